@@ -1,0 +1,42 @@
+#include "platform/foundation/Date.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+Ref<Date> Date::now() {
+    const auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return withTimeIntervalSince1970(since1970);
+}
+
+int Date::compare(const Date* other) const {
+    const double b = other ? other->m_seconds : 0.0;
+    return m_seconds < b ? -1 : (m_seconds > b ? 1 : 0);
+}
+
+bool Date::isEqual(const Object* other) const {
+    if (other == this) return true;
+    auto* d = dynamic_cast<const Date*>(other);
+    return d && d->m_seconds == m_seconds;
+}
+
+size_t Date::hash() const { return std::hash<double>()(m_seconds); }
+
+Ref<String> Date::description() const {
+    const double t = std::floor(timeIntervalSince1970());
+    if (!std::isfinite(t) || std::fabs(t) > 1.0e15) return String::fromUTF8("<invalid date>");
+    const std::time_t seconds = static_cast<std::time_t>(t);
+    std::tm fields{};
+    gmtime_r(&seconds, &fields);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S +0000", &fields);
+    return String::fromUTF8(buffer);
+}
+
+}  // namespace tsr

@@ -1,0 +1,54 @@
+#pragma once
+// Maps keyed by value equality (isEqual/hash). Keys are copied when mutable, so a later
+// edit of the caller's key cannot corrupt the map. Iteration follows insertion order.
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class Array;
+
+class Dictionary : public Object {
+public:
+    Dictionary() = default;
+    static Ref<Dictionary> create() { return make<Dictionary>(); }
+
+    uint32_t count() const { return static_cast<uint32_t>(m_entries.size()); }
+    Object* objectForKey(const Object* key) const;  // null when absent
+    const std::vector<std::pair<Ref<Object>, Ref<Object>>>& entries() const { return m_entries; }
+    Ref<Array> allKeys() const;
+    Ref<Array> allValues() const;
+
+    bool isEqual(const Object* other) const override;
+    size_t hash() const override { return m_entries.size(); }
+    Ref<String> description() const override;
+
+protected:
+    struct KeyHash {
+        size_t operator()(const Object* k) const { return k->hash(); }
+    };
+    struct KeyEqual {
+        bool operator()(const Object* a, const Object* b) const { return a->isEqual(b); }
+    };
+    int64_t indexOfKey(const Object* key) const;
+    void set(Ref<Object> value, Ref<Object> key);
+    void remove(const Object* key);
+
+    std::vector<std::pair<Ref<Object>, Ref<Object>>> m_entries;  // key, value
+    std::unordered_map<const Object*, size_t, KeyHash, KeyEqual> m_index;
+};
+
+class MutableDictionary : public Dictionary {
+public:
+    static Ref<MutableDictionary> create() { return make<MutableDictionary>(); }
+    // Null key or value throws "NSInvalidArgumentException".
+    void setObjectForKey(Ref<Object> value, Ref<Object> key) { set(std::move(value), std::move(key)); }
+    void removeObjectForKey(const Object* key) { remove(key); }
+    void removeAllObjects() { m_entries.clear(); m_index.clear(); }
+};
+
+}  // namespace tsr

@@ -1,0 +1,10 @@
+#pragma once
+// The platform log: sparse diagnostics to standard error. Never given secrets.
+#include <string_view>
+
+namespace tsr {
+
+void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogText(std::string_view text);
+
+}  // namespace tsr

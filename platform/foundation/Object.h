@@ -1,0 +1,145 @@
+#pragma once
+// The root of every object: an intrusive, thread-safe reference count, value
+// equality hooks and a description. Objects are held through Ref<T>; nothing
+// retains or releases by hand.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+namespace tsr {
+
+class String;
+template <class T> class Ref;
+struct WeakControl;
+
+class Object {
+public:
+    Object() noexcept = default;
+    // A copied object starts with its own count: the count belongs to the instance.
+    Object(const Object&) noexcept : Object() {}
+    Object& operator=(const Object&) noexcept { return *this; }
+    virtual ~Object();
+
+    // Identity unless a class defines value equality; hash() must agree with isEqual().
+    virtual bool isEqual(const Object* other) const;
+    virtual size_t hash() const;
+    virtual Ref<String> description() const;
+
+    void retain() const noexcept { m_refCount.fetch_add(1, std::memory_order_relaxed); }
+    void release() const noexcept;
+    // Takes a reference only while the object is still alive (used by WeakRef).
+    bool tryRetain() const noexcept;
+
+    WeakControl* weakControl() const;
+
+private:
+    mutable std::atomic<int32_t> m_refCount{0};
+    mutable std::atomic<WeakControl*> m_weak{nullptr};
+};
+
+// Holds one reference; copying retains, destruction releases, moving transfers.
+template <class T>
+class Ref {
+public:
+    Ref() noexcept = default;
+    Ref(std::nullptr_t) noexcept {}
+    Ref(T* p) noexcept : m_p(p) { if (m_p) m_p->retain(); }
+    Ref(const Ref& o) noexcept : Ref(o.m_p) {}
+    Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) noexcept : Ref(o.get()) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(Ref<U>&& o) noexcept : m_p(o.detach()) {}
+    ~Ref() { if (m_p) m_p->release(); }
+
+    Ref& operator=(const Ref& o) noexcept { Ref(o).swap(*this); return *this; }
+    Ref& operator=(Ref&& o) noexcept { Ref(std::move(o)).swap(*this); return *this; }
+    Ref& operator=(std::nullptr_t) noexcept { reset(); return *this; }
+
+    // Wraps a pointer whose reference the caller already owns.
+    static Ref adopt(T* p) noexcept { Ref r; r.m_p = p; return r; }
+    T* detach() noexcept { return std::exchange(m_p, nullptr); }
+
+    T* get() const noexcept { return m_p; }
+    T* operator->() const noexcept { return m_p; }
+    T& operator*() const noexcept { return *m_p; }
+    explicit operator bool() const noexcept { return m_p != nullptr; }
+    operator T*() const noexcept { return m_p; }
+    void reset() noexcept { Ref().swap(*this); }
+    void swap(Ref& o) noexcept { std::swap(m_p, o.m_p); }
+
+private:
+    T* m_p = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> make(Args&&... args) {
+    return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+// A checked downcast: null when the object is not a T.
+template <class T, class U>
+Ref<T> cast(const Ref<U>& r) { return Ref<T>(dynamic_cast<T*>(r.get())); }
+template <class T, class U>
+T* cast(U* p) { return dynamic_cast<T*>(p); }
+
+// Shared between an object and its weak references; outlives the object.
+struct WeakControl {
+    std::atomic<int32_t> count{1};
+    std::atomic<const Object*> object{nullptr};
+    void retain() noexcept { count.fetch_add(1, std::memory_order_relaxed); }
+    void release() noexcept { if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this; }
+};
+
+// A zeroing reference: reads as null once the object is gone.
+template <class T>
+class WeakRef {
+public:
+    WeakRef() noexcept = default;
+    WeakRef(std::nullptr_t) noexcept {}
+    WeakRef(T* p) { assign(p); }
+    WeakRef(const Ref<T>& r) { assign(r.get()); }
+    WeakRef(const WeakRef& o) noexcept : m_c(o.m_c) { if (m_c) m_c->retain(); }
+    WeakRef& operator=(const WeakRef& o) noexcept { WeakRef(o).swap(*this); return *this; }
+    WeakRef& operator=(T* p) { WeakRef(p).swap(*this); return *this; }
+    ~WeakRef() { if (m_c) m_c->release(); }
+
+    Ref<T> lock() const {
+        if (!m_c) return nullptr;
+        const Object* o = m_c->object.load(std::memory_order_acquire);
+        if (!o || !o->tryRetain()) return nullptr;
+        return Ref<T>::adopt(static_cast<T*>(const_cast<Object*>(o)));
+    }
+    // The object itself without a reference, for callers that know it is alive.
+    T* get() const {
+        if (!m_c) return nullptr;
+        return static_cast<T*>(const_cast<Object*>(m_c->object.load(std::memory_order_acquire)));
+    }
+    explicit operator bool() const { return get() != nullptr; }
+    void swap(WeakRef& o) noexcept { std::swap(m_c, o.m_c); }
+
+private:
+    void assign(T* p) {
+        if (!p) return;
+        m_c = p->weakControl();
+        m_c->retain();
+    }
+    WeakControl* m_c = nullptr;
+};
+
+template <class T, class U>
+bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.get() == b.get(); }
+template <class T>
+bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+
+// Value equality that treats two nulls as equal.
+bool ObjectsEqual(const Object* a, const Object* b);
+
+}  // namespace tsr
+
+template <class T>
+struct std::hash<tsr::Ref<T>> {
+    size_t operator()(const tsr::Ref<T>& r) const noexcept { return std::hash<const void*>()(r.get()); }
+};

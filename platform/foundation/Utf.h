@@ -1,0 +1,17 @@
+#pragma once
+// UTF-8 <-> UTF-16 conversion. Strings are held as UTF-16 code units.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tsr::utf {
+
+// Strict decoding: nothing for overlong forms, surrogates encoded in UTF-8,
+// values above U+10FFFF, or truncated sequences.
+std::optional<std::u16string> decodeUTF8(std::string_view bytes);
+// Lenient decoding: each bad byte becomes U+FFFD.
+std::u16string decodeUTF8Lossy(std::string_view bytes);
+// Lone surrogates are written as U+FFFD, so the output is always valid UTF-8.
+std::string encodeUTF8(std::u16string_view text);
+
+}  // namespace tsr::utf

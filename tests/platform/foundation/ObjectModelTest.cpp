@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/foundation/Foundation.h"
+
+using namespace tsr;
+
+namespace {
+
+struct Probe : Object {
+    explicit Probe(int* counter) : m_counter(counter) {}
+    ~Probe() override { ++*m_counter; }
+    int* m_counter;
+};
+
+}  // namespace
+
+TEST(ObjectModel, RefsReleaseTheObjectWhenTheLastHolderGoes) {
+    int destroyed = 0;
+    {
+        Ref<Probe> a = make<Probe>(&destroyed);
+        Ref<Object> b = a;
+        Ref<Object> c = std::move(b);
+        EXPECT_FALSE(b);
+        a.reset();
+        EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST(ObjectModel, WeakRefReadsNullOnceTheObjectIsGone) {
+    int destroyed = 0;
+    auto strong = make<Probe>(&destroyed);
+    WeakRef<Probe> weak(strong);
+    WeakRef<Probe> copy = weak;
+    EXPECT_EQ(weak.lock().get(), strong.get());
+    strong.reset();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(weak.lock());
+    EXPECT_EQ(copy.get(), nullptr);
+}
+
+TEST(ObjectModel, NullMarkerIsOneSharedObject) {
+    EXPECT_EQ(Null::null(), Null::null());
+    { Ref<Object> held = Null::null(); }
+    // Releasing holders must never free the marker.
+    EXPECT_TRUE(Null::null()->isEqual(Null::null()));
+    auto array = MutableArray::create();
+    array->addObject(Null::null());
+    EXPECT_EQ(array->objectAtIndex(0), Null::null());
+}
+
+TEST(ObjectModel, ArraysRejectNullPointersAndOutOfRangeIndexes) {
+    auto array = MutableArray::create();
+    EXPECT_THROW(array->addObject(nullptr), Exception);
+    array->addObject("a"_s);
+    try {
+        array->objectAtIndex(1);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.name(), "NSRangeException");
+    }
+    EXPECT_EQ(array->indexOfObject(String::literal(u"a")), 0);
+    EXPECT_EQ(array->indexOfObjectIdenticalTo(String::literal(u"a")), -1);
+}
+
+TEST(ObjectModel, DictionaryKeysCompareByValueAndAreCopied) {
+    auto dict = MutableDictionary::create();
+    auto key = MutableString::create(u"key");
+    dict->setObjectForKey(Number::withInt(1), key);
+    key->append(u"-changed");
+    EXPECT_EQ(dict->objectForKey(String::literal(u"key")), dict->entries()[0].second.get());
+    EXPECT_EQ(dict->objectForKey(key.get()), nullptr);
+    // Integer 1 and double 1.0 are one key, as value equality says.
+    dict->setObjectForKey("one"_s, Number::withInt(1));
+    dict->setObjectForKey("uno"_s, Number::withDouble(1.0));
+    EXPECT_EQ(dict->count(), 2u);
+    EXPECT_TRUE(dict->objectForKey(Number::withInt(1))->isEqual("uno"_s));
+
+    auto other = MutableDictionary::create();
+    other->setObjectForKey("uno"_s, Number::withDouble(1.0));
+    other->setObjectForKey(Number::withInt(1), "key"_s);
+    EXPECT_TRUE(dict->isEqual(other));
+    other->removeObjectForKey("key"_s.get());
+    EXPECT_FALSE(dict->isEqual(other));
+    EXPECT_EQ(other->objectForKey(Number::withInt(1)), other->entries()[0].second.get());
+}
+
+TEST(ObjectModel, ExceptionsCarryNameAndReason) {
+    try {
+        throw Exception("Read Error", "Read Error");
+    } catch (const std::exception& e) {
+        auto* ex = dynamic_cast<const Exception*>(&e);
+        ASSERT_NE(ex, nullptr);
+        EXPECT_EQ(ex->name(), "Read Error");
+        EXPECT_STREQ(e.what(), "Read Error");
+    }
+}
+
+TEST(ObjectModel, MutableStringRangesAreChecked) {
+    auto s = MutableString::create(u"hello");
+    s->replaceCharactersInRange(1, 3, u"ipp");
+    EXPECT_EQ(s->u16(), u"hippo");
+    EXPECT_THROW(s->deleteCharactersInRange(4, 2), Exception);
+    EXPECT_THROW(s->insertString(u"x", 6), Exception);
+    auto frozen = s->copy();
+    s->append(u"!");
+    EXPECT_EQ(frozen->u16(), u"hippo");
+}
+
+TEST(ObjectModel, NumbersConvertLikeThePlatform) {
+    EXPECT_EQ(Number::withDouble(-2.9)->intValue(), -2);
+    EXPECT_EQ(Number::withDouble(1e300)->longLongValue(), INT64_MAX);
+    EXPECT_EQ(Number::withDouble(NAN)->longLongValue(), 0);
+    EXPECT_EQ(Number::withInt(0x100000001LL)->intValue(), 1);
+    EXPECT_TRUE(Number::withBool(true)->isEqual(Number::withInt(1)));
+    EXPECT_EQ(Number::withInt(3)->compare(Number::withDouble(3.5)), -1);
+}
+
+TEST(ObjectModel, DatesCountFromTheReferenceDate) {
+    auto d = Date::withTimeIntervalSince1970(978307200.0);
+    EXPECT_EQ(d->timeIntervalSinceReferenceDate(), 0.0);
+    EXPECT_EQ(d->description()->toUTF8(), "2001-01-01 00:00:00 +0000");
+}
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    bool valid;
+    std::u16string text;
+};
+
+class Utf8Decoding : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Decoding, StrictDecoderRejectsWhatIsNotUtf8) {
+    const auto& c = GetParam();
+    auto decoded = utf::decodeUTF8(c.bytes);
+    ASSERT_EQ(decoded.has_value(), c.valid);
+    if (c.valid) {
+        EXPECT_EQ(*decoded, c.text);
+        EXPECT_EQ(utf::encodeUTF8(*decoded), c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8Decoding,
+    ::testing::Values(Utf8Case{"ascii", "abc", true, u"abc"}, Utf8Case{"twoByte", "\xC3\xA9", true, u"\u00E9"},
+                      Utf8Case{"threeByte", "\xE2\x82\xAC", true, u"\u20AC"},
+                      Utf8Case{"surrogatePair", "\xF0\x9F\x98\x80", true, u"\U0001F600"},
+                      Utf8Case{"overlong", "\xC0\xAF", false, u""},
+                      Utf8Case{"encodedSurrogate", "\xED\xA0\x80", false, u""},
+                      Utf8Case{"truncated", "\xE2\x82", false, u""},
+                      Utf8Case{"strayContinuation", "a\x80", false, u""},
+                      Utf8Case{"aboveMax", "\xF4\x90\x80\x80", false, u""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf, LoneSurrogatesEncodeAsReplacementAndLossyDecodingReplacesBadBytes) {
+    EXPECT_EQ(utf::encodeUTF8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+    EXPECT_EQ(utf::decodeUTF8Lossy("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(String::createFromUTF8("\xFF"), nullptr);
+}
