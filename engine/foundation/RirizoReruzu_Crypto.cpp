@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/EncryptionDataCopier.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/SafeMalloc.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Data.h"
@@ -313,6 +314,14 @@ bool DecryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint3
 bool EncryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint32_t blockSize,
                   EncryptionDataCopier* copier, int32_t streamKind) {
     return BlockWise(bytes, length, password, blockSize, copier, streamKind);
+}
+
+bool EncryptOutputStream(MemoryOutputStream* stream, const String* password, uint32_t blockSize,
+                         EncryptionDataCopier* copier, int32_t streamKind) {
+    if (!stream) return false;
+    uint32_t length = 0;
+    uint8_t* bytes = stream->GetBytes(&length);
+    return EncryptBytes(bytes, bytes ? length : 0, password, blockSize, copier, streamKind);
 }
 
 bool DecryptData(MutableData* data, const String* password, uint32_t blockSize, EncryptionDataCopier* copier,

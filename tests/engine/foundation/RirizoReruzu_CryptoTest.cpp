@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/EncryptionDataCopier.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
@@ -380,4 +381,25 @@ TEST(RirizoReruzuCrypto, DataObjectForms) {
     ASSERT_TRUE(RirizoReruzu::DecryptData(data.get(), password.get(), 1024, copier.get(), 1));
     EXPECT_EQ(data->vector(), Pattern(3000));
     EXPECT_FALSE(RirizoReruzu::DecryptData(nullptr, password.get(), 1024, copier.get(), 1));
+}
+
+TEST(RirizoReruzuCrypto, EncryptOutputStreamCoversEveryWrittenByte) {
+    const Ref<String> password = Str(u"pw");
+    auto copier = make<TestCopier>();
+    MemoryOutputStream empty;
+    EXPECT_TRUE(RirizoReruzu::EncryptOutputStream(&empty, password.get(), 512, copier.get(), 0));
+    EXPECT_TRUE(copier->blocks.empty());
+
+    const auto pattern = Pattern(1300);
+    MemoryOutputStream stream(64);
+    ASSERT_EQ(stream.WriteData(pattern.data(), 0, 1300), 1300);
+    ASSERT_TRUE(RirizoReruzu::EncryptOutputStream(&stream, password.get(), 512, copier.get(), 1));
+    auto expected = pattern;
+    ASSERT_TRUE(RirizoReruzu::EncryptBytes(expected.data(), 1300, password.get(), 512, copier.get(), 1));
+    uint32_t length = 0;
+    uint8_t* bytes = stream.GetBytes(&length);
+    ASSERT_EQ(length, 1300u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + length), expected);
+    EXPECT_NE(expected, pattern);
+    EXPECT_FALSE(RirizoReruzu::EncryptOutputStream(nullptr, password.get(), 512, copier.get(), 1));
 }
