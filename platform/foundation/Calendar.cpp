@@ -201,6 +201,9 @@ double DateFromFields(const DateFields& fields, bool gmt) {
 }
 
 DateFields FieldsFromDate(double secondsSinceReferenceDate, bool gmt) {
+    if (!std::isfinite(secondsSinceReferenceDate)) {
+        secondsSinceReferenceDate = std::isnan(secondsSinceReferenceDate) ? 0.0 : std::copysign(kLimitSeconds, secondsSinceReferenceDate);
+    }
     if (gmt) return fieldsFromWallSeconds(secondsSinceReferenceDate);
     return fieldsFromWallSeconds(secondsSinceReferenceDate + offsetMilliseconds(secondsSinceReferenceDate, false) / 1000.0);
 }
