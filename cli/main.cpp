@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/foundation/EngineDefaults.h"
+
 namespace {
 
 constexpr const char* kUsage =
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "--version" || command == "version") {
-        std::printf("tessary %s\n", TSR_VERSION);
+        std::printf("tessary %s (engine %s)\n", TSR_VERSION, tsr::EngineDefaults::GetEngineVersion()->toUTF8().c_str());
         return 0;
     }
     std::fprintf(stderr, "tessary: unknown command '%s'\n", argv[1]);
