@@ -19,16 +19,23 @@ struct DateFields {
 };
 
 // Fields are normalised as the platform's calendar does (month 13 is January of the next year,
-// day 0 the last day of the previous month, and so on). The proleptic Gregorian calendar is used.
+// day 0 the last day of the previous month, and so on). The proleptic Gregorian calendar is used
+// throughout, with astronomical years (year 0 is 1 BC, -1 is 2 BC). In GMT the fields come from
+// day arithmetic alone; otherwise the local zone's offset applies. A local wall-clock time that a
+// summer-time change skips is read with the offset before the change (02:30 becomes 03:30); one
+// that occurs twice is its first occurrence. Dates beyond +/-1e15 seconds are clamped to that
+// range, and a date that is not a number reads as the reference date.
 double DateFromFields(const DateFields& fields, bool gmt);
 DateFields FieldsFromDate(double secondsSinceReferenceDate, bool gmt);
 double Now();
 // Offset of the machine's time zone from GMT at that instant, in seconds.
 int32_t LocalOffsetFromGMT(double secondsSinceReferenceDate);
 // Sets the time zone used for gmt == false ("UTC", "Europe/Berlin", ...); for tests and start-up.
+// Null or "" returns to the machine's zone; an unknown name gives GMT.
 void SetLocalTimeZone(const char* zoneId);
 
-// Date and time texts of the current locale, as the platform's formatter writes them.
+// Date and time texts of the current locale (text::CurrentLocale), as the platform's formatter
+// writes them; empty when both styles are None or the pattern is malformed.
 enum class Style { None = 0, Short = 1, Medium = 2, Long = 3, Full = 4 };
 std::u16string FormatDate(double secondsSinceReferenceDate, Style dateStyle, Style timeStyle, bool gmt);
 // An ICU/Unicode date pattern ("dd/MM/yyyy", "EEE", "HH:mm:ss").

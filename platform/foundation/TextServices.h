@@ -7,24 +7,30 @@
 namespace tsr::text {
 
 // Collation for the current locale (the process's default ICU locale): negative, 0 or positive.
+// The case-insensitive form still tells accents apart ("e" sorts before "é"). Safe from any thread.
 int LocalizedCompare(std::u16string_view a, std::u16string_view b);
 int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b);
-// Full Unicode case mapping (lengths may change, e.g. U+00DF -> "SS").
+// Full Unicode case mapping (lengths may change, e.g. U+00DF -> "SS"), the same in every locale.
 std::u16string ToUpper(std::u16string_view text);
 std::u16string ToLower(std::u16string_view text);
-std::u16string Capitalize(std::u16string_view text);  // first letter of each word upper, the rest lower
+// The first character of each word in title case, the rest lower case; words are separated by
+// white space only ("o'neil" -> "O'neil").
+std::u16string Capitalize(std::u16string_view text);
 // Simple one-to-one case folding of a single code unit, for searches whose match length
 // must equal the sought text's length.
 char16_t FoldCase(char16_t c);
-bool IsLetter(uint32_t codePoint);
-bool IsDigit(uint32_t codePoint);
-bool IsWhiteSpace(uint32_t codePoint);
-bool IsAlphanumeric(uint32_t codePoint);
-bool IsPunctuation(uint32_t codePoint);
-bool IsUpper(uint32_t codePoint);
-bool IsLower(uint32_t codePoint);
+// Character classes by Unicode general category, as the platform's character sets define them.
+bool IsLetter(uint32_t codePoint);        // L* and M* (combining marks count as letters)
+bool IsDigit(uint32_t codePoint);         // Nd
+bool IsWhiteSpace(uint32_t codePoint);    // the White_Space property: spaces, tabs and line ends
+bool IsAlphanumeric(uint32_t codePoint);  // L*, M* and N*
+bool IsPunctuation(uint32_t codePoint);   // P*
+bool IsUpper(uint32_t codePoint);         // Lu and Lt
+bool IsLower(uint32_t codePoint);         // Ll
 // Sets the locale used by LocalizedCompare ("en_US", "de_DE", ...); for tests and start-up.
+// Null or "" returns to the machine's locale.
 void SetCurrentLocale(const char* localeId);
+// The pointer stays valid for the life of the process.
 const char* CurrentLocale();
 
 }  // namespace tsr::text

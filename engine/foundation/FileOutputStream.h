@@ -1,0 +1,46 @@
+#pragma once
+// Writes a file through a buffered C stream.
+#include <cstdint>
+#include <cstdio>
+
+#include "engine/foundation/BaseBinaryOutputStream.h"
+
+namespace tsr {
+
+class String;
+
+class FileOutputStream : public BaseBinaryOutputStream {
+public:
+    // Opens path for writing: appending (the position starts at the file's
+    // size) or creating / emptying it. A file that cannot be opened is not
+    // reported here: the stream answers no space and its writes fail.
+    FileOutputStream(const String* path, bool append);
+    ~FileOutputStream() override;
+    FileOutputStream(const FileOutputStream&) = delete;
+    FileOutputStream& operator=(const FileOutputStream&) = delete;
+
+    bool HasSpaceAvailable() override;
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override;
+    bool WriteByte(uint8_t value) override;
+    uint32_t GetPosition() const override;
+    // Moves the file position, so that following bytes overwrite from there;
+    // false beyond the end of what the file holds.
+    bool SetPosition(uint32_t position) override;
+
+    // Flushes the written bytes to the disk and closes the file; true when all
+    // of them got there. Later writes fail.
+    bool FlushAndClose();
+
+    // Saves bytes as the whole content of path. They go to a temporary file in
+    // the same folder that replaces the old file only once it is safely on
+    // disk, so a failure leaves the previous file as it was.
+    static bool WriteBinaryDataToFile(const String* path, const void* bytes, uint32_t length);
+
+private:
+    explicit FileOutputStream(int fd);
+
+    FILE* m_pStream = nullptr;
+    uint32_t m_ulPosition = 0;
+};
+
+}  // namespace tsr

@@ -1,0 +1,36 @@
+#pragma once
+// A read window over a byte buffer in memory.
+#include <cstdint>
+
+#include "engine/foundation/BaseBinaryInputStream.h"
+
+namespace tsr {
+
+class MemoryInputStream : public BaseBinaryInputStream {
+public:
+    // The first length bytes of bytes; the caller keeps the buffer alive.
+    MemoryInputStream(const void* bytes, uint32_t length);
+    // length bytes starting at windowOffset. An owning stream frees the buffer
+    // with free(), so it must come from SafeMalloc or malloc.
+    MemoryInputStream(const void* bytes, uint32_t windowOffset, uint32_t length, bool ownsData = false);
+    ~MemoryInputStream() override;
+    MemoryInputStream(const MemoryInputStream&) = delete;
+    MemoryInputStream& operator=(const MemoryInputStream&) = delete;
+
+    bool HasBytesAvailable(bool* moreMayArrive = nullptr) override;
+    uint32_t GetLength() const override;
+    int32_t ReadData(void* buffer, uint32_t offset, uint32_t count) override;
+    uint32_t GetOffset() const override;
+    // Positions beyond 32 bits are held at 0xFFFFFFFF (past any window) rather
+    // than cut to their low bits, which would move the reader backwards.
+    bool SetOffset(uint64_t position) override;
+
+private:
+    const uint8_t* m_pData_ = nullptr;
+    uint32_t m_uiDataLength = 0;
+    uint32_t m_uiDataOffset = 0;
+    uint32_t m_uiPosition = 0;
+    bool m_bOwnsData = false;
+};
+
+}  // namespace tsr

@@ -1,0 +1,184 @@
+#include "platform/foundation/TextServices.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace tsr::text {
+namespace {
+
+struct Collators {
+    std::unique_ptr<icu::Collator> caseSensitive;
+    std::unique_ptr<icu::Collator> caseInsensitive;  // letters differ by base or accent only
+};
+
+// Collators are built once per locale and shared: comparing with a built collator only reads it.
+// Locale names are interned so that CurrentLocale's pointer stays valid whatever happens later.
+struct LocaleState {
+    std::mutex mutex;
+    std::set<std::string> names;
+    const std::string* current = nullptr;
+    std::map<std::string, Collators> collators;
+};
+
+LocaleState& state() {
+    static LocaleState* instance = [] {
+        auto* s = new LocaleState;
+        s->current = &*s->names.insert(icu::Locale::getDefault().getName()).first;
+        return s;
+    }();
+    return *instance;
+}
+
+const Collators& collatorsForCurrentLocale() {
+    LocaleState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.collators.find(*s.current);
+    if (it != s.collators.end()) return it->second;
+    const icu::Locale locale(s.current->c_str());
+    Collators made;
+    UErrorCode status = U_ZERO_ERROR;
+    made.caseSensitive.reset(icu::Collator::createInstance(locale, status));
+    if (U_FAILURE(status) || !made.caseSensitive) {
+        status = U_ZERO_ERROR;
+        made.caseSensitive.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+    }
+    if (made.caseSensitive) {
+        made.caseSensitive->setStrength(icu::Collator::TERTIARY);
+        made.caseInsensitive.reset(made.caseSensitive->clone());
+        made.caseInsensitive->setStrength(icu::Collator::SECONDARY);
+    }
+    return s.collators.emplace(*s.current, std::move(made)).first->second;
+}
+
+int compareWith(const icu::Collator* collator, std::u16string_view a, std::u16string_view b) {
+    if (!collator) return a < b ? -1 : (a > b ? 1 : 0);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                                      static_cast<int32_t>(b.size()), status);
+    if (U_FAILURE(status)) return a < b ? -1 : (a > b ? 1 : 0);
+    return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
+}
+
+enum class Mapping { Upper, Lower };
+
+std::u16string mapCase(std::u16string_view text, Mapping mapping) {
+    if (text.empty()) return {};
+    const auto length = static_cast<int32_t>(text.size());
+    // Full mappings grow text at most threefold (U+0390 -> three code points of one unit each).
+    std::u16string out(text.size() * 3 + 4, u'\0');
+    UErrorCode status = U_ZERO_ERROR;
+    auto run = [&] {
+        // The root locale: the result must not change with the user's language (no dotless i).
+        return mapping == Mapping::Upper
+                   ? u_strToUpper(out.data(), static_cast<int32_t>(out.size()), text.data(), length, "", &status)
+                   : u_strToLower(out.data(), static_cast<int32_t>(out.size()), text.data(), length, "", &status);
+    };
+    int32_t written = run();
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<size_t>(written) + 1, u'\0');
+        status = U_ZERO_ERROR;
+        written = run();
+    }
+    if (U_FAILURE(status)) return std::u16string(text);
+    out.resize(static_cast<size_t>(written));
+    return out;
+}
+
+std::u16string titleCaseOf(UChar32 c) {
+    icu::UnicodeString one(c);
+    one.toTitle(nullptr, icu::Locale::getRoot(), U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT);
+    return std::u16string(one.getBuffer(), static_cast<size_t>(one.length()));
+}
+
+}  // namespace
+
+int LocalizedCompare(std::u16string_view a, std::u16string_view b) {
+    return compareWith(collatorsForCurrentLocale().caseSensitive.get(), a, b);
+}
+
+int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b) {
+    return compareWith(collatorsForCurrentLocale().caseInsensitive.get(), a, b);
+}
+
+std::u16string ToUpper(std::u16string_view text) { return mapCase(text, Mapping::Upper); }
+
+std::u16string ToLower(std::u16string_view text) { return mapCase(text, Mapping::Lower); }
+
+std::u16string Capitalize(std::u16string_view text) {
+    // A word is any run of characters between white space; its first character takes its title
+    // case form and the rest is lowered as one piece, so context rules (final sigma) still apply.
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t next = i;
+        UChar32 c;
+        U16_NEXT(text.data(), next, text.size(), c);
+        if (u_isUWhiteSpace(c)) {
+            out.append(text.substr(i, next - i));
+            i = next;
+            continue;
+        }
+        out += titleCaseOf(c);
+        size_t end = next;
+        while (end < text.size()) {
+            size_t after = end;
+            UChar32 d;
+            U16_NEXT(text.data(), after, text.size(), d);
+            if (u_isUWhiteSpace(d)) break;
+            end = after;
+        }
+        out += mapCase(text.substr(next, end - next), Mapping::Lower);
+        i = end;
+    }
+    return out;
+}
+
+char16_t FoldCase(char16_t c) {
+    if (c >= 0xD800 && c <= 0xDFFF) return c;
+    const UChar32 folded = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    return folded <= 0xFFFF ? static_cast<char16_t>(folded) : c;
+}
+
+bool IsLetter(uint32_t codePoint) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_L_MASK | U_GC_M_MASK)) != 0;
+}
+
+bool IsDigit(uint32_t codePoint) { return u_charType(static_cast<UChar32>(codePoint)) == U_DECIMAL_DIGIT_NUMBER; }
+
+bool IsWhiteSpace(uint32_t codePoint) { return u_isUWhiteSpace(static_cast<UChar32>(codePoint)); }
+
+bool IsAlphanumeric(uint32_t codePoint) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool IsPunctuation(uint32_t codePoint) { return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & U_GC_P_MASK) != 0; }
+
+bool IsUpper(uint32_t codePoint) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(codePoint)) & (U_GC_LU_MASK | U_GC_LT_MASK)) != 0;
+}
+
+bool IsLower(uint32_t codePoint) { return u_charType(static_cast<UChar32>(codePoint)) == U_LOWERCASE_LETTER; }
+
+void SetCurrentLocale(const char* localeId) {
+    LocaleState& s = state();
+    const icu::Locale locale = (localeId && *localeId) ? icu::Locale(localeId) : icu::Locale::getDefault();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.current = &*s.names.insert(locale.getName()).first;
+}
+
+const char* CurrentLocale() {
+    LocaleState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.current->c_str();
+}
+
+}  // namespace tsr::text

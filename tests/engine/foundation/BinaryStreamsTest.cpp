@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <filesystem>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/foundation/FileInputStream.h"
+#include "engine/foundation/FileOutputStream.h"
+#include "engine/foundation/LengthOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "platform/foundation/Exception.h"
+#include "tests/engine/foundation/TemporaryFolder.h"
+
+using namespace tsr;
+using tsr::testing::TemporaryFolder;
+
+namespace {
+
+std::vector<uint8_t> Contents(MemoryOutputStream& stream) {
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+}
+
+bool RaisesReadError(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Exception& e) {
+        return e.name() == "Read Error" && e.reason() == "Read Error";
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(MemoryOutputStream, GrowsByWhatIsWrittenPastTheEnd) {
+    auto stream = make<MemoryOutputStream>(16);
+    const uint8_t abc[] = {1, 2, 3};
+    EXPECT_EQ(stream->WriteData(abc, 0, 3), 3);
+    uint32_t length = 99;
+    EXPECT_NE(stream->GetBytes(&length), nullptr);
+    EXPECT_EQ(length, 3u);
+    EXPECT_EQ(stream->GetPosition(), 3u);
+}
+
+TEST(MemoryOutputStream, WritesOverExistingBytesThenAppends) {
+    auto stream = make<MemoryOutputStream>();
+    const uint8_t four[] = {10, 11, 12, 13};
+    const uint8_t five[] = {0, 1, 2, 3, 4, 5};
+    ASSERT_TRUE(RirizoReruzu::WriteData(stream, four, 0, 4));
+    ASSERT_TRUE(stream->SetPosition(1));
+    EXPECT_EQ(stream->WriteData(five, 1, 5), 5);
+    EXPECT_EQ(Contents(*stream), (std::vector<uint8_t>{10, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(stream->GetPosition(), 6u);
+
+    EXPECT_FALSE(stream->SetPosition(7));
+    EXPECT_EQ(stream->GetPosition(), 6u);
+    EXPECT_TRUE(stream->SetPosition(6));
+    ASSERT_TRUE(stream->SetPosition(0));
+    EXPECT_TRUE(stream->WriteByte(0xEE));
+    EXPECT_EQ(Contents(*stream)[0], 0xEE);
+    EXPECT_EQ(Contents(*stream).size(), 6u);
+}
+
+TEST(MemoryOutputStream, TakeDataHandsOverTheBufferAndStartsAfresh) {
+    auto stream = make<MemoryOutputStream>();
+    ASSERT_TRUE(RirizoReruzu::WriteUInt(stream, 0x01020304));
+    Ref<MutableData> taken = stream->TakeData();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->vector(), (std::vector<uint8_t>{4, 3, 2, 1}));
+    uint32_t length = 99;
+    EXPECT_EQ(stream->GetBytes(&length), nullptr);
+    EXPECT_EQ(length, 0u);
+    ASSERT_TRUE(RirizoReruzu::WriteByte(stream, 7));
+    EXPECT_EQ(Contents(*stream), std::vector<uint8_t>{7});
+    EXPECT_EQ(taken->length(), 4u);
+}
+
+TEST(MemoryOutputStream, InitWithDataOverwritesFromTheStart) {
+    auto data = MutableData::create({1, 2, 3});
+    auto stream = MemoryOutputStream::initWithData(data, false);
+    ASSERT_TRUE(RirizoReruzu::WriteUShort(stream, 0xBBAA));
+    EXPECT_EQ(data->vector(), (std::vector<uint8_t>{0xAA, 0xBB, 3}));
+}
+
+TEST(MemoryInputStream, ReadsOnlyItsWindow) {
+    const uint8_t bytes[] = {1, 2, 3, 4, 5, 6};
+    auto stream = make<MemoryInputStream>(bytes, 4, 2);
+    uint8_t out[4] = {};
+    EXPECT_EQ(stream->ReadData(out, 1, 4), 2);
+    EXPECT_EQ(out[1], 5);
+    EXPECT_EQ(out[2], 6);
+    bool more = true;
+    EXPECT_FALSE(stream->HasBytesAvailable(&more));
+    EXPECT_FALSE(more);
+    EXPECT_EQ(stream->ReadData(out, 0, 1), 0);
+}
+
+TEST(MemoryInputStream, PositionsPastTheWindowReadNothing) {
+    const uint8_t bytes[] = {1, 2, 3, 4};
+    auto stream = make<MemoryInputStream>(bytes, 4);
+    uint8_t out = 0;
+    // Far beyond 32 bits: must not wrap round to the start of the data.
+    EXPECT_TRUE(stream->SetOffset((uint64_t{1} << 32) + 1));
+    EXPECT_EQ(stream->ReadData(&out, 0, 1), 0);
+    EXPECT_FALSE(stream->HasBytesAvailable());
+    stream->SetOffset(10);
+    EXPECT_EQ(stream->ReadData(&out, 0, 1), 0);
+    EXPECT_EQ(stream->Skip(0xFFFFFFF9u), 0xFFFFFFFFu);  // 10 + count passes 32 bits
+    EXPECT_EQ(stream->ReadData(&out, 0, 1), 0);
+}
+
+TEST(MemoryInputStream, OwnedBufferIsFreedWithTheStream) {
+    // The sanitizer reports a leak when an owning stream forgets its buffer.
+    auto* buffer = static_cast<uint8_t*>(std::malloc(8));
+    std::memset(buffer, 0x5A, 8);
+    {
+        auto stream = make<MemoryInputStream>(buffer, 2, 4, true);
+        EXPECT_EQ(RirizoReruzu::ReadULongX(stream), 0x5A5A5A5Au);
+    }
+}
+
+struct MoveCase {
+    uint32_t start, base;
+    uint16_t boundary;
+    uint32_t expected;
+};
+
+class MoveToBoundaryTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveToBoundaryTest, AlignsFromTheBase) {
+    const auto c = GetParam();
+    std::vector<uint8_t> bytes(64);
+    auto stream = make<MemoryInputStream>(bytes.data(), 64);
+    stream->SetOffset(c.start);
+    EXPECT_EQ(stream->MoveToBoundary(c.base, c.boundary), c.expected);
+    EXPECT_EQ(stream->GetOffset(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveToBoundaryTest,
+                         ::testing::Values(MoveCase{5, 0, 4, 8}, MoveCase{8, 0, 4, 8}, MoveCase{5, 2, 4, 6},
+                                           MoveCase{1, 3, 4, 3}, MoveCase{0, 0, 512, 0},
+                                           MoveCase{5, 0, 0, 5}));  // boundary 0 is refused
+
+TEST(BaseBinaryInputStream, RewindStopsAtTheStart) {
+    std::vector<uint8_t> bytes(16);
+    auto stream = make<MemoryInputStream>(bytes.data(), 16);
+    stream->SetOffset(3);
+    EXPECT_EQ(stream->Rewind(10), 0u);
+    EXPECT_EQ(stream->GetOffset(), 0u);
+    stream->SetOffset(9);
+    EXPECT_EQ(stream->Rewind(4), 5u);
+    EXPECT_EQ(stream->Skip(6), 11u);
+    EXPECT_EQ(stream->GetBytesRemaining(), 5u);
+}
+
+struct PadCase {
+    uint32_t position, base, boundary;
+    uint32_t zeros;
+};
+
+class PadToBoundaryTest : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(PadToBoundaryTest, WritesZerosUpToTheBoundary) {
+    const auto c = GetParam();
+    auto stream = make<MemoryOutputStream>();
+    std::vector<uint8_t> prefix(c.position, 0xFF);
+    ASSERT_TRUE(RirizoReruzu::WriteData(stream, prefix.data(), 0, c.position));
+    EXPECT_TRUE(stream->PadToBoundary(c.base, c.boundary));
+    const auto bytes = Contents(*stream);
+    ASSERT_EQ(bytes.size(), c.position + c.zeros);
+    for (uint32_t i = c.position; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PadToBoundaryTest,
+                         ::testing::Values(PadCase{100, 0, 512, 412}, PadCase{512, 0, 512, 0},
+                                           PadCase{0, 0, 512, 0}, PadCase{10, 4, 8, 2},
+                                           PadCase{1, 0, 70000, 69999}));  // beyond 16 bits
+
+TEST(BaseBinaryOutputStream, PaddingReportsAFailedWrite) {
+    auto cannotWrite = make<BaseBinaryOutputStream>();
+    EXPECT_FALSE(cannotWrite->Pad(3));
+    // Position 0 measured from base 1 lies 3 short of the next multiple of 4.
+    EXPECT_FALSE(cannotWrite->PadToBoundary(1, 4));
+    auto stream = make<MemoryOutputStream>();
+    EXPECT_FALSE(stream->PadToBoundary(0, 0));
+    EXPECT_TRUE(stream->Pad(0));
+}
+
+TEST(LengthOutputStream, CountsWithoutStoring) {
+    auto stream = make<LengthOutputStream>();
+    std::vector<uint8_t> ten(10);
+    EXPECT_EQ(stream->WriteData(ten.data(), 0, 10), 10);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(stream->WriteByte(1));
+    EXPECT_EQ(stream->GetLength(), 13u);
+    EXPECT_EQ(stream->GetPosition(), 0u);
+    EXPECT_FALSE(stream->SetPosition(0));
+    ASSERT_TRUE(RirizoReruzu::WriteDouble(stream, 1.0));
+    EXPECT_EQ(stream->GetLength(), 21u);
+}
+
+// A stream that has nothing yet but says more may arrive, then delivers.
+class SlowStream : public BaseBinaryInputStream {
+public:
+    bool HasBytesAvailable(bool* more) override {
+        if (m_waits > 0) {
+            --m_waits;
+            if (more) *more = true;
+            return false;
+        }
+        if (more) *more = false;
+        return m_position < 2;
+    }
+    int32_t ReadData(void* buffer, uint32_t offset, uint32_t count) override {
+        if (count == 0 || m_position >= 2) return 0;
+        static_cast<uint8_t*>(buffer)[offset] = static_cast<uint8_t>(0x40 + m_position++);
+        m_waits = 1;
+        return 1;
+    }
+    int m_waits = 2;
+    uint32_t m_position = 0;
+};
+
+TEST(RirizoReruzuReadData, WaitsWhileMoreMayArriveThenStopsAtTheEnd) {
+    auto stream = make<SlowStream>();
+    EXPECT_EQ(RirizoReruzu::ReadUShortX(stream), 0x4140);
+    uint8_t b = 0;
+    EXPECT_FALSE(RirizoReruzu::ReadCharArray(stream, &b, 1, false));
+}
+
+class FileStreams : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+};
+
+TEST_F(FileStreams, AppendingStartsAtTheFileSize) {
+    folder.write("a.bin", std::vector<uint8_t>(100, 7));
+    {
+        auto stream = make<FileOutputStream>(folder.engine("a.bin"), true);
+        EXPECT_EQ(stream->GetPosition(), 100u);
+        EXPECT_TRUE(RirizoReruzu::WriteUInt(stream, 0x64636261));
+        EXPECT_EQ(stream->GetPosition(), 104u);
+    }
+    const std::string contents = folder.read("a.bin");
+    ASSERT_EQ(contents.size(), 104u);
+    EXPECT_EQ(contents.substr(100), "abcd");
+}
+
+TEST_F(FileStreams, CreatingEmptiesAnExistingFile) {
+    folder.write("a.bin", "old contents");
+    {
+        auto stream = make<FileOutputStream>(folder.engine("a.bin"), false);
+        EXPECT_EQ(stream->GetPosition(), 0u);
+        EXPECT_TRUE(RirizoReruzu::WriteByte(stream, 'x'));
+    }
+    EXPECT_EQ(folder.read("a.bin"), "x");
+}
+
+TEST_F(FileStreams, SetPositionMovesWhereTheNextBytesGo) {
+    {
+        auto stream = make<FileOutputStream>(folder.engine("p.bin"), false);
+        ASSERT_TRUE(RirizoReruzu::WriteData(stream, "abcdef", 0, 6));
+        EXPECT_FALSE(stream->SetPosition(7));
+        EXPECT_EQ(stream->GetPosition(), 6u);
+        ASSERT_TRUE(stream->SetPosition(2));
+        EXPECT_EQ(stream->GetPosition(), 2u);
+        ASSERT_TRUE(RirizoReruzu::WriteData(stream, "XY", 0, 2));
+        EXPECT_EQ(stream->GetPosition(), 4u);
+        ASSERT_TRUE(stream->SetPosition(6));
+        ASSERT_TRUE(RirizoReruzu::WriteByte(stream, '!'));
+    }
+    EXPECT_EQ(folder.read("p.bin"), "abXYef!");
+}
+
+TEST_F(FileStreams, UnopenableOutputFailsWithoutHanging) {
+    auto stream = make<FileOutputStream>(folder.engine("missing/folder/x.bin"), false);
+    EXPECT_FALSE(stream->HasSpaceAvailable());
+    EXPECT_FALSE(RirizoReruzu::WriteUInt(stream, 1));
+    EXPECT_FALSE(RirizoReruzu::WriteByte(stream, 1));
+    EXPECT_FALSE(stream->Pad(4));
+}
+
+TEST_F(FileStreams, InputReadsToTheEndThenStops) {
+    folder.write("in.bin", std::vector<uint8_t>{0x01, 0x02, 0x03, 0x04, 0x05});
+    auto stream = make<FileInputStream>(folder.engine("in.bin"));
+    EXPECT_EQ(stream->GetLength(), 5u);
+    EXPECT_EQ(RirizoReruzu::ReadULongX(stream), 0x04030201u);
+    EXPECT_EQ(stream->GetOffset(), 4u);
+    EXPECT_EQ(RirizoReruzu::ReadByteX(stream), 5);
+    bool more = true;
+    EXPECT_FALSE(stream->HasBytesAvailable(&more));
+    EXPECT_FALSE(more);
+    uint16_t value = 0xAAAA;
+    EXPECT_FALSE(RirizoReruzu::ReadUShort(stream, &value, false));
+    EXPECT_EQ(value, 0xAAAA);
+    EXPECT_TRUE(RaisesReadError([&] { RirizoReruzu::ReadByteX(stream); }));
+
+    ASSERT_TRUE(stream->SetOffset(1));
+    EXPECT_EQ(RirizoReruzu::ReadUShortX(stream), 0x0302);
+}
+
+TEST_F(FileStreams, InputRaisesReadErrorForWhatCannotBeRead) {
+    folder.write("empty.bin", "");
+    std::filesystem::create_directory(folder.path() / "sub");
+    EXPECT_TRUE(RaisesReadError([&] { make<FileInputStream>(folder.engine("none.bin")); }));
+    EXPECT_TRUE(RaisesReadError([&] { make<FileInputStream>(folder.engine("sub")); }));
+    EXPECT_TRUE(RaisesReadError([&] { make<FileInputStream>(nullptr); }));
+    // A path holding U+0000 would name a different file once cut as a C string.
+    folder.write("cut", "x");
+    auto cut = String::fromUTF8(folder.native("cut") + std::string(1, '\0') + "x");
+    EXPECT_TRUE(RaisesReadError([&] { make<FileInputStream>(cut.get()); }));
+    auto empty = make<FileInputStream>(folder.engine("empty.bin"));
+    EXPECT_EQ(empty->GetLength(), 0u);
+    EXPECT_FALSE(empty->HasBytesAvailable());
+    auto none = make<FileInputStream>();
+    EXPECT_FALSE(none->HasBytesAvailable());
+    EXPECT_EQ(none->ReadData(nullptr, 0, 0), -1);
+}
+
+TEST_F(FileStreams, FilesBeyond32BitsAreRefused) {
+    const std::string path = folder.native("huge.bin");
+    {
+        std::ofstream create(path);
+    }
+    // Sparse: takes no disk space.
+    ASSERT_EQ(::truncate(path.c_str(), (off_t{1} << 32) + 5), 0);
+    EXPECT_TRUE(RaisesReadError([&] { make<FileInputStream>(folder.engine("huge.bin")); }));
+    auto append = make<FileOutputStream>(folder.engine("huge.bin"), true);
+    EXPECT_FALSE(append->HasSpaceAvailable());
+    EXPECT_EQ(std::filesystem::file_size(path), (uint64_t{1} << 32) + 5);
+}
+
+TEST_F(FileStreams, WriteBinaryDataToFileReplacesTheWholeFile) {
+    folder.write("doc.bin", "a much longer old content");
+    const uint8_t bytes[] = {'n', 'e', 'w'};
+    EXPECT_TRUE(FileOutputStream::WriteBinaryDataToFile(folder.engine("doc.bin"), bytes, 3));
+    EXPECT_EQ(folder.read("doc.bin"), "new");
+    EXPECT_TRUE(FileOutputStream::WriteBinaryDataToFile(folder.engine("empty.bin"), nullptr, 0));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "empty.bin"));
+    EXPECT_EQ(std::filesystem::file_size(folder.path() / "empty.bin"), 0u);
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"doc.bin", "empty.bin"}));
+}
+
+TEST_F(FileStreams, WriteBinaryDataToFileKeepsThePermissionsOfTheFileItReplaces) {
+    folder.write("doc.bin", "old");
+    std::filesystem::permissions(folder.path() / "doc.bin", std::filesystem::perms(0640));
+    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(folder.engine("doc.bin"), "new", 3));
+    EXPECT_EQ(std::filesystem::status(folder.path() / "doc.bin").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0640));
+}
+
+TEST_F(FileStreams, FailedSaveLeavesTheOldFileIntact) {
+    folder.write("doc.bin", "old content");
+    std::filesystem::create_directory(folder.path() / "dir");
+    std::vector<uint8_t> big(100000, 'z');
+
+    // A write that runs out of room part way (file size limit: works as root too).
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = FileOutputStream::WriteBinaryDataToFile(folder.engine("doc.bin"), big.data(), 100000);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(folder.read("doc.bin"), "old content");
+    // A folder cannot be replaced by a file.
+    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(folder.engine("dir"), "x", 1));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "dir"));
+    EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(folder.engine("missing/doc.bin"), "x", 1));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"dir", "doc.bin"}));
+}

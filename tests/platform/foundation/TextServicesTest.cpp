@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/TextServices.h"
+
+using namespace tsr;
+
+namespace {
+
+int sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+class TextServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override { text::SetCurrentLocale("en_US"); }
+    void TearDown() override { text::SetCurrentLocale(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(TextServicesTest, ComparesInTheCurrentLocalesOrder) {
+    struct Case {
+        const char* locale;
+        std::u16string a, b;
+        int caseSensitive, caseInsensitive;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", u"apple", u"Banana", -1, -1},  // letters before case: not code-unit order
+        {"en_US", u"a", u"A", -1, 0},
+        {"en_US", u"ABC", u"abc", 1, 0},
+        {"en_US", u"e", u"\u00E9", -1, -1},  // accents still count without case
+        {"en_US", u"\u00E9t\u00E9", u"ete", 1, 1},
+        {"en_US", u"", u"a", -1, -1},
+        {"en_US", u"same", u"same", 0, 0},
+        {"sv_SE", u"\u00E4", u"z", 1, 1},   // Swedish puts a-umlaut after z
+        {"de_DE", u"\u00E4", u"z", -1, -1},  // German beside a
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " case " + std::to_string(&c - cases.data()));
+        text::SetCurrentLocale(c.locale);
+        EXPECT_STREQ(text::CurrentLocale(), c.locale);
+        EXPECT_EQ(sign(text::LocalizedCompare(c.a, c.b)), c.caseSensitive);
+        EXPECT_EQ(sign(text::LocalizedCompare(c.b, c.a)), -c.caseSensitive);
+        EXPECT_EQ(sign(text::LocalizedCaseInsensitiveCompare(c.a, c.b)), c.caseInsensitive);
+    }
+}
+
+TEST_F(TextServicesTest, ComparesFromManyThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &wrong] {
+            for (int i = 0; i < 500; ++i) {
+                if (text::LocalizedCompare(u"apple", u"Banana") >= 0) ++wrong[t];
+                if (text::LocalizedCaseInsensitiveCompare(u"ABC", u"abc") != 0) ++wrong[t];
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(wrong[t], 0);
+}
+
+TEST_F(TextServicesTest, MapsCaseWithFullUnicodeMappings) {
+    struct Case {
+        std::u16string text, upper, lower, capitalized;
+    };
+    const std::vector<Case> cases = {
+        {u"stra\u00DFe", u"STRASSE", u"stra\u00DFe", u"Stra\u00DFe"},
+        {u"\u00DF", u"SS", u"\u00DF", u"Ss"},
+        {u"hello WORLD\tagain", u"HELLO WORLD\tAGAIN", u"hello world\tagain", u"Hello World\tAgain"},
+        {u"o'neil  x-ray", u"O'NEIL  X-RAY", u"o'neil  x-ray", u"O'neil  X-ray"},
+        {u"\u0130stanbul", u"\u0130STANBUL", u"i\u0307stanbul", u"\u0130stanbul"},  // same in every locale
+        {u"\u039F\u0394\u039F\u03A3", u"\u039F\u0394\u039F\u03A3", u"\u03BF\u03B4\u03BF\u03C2", u"\u039F\u03B4\u03BF\u03C2"},
+        {u"\uFB01x", u"FIX", u"\uFB01x", u"Fix"},
+        {u"\U00010428\U00010400", u"\U00010400\U00010400", u"\U00010428\U00010428", u"\U00010400\U00010428"},
+        {u"", u"", u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases.data());
+        EXPECT_EQ(text::ToUpper(c.text), c.upper);
+        EXPECT_EQ(text::ToLower(c.text), c.lower);
+        EXPECT_EQ(text::Capitalize(c.text), c.capitalized);
+    }
+    text::SetCurrentLocale("tr_TR");
+    EXPECT_EQ(text::ToUpper(u"i"), u"I");
+}
+
+TEST_F(TextServicesTest, FoldsOneCodeUnitKeepingLength) {
+    const std::vector<std::pair<char16_t, char16_t>> cases = {
+        {u'A', u'a'}, {u'a', u'a'}, {u'\u00C9', u'\u00E9'}, {u'\u00DF', u'\u00DF'},  // no "ss": the length must stay
+        {u'\u03A3', u'\u03C3'}, {u'\u03C2', u'\u03C3'}, {u'\u0130', u'\u0130'}, {u'\u212A', u'k'},
+        {u'\xD801', u'\xD801'}, {u'1', u'1'},
+    };
+    for (const auto& [c, folded] : cases) {
+        SCOPED_TRACE(static_cast<int>(c));
+        EXPECT_EQ(text::FoldCase(c), folded);
+    }
+}
+
+TEST_F(TextServicesTest, ClassifiesCharacters) {
+    struct Case {
+        uint32_t c;
+        bool letter, digit, space, alphanumeric, punctuation, upper, lower;
+    };
+    const std::vector<Case> cases = {
+        {'a', true, false, false, true, false, false, true},
+        {'Z', true, false, false, true, false, true, false},
+        {'5', false, true, false, true, false, false, false},
+        {0x0663, false, true, false, true, false, false, false},  // Arabic-Indic three
+        {0x00BD, false, false, false, true, false, false, false},  // one half: a number, not a digit
+        {' ', false, false, true, false, false, false, false},
+        {'\n', false, false, true, false, false, false, false},
+        {0x00A0, false, false, true, false, false, false, false},
+        {0x3000, false, false, true, false, false, false, false},
+        {'.', false, false, false, false, true, false, false},
+        {0x00BF, false, false, false, false, true, false, false},
+        {'+', false, false, false, false, false, false, false},  // a symbol, not punctuation
+        {0x0301, true, false, false, true, false, false, false},  // combining acute counts as a letter
+        {0x01C5, true, false, false, true, false, true, false},  // title case counts as upper
+        {0x4E2D, true, false, false, true, false, false, false},
+        {0x1D41A, true, false, false, true, false, false, true},  // mathematical bold small a
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.c);
+        EXPECT_EQ(text::IsLetter(c.c), c.letter);
+        EXPECT_EQ(text::IsDigit(c.c), c.digit);
+        EXPECT_EQ(text::IsWhiteSpace(c.c), c.space);
+        EXPECT_EQ(text::IsAlphanumeric(c.c), c.alphanumeric);
+        EXPECT_EQ(text::IsPunctuation(c.c), c.punctuation);
+        EXPECT_EQ(text::IsUpper(c.c), c.upper);
+        EXPECT_EQ(text::IsLower(c.c), c.lower);
+    }
+}
