@@ -4,6 +4,7 @@
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/TextServices.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
@@ -128,6 +129,24 @@ TEST(DateOrder, FromTheShortDateOfFirstMarch) {
     EXPECT_EQ(RR::DateOrderTypeFromText(u"2004/03/01"), 4);
     EXPECT_EQ(RR::DateOrderTypeFromText(u"2004/01/03"), 3);
     EXPECT_EQ(RR::DateOrderTypeFromText(u""), 4);
+
+    // The short date texts of real locales.
+    struct Case {
+        const char* locale;
+        int32_t order;
+    };
+    const Case cases[] = {{"en_US", 2}, {"en_GB", 1}, {"de_DE", 1}, {"ja_JP", 4}, {"zh_CN", 4}};
+    calendar::DateFields firstOfMarch;
+    firstOfMarch.year = 2004;
+    firstOfMarch.month = 3;
+    firstOfMarch.day = 1;
+    const double instant = calendar::DateFromFields(firstOfMarch, true);
+    for (const Case& c : cases) {
+        text::SetCurrentLocale(c.locale);
+        const std::u16string shortDate = calendar::FormatDate(instant, calendar::Style::Short, calendar::Style::None, true);
+        EXPECT_EQ(RR::DateOrderTypeFromText(shortDate), c.order) << c.locale;
+    }
+    text::SetCurrentLocale(nullptr);
 
     const int32_t order = RR::GetDateOrderType();
     EXPECT_GE(order, 1);

@@ -6,6 +6,7 @@
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "platform/foundation/TextServices.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
@@ -105,12 +106,32 @@ TEST(LocaleDefaults, DerivedFromShortDateAndDecimalSeparator) {
     RR::DeriveLocalSettings(u"1.1.04", u',', u'.', nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
-TEST(LocaleDefaults, MachineDefaultsFillOnlyGivenPointers) {
-    char16_t d1 = 0, d2 = 0, li = 0;
-    RR::GetDefaultLocalSettings(&d1, &d2, nullptr, nullptr, &li);
-    EXPECT_NE(d1, 0);
-    EXPECT_TRUE(d1 == u'-' ? d2 == u'/' : d2 == u'-');
-    EXPECT_TRUE(li == u',' || li == u';');
+TEST(LocaleDefaults, TakenFromTheLocale) {
+    struct Case {
+        const char* locale;
+        char16_t date1, date2, decimal, thousand, list;
+    };
+    const Case cases[] = {
+        {"en_US", u'/', u'-', u'.', u',', u','},
+        {"de_DE", u'.', u'-', u',', u'.', u';'},
+        {"sv_SE", u'-', u'/', u',', u'\u00A0', u';'},
+    };
+    for (const Case& c : cases) {
+        text::SetCurrentLocale(c.locale);
+        char16_t d1 = 0, d2 = 0, dec = 0, th = 0, li = 0;
+        RR::GetDefaultLocalSettings(&d1, &d2, &dec, &th, &li);
+        EXPECT_EQ(d1, c.date1) << c.locale;
+        EXPECT_EQ(d2, c.date2) << c.locale;
+        EXPECT_EQ(dec, c.decimal) << c.locale;
+        EXPECT_EQ(th, c.thousand) << c.locale;
+        EXPECT_EQ(li, c.list) << c.locale;
+        // Only the given pointers are filled, and nothing is stored.
+        char16_t only = 0;
+        RR::GetDefaultLocalSettings(nullptr, nullptr, &only, nullptr, nullptr);
+        EXPECT_EQ(only, c.decimal);
+        EXPECT_EQ(RR::get_cDecimalSeparator(), u'.');
+    }
+    text::SetCurrentLocale(nullptr);
 }
 
 TEST(Rounding, RoundHalvesAwayFromZero) {
