@@ -326,7 +326,7 @@ TEST(DateValues, LocalTimeZoneReadsTheLocalFields) {
     EXPECT_EQ(FieldsOf(instant.get(), false), (Fields{2012, 3, 6, 5, 0, 0}));
     EXPECT_EQ(FieldsOf(RR::CloneDate(instant.get(), false).get()), (Fields{2012, 3, 6, 5, 0, 0}));
     EXPECT_EQ(RR::GetWeekday(instant.get(), false), 3);
-    calendar::SetLocalTimeZone("UTC");
+    calendar::SetLocalTimeZone(nullptr);
 }
 
 TEST(DateValues, SumsDifferencesAndComparison) {

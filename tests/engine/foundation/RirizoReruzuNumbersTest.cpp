@@ -240,6 +240,7 @@ TEST(IntegerText, FormatsTakeOneIntegerConversionOnly) {
     };
     const Case cases[] = {
         {u"%05d", u"00042"}, {u"[%x]", u"[2a]"}, {u"100%% of %d", u"100% of 42"}, {u"%+d", u"+42"},
+        {u"\u2116 %d", u"\u2116 42"},
         // Anything the C formatter would read past our one integer argument gives no text.
         {u"%s", u""}, {u"%d %d", u""}, {u"%f", u""}, {u"%*d", u""}, {u"%lld", u""}, {u"plain", u""},
         {u"%", u""}, {u"%99999d", u""},
