@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/foundation/DataOutputStream.h"
 #include "engine/foundation/FileInputStream.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/LengthOutputStream.h"
@@ -378,4 +379,25 @@ TEST_F(FileStreams, FailedSaveLeavesTheOldFileIntact) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "dir"));
     EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(folder.engine("missing/doc.bin"), "x", 1));
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"dir", "doc.bin"}));
+}
+
+TEST_F(FileStreams, DataOutputStreamWritesUTF8TextAndCountsCodeUnits) {
+    {
+        DataOutputStream out(folder.engine("export.csv"));
+        EXPECT_EQ(out.WriteANSIString(u"caf\u00E9,"_s), 5);
+        EXPECT_EQ(out.WriteANSIStringLiteral(u"\U0001F600"_s), 2);
+        EXPECT_EQ(out.WriteANSIString(nullptr), 0);
+        EXPECT_EQ(out.WriteData("\r\n", 0, 2), 2);
+    }
+    EXPECT_EQ(folder.read("export.csv"), "caf\xC3\xA9,\xF0\x9F\x98\x80\r\n");
+
+    DataOutputStream none;
+    EXPECT_EQ(none.WriteData("x", 0, 1), -1);
+    EXPECT_EQ(none.WriteANSIString(u"x"_s), 0);
+    DataOutputStream unopenable(folder.engine("missing/export.csv"));
+    EXPECT_EQ(unopenable.WriteANSIString(u"x"_s), 0);
+    auto base = make<WSBaseOutputStream>();
+    EXPECT_EQ(base->WriteANSIString(u"x"_s), -1);
+    EXPECT_EQ(base->WriteANSIStringLiteral(u"x"_s), -1);
+    EXPECT_EQ(base->WriteData("x", 0, 1), -1);
 }
