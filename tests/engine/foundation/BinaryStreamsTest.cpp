@@ -17,8 +17,10 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
 #include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/engine/foundation/ReadErrorExpectation.h"
 
 using namespace tsr;
+using tsr::testing::RaisesReadError;
 using tsr::testing::TemporaryFolder;
 
 namespace {
@@ -27,15 +29,6 @@ std::vector<uint8_t> Contents(MemoryOutputStream& stream) {
     uint32_t length = 0;
     const uint8_t* bytes = stream.GetBytes(&length);
     return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
-
-bool RaisesReadError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.name() == "Read Error" && e.reason() == "Read Error";
-    }
-    return false;
 }
 
 }  // namespace

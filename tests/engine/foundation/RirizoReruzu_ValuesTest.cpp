@@ -15,8 +15,10 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
+#include "tests/engine/foundation/ReadErrorExpectation.h"
 
 using namespace tsr;
+using tsr::testing::RaisesReadError;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
@@ -29,15 +31,6 @@ Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write) {
     uint32_t length = 0;
     const uint8_t* bytes = stream->GetBytes(&length);
     return bytes ? Bytes(bytes, bytes + length) : Bytes();
-}
-
-bool RaisesReadError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.name() == "Read Error" && e.reason() == "Read Error";
-    }
-    return false;
 }
 
 struct WriteCase {
