@@ -287,3 +287,26 @@ TEST(RirizoReruzuStrings, SmallHelpers) {
     EXPECT_FALSE(RR::Verify(false, true));
     RR::Verify_(false, "reported and ignored");
 }
+
+TEST(RirizoReruzuStrings, StringsFromBytes) {
+    const uint8_t utf16[] = {'x', 'x', 'h', 0, 'i', 0, 0x3A, 0x04, 'z'};
+    // Odd lengths drop the last byte; no byte-order mark is looked for.
+    EXPECT_EQ(RR::newStringWithBytes(utf16, 2, 7, Encoding::Unicode)->u16(), u"hi\u043a");
+    EXPECT_EQ(RR::newStringWithBytes(utf16, 2, 4, Encoding::UTF16LittleEndian)->u16(), u"hi");
+    const uint8_t bom[] = {0xFF, 0xFE, 'a', 0};
+    EXPECT_EQ(RR::newStringWithBytes(bom, 0, 4, Encoding::Unicode)->u16(), u"\uFEFFa");
+    // One byte of UTF-16 is no unit at all: the shared empty string.
+    EXPECT_EQ(RR::newStringWithBytes(utf16, 2, 1, Encoding::Unicode).get(), RR::GetEmptyString().get());
+    Ref<String> none = RR::newStringWithBytes(utf16, 0, 0, Encoding::UTF8);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
+
+    const char latin[] = "caf\xe9";
+    EXPECT_EQ(RR::newStringWithBytes(latin, 0, 4, Encoding::WindowsCP1252)->u16(), u"caf\u00e9");
+    EXPECT_EQ(RR::newStringWithBytes(latin, 1, 2, Encoding::UTF8)->u16(), u"af");
+    EXPECT_EQ(RR::newStringWithBytes(latin, 0, 4, Encoding::UTF8), nullptr);  // rejected bytes
+
+    EXPECT_EQ(RR::StringWithChars("abcdef", 2, 3)->u16(), u"cde");
+    const char16_t units[] = u"0123456";
+    EXPECT_EQ(RR::StringWithTChars(units, 2, 3)->u16(), u"234");
+}
