@@ -53,7 +53,11 @@ bool IsPreserveValue(const XMLAttribute* attribute) {
 
 Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces) {
     Ref<String> source(const_cast<String*>(text));
-    if (decodeUTF8Again) source = RirizoReruzu::UTF8Decode(text);
+    if (decodeUTF8Again) {
+        // Bytes that are not UTF-8 are a failed parse, not an empty document.
+        source = RirizoReruzu::UTF8Decode(text);
+        if (!source) return nullptr;
+    }
     Ref<XMLDocument> document = XMLDocument::initWithText(source);
     XMLDocumentParser builder(document);
     XMLParserOptions options;

@@ -240,6 +240,8 @@ TEST(XMLParser, DecodesUTF8HeldInUnitsWhenAsked) {
     Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(bytes), true, false);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->GetRootTag()->GetCText(false)->u16(), u"\u00E9");
+    const std::u16string broken = {u'<', u'r', u'>', 0xC3, u'<', u'/', u'r', u'>'};
+    EXPECT_FALSE(XMLHelper::ParseXML(String::create(broken), true, false));
 }
 
 class RecordingParser : public XMLParser {};

@@ -40,6 +40,17 @@ struct TextCase {
     const char* expected;
 };
 
+// Each text parsed, its root written back.
+template <size_t N>
+void ExpectParsedRootWritesAs(const TextCase (&cases)[N]) {
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(c.text)), false, false);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(Write(document->GetRootTag(), -1), c.expected);
+    }
+}
+
 TEST(XMLWriter, TextSetByTheProgramIsEscaped) {
     const TextCase cases[] = {
         {"markup characters", u"a<b&c", "<t>a&lt;b&amp;c</t>"},
@@ -70,12 +81,7 @@ TEST(XMLWriter, KeptTextIsWrittenAsItStood) {
         {"end of CDATA marker escaped", u"<t>a]]>b</t>", "<t>a]]&gt;b</t>"},
         {"CDATA content escaped", u"<t><![CDATA[<x> & &amp;]]></t>", "<t>&lt;x&gt; &amp; &amp;amp;</t>"},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(c.text)), false, false);
-        ASSERT_TRUE(document);
-        EXPECT_EQ(Write(document->GetRootTag(), -1), c.expected);
-    }
+    ExpectParsedRootWritesAs(cases);
 }
 
 TEST(XMLWriter, CDataTextReadsBackUnchanged) {
@@ -94,12 +100,7 @@ TEST(XMLWriter, AttributeValues) {
         {"repeated attribute written once", u"<e a='1' a='2'/>", "<e a='1'/>"},
         {"name characters XML forbids dropped", u"<e a\"b='1'/>", "<e ab='1'/>"},
     };
-    for (const TextCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(c.text)), false, false);
-        ASSERT_TRUE(document);
-        EXPECT_EQ(Write(document->GetRootTag(), -1), c.expected);
-    }
+    ExpectParsedRootWritesAs(cases);
     Ref<XMLTag> tag = make<XMLTag>(U("e"), false, false);
     tag->AddAttribute(U("q"), U("a\"b<c&amp;d&e"));
     tag->AddAttributeEx(U("raw"), U("x"), false, false);
