@@ -69,6 +69,19 @@ Bytes Hash2(HashAlgorithm hash, const uint8_t* a, size_t aLength, const uint8_t*
     return hasher.finish();
 }
 
+// H = SHA-1(i as 4 little-endian bytes, then H) for i = 0 .. count - 1, without allocating: the
+// derivations run this loop 50000 to 100000 times per key.
+void SpinSHA1(Bytes* h, uint32_t count) {
+    uint8_t round[24];
+    std::memcpy(round + 4, h->data(), 20);
+    for (uint32_t i = 0; i < count; ++i) {
+        PutLE32(round, i);
+        const auto next = crypto::SHA1(round, sizeof round);
+        std::memcpy(round + 4, next.data(), 20);
+    }
+    h->assign(round + 4, round + 24);
+}
+
 // Cut to size, or filled up with 0x36.
 Bytes FitTo(Bytes bytes, uint32_t size) {
     bytes.resize(size, 0x36);
@@ -234,11 +247,8 @@ uint8_t* MSOffCryptoHelper::GenerateEncryptionKeyStandard(const String* password
                                                           uint32_t saltSize) {
     const Bytes pw = PasswordBytes(password);
     Bytes h = Hash2(HashAlgorithm::SHA1, salt, salt ? saltSize : 0, pw.data(), pw.size());
+    SpinSHA1(&h, 50000);
     uint8_t counter[4];
-    for (uint32_t i = 0; i < 50000; ++i) {
-        PutLE32(counter, i);
-        h = Hash2(HashAlgorithm::SHA1, counter, 4, h.data(), h.size());
-    }
     PutLE32(counter, 0);
     const Bytes hFinal = Hash2(HashAlgorithm::SHA1, h.data(), h.size(), counter, 4);
     uint8_t pad[64];
@@ -259,6 +269,10 @@ std::vector<uint8_t> MSOffCryptoHelper::GenerateEncryptionKeyAgileEx(HashAlgorit
                                                                      uint32_t blockKeySize, uint32_t keyBytes) {
     const Bytes pw = PasswordBytes(password);
     Bytes h = Hash2(hash, salt, salt ? saltSize : 0, pw.data(), pw.size());
+    if (hash == HashAlgorithm::SHA1) {
+        SpinSHA1(&h, spinCount);
+        spinCount = 0;
+    }
     Bytes round(4 + h.size());
     for (uint32_t i = 0; i < spinCount; ++i) {
         PutLE32(round.data(), i);
