@@ -212,6 +212,7 @@ uint8_t* EncryptionInfoStandard::GetEncryptedKeyEncryptedVerifierHashValue() {
 // --- Agile ---------------------------------------------------------------------------------
 
 EncryptionInfoAgile::EncryptionInfoAgile() = default;
+EncryptionInfoAgile::~EncryptionInfoAgile() = default;
 
 uint32_t EncryptionInfoAgile::GetLength() {
     LengthOutputStream counter;

@@ -117,6 +117,7 @@ public:
 class EncryptionInfoAgile : public EncryptionInfoBase {
 public:
     EncryptionInfoAgile();
+    ~EncryptionInfoAgile() override;
     // The bytes WriteToStream writes.
     uint32_t GetLength() override;
     // Takes the rest of the stream as the descriptor, decoded as UTF-8 (a byte-order mark is
