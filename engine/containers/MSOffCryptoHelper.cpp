@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/containers/DataSpaces.h"
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/Base64Helper.h"
@@ -238,6 +239,44 @@ Ref<EncryptionInfoBase> MSOffCryptoHelper::ReadEncryptionInfoFromData(const uint
         return info;
     } catch (const Exception&) {
         return nullptr;
+    }
+}
+
+// --- data spaces ----------------------------------------------------------------------------
+
+Ref<String> MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(const uint8_t* map, uint32_t length,
+                                                                    Ref<String>* outDataSpaceName) {
+    if (outDataSpaceName) *outDataSpaceName = nullptr;
+    if (!map) return nullptr;
+    try {
+        MemoryInputStream stream(map, length);
+        DataSpaceMap record;
+        if (!record.ReadFromStream(&stream) || record.MapEntries->count() != 1) return nullptr;
+        auto* entry = dynamic_cast<DataSpaceMapEntry*>(record.MapEntries->objectAtIndex(0));
+        if (!entry || entry->ReferenceComponents->count() != 1) return nullptr;
+        auto* component = dynamic_cast<DataSpaceReferenceComponent*>(entry->ReferenceComponents->objectAtIndex(0));
+        if (!component) return nullptr;
+        Ref<String> name = component->ReferenceComponent->GetString();
+        Ref<String> space = entry->DataSpaceName->GetString();
+        // Both become stream paths: an empty name or one that climbs out of its storage is not a
+        // package stream of this file.
+        for (const String* s : {name.get(), space.get()})
+            if (s->empty() || s->view().find(u'\\') != std::u16string_view::npos) return nullptr;
+        if (outDataSpaceName) *outDataSpaceName = space;
+        return name;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+bool MSOffCryptoHelper::CheckDataSpaceDefinition(const uint8_t* definition, uint32_t length) {
+    if (!definition) return false;
+    try {
+        MemoryInputStream stream(definition, length);
+        DataSpaceDefinition record;
+        return record.ReadFromStream(&stream) && record.TransformReferences->count() == 1;
+    } catch (const Exception&) {
+        return false;
     }
 }
 

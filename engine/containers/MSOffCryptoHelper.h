@@ -52,6 +52,15 @@ public:
     // version or a record that does not read whole.
     static Ref<EncryptionInfoBase> ReadEncryptionInfoFromData(const uint8_t* bytes, uint32_t length);
 
+    // --- data spaces (Agile) -----------------------------------------------------------------
+    // From the bytes of the data space map: the name of the package stream (the only reference
+    // component of the only entry) and the data space name whose definition must be checked;
+    // null unless the map has exactly that layout or when it does not read.
+    static Ref<String> GetPackageStreamNameFromDataSpaceMap(const uint8_t* map, uint32_t length,
+                                                            Ref<String>* outDataSpaceName);
+    // True when the definition's bytes read and list exactly one transform.
+    static bool CheckDataSpaceDefinition(const uint8_t* definition, uint32_t length);
+
     // --- key derivation --------------------------------------------------------------------
     // 40 bytes: the two SHA-1 halves of the Standard derivation (50000 rounds, block 0).
     static uint8_t* GenerateEncryptionKeyStandard(const String* password, const uint8_t* salt, uint32_t saltSize);

@@ -7,6 +7,7 @@
 
 #include "engine/containers/DataSpaces.h"
 #include "engine/containers/EncryptionInfo.h"
+#include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
@@ -289,4 +290,31 @@ TEST(DataSpaces, TransformRecordsRoundTrip) {
     const Bytes t = written(transform);
     EXPECT_EQ(t.size(), 24u);
     EXPECT_EQ(transform.GetLength(), 24u);
+}
+
+TEST(DataSpaces, PackageStreamOfAnAgileFile) {
+    Ref<String> space;
+    const Bytes map = standardMap();
+    Ref<String> name = MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map.data(), uint32_t(map.size()), &space);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->view(), u"EncryptedPackage");
+    EXPECT_EQ(space->view(), u"StrongEncryptionDataSpace");
+
+    Bytes twoEntries = map;
+    twoEntries[4] = 2;  // the second entry is missing: the read fails
+    EXPECT_EQ(MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(twoEntries.data(), uint32_t(twoEntries.size()),
+                                                                      &space),
+              nullptr);
+    EXPECT_EQ(space, nullptr);
+    Bytes noEntries(map.begin(), map.begin() + 8);
+    noEntries[4] = 0;
+    EXPECT_EQ(MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(noEntries.data(), 8, nullptr), nullptr);
+
+    Bytes definition;
+    le32(&definition, 8);
+    le32(&definition, 1);
+    lp(&definition, u"StrongEncryptionTransform");
+    EXPECT_TRUE(MSOffCryptoHelper::CheckDataSpaceDefinition(definition.data(), uint32_t(definition.size())));
+    definition[4] = 2;
+    EXPECT_FALSE(MSOffCryptoHelper::CheckDataSpaceDefinition(definition.data(), uint32_t(definition.size())));
 }
