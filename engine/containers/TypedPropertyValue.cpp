@@ -21,17 +21,6 @@ void SkipBytes(BaseBinaryInputStream* stream, uint64_t count) {
     stream->Skip(uint32_t(count));
 }
 
-// A buffer for a length read from the data, taken only when that many bytes are left.
-uint8_t* ReadBuffer(BaseBinaryInputStream* stream, uint32_t count) {
-    if (count > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
-    auto* buffer = static_cast<uint8_t*>(SafeMalloc(count ? count : 1));
-    if (!RirizoReruzu::ReadData(stream, buffer, 0, count, false)) {
-        std::free(buffer);
-        RirizoReruzu::RaiseReadError();
-    }
-    return buffer;
-}
-
 bool WriteZeros(BaseBinaryOutputStream* stream, uint32_t count) {
     static const uint8_t zeros[4] = {};
     return count == 0 || RirizoReruzu::WriteData(stream, zeros, 0, count);
@@ -65,6 +54,16 @@ uint32_t FixedSize(int32_t type) {
 
 }  // namespace
 
+uint8_t* NewBufferWithStreamBytes(BaseBinaryInputStream* stream, uint64_t count) {
+    if (count > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    auto* buffer = static_cast<uint8_t*>(SafeMalloc(count ? size_t(count) : 1));
+    if (!RirizoReruzu::ReadData(stream, buffer, 0, uint32_t(count), false)) {
+        std::free(buffer);
+        RirizoReruzu::RaiseReadError();
+    }
+    return buffer;
+}
+
 // ---- CodePageString
 
 CodePageString::~CodePageString() { std::free(Characters); }
@@ -73,7 +72,7 @@ bool CodePageString::Read(BaseBinaryInputStream* stream, bool padding) {
     Size_ = RirizoReruzu::ReadULongX(stream);
     std::free(Characters);
     Characters = nullptr;
-    if (Size_ != 0) Characters = ReadBuffer(stream, Size_);
+    if (Size_ != 0) Characters = NewBufferWithStreamBytes(stream, Size_);
     if (padding) SkipBytes(stream, PadTo4(Size_));
     return true;
 }
@@ -131,7 +130,7 @@ bool ClipboardData::Read(BaseBinaryInputStream* stream) {
     if (Size_ < 4) RirizoReruzu::RaiseReadError();
     std::free(Data);
     Data = nullptr;
-    if (Size_ - 4 != 0) Data = ReadBuffer(stream, Size_ - 4);
+    if (Size_ - 4 != 0) Data = NewBufferWithStreamBytes(stream, Size_ - 4);
     SkipBytes(stream, PadTo4(Size_));
     return true;
 }

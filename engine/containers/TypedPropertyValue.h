@@ -23,6 +23,11 @@ constexpr int32_t EMPTY = 0, NULL_ = 1, I2 = 2, I4 = 3, R4 = 4, R8 = 5, CY = 6, 
                   ARRAY = 0x2000;
 }
 
+// count bytes of the stream in a new buffer (release with free), taken only when that many bytes
+// are left: a length read from the data never sizes an allocation beyond the data. Raises
+// "Read Error" otherwise.
+uint8_t* NewBufferWithStreamBytes(BaseBinaryInputStream* stream, uint64_t count);
+
 // The code page properties use when a set declares none.
 constexpr uint16_t kDefaultPropertyCodePage = 1252;
 
