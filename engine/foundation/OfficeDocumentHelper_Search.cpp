@@ -60,7 +60,7 @@ Ref<OfficeSearchCriteria> CreateSearchCriteria(const String* text, bool literal)
 }
 
 MutableArray* AddTermToTerms(const String* token, MutableArray* terms, OfficeSearchCriteria* criteria) {
-    if (!token)
+    if (!token || !terms || !criteria)
         return terms;
     static const Ref<String> kOr = String::literal(u"OR");
     static const Ref<String> kAnd = String::literal(u"AND");
@@ -77,7 +77,7 @@ MutableArray* AddTermToTerms(const String* token, MutableArray* terms, OfficeSea
 
 void AddTextSelectionsForTerms(const Array* terms, const String* text, MutableArray* selections,
                                const Array* boundaries) {
-    if (!terms)
+    if (!terms || !selections)
         return;
     auto found = MutableArray::create();
     const uint32_t boundaryCount = boundaries ? boundaries->count() : 0;
