@@ -16,6 +16,19 @@ FontMapState& state() {
     return s;
 }
 
+// The first enabled entry for the direction whose source name matches gives its other name.
+Ref<String> mapName(const String* name, bool internalToExternal) {
+    FontMap::Initialize();
+    for (const Ref<Object>& element : state().list->objects()) {
+        auto* entry = cast<FontMapEntry>(element.get());
+        if (!entry || !entry->GetEnabled()) continue;
+        if (internalToExternal ? !entry->GetInternalToExternal() : !entry->GetExternalToInternal()) continue;
+        if (RirizoReruzu::MatchString(internalToExternal ? entry->GetInternal() : entry->GetExternal(), name))
+            return internalToExternal ? entry->GetExternal() : entry->GetInternal();
+    }
+    return const_cast<String*>(name);
+}
+
 }  // namespace
 
 FontMapEntry::FontMapEntry(Ref<String> internal, Ref<String> external, bool internalToExternal, bool externalToInternal)
@@ -82,26 +95,8 @@ bool FontMap::Enable(bool enabled) {
     return previous;
 }
 
-Ref<String> FontMap::MapInternalToExternal(const String* name) {
-    Initialize();
-    for (const Ref<Object>& element : state().list->objects()) {
-        auto* entry = cast<FontMapEntry>(element.get());
-        if (entry && entry->GetEnabled() && entry->GetInternalToExternal() &&
-            RirizoReruzu::MatchString(entry->GetInternal(), name))
-            return entry->GetExternal();
-    }
-    return const_cast<String*>(name);
-}
+Ref<String> FontMap::MapInternalToExternal(const String* name) { return mapName(name, true); }
 
-Ref<String> FontMap::MapExternalToInternal(const String* name) {
-    Initialize();
-    for (const Ref<Object>& element : state().list->objects()) {
-        auto* entry = cast<FontMapEntry>(element.get());
-        if (entry && entry->GetEnabled() && entry->GetExternalToInternal() &&
-            RirizoReruzu::MatchString(entry->GetExternal(), name))
-            return entry->GetInternal();
-    }
-    return const_cast<String*>(name);
-}
+Ref<String> FontMap::MapExternalToInternal(const String* name) { return mapName(name, false); }
 
 }  // namespace tsr
