@@ -150,17 +150,16 @@ icu::Locale formattingLocale() {
     return locale;
 }
 
-void prepare(icu::DateFormat& format, bool gmt) {
-    // Proleptic Gregorian, like the fields: no switch to the Julian calendar in 1582.
-    if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(const_cast<icu::Calendar*>(format.getCalendar()))) {
+// Proleptic Gregorian, like the fields: no switch to the Julian calendar in 1582.
+icu::DateFormat* withProlepticCalendar(icu::DateFormat* format) {
+    if (!format) return nullptr;
+    std::unique_ptr<icu::Calendar> calendar(format->getCalendar()->clone());
+    if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(calendar.get())) {
         UErrorCode status = U_ZERO_ERROR;
         gregorian->setGregorianChange(-std::numeric_limits<double>::max(), status);
     }
-    if (gmt) {
-        format.adoptTimeZone(icu::TimeZone::getGMT()->clone());
-    } else {
-        format.adoptTimeZone(copyOfLocalZone().release());
-    }
+    format->adoptCalendar(calendar.release());
+    return format;
 }
 
 icu::DateFormat* cachedFormat(const std::string& key, const std::function<icu::DateFormat*()>& create) {
@@ -169,7 +168,7 @@ icu::DateFormat* cachedFormat(const std::string& key, const std::function<icu::D
     if (it != formats.end()) return it->second.get();
     if (formats.size() >= 64) formats.clear();
     std::unique_ptr<icu::DateFormat> made(create());
-    if (!made) return nullptr;
+    if (!withProlepticCalendar(made.get())) return nullptr;
     return formats.emplace(key, std::move(made)).first->second.get();
 }
 
@@ -186,7 +185,7 @@ icu::DateFormat::EStyle icuStyle(Style style) {
 
 std::u16string formatWith(icu::DateFormat* format, double secondsSinceReferenceDate, bool gmt) {
     if (!format || !std::isfinite(secondsSinceReferenceDate)) return {};
-    prepare(*format, gmt);
+    format->adoptTimeZone(gmt ? icu::TimeZone::getGMT()->clone() : copyOfLocalZone().release());
     icu::UnicodeString out;
     format->format(icuDate(std::clamp(secondsSinceReferenceDate, -kLimitSeconds, kLimitSeconds)), out);
     return std::u16string(out.getBuffer(), static_cast<size_t>(out.length()));
@@ -201,6 +200,9 @@ double DateFromFields(const DateFields& fields, bool gmt) {
 }
 
 DateFields FieldsFromDate(double secondsSinceReferenceDate, bool gmt) {
+    if (!std::isfinite(secondsSinceReferenceDate)) {
+        secondsSinceReferenceDate = std::isnan(secondsSinceReferenceDate) ? 0.0 : std::copysign(kLimitSeconds, secondsSinceReferenceDate);
+    }
     if (gmt) return fieldsFromWallSeconds(secondsSinceReferenceDate);
     return fieldsFromWallSeconds(secondsSinceReferenceDate + offsetMilliseconds(secondsSinceReferenceDate, false) / 1000.0);
 }

@@ -1,6 +1,7 @@
 #include "platform/foundation/TextEncoding.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <bit>
@@ -189,12 +190,11 @@ bool isHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool isLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 void appendCodePoint(std::u16string& out, uint32_t cp) {
-    if (cp < 0x10000) {
+    if (U_IS_BMP(cp)) {
         out.push_back(static_cast<char16_t>(cp));
     } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        out.push_back(U16_LEAD(cp));
+        out.push_back(U16_TRAIL(cp));
     }
 }
 

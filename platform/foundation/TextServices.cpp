@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 
 namespace tsr::text {
 namespace {
@@ -28,10 +29,20 @@ struct LocaleState {
     std::map<std::string, Collators> collators;
 };
 
+// The machine's locale. A machine set to the C or POSIX locale (servers, build machines) has no
+// language of its own; its collation would order by code and tell "A" from "a" at every
+// strength, so such a machine compares as plain English instead.
+std::string machineLocaleName() {
+    const icu::Locale& locale = icu::Locale::getDefault();
+    const std::string name = locale.getName();
+    if (name.empty() || std::string(locale.getVariant()) == "POSIX" || name == "c") return "en_US";
+    return name;
+}
+
 LocaleState& state() {
     static LocaleState* instance = [] {
         auto* s = new LocaleState;
-        s->current = &*s->names.insert(icu::Locale::getDefault().getName()).first;
+        s->current = &*s->names.insert(machineLocaleName()).first;
         return s;
     }();
     return *instance;
@@ -170,9 +181,9 @@ bool IsLower(uint32_t codePoint) { return u_charType(static_cast<UChar32>(codePo
 
 void SetCurrentLocale(const char* localeId) {
     LocaleState& s = state();
-    const icu::Locale locale = (localeId && *localeId) ? icu::Locale(localeId) : icu::Locale::getDefault();
+    const std::string name = (localeId && *localeId) ? icu::Locale(localeId).getName() : machineLocaleName();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.current = &*s.names.insert(locale.getName()).first;
+    s.current = &*s.names.insert(name).first;
 }
 
 const char* CurrentLocale() {

@@ -6,7 +6,8 @@
 
 namespace tsr::text {
 
-// Collation for the current locale (the process's default ICU locale): negative, 0 or positive.
+// Collation for the current locale (the process's default ICU locale, or en_US when the machine is
+// set to the C/POSIX locale, whose collation orders by code): negative, 0 or positive.
 // The case-insensitive form still tells accents apart ("e" sorts before "é"). Safe from any thread.
 int LocalizedCompare(std::u16string_view a, std::u16string_view b);
 int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b);

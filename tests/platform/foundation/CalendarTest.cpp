@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,17 @@ TEST_F(CalendarTest, GMTFieldsOfKnownInstants) {
         EXPECT_EQ(describe(f), c.expected);
         EXPECT_DOUBLE_EQ(calendar::DateFromFields(f, true), c.seconds == -1e-20 ? 0.0 : c.seconds);
     }
+}
+
+TEST_F(CalendarTest, DatesOutsideTheCalendarStayHarmless) {
+    EXPECT_EQ(describe(calendar::FieldsFromDate(std::nan(""), true)), "2001-01-01 00:00:00 +0.0000 weekday 2 day 1");
+    EXPECT_EQ(describe(calendar::FieldsFromDate(std::nan(""), false)), "2001-01-01 01:00:00 +0.0000 weekday 2 day 1");
+    const DateFields farFuture = calendar::FieldsFromDate(1e300, true);
+    EXPECT_EQ(calendar::DateFromFields(farFuture, true), 1e15);
+    const DateFields farPast = calendar::FieldsFromDate(-1e300, false);
+    EXPECT_LT(farPast.year, -31000000);
+    EXPECT_EQ(calendar::LocalOffsetFromGMT(std::nan("")), 0);
+    EXPECT_EQ(calendar::FormatDatePattern(std::nan(""), u"yyyy", true), u"");
 }
 
 TEST_F(CalendarTest, OutOfRangeFieldsAreNormalised) {
@@ -175,6 +187,7 @@ TEST_F(CalendarTest, FormatsWithTheCurrentLocalesFormatter) {
         {"en_US", -0.5, u"yyyy-MM-dd HH:mm:ss.SSS", true, u"2000-12-31 23:59:59.500"},
         {"fr_FR", 0, u"EEEE d MMMM", true, u"lundi 1 janvier"},
         {"de_DE", 15638400, u"MMMM", true, u"Juli"},
+        {"th_TH", 0, u"yyyy", true, u"2001"},  // Gregorian years even where the locale prefers another calendar
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(utf8(c.pattern));

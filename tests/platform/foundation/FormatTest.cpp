@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/foundation/Format.h"
@@ -15,18 +16,42 @@ using namespace tsr;
 
 namespace {
 
-// A locale whose decimal point is a comma, built into the build tree when the machine has none.
-const char* activateCommaLocale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"}) {
-        if (std::setlocale(LC_ALL, name)) return name;
+// A locale whose decimal point is a comma and whose thousands separator is a full stop, made
+// with localedef from a few lines written here, so that no installed locale is needed.
+void writeFile(const std::string& path, const std::string& text) {
+    if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
     }
+}
+
+void buildCommaLocale(const std::string& folder) {
+    // Test processes run side by side: each builds its own copy and moves it into place whole.
+    const std::string own = folder + "/building-" + std::to_string(getpid());
+    if (std::system(("mkdir -p '" + own + "'").c_str()) != 0) return;
+    std::string charmap = "<code_set_name> ASCII-TEST\nCHARMAP\n";
+    char line[32];
+    for (int c = 0; c < 128; ++c) {
+        std::snprintf(line, sizeof line, "<U%04X> /x%02x\n", c, c);
+        charmap += line;
+    }
+    charmap += "END CHARMAP\n";
+    writeFile(own + "/charmap", charmap);
+    writeFile(own + "/source",
+              "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    // localedef warns about the categories left out, and exits non-zero, but writes the locale.
+    const std::string command = "localedef -c -f '" + own + "/charmap' -i '" + own + "/source' '" + own +
+                                "/comma' >/dev/null 2>&1; mv -T '" + own + "/comma' '" + folder +
+                                "/comma' 2>/dev/null; rm -rf '" + own + "'";
+    (void)std::system(command.c_str());
+}
+
+const char* activateCommaLocale() {
     const std::string folder = std::string(TSR_BINARY_DIR) + "/test-locales";
+    // Asked only once it is there: the C library remembers a failed look-up for the process.
+    if (access((folder + "/comma/LC_NUMERIC").c_str(), R_OK) != 0) buildCommaLocale(folder);
     setenv("LOCPATH", folder.c_str(), 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return "de_DE.UTF-8";
-    const std::string command = "mkdir -p '" + folder + "' && localedef -i de_DE -f UTF-8 '" + folder +
-                                "/de_DE.UTF-8' >/dev/null 2>&1";
-    (void)std::system(command.c_str());  // may warn and still build the locale
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") ? "de_DE.UTF-8" : nullptr;
+    return std::setlocale(LC_ALL, "comma") ? "comma" : nullptr;
 }
 
 class FormatTest : public ::testing::Test {
@@ -35,12 +60,14 @@ protected:
         m_locale = activateCommaLocale();
         if (!m_locale || std::localeconv()->decimal_point[0] != ',') {
             std::setlocale(LC_ALL, "C");
-            GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef and de_DE sources needed)";
+            GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef is needed)";
         }
         // The fault being guarded against is really there.
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
         ASSERT_STREQ(buffer, "1,5");
+        std::snprintf(buffer, sizeof buffer, "%'d", 1234567);
+        ASSERT_STREQ(buffer, "1.234.567");
     }
     void TearDown() override { std::setlocale(LC_ALL, "C"); }
     const char* m_locale = nullptr;

@@ -146,6 +146,9 @@ TEST(TextEncoding, RefusesUnrepresentableCharactersUnlessLossy) {
         {"UTF-8 lone low surrogate", Encoding::UTF8, u"\xDE00z", "?z"},
         {"UTF-32 lone surrogate", Encoding::UTF32LittleEndian, u"\xDE00", bytesOf({0x3F, 0, 0, 0})},
         {"ASCII lone surrogate", Encoding::ASCII, u"\xD800", "?"},
+        {"1252 lone high surrogate at the end", Encoding::WindowsCP1252, u"a\xD83D", "a?"},
+        {"Shift-JIS lone low surrogate", Encoding::ShiftJIS, u"\xDC00" u"b", "?b"},
+        {"ISO-2022-JP", Encoding::ISO2022JP, u"\u00E9\u65E5", bytesOf({0x3F, 0x1B, 0x24, 0x42, 0x46, 0x7C, 0x1B, 0x28, 0x42})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 #include <string>
 #include <thread>
@@ -45,6 +46,20 @@ TEST_F(TextServicesTest, ComparesInTheCurrentLocalesOrder) {
         EXPECT_EQ(sign(text::LocalizedCompare(c.b, c.a)), -c.caseSensitive);
         EXPECT_EQ(sign(text::LocalizedCaseInsensitiveCompare(c.a, c.b)), c.caseInsensitive);
     }
+}
+
+TEST_F(TextServicesTest, AMachineInTheCLocaleComparesAsEnglish) {
+    const icu::Locale original = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US_POSIX"), status);  // what ICU makes of LANG=C
+    text::SetCurrentLocale(nullptr);
+    EXPECT_STREQ(text::CurrentLocale(), "en_US");
+    EXPECT_EQ(text::LocalizedCaseInsensitiveCompare(u"ABC", u"abc"), 0);
+    EXPECT_LT(text::LocalizedCompare(u"apple", u"Banana"), 0);
+    icu::Locale::setDefault(icu::Locale("fr_CA"), status);
+    text::SetCurrentLocale(nullptr);
+    EXPECT_STREQ(text::CurrentLocale(), "fr_CA");
+    icu::Locale::setDefault(original, status);
 }
 
 TEST_F(TextServicesTest, ComparesFromManyThreadsAtOnce) {

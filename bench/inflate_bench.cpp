@@ -1,0 +1,181 @@
+// Our inflate against zlib's on the same generated corpus: text-like, XML-like and
+// already-compressed-like data, each as stored, fixed-Huffman and dynamic-Huffman streams.
+// Reports MB/s of output for both and, at the end, our speed as a ratio of zlib's (goal >= 0.8).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/containers/ZipHelper_Inflate.h"
+
+#ifdef TSR_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr size_t kCorpusSize = 4 << 20;
+
+Bytes textLike() {
+    static const char* words[] = {"the ", "cell ", "sheet ", "value ", "a ", "of ", "paragraph ", "slide ", "row ",
+                                  "column ", "formula ", "and ", "to ", "in ", "is ", "document ", ", ", ".\n"};
+    std::mt19937 rng(1);
+    Bytes out;
+    while (out.size() < kCorpusSize) {
+        const char* w = words[rng() % 18];
+        out.insert(out.end(), w, w + std::strlen(w));
+    }
+    out.resize(kCorpusSize);
+    return out;
+}
+
+Bytes xmlLike() {
+    std::mt19937 rng(2);
+    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet><sheetData>";
+    for (int r = 1; s.size() < kCorpusSize; ++r) {
+        s += "<row r=\"" + std::to_string(r) + "\" spans=\"1:8\">";
+        for (int c = 0; c < 8; ++c) {
+            s += "<c r=\"";
+            s += char('A' + c);
+            s += std::to_string(r) + "\" s=\"" + std::to_string(rng() % 4) + "\"><v>" + std::to_string(rng() % 100000) +
+                 "</v></c>";
+        }
+        s += "</row>";
+    }
+    Bytes out(s.begin(), s.end());
+    out.resize(kCorpusSize);
+    return out;
+}
+
+Bytes compressedLike() {
+    std::mt19937 rng(3);
+    Bytes out(kCorpusSize);
+    for (auto& b : out) b = uint8_t(rng());
+    return out;
+}
+
+struct Corpus {
+    Bytes original;
+    Bytes stream;
+};
+
+#ifdef TSR_HAVE_ZLIB
+Bytes deflateRaw(const Bytes& in, int level, int strategy) {
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, -15, 9, strategy);
+    Bytes out(deflateBound(&z, uLong(in.size())));
+    z.next_in = const_cast<Bytef*>(in.data());
+    z.avail_in = uInt(in.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+const Corpus& corpus(int data, int blocks) {
+    static std::map<int, Corpus> cache;
+    const int key = data * 3 + blocks;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    Corpus c;
+    c.original = data == 0 ? textLike() : data == 1 ? xmlLike() : compressedLike();
+    c.stream = blocks == 0 ? deflateRaw(c.original, 0, Z_DEFAULT_STRATEGY)
+             : blocks == 1 ? deflateRaw(c.original, 6, Z_FIXED)
+                           : deflateRaw(c.original, 6, Z_DEFAULT_STRATEGY);
+    return cache.emplace(key, std::move(c)).first->second;
+}
+
+void BM_Ours(benchmark::State& state) {
+    const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
+    Bytes out(c.original.size());
+    for (auto _ : state) {
+        auto st = tsr::ZipHelper::InflateInto(c.stream.data(), uint32_t(c.stream.size()), out.data(),
+                                              uint32_t(out.size()));
+        if (st != tsr::ZipHelper::InflateStatus::Ok) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    if (out != c.original) state.SkipWithError("output differs");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+
+void BM_Zlib(benchmark::State& state) {
+    const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
+    Bytes out(c.original.size());
+    z_stream z{};
+    inflateInit2(&z, -15);
+    for (auto _ : state) {
+        inflateReset(&z);
+        z.next_in = const_cast<Bytef*>(c.stream.data());
+        z.avail_in = uInt(c.stream.size());
+        z.next_out = out.data();
+        z.avail_out = uInt(out.size());
+        if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    inflateEnd(&z);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+
+void corpusArgs(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"data", "blocks"});  // data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic
+    for (int d = 0; d < 3; ++d)
+        for (int k = 0; k < 3; ++k) b->Args({d, k});
+}
+
+BENCHMARK(BM_Ours)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zlib)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
+
+// Prints our throughput over zlib's for each corpus once both have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            std::string name = r.benchmark_name();
+            auto slash = name.find('/');
+            auto it = r.counters.find("bytes_per_second");
+            if (slash == std::string::npos || it == r.counters.end()) continue;
+            m_speed[name.substr(0, slash)][name.substr(slash + 1)] = it->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nour MB/s / zlib MB/s (data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic)\n");
+        for (const auto& [args, ours] : m_speed["BM_Ours"]) {
+            auto z = m_speed["BM_Zlib"].find(args);
+            if (z == m_speed["BM_Zlib"].end() || z->second <= 0) continue;
+            std::printf("  %-22s ours %8.1f  zlib %8.1f  ratio %.2f\n", args.c_str(), ours / 1e6, z->second / 1e6,
+                        ours / z->second);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_speed;
+};
+#else
+void BM_NoZlib(benchmark::State& state) {
+    for (auto _ : state) state.SkipWithError("zlib headers missing: install zlib1g-dev");
+}
+BENCHMARK(BM_NoZlib);
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+#ifdef TSR_HAVE_ZLIB
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+#else
+    benchmark::RunSpecifiedBenchmarks();
+#endif
+    benchmark::Shutdown();
+    return 0;
+}

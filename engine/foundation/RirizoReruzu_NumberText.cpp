@@ -1,0 +1,240 @@
+// Number text: integers and doubles written with printf-style formats in the C locale and then,
+// where asked, given the engine's decimal separator; parsing with that separator; thousands
+// separators; and the machine's default separators.
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+
+#include "engine/foundation/NumericConversion.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Format.h"
+#include "platform/foundation/TextServices.h"
+
+namespace tsr::RirizoReruzu {
+
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+// True when the format holds exactly one conversion, its letter one of `letters`, with at most
+// `maxLength` length modifiers from `lengths`, flags, and width and precision of at most four
+// digits ('*' would read an argument we do not pass). "%%" is plain text. Formats reach us as
+// strings, and a conversion that does not match the one argument is undefined behaviour.
+bool IsSingleConversionFormat(std::string_view format, std::string_view letters, std::string_view lengths,
+                              int maxLength) {
+    int conversions = 0;
+    size_t i = 0;
+    auto digits = [&] {
+        size_t start = i;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') ++i;
+        return i - start <= 4;
+    };
+    while (i < format.size()) {
+        if (format[i++] != '%') continue;
+        if (i < format.size() && format[i] == '%') {
+            ++i;
+            continue;
+        }
+        while (i < format.size() && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) ++i;
+        if (!digits()) return false;
+        if (i < format.size() && format[i] == '.') {
+            ++i;
+            if (!digits()) return false;
+        }
+        int lengthCount = 0;
+        while (i < format.size() && lengths.find(format[i]) != std::string_view::npos) {
+            ++i;
+            if (++lengthCount > maxLength) return false;
+        }
+        if (i >= format.size() || letters.find(format[i]) == std::string_view::npos) return false;
+        ++i;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
+std::u16string FormatInt(const String* format, int32_t value) {
+    if (!format) return {};
+    const std::string f = format->toUTF8();
+    if (!IsSingleConversionFormat(f, "diuxXoc", "h", 2)) return {};
+    return format::PrintfU16(f.c_str(), value);
+}
+
+std::u16string FormatDouble(const std::string& format, double value) {
+    if (!IsSingleConversionFormat(format, "fFeEgGaA", "l", 1)) return {};
+    return format::PrintfU16(format.c_str(), value);
+}
+
+void Localize(std::u16string& text) {
+    const char16_t separator = get_cDecimalSeparator();
+    if (separator == u'.') return;
+    for (char16_t& c : text) {
+        if (c == u'.') c = separator;
+    }
+}
+
+void SetTarget(MutableString* target, std::u16string text, bool localize) {
+    if (!target) return;
+    if (localize) Localize(text);
+    target->setString(text);
+}
+
+// The first unit of an ICU symbol, or the fallback when the symbol is empty.
+char16_t FirstUnit(const icu::UnicodeString& text, char16_t fallback) {
+    return text.length() > 0 ? text.charAt(0) : fallback;
+}
+
+}  // namespace
+
+void GetDefaultLocalSettings(char16_t* dateSeparator1, char16_t* dateSeparator2, char16_t* decimalSeparator,
+                             char16_t* thousandSeparator, char16_t* listSeparator) {
+    // 10 October 2004 in the short date style: the separator is whatever follows the first digits.
+    calendar::DateFields fields;
+    fields.year = 2004;
+    fields.month = 10;
+    fields.day = 10;
+    const std::u16string shortDate =
+        calendar::FormatDate(calendar::DateFromFields(fields, true), calendar::Style::Short, calendar::Style::None, true);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(icu::Locale(text::CurrentLocale()), status);
+    char16_t decimal = u'.';
+    char16_t grouping = u',';
+    if (U_SUCCESS(status)) {
+        decimal = FirstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), u'.');
+        grouping = FirstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), u',');
+    }
+    DeriveLocalSettings(shortDate, decimal, grouping, dateSeparator1, dateSeparator2, decimalSeparator,
+                        thousandSeparator, listSeparator);
+}
+
+void FormatIntString_(ObjectRef* holder, const String* format, int32_t value) {
+    const Ref<String> text = String::create(FormatInt(format, value));
+    SetStringEx_(holder, text.get());
+}
+
+void FormatIntStringLiteral_(ObjectRef* holder, const String* format, int32_t value) {
+    FormatIntString_(holder, format, value);
+}
+
+Ref<MutableString> IntString(const String* format, int32_t value) { return MutableString::create(FormatInt(format, value)); }
+
+Ref<MutableString> IntStringLiteral(const String* format, int32_t value) { return IntString(format, value); }
+
+void IntToString_(ObjectRef* holder, int32_t value, int32_t digits) {
+    const char* format;
+    switch (digits) {
+        case 0: format = "%d"; break;
+        case 1: format = "%01d"; break;
+        case 2: format = "%02d"; break;
+        default: return;
+    }
+    const Ref<String> text = String::create(format::PrintfU16(format, value));
+    SetStringEx_(holder, text.get());
+}
+
+Ref<MutableString> IntToString(int32_t value, int32_t digits) {
+    if (digits < 0 || digits > 2) return nullptr;
+    ObjectRef holder;
+    IntToString_(&holder, value, digits);
+    return holder.TakeMutableStr();
+}
+
+double DoubleValue(const String* string) {
+    if (!string) return 0.0;
+    std::u16string text = string->u16();
+    const char16_t separator = get_cDecimalSeparator();
+    if (separator != u'.') {
+        for (char16_t& c : text) {
+            if (c == separator) c = u'.';
+        }
+    }
+    return format::ParseDouble(text);
+}
+
+void FormatDoubleStringEx_(MutableString* target, const String* format, double value, bool localize) {
+    if (!target) return;
+    SetTarget(target, format ? FormatDouble(format->toUTF8(), value) : std::u16string(), localize);
+}
+
+void FormatDoubleStringLiteralEx(MutableString* target, const String* format, double value, bool localize) {
+    FormatDoubleStringEx_(target, format, value, localize);
+}
+
+void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, int32_t decimalPlaces, bool localize) {
+    if (!target) return;
+    value = Round(value, decimalPlaces);
+    std::string format;
+    switch (decimalPlaces) {
+        case 0: format = "%.0lf"; break;
+        case 1: format = "%.1lf"; break;
+        case 2: format = "%.2lf"; break;
+        default:
+            // A negative count would make "%0.-1f", which is no format at all; it rounds to a
+            // whole number above, so it is written as one.
+            format = decimalPlaces < 0 ? std::string("%.0lf") : "%0." + std::to_string(decimalPlaces) + "f";
+            break;
+    }
+    SetTarget(target, FormatDouble(format, value), localize);
+}
+
+void FormatDoubleStringWithDecimalPlaces(MutableString* target, double value, int32_t decimalPlaces) {
+    FormatDoubleStringWithDecimalPlacesEx(target, value, decimalPlaces, true);
+}
+
+void FormatDoubleStringEx(MutableString* target, double value, bool localize) {
+    int32_t places = 0;
+    const double whole = RoundDown(value, 0);
+    if (value - whole != 0.0) {
+        const double r = Round(value, 10);
+        places = 10;
+        for (int32_t p = 1; p <= 9; ++p) {
+            const double m = kPowersOfTen[p];
+            const double q = static_cast<double>(SaturatingCast<int64_t>(r * m)) / m;
+            if (r - 1e-11 <= q && q <= r + 1e-11) {
+                places = p;
+                break;
+            }
+        }
+    }
+    FormatDoubleStringWithDecimalPlacesEx(target, value, places, localize);
+}
+
+void FormatDoubleString(MutableString* target, double value) { FormatDoubleStringEx(target, value, true); }
+
+void FormatDoubleAsEngineeringString(MutableString* target, double value) {
+    if (!target) return;
+    SetTarget(target, format::PrintfU16("%e", value), true);
+}
+
+Ref<MutableString> DoubleString(double value) {
+    std::u16string text = format::PrintfU16("%.2lf", value);
+    Localize(text);
+    return MutableString::create(text);
+}
+
+void AddThousandSeparators(MutableString* target) {
+    if (!target) return;
+    std::u16string& text = target->mutableU16();
+    const size_t found = text.find(get_cDecimalSeparator());
+    const size_t p = found == std::u16string::npos ? text.size() : found;
+    if (p < 1) return;
+    const char16_t separator = get_cThousandSeparator();
+    // Walking left from the decimal separator, a separator goes before every complete group of
+    // three characters that has a digit to its left; insertions never move the part still to walk.
+    size_t k = 1;
+    for (size_t c = p; c >= 1; --c, ++k) {
+        const size_t insertAt = c - 1;
+        if (k % 3 == 0 && insertAt >= 1 && IsAsciiDigit(text[c - 2])) text.insert(insertAt, 1, separator);
+        if (insertAt == 0) break;
+    }
+}
+
+}  // namespace tsr::RirizoReruzu

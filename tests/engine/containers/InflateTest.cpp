@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/containers/ZipHelper_CRC.h"
+#include "engine/containers/ZipHelper_Inflate.h"
+
+using namespace tsr;
+using ZipHelper::InflateStatus;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Packs deflate bits: numbers least significant bit first, Huffman codes most significant first.
+class BitWriter {
+public:
+    void bits(uint32_t value, unsigned count) {
+        for (unsigned i = 0; i < count; ++i) bit((value >> i) & 1);
+    }
+    void code(uint32_t code, unsigned length) {
+        for (unsigned i = length; i-- > 0;) bit((code >> i) & 1);
+    }
+    void bytes(std::initializer_list<uint8_t> list) {
+        for (uint8_t b : list) bits(b, 8);
+    }
+    Bytes finish(size_t zeroPadding = 0) {
+        Bytes out = m_out;
+        if (m_count) out.push_back(m_cur);
+        out.insert(out.end(), zeroPadding, 0);
+        return out;
+    }
+
+private:
+    void bit(unsigned b) {
+        m_cur |= uint8_t(b << m_count);
+        if (++m_count == 8) {
+            m_out.push_back(m_cur);
+            m_cur = 0;
+            m_count = 0;
+        }
+    }
+    Bytes m_out;
+    uint8_t m_cur = 0;
+    unsigned m_count = 0;
+};
+
+// The fixed literal/length code of RFC 1951, 3.2.6.
+void fixedLiteral(BitWriter& w, unsigned symbol) {
+    if (symbol < 144) w.code(0x30 + symbol, 8);
+    else if (symbol < 256) w.code(0x190 + symbol - 144, 9);
+    else if (symbol < 280) w.code(symbol - 256, 7);
+    else w.code(0xC0 + symbol - 280, 8);
+}
+
+struct Decoded {
+    InflateStatus status;
+    Bytes out;
+    uint32_t used = 0;
+};
+
+Decoded decode(const Bytes& in, uint32_t declared) {
+    Decoded d;
+    d.out.assign(declared, 0xCD);
+    d.status = ZipHelper::InflateInto(in.data(), uint32_t(in.size()), d.out.data(), declared, &d.used);
+    return d;
+}
+
+std::string str(const Bytes& b) {
+    return std::string(b.begin(), b.end());
+}
+
+// The code-length code lengths for the alphabet positions, in transmission order.
+constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// Writes a dynamic block header with the given code-length code, then the code-length symbols
+// (symbol, extra value) with that code. Codes are the canonical ones for the lengths.
+void dynamicHeader(BitWriter& w, bool final, unsigned hlit, unsigned hdist, const uint16_t (&clLengths)[19],
+                   const std::vector<std::pair<unsigned, unsigned>>& sequence) {
+    w.bits(final ? 1 : 0, 1);
+    w.bits(2, 2);
+    w.bits(hlit, 5);
+    w.bits(hdist, 5);
+    unsigned hclen = 19;
+    while (hclen > 4 && clLengths[kOrder[hclen - 1]] == 0) --hclen;
+    w.bits(hclen - 4, 4);
+    for (unsigned i = 0; i < hclen; ++i) w.bits(clLengths[kOrder[i]], 3);
+    uint32_t* codes = ZipHelper::GenerateCodesFromBitLengths(clLengths, 19);
+    for (auto [symbol, extra] : sequence) {
+        w.code(codes[symbol], clLengths[symbol]);
+        if (symbol == 16) w.bits(extra, 2);
+        if (symbol == 17) w.bits(extra, 3);
+        if (symbol == 18) w.bits(extra, 7);
+    }
+    std::free(codes);
+}
+
+}  // namespace
+
+TEST(Inflate, CanonicalCodesFollowTheRfcExample) {
+    // RFC 1951 3.2.2: lengths (3, 3, 3, 3, 3, 2, 4, 4) give 010 011 100 101 110 00 1110 1111.
+    const uint16_t lengths[8] = {3, 3, 3, 3, 3, 2, 4, 4};
+    uint32_t* codes = ZipHelper::GenerateCodesFromBitLengths(lengths, 8);
+    const uint32_t expected[8] = {2, 3, 4, 5, 6, 0, 14, 15};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(codes[i], expected[i]) << i;
+    std::free(codes);
+}
+
+TEST(Inflate, DecodesEachBlockType) {
+    struct Case {
+        const char* name;
+        Bytes stream;
+        std::string expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"empty fixed block", {0x03, 0x00}, ""});
+    cases.push_back({"empty stored block", {0x01, 0x00, 0x00, 0xFF, 0xFF}, ""});
+    cases.push_back({"stored abc", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, "abc"});
+    {
+        BitWriter w;  // fixed block: "ab" then a match of length 4 at distance 2
+        w.bits(1, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 'a');
+        fixedLiteral(w, 'b');
+        fixedLiteral(w, 258);  // length 4
+        w.code(1, 5);          // distance 2
+        fixedLiteral(w, 256);
+        cases.push_back({"fixed with overlapping match", w.finish(), "ababab"});
+    }
+    {
+        BitWriter w;  // distance 1, length 258: 258 copies of the last byte
+        w.bits(1, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 'z');
+        fixedLiteral(w, 285);
+        w.code(0, 5);
+        fixedLiteral(w, 256);
+        cases.push_back({"distance 1 length 258", w.finish(), std::string(259, 'z')});
+    }
+    {
+        BitWriter w;  // length symbol 284 with extra bits 31 is 258 as well
+        w.bits(1, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 'q');
+        fixedLiteral(w, 284);
+        w.bits(31, 5);
+        w.code(0, 5);
+        fixedLiteral(w, 256);
+        cases.push_back({"length 284 plus 31", w.finish(), std::string(259, 'q')});
+    }
+    {
+        // A dynamic block with literals only and no distance code at all. Literal/length code:
+        // 'x' and 'y' 2 bits, end-of-block 1 bit. Code-length code: 0, 1, 2 and 18.
+        BitWriter w;
+        uint16_t cl[19] = {};
+        cl[0] = 2;
+        cl[1] = 2;
+        cl[2] = 2;
+        cl[18] = 2;
+        dynamicHeader(w, true, 0, 0, cl,
+                      {{18, 120 - 11}, {2, 0}, {2, 0}, {18, 134 - 11}, {1, 0}, {0, 0}});
+        // Canonical codes: end-of-block 0, 'x' 10, 'y' 11.
+        w.code(2, 2);
+        w.code(3, 2);
+        w.code(2, 2);
+        w.code(0, 1);
+        cases.push_back({"dynamic literals only", w.finish(), "xyx"});
+    }
+    {
+        // Stored block after a fixed block that ends mid-byte: the rest of the byte is skipped.
+        BitWriter w;
+        w.bits(0, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 'k');
+        fixedLiteral(w, 256);
+        w.bits(1, 1);
+        w.bits(0, 2);
+        Bytes s = w.finish();
+        for (uint8_t b : Bytes{0x02, 0x00, 0xFD, 0xFF, 'o', 'k'}) s.push_back(b);
+        cases.push_back({"fixed then unaligned stored", s, "kok"});
+    }
+    {
+        // An empty stored block copies nothing; the next header follows its four length bytes.
+        BitWriter w;
+        w.bits(0, 1);
+        w.bits(1, 2);
+        w.code(0, 7);  // end of block at once: 3 + 7 = 10 bits
+        w.bits(0, 1);
+        w.bits(0, 2);  // non-final stored, ends at bit 13; skip to 16
+        Bytes s = w.finish();
+        for (uint8_t b : Bytes{0x00, 0x00, 0xFF, 0xFF, 0x01, 0x01, 0x00, 0xFE, 0xFF, 'E'}) s.push_back(b);
+        cases.push_back({"empty stored block then another", s, "E"});
+    }
+    for (const auto& c : cases) {
+        Decoded d = decode(c.stream, uint32_t(c.expected.size()));
+        EXPECT_EQ(d.status, InflateStatus::Ok) << c.name << ": " << ZipHelper::InflateStatusText(d.status);
+        EXPECT_EQ(str(d.out), c.expected) << c.name;
+        EXPECT_EQ(d.used, c.stream.size()) << c.name;
+    }
+}
+
+TEST(Inflate, RejectsDamagedStreams) {
+    struct Case {
+        const char* name;
+        Bytes stream;
+        uint32_t declared;
+        InflateStatus expected;
+    };
+    std::vector<Case> cases;
+    auto dynamicPrefix = [](unsigned hlit, unsigned hdist) {
+        BitWriter w;
+        w.bits(1, 1);
+        w.bits(2, 2);
+        w.bits(hlit, 5);
+        w.bits(hdist, 5);
+        return w;
+    };
+    {
+        BitWriter w = dynamicPrefix(30, 0);
+        cases.push_back({"HLIT + 257 = 287", w.finish(16), 1, InflateStatus::TooManyLengthCodes});
+    }
+    {
+        BitWriter w = dynamicPrefix(0, 30);
+        cases.push_back({"HDIST + 1 = 31", w.finish(16), 1, InflateStatus::TooManyDistanceCodes});
+    }
+    {
+        BitWriter w = dynamicPrefix(0, 0);
+        w.bits(0, 4);  // four code-length lengths: 16, 17, 18, 0, all 1 bit
+        for (int i = 0; i < 4; ++i) w.bits(1, 3);
+        cases.push_back({"over-subscribed code-length code", w.finish(16), 1, InflateStatus::OverSubscribedCode});
+    }
+    {
+        BitWriter w = dynamicPrefix(0, 0);
+        w.bits(0, 4);
+        w.bits(1, 3);  // only symbol 16, one bit: half the code space unused
+        for (int i = 0; i < 3; ++i) w.bits(0, 3);
+        cases.push_back({"incomplete code-length code", w.finish(16), 1, InflateStatus::IncompleteCode});
+    }
+    {
+        BitWriter w;
+        uint16_t cl[19] = {};
+        cl[16] = 1;
+        cl[17] = 1;
+        dynamicHeader(w, true, 0, 0, cl, {{16, 0}});
+        cases.push_back({"repeat with no previous length", w.finish(16), 1, InflateStatus::NoPreviousLength});
+    }
+    {
+        BitWriter w;
+        uint16_t cl[19] = {};
+        cl[17] = 1;
+        cl[18] = 1;
+        dynamicHeader(w, true, 0, 0, cl, {{18, 127}, {18, 127}});  // 276 zeros for 258 lengths
+        cases.push_back({"repeat past the lengths", w.finish(16), 1, InflateStatus::CodeLengthOverrun});
+    }
+    {
+        BitWriter w;
+        uint16_t cl[19] = {};
+        cl[0] = 2;
+        cl[2] = 1;
+        cl[18] = 2;
+        dynamicHeader(w, true, 0, 0, cl, {{2, 0}, {18, 127}, {18, 117 - 11}, {2, 0}, {0, 0}});
+        cases.push_back({"incomplete literal code", w.finish(16), 1, InflateStatus::IncompleteCode});
+    }
+    {
+        BitWriter w;
+        uint16_t cl[19] = {};
+        cl[0] = 2;
+        cl[1] = 1;
+        cl[18] = 2;
+        // three one-bit literal codes
+        dynamicHeader(w, true, 0, 0, cl, {{1, 0}, {1, 0}, {1, 0}, {18, 127}, {18, 115 - 11}, {1, 0}, {0, 0}});
+        cases.push_back({"over-subscribed literal code", w.finish(16), 1, InflateStatus::OverSubscribedCode});
+    }
+    {
+        BitWriter w;
+        uint16_t cl[19] = {};
+        cl[0] = 1;
+        cl[1] = 2;
+        cl[18] = 2;
+        // literal 0 has one bit, nothing for end-of-block
+        dynamicHeader(w, true, 0, 0, cl, {{1, 0}, {18, 127}, {18, 118 - 11}, {0, 0}});
+        cases.push_back({"no end-of-block code", w.finish(16), 1, InflateStatus::MissingEndOfBlock});
+    }
+    {
+        BitWriter w;
+        w.bits(1, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 286);
+        cases.push_back({"fixed literal/length symbol 286", w.finish(8), 1, InflateStatus::InvalidSymbol});
+    }
+    {
+        BitWriter w;
+        w.bits(1, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 'a');
+        fixedLiteral(w, 257);
+        w.code(30, 5);
+        cases.push_back({"fixed distance symbol 30", w.finish(8), 4, InflateStatus::InvalidSymbol});
+    }
+    {
+        BitWriter w;
+        w.bits(1, 1);
+        w.bits(1, 2);
+        fixedLiteral(w, 'a');
+        fixedLiteral(w, 257);
+        w.code(1, 5);  // distance 2 with one byte written
+        fixedLiteral(w, 256);
+        cases.push_back({"distance beyond the bytes written", w.finish(), 4, InflateStatus::DistanceTooFar});
+    }
+    cases.push_back({"block type 3", {0x07, 0, 0, 0}, 0, InflateStatus::BadBlockType});
+    cases.push_back({"type 3 after a good block", {0x00, 0x01, 0x00, 0xFE, 0xFF, 'x', 0x07}, 1,
+                     InflateStatus::BadBlockType});
+    cases.push_back({"stored NLEN not the complement", {0x01, 0x03, 0x00, 0xFC, 0xFE, 'a', 'b', 'c'}, 3,
+                     InflateStatus::StoredLengthMismatch});
+    cases.push_back({"stored data cut short", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a'}, 3, InflateStatus::InputEnded});
+    cases.push_back({"no final block", {0x00, 0x00, 0x00, 0xFF, 0xFF}, 0, InflateStatus::InputEnded});
+    cases.push_back({"empty input", {}, 0, InflateStatus::InputEnded});
+    cases.push_back({"end-of-block cut off", {0x03}, 0, InflateStatus::InputEnded});
+    cases.push_back({"longer than declared", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, 2,
+                     InflateStatus::OutputOverrun});
+    cases.push_back({"shorter than declared", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, 4,
+                     InflateStatus::OutputShort});
+    cases.push_back({"declared size out of reach", {0x03, 0x00}, 10000, InflateStatus::ImpossibleSize});
+    for (const auto& c : cases) {
+        Decoded d = decode(c.stream, c.declared);
+        EXPECT_EQ(d.status, c.expected) << c.name << ": got " << ZipHelper::InflateStatusText(d.status);
+    }
+}
+
+TEST(Inflate, AllocatingFormReturnsNothingOnFailure) {
+    const uint8_t good[] = {0xAA, 0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'};
+    uint8_t* out = ZipHelper::Inflate(3, good, 1, sizeof good - 1);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(std::memcmp(out, "abc", 3), 0);
+    std::free(out);
+    EXPECT_EQ(ZipHelper::Inflate(4, good, 1, sizeof good - 1), nullptr);
+    EXPECT_EQ(ZipHelper::Explode(nullptr, nullptr), nullptr);
+}
+
+namespace {
+
+struct Fixture {
+    uint32_t size, crc;
+    uint8_t strategy, level;
+    Bytes stream;
+};
+
+std::vector<Fixture> loadStreams() {
+    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/deflate_streams.bin", std::ios::binary);
+    Bytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<Fixture> out;
+    size_t p = 0;
+    auto u32 = [&](size_t at) { return uint32_t(all[at] | all[at + 1] << 8 | all[at + 2] << 16 | uint32_t(all[at + 3]) << 24); };
+    while (p + 16 <= all.size()) {
+        Fixture fx;
+        fx.size = u32(p);
+        fx.crc = u32(p + 4);
+        const uint32_t len = u32(p + 8);
+        fx.strategy = all[p + 12];
+        fx.level = all[p + 13];
+        p += 16;
+        if (p + len > all.size()) break;
+        fx.stream.assign(all.begin() + p, all.begin() + p + len);
+        p += len;
+        out.push_back(std::move(fx));
+    }
+    return out;
+}
+
+}  // namespace
+
+// Streams made by an independent encoder decode to the bytes it was given.
+TEST(Inflate, MatchesAnIndependentEncoder) {
+    const auto streams = loadStreams();
+    ASSERT_GT(streams.size(), 100u) << "fixture missing or damaged";
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const auto& fx = streams[i];
+        Decoded d = decode(fx.stream, fx.size);
+        ASSERT_EQ(d.status, InflateStatus::Ok) << "stream " << i << ": " << ZipHelper::InflateStatusText(d.status);
+        EXPECT_EQ(ZipHelper::CalculteCRC(d.out.data(), fx.size), fx.crc) << "stream " << i;
+        EXPECT_EQ(d.used, fx.stream.size()) << "stream " << i;
+    }
+}
+
+// Any prefix of a good stream is cut before its final block ends, and every declared size but
+// the right one fails.
+TEST(Inflate, TruncationsAndWrongSizesFail) {
+    const auto streams = loadStreams();
+    ASSERT_FALSE(streams.empty());
+    int checked = 0;
+    for (const auto& fx : streams) {
+        if (fx.stream.size() > 300 || fx.size == 0) continue;
+        ++checked;
+        for (size_t cut = 0; cut < fx.stream.size(); ++cut) {
+            Bytes part(fx.stream.begin(), fx.stream.begin() + cut);
+            Decoded d = decode(part, fx.size);
+            EXPECT_NE(d.status, InflateStatus::Ok) << "cut at " << cut;
+        }
+        EXPECT_EQ(decode(fx.stream, fx.size - 1).status, InflateStatus::OutputOverrun);
+        EXPECT_EQ(decode(fx.stream, fx.size + 1).status, InflateStatus::OutputShort);
+    }
+    EXPECT_GT(checked, 5);
+}
+
+TEST(Crc32, KnownValues) {
+    const char* check = "123456789";
+    EXPECT_EQ(ZipHelper::CalculteCRC(reinterpret_cast<const uint8_t*>(check), 9), 0xCBF43926u);
+    EXPECT_EQ(ZipHelper::CalculteCRC(reinterpret_cast<const uint8_t*>("abc"), 3), 0x352441C2u);
+    EXPECT_EQ(ZipHelper::CalculteCRC(nullptr, 0), 0u);
+    EXPECT_TRUE(ZipHelper::CheckCRC(0, nullptr, 0));
+    EXPECT_FALSE(ZipHelper::CheckCRC(0x352441C3u, reinterpret_cast<const uint8_t*>("abc"), 3));
+    // The word-at-a-time loop and the byte loop agree across every split.
+    Bytes data(1000);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 131 + 7);
+    const uint32_t whole = ZipHelper::CalculteCRC(data.data(), uint32_t(data.size()));
+    for (size_t split : {1, 7, 8, 9, 500, 999}) {
+        uint32_t c = ZipHelper::UpdateCRC(0, data.data(), split);
+        c = ZipHelper::UpdateCRC(c, data.data() + split, data.size() - split);
+        EXPECT_EQ(c, whole) << split;
+    }
+}
+
+TEST(Crc32, TableAndReflection) {
+    EXPECT_EQ(ZipHelper::CRCReflect(1, 8), 0x80u);
+    EXPECT_EQ(ZipHelper::CRCReflect(0x04C11DB7u, 32), 0xEDB88320u);
+    EXPECT_EQ(ZipHelper::CRCReflect(0xFFFFFFFFu, 0), 0u);
+    uint32_t* table = ZipHelper::InitCRC32();
+    EXPECT_EQ(table[0], 0u);
+    EXPECT_EQ(table[1], 0x77073096u);
+    EXPECT_EQ(table[255], 0x2D02EF8Du);
+    std::free(table);
+}
