@@ -4,6 +4,7 @@
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Arrays.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
@@ -106,6 +107,7 @@ void UnitTestHelper::GetStats(uint32_t* outRecorded, uint32_t* outCrashTests, ui
 void UnitTestHelper::CleanupSystemObjects() {
     EngineDefaults::CleanupEngineDefaults();
     RirizoReruzu::ReleaseEmptyString();
+    RirizoReruzu::ResetDateFormatters();
 }
 
 void UnitTestHelper::OutputTestResults() {

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/UnitTestHelper.h"
 #include "platform/foundation/Foundation.h"
@@ -113,9 +114,11 @@ TEST(UnitTestHelper, CompletionReleasesSharedObjects) {
     UnitTestHelper helper;
     Ref<String> empty = RirizoReruzu::GetEmptyString();
     EngineDefaults::GetEngineDefaults();
+    Ref<Object> formatter = RirizoReruzu::GetDateFormatter(true);
     helper.TestComplete(nullptr, true, false, make<UnitTestWarning>(u"w"_s));
     EXPECT_EQ(EngineDefaults::get_pEngineDefaults(), nullptr);
     EXPECT_NE(RirizoReruzu::GetEmptyString().get(), empty.get());
+    EXPECT_NE(RirizoReruzu::GetDateFormatter(true), formatter.get());
 
     // With both leak switches the completion is counted but not recorded on the test.
     helper.m_bCheckForLeaks = helper.m_bCheckForLeaksAfterGroup = true;
