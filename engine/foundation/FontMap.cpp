@@ -4,32 +4,6 @@
 #include "engine/foundation/RirizoReruzu_Compare.h"
 
 namespace tsr {
-namespace {
-
-struct FontMapState {
-    Ref<MutableArray> list;
-    bool enabled = true;
-};
-
-FontMapState& state() {
-    static FontMapState s;
-    return s;
-}
-
-// The first enabled entry for the direction whose source name matches gives its other name.
-Ref<String> mapName(const String* name, bool internalToExternal) {
-    FontMap::Initialize();
-    for (const Ref<Object>& element : state().list->objects()) {
-        auto* entry = cast<FontMapEntry>(element.get());
-        if (!entry || !entry->GetEnabled()) continue;
-        if (internalToExternal ? !entry->GetInternalToExternal() : !entry->GetExternalToInternal()) continue;
-        if (RirizoReruzu::MatchString(internalToExternal ? entry->GetInternal() : entry->GetExternal(), name))
-            return internalToExternal ? entry->GetExternal() : entry->GetInternal();
-    }
-    return const_cast<String*>(name);
-}
-
-}  // namespace
 
 FontMapEntry::FontMapEntry(Ref<String> internal, Ref<String> external, bool internalToExternal, bool externalToInternal)
     : m_psInternal(std::move(internal)),
@@ -43,56 +17,67 @@ bool FontMapEntry::SetEnabled(bool enabled) {
     return previous;
 }
 
-MutableArray* FontMap::get_pFontMap() { return state().list.get(); }
+MutableArray* FontMap::get_pFontMap() { return s_pFontMap.get(); }
 
-void FontMap::set_pFontMap(Ref<MutableArray> list) { state().list = std::move(list); }
+void FontMap::set_pFontMap(Ref<MutableArray> list) { s_pFontMap = std::move(list); }
 
-bool FontMap::get_bEnabled() { return state().enabled; }
+bool FontMap::get_bEnabled() { return s_bEnabled; }
 
-void FontMap::set_bEnabled(bool enabled) { state().enabled = enabled; }
+void FontMap::set_bEnabled(bool enabled) { s_bEnabled = enabled; }
 
 void FontMap::Initialize() {
-    FontMapState& s = state();
-    if (s.list) return;
-    s.list = RirizoReruzu::CreateArray();
+    if (s_pFontMap) return;
+    s_pFontMap = RirizoReruzu::CreateArray();
     AddEntry(u"'courier new'"_s, u"Courier New"_s, true, false);
     AddEntry(u"hiragino mincho pron"_s, u"hiragino mincho pro"_s, true, false);
 }
 
 void FontMap::Uninitialize() {
-    FontMapState& s = state();
-    RirizoReruzu::EmptyArray(s.list);
-    s.list.reset();
+    RirizoReruzu::EmptyArray(s_pFontMap);
+    s_pFontMap.reset();
 }
 
 uint32_t FontMap::GetEntryCount() {
     Initialize();
-    return RirizoReruzu::CountSafe(state().list);
+    return RirizoReruzu::CountSafe(s_pFontMap);
 }
 
 FontMapEntry* FontMap::GetEntry(uint32_t index) {
     Initialize();
-    return cast<FontMapEntry>(RirizoReruzu::GetObjectAtSafe(state().list, index));
+    return cast<FontMapEntry>(RirizoReruzu::GetObjectAtSafe(s_pFontMap, index));
 }
 
 FontMapEntry* FontMap::AddEntry(Ref<String> internal, Ref<String> external, bool internalToExternal,
                                 bool externalToInternal) {
     Initialize();
     auto entry = make<FontMapEntry>(std::move(internal), std::move(external), internalToExternal, externalToInternal);
-    RirizoReruzu::AddObjectToArray(state().list, entry, true);
+    RirizoReruzu::AddObjectToArray(s_pFontMap, entry, true);
     return entry.get();
 }
 
 void FontMap::DeleteEntry(uint32_t index) {
     Initialize();
-    RirizoReruzu::RemoveObjectFromArrayByIndex(state().list, index);
+    RirizoReruzu::RemoveObjectFromArrayByIndex(s_pFontMap, index);
 }
 
 bool FontMap::Enable(bool enabled) {
     Initialize();
-    const bool previous = state().enabled;
-    state().enabled = enabled;
+    const bool previous = s_bEnabled;
+    s_bEnabled = enabled;
     return previous;
+}
+
+// The first enabled entry for the direction whose source name matches gives its other name.
+Ref<String> FontMap::mapName(const String* name, bool internalToExternal) {
+    Initialize();
+    for (const Ref<Object>& element : s_pFontMap->objects()) {
+        auto* entry = cast<FontMapEntry>(element.get());
+        if (!entry || !entry->GetEnabled()) continue;
+        if (internalToExternal ? !entry->GetInternalToExternal() : !entry->GetExternalToInternal()) continue;
+        if (RirizoReruzu::MatchString(internalToExternal ? entry->GetInternal() : entry->GetExternal(), name))
+            return internalToExternal ? entry->GetExternal() : entry->GetInternal();
+    }
+    return const_cast<String*>(name);
 }
 
 Ref<String> FontMap::MapInternalToExternal(const String* name) { return mapName(name, true); }

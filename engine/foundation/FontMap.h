@@ -57,6 +57,12 @@ public:
     // name itself when none does.
     static Ref<String> MapInternalToExternal(const String* name);
     static Ref<String> MapExternalToInternal(const String* name);
+
+private:
+    static Ref<String> mapName(const String* name, bool internalToExternal);
+
+    static inline Ref<MutableArray> s_pFontMap;
+    static inline bool s_bEnabled = true;
 };
 
 }  // namespace tsr
