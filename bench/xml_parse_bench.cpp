@@ -1,0 +1,192 @@
+// Full tree parse of generated document parts: the engine's XML parser against pugixml.
+//   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
+//   cmake --build build/release --target bench_xml_parse_bench && build/release/bench/bench_xml_parse_bench
+// Prints MB/s (of the UTF-8 text) per parser and document, then the ratios.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "engine/containers/XMLHelper.h"
+
+#ifdef TSR_HAVE_PUGIXML
+#include <pugixml.hpp>
+#endif
+
+namespace {
+
+constexpr size_t kTargetBytes = 4u << 20;
+
+// A worksheet part: rows of numeric and shared-string cells.
+std::string SheetPart() {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheetData>";
+    for (int row = 1; xml.size() < kTargetBytes; ++row) {
+        xml += "<row r=\"" + std::to_string(row) + "\" spans=\"1:12\">";
+        for (int col = 0; col < 12; ++col) {
+            const std::string ref = std::string(1, static_cast<char>('A' + col)) + std::to_string(row);
+            if (col % 3 == 0)
+                xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((row * 7 + col) % 500) + "</v></c>";
+            else
+                xml += "<c r=\"" + ref + "\" s=\"3\"><v>" + std::to_string(row * 1.25 + col) + "</v></c>";
+        }
+        xml += "</row>";
+    }
+    return xml + "</sheetData></worksheet>";
+}
+
+// A word-processing body: paragraphs of long runs with a little formatting and escapes.
+std::string TextPart() {
+    static const char* kWords[] = {"lorem", "ipsum", "dolor", "sit", "amet", "caf\xC3\xA9", "na\xC3\xAFve",
+                                   "&amp;", "consectetur", "adipiscing", "\xE2\x80\x94", "elit"};
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
+    unsigned seed = 1;
+    while (xml.size() < kTargetBytes) {
+        xml += "<w:p><w:pPr><w:pStyle w:val=\"Normal\"/><w:jc w:val=\"both\"/></w:pPr>";
+        for (int run = 0; run < 3; ++run) {
+            xml += run == 1 ? "<w:r><w:rPr><w:b/><w:i/></w:rPr><w:t xml:space=\"preserve\">"
+                            : "<w:r><w:t xml:space=\"preserve\">";
+            for (int word = 0; word < 40; ++word) {
+                seed = seed * 1103515245u + 12345u;
+                xml += kWords[(seed >> 16) % 12];
+                xml += ' ';
+            }
+            xml += "</w:t></w:r>";
+        }
+        xml += "</w:p>";
+    }
+    return xml + "</w:body></w:document>";
+}
+
+// A slide's shape tree: many small elements with several attributes each.
+std::string DrawingPart() {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>";
+    for (int id = 2; xml.size() < kTargetBytes; ++id) {
+        const std::string n = std::to_string(id);
+        xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + n + "\" name=\"Shape " + n + "\" descr=\"\"/>"
+               "<p:cNvSpPr><a:spLocks noGrp=\"1\" noChangeArrowheads=\"1\"/></p:cNvSpPr><p:nvPr userDrawn=\"1\"/>"
+               "</p:nvSpPr><p:spPr bwMode=\"auto\"><a:xfrm rot=\"" + std::to_string(id * 60000 % 21600000) +
+               "\" flipH=\"0\" flipV=\"1\"><a:off x=\"" + std::to_string(id * 12700) + "\" y=\"" +
+               std::to_string(id * 25400) + "\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>"
+               "<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 16667\"/></a:avLst>"
+               "</a:prstGeom><a:solidFill><a:srgbClr val=\"4F81BD\"><a:alpha val=\"50000\"/><a:lumMod "
+               "val=\"75000\"/></a:srgbClr></a:solidFill><a:ln w=\"12700\" cap=\"rnd\" cmpd=\"sng\">"
+               "<a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill><a:prstDash val=\"solid\"/>"
+               "<a:round/><a:headEnd type=\"none\" w=\"med\" len=\"med\"/></a:ln></p:spPr></p:sp>";
+    }
+    return xml + "</p:spTree></p:cSld></p:sld>";
+}
+
+struct Part {
+    const char* name;
+    std::string utf8;
+    tsr::Ref<tsr::String> utf16;
+};
+
+std::map<std::string, Part>& Parts() {
+    static std::map<std::string, Part> parts = [] {
+        std::map<std::string, Part> p;
+        for (auto [name, text] : {std::pair{"sheet", SheetPart()}, {"text", TextPart()}, {"drawing", DrawingPart()}})
+            p[name] = Part{name, text, tsr::String::createFromUTF8(text)};
+        return p;
+    }();
+    return parts;
+}
+
+void Tessary(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    for (auto _ : state) {
+        tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(part.utf16, false, false);
+        if (!document) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
+
+// The road an XML part takes in a package: UTF-8 bytes decoded into a string, then parsed.
+void TessaryWithDecoding(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    for (auto _ : state) {
+        tsr::Ref<tsr::String> text = tsr::String::createFromUTF8(part.utf8);
+        tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(text, false, false);
+        if (!document) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
+
+#ifdef TSR_HAVE_PUGIXML
+void Pugixml(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    for (auto _ : state) {
+        pugi::xml_document document;
+        if (!document.load_buffer(part.utf8.data(), part.utf8.size())) state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
+#endif
+
+// The console output plus a table of MB/s and ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.real_accumulated_time <= 0) continue;
+            const std::string full = run.benchmark_name();
+            const size_t slash = full.find('/');
+            const std::string parser = full.substr(0, slash);
+            std::string part = full.substr(slash + 1);
+            part = part.substr(0, part.find('/'));
+            const double bytes = static_cast<double>(Parts().at(part).utf8.size()) * static_cast<double>(run.iterations);
+            m_rates[part][parser] = bytes / run.real_accumulated_time / 1e6;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-8s %10s %12s %18s %12s %12s\n", "part", "MB", "Tessary MB/s", "Tessary+UTF8 MB/s",
+                    "pugixml MB/s", "ratio");
+        for (auto& [part, rates] : m_rates) {
+            const double ours = rates["Tessary"];
+            const double decoded = rates["TessaryWithDecoding"];
+            const double yardstick = rates.count("pugixml") ? rates["pugixml"] : 0;
+            std::printf("%-8s %10.2f %12.1f %18.1f %12.1f %12s\n", part.c_str(),
+                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, yardstick,
+                        yardstick > 0 ? (std::to_string(ours / yardstick).substr(0, 4) + " / " +
+                                         std::to_string(decoded / yardstick).substr(0, 4))
+                                            .c_str()
+                                      : "n/a");
+        }
+        std::printf("ratio: Tessary / pugixml, parse alone / with the UTF-8 decoding\n");
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> m_rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (const char* name : {"sheet", "text", "drawing"}) {
+        benchmark::RegisterBenchmark((std::string("Tessary/") + name).c_str(), Tessary, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("TessaryWithDecoding/") + name).c_str(), TessaryWithDecoding, name)
+            ->Unit(benchmark::kMillisecond);
+#ifdef TSR_HAVE_PUGIXML
+        benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)->Unit(benchmark::kMillisecond);
+#endif
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,143 @@
+#include "engine/containers/XMLDocument.h"
+
+#include <cstring>
+
+#include "engine/containers/XMLWriter.h"
+#include "engine/foundation/SafeMalloc.h"
+
+namespace tsr {
+
+// --- XMLParser -----------------------------------------------------------------------------
+
+bool XMLParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool, bool) {
+    if (nameOffset) *nameOffset = 0;
+    if (nameLength) *nameLength = 0;
+    return true;
+}
+
+XMLAttribute* XMLParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
+                                           uint32_t* valueLength, bool) {
+    for (uint32_t* p : {nameOffset, nameLength, valueOffset, valueLength})
+        if (p) *p = 0;
+    return nullptr;
+}
+
+void XMLParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
+    if (endTag) *endTag = false;
+    if (headerTag) *headerTag = false;
+}
+
+void XMLParser::RegisterCText(uint32_t* offset, uint32_t* length) {
+    if (offset) *offset = 0;
+    if (length) *length = 0;
+}
+
+// --- XMLDocument ---------------------------------------------------------------------------
+
+XMLDocument::XMLDocument()
+    : m_psVersion(String::literal(u"1.0")),
+      m_psEncoding(String::literal(u"UTF-8")),
+      m_pHeaderTag(make<XMLTag>(nullptr, 0, false, true)),
+      m_pRootTag(make<XMLTag>(nullptr, 0, false, false)) {}
+
+XMLDocument::XMLDocument(char16_t* units, uint32_t length) : XMLDocument() {
+    m_pXMLBuffer = make<XMLTextBuffer>(units, length);
+    m_szXML = units;
+    m_uiXMLLength = length;
+}
+
+Ref<XMLDocument> XMLDocument::initWithText(const String* text) {
+    // An immutable string's units can serve as the text without a copy.
+    if (text && !text->isMutable() && !text->empty()) {
+        Ref<XMLDocument> document = make<XMLDocument>();
+        document->m_pXMLBuffer = make<XMLTextBuffer>(Ref<String>(const_cast<String*>(text)));
+        document->m_szXML = document->m_pXMLBuffer->m_szUnits;
+        document->m_uiXMLLength = document->m_pXMLBuffer->m_uiLength;
+        return document;
+    }
+    const uint32_t length = text ? text->length() : 0;
+    auto* units = static_cast<char16_t*>(SafeMalloc(static_cast<size_t>(length) * sizeof(char16_t)));
+    if (length) std::memcpy(units, text->data(), static_cast<size_t>(length) * sizeof(char16_t));
+    return make<XMLDocument>(units, length);
+}
+
+XMLDocument::~XMLDocument() = default;
+
+void XMLDocument::ReplaceRootTag(Ref<XMLTag> tag) {
+    if (tag.get() == m_pRootTag.get()) return;
+    m_pRootTag = std::move(tag);
+}
+
+bool XMLDocument::Match(const XMLDocument* other) const {
+    if (!other) return false;
+    return m_pRootTag->Match(other->m_pRootTag.get());
+}
+
+// --- XMLDocumentParser ---------------------------------------------------------------------
+
+bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
+    XMLDocument* document = m_pXMLDocument;
+    if (headerTag) {
+        m_pCurrentTag = document->m_pHeaderTag.get();
+        m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
+        m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
+    } else if (endTag) {
+        if (!m_pCurrentTag) return false;
+    } else {
+        if (m_pTagStack.size() >= kMaxDepth) return false;
+        if (m_pTagStack.empty()) {
+            m_pCurrentTag = document->m_pRootTag.get();
+            m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
+            m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
+        } else {
+            Ref<XMLTag> tag = make<XMLTag>(document->m_szXML, *nameOffset, *nameLength, false, false);
+            tag->SetTextBuffer(document->m_pXMLBuffer.get());
+            m_pCurrentTag = m_pCurrentTag->InsertSubTag(std::move(tag), UINT32_MAX);
+        }
+        m_pTagStack.push_back(m_pCurrentTag);
+    }
+    return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
+}
+
+XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
+                                                   uint32_t* valueLength, bool headerTag) {
+    XMLAttribute* attribute = nullptr;
+    if (m_pCurrentTag) {
+        attribute = m_pCurrentTag->AddAttribute_(m_pXMLDocument->m_szXML, *nameOffset, *nameLength, *valueOffset,
+                                                 *valueLength);
+        attribute->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+    }
+    XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, headerTag);
+    return attribute;
+}
+
+void XMLDocumentParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
+    if (!*headerTag && *endTag) {
+        if (!m_pTagStack.empty()) m_pTagStack.pop_back();
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back();
+    }
+    XMLParser::RegisterEndOfTag(endTag, headerTag);
+}
+
+void XMLDocumentParser::RegisterCText(uint32_t* offset, uint32_t* length) {
+    if (m_pCurrentTag) {
+        m_pCurrentTag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
+        m_pCurrentTag->SetCTextFromCData(m_bCDataText);
+        m_pCurrentTag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+    }
+    XMLParser::RegisterCText(offset, length);
+}
+
+}  // namespace tsr
+
+namespace tsr {
+
+bool XMLDocument::WriteToStream(BaseBinaryOutputStream* stream, int32_t mode) {
+    m_pHeaderTag->SetAttribute(String::literal(u"encoding"), String::literal(u"UTF-8"));
+    XMLWriter writer(stream);
+    writer.WriteTag(m_pHeaderTag.get(), mode);
+    writer.WriteTag(m_pRootTag.get(), mode);
+    return writer.Finish();
+}
+
+}  // namespace tsr

@@ -1,0 +1,280 @@
+// The XML text parser: one pass over the document's UTF-16 text, reporting tag names,
+// attributes, ends of tags and text runs to the tree builder as slices of that text.
+#include <cstring>
+
+#include "engine/containers/XMLHelper.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/foundation/SafeMalloc.h"
+
+namespace tsr::XMLHelper {
+namespace {
+
+// The C library's space class in the C locale, plus the en and em spaces.
+struct SpaceTable {
+    bool ascii[128] = {};
+    constexpr SpaceTable() {
+        for (char c : {'\t', '\n', '\v', '\f', '\r', ' '}) ascii[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr SpaceTable kSpaces;
+
+inline bool IsSpace(char16_t c) { return c < 128 ? kSpaces.ascii[c] : (c == 0x2002 || c == 0x2003); }
+
+bool UnitsAt(const char16_t* s, uint32_t n, uint32_t p, std::u16string_view what) {
+    if (p > n || n - p < what.size()) return false;
+    return std::u16string_view(s + p, what.size()) == what;
+}
+
+// '<!' followed by DOCTYPE (any letter case): declarations and entity definitions are never
+// read, so such a document is refused outright.
+bool IsDocumentTypeDeclaration(const char16_t* s, uint32_t n, uint32_t bang) {
+    static constexpr char16_t kWord[] = u"DOCTYPE";
+    if (n - bang - 1 < 7) return false;
+    for (uint32_t i = 0; i < 7; ++i) {
+        char16_t c = s[bang + 1 + i];
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+        if (c != kWord[i]) return false;
+    }
+    return true;
+}
+
+// '<?' opens the XML declaration only when the name that follows is exactly "xml".
+bool IsXMLDeclarationName(const char16_t* s, uint32_t n, uint32_t p) {
+    if (!UnitsAt(s, n, p, u"xml")) return false;
+    return p + 3 == n || IsSpace(s[p + 3]) || s[p + 3] == u'?';
+}
+
+bool IsPreserveValue(const XMLAttribute* attribute) {
+    return attribute->MatchValue(String::literal(u"preserve"));
+}
+
+}  // namespace
+
+Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces) {
+    Ref<String> source(const_cast<String*>(text));
+    if (decodeUTF8Again) {
+        // Bytes that are not UTF-8 are a failed parse, not an empty document.
+        source = RirizoReruzu::UTF8Decode(text);
+        if (!source) return nullptr;
+    }
+    Ref<XMLDocument> document = XMLDocument::initWithText(source);
+    XMLDocumentParser builder(document);
+    XMLParserOptions options;
+    options.m_bDefaultPreserveSpaces = preserveSpaces;
+    if (!ParseXMLEx(&builder, &options)) return nullptr;
+    return document;
+}
+
+Ref<XMLDocument> ParseXML(char16_t* units, uint32_t length, bool adoptBuffer, bool /*unused*/) {
+    char16_t* buffer = units;
+    if (!adoptBuffer) {
+        buffer = static_cast<char16_t*>(SafeMalloc(static_cast<size_t>(length) * sizeof(char16_t)));
+        if (length) std::memcpy(buffer, units, static_cast<size_t>(length) * sizeof(char16_t));
+    }
+    Ref<XMLDocument> document = make<XMLDocument>(buffer, length);
+    XMLDocumentParser builder(document);
+    XMLParserOptions options;
+    if (!ParseXMLEx(&builder, &options)) return nullptr;
+    return document;
+}
+
+bool HandleCData(XMLDocumentParser* builder, uint32_t* position, uint32_t* textOffset, uint32_t* textLength) {
+    const char16_t* s = builder->m_pXMLDocument->m_szXML;
+    const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
+    const uint32_t p = *position;
+    if (n < 10 || p > n - 10 || !UnitsAt(s, n, p + 1, u"[CDATA[")) return false;
+    const std::u16string_view rest(s + p + 8, n - p - 8);
+    const size_t end = rest.find(u"]]>");
+    if (end == std::u16string_view::npos) return false;
+    *position = p + 8 + static_cast<uint32_t>(end) + 2;
+    if (textOffset) *textOffset = p + 8;
+    if (textLength) *textLength = static_cast<uint32_t>(end);
+    return true;
+}
+
+bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
+    const char16_t* s = builder->m_pXMLDocument->m_szXML;
+    const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
+    const uint32_t p = *position;
+    if (n < 5 || p > n - 5 || !UnitsAt(s, n, p + 1, u"--")) return false;
+    const std::u16string_view rest(s + p + 3, n - p - 3);
+    const size_t end = rest.find(u"-->");
+    if (end == std::u16string_view::npos) return false;
+    *position = p + 3 + static_cast<uint32_t>(end) + 2;
+    return true;
+}
+
+bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
+    const char16_t* s = builder->m_pXMLDocument->m_szXML;
+    const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
+    if (n < 2) return true;
+
+    uint32_t pos = (s[0] == 0xFEFF || s[0] == 0xFFFE) ? 1 : 0;
+    int state = 0;
+    bool endTag = false;
+    bool headerTag = false;
+    uint32_t nameOffset = 0, nameLength = 0;
+    uint32_t attrOffset = 0, attrLength = 0;
+    uint32_t valueOffset = 0, valueLength = 0;
+    char16_t quote = 0;
+    uint32_t textOffset = 0, textLength = 0;
+    const bool defaultPreserve = options->m_bDefaultPreserveSpaces;
+    bool preserve = defaultPreserve;
+    // Only a '<?xml' before anything else is the declaration; other processing instructions
+    // are skipped whole.
+    bool declarationAllowed = true;
+
+    auto reportTag = [&]() {
+        declarationAllowed = false;
+        return builder->RegisterTag(&nameOffset, &nameLength, endTag, headerTag);
+    };
+
+    for (; pos < n; ++pos) {
+        const char16_t c = s[pos];
+        switch (state) {
+        case 0:  // between tags
+            if (c == u'<') {
+                state = 1;
+            } else if (!preserve && IsSpace(c)) {
+            } else {
+                textOffset = pos;
+                // Fast-forward to the '<' that ends the run.
+                uint32_t q = pos + 1;
+                while (q < n && s[q] != u'<') ++q;
+                textLength = q - pos;
+                pos = q - 1;
+                state = 8;
+            }
+            break;
+        case 1:  // after '<'
+            if (c == u'!') {
+                uint32_t offset = 0, length = 0;
+                if (HandleCData(builder, &pos, &offset, &length)) {
+                    declarationAllowed = false;
+                    builder->m_bCDataText = true;
+                    builder->RegisterCText(&offset, &length);
+                    builder->m_bCDataText = false;
+                    state = 0;
+                } else if (HandleComment(builder, &pos)) {
+                    state = 0;
+                } else if (IsDocumentTypeDeclaration(s, n, pos)) {
+                    return false;
+                }
+            } else if (c == u'/') {
+                if (endTag) return false;
+                endTag = true;
+            } else if (c == u'?') {
+                if (declarationAllowed && !endTag && IsXMLDeclarationName(s, n, pos + 1)) {
+                    headerTag = true;
+                    declarationAllowed = false;
+                } else {
+                    // A processing instruction: skipped up to its '?>' like a comment.
+                    const std::u16string_view rest(s + pos + 1, n - pos - 1);
+                    const size_t end = rest.find(u"?>");
+                    pos = end == std::u16string_view::npos ? n : pos + 1 + static_cast<uint32_t>(end) + 1;
+                    endTag = false;
+                    state = 0;
+                }
+            } else if (c == u'<' || c == u'>') {
+                return false;
+            } else if (!IsSpace(c)) {
+                nameOffset = pos;
+                nameLength = 1;
+                state = 2;
+            }
+            break;
+        case 2:  // tag name
+            if (c == u'/') {
+                if (!reportTag()) return false;
+                if (endTag) return false;
+                endTag = true;
+                state = 3;
+            } else if (c == u'<') {
+                return false;
+            } else if (c == u'>') {
+                if (!reportTag()) return false;
+                builder->RegisterEndOfTag(&endTag, &headerTag);
+                state = 0;
+            } else if (IsSpace(c) || (c == u'?' && headerTag)) {
+                if (!reportTag()) return false;
+                state = 3;
+            } else {
+                ++nameLength;
+            }
+            break;
+        case 3:  // inside a tag
+            if (c == u'/') {
+                if (endTag) return false;
+                endTag = true;
+            } else if (c == u'<') {
+                return false;
+            } else if (c == u'?') {
+                if (!headerTag) return false;
+            } else if (c == u'>') {
+                builder->RegisterEndOfTag(&endTag, &headerTag);
+                state = 0;
+            } else if (!IsSpace(c)) {
+                if (endTag) return false;
+                attrOffset = pos;
+                attrLength = 1;
+                state = 4;
+            }
+            break;
+        case 4:  // attribute name
+            if (c == u'=') {
+                state = 6;
+            } else if (IsSpace(c)) {
+                state = 5;
+            } else if (c == u'<') {
+                return false;
+            } else if (c == u'/' || c == u'>') {
+            } else {
+                ++attrLength;
+            }
+            break;
+        case 5:  // after the attribute name
+            if (c == u'=') {
+                state = 6;
+            } else if (!IsSpace(c)) {
+                return false;
+            }
+            break;
+        case 6:  // before the value
+            if (c == u'"' || c == u'\'') {
+                quote = c;
+                valueOffset = pos;
+                // The value runs to the next occurrence of its own quote.
+                uint32_t q = pos + 1;
+                while (q < n && s[q] != quote) ++q;
+                if (q == n) {
+                    pos = n;
+                    break;
+                }
+                valueLength = q - pos + 1;
+                pos = q;
+                XMLAttribute* attribute =
+                    builder->RegisterAttribute(&attrOffset, &attrLength, &valueOffset, &valueLength, headerTag);
+                if (attribute && attribute->MatchName(std::u16string_view(u"xml:space")) && IsPreserveValue(attribute))
+                    preserve = true;
+                state = 3;
+            } else if (!IsSpace(c)) {
+                return false;
+            }
+            break;
+        case 8:  // character text; the run was measured on entry
+            if (c == u'<') {
+                declarationAllowed = false;
+                builder->RegisterCText(&textOffset, &textLength);
+                preserve = defaultPreserve;
+                state = 1;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace tsr::XMLHelper

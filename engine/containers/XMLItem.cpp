@@ -1,0 +1,177 @@
+#include "engine/containers/XMLItem.h"
+
+#include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLWriter.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+
+namespace tsr {
+namespace {
+
+Ref<String> StringOfView(std::u16string_view units) {
+    if (units.empty()) return RirizoReruzu::GetEmptyString();
+    return String::create(units);
+}
+
+std::u16string_view ViewOf(const String* s) { return s ? s->view() : std::u16string_view(); }
+
+}  // namespace
+
+// --- XMLItem -------------------------------------------------------------------------------
+
+XMLItem::XMLItem(const String* name) {
+    if (!RirizoReruzu::IsNull(name)) m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
+}
+
+std::u16string_view XMLItem::NameView() const {
+    if (m_psNameOverride) return m_psNameOverride->view();
+    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+}
+
+Ref<String> XMLItem::GetName_() const {
+    if (m_psNameOverride) return m_psNameOverride;
+    return StringOfView(SliceView(m_szName_, m_uiNameOffset, m_uiNameLength));
+}
+
+Ref<String> XMLItem::GetNamespace() const {
+    const std::u16string_view name = (m_psNameOverride && !m_psNameOverride->empty())
+                                         ? m_psNameOverride->view()
+                                         : SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    const size_t colon = name.find(u':');
+    if (colon == std::u16string_view::npos) return nullptr;
+    return String::create(name.substr(0, colon));
+}
+
+void XMLItem::SetName(Ref<String> name) {
+    if (name.get() == m_psNameOverride.get()) return;
+    m_psNameOverride = std::move(name);
+}
+
+bool XMLItem::MatchName(const String* name) const {
+    if (m_psNameOverride) return RirizoReruzu::MatchString(m_psNameOverride, name);
+    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength) == ViewOf(name);
+}
+
+bool XMLItem::MatchName(std::u16string_view name) const {
+    if (m_psNameOverride) {
+        Ref<String> s = String::create(name);
+        return RirizoReruzu::MatchString(m_psNameOverride, s);
+    }
+    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength) == name;
+}
+
+bool XMLItem::MatchFullName(const String* prefix, const String* localName) const {
+    const std::u16string_view p = ViewOf(prefix);
+    const std::u16string_view l = ViewOf(localName);
+    if (m_psNameOverride && !m_psNameOverride->empty()) {
+        if (p.empty()) return RirizoReruzu::MatchStringNoCase(m_psNameOverride, localName);
+        std::u16string joined(p);
+        joined += u':';
+        joined += l;
+        Ref<String> full = String::create(std::move(joined));
+        return RirizoReruzu::MatchStringNoCase(m_psNameOverride, full);
+    }
+    const std::u16string_view name = SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    if (p.empty()) return name == l;
+    if (name.size() != p.size() + 1 + l.size()) return false;
+    return name[p.size()] == u':' && name.substr(0, p.size()) == p && name.substr(p.size() + 1) == l;
+}
+
+bool XMLItem::MatchNamespace(const String* prefix, ObjectRef* holder) const {
+    const std::u16string_view p = ViewOf(prefix);
+    const std::u16string_view name = SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    if (p.size() >= name.size() || name.substr(0, p.size()) != p || name[p.size()] != u':') return false;
+    if (holder) holder->SetRef(String::create(name.substr(p.size() + 1)));
+    return true;
+}
+
+bool XMLItem::MatchNameEx(const char16_t* buffer, uint32_t offset, uint32_t length) const {
+    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength) == SliceView(buffer, offset, length);
+}
+
+bool XMLItem::Match(const XMLItem* other) const {
+    if (!other) return false;
+    return RirizoReruzu::MatchString(GetName_(), other->GetName_());
+}
+
+bool XMLItem::WriteToStream(BaseBinaryOutputStream*, int32_t) { return false; }
+
+bool XMLItem::WriteNameToStream(BaseBinaryOutputStream* stream) const {
+    XMLWriter writer(stream);
+    writer.WriteName(NameView());
+    return writer.Finish();
+}
+
+// --- XMLAttribute --------------------------------------------------------------------------
+
+XMLAttribute::XMLAttribute(const String* name, Ref<String> value) : XMLItem(name) {
+    if (!RirizoReruzu::IsNull(value.get())) m_psValueOverride = std::move(value);
+}
+
+Ref<String> XMLPrepareAttributeValue(const String* value, bool copy, bool quote) {
+    if (!copy && !quote) return Ref<String>(const_cast<String*>(value));
+    Ref<MutableString> prepared =
+        RirizoReruzu::CopyAndMakeMutable(RirizoReruzu::IsNull(value) ? nullptr : value, quote);
+    if (prepared && quote) {
+        prepared->mutableU16().insert(prepared->mutableU16().begin(), u'"');
+        prepared->appendCharacter(u'"');
+    }
+    return prepared;
+}
+
+void XMLAttribute::SetValue_(const String* value, bool copy, bool quote) {
+    m_szValue_ = nullptr;
+    m_uiValueOffset = 0;
+    m_uiValueLength = 0;
+    m_psValueOverride = nullptr;
+    Ref<String> prepared = XMLPrepareAttributeValue(value, copy, quote);
+    if (!RirizoReruzu::IsNull(prepared.get())) m_psValueOverride = std::move(prepared);
+}
+
+std::u16string_view XMLAttribute::ValueView() const {
+    if (m_psValueOverride) return m_psValueOverride->view();
+    return SliceView(m_szValue_, m_uiValueOffset, m_uiValueLength);
+}
+
+Ref<String> XMLAttribute::GetValue_(bool decode) const {
+    Ref<String> value = StringOfView(SliceView(m_szValue_, m_uiValueOffset, m_uiValueLength));
+    if (decode) value = XMLHelper::XMLDecodeTakingOwnership(std::move(value));
+    return value;
+}
+
+Ref<String> XMLAttribute::GetUnquotedValue(bool decode) const {
+    std::u16string_view value = ValueView();
+    if (!value.empty() && (value.front() == u'"' || value.front() == u'\'')) value.remove_prefix(1);
+    if (!value.empty() && (value.back() == u'"' || value.back() == u'\'')) value.remove_suffix(1);
+    if (value.empty()) return RirizoReruzu::GetEmptyString();
+    Ref<String> result = String::create(value);
+    if (decode) result = XMLHelper::XMLDecodeTakingOwnership(std::move(result));
+    return result;
+}
+
+Ref<XMLAttribute> XMLAttribute::copy() const {
+    Ref<XMLAttribute> attribute = make<XMLAttribute>(m_szName_, m_uiNameOffset, m_uiNameLength, m_szValue_,
+                                                     m_uiValueOffset, m_uiValueLength);
+    if (m_psNameOverride) attribute->m_psNameOverride = RirizoReruzu::newStringWithString(m_psNameOverride, false, -1);
+    attribute->m_psValueOverride = m_psValueOverride;
+    attribute->m_pTextBuffer = m_pTextBuffer;
+    return attribute;
+}
+
+bool XMLAttribute::MatchValue(const String* string) const {
+    return RirizoReruzu::MatchStringNoCase(GetUnquotedValue(true), string);
+}
+
+bool XMLAttribute::Match(const XMLAttribute* other) const {
+    if (!other || !XMLItem::Match(other)) return false;
+    return RirizoReruzu::MatchString(GetUnquotedValue(true), other->GetUnquotedValue(true));
+}
+
+bool XMLAttribute::WriteToStream(BaseBinaryOutputStream* stream, int32_t) {
+    XMLWriter writer(stream);
+    writer.WriteAttribute(this);
+    return writer.Finish();
+}
+
+}  // namespace tsr

@@ -1,0 +1,462 @@
+#include "engine/containers/XMLTag.h"
+
+#include <vector>
+
+#include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLWriter.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+namespace {
+
+// Tags whose last reference went while another tag was being released; the outermost
+// release empties it, so a deep tree never recurses.
+thread_local std::vector<Ref<Object>>* t_pendingTags = nullptr;
+
+inline XMLTag* TagIn(const Ref<Object>& o) { return dynamic_cast<XMLTag*>(o.get()); }
+inline XMLAttribute* AttributeIn(const Ref<Object>& o) { return dynamic_cast<XMLAttribute*>(o.get()); }
+
+Ref<String> ViewString(std::u16string_view units) {
+    if (units.empty()) return RirizoReruzu::GetEmptyString();
+    return String::create(units);
+}
+
+}  // namespace
+
+XMLTag::~XMLTag() {
+    if (!m_pSubTags || m_pSubTags->empty()) return;
+    std::vector<Ref<Object>>& children = m_pSubTags->mutableObjects();
+    if (t_pendingTags) {
+        for (Ref<Object>& child : children) t_pendingTags->push_back(std::move(child));
+        children.clear();
+        return;
+    }
+    std::vector<Ref<Object>> pending = std::move(children);
+    children.clear();
+    t_pendingTags = &pending;
+    while (!pending.empty()) {
+        Ref<Object> child = std::move(pending.back());
+        pending.pop_back();
+        child.reset();
+    }
+    t_pendingTags = nullptr;
+}
+
+// --- text ----------------------------------------------------------------------------------
+
+Ref<String> XMLTag::GetCText(bool decode) const {
+    Ref<String> text = ViewString(CTextView());
+    // CDATA content is literal text: there is nothing in it to decode.
+    if (decode && !m_bCTextFromCData) text = XMLHelper::XMLDecodeTakingOwnership(std::move(text));
+    return text;
+}
+
+Ref<MutableString> XMLTag::GetMutableCText(bool decode) const {
+    const std::u16string_view text = CTextView();
+    if (text.empty()) return RirizoReruzu::CreateEmptyMutableString();
+    Ref<String> slice = String::create(text);
+    if (decode && !m_bCTextFromCData) return XMLHelper::XMLDecode_(slice);
+    return MutableString::create(text);
+}
+
+void XMLTag::SetCText(const char16_t* buffer, uint32_t offset, uint32_t length) {
+    m_szCText_ = buffer;
+    m_uiCTextOffset = offset;
+    m_uiCTextLength = length;
+    m_bCTextFromCData = false;
+}
+
+void XMLTag::SetCText(Ref<String> text) {
+    if (text.get() == m_psCTextOverride.get()) return;
+    m_szCText_ = nullptr;
+    m_uiCTextOffset = 0;
+    m_uiCTextLength = 0;
+    m_bCTextFromCData = false;
+    m_psCTextOverride = std::move(text);
+}
+
+// --- copying -------------------------------------------------------------------------------
+
+Ref<XMLTag> XMLTag::copy() const {
+    Ref<XMLTag> tag = make<XMLTag>(m_szName_, m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
+    // The copy holds the text buffer too, so its slices outlive the document.
+    tag->m_pTextBuffer = m_pTextBuffer;
+    if (m_psNameOverride) tag->m_psNameOverride = RirizoReruzu::newStringWithString(m_psNameOverride, false, -1);
+    if (m_psCTextOverride) {
+        tag->SetCText(m_psCTextOverride);
+    } else {
+        tag->SetCText(m_szCText_, m_uiCTextOffset, m_uiCTextLength);
+        tag->m_bCTextFromCData = m_bCTextFromCData;
+    }
+    if (m_pAttributes)
+        for (const Ref<Object>& o : m_pAttributes->objects())
+            if (XMLAttribute* a = AttributeIn(o)) tag->AddAttribute(a->GetName_(), a->GetUnquotedValue(false));
+    if (m_pSubTags)
+        for (const Ref<Object>& o : m_pSubTags->objects())
+            if (XMLTag* child = TagIn(o)) tag->AddTag(child->copy(), true);
+    return tag;
+}
+
+// --- adding, setting and deleting ----------------------------------------------------------
+
+void XMLTag::DoAddAttribute(Ref<XMLAttribute> attribute) {
+    if (!m_pAttributes) m_pAttributes = make<XMLItemList>();
+    m_pAttributes->addObject(std::move(attribute));
+}
+
+XMLAttribute* XMLTag::AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength,
+                                    uint32_t valueOffset, uint32_t valueLength) {
+    Ref<XMLAttribute> attribute = make<XMLAttribute>(buffer, nameOffset, nameLength, buffer, valueOffset, valueLength);
+    XMLAttribute* result = attribute.get();
+    DoAddAttribute(std::move(attribute));
+    return result;
+}
+
+XMLAttribute* XMLTag::AddAttributeEx(const String* name, const String* value, bool copy, bool quote) {
+    Ref<XMLAttribute> attribute = make<XMLAttribute>(name, XMLPrepareAttributeValue(value, copy, quote));
+    XMLAttribute* result = attribute.get();
+    DoAddAttribute(std::move(attribute));
+    return result;
+}
+
+void XMLTag::SetAttribute(const String* name, const String* value) {
+    XMLAttribute* attribute = FindAttribute(name, nullptr);
+    const bool present = !RirizoReruzu::IsNull(value);
+    if (attribute) {
+        if (present) attribute->SetValue_(value, true, true);
+        else DeleteAttribute(attribute);
+    } else if (present) {
+        AddAttribute(name, value);
+    }
+}
+
+void XMLTag::AddTag(Ref<XMLTag> tag, bool takeOwnership) {
+    if (!tag) return;
+    InsertSubTag(takeOwnership ? std::move(tag) : tag->copy(), UINT32_MAX);
+}
+
+void XMLTag::AddTags(const Array* tags) {
+    if (!tags) return;
+    for (const Ref<Object>& o : tags->objects())
+        if (XMLTag* tag = TagIn(o)) InsertSubTag(tag->copy(), UINT32_MAX);
+}
+
+XMLTag* XMLTag::InsertSubTag(Ref<XMLTag> tag, uint32_t index) {
+    if (!m_pSubTags) m_pSubTags = make<XMLItemList>();
+    XMLTag* result = tag.get();
+    if (index >= m_pSubTags->count()) m_pSubTags->mutableObjects().push_back(std::move(tag));
+    else m_pSubTags->insertObject(std::move(tag), index);
+    return result;
+}
+
+void XMLTag::DeleteAllSubTags() {
+    if (!m_pSubTags) return;
+    // Released through the same path as the tag's own release, without recursion.
+    Ref<XMLTag> holder = make<XMLTag>(nullptr, 0, false, false);
+    holder->m_pSubTags = MutableArray::create();
+    holder->m_pSubTags->mutableObjects() = std::move(m_pSubTags->mutableObjects());
+    m_pSubTags->removeAllObjects();
+}
+
+bool XMLTag::DeleteSubTag(XMLTag* tag) {
+    const int32_t index = GetSubTagIndex(tag);
+    if (index < 0) return false;
+    m_pSubTags->removeObjectAtIndex(static_cast<uint32_t>(index));
+    return true;
+}
+
+int32_t XMLTag::DeleteSubTagByName(const String* name) {
+    XMLTag* tag = FindSubTag(name, 0);
+    if (!tag) return -1;
+    const int32_t index = GetSubTagIndex(tag);
+    m_pSubTags->removeObjectAtIndex(static_cast<uint32_t>(index));
+    return index;
+}
+
+void XMLTag::DeleteAttribute(XMLAttribute* attribute) {
+    if (!m_pAttributes || !attribute) return;
+    const int64_t index = m_pAttributes->indexOfObjectIdenticalTo(attribute);
+    if (index >= 0) m_pAttributes->removeObjectAtIndex(static_cast<uint32_t>(index));
+}
+
+void XMLTag::DeleteAttributeByName(const String* name) { DeleteAttribute(FindAttribute(name, nullptr)); }
+
+XMLTag* XMLTag::CreateSubTag(const char16_t* buffer, uint32_t offset, uint32_t length, bool expandEmptyTag) {
+    return InsertSubTag(make<XMLTag>(buffer, offset, length, expandEmptyTag, false), UINT32_MAX);
+}
+
+XMLTag* XMLTag::CreateSubTag(const String* name, bool expandEmptyTag) {
+    return InsertSubTag(make<XMLTag>(name, expandEmptyTag, false), UINT32_MAX);
+}
+
+XMLTag* XMLTag::CreateSubTagEx(const String* name, bool expandEmptyTag, uint32_t index) {
+    return InsertSubTag(make<XMLTag>(name, expandEmptyTag, false), index);
+}
+
+XMLTag* XMLTag::CreateOrderedSubTag(const String* name, uint32_t occurrence, int32_t atEnd) {
+    int64_t position = -1;
+    int64_t lastMatch = -1;
+    const uint32_t count = GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* child = TagIn(m_pSubTags->objects()[i]);
+        if (!child || !child->MatchName(name)) continue;
+        if (occurrence == 0) {
+            position = i;
+            break;
+        }
+        --occurrence;
+        lastMatch = i;
+    }
+    if (position < 0) position = lastMatch >= 0 ? lastMatch + 1 : (atEnd != 0 ? count : 0);
+    return CreateSubTagEx(name, false, static_cast<uint32_t>(position));
+}
+
+XMLTag* XMLTag::CreateSubTagWithAttribute(const String* name, const String* attributeName,
+                                          const String* attributeValue) {
+    XMLTag* tag = CreateSubTag(name, false);
+    tag->AddAttribute(attributeName, attributeValue);
+    return tag;
+}
+
+XMLTag* XMLTag::GetOrCreateSubTag(const String* name, bool expandEmptyTag) {
+    if (XMLTag* tag = FindSubTag(name, 0)) return tag;
+    return CreateSubTag(name, expandEmptyTag);
+}
+
+XMLTag* XMLTag::GetOrCreateSubTagEx(const String* name, bool expandEmptyTag, uint32_t index) {
+    if (XMLTag* tag = FindSubTag(name, 0)) return tag;
+    return CreateSubTagEx(name, expandEmptyTag, index);
+}
+
+// --- attribute look-ups --------------------------------------------------------------------
+
+XMLAttribute* XMLTag::FindAttribute(const String* name, uint32_t* outIndex) const {
+    if (!m_pAttributes) return nullptr;
+    const auto& list = m_pAttributes->objects();
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        if (outIndex) *outIndex = i;
+        XMLAttribute* a = AttributeIn(list[i]);
+        if (a && a->MatchName(name)) return a;
+    }
+    return nullptr;
+}
+
+XMLAttribute* XMLTag::FindAttributeEx(const String* prefix, const String* localName, uint32_t* outIndex) const {
+    if (!m_pAttributes) return nullptr;
+    const auto& list = m_pAttributes->objects();
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        if (outIndex) *outIndex = i;
+        XMLAttribute* a = AttributeIn(list[i]);
+        if (a && a->MatchFullName(prefix, localName)) return a;
+    }
+    return nullptr;
+}
+
+bool XMLTag::GetAttributeValue(const String* name, ObjectRef* holder, bool decode) const {
+    XMLAttribute* a = FindAttribute(name, nullptr);
+    if (!a) return false;
+    if (holder) holder->SetRef(a->GetValue_(decode));
+    return true;
+}
+
+bool XMLTag::GetAttributeValueEx(const String* prefix, const String* localName, ObjectRef* holder,
+                                 bool decode) const {
+    XMLAttribute* a = FindAttributeEx(prefix, localName, nullptr);
+    if (!a) return false;
+    if (holder) holder->SetRef(a->GetValue_(decode));
+    return true;
+}
+
+bool XMLTag::GetUnquotedAttributeValue(const String* name, ObjectRef* holder) const {
+    XMLAttribute* a = FindAttribute(name, nullptr);
+    if (!a) return false;
+    if (holder) holder->SetRef(a->GetUnquotedValue(true));
+    return true;
+}
+
+bool XMLTag::GetUnquotedAttributeValueEx(const String* prefix, const String* localName, ObjectRef* holder) const {
+    XMLAttribute* a = FindAttributeEx(prefix, localName, nullptr);
+    if (!a) return false;
+    if (holder) holder->SetRef(a->GetUnquotedValue(true));
+    return true;
+}
+
+bool XMLTag::GetUnquotedNamespaceAttributeValue(const String* name, const Array* prefixes, ObjectRef* holder) const {
+    bool plainTried = false;
+    bool found = false;
+    if (prefixes) {
+        for (const Ref<Object>& o : prefixes->objects()) {
+            auto* prefix = dynamic_cast<const String*>(o.get());
+            if (!prefix || prefix->empty()) {
+                plainTried = true;
+                found = GetUnquotedAttributeValue(name, holder);
+            } else {
+                found = GetUnquotedAttributeValueEx(prefix, name, holder);
+            }
+            if (found) return true;
+        }
+    }
+    if (!plainTried) found = GetUnquotedAttributeValue(name, holder);
+    return found;
+}
+
+Ref<String> XMLTag::GetUnquotedAttributeValue(const String* name) const {
+    ObjectRef holder;
+    if (!GetUnquotedAttributeValue(name, &holder)) return nullptr;
+    return holder.TakeStr();
+}
+
+Ref<String> XMLTag::GetUnquotedAttributeValueEx(const String* prefix, const String* localName) const {
+    ObjectRef holder;
+    if (!GetUnquotedAttributeValueEx(prefix, localName, &holder)) return nullptr;
+    return holder.TakeStr();
+}
+
+void XMLTag::GetAllAttributes(MutableArray* list) const {
+    if (list && m_pAttributes) list->addObjectsFromArray(m_pAttributes.get());
+}
+
+// --- sub-element look-ups ------------------------------------------------------------------
+
+XMLTag* XMLTag::GetSubTag(uint32_t index) const {
+    if (index >= GetSubTagCount()) return nullptr;
+    return TagIn(m_pSubTags->objects()[index]);
+}
+
+XMLTag* XMLTag::FindSubTag(const String* name, uint32_t occurrence) const {
+    if (!m_pSubTags) return nullptr;
+    for (const Ref<Object>& o : m_pSubTags->objects()) {
+        XMLTag* child = TagIn(o);
+        if (!child || !child->MatchName(name)) continue;
+        if (occurrence == 0) return child;
+        --occurrence;
+    }
+    return nullptr;
+}
+
+XMLTag* XMLTag::FindSubTagEx(const String* prefix, const String* localName, uint32_t occurrence) const {
+    if (!m_pSubTags) return nullptr;
+    for (const Ref<Object>& o : m_pSubTags->objects()) {
+        XMLTag* child = TagIn(o);
+        if (!child || !child->MatchFullName(prefix, localName)) continue;
+        if (occurrence == 0) return child;
+        --occurrence;
+    }
+    return nullptr;
+}
+
+int32_t XMLTag::GetSubTagIndex(const XMLTag* tag) const {
+    if (!m_pSubTags) return -1;
+    return static_cast<int32_t>(m_pSubTags->indexOfObjectIdenticalTo(tag));
+}
+
+int32_t XMLTag::FindSubTagIndex(const XMLTag* tag, ObjectRef* parentHolder) const {
+    if (!m_pSubTags) return -1;
+    const auto& list = m_pSubTags->objects();
+    for (uint32_t i = 0; i < list.size(); ++i) {
+        XMLTag* child = TagIn(list[i]);
+        if (!child) continue;
+        if (child == tag) {
+            if (parentHolder) parentHolder->SetRef(Ref<Object>(const_cast<XMLTag*>(this)));
+            return static_cast<int32_t>(i);
+        }
+        const int32_t inner = child->FindSubTagIndex(tag, parentHolder);
+        if (inner >= 0) return inner;
+    }
+    return -1;
+}
+
+void XMLTag::GetAllSubTags(MutableArray* list) const {
+    if (list && m_pSubTags) list->addObjectsFromArray(m_pSubTags.get());
+}
+
+void XMLTag::FindSubTags(const String* name, MutableArray* list) const {
+    if (!list || !m_pSubTags) return;
+    for (const Ref<Object>& o : m_pSubTags->objects()) {
+        XMLTag* child = TagIn(o);
+        if (child && child->MatchName(name)) list->addObject(o);
+    }
+}
+
+void XMLTag::FindSubTagsEx(const String* name, const Array* prefixes, MutableArray* list) const {
+    FindSubTags(name, list);
+    if (!prefixes) return;
+    for (const Ref<Object>& o : prefixes->objects()) {
+        auto* prefix = dynamic_cast<const String*>(o.get());
+        if (prefix && !prefix->empty()) FindSubTagsWithFullName(name, prefix, nullptr, list);
+    }
+}
+
+void XMLTag::FindSubTagsWithFullName(const String* localName, const String* prefix, const String* uri,
+                                     MutableArray* list) const {
+    if (!list || !m_pSubTags) return;
+    const bool withURI = !RirizoReruzu::IsNull(uri) && !uri->empty();
+    for (const Ref<Object>& o : m_pSubTags->objects()) {
+        XMLTag* child = TagIn(o);
+        if (!child) continue;
+        if (child->MatchFullName(prefix, localName)) {
+            list->addObject(o);
+            continue;
+        }
+        if (!withURI) continue;
+        Ref<MutableArray> prefixes = MutableArray::create();
+        Ref<MutableArray> uris = MutableArray::create();
+        XMLHelper::GetUsedNamespaces(child, prefixes, uris);
+        Ref<String> declared = XMLHelper::GetNamespaceFromURI(prefixes, uris, uri);
+        if (declared && !declared->empty() && child->MatchFullName(declared, localName)) list->addObject(o);
+    }
+}
+
+bool XMLTag::Match(const XMLTag* other) const {
+    if (!other || !XMLItem::Match(other)) return false;
+    if (GetAttributeCount() != other->GetAttributeCount()) return false;
+    for (uint32_t i = 0; i < GetAttributeCount(); ++i) {
+        XMLAttribute* a = AttributeIn(m_pAttributes->objects()[i]);
+        XMLAttribute* b = AttributeIn(other->m_pAttributes->objects()[i]);
+        if (!a || !b) {
+            if (a != b) return false;
+            continue;
+        }
+        if (!a->Match(b)) return false;
+    }
+    if (GetSubTagCount() != other->GetSubTagCount()) return false;
+    if (GetSubTagCount() == 0) return RirizoReruzu::MatchString(GetCText(true), other->GetCText(true));
+    for (uint32_t i = 0; i < GetSubTagCount(); ++i) {
+        XMLTag* a = GetSubTag(i);
+        XMLTag* b = other->GetSubTag(i);
+        if (!a || !b) {
+            if (a != b) return false;
+            continue;
+        }
+        if (!a->Match(b)) return false;
+    }
+    return true;
+}
+
+// --- namespaces ----------------------------------------------------------------------------
+
+Ref<String> XMLTag::GetTagAttributeNamespaceForURI(const String* uri) const {
+    if (!m_pAttributes) return nullptr;
+    for (const Ref<Object>& o : m_pAttributes->objects()) {
+        XMLAttribute* a = AttributeIn(o);
+        if (!a) continue;
+        const std::u16string_view name = a->NameView();
+        const size_t colon = name.find(u':');
+        if (colon == std::u16string_view::npos || name.substr(0, colon) != u"xmlns") continue;
+        if (RirizoReruzu::MatchStringNoCase(a->GetUnquotedValue(true), uri)) return ViewString(name.substr(colon + 1));
+    }
+    return nullptr;
+}
+
+// --- writing -------------------------------------------------------------------------------
+
+bool XMLTag::WriteToStream(BaseBinaryOutputStream* stream, int32_t mode) {
+    XMLWriter writer(stream);
+    writer.WriteTag(this, mode);
+    return writer.Finish();
+}
+
+}  // namespace tsr

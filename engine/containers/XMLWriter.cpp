@@ -1,0 +1,373 @@
+#include "engine/containers/XMLWriter.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+
+namespace tsr {
+namespace {
+
+constexpr size_t kFlushSize = 64 * 1024;
+
+bool IsNameUnit(char16_t c) {
+    if (c >= 0x80) return c != 0xFFFE && c != 0xFFFF;
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+           c == u':' || c == u'-' || c == u'.';
+}
+
+bool IsNameStartUnit(char16_t c) { return IsNameUnit(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.'; }
+
+bool IsVersionNumber(std::u16string_view v) {
+    if (v.size() < 3 || v[0] != u'1' || v[1] != u'.') return false;
+    for (size_t i = 2; i < v.size(); ++i)
+        if (v[i] < u'0' || v[i] > u'9') return false;
+    return true;
+}
+
+// The value between matching quotes, or nothing when the stored value is not so enclosed.
+bool Unquote(std::u16string_view value, std::u16string_view* inner, char16_t* quote) {
+    if (value.size() < 2 || (value.front() != u'"' && value.front() != u'\'') || value.back() != value.front())
+        return false;
+    *quote = value.front();
+    *inner = value.substr(1, value.size() - 2);
+    return true;
+}
+
+}  // namespace
+
+void XMLWriter::Raw(std::string_view bytes) {
+    if (!m_bOk) return;
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= kFlushSize) Flush();
+}
+
+void XMLWriter::Flush() {
+    if (!m_bOk || m_buffer.empty()) return;
+    if (!m_pStream || !RirizoReruzu::WriteData(m_pStream, m_buffer.data(), 0, static_cast<uint32_t>(m_buffer.size())))
+        m_bOk = false;
+    m_buffer.clear();
+}
+
+bool XMLWriter::Finish() {
+    Flush();
+    return m_bOk;
+}
+
+void XMLWriter::CodePoint(uint32_t cp) {
+    if (cp < 0x80) {
+        m_buffer.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        m_buffer.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        m_buffer.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        m_buffer.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        m_buffer.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        m_buffer.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        m_buffer.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        m_buffer.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        m_buffer.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        m_buffer.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// One unit of a text or value; surrogate pairs are joined, anything XML 1.0 does not allow
+// (control characters, lone surrogates, U+FFFE and U+FFFF) is dropped.
+void XMLWriter::Unit(char16_t c, Kind kind, char16_t delimiter) {
+    if (m_pendingHigh) {
+        const char16_t high = m_pendingHigh;
+        m_pendingHigh = 0;
+        if (c >= 0xDC00 && c <= 0xDFFF) {
+            CodePoint(0x10000 + ((static_cast<uint32_t>(high) - 0xD800) << 10) + (c - 0xDC00));
+            return;
+        }
+    }
+    if (c < 0x20) {
+        if (c == 0x9 || c == 0xA || c == 0xD) m_buffer.push_back(static_cast<char>(c));
+        return;
+    }
+    if (c < 0x80) {
+        switch (c) {
+        case u'<': m_buffer.append("&lt;"); return;
+        case u'&': m_buffer.append("&amp;"); return;
+        case u'>':
+            // In kept text only "]]>" needs it.
+            if (kind == Kind::LiteralText ||
+                (kind == Kind::KeptText && m_buffer.size() >= 2 && m_buffer.compare(m_buffer.size() - 2, 2, "]]") == 0))
+                m_buffer.append("&gt;");
+            else
+                m_buffer.push_back('>');
+            return;
+        case u'"':
+            if (kind == Kind::LiteralText || (kind == Kind::Value && delimiter == u'"')) m_buffer.append("&quot;");
+            else m_buffer.push_back('"');
+            return;
+        case u'\'':
+            if (kind == Kind::Value && delimiter == u'\'') m_buffer.append("&apos;");
+            else m_buffer.push_back('\'');
+            return;
+        default: m_buffer.push_back(static_cast<char>(c)); return;
+        }
+    }
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        m_pendingHigh = c;
+        return;
+    }
+    if ((c >= 0xDC00 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF) return;
+    CodePoint(c);
+}
+
+void XMLWriter::Content(std::u16string_view text, Kind kind, char16_t delimiter) {
+    if (!m_bOk) return;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        // Runs of plain ASCII go straight out.
+        size_t j = i;
+        while (j < n) {
+            const char16_t c = text[j];
+            if (c >= 0x80 || c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'') break;
+            ++j;
+        }
+        if (j > i) {
+            if (m_pendingHigh) m_pendingHigh = 0;
+            const size_t start = m_buffer.size();
+            m_buffer.resize(start + (j - i));
+            for (size_t k = i; k < j; ++k) m_buffer[start + (k - i)] = static_cast<char>(text[k]);
+            i = j;
+            continue;
+        }
+        const char16_t c = text[i];
+        if (c == u'&' && kind != Kind::LiteralText) {
+            // A reference: kept when XML defines it, written as its characters when only this
+            // engine reads it, escaped when it is no reference at all.
+            size_t k = i + 1;
+            while (k < n && text[k] != u';' && text[k] != u'&') ++k;
+            if (k < n && text[k] == u';') {
+                const std::u16string_view atom = text.substr(i, k - i);
+                if (XMLHelper::IsXMLReference(atom)) {
+                    m_pendingHigh = 0;
+                    for (char16_t u : text.substr(i, k - i + 1)) m_buffer.push_back(static_cast<char>(u));
+                    i = k + 1;
+                    continue;
+                }
+                char16_t units[2];
+                const int count = XMLHelper::DecodeReference(atom, units);
+                if (count > 0) {
+                    for (int u = 0; u < count; ++u) Unit(units[u], Kind::LiteralText, delimiter);
+                    i = k + 1;
+                    continue;
+                }
+            }
+            m_pendingHigh = 0;
+            m_buffer.append("&amp;");
+            ++i;
+            continue;
+        }
+        Unit(c, kind, delimiter);
+        ++i;
+    }
+    m_pendingHigh = 0;
+    if (m_buffer.size() >= kFlushSize) Flush();
+}
+
+std::u16string_view XMLWriter::CleanName(std::u16string_view name, std::u16string& scratch) {
+    bool clean = !name.empty() && IsNameStartUnit(name[0]);
+    for (size_t i = 0; clean && i < name.size(); ++i) clean = name[i] < 0x80 && IsNameUnit(name[i]);
+    if (clean) return name;
+    scratch.clear();
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF && !scratch.empty()) {
+                scratch.push_back(c);
+                scratch.push_back(name[++i]);
+            }
+            continue;
+        }
+        if (c >= 0xDC00 && c <= 0xDFFF) continue;
+        if (scratch.empty() ? IsNameStartUnit(c) : IsNameUnit(c)) scratch.push_back(c);
+    }
+    return scratch;
+}
+
+void XMLWriter::WriteName(std::u16string_view name) {
+    std::u16string scratch;
+    const std::u16string_view clean = CleanName(name, scratch);
+    for (size_t i = 0; i < clean.size(); ++i) {
+        const char16_t c = clean[i];
+        if (c < 0x80) {
+            m_buffer.push_back(static_cast<char>(c));
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < clean.size()) {
+            CodePoint(0x10000 + ((static_cast<uint32_t>(c) - 0xD800) << 10) + (clean[++i] - 0xDC00));
+        } else {
+            CodePoint(c);
+        }
+    }
+}
+
+void XMLWriter::WriteValue(std::u16string_view value) {
+    std::u16string_view inner;
+    char16_t quote = u'"';
+    if (!Unquote(value, &inner, &quote)) inner = value;
+    m_buffer.push_back(static_cast<char>(quote));
+    Content(inner, Kind::Value, quote);
+    m_buffer.push_back(static_cast<char>(quote));
+}
+
+void XMLWriter::WriteAttribute(const XMLAttribute* attribute) {
+    WriteName(attribute->NameView());
+    m_buffer.push_back('=');
+    WriteValue(attribute->ValueView());
+}
+
+void XMLWriter::WriteDeclaration(const XMLTag* tag) {
+    std::u16string scratch;
+    const std::u16string_view name = CleanName(tag->NameView(), scratch);
+    const MutableArray* attributes = tag->GetAttributes();
+    auto find = [&](std::u16string_view wanted) -> const XMLAttribute* {
+        if (!attributes) return nullptr;
+        for (const Ref<Object>& o : attributes->objects()) {
+            auto* a = dynamic_cast<const XMLAttribute*>(o.get());
+            if (a && a->NameView() == wanted) return a;
+        }
+        return nullptr;
+    };
+    if (!name.empty() && name != u"xml") {
+        // Some other processing instruction the program named: its attributes as written.
+        m_buffer.append("<?");
+        WriteName(name);
+        if (attributes)
+            for (const Ref<Object>& o : attributes->objects()) {
+                if (auto* a = dynamic_cast<const XMLAttribute*>(o.get())) {
+                    m_buffer.push_back(' ');
+                    WriteAttribute(a);
+                }
+            }
+        m_buffer.append("?>");
+        return;
+    }
+    // The declaration: version, encoding and standalone in that order, and only values XML
+    // accepts there. The text is always UTF-8, whatever an encoding attribute said.
+    m_buffer.append("<?xml version=");
+    std::u16string_view inner;
+    char16_t quote = u'"';
+    const XMLAttribute* version = find(u"version");
+    if (version && Unquote(version->ValueView(), &inner, &quote) && IsVersionNumber(inner))
+        Content(version->ValueView(), Kind::Value, 0);
+    else
+        m_buffer.append("\"1.0\"");
+    if (find(u"encoding")) m_buffer.append(" encoding=\"UTF-8\"");
+    const XMLAttribute* standalone = find(u"standalone");
+    if (standalone && Unquote(standalone->ValueView(), &inner, &quote) && (inner == u"yes" || inner == u"no")) {
+        m_buffer.append(" standalone=");
+        Content(standalone->ValueView(), Kind::Value, 0);
+    }
+    m_buffer.append("?>");
+}
+
+bool XMLWriter::WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t* attributesWritten) {
+    const std::u16string_view name = CleanName(tag->NameView(), scratch);
+    if (name.empty()) return false;
+    m_buffer.push_back('<');
+    WriteName(name);
+    *attributesWritten = 0;
+    const MutableArray* attributes = tag->GetAttributes();
+    if (!attributes) return true;
+    // XML allows a name once per element: later repeats are left out.
+    const auto& list = attributes->objects();
+    std::unordered_set<std::u16string> seenLarge;
+    std::vector<std::u16string> seen;
+    for (const Ref<Object>& o : list) {
+        auto* a = dynamic_cast<const XMLAttribute*>(o.get());
+        if (!a) continue;
+        std::u16string attributeScratch;
+        const std::u16string_view attributeName = CleanName(a->NameView(), attributeScratch);
+        if (attributeName.empty()) continue;
+        std::u16string key(attributeName);
+        if (list.size() > 16) {
+            if (!seenLarge.insert(key).second) continue;
+        } else {
+            bool repeated = false;
+            for (const auto& s : seen) repeated = repeated || s == key;
+            if (repeated) continue;
+            seen.push_back(std::move(key));
+        }
+        m_buffer.push_back(' ');
+        WriteName(attributeName);
+        m_buffer.push_back('=');
+        WriteValue(a->ValueView());
+        ++*attributesWritten;
+    }
+    return true;
+}
+
+void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
+    struct Frame {
+        const XMLTag* tag;
+        uint32_t next;
+    };
+    std::vector<Frame> stack;
+    std::u16string scratch;
+    const XMLTag* tag = top;
+    for (;;) {
+        if (!m_bOk) return;
+        if (tag) {
+            if (tag->m_bHeaderTag) {
+                WriteDeclaration(tag);
+            } else {
+                uint32_t attributes = 0;
+                if (WriteStart(tag, scratch, &attributes)) {
+                    const bool expand = mode == 0 ? false : (mode == 1 ? true : tag->m_bExpandEmptyTag);
+                    // Sub-elements whose names leave nothing to write do not count.
+                    bool hasSubTags = false;
+                    if (const MutableArray* subTags = tag->GetSubTags())
+                        for (const Ref<Object>& o : subTags->objects()) {
+                            auto* child = dynamic_cast<const XMLTag*>(o.get());
+                            std::u16string childScratch;
+                            if (child && !CleanName(child->NameView(), childScratch).empty()) {
+                                hasSubTags = true;
+                                break;
+                            }
+                        }
+                    const bool hasContent = hasSubTags || tag->m_uiCTextLength > 0 ||
+                                            (tag->m_psCTextOverride && !tag->m_psCTextOverride->empty()) ||
+                                            (expand && attributes == 0);
+                    if (!hasContent) {
+                        m_buffer.append("/>");
+                    } else {
+                        m_buffer.push_back('>');
+                        if (hasSubTags) {
+                            stack.push_back({tag, 0});
+                        } else {
+                            if (tag->m_psCTextOverride)
+                                Content(tag->m_psCTextOverride->view(), Kind::LiteralText, 0);
+                            else if (tag->m_uiCTextLength > 0)
+                                Content(tag->CTextView(), tag->CTextIsCData() ? Kind::LiteralText : Kind::KeptText, 0);
+                            m_buffer.append("</");
+                            WriteName(CleanName(tag->NameView(), scratch));
+                            m_buffer.push_back('>');
+                        }
+                    }
+                }
+            }
+            if (m_buffer.size() >= kFlushSize) Flush();
+        }
+        if (stack.empty()) return;
+        Frame& frame = stack.back();
+        if (frame.next < frame.tag->GetSubTagCount()) {
+            // A slot holding something other than a tag (the null marker) is passed over.
+            tag = dynamic_cast<const XMLTag*>(frame.tag->GetSubTags()->objects()[frame.next++].get());
+            continue;
+        }
+        m_buffer.append("</");
+        WriteName(CleanName(frame.tag->NameView(), scratch));
+        m_buffer.push_back('>');
+        stack.pop_back();
+        tag = nullptr;
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/containers/XMLTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using xmltest::Parse;
+using xmltest::U;
+using xmltest::Utf8;
+
+struct AcceptCase {
+    const char* name;
+    const char* xml;
+    bool parses;
+};
+
+TEST(XMLParser, AcceptsLenientInputAndFailsOnlyOnBrokenMarkup) {
+    const AcceptCase cases[] = {
+        {"empty text", "", true},
+        {"one character", "<", true},
+        {"unclosed start tag", "<a>text", true},
+        {"unfinished tag", "<a x='1", true},
+        {"end tag name not checked", "<a></b>", true},
+        {"text outside the root", "junk<a/>junk", true},
+        {"repeated attribute", "<a x='1' x='2'/>", true},
+        {"end tag first", "</a>", false},
+        {"end tag after the root was closed", "<a></a></a>", false},
+        {"'<' after '<'", "<a><<b/></a>", false},
+        {"'>' after '<'", "<a><>b</a>", false},
+        {"'<' in a tag name", "<a<b/>", false},
+        {"'<' inside a tag", "<a <b/>", false},
+        {"'<' inside an attribute name", "<a b<c='1'/>", false},
+        {"two slashes", "<a//>", false},
+        {"slash after end tag name", "<r></a/></r>", false},
+        {"two slashes with a blank", "<a/ />", false},
+        {"attribute in an end tag", "<a></a x='1'>", false},
+        {"attribute after the slash", "<a/ x='1'>", false},
+        {"unquoted value", "<a x=1/>", false},
+        {"name, blank, slash", "<a x /><b/>", false},
+        {"value-less attribute before another", "<a x y='1'/>", false},
+        {"'?' inside an ordinary tag", "<a x='1' ?>", false},
+        {"document type declaration", "<!DOCTYPE r><r/>", false},
+        {"document type with internal subset", "<!DOCTYPE r [<!ENTITY e 'x'>]><r>&e;</r>", false},
+        {"document type in lower case", "<!doctype r><r/>", false},
+        {"document type with a word before the element", "<!DOCTYPE r word>\n<r/>", false},
+        {"declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><r/>", true},
+        {"'<!' that opens nothing", "<r><!x/></r>", true},
+    };
+    for (const AcceptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Parse(c.xml) != nullptr, c.parses);
+    }
+}
+
+TEST(XMLParser, EmptyTextGivesUnnamedHeaderAndRoot) {
+    for (const char* xml : {"", "<", "x"}) {
+        Ref<XMLDocument> document = Parse(xml);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(Utf8(document->GetRootTag()->GetName_()), "");
+        EXPECT_EQ(Utf8(document->GetHeaderTag()->GetName_()), "");
+        EXPECT_EQ(document->GetRootTag()->GetSubTagCount(), 0u);
+    }
+}
+
+TEST(XMLParser, ByteOrderMarkOnlyAtTheStart) {
+    Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(u"\uFEFF<r>\uFEFFx</r>")), false, false);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(Utf8(document->GetRootTag()->GetName_()), "r");
+    EXPECT_EQ(document->GetRootTag()->GetCText(false)->u16(), u"\uFEFFx");
+    Ref<XMLDocument> swapped = XMLHelper::ParseXML(String::create(std::u16string(u"\uFFFE<r/>")), false, false);
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(Utf8(swapped->GetRootTag()->GetName_()), "r");
+}
+
+TEST(XMLParser, AttributeValuesKeepTheirQuotesAndMarkup) {
+    Ref<XMLDocument> document = Parse("<e a='1' b=\"it's\" c='say \"x\"' d=\"<&>\" e = '2' />");
+    ASSERT_TRUE(document);
+    XMLTag* e = document->GetRootTag();
+    ASSERT_EQ(e->GetAttributeCount(), 5u);
+    const char* expected[] = {"'1'", "\"it's\"", "'say \"x\"'", "\"<&>\"", "'2'"};
+    for (uint32_t i = 0; i < 5; ++i) {
+        auto* a = static_cast<XMLAttribute*>(e->GetAttributes()->objectAtIndex(i));
+        EXPECT_EQ(Utf8(a->GetValue_(false)), expected[i]);
+    }
+    auto* first = static_cast<XMLAttribute*>(e->GetAttributes()->objectAtIndex(0));
+    EXPECT_EQ(first->m_uiValueLength, 3u);
+    EXPECT_EQ(Utf8(first->GetName_()), "a");
+}
+
+TEST(XMLParser, AttributeNameSkipsSlashAndGreaterThan) {
+    // The '/' and '>' belong to the attribute name's run and do not end the tag.
+    Ref<XMLDocument> document = Parse("<a b/>c='1'/>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetRootTag()->GetAttributeCount(), 1u);
+    Ref<XMLDocument> unfinished = Parse("<a b/>");
+    ASSERT_TRUE(unfinished);
+    EXPECT_EQ(unfinished->GetRootTag()->GetAttributeCount(), 0u);
+}
+
+struct TextCase {
+    const char* name;
+    const char* xml;
+    bool preserve;
+    const char16_t* text;
+};
+
+TEST(XMLParser, WhiteSpaceRulesOfTextRuns) {
+    const TextCase cases[] = {
+        {"leading blanks skipped, trailing kept", "<a>  x  </a>", false, u"x  "},
+        {"default preserve keeps all", "<a>  x  </a>", true, u"  x  "},
+        {"xml:space keeps all", "<a xml:space=\"preserve\">  x  </a>", false, u"  x  "},
+        {"xml:space ignores letter case of the value", "<a xml:space='Preserve'>  x</a>", false, u"  x"},
+        {"other xml:space value", "<a xml:space='default'>  x</a>", false, u"x"},
+        {"blank-only text not reported", "<a>  </a>", false, u""},
+        {"blank-only text preserved", "<a xml:space='preserve'>  </a>", false, u"  "},
+        {"text at end of input not reported", "<a>text", false, u""},
+        {"entities stay encoded", "<a>&lt;x&gt;</a>", false, u"&lt;x&gt;"},
+        {"en and em spaces are white space", "<a>\u2002\u2003x</a>", false, u"x"},
+        {"no-break space is text", "<a>\u00A0x</a>", false, u"\u00A0x"},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<XMLDocument> document = Parse(c.xml, c.preserve);
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->GetRootTag()->GetCText(false)->u16(), c.text);
+    }
+}
+
+TEST(XMLParser, PreserveFlagHoldsUntilTheNextTextRun) {
+    // The blanks between </b> and <c/> are reported and land on a (current there); the
+    // flag then falls back, so the blanks inside c's sibling are dropped.
+    Ref<XMLDocument> document = Parse("<a xml:space='preserve'><b/>  <c>  y</c></a>");
+    ASSERT_TRUE(document);
+    XMLTag* a = document->GetRootTag();
+    EXPECT_EQ(a->GetCText(false)->u16(), u"  ");
+    EXPECT_EQ(a->GetSubTag(1)->GetCText(false)->u16(), u"y");
+}
+
+TEST(XMLParser, CDataAndComments) {
+    Ref<XMLDocument> cdata = Parse("<a><![CDATA[x<y]]></a>");
+    ASSERT_TRUE(cdata);
+    EXPECT_EQ(cdata->GetRootTag()->GetCText(false)->u16(), u"x<y");
+    Ref<XMLDocument> brackets = Parse("<a><![CDATA[a]b]c>d]]></a>");
+    ASSERT_TRUE(brackets);
+    EXPECT_EQ(brackets->GetRootTag()->GetCText(false)->u16(), u"a]b]c>d");
+
+    Ref<XMLDocument> comment = Parse("<a><!--a-b-c > d--><b/></a>");
+    ASSERT_TRUE(comment);
+    EXPECT_EQ(comment->GetRootTag()->GetCText(false)->u16(), u"");
+    ASSERT_EQ(comment->GetRootTag()->GetSubTagCount(), 1u);
+    EXPECT_EQ(Utf8(comment->GetRootTag()->GetSubTag(0)->GetName_()), "b");
+
+    Ref<XMLDocument> empty = Parse("<a><!----><b/></a>");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->GetRootTag()->GetSubTagCount(), 1u);
+}
+
+TEST(XMLParser, ProcessingInstructionsAreSkipped) {
+    Ref<XMLDocument> inside = Parse("<r><?pi data <x/> ?><c/></r>");
+    ASSERT_TRUE(inside);
+    EXPECT_EQ(Utf8(inside->GetHeaderTag()->GetName_()), "");
+    EXPECT_EQ(inside->GetHeaderTag()->GetSubTagCount(), 0u);
+    ASSERT_EQ(inside->GetRootTag()->GetSubTagCount(), 1u);
+    EXPECT_EQ(Utf8(inside->GetRootTag()->GetSubTag(0)->GetName_()), "c");
+
+    Ref<XMLDocument> prolog = Parse("<?xml version='1.0'?><?mso-application progid=\"x\"?><r/>");
+    ASSERT_TRUE(prolog);
+    XMLTag* header = prolog->GetHeaderTag();
+    EXPECT_EQ(Utf8(header->GetName_()), "xml");
+    EXPECT_EQ(header->GetAttributeCount(), 1u);
+    EXPECT_EQ(Utf8(prolog->GetRootTag()->GetName_()), "r");
+
+    // A second declaration later on is no declaration.
+    Ref<XMLDocument> late = Parse("<r><?xml version='2'?><c/></r>");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->GetHeaderTag()->GetAttributeCount(), 0u);
+    EXPECT_EQ(late->GetRootTag()->GetSubTagCount(), 1u);
+}
+
+TEST(XMLParser, DeclarationForms) {
+    Ref<XMLDocument> spaced = Parse("<?xml version=\"1.0\" ?><r/>");
+    ASSERT_TRUE(spaced);
+    EXPECT_EQ(Utf8(spaced->GetHeaderTag()->GetName_()), "xml");
+    EXPECT_EQ(spaced->GetHeaderTag()->GetAttributeCount(), 1u);
+    Ref<XMLDocument> bare = Parse("<?xml?><r/>");
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(Utf8(bare->GetHeaderTag()->GetName_()), "xml");
+    EXPECT_EQ(Utf8(bare->GetRootTag()->GetName_()), "r");
+}
+
+TEST(XMLParser, WhiteSpaceBeforeTheTagName) {
+    Ref<XMLDocument> document = Parse("< a>x</ a>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(Utf8(document->GetRootTag()->GetName_()), "a");
+}
+
+TEST(XMLParser, NestingDepthIsCapped) {
+    auto nested = [](uint32_t depth) {
+        std::string xml;
+        for (uint32_t i = 0; i < depth; ++i) xml += "<a>";
+        for (uint32_t i = 0; i < depth; ++i) xml += "</a>";
+        return xml;
+    };
+    EXPECT_TRUE(Parse(nested(XMLDocumentParser::kMaxDepth).c_str()));
+    EXPECT_FALSE(Parse(nested(XMLDocumentParser::kMaxDepth + 1).c_str()));
+    // Self-closed siblings do not add depth.
+    std::string wide = "<r>";
+    for (int i = 0; i < 10000; ++i) wide += "<c/>";
+    wide += "</r>";
+    Ref<XMLDocument> document = Parse(wide.c_str());
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetRootTag()->GetSubTagCount(), 10000u);
+}
+
+TEST(XMLParser, BufferFormAdoptsOrCopies) {
+    const std::u16string text = u"<r a='1'>t</r>";
+    auto* adopted = static_cast<char16_t*>(std::malloc(text.size() * sizeof(char16_t)));
+    std::copy(text.begin(), text.end(), adopted);
+    Ref<XMLDocument> document = XMLHelper::ParseXML(adopted, static_cast<uint32_t>(text.size()), true, false);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->m_szXML, adopted);
+    EXPECT_EQ(document->GetRootTag()->GetCText(false)->u16(), u"t");
+
+    std::u16string copied = text;
+    Ref<XMLDocument> copy = XMLHelper::ParseXML(copied.data(), static_cast<uint32_t>(copied.size()), false, false);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->m_szXML, copied.data());
+    copied.assign(copied.size(), u'x');
+    EXPECT_EQ(Utf8(copy->GetRootTag()->GetName_()), "r");
+
+    auto* failing = static_cast<char16_t*>(std::malloc(4 * sizeof(char16_t)));
+    std::copy_n(u"</a>", 4, failing);
+    EXPECT_FALSE(XMLHelper::ParseXML(failing, 4, true, false));  // freed with the failed document
+}
+
+TEST(XMLParser, DecodesUTF8HeldInUnitsWhenAsked) {
+    // "é" as two units holding its UTF-8 bytes.
+    const std::u16string bytes = {u'<', u'r', u'>', 0xC3, 0xA9, u'<', u'/', u'r', u'>'};
+    Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(bytes), true, false);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->GetRootTag()->GetCText(false)->u16(), u"\u00E9");
+    const std::u16string broken = {u'<', u'r', u'>', 0xC3, u'<', u'/', u'r', u'>'};
+    EXPECT_FALSE(XMLHelper::ParseXML(String::create(broken), true, false));
+}
+
+class RecordingParser : public XMLParser {};
+
+TEST(XMLParser, BaseCallbacksClearTheirArguments) {
+    RecordingParser parser;
+    uint32_t a = 5, b = 6, c = 7, d = 8;
+    EXPECT_TRUE(parser.RegisterTag(&a, &b, true, true));
+    EXPECT_EQ(a + b, 0u);
+    a = 1, b = 2;
+    EXPECT_EQ(parser.RegisterAttribute(&a, &b, &c, nullptr, false), nullptr);
+    EXPECT_EQ(a + b + c, 0u);
+    EXPECT_EQ(d, 8u);
+    bool end = true, header = true;
+    parser.RegisterEndOfTag(&end, &header);
+    EXPECT_FALSE(end || header);
+}
+
+}  // namespace
+}  // namespace tsr
