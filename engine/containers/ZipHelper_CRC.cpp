@@ -4,9 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include <cstdlib>
-
-#include "platform/foundation/Exception.h"
+#include "engine/foundation/SafeMalloc.h"
 
 namespace tsr::ZipHelper {
 
@@ -43,8 +41,7 @@ uint32_t CRCReflect(uint32_t value, uint8_t bits) {
 }
 
 uint32_t* InitCRC32() {
-    auto* table = static_cast<uint32_t*>(std::malloc(256 * sizeof(uint32_t)));
-    if (!table) throw Exception("Error", "Out of memory");
+    auto* table = static_cast<uint32_t*>(SafeMalloc(256 * sizeof(uint32_t)));
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = CRCReflect(i, 8) << 24;
         for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;

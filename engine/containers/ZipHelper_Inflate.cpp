@@ -4,7 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/foundation/Exception.h"
+#include "engine/containers/ZipRecords.h"
+#include "engine/foundation/SafeMalloc.h"
 
 namespace tsr::ZipHelper {
 
@@ -474,8 +475,7 @@ InflateStatus InflateInto(const uint8_t* input, uint32_t inputLength, uint8_t* o
 uint8_t* Inflate(uint32_t outputSize, const uint8_t* input, uint32_t startOffset, uint32_t inputLength) {
     if (!input) return nullptr;
     if (uint64_t(outputSize) > uint64_t(inputLength) * kMaxDeflateRatio + 258) return nullptr;
-    uint8_t* output = static_cast<uint8_t*>(std::malloc(outputSize ? outputSize : 1));
-    if (!output) throw Exception("Error", "Out of memory");
+    auto* output = static_cast<uint8_t*>(SafeMalloc(outputSize));
     const InflateStatus st = InflateInto(input + startOffset, inputLength, output, outputSize);
     if (st != InflateStatus::Ok) {
         std::free(output);
@@ -484,13 +484,17 @@ uint8_t* Inflate(uint32_t outputSize, const uint8_t* input, uint32_t startOffset
     return output;
 }
 
+uint8_t* Inflate(const ZipLocalFileHeader* header, const ZipFileData* data) {
+    if (!header || !data) return nullptr;
+    return Inflate(header->m_ulUncompressedSize, data->m_pData, 0, data->m_ulDataLength);
+}
+
 uint8_t* Explode(const ZipLocalFileHeader*, const ZipFileData*) {
     return nullptr;
 }
 
 uint32_t* GenerateCodesFromBitLengths(const uint16_t* lengths, uint32_t count) {
-    uint32_t* codes = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * (count ? count : 1)));
-    if (!codes) throw Exception("Error", "Out of memory");
+    auto* codes = static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * size_t(count)));
     uint32_t lengthCount[kMaxCodeBits + 1] = {};
     for (uint32_t s = 0; s < count; ++s)
         if (lengths[s] <= kMaxCodeBits) lengthCount[lengths[s]]++;

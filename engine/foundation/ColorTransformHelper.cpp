@@ -1,5 +1,7 @@
 #include "engine/foundation/ColorTransformHelper.h"
 
+#include "engine/foundation/EngineDefaults.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -362,6 +364,15 @@ double Tint(double x, double t) {
 
 uint32_t RGBAToARGB(uint32_t color) { return (color >> 8) | (color << 24); }
 uint32_t ARGBToRGBA(uint32_t color) { return (color << 8) | (color >> 24); }
+
+namespace {
+bool ClientUsesARGB() {
+    return EngineDefaults::GetEngineDefaults()->GetDefaultClientColorType() == EngineDefaults::kClientColorTypeARGB;
+}
+}  // namespace
+
+uint32_t RGBAToClientColor(uint32_t color) { return ClientUsesARGB() ? RGBAToARGB(color) : color; }
+uint32_t ClientColorToRGBA(uint32_t color) { return ClientUsesARGB() ? ARGBToRGBA(color) : color; }
 
 bool ColorsComparisionHelper(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 32; shift += 8) {

@@ -65,6 +65,10 @@ double Shade(double x, double t);
 
 uint32_t RGBAToARGB(uint32_t color);
 uint32_t ARGBToRGBA(uint32_t color);
+// Into / out of the byte order the application's drawing code expects
+// (EngineDefaults' client colour type: 2 is ARGB, anything else RGBA).
+uint32_t RGBAToClientColor(uint32_t color);
+uint32_t ClientColorToRGBA(uint32_t color);
 
 // True when each of the four bytes differs by at most one.
 bool ColorsComparisionHelper(uint32_t a, uint32_t b);

@@ -1,7 +1,12 @@
 #include "engine/foundation/RirizoReruzu_Buffers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#include "engine/foundation/SafeMalloc.h"
+#include "platform/foundation/Exception.h"
 
 namespace tsr::RirizoReruzu {
 
@@ -71,6 +76,24 @@ bool IsDataUnicode(const void* bytes, uint32_t length, bool* bigEndian) {
     }
     if (bigEndian) *bigEndian = big;
     return result;
+}
+
+uint8_t* AppendDataToData_(const uint8_t* buffer, uint32_t length, const void* source, uint32_t sourceOffset,
+                           uint32_t count, uint32_t* newLength) {
+    const uint64_t total = uint64_t{length} + count;
+    if (total > std::numeric_limits<uint32_t>::max()) throw Exception("Error", "Out of memory");
+    auto* block = static_cast<uint8_t*>(SafeMalloc(total));
+    Copy(block, 0, buffer, 0, length);
+    Copy(block, length, source, sourceOffset, count);
+    if (newLength) *newLength = static_cast<uint32_t>(total);
+    return block;
+}
+
+uint8_t* AppendDataToData(uint8_t* buffer, uint32_t& length, const void* source, uint32_t sourceOffset, uint32_t count) {
+    if (count == 0) return buffer;
+    uint8_t* block = AppendDataToData_(buffer, length, source, sourceOffset, count, &length);
+    std::free(buffer);
+    return block;
 }
 
 void RemoveDataFromData(uint8_t* buffer, uint32_t& length, uint32_t start, uint32_t count) {

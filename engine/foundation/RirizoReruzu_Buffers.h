@@ -20,7 +20,13 @@ Ref<MutableData> DataWithBytes(const void* bytes, uint32_t offset, uint32_t leng
 // True for a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian).
 bool IsDataUnicode(const void* bytes, uint32_t length, bool* bigEndian);
 
-// Heap buffers.
+// Heap buffers. Both raise "Error"/"Out of memory" when the new block cannot
+// be had or its size does not fit 32 bits.
+// Replaces buffer (freed) by a block holding it and count more bytes.
+uint8_t* AppendDataToData(uint8_t* buffer, uint32_t& length, const void* source, uint32_t sourceOffset, uint32_t count);
+// A new block holding buffer's bytes and the source's; buffer stays the caller's.
+uint8_t* AppendDataToData_(const uint8_t* buffer, uint32_t length, const void* source, uint32_t sourceOffset,
+                           uint32_t count, uint32_t* newLength);
 // Removes a range that lies inside length; any other range changes nothing.
 void RemoveDataFromData(uint8_t* buffer, uint32_t& length, uint32_t start, uint32_t count);
 

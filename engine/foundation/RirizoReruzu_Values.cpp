@@ -8,6 +8,8 @@
 
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
@@ -222,6 +224,29 @@ bool WriteString_(BaseBinaryOutputStream* stream, const String* text) {
     return WriteUnits(stream, text->data(), text->length());
 }
 
+bool ReadString_(BaseBinaryInputStream* stream, ObjectRef* holder, bool withPresenceByte) {
+    if (withPresenceByte) {
+        bool present = false;
+        if (!ReadBool(stream, &present)) return false;
+        if (!present) return true;
+    }
+    uint32_t count = 0;
+    if (!ReadUInt(stream, &count, false)) return false;
+    if (count == 0) {
+        holder->SetRef(GetEmptyString());
+        return true;
+    }
+    // The count comes from the data: check it against what is there before
+    // allocating for it.
+    const uint64_t bytes = uint64_t{count} * 2;
+    if (bytes > stream->GetBytesRemaining()) RaiseReadError();
+    std::u16string units(count, u'\0');
+    if (!ReadData(stream, units.data(), 0, static_cast<uint32_t>(bytes), true)) return false;
+    FromLittleEndian(units.data(), count);
+    holder->SetRef(newStringWithString(String::create(std::move(units)), false, -1));
+    return true;
+}
+
 bool WriteANSIString(BaseBinaryOutputStream* stream, const String* text, bool withCount) {
     std::string bytes;
     if (text) {
@@ -279,6 +304,26 @@ bool WriteStringToByteArray(uint8_t* bytes, uint32_t& offset, const String* text
         bytes[offset++] = static_cast<uint8_t>(c & 0xFF);
         bytes[offset++] = static_cast<uint8_t>(c >> 8);
     }
+    return true;
+}
+
+bool ReadStringFromByteArray(const uint8_t* bytes, uint32_t& offset, ObjectRef* holder, uint32_t length) {
+    uint64_t at = offset;
+    if (at >= length) return false;
+    if (bytes[at++] == 0) {
+        offset = static_cast<uint32_t>(at);
+        return true;
+    }
+    if (at + 4 > length) return false;
+    uint32_t count = 0;
+    for (int i = 0; i < 4; ++i) count |= uint32_t{bytes[at++]} << (8 * i);
+    if (uint64_t{count} * 2 > length - at) return false;
+    Ref<MutableString> text = CreateEmptyMutableString();
+    text->mutableU16().reserve(count);
+    for (uint32_t i = 0; i < count; ++i, at += 2)
+        DoAppendChar(text, static_cast<char16_t>(bytes[at] | (bytes[at + 1] << 8)));
+    holder->SetRef(std::move(text));
+    offset = static_cast<uint32_t>(at);
     return true;
 }
 

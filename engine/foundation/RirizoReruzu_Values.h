@@ -93,6 +93,11 @@ bool WriteULongLong(BaseBinaryOutputStream* stream, uint64_t value);
 // UTF-16 code units, the code units.
 bool WriteString_(BaseBinaryOutputStream* stream, const String* text);
 
+// Reads an engine string, with or without its presence byte, into holder; a
+// presence byte other than 1 leaves the holder alone. A count larger than the
+// bytes left raises "Read Error" before anything is allocated.
+bool ReadString_(BaseBinaryInputStream* stream, ObjectRef* holder, bool withPresenceByte);
+
 // UTF-8 text, optionally after a signed 32-bit byte count. The text ends at
 // its first U+0000; a lone surrogate is written as U+FFFD.
 bool WriteANSIString(BaseBinaryOutputStream* stream, const String* text, bool withCount);
@@ -109,6 +114,7 @@ bool WriteStringEx(BaseBinaryOutputStream* stream, const String* text, bool wide
 // length; when one runs past it, nothing is read, the offset stays and the
 // result is false.
 bool WriteStringToByteArray(uint8_t* bytes, uint32_t& offset, const String* text);
+bool ReadStringFromByteArray(const uint8_t* bytes, uint32_t& offset, ObjectRef* holder, uint32_t length);
 
 // Stored sizes in bytes.
 uint32_t GetByteLength();

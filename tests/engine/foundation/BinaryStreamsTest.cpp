@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/foundation/DataOutputStream.h"
 #include "engine/foundation/FileInputStream.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/LengthOutputStream.h"
@@ -16,8 +17,10 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
 #include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/engine/foundation/ReadErrorExpectation.h"
 
 using namespace tsr;
+using tsr::testing::RaisesReadError;
 using tsr::testing::TemporaryFolder;
 
 namespace {
@@ -26,15 +29,6 @@ std::vector<uint8_t> Contents(MemoryOutputStream& stream) {
     uint32_t length = 0;
     const uint8_t* bytes = stream.GetBytes(&length);
     return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
-
-bool RaisesReadError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.name() == "Read Error" && e.reason() == "Read Error";
-    }
-    return false;
 }
 
 }  // namespace
@@ -378,4 +372,25 @@ TEST_F(FileStreams, FailedSaveLeavesTheOldFileIntact) {
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "dir"));
     EXPECT_FALSE(FileOutputStream::WriteBinaryDataToFile(folder.engine("missing/doc.bin"), "x", 1));
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"dir", "doc.bin"}));
+}
+
+TEST_F(FileStreams, DataOutputStreamWritesUTF8TextAndCountsCodeUnits) {
+    {
+        DataOutputStream out(folder.engine("export.csv"));
+        EXPECT_EQ(out.WriteANSIString(u"caf\u00E9,"_s), 5);
+        EXPECT_EQ(out.WriteANSIStringLiteral(u"\U0001F600"_s), 2);
+        EXPECT_EQ(out.WriteANSIString(nullptr), 0);
+        EXPECT_EQ(out.WriteData("\r\n", 0, 2), 2);
+    }
+    EXPECT_EQ(folder.read("export.csv"), "caf\xC3\xA9,\xF0\x9F\x98\x80\r\n");
+
+    DataOutputStream none;
+    EXPECT_EQ(none.WriteData("x", 0, 1), -1);
+    EXPECT_EQ(none.WriteANSIString(u"x"_s), 0);
+    DataOutputStream unopenable(folder.engine("missing/export.csv"));
+    EXPECT_EQ(unopenable.WriteANSIString(u"x"_s), 0);
+    auto base = make<WSBaseOutputStream>();
+    EXPECT_EQ(base->WriteANSIString(u"x"_s), -1);
+    EXPECT_EQ(base->WriteANSIStringLiteral(u"x"_s), -1);
+    EXPECT_EQ(base->WriteData("x", 0, 1), -1);
 }

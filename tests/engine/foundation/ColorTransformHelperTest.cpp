@@ -1,4 +1,5 @@
 #include "engine/foundation/ColorTransformHelper.h"
+#include "engine/foundation/EngineDefaults.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,19 @@ TEST(ColorTransformHelper, ScalarTintAndShade) {
     EXPECT_EQ(C::Shade(0.8, 2.0), 1.0);  // capped
     EXPECT_DOUBLE_EQ(C::Tint(0.8, 2.0), 2.4);  // not capped
     EXPECT_EQ(C::Tint(0.5, -0.5), 0.25);  // negative tint is a shade
+}
+
+TEST(ColorTransformHelper, ClientColoursFollowTheEngineWideType) {
+    struct {
+        int32_t type;
+        uint32_t client;
+    } const cases[] = {{EngineDefaults::kClientColorTypeRGBA, 0x11223344}, {EngineDefaults::kClientColorTypeARGB, 0x44112233}};
+    for (const auto& c : cases) {
+        EngineDefaults::GetEngineDefaults()->SetDefaultClientColorType(c.type);
+        EXPECT_EQ(Hex(C::RGBAToClientColor(0x11223344)), Hex(c.client)) << c.type;
+        EXPECT_EQ(Hex(C::ClientColorToRGBA(c.client)), Hex(0x11223344)) << c.type;
+    }
+    EngineDefaults::CleanupEngineDefaults();
 }
 
 TEST(ColorTransformHelper, ComparisonAllowsOneUnitPerByte) {

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <vector>
 
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Buffers.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
+#include "tests/engine/foundation/ReadErrorExpectation.h"
 
 using namespace tsr;
+using tsr::testing::RaisesReadError;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
@@ -25,15 +31,6 @@ Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write) {
     uint32_t length = 0;
     const uint8_t* bytes = stream->GetBytes(&length);
     return bytes ? Bytes(bytes, bytes + length) : Bytes();
-}
-
-bool RaisesReadError(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e.name() == "Read Error" && e.reason() == "Read Error";
-    }
-    return false;
 }
 
 struct WriteCase {
@@ -327,4 +324,124 @@ TEST(RirizoReruzuBuffers, MemoryPrimitivesCountInTheirUnits) {
     RR::MemSetULongs(dst, 2);
     EXPECT_EQ(dst[1], 0u);
     EXPECT_EQ(dst[2], 4u);
+}
+
+TEST(RirizoReruzuValues, ReadStringReadsBothLayouts) {
+    const struct {
+        Bytes bytes;
+        bool withPresence;
+        bool result;
+        const char16_t* text;  // null: the holder stays empty
+    } cases[] = {
+        {{2, 0, 0, 0, 0x41, 0, 0x42, 0}, false, true, u"AB"},
+        {{1, 2, 0, 0, 0, 0x41, 0, 0x42, 0}, true, true, u"AB"},
+        {{1, 1, 0, 0, 0, 0xAC, 0x20}, true, true, u"\u20AC"},
+        {{0}, true, true, nullptr},
+        {{2}, true, true, nullptr},  // only the byte 1 says present
+        {{1, 0, 0, 0, 0}, true, true, u""},
+        {{1, 0, 0}, true, false, nullptr},  // count cut short: false, not raised
+        {{}, true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.size());
+        auto stream = make<MemoryInputStream>(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+        ObjectRef holder;
+        if (c.bytes.empty()) {
+            EXPECT_THROW(RR::ReadString_(stream, &holder, c.withPresence), Exception);
+            continue;
+        }
+        EXPECT_EQ(RR::ReadString_(stream, &holder, c.withPresence), c.result);
+        if (c.text) {
+            ASSERT_TRUE(holder.Str());
+            EXPECT_EQ(holder.Str()->u16(), c.text);
+        } else {
+            EXPECT_FALSE(holder.Object());
+        }
+    }
+    // An empty string is the shared one.
+    const Bytes empty{0, 0, 0, 0};
+    auto stream = make<MemoryInputStream>(empty.data(), 4);
+    ObjectRef holder;
+    ASSERT_TRUE(RR::ReadString_(stream, &holder, false));
+    EXPECT_EQ(holder.Object(), RR::GetEmptyString().get());
+}
+
+TEST(RirizoReruzuValues, ReadStringRefusesCountsBeyondTheData) {
+    // Counts that would ask for gigabytes, or one byte more than is there.
+    const Bytes cases[] = {
+        {0xFF, 0xFF, 0xFF, 0xFF, 0x41, 0},
+        {0x00, 0x00, 0x00, 0x80, 0x41, 0},
+        {0x02, 0x00, 0x00, 0x00, 0x41, 0, 0x42},
+    };
+    for (const auto& bytes : cases) {
+        auto stream = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        ObjectRef holder;
+        EXPECT_TRUE(RaisesReadError([&] { RR::ReadString_(stream, &holder, false); }));
+        EXPECT_FALSE(holder.Object());
+    }
+}
+
+TEST(RirizoReruzuValues, StringsRoundTripThroughStreamsAndByteArrays) {
+    const Ref<String> texts[] = {nullptr, u""_s, u"x"_s, u"caf\u00E9 \U0001F600"_s};
+    for (const auto& text : texts) {
+        const Bytes bytes = Written([&](auto* s) { return RR::WriteString_(s, text); });
+        auto stream = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        ObjectRef holder;
+        ASSERT_TRUE(RR::ReadString_(stream, &holder, true));
+        EXPECT_TRUE(ObjectsEqual(holder.Str(), text));
+        EXPECT_EQ(stream->GetBytesRemaining(), 0u);
+
+        Bytes array(RR::GetStringLength(text) + 3, 0);
+        uint32_t offset = 3;
+        RR::WriteStringToByteArray(array.data(), offset, text);
+        uint32_t at = 3;
+        ObjectRef fromArray;
+        EXPECT_TRUE(RR::ReadStringFromByteArray(array.data(), at, &fromArray, static_cast<uint32_t>(array.size())));
+        EXPECT_EQ(at, offset);
+        EXPECT_TRUE(ObjectsEqual(fromArray.Str(), text));
+    }
+}
+
+TEST(RirizoReruzuValues, ByteArrayReadsStayInsideTheArray) {
+    const struct {
+        Bytes bytes;
+        uint32_t offset;
+    } cases[] = {
+        {{1, 2, 0, 0, 0, 'A', 0, 'B'}, 0},        // one byte short of the second unit
+        {{1, 0xFF, 0xFF, 0xFF, 0x7F}, 0},         // a count far beyond the array
+        {{1, 2, 0}, 0},                           // count cut short
+        {{1}, 1},                                 // offset at the end
+        {{0}, 5},                                 // offset past the end
+    };
+    for (const auto& c : cases) {
+        uint32_t offset = c.offset;
+        ObjectRef holder;
+        EXPECT_FALSE(RR::ReadStringFromByteArray(c.bytes.data(), offset, &holder, static_cast<uint32_t>(c.bytes.size())));
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_FALSE(holder.Object());
+    }
+}
+
+TEST(RirizoReruzuBuffers, HeapBuffers) {
+    uint32_t length = 3;
+    auto* buffer = static_cast<uint8_t*>(std::malloc(3));
+    std::memcpy(buffer, "abc", 3);
+    EXPECT_EQ(RR::AppendDataToData(buffer, length, "xyz", 1, 0), buffer);
+    EXPECT_EQ(length, 3u);
+    buffer = RR::AppendDataToData(buffer, length, "xyz", 1, 2);
+    EXPECT_EQ(length, 5u);
+    EXPECT_EQ(Bytes(buffer, buffer + 5), (Bytes{'a', 'b', 'c', 'y', 'z'}));
+
+    uint32_t newLength = 0;
+    uint8_t* copy = RR::AppendDataToData_(buffer, length, "!", 0, 1, &newLength);
+    EXPECT_EQ(newLength, 6u);
+    EXPECT_EQ(Bytes(copy, copy + 6), (Bytes{'a', 'b', 'c', 'y', 'z', '!'}));
+    EXPECT_EQ(Bytes(buffer, buffer + 5), (Bytes{'a', 'b', 'c', 'y', 'z'}));
+    std::free(copy);
+    uint8_t* empty = RR::AppendDataToData_(nullptr, 0, nullptr, 0, 0, nullptr);
+    EXPECT_NE(empty, nullptr);
+    std::free(empty);
+    // A total beyond 32 bits is refused before anything is allocated.
+    EXPECT_THROW(RR::AppendDataToData_(buffer, length, buffer, 0, 0xFFFFFFFFu, nullptr), Exception);
+    std::free(buffer);
 }

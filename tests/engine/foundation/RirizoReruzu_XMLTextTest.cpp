@@ -8,6 +8,7 @@
 #include "engine/foundation/UTF8Helper.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Utf.h"
+#include "tests/engine/foundation/ReadErrorExpectation.h"
 #include "tests/engine/foundation/TemporaryFolder.h"
 
 using namespace tsr;
@@ -198,12 +199,7 @@ TEST(UTF8Helper, IsUTF8ChecksTheShapeOfTheSequences) {
 
 TEST(UTF8Helper, ACutSequenceRaisesReadError) {
     const uint8_t cut[] = {0x41, 0xE2, 0x82};
-    try {
-        UTF8Helper::IsUTF8(cut, 3, nullptr);
-        FAIL() << "no exception";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.name(), "Read Error");
-    }
+    EXPECT_TRUE(tsr::testing::RaisesReadError([&] { UTF8Helper::IsUTF8(cut, 3, nullptr); }));
 }
 
 TEST(UTF8Helper, IsUTF8FileReadsThroughAFileStream) {
@@ -214,5 +210,5 @@ TEST(UTF8Helper, IsUTF8FileReadsThroughAFileStream) {
     EXPECT_TRUE(UTF8Helper::IsUTF8File(folder.engine("utf8.txt"), &ascii));
     EXPECT_FALSE(ascii);
     EXPECT_FALSE(UTF8Helper::IsUTF8File(folder.engine("latin1.txt"), &ascii));
-    EXPECT_THROW(UTF8Helper::IsUTF8File(folder.engine("missing.txt"), nullptr), Exception);
+    EXPECT_TRUE(tsr::testing::RaisesReadError([&] { UTF8Helper::IsUTF8File(folder.engine("missing.txt"), nullptr); }));
 }

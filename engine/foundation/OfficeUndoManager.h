@@ -1,0 +1,65 @@
+#pragma once
+// A document's undo and redo lists. The lists hold records; the user undoes
+// and redoes steps, where a step is a run of records joined by their tether
+// flags. Step counts are computed from the flags, never stored, and the
+// maximum bounds the steps kept, not the records.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class UndoAction;
+
+class OfficeUndoManager : public Object {
+public:
+    static constexpr uint32_t kDefaultMaxUndoCount = 100;
+
+    OfficeUndoManager();
+    ~OfficeUndoManager() override;
+
+    bool GetEnabled() const { return m_bEnabled; }
+    // Returns the value the flag had before.
+    bool SetEnabled(bool enabled);
+
+    // Accepts the record (the list keeps its own reference), runs its Setup,
+    // trims the lists and empties the redo list. Ignored while disabled or
+    // with a maximum of 0.
+    void RegisterUndoAction_(UndoAction* record);
+
+    uint32_t GetMaxUndoCount() const { return m_uiMaxUndoCount; }
+    void SetMaxUndoCount(uint32_t count);
+    uint32_t GetUndoActionCount() const;
+    uint32_t GetRedoActionCount() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Undo the last step (its records last to first) / redo the most recently
+    // undone step (first to last). The result is that of the last record
+    // applied; false when there is nothing to do.
+    bool Undo(Object* cookie);
+    bool Redo(Object* cookie);
+
+    // Tethering nests: records registered until the outermost stop form one
+    // step, whose description (when given) goes to its last record.
+    void StartTethering();
+    void StopTethering(const String* description);
+
+    void EnsureListsNotTooLarge();
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object);
+
+    // The records, oldest first / in the order they were undone.
+    const Array* GetUndoList() const { return m_pUndoList.get(); }
+    const Array* GetRedoList() const { return m_pRedoList.get(); }
+    uint32_t GetTetherCount() const { return m_uiTetherCount; }
+
+private:
+    bool m_bEnabled = true;
+    uint32_t m_uiMaxUndoCount = kDefaultMaxUndoCount;
+    Ref<MutableArray> m_pUndoList;
+    Ref<MutableArray> m_pRedoList;
+    uint32_t m_uiTetherCount = 0;
+};
+
+}  // namespace tsr

@@ -1,0 +1,528 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_CRC.h"
+#include "engine/containers/ZipHelper_Inflate.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "engine/containers/ZipHelper_Write.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/Exception.h"
+
+using namespace tsr;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes readFixture(const std::string& name) {
+    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/" + name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+Ref<ZipFile> readBytes(const Bytes& b) {
+    return ZipHelper::ReadZipFileFromData(b.data(), uint32_t(b.size()));
+}
+
+std::string u8(const String* s) {
+    return s ? s->toUTF8() : std::string("(null)");
+}
+
+std::string contents(ZippedFile* entry) {
+    Ref<Data> d = ZipHelper::Decompress(entry);
+    return d ? std::string(reinterpret_cast<const char*>(d->bytes()), d->length()) : std::string("(null)");
+}
+
+Bytes written(const Array* entries, bool* ok = nullptr) {
+    auto out = make<MemoryOutputStream>(0);
+    const bool result = ZipHelper::WriteZipFileToStream(out.get(), entries);
+    if (ok) *ok = result;
+    uint32_t length = 0;
+    const uint8_t* bytes = out->GetBytes(&length);
+    return bytes ? Bytes(bytes, bytes + length) : Bytes();
+}
+
+Ref<ZippedFile> entry(const char* path, const std::string& content, bool compress) {
+    return ZipHelper::CreateZippedFile(String::fromUTF8(path).get(), reinterpret_cast<const uint8_t*>(content.data()),
+                                       uint32_t(content.size()), compress);
+}
+
+uint32_t le32(const Bytes& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Restores the default limits when a test that narrows them ends.
+struct LimitsGuard {
+    ZipHelper::ZipReadLimits saved = ZipHelper::GetZipReadLimits();
+    ~LimitsGuard() { ZipHelper::SetZipReadLimits(saved); }
+};
+
+}  // namespace
+
+// ---- records ----------------------------------------------------------------------------------
+
+TEST(ZipRecords, OneEntryArchiveHasTheDocumentedLayout) {
+    auto list = MutableArray::create({entry("x.txt", "abc", true)});
+    bool ok = false;
+    Bytes b = written(list.get(), &ok);
+    ASSERT_TRUE(ok);
+    const Bytes expected = {
+        0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2, 0x41, 0x24, 0x35,
+        0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 'x',  '.',  't',  'x',  't',  0x01,
+        0x03, 0x00, 0xFC, 0xFF, 'a',  'b',  'c',  0x50, 0x4B, 0x01, 0x02, 0x2D, 0x00, 0x14, 0x00, 0x00, 0x00, 0x08,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0xC2, 0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'x',
+        '.',  't',  'x',  't',  0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x33, 0x00,
+        0x00, 0x00, 0x2B, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(b, expected);
+}
+
+TEST(ZipRecords, ReadConsumesExactlyTheRecord) {
+    auto list = MutableArray::create({entry("hello", "", false)});
+    Bytes b = written(list.get());
+    auto in = make<MemoryInputStream>(b.data(), uint32_t(b.size()));
+    auto local = make<ZipLocalFileHeader>();
+    EXPECT_TRUE(local->Read(in.get()));
+    EXPECT_EQ(in->GetOffset(), 35u);
+    EXPECT_STREQ(local->m_szFileName, "hello");
+    EXPECT_EQ(local->m_pExtraField, nullptr);
+    auto central = make<ZipFileHeader>();
+    EXPECT_TRUE(central->Read(in.get()));
+    EXPECT_EQ(in->GetOffset(), 35u + 46 + 5);
+    EXPECT_EQ(central->m_szFileComment, nullptr);
+    auto end = make<ZipEndOfCentralDirectoryRecord>();
+    EXPECT_TRUE(end->Read(in.get()));
+    EXPECT_EQ(in->GetOffset(), b.size());
+
+    // Short data raises the stream's read error; a data length beyond the bytes present does so
+    // before anything is allocated.
+    auto cut = make<MemoryInputStream>(b.data(), 20u);
+    EXPECT_THROW(make<ZipLocalFileHeader>()->Read(cut.get()), Exception);
+    auto rest = make<MemoryInputStream>(b.data(), uint32_t(b.size()));
+    EXPECT_THROW(make<ZipFileData>()->Read(rest.get(), 0xFFFFFFF0u), Exception);
+    EXPECT_TRUE(make<ZipFileData>()->Read(rest.get(), 0));
+}
+
+// ---- writing ----------------------------------------------------------------------------------
+
+TEST(ZipWriting, StoredDeflateBlocks) {
+    struct Case {
+        uint32_t length;
+        uint32_t compressed;
+        std::vector<std::pair<size_t, Bytes>> headers;  // offset in the stream, five header bytes
+    };
+    const Case cases[] = {
+        {0, 5, {{0, {0x01, 0x00, 0x00, 0xFF, 0xFF}}}},
+        {32768, 32773, {{0, {0x01, 0x00, 0x80, 0xFF, 0x7F}}}},
+        {32769, 32779, {{0, {0x00, 0x00, 0x80, 0xFF, 0x7F}}, {32773, {0x01, 0x01, 0x00, 0xFE, 0xFF}}}},
+        {65536, 65546, {{0, {0x00, 0x00, 0x80, 0xFF, 0x7F}}, {32773, {0x01, 0x00, 0x80, 0xFF, 0x7F}}}},
+        {70000, 70015, {{65546, {0x01, 0x70, 0x11, 0x8F, 0xEE}}}},
+    };
+    for (const auto& c : cases) {
+        Bytes input(c.length);
+        for (size_t i = 0; i < input.size(); ++i) input[i] = uint8_t(i * 7);
+        auto data = make<ZipFileData>();
+        ASSERT_TRUE(ZipHelper::Deflate(input.data(), c.length, data.get()));
+        ASSERT_EQ(data->m_ulDataLength, c.compressed) << c.length;
+        for (const auto& [at, header] : c.headers)
+            EXPECT_EQ(Bytes(data->m_pData + at, data->m_pData + at + 5), header) << c.length << " at " << at;
+        Bytes back(c.length);
+        EXPECT_EQ(ZipHelper::InflateInto(data->m_pData, data->m_ulDataLength, back.data(), c.length),
+                  ZipHelper::InflateStatus::Ok);
+        EXPECT_EQ(back, input);
+    }
+}
+
+TEST(ZipWriting, EntriesAndArchiveLayout) {
+    // Empty content: CRC 0, sizes as documented for both methods.
+    auto deflated = entry("e", "", true);
+    EXPECT_EQ(deflated->m_pZipLocalFileHeader->m_ulCompressedSize, 5u);
+    EXPECT_EQ(deflated->m_pZipLocalFileHeader->m_dwCRC32, 0u);
+    auto stored = entry("e", "", false);
+    EXPECT_EQ(stored->m_pZipLocalFileHeader->m_ulCompressedSize, 0u);
+    EXPECT_EQ(stored->m_pZipLocalFileHeader->m_wCompressionMethod, 0);
+
+    // An empty list is the end record alone.
+    auto none = MutableArray::create();
+    Bytes b = written(none.get());
+    EXPECT_EQ(b.size(), 22u);
+    EXPECT_EQ(le32(b, 0), 0x06054B50u);
+
+    // Offsets: the second central header points at the end of the first local entry.
+    auto two = MutableArray::create({entry("a.txt", "first", false), entry("b.txt", "second", true)});
+    b = written(two.get());
+    const size_t a = 30 + 5 + 5, bLen = 30 + 5 + 11;
+    EXPECT_EQ(le32(b, a + bLen), 0x02014B50u);
+    EXPECT_EQ(le32(b, a + bLen + 46 + 5 + 42), a);
+    const size_t endAt = b.size() - 22;
+    EXPECT_EQ(le32(b, endAt + 16), a + bLen);
+}
+
+TEST(ZipWriting, NamesBeyondAsciiAreUtf8AndFlagged) {
+    auto plain = entry("xl/workbook.xml", "w", true);
+    EXPECT_EQ(plain->m_pZipLocalFileHeader->m_wFlags, 0);
+    auto accented = entry("xl/media/\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD.png", "p", false);
+    EXPECT_EQ(accented->m_pZipLocalFileHeader->m_wFlags, ZipFlag::UTF8Name);
+    EXPECT_EQ(accented->m_pZipLocalFileHeader->m_usFileNameLength, 22);  // UTF-8 bytes, not code units
+
+    auto list = MutableArray::create({plain, accented});
+    Ref<ZipFile> back = readBytes(written(list.get()));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->m_pZippedFiles->count(), 2u);
+    EXPECT_EQ(u8(static_cast<ZippedFile*>(back->m_pZippedFiles->objectAtIndex(1))->GetFilePath()),
+              "xl/media/\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD.png");
+
+    // A name that does not fit 16 bits is refused, not cut.
+    std::string longName(70000, 'n');
+    EXPECT_FALSE(entry(longName.c_str(), "x", true));
+}
+
+TEST(ZipWriting, FailedSaveLeavesTheOldFile) {
+    char dir[] = "/tmp/tsr-zip-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/out.zip";
+    auto pathString = String::fromUTF8(path);
+    auto good = MutableArray::create({entry("a.xml", "<a/>", true)});
+    ASSERT_TRUE(ZipHelper::WriteZipFile(pathString.get(), good.get()));
+    Ref<ZipFile> first = ZipHelper::ReadZipFile(pathString.get());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(contents(first->FindZippedFile(String::fromUTF8("a.xml").get())), "<a/>");
+
+    // A list holding something other than an entry cannot be written: the file stays as it was.
+    auto bad = MutableArray::create({entry("b.xml", "<b/>", true), String::fromUTF8("not an entry")});
+    EXPECT_FALSE(ZipHelper::WriteZipFile(pathString.get(), bad.get()));
+    Ref<ZipFile> again = ZipHelper::ReadZipFile(pathString.get());
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->FindZippedFile(String::fromUTF8("a.xml").get()));
+    std::remove(path.c_str());
+    rmdir(dir);
+}
+
+// Archives we write are read by an independent reader.
+TEST(ZipWriting, PythonZipfileReadsOurArchives) {
+    // The system's interpreter when there is one: version-manager shims start slowly.
+    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    if (std::system((python + " -c 'import zipfile' >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "python3 with zipfile not available";
+    char dir[] = "/tmp/tsr-zip-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    const std::string path = std::string(dir) + "/ours.zip";
+    std::string big;
+    for (int i = 0; i < 5000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";  // several stored blocks
+    auto list = MutableArray::create({entry("[Content_Types].xml", "<Types/>", true), entry("xl/big.xml", big, true),
+                                      entry("xl/media/\xC3\xA9t\xC3\xA9.png", "picture", false),
+                                      entry("empty", "", true)});
+    ASSERT_TRUE(ZipHelper::WriteZipFile(String::fromUTF8(path).get(), list.get()));
+    const std::string script =
+        "import sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "print('|'.join('%s=%d' % (i.filename, i.file_size) for i in z.infolist()))\n";
+    const std::string command = "PYTHONIOENCODING=utf-8 " + python + " -c \"" + std::string("exec(open('") + dir +
+                                "/check.py').read())\" " + path;
+    { std::ofstream(std::string(dir) + "/check.py") << script; }
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_TRUE(p);
+    char line[4096] = {};
+    const bool got = std::fgets(line, sizeof line, p) != nullptr;
+    const int status = pclose(p);
+    EXPECT_TRUE(got);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(std::string(line), "[Content_Types].xml=8|xl/big.xml=" + std::to_string(big.size()) +
+                                     "|xl/media/\xC3\xA9t\xC3\xA9.png=7|empty=0\n");
+    std::remove(path.c_str());
+    std::remove((std::string(dir) + "/check.py").c_str());
+    rmdir(dir);
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+TEST(ZipReading, ArchivesOfIndependentWriters) {
+    struct Expect {
+        const char* name;
+        size_t size;
+        const char* prefix;
+    };
+    struct Case {
+        const char* file;
+        std::vector<Expect> entries;
+    };
+    const Case cases[] = {
+        {"infozip.zip",
+         {{"word/", 0, ""},
+          {"word/document.xml", 4463, "<?xml version=\"1.0\"?><w:document><w:body><w:p>Hello, zip."},
+          {"word/_rels/", 0, ""},
+          {"word/_rels/document.xml.rels", 15, "stored as it is"},
+          {"empty.txt", 0, ""}}},
+        {"infozip_streamed.zip", {{"-", 4463, "<?xml version=\"1.0\"?><w:document>"}}},
+        {"python.zip",
+         {{"[Content_Types].xml", 8, "<Types/>"},
+          {"xl/workbook.xml", 6034, "<?xml version=\"1.0\"?><root><item>zipfile</item>"},
+          {"xl/media/\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD.png", 15, "\x89PNG not really"},  // UTF-8, flag bit 11
+          {"caf\xC3\xA9.txt", 18, "code page 437 name"}}},                             // byte 0x82, no flag
+        {"python_descriptor.zip",
+         {{"a.xml", 6034, "<?xml version=\"1.0\"?><root>"}, {"b.txt", 780, "PK\x07\x08 looks like"}}},
+    };
+    for (const auto& c : cases) {
+        Ref<ZipFile> zip = readBytes(readFixture(c.file));
+        ASSERT_TRUE(zip) << c.file;
+        ASSERT_EQ(zip->m_pZippedFiles->count(), c.entries.size()) << c.file;
+        for (size_t i = 0; i < c.entries.size(); ++i) {
+            auto* e = static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(uint32_t(i)));
+            EXPECT_EQ(u8(e->GetFilePath()), c.entries[i].name) << c.file;
+            const std::string content = contents(e);
+            EXPECT_EQ(content.size(), c.entries[i].size) << c.file << " " << c.entries[i].name;
+            EXPECT_EQ(content.rfind(c.entries[i].prefix, 0), 0u) << c.file << " " << c.entries[i].name;
+        }
+    }
+    // From a file path as well.
+    const std::string path = std::string(TSR_FIXTURES_DIR) + "/containers/python.zip";
+    Ref<ZipFile> fromFile = ZipHelper::ReadZipFile(String::fromUTF8(path).get());
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(fromFile->m_pZippedFiles->count(), 4u);
+    EXPECT_FALSE(ZipHelper::ReadZipFile(String::fromUTF8("/nonexistent/missing.zip").get()));
+}
+
+TEST(ZipReading, RefusesWhatItCannotReadSafely) {
+    // Encrypted entries are refused at decompression; ZIP64 archives are not read at all.
+    Ref<ZipFile> encrypted = readBytes(readFixture("infozip_encrypted.zip"));
+    ASSERT_TRUE(encrypted);
+    ASSERT_EQ(encrypted->m_pZippedFiles->count(), 1u);
+    EXPECT_FALSE(ZipHelper::Decompress(static_cast<ZippedFile*>(encrypted->m_pZippedFiles->objectAtIndex(0))));
+    EXPECT_FALSE(readBytes(readFixture("python_zip64.zip")));
+
+    Ref<ZipFile> zip = readBytes(readFixture("python.zip"));
+    ASSERT_TRUE(zip);
+    ZippedFile* workbook = zip->FindZippedFile(String::fromUTF8("xl/workbook.xml").get());
+    ZippedFile* stored = zip->FindZippedFile(String::fromUTF8("[Content_Types].xml").get());
+    ASSERT_TRUE(workbook && stored);
+    ZipLocalFileHeader* wh = workbook->m_pZipLocalFileHeader.get();
+    ZipLocalFileHeader* sh = stored->m_pZipLocalFileHeader.get();
+    struct Case {
+        const char* name;
+        ZipLocalFileHeader* header;
+        uint32_t ZipLocalFileHeader::*field;
+        uint32_t value;
+    };
+    const uint32_t wCrc = wh->m_dwCRC32, wSize = wh->m_ulUncompressedSize, sSize = sh->m_ulUncompressedSize;
+    const Case cases[] = {
+        {"CRC mismatch", wh, &ZipLocalFileHeader::m_dwCRC32, wCrc ^ 1},
+        {"declared size one short", wh, &ZipLocalFileHeader::m_ulUncompressedSize, wSize - 1},
+        {"declared size beyond the deflate ratio", wh, &ZipLocalFileHeader::m_ulUncompressedSize, 0x7FFFFFFF},
+        {"stored sizes differ", sh, &ZipLocalFileHeader::m_ulUncompressedSize, sSize + 1},
+    };
+    for (const auto& c : cases) {
+        const uint32_t saved = c.header->*c.field;
+        c.header->*c.field = c.value;
+        EXPECT_FALSE(ZipHelper::Decompress(c.header == wh ? workbook : stored)) << c.name;
+        c.header->*c.field = saved;
+    }
+    EXPECT_EQ(contents(workbook).size(), wSize);
+    for (uint16_t method : {6, 12, 99}) {
+        wh->m_wCompressionMethod = method;
+        EXPECT_FALSE(ZipHelper::Decompress(workbook)) << method;
+        EXPECT_EQ(ZipHelper::Decompress(wh, workbook->m_pZipFileData.get()), nullptr) << method;
+    }
+    wh->m_wCompressionMethod = 8;
+}
+
+TEST(ZipReading, BombLimits) {
+    LimitsGuard guard;
+    const Bytes python = readFixture("python.zip");
+    ZipHelper::ZipReadLimits limits;
+    limits.maxEntrySize = 5000;  // the workbook holds 6034 bytes
+    ZipHelper::SetZipReadLimits(limits);
+    Ref<ZipFile> zip = readBytes(python);
+    ASSERT_TRUE(zip);
+    EXPECT_FALSE(ZipHelper::Decompress(zip->FindZippedFile(String::fromUTF8("xl/workbook.xml").get())));
+    EXPECT_TRUE(ZipHelper::Decompress(zip->FindZippedFile(String::fromUTF8("[Content_Types].xml").get())));
+
+    limits = {};
+    limits.maxRatio = 10;  // the workbook expands about 40 times
+    ZipHelper::SetZipReadLimits(limits);
+    zip = readBytes(python);
+    ASSERT_TRUE(zip);
+    EXPECT_FALSE(ZipHelper::Decompress(zip->FindZippedFile(String::fromUTF8("xl/workbook.xml").get())));
+
+    limits = {};
+    limits.maxPackageSize = 6000;  // the entries declare 6075 bytes together
+    ZipHelper::SetZipReadLimits(limits);
+    EXPECT_FALSE(readBytes(python));
+}
+
+TEST(ZipReading, WalkEdgeCases) {
+    auto two = MutableArray::create({entry("a.xml", "same name", true), entry("A.XML", "other", false)});
+    const Bytes good = written(two.get());
+    const size_t localsEnd = le32(good, good.size() - 22 + 16);
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        int entries;  // -1: no archive
+    };
+    std::vector<Case> cases = {
+        {"end record only", Bytes(good.end() - 22, good.end()), 0},
+        {"three bytes", {0x50, 0x4B, 0x03}, -1},
+        {"other leading bytes", {0x00, 0x50, 0x4B, 0x03, 0x04, 0, 0, 0}, -1},
+        {"central directory first", Bytes(good.begin() + long(localsEnd), good.end()), 0},
+        {"local entries then nothing", Bytes(good.begin(), good.begin() + long(localsEnd)), -1},
+        {"whole archive", good, 2},
+    };
+    Bytes trailing(good.begin(), good.begin() + long(localsEnd));
+    for (uint8_t b : {0x50, 0x4B, 0x07, 0x08, 0, 0, 0, 0}) trailing.push_back(b);
+    cases.push_back({"unexpected record after the entries", trailing, 2});
+    Bytes cutShort = good;
+    cutShort[18] = 0xF0;  // compressed size far beyond the data
+    cutShort[21] = 0x7F;
+    cases.push_back({"compressed size beyond the data", cutShort, -1});
+    for (const auto& c : cases) {
+        Ref<ZipFile> zip = readBytes(c.bytes);
+        if (c.entries < 0) {
+            EXPECT_FALSE(zip) << c.name;
+        } else {
+            ASSERT_TRUE(zip) << c.name;
+            EXPECT_EQ(int(zip->m_pZippedFiles->count()), c.entries) << c.name;
+        }
+    }
+    EXPECT_FALSE(ZipHelper::ReadZipFileFromData(good.data(), 0));
+}
+
+TEST(ZipReading, DataDescriptorMustMatchItsDistance) {
+    // A stored entry with flag bit 3 whose data holds a descriptor signature of its own.
+    const std::string payload = std::string("xxPK\x07\x08", 6) + "1234567890ab" + "tail";
+    auto build = [&](bool signedDescriptor) {
+        auto header = make<ZipLocalFileHeader>();
+        header->m_wVersion = 20;
+        header->m_wFlags = ZipFlag::DataDescriptor;
+        header->m_usFileNameLength = 1;
+        header->m_szFileName = static_cast<char*>(std::malloc(1));
+        header->m_szFileName[0] = 'd';
+        auto out = make<MemoryOutputStream>(0);
+        header->Write(out.get());
+        auto data = make<ZipFileData>();
+        ZipHelper::CopyUncompressed(reinterpret_cast<const uint8_t*>(payload.data()), uint32_t(payload.size()),
+                                    data.get());
+        data->Write(out.get());
+        if (signedDescriptor) {
+            const uint8_t sig[4] = {0x50, 0x4B, 0x07, 0x08};
+            out->WriteData(sig, 0, 4);
+        }
+        ZipDataDescriptor d;
+        d.m_dwCRC32 = ZipHelper::CalculteCRC(reinterpret_cast<const uint8_t*>(payload.data()), uint32_t(payload.size()));
+        d.m_ulCompressedSize = d.m_ulUncompressedSize = uint32_t(payload.size());
+        d.Write(out.get());
+        make<ZipEndOfCentralDirectoryRecord>()->Write(out.get());
+        uint32_t n = 0;
+        const uint8_t* bytes = out->GetBytes(&n);
+        return Bytes(bytes, bytes + n);
+    };
+    Ref<ZipFile> zip = readBytes(build(true));
+    ASSERT_TRUE(zip);
+    ASSERT_EQ(zip->m_pZippedFiles->count(), 1u);
+    auto* e = static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(0));
+    EXPECT_EQ(e->m_pZipLocalFileHeader->m_ulCompressedSize, payload.size());
+    ASSERT_TRUE(e->m_pZipDataDescriptor);
+    EXPECT_EQ(contents(e), payload);
+    EXPECT_FALSE(readBytes(build(false)));  // an unsigned descriptor is not found
+}
+
+// ---- model and paths ------------------------------------------------------------------------------
+
+TEST(ZipPaths, ResolvingRelativePaths) {
+    struct Case {
+        const char* start;  // nullptr: none
+        const char* relative;
+        const char* expected;  // nullptr: not found
+    };
+    const Case cases[] = {
+        {"/ppt/slides", "../slideLayouts/slideLayout1.xml", "/ppt/slideLayouts/slideLayout1.xml"},
+        {"/ppt/slides", "slide2.xml", "/ppt/slides/slide2.xml"},
+        {"/ppt/slides", "../../docProps/app.xml", "/docProps/app.xml"},
+        {"/ppt", "/ppt/media/image1.png", "/ppt/media/image1.png"},
+        {"/ppt/slides", "./slide2.xml", "/ppt/slides/./slide2.xml"},
+        {"/ppt/slides", "media/../x.xml", "/ppt/slides/media/../x.xml"},
+        {"/ppt/slides/", "x.xml", "/ppt/slides//x.xml"},
+        {"/ppt/slides/", "../x.xml", "/ppt/slides/x.xml"},
+        {"/ppt/slides", "../", "/ppt/"},
+        {"/ppt/slides", "", "/ppt/slides/"},
+        {nullptr, "../x.xml", "/x.xml"},
+        {"", "x.xml", "/x.xml"},
+        {"ppt", "x.xml", "ppt/x.xml"},
+        {"/ppt/slides", "../../../etc/passwd", nullptr},
+        {"ppt", "../x.xml", nullptr},
+    };
+    for (const auto& c : cases) {
+        Ref<String> start = c.start ? String::fromUTF8(c.start) : nullptr;
+        Ref<String> r = ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::fromUTF8(c.relative).get());
+        const char* shown = c.start ? c.start : "(none)";
+        if (c.expected) EXPECT_EQ(u8(r.get()), c.expected) << shown << " + " << c.relative;
+        else EXPECT_FALSE(r) << shown << " + " << c.relative;
+    }
+    EXPECT_FALSE(ZipFile::GetRelativePathFromAbsolutePath(String::fromUTF8("/a").get(), String::fromUTF8("/b").get()));
+    EXPECT_EQ(u8(ZipHelper::StandardizeZipPath(String::fromUTF8("/xl/workbook.xml").get()).get()), "xl/workbook.xml");
+    EXPECT_EQ(u8(ZipHelper::StandardizeZipPath(String::fromUTF8("//x").get()).get()), "/x");
+    EXPECT_FALSE(ZipHelper::StandardizeZipPath(nullptr));
+}
+
+TEST(ZipPaths, LookUpAndDelete) {
+    auto zip = make<ZipFile>();
+    zip->m_pZippedFiles->addObject(entry("word/document.xml", "doc", true));
+    zip->m_pZippedFiles->addObject(entry("a.xml", "first", false));
+    zip->m_pZippedFiles->addObject(entry("A.XML", "second", false));
+    zip->m_pZippedFiles->addObject(entry("/", "root", false));
+    zip->m_pZippedFiles->addObject(entry("\xC3\x89T\xC3\x89.xml", "accented", false));
+    auto find = [&](const char* p) { return zip->FindZippedFile(String::fromUTF8(p).get()); };
+
+    for (const char* p : {"/word/document.xml", "word/document.xml", "WORD/Document.XML"})
+        EXPECT_EQ(find(p), zip->m_pZippedFiles->objectAtIndex(0)) << p;
+    EXPECT_FALSE(find("//word/document.xml"));
+    EXPECT_EQ(find(""), zip->m_pZippedFiles->objectAtIndex(3));
+    EXPECT_EQ(contents(find("\xC3\xA9t\xC3\xA9.XML")), "accented");  // case folded beyond ASCII too
+    EXPECT_EQ(zip->FindZippedFileEx(nullptr, String::fromUTF8("word/document.xml").get()), find("word/document.xml"));
+    EXPECT_EQ(zip->FindZippedFileEx(String::fromUTF8("/word/_rels").get(), String::fromUTF8("../document.xml").get()),
+              find("word/document.xml"));
+    EXPECT_FALSE(zip->FindZippedFileEx(String::fromUTF8("/word").get(), String::fromUTF8("../../a.xml").get()));
+    EXPECT_FALSE(zip->FindZippedFile(nullptr));
+
+    EXPECT_EQ(contents(find("a.xml")), "first");
+    zip->DeleteZippedFile(String::fromUTF8("a.xml").get());
+    EXPECT_EQ(contents(find("a.xml")), "second");
+    zip->DeleteZippedFile(String::fromUTF8("/a.xml").get());
+    EXPECT_FALSE(find("a.xml"));
+    zip->DeleteZippedFile(String::fromUTF8("a.xml").get());
+    EXPECT_EQ(zip->m_pZippedFiles->count(), 3u);
+}
+
+TEST(ZipPaths, EntryNames) {
+    struct Case {
+        const char* bytes;
+        bool flagged;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", false, ""},
+        {"/Word\\Doc.xml", false, "/Word\\Doc.xml"},
+        {"\xC3\xA9t\xC3\xA9", false, "\xC3\xA9t\xC3\xA9"},  // valid UTF-8 without the flag
+        {"caf\x82", false, "caf\xC3\xA9"},                  // code page 437
+        {"\x80\x9A\xE1", false, "\xC3\x87\xC3\x9C\xC3\x9F"},
+        {"bad\xFF", true, "bad\xEF\xBF\xBD"},  // flagged but broken: the replacement character
+    };
+    for (const auto& c : cases) {
+        Ref<String> s = ZipHelper::DecodeEntryName(c.bytes, uint32_t(std::strlen(c.bytes)), c.flagged);
+        EXPECT_EQ(u8(s.get()), c.expected) << c.bytes;
+    }
+    auto e = entry("", "", false);
+    e->m_psFilePath = nullptr;
+    String* first = e->GetFilePath();
+    EXPECT_EQ(u8(first), "");
+    EXPECT_EQ(e->GetFilePath(), first);
+}
