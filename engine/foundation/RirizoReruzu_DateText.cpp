@@ -8,6 +8,7 @@
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "platform/foundation/Calendar.h"
 
 namespace tsr::RirizoReruzu {
@@ -43,17 +44,13 @@ std::u16string NumberText(int32_t value, int32_t digits) {
     return text ? text->u16() : std::u16string();
 }
 
-void ReplaceAll(std::u16string& text, std::u16string_view placeholder, const std::u16string& replacement) {
-    for (size_t at = text.find(placeholder); at != std::u16string::npos;
-         at = text.find(placeholder, at + replacement.size())) {
-        text.replace(at, placeholder.size(), replacement);
-    }
-}
-
-// Replaces the placeholder only when it occurs, so that names are looked up only when needed.
+// Replaces every occurrence of the placeholder, looking the replacement up only when it occurs.
 template <class Make>
-void ReplaceIfPresent(std::u16string& text, std::u16string_view placeholder, Make make) {
-    if (text.find(placeholder) != std::u16string::npos) ReplaceAll(text, placeholder, make());
+void ReplaceIfPresent(MutableString* text, const char16_t* placeholder, Make make) {
+    if (text->view().find(placeholder) == std::u16string_view::npos) return;
+    const Ref<String> sought = String::literal(placeholder);
+    const Ref<String> replacement = String::create(make());
+    ReplaceInMutableLiteral1(text, sought.get(), replacement.get(), false);
 }
 
 std::u16string Text(const Ref<String>& s) { return s ? s->u16() : std::u16string(); }
@@ -122,7 +119,7 @@ Ref<MutableString> GetFormattedDate(const Date* date, const String* pattern, boo
     if (!pattern) return nullptr;
     int32_t year, month, day;
     GetDateTimeInfo(date, &year, &month, &day, nullptr, nullptr, nullptr, gmt);
-    std::u16string text = pattern->u16();
+    const Ref<MutableString> text = MutableString::create(pattern->view());
     ReplaceIfPresent(text, u"{d}", [&] { return NumberText(day, 0); });
     ReplaceIfPresent(text, u"{dd}", [&] { return NumberText(day, 2); });
     ReplaceIfPresent(text, u"{ddd}", [&] { return Text(GetShortDayName(GetWeekday(date, gmt))); });
@@ -132,7 +129,7 @@ Ref<MutableString> GetFormattedDate(const Date* date, const String* pattern, boo
     ReplaceIfPresent(text, u"{mmmm}", [&] { return Text(GetMonthName(month)); });
     ReplaceIfPresent(text, u"{yy}", [&] { return NumberText(year % 100, 2); });
     ReplaceIfPresent(text, u"{yyyy}", [&] { return NumberText(year, 0); });
-    return MutableString::create(text);
+    return text;
 }
 
 Ref<String> GetDateString(const Date* date, int32_t dateFormatType, bool gmt) {
@@ -155,7 +152,7 @@ Ref<MutableString> GetFormattedTime(const Date* date, const String* pattern, boo
     int32_t year, month, day, hour, minute, second;
     GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, gmt);
     const int32_t hour12 = hour == 0 ? 12 : (hour - 1) % 12 + 1;
-    std::u16string text = pattern->u16();
+    const Ref<MutableString> text = MutableString::create(pattern->view());
     ReplaceIfPresent(text, u"{h}", [&] { return NumberText(hour12, 0); });
     ReplaceIfPresent(text, u"{hh}", [&] { return NumberText(hour12, 2); });
     ReplaceIfPresent(text, u"{H}", [&] { return NumberText(hour, 0); });
@@ -168,7 +165,7 @@ Ref<MutableString> GetFormattedTime(const Date* date, const String* pattern, boo
     ReplaceIfPresent(text, u"{mm}", [&] { return NumberText(minute, 2); });
     ReplaceIfPresent(text, u"{ss}", [&] { return NumberText(second, 2); });
     ReplaceIfPresent(text, u"{tt}", [&] { return Text(Localized(hour < 12 ? u"AM" : u"PM")); });
-    return MutableString::create(text);
+    return text;
 }
 
 Ref<String> GetTimeString(const Date* date, int32_t timeFormatType, bool gmt) {

@@ -1,11 +1,11 @@
 #include "engine/foundation/RirizoReruzu_Financial.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "engine/foundation/BinaryChopHelper.h"
+#include "engine/foundation/RirizoReruzu_Arrays.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/SafeMalloc.h"
 
@@ -18,13 +18,6 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // Parity read from the double itself: exact at every magnitude, where a conversion to a 32-bit
 // integer would lose it beyond 2^31.
 bool IsEvenWhole(double c) { return std::fmod(c, 2.0) == 0.0; }
-
-// Ascending order; a NaN compares equal to everything.
-int CompareForSort(const void* a, const void* b) {
-    const double x = *static_cast<const double*>(a);
-    const double y = *static_cast<const double*>(b);
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
 
 bool MatchesTarget(double value, double target, int32_t decimalPlaces) {
     return CompareDoublesWithDP(value, target, decimalPlaces) == 0;
@@ -58,7 +51,7 @@ double Average(const double* values, uint32_t count) {
 double Median(double* values, uint32_t count) {
     // An empty list has no middle element; the other list statistics answer 0 for it too.
     if (count == 0) return 0.0;
-    std::qsort(values, count, sizeof(double), CompareForSort);
+    QuickSortDoubles(values, count);
     if (count % 2 == 1) return values[(count - 1) / 2];
     return (values[count / 2 - 1] + values[count / 2]) * 0.5;
 }

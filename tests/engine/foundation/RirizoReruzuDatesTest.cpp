@@ -352,3 +352,28 @@ TEST(DateValues, SumsDifferencesAndComparison) {
     const int32_t month = RR::GetCurrentMonth();
     EXPECT_TRUE(month >= 1 && month <= 12);
 }
+
+TEST(DateArithmetic, AnyArgumentsGiveAFiniteDate) {
+    // Under the sanitizers this also shows that no conversion or sum overflows.
+    const double amounts[] = {1e300,  -1e300, 4294967296.5, -4294967296.5, 2147483647.75, -2147483648.25,
+                              1e-300, -0.999999,  std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const Ref<Date> starts[] = {Make(1900, 2, 28), Make(2012, 12, 31, 23, 59, 59), Make(-4000, 1, 1), nullptr};
+    for (const Ref<Date>& start : starts) {
+        for (double amount : amounts) {
+            for (int32_t unit = -1; unit <= 6; ++unit) {
+                const Ref<Date> result = RR::DateAdd(start.get(), amount, unit);
+                ASSERT_TRUE(result);
+                EXPECT_TRUE(std::isfinite(result->timeIntervalSinceReferenceDate())) << amount << " unit " << unit;
+            }
+        }
+    }
+    Lcg rng{99};
+    for (int i = 0; i < 200; ++i) {
+        const Ref<Date> d = RR::CreateDate(static_cast<int32_t>(rng.next() * 2u), rng.next() * 2u, rng.next() * 2u,
+                                           rng.next() * 2u, rng.next() * 2u, rng.next() * 2u, i % 2 == 0);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(std::isfinite(d->timeIntervalSinceReferenceDate()));
+        EXPECT_TRUE(std::isfinite(RR::DateAsNumber(d.get(), i % 3 == 0)));
+    }
+}
