@@ -9,6 +9,7 @@
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Exception.h"
@@ -325,6 +326,32 @@ bool ReadStringFromByteArray(const uint8_t* bytes, uint32_t& offset, ObjectRef* 
     holder->SetRef(std::move(text));
     offset = static_cast<uint32_t>(at);
     return true;
+}
+
+bool WriteDateTime(BaseBinaryOutputStream* stream, const Date* date) {
+    if (!WriteBool(stream, date != nullptr)) return false;
+    if (!date) return true;
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, true);
+    if (!WriteInt(stream, year)) return false;
+    for (int32_t field : {month, day, hour, minute, second})
+        if (!WriteByte(stream, static_cast<uint8_t>(field))) return false;
+    return true;
+}
+
+bool ReadDateTimeValue(BaseBinaryInputStream* stream, ObjectRef* holder) {
+    bool present = false;
+    if (!ReadBool(stream, &present)) return false;
+    if (!present) return true;
+    int32_t year = 0;
+    uint8_t fields[5] = {};
+    bool complete = ReadInt(stream, &year);
+    for (uint8_t& field : fields) {
+        if (!complete) break;
+        complete = ReadByte(stream, &field);
+    }
+    holder->SetRef(CreateDate(year, fields[0], fields[1], fields[2], fields[3], fields[4], false));
+    return complete;
 }
 
 uint32_t GetByteLength() { return 1; }

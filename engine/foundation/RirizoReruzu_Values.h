@@ -116,6 +116,13 @@ bool WriteStringEx(BaseBinaryOutputStream* stream, const String* text, bool wide
 bool WriteStringToByteArray(uint8_t* bytes, uint32_t& offset, const String* text);
 bool ReadStringFromByteArray(const uint8_t* bytes, uint32_t& offset, ObjectRef* holder, uint32_t length);
 
+// Date-time: presence byte, 32-bit year, then month, day, hour, minute and
+// second bytes, the date's fields read in GMT.
+bool WriteDateTime(BaseBinaryOutputStream* stream, const Date* date);
+// A date whose fields are cut short is still built (the missing fields 0) and
+// stored, with the result false.
+bool ReadDateTimeValue(BaseBinaryInputStream* stream, ObjectRef* holder);
+
 // Stored sizes in bytes.
 uint32_t GetByteLength();
 uint32_t GetBoolLength();

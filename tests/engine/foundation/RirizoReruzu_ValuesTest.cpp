@@ -11,6 +11,7 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Buffers.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
@@ -444,4 +445,43 @@ TEST(RirizoReruzuBuffers, HeapBuffers) {
     // A total beyond 32 bits is refused before anything is allocated.
     EXPECT_THROW(RR::AppendDataToData_(buffer, length, buffer, 0, 0xFFFFFFFFu, nullptr), Exception);
     std::free(buffer);
+}
+
+TEST(RirizoReruzuValues, DateTimeLayout) {
+    auto date = RR::CreateDate(2013, 3, 7, 14, 5, 9, false);
+    const Bytes bytes = Written([&](auto* s) { return RR::WriteDateTime(s, date); });
+    EXPECT_EQ(bytes, (Bytes{0x01, 0xDD, 0x07, 0x00, 0x00, 0x03, 0x07, 0x0E, 0x05, 0x09}));
+    EXPECT_EQ(bytes.size(), RR::GetDateTimeLength(date));
+    EXPECT_EQ(Written([](auto* s) { return RR::WriteDateTime(s, nullptr); }), Bytes{0});
+
+    auto stream = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ObjectRef holder;
+    ASSERT_TRUE(RR::ReadDateTimeValue(stream, &holder));
+    ASSERT_TRUE(holder.Date());
+    EXPECT_TRUE(holder.Date()->isEqual(date));
+
+    // Fractions of a second are not stored.
+    auto fractional = date->dateByAddingTimeInterval(0.75);
+    const Bytes again = Written([&](auto* s) { return RR::WriteDateTime(s, fractional); });
+    EXPECT_EQ(again, bytes);
+}
+
+TEST(RirizoReruzuValues, DateTimeReads) {
+    const Bytes absent{0};
+    auto stream = make<MemoryInputStream>(absent.data(), 1);
+    ObjectRef holder;
+    EXPECT_TRUE(RR::ReadDateTimeValue(stream, &holder));
+    EXPECT_FALSE(holder.Object());
+
+    // Cut short: the read raises like every value read at the end of the data.
+    const Bytes cut{1, 0xDD, 0x07, 0, 0, 3};
+    auto cutStream = make<MemoryInputStream>(cut.data(), static_cast<uint32_t>(cut.size()));
+    EXPECT_TRUE(RaisesReadError([&] { RR::ReadDateTimeValue(cutStream, &holder); }));
+
+    // Field values no calendar has still give a date rather than a crash.
+    const Bytes wild{1, 0xFF, 0xFF, 0xFF, 0x7F, 200, 0, 255, 255, 255};
+    auto wildStream = make<MemoryInputStream>(wild.data(), static_cast<uint32_t>(wild.size()));
+    ObjectRef wildHolder;
+    EXPECT_TRUE(RR::ReadDateTimeValue(wildStream, &wildHolder));
+    EXPECT_TRUE(wildHolder.Date());
 }

@@ -1,9 +1,11 @@
 #pragma once
 // A folder of its own for each test that touches files, removed afterwards.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
