@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/containers/DataSpaces.h"
+#include "engine/containers/EncryptionInfo.h"
+#include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/String.h"
+
+using namespace tsr;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes readFixture(const std::string& name) {
+    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/encryption/" + name, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+template <typename Record>
+Bytes written(const Record& record) {
+    MemoryOutputStream out;
+    EXPECT_TRUE(const_cast<Record&>(record).WriteToStream(&out));
+    uint32_t length = 0;
+    const uint8_t* bytes = out.GetBytes(&length);
+    return Bytes(bytes, bytes + length);
+}
+
+void le32(Bytes* b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b->push_back(uint8_t(v >> (8 * i)));
+}
+
+void lp(Bytes* b, const std::u16string& s) {
+    le32(b, uint32_t(s.size() * 2));
+    for (char16_t c : s) {
+        b->push_back(uint8_t(c));
+        b->push_back(uint8_t(c >> 8));
+    }
+    if (s.size() % 2) b->insert(b->end(), {0, 0});
+}
+
+// A data space map as protected files carry it: one entry mapping the package stream to the
+// strong encryption data space.
+Bytes standardMap() {
+    Bytes entry;
+    le32(&entry, 1);  // one reference component
+    le32(&entry, 0);  // a stream
+    lp(&entry, u"EncryptedPackage");
+    lp(&entry, u"StrongEncryptionDataSpace");
+    Bytes map;
+    le32(&map, 8);
+    le32(&map, 1);
+    le32(&map, uint32_t(entry.size() + 4));
+    map.insert(map.end(), entry.begin(), entry.end());
+    return map;
+}
+
+}  // namespace
+
+TEST(EncryptionRecords, HeaderFlags) {
+    struct Case {
+        uint32_t stored, writtenBack;
+        bool cryptoAPI, aes;
+    } cases[] = {{0x24, 0x24, true, true}, {0xFFFFFFFF, 0x3C, true, true}, {0x08, 0x08, false, false}};
+    for (const Case& c : cases) {
+        Bytes b;
+        le32(&b, c.stored);
+        MemoryInputStream in(b.data(), 4);
+        EncryptionHeaderFlags flags;
+        ASSERT_TRUE(flags.ReadFromStream(&in));
+        EXPECT_EQ(flags.fCryptoAPI, c.cryptoAPI);
+        EXPECT_EQ(flags.fAES, c.aes);
+        Bytes expected;
+        le32(&expected, c.writtenBack);
+        EXPECT_EQ(written(flags), expected);
+    }
+}
+
+TEST(EncryptionRecords, HeaderCSPNameIsBoundedByTheHeaderSize) {
+    EncryptionHeader empty;
+    EXPECT_EQ(empty.GetLength(), 34u);
+    const Bytes bytes = written(empty);
+    ASSERT_EQ(bytes.size(), 34u);
+    EXPECT_EQ(bytes[32], 0);
+    EXPECT_EQ(bytes[33], 0);
+
+    // A name without its terminator inside the stated size fails instead of reading on.
+    Bytes info = readFixture("standard-aes128.info");
+    info[8] = 40;  // header size: room for 4 units of name
+    MemoryInputStream in(info.data(), uint32_t(info.size()));
+    EncryptionInfoStandard standard;
+    EXPECT_FALSE(standard.ReadFromStream(&in));
+}
+
+TEST(EncryptionRecords, StandardInfoWritesBackAsRead) {
+    const Bytes info = readFixture("standard-aes128.info");
+    MemoryInputStream in(info.data(), uint32_t(info.size()));
+    EncryptionInfoStandard standard;
+    ASSERT_TRUE(standard.ReadFromStream(&in));
+    EXPECT_EQ(standard.EncryptionHeader_->AlgID, 0x660E);
+    EXPECT_EQ(standard.EncryptionHeader_->KeySize, 128u);
+    EXPECT_EQ(standard.EncryptionVerifier_->SaltSize, 16u);
+    EXPECT_EQ(standard.GetLength(), info.size());
+    EXPECT_EQ(written(standard), info);
+    // Under RC4 the verifier hash is 20 bytes, else 32.
+    EXPECT_EQ(standard.EncryptionVerifier_->GetLength(0x6801), 16u + 44u);
+    EXPECT_EQ(standard.EncryptionVerifier_->GetLength(0x660E), 16u + 56u);
+}
+
+TEST(EncryptionRecords, VerifierSaltSizeCannotOutgrowTheStream) {
+    Bytes b;
+    le32(&b, 0x7FFFFFFF);
+    b.resize(64, 0);
+    MemoryInputStream in(b.data(), uint32_t(b.size()));
+    EncryptionVerifier verifier;
+    EXPECT_THROW(verifier.ReadFromStream(&in, 0x660E), Exception);
+}
+
+TEST(EncryptionRecords, AgileDescriptor) {
+    const Bytes info = readFixture("agile-sha1-aes128.info");
+    Bytes withBOM(info.begin(), info.begin() + 8);
+    withBOM.insert(withBOM.end(), {0xEF, 0xBB, 0xBF});
+    withBOM.insert(withBOM.end(), info.begin() + 8, info.end());
+    withBOM[4] = 0x7F;  // another reserved value
+    MemoryInputStream in(withBOM.data(), uint32_t(withBOM.size()));
+    EncryptionInfoAgile agile;
+    ASSERT_TRUE(agile.ReadFromStream(&in));
+    EXPECT_EQ(agile.GetKeyBlockSize(), 16);
+    EXPECT_EQ(agile.GetKeyHashSize(), 20);
+    EXPECT_EQ(agile.GetKeySaltSize(), 16);
+    uint32_t size = 0;
+    uint8_t* salt = agile.GetEncryptedKeySaltValue(&size);
+    EXPECT_NE(salt, nullptr);
+    EXPECT_EQ(size, 16u);
+    free(salt);
+    ASSERT_TRUE(agile.SetEncryptedHmac(String::literal(u"AAAA"), String::literal(u"BBBB")));
+    const Bytes out = written(agile);
+    EXPECT_EQ(agile.GetLength(), out.size());
+    EXPECT_EQ(out[4], 0x40);
+    EXPECT_EQ(out[5], 0);
+    const std::string text(out.begin() + 8, out.end());
+    EXPECT_NE(text.find("encryptedHmacKey=\"AAAA\""), std::string::npos);
+    EXPECT_NE(text.find("encryptedHmacValue=\"BBBB\""), std::string::npos);
+    EXPECT_NE(text.find("spinCount=\"100000\""), std::string::npos);
+
+    // Another prefix for the password key encryptor yields no encrypted key.
+    std::string other(info.begin() + 8, info.end());
+    for (size_t at; (at = other.find("p:encryptedKey")) != std::string::npos;) other.replace(at, 14, "q:encryptedKey");
+    Bytes otherInfo(info.begin(), info.begin() + 8);
+    otherInfo.insert(otherInfo.end(), other.begin(), other.end());
+    MemoryInputStream in2(otherInfo.data(), uint32_t(otherInfo.size()));
+    EncryptionInfoAgile agile2;
+    ASSERT_TRUE(agile2.ReadFromStream(&in2));
+    EXPECT_EQ(agile2.GetXMLEncryptedKeyTag(), nullptr);
+
+    // A descriptor that is not UTF-8 is refused.
+    Bytes bad = info;
+    bad[60] = 0xFF;
+    MemoryInputStream in3(bad.data(), uint32_t(bad.size()));
+    EncryptionInfoAgile agile3;
+    EXPECT_FALSE(agile3.ReadFromStream(&in3));
+    EXPECT_EQ(agile3.GetKeyBlockSize(), 0);
+}
+
+TEST(EncryptionRecords, NewRC4CryptoAPIHeaderDefaults) {
+    RC4_CryptoAPI_Encryption_Header header;
+    const uint32_t name = uint32_t(std::u16string(u"Microsoft Enhanced Cryptographic Provider v1.0").size());
+    EXPECT_EQ(header.EncryptionHeaderSize, 34 + 2 * name);
+    EXPECT_EQ(header.EncryptionVersionInfo->vMajor, 4);
+    EXPECT_EQ(header.EncryptionVersionInfo->vMinor, 2);
+    EXPECT_EQ(header.EncryptionHeader_->AlgID, 0x6801);
+    EXPECT_EQ(header.EncryptionHeader_Flags->GetValue(), 0x0Cu);
+}
+
+TEST(DataSpaces, LengthPrefixedStrings) {
+    struct Case {
+        uint32_t units, length;
+    } unicode[] = {{16, 36}, {25, 56}, {0, 4}};
+    for (const Case& c : unicode) {
+        UNICODE_LP_P4 s;
+        s.SetString(String::create(std::u16string(c.units, u'a')));
+        EXPECT_EQ(s.GetLength(), c.length);
+        const Bytes b = written(s);
+        ASSERT_EQ(b.size(), c.length);
+        MemoryInputStream in(b.data(), uint32_t(b.size()));
+        UNICODE_LP_P4 back;
+        ASSERT_TRUE(back.ReadFromStream(&in));
+        EXPECT_EQ(in.GetOffset(), c.length);
+        EXPECT_EQ(back.GetString()->view(), std::u16string(c.units, u'a'));
+    }
+    struct Utf8Case {
+        uint32_t bytes, length;
+    } utf8[] = {{0, 4}, {5, 12}, {8, 12}};
+    for (const Utf8Case& c : utf8) {
+        UTF_8_LP_P4 s;
+        s.Length = c.bytes;
+        s.Data.assign(c.bytes, 'x');
+        EXPECT_EQ(s.GetLength(), c.length);
+        const Bytes b = written(s);
+        EXPECT_EQ(b.size(), c.length);
+        MemoryInputStream in(b.data(), uint32_t(b.size()));
+        UTF_8_LP_P4 back;
+        ASSERT_TRUE(back.ReadFromStream(&in));
+        EXPECT_EQ(in.GetOffset(), c.length);
+    }
+}
+
+TEST(DataSpaces, MapOfAProtectedFile) {
+    const Bytes bytes = standardMap();
+    MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
+    DataSpaceMap map;
+    ASSERT_TRUE(map.ReadFromStream(&in));
+    ASSERT_EQ(map.MapEntries->count(), 1u);
+    auto* entry = dynamic_cast<DataSpaceMapEntry*>(map.MapEntries->objectAtIndex(0));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->ReferenceComponents->count(), 1u);
+    auto* component = dynamic_cast<DataSpaceReferenceComponent*>(entry->ReferenceComponents->objectAtIndex(0));
+    EXPECT_EQ(component->ReferenceComponent->GetString()->view(), u"EncryptedPackage");
+    EXPECT_EQ(entry->DataSpaceName->GetString()->view(), u"StrongEncryptionDataSpace");
+    EXPECT_EQ(map.GetLength(), bytes.size());
+    EXPECT_EQ(written(map), bytes);
+
+    // The count written is that of the entries written.
+    map.MapEntries->addObject(make<DataSpaceMapEntry>());
+    const Bytes two = written(map);
+    EXPECT_EQ(two[4], 2);
+    MemoryInputStream in2(two.data(), uint32_t(two.size()));
+    DataSpaceMap back;
+    ASSERT_TRUE(back.ReadFromStream(&in2));
+    EXPECT_EQ(back.MapEntries->count(), 2u);
+}
+
+TEST(DataSpaces, HostileCountsRaiseReadError) {
+    Bytes map;
+    le32(&map, 8);
+    le32(&map, 0xFFFFFFFF);
+    le32(&map, 0);
+    MemoryInputStream in(map.data(), uint32_t(map.size()));
+    DataSpaceMap m;
+    EXPECT_THROW(m.ReadFromStream(&in), Exception);
+
+    Bytes definition;
+    le32(&definition, 8);
+    le32(&definition, 1);
+    le32(&definition, 0x10000000);  // a string longer than the stream
+    MemoryInputStream in2(definition.data(), uint32_t(definition.size()));
+    DataSpaceDefinition d;
+    EXPECT_THROW(d.ReadFromStream(&in2), Exception);
+
+    const Bytes good = standardMap();
+    for (size_t n = 0; n < good.size(); ++n) {
+        MemoryInputStream cut(good.data(), uint32_t(n));
+        DataSpaceMap partial;
+        bool ok = true;
+        try {
+            ok = partial.ReadFromStream(&cut);
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.name(), "Read Error");
+            ok = false;
+        }
+        EXPECT_FALSE(ok) << n;
+    }
+}
+
+TEST(DataSpaces, TransformRecordsRoundTrip) {
+    IRMDSTransformInfo irm;
+    irm.TransformInfoHeader_->TransformType = 1;
+    irm.TransformInfoHeader_->TransformID->SetString(String::literal(u"{C73DFACD-061F-43B0-8B64-0C620D2A8B50}"));
+    irm.TransformInfoHeader_->TransformName->SetString(String::literal(u"Microsoft.Metadata.DRMTransform"));
+    irm.XrMLLicense->Length = 3;
+    irm.XrMLLicense->Data = {'<', 'a', '>'};
+    const Bytes b = written(irm);
+    EXPECT_EQ(irm.GetLength(), b.size());
+    MemoryInputStream in(b.data(), uint32_t(b.size()));
+    IRMDSTransformInfo back;
+    ASSERT_TRUE(back.ReadFromStream(&in));
+    EXPECT_EQ(written(back), b);
+
+    EncryptionTransformInfo transform;
+    transform.EncryptionName->Length = 5;
+    transform.EncryptionName->Data = {'A', 'E', 'S', '-', '1'};
+    transform.EncryptionBlockSize = 16;
+    const Bytes t = written(transform);
+    EXPECT_EQ(t.size(), 24u);
+    EXPECT_EQ(transform.GetLength(), 24u);
+}
+
+TEST(DataSpaces, PackageStreamOfAnAgileFile) {
+    Ref<String> space;
+    const Bytes map = standardMap();
+    Ref<String> name = MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map.data(), uint32_t(map.size()), &space);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->view(), u"EncryptedPackage");
+    EXPECT_EQ(space->view(), u"StrongEncryptionDataSpace");
+
+    Bytes twoEntries = map;
+    twoEntries[4] = 2;  // the second entry is missing: the read fails
+    EXPECT_EQ(MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(twoEntries.data(), uint32_t(twoEntries.size()),
+                                                                      &space),
+              nullptr);
+    EXPECT_EQ(space, nullptr);
+    Bytes noEntries(map.begin(), map.begin() + 8);
+    noEntries[4] = 0;
+    EXPECT_EQ(MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(noEntries.data(), 8, nullptr), nullptr);
+
+    Bytes definition;
+    le32(&definition, 8);
+    le32(&definition, 1);
+    lp(&definition, u"StrongEncryptionTransform");
+    EXPECT_TRUE(MSOffCryptoHelper::CheckDataSpaceDefinition(definition.data(), uint32_t(definition.size())));
+    definition[4] = 2;
+    EXPECT_FALSE(MSOffCryptoHelper::CheckDataSpaceDefinition(definition.data(), uint32_t(definition.size())));
+}
