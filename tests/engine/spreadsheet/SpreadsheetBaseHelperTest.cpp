@@ -2,15 +2,18 @@
 
 #include "engine/foundation/ObjectRef.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
 using namespace tsr;
+using tsr::testing::Text;
+using tsr::testing::U8;
 namespace SBH = tsr::SpreadsheetBaseHelper;
 
 namespace {
 
-std::u16string Text(const String* s) { return s ? s->u16() : u"<null>"; }
+
 Ref<String> S(const char16_t* text) { return text ? String::literal(text) : nullptr; }
-std::string U8(const char16_t* text) { return text ? String::literal(text)->toUTF8() : "<null>"; }
+
 
 }  // namespace
 
