@@ -33,7 +33,6 @@ OfficeArtFOPT* OfficeArtSpContainer::GetOrCreateShapePrimaryOptions(bool* create
     const bool make_ = !m_pShapePrimaryOptions;
     if (make_) {
         m_pShapePrimaryOptions = make<OfficeArtFOPT>();
-        m_pShapePrimaryOptions->m_pContainer = nullptr;  // a property count is not the container's
     }
     if (created) *created = make_;
     return m_pShapePrimaryOptions.get();

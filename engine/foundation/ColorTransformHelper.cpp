@@ -1,11 +1,11 @@
 #include "engine/foundation/ColorTransformHelper.h"
 
 #include "engine/foundation/EngineDefaults.h"
+#include "engine/foundation/NumericConversion.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 namespace tsr::ColorTransformHelper {
 
@@ -25,16 +25,7 @@ double PreReduce(double x, double period) {
     return x;
 }
 
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t TruncToInt32(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
+int32_t TruncToInt32(double v) { return SaturatingCast<int32_t>(v); }
 
 // A channel value (0..1) or a byte computation truncated into one byte; a
 // setting transform given a value outside its range lands on 0 or 255 rather

@@ -11,20 +11,20 @@ class DebugHelper {
 public:
     DebugHelper() = delete;
 
-    static bool get_bBreakMajor_() { return s_bBreakMajor_; }
-    static void set_bBreakMajor_(bool value) { s_bBreakMajor_ = value; }
-    static bool get_bBreakMinor_() { return s_bBreakMinor_; }
-    static void set_bBreakMinor_(bool value) { s_bBreakMinor_ = value; }
-    static bool get_bRegisterCoverage_() { return s_bRegisterCoverage_; }
-    static void set_bRegisterCoverage_(bool value) { s_bRegisterCoverage_ = value; }
-    static uint32_t get_uiAssertions() { return s_uiAssertions; }
-    static void set_uiAssertions(uint32_t value) { s_uiAssertions = value; }
-    static uint32_t get_uiUncodeds() { return s_uiUncodeds; }
-    static void set_uiUncodeds(uint32_t value) { s_uiUncodeds = value; }
-    static uint32_t get_uiUntesteds() { return s_uiUntesteds; }
-    static void set_uiUntesteds(uint32_t value) { s_uiUntesteds = value; }
-    static uint32_t get_uiUnreachables() { return s_uiUnreachables; }
-    static void set_uiUnreachables(uint32_t value) { s_uiUnreachables = value; }
+    static bool get_bBreakMajor_() { return bBreakMajor_; }
+    static void set_bBreakMajor_(bool value) { bBreakMajor_ = value; }
+    static bool get_bBreakMinor_() { return bBreakMinor_; }
+    static void set_bBreakMinor_(bool value) { bBreakMinor_ = value; }
+    static bool get_bRegisterCoverage_() { return bRegisterCoverage_; }
+    static void set_bRegisterCoverage_(bool value) { bRegisterCoverage_ = value; }
+    static uint32_t get_uiAssertions() { return uiAssertions; }
+    static void set_uiAssertions(uint32_t value) { uiAssertions = value; }
+    static uint32_t get_uiUncodeds() { return uiUncodeds; }
+    static void set_uiUncodeds(uint32_t value) { uiUncodeds = value; }
+    static uint32_t get_uiUntesteds() { return uiUntesteds; }
+    static void set_uiUntesteds(uint32_t value) { uiUntesteds = value; }
+    static uint32_t get_uiUnreachables() { return uiUnreachables; }
+    static void set_uiUnreachables(uint32_t value) { uiUnreachables = value; }
 
     // The file name and line say where the call stands; they are accepted and not used.
     static void Uncoded(const char* file, int32_t line);
@@ -41,13 +41,13 @@ public:
 
 private:
     // Atomic so that a count from another thread is never a data race.
-    static inline std::atomic<bool> s_bBreakMajor_{true};
-    static inline std::atomic<bool> s_bBreakMinor_{false};
-    static inline std::atomic<bool> s_bRegisterCoverage_{false};
-    static inline std::atomic<uint32_t> s_uiAssertions{0};
-    static inline std::atomic<uint32_t> s_uiUncodeds{0};
-    static inline std::atomic<uint32_t> s_uiUntesteds{0};
-    static inline std::atomic<uint32_t> s_uiUnreachables{0};
+    static inline std::atomic<bool> bBreakMajor_{true};
+    static inline std::atomic<bool> bBreakMinor_{false};
+    static inline std::atomic<bool> bRegisterCoverage_{false};
+    static inline std::atomic<uint32_t> uiAssertions{0};
+    static inline std::atomic<uint32_t> uiUncodeds{0};
+    static inline std::atomic<uint32_t> uiUntesteds{0};
+    static inline std::atomic<uint32_t> uiUnreachables{0};
 };
 
 }  // namespace tsr

@@ -50,6 +50,38 @@ int32_t findIn(const String* string, const String* sought, uint32_t start, bool 
     return -1;
 }
 
+// Double quotes open and close quoted text; inside it a backslash escapes the next unit.
+class QuoteScanner {
+public:
+    // True when c lies inside quoted text (the closing quote included) and is consumed here.
+    bool insideQuotes(char16_t c) {
+        if (!m_quoted) return false;
+        if (m_escaped)
+            m_escaped = false;
+        else if (c == u'"')
+            m_quoted = false;
+        else if (c == u'\\')
+            m_escaped = true;
+        return true;
+    }
+    // An unquoted unit that the caller did not take: a double quote opens quoted text.
+    void unquoted(char16_t c) {
+        if (c == u'"') m_quoted = true;
+    }
+
+private:
+    bool m_quoted = false;
+    bool m_escaped = false;
+};
+
+template <class Match>
+int32_t findStringInArray(const Array* array, const String* string, Match matches) {
+    const uint32_t count = CountSafe(array);
+    for (uint32_t i = 0; i < count; ++i)
+        if (matches(cast<String>(GetObjectAt_(array, i)), string)) return static_cast<int32_t>(i);
+    return -1;
+}
+
 }  // namespace
 
 // --- equality and order ---------------------------------------------------------
@@ -143,20 +175,12 @@ int32_t FindCharInBinrayFrom(const uint8_t* bytes, uint32_t length, uint16_t val
 
 int32_t FindUnquotedChar(const String* string, char16_t character, uint32_t start) {
     const uint32_t length = GetLengthSafe(string);
-    bool quoted = false;
-    bool escaped = false;
+    QuoteScanner quotes;
     for (uint32_t i = start; i < length; ++i) {
         const char16_t c = string->data()[i];
-        if (!quoted) {
-            if (c == character) return static_cast<int32_t>(i);
-            if (c == u'"') quoted = true;
-        } else if (escaped) {
-            escaped = false;
-        } else if (c == u'"') {
-            quoted = false;
-        } else if (c == u'\\') {
-            escaped = true;
-        }
+        if (quotes.insideQuotes(c)) continue;
+        if (c == character) return static_cast<int32_t>(i);
+        quotes.unquoted(c);
     }
     return -1;
 }
@@ -164,24 +188,16 @@ int32_t FindUnquotedChar(const String* string, char16_t character, uint32_t star
 int32_t FindUnquotedClosingBracket(const String* string, char16_t open, char16_t close, uint32_t start) {
     const uint32_t length = GetLengthSafe(string);
     int64_t depth = 0;
-    bool quoted = false;
-    bool escaped = false;
+    QuoteScanner quotes;
     for (uint32_t i = start; i < length; ++i) {
         const char16_t c = string->data()[i];
-        if (!quoted) {
-            if (c == open) {
-                ++depth;
-            } else if (c == close) {
-                if (--depth == 0) return static_cast<int32_t>(i);
-            } else if (c == u'"') {
-                quoted = true;
-            }
-        } else if (escaped) {
-            escaped = false;
-        } else if (c == u'"') {
-            quoted = false;
-        } else if (c == u'\\') {
-            escaped = true;
+        if (quotes.insideQuotes(c)) continue;
+        if (c == open) {
+            ++depth;
+        } else if (c == close) {
+            if (--depth == 0) return static_cast<int32_t>(i);
+        } else {
+            quotes.unquoted(c);
         }
     }
     return -1;
@@ -190,17 +206,11 @@ int32_t FindUnquotedClosingBracket(const String* string, char16_t open, char16_t
 // --- string search in arrays ---------------------------------------------------------
 
 int32_t FindStringInArray(const Array* array, const String* string) {
-    const uint32_t count = CountSafe(array);
-    for (uint32_t i = 0; i < count; ++i)
-        if (MatchString(cast<String>(GetObjectAt_(array, i)), string)) return static_cast<int32_t>(i);
-    return -1;
+    return findStringInArray(array, string, MatchString);
 }
 
 int32_t FindStringInArrayNoCase(const Array* array, const String* string) {
-    const uint32_t count = CountSafe(array);
-    for (uint32_t i = 0; i < count; ++i)
-        if (MatchStringNoCase(cast<String>(GetObjectAt_(array, i)), string)) return static_cast<int32_t>(i);
-    return -1;
+    return findStringInArray(array, string, MatchStringNoCase);
 }
 
 }  // namespace tsr::RirizoReruzu

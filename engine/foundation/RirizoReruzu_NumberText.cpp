@@ -5,9 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
-
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
@@ -87,11 +84,6 @@ void SetTarget(MutableString* target, std::u16string text, bool localize) {
     target->setString(text);
 }
 
-// The first unit of an ICU symbol, or the fallback when the symbol is empty.
-char16_t FirstUnit(const icu::UnicodeString& text, char16_t fallback) {
-    return text.length() > 0 ? text.charAt(0) : fallback;
-}
-
 }  // namespace
 
 void GetDefaultLocalSettings(char16_t* dateSeparator1, char16_t* dateSeparator2, char16_t* decimalSeparator,
@@ -103,15 +95,7 @@ void GetDefaultLocalSettings(char16_t* dateSeparator1, char16_t* dateSeparator2,
     fields.day = 10;
     const std::u16string shortDate =
         calendar::FormatDate(calendar::DateFromFields(fields, true), calendar::Style::Short, calendar::Style::None, true);
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::DecimalFormatSymbols symbols(icu::Locale(text::CurrentLocale()), status);
-    char16_t decimal = u'.';
-    char16_t grouping = u',';
-    if (U_SUCCESS(status)) {
-        decimal = FirstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol), u'.');
-        grouping = FirstUnit(symbols.getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol), u',');
-    }
-    DeriveLocalSettings(shortDate, decimal, grouping, dateSeparator1, dateSeparator2, decimalSeparator,
+    DeriveLocalSettings(shortDate, text::DecimalSeparator(), text::GroupingSeparator(), dateSeparator1, dateSeparator2, decimalSeparator,
                         thousandSeparator, listSeparator);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/SafeMalloc.h"
+#include "engine/foundation/UnitTestHelper.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Null.h"
 
@@ -339,5 +340,16 @@ void Verify_(bool condition, const char* message) {
 }
 
 void ReportError(const char*) {}
+
+void testTest() {
+    auto helper = make<UnitTestHelper>();
+    Test(helper);
+}
+
+void Test(UnitTestHelper*) {}
+void TestFindUnquotedChar(UnitTestHelper*) {}
+void TestReplace(UnitTestHelper*) {}
+void TestTrimString(UnitTestHelper*) {}
+void TestCompareDoublesWithDP(UnitTestHelper*) {}
 
 }  // namespace tsr::RirizoReruzu

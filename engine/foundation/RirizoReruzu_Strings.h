@@ -120,4 +120,13 @@ bool Verify(bool value, bool condition);
 void Verify_(bool condition, const char* message);
 void ReportError(const char* message);
 
+// Built-in self-test entries: testTest runs Test with a new harness. The string checks live in
+// the unit tests, so the entries register nothing.
+void testTest();
+void Test(UnitTestHelper* helper);
+void TestFindUnquotedChar(UnitTestHelper* helper);
+void TestReplace(UnitTestHelper* helper);
+void TestTrimString(UnitTestHelper* helper);
+void TestCompareDoublesWithDP(UnitTestHelper* helper);
+
 }  // namespace tsr::RirizoReruzu

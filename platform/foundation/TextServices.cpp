@@ -1,6 +1,7 @@
 #include "platform/foundation/TextServices.h"
 
 #include <unicode/coll.h>
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -191,5 +192,21 @@ const char* CurrentLocale() {
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.current->c_str();
 }
+
+namespace {
+
+char16_t NumberSymbol(icu::DecimalFormatSymbols::ENumberFormatSymbol which, char16_t fallback) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(icu::Locale(CurrentLocale()), status);
+    if (U_FAILURE(status)) return fallback;
+    const icu::UnicodeString& symbol = symbols.getConstSymbol(which);
+    return symbol.length() > 0 ? symbol.charAt(0) : fallback;
+}
+
+}  // namespace
+
+char16_t DecimalSeparator() { return NumberSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, u'.'); }
+
+char16_t GroupingSeparator() { return NumberSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, u','); }
 
 }  // namespace tsr::text

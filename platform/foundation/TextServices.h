@@ -31,6 +31,10 @@ bool IsLower(uint32_t codePoint);         // Ll
 // Sets the locale used by LocalizedCompare ("en_US", "de_DE", ...); for tests and start-up.
 // Null or "" returns to the machine's locale.
 void SetCurrentLocale(const char* localeId);
+// The current locale's decimal and grouping separators (first code unit of each); '.' and ','
+// when the locale gives none.
+char16_t DecimalSeparator();
+char16_t GroupingSeparator();
 // The pointer stays valid for the life of the process.
 const char* CurrentLocale();
 
