@@ -88,6 +88,19 @@ TEST_F(CellTest, SetValueByType) {
     }
 }
 
+TEST_F(CellTest, MadeFromTextWithAFormat) {
+    Ref<CellFormat> format = make<CellFormat>();
+    format->SetDisplayType(3);
+    format->SetDecimalPlaces(1);
+    Ref<Cell> cell = make<Cell>(sheet.get(), String::literal(u"0.125").get(), Cell::CellTypeNumber, format.get());
+    EXPECT_EQ(cell->GetFormat(), format.get());
+    EXPECT_EQ(cell->GetNumber_(), 0.125);
+    EXPECT_EQ(Text(Display(cell)), u"12.5%");
+    Ref<Cell> logical = make<Cell>(sheet.get(), String::literal(u"false").get(), Cell::CellTypeLogical, nullptr);
+    EXPECT_EQ(logical->GetCellType(), Cell::CellTypeLogical);
+    EXPECT_EQ(logical->GetTextValue(), nullptr);
+}
+
 TEST_F(CellTest, SetValueMinusOneKeepsTypeButDropsText) {
     Ref<Cell> cell = NumberCell(4);
     ASSERT_TRUE(cell->SetValue(String::literal(u"4"), nullptr, 2, 0));
