@@ -1,0 +1,56 @@
+#pragma once
+// The error holder of one evaluation. Formula errors are values, not failures: every step of an
+// evaluation writes its error code here (a later setter overwrites an earlier one) and the caller
+// shows the held error's text in place of the value.
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class WorksheetError : public Object {
+public:
+    static constexpr int32_t ErrorNone = 0;
+    static constexpr int32_t ErrorNull = 1;
+    static constexpr int32_t ErrorDivZero = 2;
+    static constexpr int32_t ErrorValue = 3;
+    static constexpr int32_t ErrorRef = 4;
+    static constexpr int32_t ErrorName = 5;
+    static constexpr int32_t ErrorNum = 6;
+    static constexpr int32_t ErrorNA = 7;
+    static constexpr int32_t ErrorGettingData = 8;
+    static constexpr int32_t ErrorCircular = 100;
+    static constexpr int32_t ErrorArg = 101;
+    static constexpr int32_t ErrorDate = 102;
+
+    WorksheetError() = default;
+
+    void SetDivByZero() { m_eError = ErrorDivZero; }
+    void SetInvalidValue() { m_eError = ErrorValue; }
+    void SetInvalidReference() { m_eError = ErrorRef; }
+    void SetInvalidName() { m_eError = ErrorName; }
+    void SetInvalidNumber() { m_eError = ErrorNum; }
+    void SetNA() { m_eError = ErrorNA; }
+    void SetCircularReference() { m_eError = ErrorCircular; }
+    void SetInvalidArgs() { m_eError = ErrorArg; }
+    void SetInvalidDate() { m_eError = ErrorDate; }
+    void SetErrorType(int32_t code) { m_eError = code; }
+    int32_t GetErrorType() const { return m_eError; }
+    bool HasError() const { return m_eError != ErrorNone; }
+    bool IsNAError() const { return m_eError == ErrorNA; }
+    void ResetError() { m_eError = ErrorNone; }
+
+    // The text of the held code.
+    Ref<String> GetErrorValue() const { return GetErrorTypeString(m_eError); }
+    // "#DIV/0!", "#VALUE!", ... for the codes that have a text of their own; "#ERROR!" for any other.
+    static Ref<String> GetErrorTypeString(int32_t code);
+    static Ref<String> GetGeneralErrorString();
+    static Ref<String> GetInvalidArgsString();
+    static Ref<String> GetInvalidReferenceString();
+
+private:
+    int32_t m_eError = ErrorNone;
+};
+
+}  // namespace tsr

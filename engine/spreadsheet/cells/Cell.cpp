@@ -1,0 +1,408 @@
+#include "engine/spreadsheet/cells/Cell.h"
+
+#include <cstdio>
+
+#include "engine/foundation/NumericConversion.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+[[noreturn]] void RaiseUnknownCellType() { throw Exception("Error", "Error"); }
+
+Ref<String> CopyOf(const String* text) { return text ? String::create(text->u16()) : nullptr; }
+
+// Pushes the cell for the length of one hook; a refused push is a circular reference.
+class StackEntry {
+public:
+    StackEntry(MutableArray* stack, CellBase* cell, WorksheetError* error)
+        : m_stack(stack), m_cell(cell), m_pushed(WorkbookHelper::PushCell(stack, cell)) {
+        if (!m_pushed) error->SetCircularReference();
+    }
+    ~StackEntry() {
+        if (m_pushed) WorkbookHelper::PopCell(m_stack, m_cell);
+    }
+    bool pushed() const { return m_pushed; }
+
+private:
+    MutableArray* m_stack;
+    CellBase* m_cell;
+    bool m_pushed;
+};
+
+}  // namespace
+
+Cell::Cell(Worksheet* worksheet) : CellBase(worksheet) {}
+
+Cell::Cell(Worksheet* worksheet, const String* text, int32_t cellType, CellFormat* format) : CellBase(worksheet) {
+    m_pFormat_ = format;
+    WorksheetError error;
+    SetValue(text, &error, cellType, 0);
+}
+
+Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(worksheet) {
+    if (!source) return;
+    m_pParentWorksheet = source->GetParentWorksheet();
+    m_eCellType = source->m_eCellType;
+    m_psValue_ = CopyOf(source->m_psValue_);
+    m_dValue = source->m_dValue;
+    m_bBracketed = source->m_bBracketed;
+    if (copyFormat && source->m_pFormat_) m_pFormat_ = make<CellFormat>(source->m_pFormat_.get());
+    m_psXLSFormat_ = source->m_psXLSFormat_;
+    m_psComment = source->m_psComment;
+}
+
+Ref<Cell> Cell::cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat) {
+    return make<Cell>(worksheet, source, copyFormat);
+}
+
+Ref<CellBase> Cell::copy(Worksheet* worksheet) { return cellFromCell(worksheet, this, true); }
+
+// --- setting values ------------------------------------------------------------------------------
+
+bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellType, int32_t displayType) {
+    m_psValue_ = nullptr;
+    if (cellType == -1) return false;
+    if (cellType == CellTypeEmpty) {
+        m_eCellType = CellTypeEmpty;
+        m_dValue = 0.0;
+        return true;
+    }
+    m_eCellType = cellType;
+    bool result = false;
+    bool keepText = true;
+    switch (cellType) {
+        case CellTypeText:
+            result = true;
+            break;
+        case CellTypeNumber: {
+            Ref<String> number;
+            if (displayType == CellFormat::DisplayTypePercentage) {
+                number = WorkbookHelper::RemovePercentageSymbol(text);
+            } else if (displayType == CellFormat::DisplayTypeCurrency) {
+                number = WorkbookHelper::RemoveCurrencySymbol(text);
+            } else {
+                number = const_cast<String*>(text);
+            }
+            m_dValue = RR::DoubleValue(number);
+            if (displayType == CellFormat::DisplayTypePercentage) m_dValue /= 100.0;
+            result = true;
+            break;
+        }
+        case CellTypeDateTime:
+            result = SetupDateTimeFromValueText(text);
+            break;
+        case CellTypeLogical:
+            result = SetupLogicalValueFromText(text);
+            keepText = !result;
+            break;
+        case CellTypeError:
+            result = SetupErrorFromValueText(text);
+            break;
+        default:
+            result = false;
+            break;
+    }
+    if (keepText) m_psValue_ = CopyOf(text);
+    if (displayType != 0) GetOrCreateFormat()->SetDisplayType(displayType);
+    return result;
+}
+
+void Cell::SetNumericValue(double number, int32_t cellType, int32_t displayType) {
+    m_psValue_ = nullptr;
+    m_eCellType = cellType;
+    m_dValue = number;
+    if (displayType != 0) GetOrCreateFormat()->SetDisplayType(displayType);
+}
+
+bool Cell::SetupDateTimeFromValueText(const String* text) {
+    int32_t displayType = -2;
+    int32_t dateType = 0;
+    int32_t timeType = 0;
+    if (CellFormat* format = GetFormat()) {
+        displayType = format->GetDisplayType();
+        dateType = format->GetDateFormatType();
+        timeType = format->GetTimeFormatType();
+    }
+    Ref<Date> date = WorkbookHelper::DateTimeFromString(text, &displayType, &dateType, &timeType);
+    m_dValue = date ? RR::DateAsNumber(date, Use1904DateSystem()) : 0.0;
+    if (!date) return false;
+    CellFormat* format = GetOrCreateFormat();
+    format->SetDisplayType(displayType);
+    format->SetDateFormatType(dateType);
+    format->SetTimeFormatType(timeType);
+    return true;
+}
+
+bool Cell::SetupLogicalValueFromText(const String* text) {
+    if (RR::MatchStringLiteralNoCase(text, String::literal(u"true"))) {
+        m_eCellType = CellTypeLogical;
+        m_dValue = 1.0;
+        return true;
+    }
+    if (RR::MatchStringLiteralNoCase(text, String::literal(u"false"))) {
+        m_eCellType = CellTypeLogical;
+        m_dValue = 0.0;
+        return true;
+    }
+    return false;
+}
+
+bool Cell::SetupErrorFromValueText(const String* text) {
+    if (RR::IsEmptySafe(text)) return false;
+    for (int32_t code = 1; code <= 8; ++code) {
+        if (RR::MatchStringLiteralNoCase(text, WorkbookHelper::GetErrorValue(code))) {
+            m_eCellType = CellTypeError;
+            m_dValue = code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- value hooks ---------------------------------------------------------------------------------
+
+Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t /*row*/,
+                                uint32_t /*column*/, WorksheetError* error) {
+    Ref<String> text;
+    {
+        StackEntry entry(stack, this, error);
+        if (entry.pushed()) {
+            if (!forceFormat) {
+                if (CellFormat* own = GetFormat()) format = own;
+            }
+            const bool date1904 = Use1904DateSystem();
+            switch (m_eCellType) {
+                case CellTypeEmpty: text = String::literal(u""); break;
+                case CellTypeText: text = GetTextValue(); break;
+                case CellTypeNumber:
+                    text = WorkbookHelper::GetNumberValue(format, CellTypeNumber, m_dValue, GetTextValue(), date1904);
+                    break;
+                case CellTypeDateTime:
+                    text = WorkbookHelper::GetDateTimeValue(format, m_dValue, true, date1904);
+                    break;
+                case CellTypeLogical: text = WorkbookHelper::GetLogicalValue(format, m_dValue != 0.0); break;
+                case CellTypeError: text = WorkbookHelper::GetErrorValue(SaturatingCast<int32_t>(m_dValue)); break;
+                case CellTypeFormula: break;  // the formula node answers; a formula cell without one has no text
+                default: RaiseUnknownCellType();
+            }
+        }
+    }
+    if (error->HasError()) text = error->GetErrorValue();
+    return text;
+}
+
+double Cell::DoGetNumberValue(MutableArray* /*stack*/, uint32_t /*row*/, uint32_t /*column*/, bool textIsInvalid,
+                              WorksheetError* error) {
+    switch (m_eCellType) {
+        case CellTypeEmpty: return 0.0;
+        case CellTypeNumber:
+        case CellTypeDateTime:
+        case CellTypeLogical:
+        case CellTypeError: return m_dValue;
+        case CellTypeFormula: return 0.0;
+        default:
+            if (textIsInvalid) {
+                error->SetInvalidValue();
+                return 0.0;
+            }
+            return RR::DoubleValue(GetTextValue());
+    }
+}
+
+Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t /*row*/, uint32_t /*column*/, WorksheetError* error) {
+    StackEntry entry(stack, this, error);
+    if (!entry.pushed()) return nullptr;
+    switch (m_eCellType) {
+        // A number read as a date is the date of its serial (HOUR(0.75) is 18).
+        case CellTypeNumber:
+        case CellTypeDateTime: return RR::NumberAsDate(m_dValue, Use1904DateSystem());
+        default: return nullptr;
+    }
+}
+
+bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t /*row*/, uint32_t /*column*/, WorksheetError* error) {
+    StackEntry entry(stack, this, error);
+    if (!entry.pushed()) return false;
+    return (m_eCellType == CellTypeNumber || m_eCellType == CellTypeLogical) && m_dValue != 0.0;
+}
+
+int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
+    StackEntry entry(stack, this, error);
+    if (!entry.pushed()) return BaseTypeUnset;
+    switch (m_eCellType) {
+        case CellTypeEmpty:
+        case CellTypeText:
+        case CellTypeNumber:
+        case CellTypeDateTime:
+        case CellTypeLogical:
+        case CellTypeError: return m_eCellType;
+        default: return BaseTypeUnset;
+    }
+}
+
+// --- edit strings --------------------------------------------------------------------------------
+
+Ref<String> Cell::MakeQuotedAndEscaped(const String* text) {
+    Ref<MutableString> result = MutableString::create(u"\"");
+    if (text) {
+        for (char16_t c : text->view()) {
+            result->appendCharacter(c);
+            if (c == u'"') result->appendCharacter(c);
+        }
+    }
+    result->appendCharacter(u'"');
+    return result;
+}
+
+void Cell::SetupConstantEditValue() {
+    CellFormat* format = GetFormat();
+    const int32_t displayType = format ? format->GetDisplayType() : 0;
+    const bool date1904 = Use1904DateSystem();
+    switch (m_eCellType) {
+        case CellTypeNumber:
+            if (displayType == CellFormat::DisplayTypePercentage) {
+                Ref<MutableString> text = CellFormat::newGeneralNumberString(m_dValue * 100.0);
+                text->appendCharacter(u'%');
+                m_psValue_ = text;
+            } else {
+                m_psValue_ = CellFormat::newGeneralNumberString(m_dValue);
+            }
+            break;
+        case CellTypeDateTime:
+            if (displayType == 0 || !format) {
+                m_psValue_ = CellFormat::newGeneralNumberString(m_dValue);
+            } else {
+                Ref<Date> date = RR::NumberAsDate(m_dValue, date1904);
+                m_psValue_ = format->GetDateTimeValue(date, 0, 0, 0, true, date1904);
+            }
+            break;
+        case CellTypeLogical: m_psValue_ = WorkbookHelper::GetLogicalValueText(m_dValue != 0.0); break;
+        case CellTypeError: m_psValue_ = WorkbookHelper::GetErrorValue(SaturatingCast<int32_t>(m_dValue)); break;
+        default: break;
+    }
+}
+
+Ref<String> Cell::GetEditString(bool topLevel) {
+    Ref<String> text;
+    switch (m_eCellType) {
+        case CellTypeEmpty: text = String::literal(u""); break;
+        case CellTypeText:
+            text = topLevel ? (GetTextValue() ? CopyOf(GetTextValue()) : String::literal(u""))
+                            : MakeQuotedAndEscaped(GetTextValue());
+            break;
+        case CellTypeNumber:
+        case CellTypeDateTime:
+        case CellTypeLogical:
+        case CellTypeError:
+            if (!m_psValue_) SetupConstantEditValue();
+            text = m_psValue_ ? CopyOf(m_psValue_) : String::literal(u"");
+            break;
+        case CellTypeFormula: return nullptr;  // the formula node writes the text of a formula
+        default: RaiseUnknownCellType();
+    }
+    if (m_bBracketed) {
+        Ref<MutableString> wrapped = MutableString::create(topLevel ? u"=(" : u"(");
+        wrapped->appendString(text);
+        wrapped->appendCharacter(u')');
+        text = wrapped;
+    }
+    return text;
+}
+
+// --- format, text, comment -----------------------------------------------------------------------
+
+CellFormat* Cell::GetFormat() {
+    if (m_psXLSFormat_) {
+        if (!m_pFormat_) m_pFormat_ = make<CellFormat>();
+        m_pFormat_->SetXLSFormat_(std::move(m_psXLSFormat_));
+        m_psXLSFormat_ = nullptr;
+    }
+    return m_pFormat_.get();
+}
+
+CellFormat* Cell::GetOrCreateFormat() {
+    if (!m_pFormat_) m_pFormat_ = make<CellFormat>();
+    return GetFormat();
+}
+
+void Cell::SetFormat(CellFormat* format) { m_pFormat_ = format; }
+
+String* Cell::GetTextValue() { return m_psValue_.get(); }
+
+bool Cell::IsBlank() {
+    if (m_eCellType == CellTypeEmpty) return true;
+    return m_eCellType == CellTypeText && RR::IsEmptySafe(GetTextValue());
+}
+
+void Cell::ClearCache() {
+    CellBase::ClearCache();
+    m_uiCoveredByRow = kCoverUnknown;
+    m_uiCoveredByCol = kCoverUnknown;
+}
+
+void Cell::ResetNonDataFormatting(int32_t mode) {
+    CellFormat* f = GetFormat();
+    if (!f) return;
+    if (mode != 2) {
+        f->SetDecimalPlaces(2);
+        f->SetThousandSeparator(false);
+        f->SetShowNegativeSymbol(true);
+        f->SetBracketNegatives(false);
+        f->SetRedNegatives(false);
+        f->SetCurrencyCode(WorkbookHelper::get_uiDefaultCurrencyCode());
+        f->SetCurrencySymbolPosition(0);
+        f->SetShowPercentageSymbol(true);
+    }
+    f->SetHAlign(0);
+    f->SetVAlign(2);
+    f->SetBackgroundColor_(0xFFFFFF00u);
+    f->SetTextColor_(0xFFu);
+    f->SetTopBorderColor_(0xFFu);
+    f->SetBottomBorderColor_(0xFFu);
+    f->SetLeftBorderColor_(0xFFu);
+    f->SetRightBorderColor_(0xFFu);
+    f->SetTopBorderStyle(0);
+    f->SetBottomBorderStyle(0);
+    f->SetLeftBorderStyle(0);
+    f->SetRightBorderStyle(0);
+    f->SetFontName(String::literal(u""));
+    f->SetFontSize_(11);
+    f->SetFontFamily_(0);
+    f->SetCharset(0);
+    f->SetBold(false);
+    f->SetItalic(false);
+    f->SetUnderlineStyle(0);
+    f->SetStrikethrough(false);
+    f->SetWrap(false);
+    f->SetWidth_(84.0);
+    f->SetHeight_(20.0);
+    f->SetLocked(false);
+    f->SetMergeCols(0);
+    f->SetMergeRows(0);
+}
+
+Ref<String> Cell::GetXMLDateTime(const Date* date) {
+    int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    RR::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, true);
+    char buffer[80];
+    if (year == 1899 && month == 12 && day == 31) {
+        std::snprintf(buffer, sizeof buffer, "1900-01-01T%02d:%02d:%02d.000", hour, minute, second);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%d-%02d-%02dT%02d:%02d:%02d.000", year, month, day, hour, minute,
+                      second);
+    }
+    return String::fromUTF8(buffer);
+}
+
+}  // namespace tsr

@@ -1,0 +1,118 @@
+#pragma once
+// A worksheet cell, and also a constant or bracketed operand inside a formula: a cell type, a
+// value text, a number, and a format of its own. CellContext carries an evaluation position;
+// CellHolder a cell together with its position.
+#include <cstdint>
+
+#include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+
+namespace tsr {
+
+class Cell : public CellBase {
+public:
+    // Cell::init (worksheet): an empty cell.
+    explicit Cell(Worksheet* worksheet);
+    // A cell with the given format (may be null) whose value is set from the text.
+    Cell(Worksheet* worksheet, const String* text, int32_t cellType, CellFormat* format);
+    // A copy of the source on the source's worksheet; the format is copied only with copyFormat.
+    Cell(Worksheet* worksheet, Cell* source, bool copyFormat);
+
+    static Ref<Cell> cell(Worksheet* worksheet) { return make<Cell>(worksheet); }
+    static Ref<Cell> cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat);
+    Ref<CellBase> copy(Worksheet* worksheet) override;
+
+    int32_t GetType() const override { return ValueKindCell; }
+    int32_t GetCellType() const { return m_eCellType; }
+    void SetType(int32_t cellType) { m_eCellType = cellType; }
+
+    // Sets a constant of the named type from its text; false when the text is not a value of that
+    // type (the text is kept all the same) or the type is not a constant type.
+    bool SetValue(const String* text, WorksheetError* error, int32_t cellType, int32_t displayType);
+    void SetNumericValue(double number, int32_t cellType, int32_t displayType);
+
+    Ref<String> GetEditString(bool topLevel) override;
+    static Ref<String> MakeQuotedAndEscaped(const String* text);
+
+    // The format, with a pending number-format string from a file moved into it first.
+    CellFormat* GetFormat();
+    CellFormat* GetOrCreateFormat();
+    void SetFormat(CellFormat* format);
+    void SetXLSFormat(Ref<String> format) { m_psXLSFormat_ = std::move(format); }
+
+    // The value text (borrowed).
+    String* GetTextValue();
+    bool IsBlank();
+
+    void ClearCache() override;
+    void ResetNonDataFormatting(int32_t mode);
+    String* GetComment() const { return m_psComment.get(); }
+    void SetComment(Ref<String> comment) { m_psComment = std::move(comment); }
+
+    // "2013-05-07T14:03:09.000": the date's fields at GMT, where every date of the engine is built.
+    static Ref<String> GetXMLDateTime(const Date* date);
+
+    // The merge-cover cache kept by the worksheet's merge lookup.
+    static constexpr uint32_t kCoverUnknown = 0xFFFFFFFFu;
+    static constexpr uint32_t kCoverNone = 0xFFFFFFFEu;
+    uint32_t GetCoveredByRow() const { return m_uiCoveredByRow; }
+    uint32_t GetCoveredByCol() const { return m_uiCoveredByCol; }
+    void SetCoveredBy(uint32_t row, uint32_t column) {
+        m_uiCoveredByRow = row;
+        m_uiCoveredByCol = column;
+    }
+    void* GetCookie_() const { return m_pCookie_; }
+    void SetCookie_(void* cookie) { m_pCookie_ = cookie; }
+
+    // The raw fields, for the cell creators of the formula grammar and the file readers.
+    String* GetValueText_() const { return m_psValue_.get(); }
+    void SetValueText_(Ref<String> text) { m_psValue_ = std::move(text); }
+    double GetNumber_() const { return m_dValue; }
+    void SetNumber_(double number) { m_dValue = number; }
+
+    bool SetupDateTimeFromValueText(const String* text);
+    bool SetupLogicalValueFromText(const String* text);
+    bool SetupErrorFromValueText(const String* text);
+    void SetupConstantEditValue();
+
+    int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
+    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
+                              uint32_t column, WorksheetError* error) override;
+    double DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                            WorksheetError* error) override;
+    Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
+    bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
+
+private:
+    int32_t m_eCellType = CellTypeEmpty;
+    Ref<String> m_psValue_;
+    double m_dValue = 0.0;
+    Ref<CellFormat> m_pFormat_;
+    Ref<String> m_psXLSFormat_;
+    Ref<String> m_psComment;
+    uint32_t m_uiCoveredByRow = kCoverUnknown;
+    uint32_t m_uiCoveredByCol = kCoverUnknown;
+    void* m_pCookie_ = nullptr;
+};
+
+// An evaluation position: a worksheet (not owned), a row and a column.
+class CellContext : public Object {
+public:
+    CellContext() = default;
+    CellContext(Worksheet* worksheet, uint32_t row, uint32_t column)
+        : m_pWorksheet(worksheet), m_uiRow(row), m_uiCol(column) {}
+    Worksheet* m_pWorksheet = nullptr;
+    uint32_t m_uiRow = 0xFFFFFFFFu;
+    uint32_t m_uiCol = 0xFFFFFFFFu;
+};
+
+// A cell (retained) with its position.
+class CellHolder : public Object {
+public:
+    CellHolder(Cell* cell, uint32_t row, uint32_t column) : m_pCell(cell), m_uiRow(row), m_uiCol(column) {}
+    Ref<Cell> m_pCell;
+    uint32_t m_uiRow;
+    uint32_t m_uiCol;
+};
+
+}  // namespace tsr
