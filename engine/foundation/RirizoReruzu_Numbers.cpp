@@ -31,12 +31,13 @@ LocaleValues& Values() {
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// 2^63: the first magnitude a signed 64-bit integer cannot hold.
-constexpr double kInt64Bound = 9223372036854775808.0;
+// 2^52: from here on every double is a whole number, and adding the half-unit nudge would round
+// odd ones to the next even number (2^52 + 1 would come back as 2^52 + 2).
+constexpr double kWholeBound = 4503599627370496.0;
 
 // Scales, nudges and truncates through a signed 64-bit integer. A value that is not finite, or whose
-// scaled magnitude leaves the 64-bit range, has no fraction left at that scale (doubles beyond 2^53
-// are whole), so it comes back unchanged instead of being clamped to the integer limit.
+// scaled magnitude has no fraction left at that scale, comes back unchanged instead of being
+// nudged or clamped to the integer limit.
 double ScaleAndTruncate(double value, int32_t decimalPlaces, int32_t maxPlaces, double addend) {
     double factor = 1.0;
     double scaled = value;
@@ -44,7 +45,7 @@ double ScaleAndTruncate(double value, int32_t decimalPlaces, int32_t maxPlaces, 
         factor = kPowersOfTen[std::min(decimalPlaces, maxPlaces)];
         scaled = value * factor;
     }
-    if (!std::isfinite(scaled) || std::fabs(scaled) >= kInt64Bound) return value;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= kWholeBound) return value;
     scaled += scaled > 0.0 ? addend : -addend;
     const double whole = static_cast<double>(SaturatingCast<int64_t>(scaled));
     return decimalPlaces >= 1 ? whole / factor : whole;

@@ -155,6 +155,9 @@ TEST(Rounding, ValuesBeyondTheIntegerRangeComeBackUnchanged) {
     EXPECT_EQ(RR::Round(-1e300, 0), -1e300);
     EXPECT_EQ(RR::RoundDown(5e18, 5), 5e18);
     EXPECT_EQ(RR::Round(kInf, 2), kInf);
+    // Odd whole numbers past 2^52 must not be nudged to the next even one.
+    EXPECT_EQ(RR::Round(4503599627370497.0, 0), 4503599627370497.0);
+    EXPECT_EQ(RR::Round(-9007199254740991.0, 2), -9007199254740991.0);
     EXPECT_TRUE(std::isnan(RR::Round(kNaN, 2)));
     EXPECT_TRUE(std::isnan(RR::RoundDown(kNaN, 0)));
 }
@@ -271,6 +274,7 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithFewestPlaces) {
         {1.005, u"1.0050000000"},       // never settles within nine places
         {1e-12, u"0.0"},                // within 10^-11 of zero
         {0.125, u"0.125"}, {-1.75, u"-1.75"},
+        {4503599627370497.0, u"4503599627370497"},  // odd and past 2^52
     };
     const Ref<MutableString> target = MutableString::create();
     for (const Case& c : cases) {
