@@ -44,4 +44,9 @@ bool MemoryInputStream::SetOffset(uint64_t position) {
     return true;
 }
 
+uint8_t* MemoryInputStream::GetWindowBytes(uint32_t* length) const {
+    if (length) *length = m_pData_ ? m_uiDataLength : 0;
+    return m_pData_ ? const_cast<uint8_t*>(m_pData_) + m_uiDataOffset : nullptr;
+}
+
 }  // namespace tsr

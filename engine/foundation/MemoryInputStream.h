@@ -24,6 +24,9 @@ public:
     // Positions beyond 32 bits are held at 0xFFFFFFFF (past any window) rather
     // than cut to their low bits, which would move the reader backwards.
     bool SetOffset(uint64_t position) override;
+    // The whole window, whatever the read position, for in-place decryption of the caller's
+    // buffer (binary formats decrypt their streams after reading them into memory).
+    uint8_t* GetWindowBytes(uint32_t* length) const;
 
 private:
     const uint8_t* m_pData_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/EncryptionDataCopier.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/SafeMalloc.h"
 #include "platform/crypto/Crypto.h"
@@ -314,6 +315,14 @@ bool DecryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint3
 bool EncryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint32_t blockSize,
                   EncryptionDataCopier* copier, int32_t streamKind) {
     return BlockWise(bytes, length, password, blockSize, copier, streamKind);
+}
+
+bool DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize,
+                        EncryptionDataCopier* copier, int32_t streamKind) {
+    if (!stream) return false;
+    uint32_t length = 0;
+    uint8_t* bytes = stream->GetWindowBytes(&length);
+    return DecryptBytes(bytes, bytes ? length : 0, password, blockSize, copier, streamKind);
 }
 
 bool EncryptOutputStream(MemoryOutputStream* stream, const String* password, uint32_t blockSize,

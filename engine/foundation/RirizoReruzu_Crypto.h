@@ -13,6 +13,7 @@
 namespace tsr {
 
 class EncryptionDataCopier;
+class MemoryInputStream;
 class MemoryOutputStream;
 class MutableData;
 class String;
@@ -86,6 +87,9 @@ bool DecryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint3
                   EncryptionDataCopier* copier, int32_t streamKind);
 bool EncryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint32_t blockSize,
                   EncryptionDataCopier* copier, int32_t streamKind);
+// DecryptBytes over the stream's whole data window, whatever its read position.
+bool DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize,
+                        EncryptionDataCopier* copier, int32_t streamKind);
 // EncryptBytes over every byte written to the stream so far.
 bool EncryptOutputStream(MemoryOutputStream* stream, const String* password, uint32_t blockSize,
                          EncryptionDataCopier* copier, int32_t streamKind);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/EncryptionDataCopier.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "platform/foundation/Data.h"
@@ -381,6 +382,21 @@ TEST(RirizoReruzuCrypto, DataObjectForms) {
     ASSERT_TRUE(RirizoReruzu::DecryptData(data.get(), password.get(), 1024, copier.get(), 1));
     EXPECT_EQ(data->vector(), Pattern(3000));
     EXPECT_FALSE(RirizoReruzu::DecryptData(nullptr, password.get(), 1024, copier.get(), 1));
+}
+
+TEST(RirizoReruzuCrypto, DecryptInputStreamCoversTheWholeWindowWhateverThePosition) {
+    const Ref<String> password = Str(u"pw");
+    auto copier = make<TestCopier>();
+    // The window starts 10 bytes into the buffer; the bytes before it must stay as they are.
+    auto buffer = Pattern(1310);
+    const auto plain = buffer;
+    ASSERT_TRUE(RirizoReruzu::EncryptBytes(buffer.data() + 10, 1300, password.get(), 512, copier.get(), 2));
+    MemoryInputStream stream(buffer.data(), 10, 1300);
+    uint8_t skipped[7];
+    ASSERT_EQ(stream.ReadData(skipped, 0, 7), 7);
+    ASSERT_TRUE(RirizoReruzu::DecryptInputStream(&stream, password.get(), 512, copier.get(), 2));
+    EXPECT_EQ(buffer, plain);
+    EXPECT_FALSE(RirizoReruzu::DecryptInputStream(nullptr, password.get(), 512, copier.get(), 2));
 }
 
 TEST(RirizoReruzuCrypto, EncryptOutputStreamCoversEveryWrittenByte) {
