@@ -28,36 +28,48 @@ int32_t decodeOne(std::string_view bytes, size_t& i) {
     return static_cast<int32_t>(cp);
 }
 
-void appendCodePoint(std::u16string& out, uint32_t cp) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+// Decodes into a buffer sized for the worst case (one unit per byte), with a fast path for runs of
+// ASCII, which is nearly all of the markup that passes through here. A bad sequence fails the
+// decode, or becomes U+FFFD when lossy.
+bool decodeInto(std::string_view bytes, std::u16string& out, bool lossy) {
+    out.resize(bytes.size());
+    char16_t* dst = out.data();
+    const size_t n = bytes.size();
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    while (i < n) {
+        if (src[i] < 0x80) {
+            *dst++ = src[i++];
+            continue;
+        }
+        const int32_t cp = decodeOne(bytes, i);
+        if (cp < 0) {
+            if (!lossy) return false;
+            *dst++ = 0xFFFD;
+        } else if (cp < 0x10000) {
+            *dst++ = static_cast<char16_t>(cp);
+        } else {
+            // Four bytes in, two units out: the buffer cannot overflow.
+            const uint32_t v = static_cast<uint32_t>(cp) - 0x10000;
+            *dst++ = static_cast<char16_t>(0xD800 + (v >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+        }
     }
+    out.resize(static_cast<size_t>(dst - out.data()));
+    return true;
 }
 
 }  // namespace
 
 std::optional<std::u16string> decodeUTF8(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const int32_t cp = decodeOne(bytes, i);
-        if (cp < 0) return std::nullopt;
-        appendCodePoint(out, static_cast<uint32_t>(cp));
-    }
+    if (!decodeInto(bytes, out, false)) return std::nullopt;
     return out;
 }
 
 std::u16string decodeUTF8Lossy(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) {
-        const int32_t cp = decodeOne(bytes, i);
-        appendCodePoint(out, cp < 0 ? 0xFFFD : static_cast<uint32_t>(cp));
-    }
+    decodeInto(bytes, out, true);
     return out;
 }
 
