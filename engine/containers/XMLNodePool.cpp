@@ -40,9 +40,13 @@ struct FreeBlock {
 };
 
 // The blocks of one parse. Counts its live blocks (plus one for the parse itself) and frees
-// its memory with the last of them, whichever thread that is on.
+// its memory with the last of them, whichever thread that is on. While the parse runs, blocks
+// are counted on its own thread without atomics and the shared count holds a bias instead, so
+// frees during the parse cannot bring it to zero; the parse settles the count when it ends.
 struct Region {
-    std::atomic<int64_t> live{1};
+    static constexpr int64_t kBias = int64_t{1} << 62;
+    std::atomic<int64_t> live{kBias};
+    int64_t taken = 0;
     std::vector<char*> chunks;
     char* cursor = nullptr;
     char* end = nullptr;
@@ -58,11 +62,17 @@ struct Region {
         }
         void* block = cursor;
         cursor += bytes;
-        live.fetch_add(1, std::memory_order_relaxed);
+        ++taken;
         return block;
     }
-    void Release() {
-        if (live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    void Release() { Drop(1); }
+    // The end of the parse: the bias goes, the blocks taken count, and the parse's own
+    // reference is given up.
+    void Close() { Drop(kBias - taken); }
+
+private:
+    void Drop(int64_t count) {
+        if (live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
         for (char* chunk : chunks) std::free(chunk);
         delete this;
     }
@@ -143,7 +153,7 @@ ParseScope::ParseScope() : m_pPrevious(t_region) { t_region = new Region(); }
 ParseScope::~ParseScope() {
     Region* region = t_region;
     t_region = static_cast<Region*>(m_pPrevious);
-    region->Release();
+    region->Close();
 }
 
 #endif
