@@ -23,6 +23,8 @@ void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
+ReleaseScope::ReleaseScope() = default;
+ReleaseScope::~ReleaseScope() = default;
 
 #else
 
@@ -69,8 +71,6 @@ struct Region {
     // The end of the parse: the bias goes, the blocks taken count, and the parse's own
     // reference is given up.
     void Close() { Drop(kBias - taken); }
-
-private:
     void Drop(int64_t count) {
         if (live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
         for (char* chunk : chunks) std::free(chunk);
@@ -93,6 +93,20 @@ std::mutex g_slabLock;
 std::vector<void*>& Slabs() {
     static auto* slabs = new std::vector<void*>();
     return *slabs;
+}
+
+// Frees held back by a ReleaseScope: a count of blocks of one region not yet given back.
+thread_local int t_releaseDepth = 0;
+thread_local Region* t_heldRegion = nullptr;
+thread_local int64_t t_heldCount = 0;
+
+void GiveBackHeld() {
+    Region* region = t_heldRegion;
+    if (!region) return;
+    const int64_t count = t_heldCount;
+    t_heldRegion = nullptr;
+    t_heldCount = 0;
+    region->Drop(count);
 }
 
 inline Region** HeaderOf(void* block) { return reinterpret_cast<Region**>(static_cast<char*>(block) - kHeader); }
@@ -138,7 +152,15 @@ void Free(void* block, size_t size) noexcept {
         return;
     }
     if (Region* region = *HeaderOf(block)) {
-        region->Release();
+        if (t_releaseDepth == 0) {
+            region->Release();
+        } else if (region == t_heldRegion) {
+            ++t_heldCount;
+        } else {
+            GiveBackHeld();
+            t_heldRegion = region;
+            t_heldCount = 1;
+        }
         return;
     }
     const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
@@ -154,6 +176,12 @@ ParseScope::~ParseScope() {
     Region* region = t_region;
     t_region = static_cast<Region*>(m_pPrevious);
     region->Close();
+}
+
+ReleaseScope::ReleaseScope() { ++t_releaseDepth; }
+
+ReleaseScope::~ReleaseScope() {
+    if (--t_releaseDepth == 0) GiveBackHeld();
 }
 
 #endif
