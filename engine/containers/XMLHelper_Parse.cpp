@@ -11,16 +11,32 @@
 namespace tsr::XMLHelper {
 namespace {
 
-// The C library's space class in the C locale, plus the en and em spaces.
-struct SpaceTable {
-    bool ascii[128] = {};
-    constexpr SpaceTable() {
-        for (char c : {'\t', '\n', '\v', '\f', '\r', ' '}) ascii[static_cast<unsigned char>(c)] = true;
+// Classes of the ASCII units the tokenizer stops at: the C library's space class in the C
+// locale, and the units that end a tag name or an attribute name.
+enum : uint8_t { kSpace = 1, kEndsTagName = 2, kQuestion = 4, kEndsAttributeName = 8 };
+struct UnitClassTable {
+    uint8_t ascii[128] = {};
+    constexpr UnitClassTable() {
+        for (char c : {'\t', '\n', '\v', '\f', '\r', ' '}) ascii[static_cast<unsigned char>(c)] = kSpace;
+        for (char c : {'/', '<', '>'}) ascii[static_cast<unsigned char>(c)] = kEndsTagName | kEndsAttributeName;
+        ascii[static_cast<unsigned char>('?')] = kQuestion;
+        ascii[static_cast<unsigned char>('=')] = kEndsAttributeName;
     }
 };
-constexpr SpaceTable kSpaces;
+constexpr UnitClassTable kUnitClasses;
 
-inline bool IsSpace(char16_t c) { return c < 128 ? kSpaces.ascii[c] : (c == 0x2002 || c == 0x2003); }
+// Spaces are that class plus the en and em spaces.
+inline bool IsSpace(char16_t c) { return c < 128 ? (kUnitClasses.ascii[c] & kSpace) : (c == 0x2002 || c == 0x2003); }
+
+// Units that continue a tag name ('?' ends the declaration's name only).
+inline bool IsTagNameUnit(char16_t c, uint8_t stops) {
+    return c < 128 ? !(kUnitClasses.ascii[c] & stops) : (c != 0x2002 && c != 0x2003);
+}
+
+// Units that are counted into an attribute name.
+inline bool IsAttributeNameUnit(char16_t c) {
+    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsAttributeName)) : (c != 0x2002 && c != 0x2003);
+}
 
 bool UnitsAt(const char16_t* s, uint32_t n, uint32_t p, std::u16string_view what) {
     if (p > n || n - p < what.size()) return false;
@@ -181,8 +197,13 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
             } else if (c == u'<' || c == u'>') {
                 return false;
             } else if (!IsSpace(c)) {
+                // The name runs to the first unit that ends it; that unit is handled below.
                 nameOffset = pos;
-                nameLength = 1;
+                uint32_t q = pos + 1;
+                const uint8_t stops = kSpace | kEndsTagName | (headerTag ? kQuestion : 0);
+                while (q < n && IsTagNameUnit(s[q], stops)) ++q;
+                nameLength = q - pos;
+                pos = q - 1;
                 state = 2;
             }
             break;
@@ -219,7 +240,10 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
             } else if (!IsSpace(c)) {
                 if (endTag) return false;
                 attrOffset = pos;
-                attrLength = 1;
+                uint32_t q = pos + 1;
+                while (q < n && IsAttributeNameUnit(s[q])) ++q;
+                attrLength = q - pos;
+                pos = q - 1;
                 state = 4;
             }
             break;
@@ -232,7 +256,10 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 return false;
             } else if (c == u'/' || c == u'>') {
             } else {
-                ++attrLength;
+                uint32_t q = pos + 1;
+                while (q < n && IsAttributeNameUnit(s[q])) ++q;
+                attrLength += q - pos;
+                pos = q - 1;
             }
             break;
         case 5:  // after the attribute name
@@ -255,10 +282,11 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 }
                 valueLength = q - pos + 1;
                 pos = q;
+                // The builder clears the slice it is given: look at the name first.
+                const bool spaceAttribute = std::u16string_view(s + attrOffset, attrLength) == u"xml:space";
                 XMLAttribute* attribute =
                     builder->RegisterAttribute(&attrOffset, &attrLength, &valueOffset, &valueLength, headerTag);
-                if (attribute && attribute->MatchName(std::u16string_view(u"xml:space")) && IsPreserveValue(attribute))
-                    preserve = true;
+                if (attribute && spaceAttribute && IsPreserveValue(attribute)) preserve = true;
                 state = 3;
             } else if (!IsSpace(c)) {
                 return false;

@@ -78,7 +78,10 @@ public:
     // The name as it is held (override, else slice), without making a string.
     std::u16string_view NameView() const;
     // The buffer the slices of this item point into; held so that they stay valid.
-    void SetTextBuffer(XMLTextBuffer* buffer) { m_pTextBuffer = buffer; }
+    void SetTextBuffer(XMLTextBuffer* buffer) {
+        // The builder sets the same buffer again on every text run: skip the count traffic.
+        if (m_pTextBuffer.get() != buffer) m_pTextBuffer = buffer;
+    }
     XMLTextBuffer* GetTextBuffer() const { return m_pTextBuffer.get(); }
 
     const char16_t* m_szName_ = nullptr;

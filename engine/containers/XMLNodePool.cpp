@@ -23,6 +23,8 @@ void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
+ReleaseScope::ReleaseScope() = default;
+ReleaseScope::~ReleaseScope() = default;
 
 #else
 
@@ -40,9 +42,13 @@ struct FreeBlock {
 };
 
 // The blocks of one parse. Counts its live blocks (plus one for the parse itself) and frees
-// its memory with the last of them, whichever thread that is on.
+// its memory with the last of them, whichever thread that is on. While the parse runs, blocks
+// are counted on its own thread without atomics and the shared count holds a bias instead, so
+// frees during the parse cannot bring it to zero; the parse settles the count when it ends.
 struct Region {
-    std::atomic<int64_t> live{1};
+    static constexpr int64_t kBias = int64_t{1} << 62;
+    std::atomic<int64_t> live{kBias};
+    int64_t taken = 0;
     std::vector<char*> chunks;
     char* cursor = nullptr;
     char* end = nullptr;
@@ -58,11 +64,15 @@ struct Region {
         }
         void* block = cursor;
         cursor += bytes;
-        live.fetch_add(1, std::memory_order_relaxed);
+        ++taken;
         return block;
     }
-    void Release() {
-        if (live.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    void Release() { Drop(1); }
+    // The end of the parse: the bias goes, the blocks taken count, and the parse's own
+    // reference is given up.
+    void Close() { Drop(kBias - taken); }
+    void Drop(int64_t count) {
+        if (live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
         for (char* chunk : chunks) std::free(chunk);
         delete this;
     }
@@ -83,6 +93,20 @@ std::mutex g_slabLock;
 std::vector<void*>& Slabs() {
     static auto* slabs = new std::vector<void*>();
     return *slabs;
+}
+
+// Frees held back by a ReleaseScope: a count of blocks of one region not yet given back.
+thread_local int t_releaseDepth = 0;
+thread_local Region* t_heldRegion = nullptr;
+thread_local int64_t t_heldCount = 0;
+
+void GiveBackHeld() {
+    Region* region = t_heldRegion;
+    if (!region) return;
+    const int64_t count = t_heldCount;
+    t_heldRegion = nullptr;
+    t_heldCount = 0;
+    region->Drop(count);
 }
 
 inline Region** HeaderOf(void* block) { return reinterpret_cast<Region**>(static_cast<char*>(block) - kHeader); }
@@ -128,7 +152,15 @@ void Free(void* block, size_t size) noexcept {
         return;
     }
     if (Region* region = *HeaderOf(block)) {
-        region->Release();
+        if (t_releaseDepth == 0) {
+            region->Release();
+        } else if (region == t_heldRegion) {
+            ++t_heldCount;
+        } else {
+            GiveBackHeld();
+            t_heldRegion = region;
+            t_heldCount = 1;
+        }
         return;
     }
     const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
@@ -143,7 +175,13 @@ ParseScope::ParseScope() : m_pPrevious(t_region) { t_region = new Region(); }
 ParseScope::~ParseScope() {
     Region* region = t_region;
     t_region = static_cast<Region*>(m_pPrevious);
-    region->Release();
+    region->Close();
+}
+
+ReleaseScope::ReleaseScope() { ++t_releaseDepth; }
+
+ReleaseScope::~ReleaseScope() {
+    if (--t_releaseDepth == 0) GiveBackHeld();
 }
 
 #endif

@@ -25,6 +25,16 @@ private:
     void* m_pPrevious;
 };
 
+// While one is alive on a thread, blocks that thread frees are given back to their parse's
+// region in batches rather than one count at a time; the last batch goes when it ends.
+class ReleaseScope {
+public:
+    ReleaseScope();
+    ~ReleaseScope();
+    ReleaseScope(const ReleaseScope&) = delete;
+    ReleaseScope& operator=(const ReleaseScope&) = delete;
+};
+
 }  // namespace tsr::XMLNodePool
 
 // For the classes whose instances come from the pool.

@@ -36,6 +36,7 @@ XMLTag::~XMLTag() {
     }
     std::vector<Ref<Object>> pending = std::move(children);
     children.clear();
+    XMLNodePool::ReleaseScope batch;
     t_pendingTags = &pending;
     while (!pending.empty()) {
         Ref<Object> child = std::move(pending.back());
