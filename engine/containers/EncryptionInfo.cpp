@@ -359,6 +359,49 @@ bool RC4_CryptoAPI_Encryption_Header::WriteToStream(BaseBinaryOutputStream* stre
            EncryptionVerifier_->WriteToStream(stream, EncryptionHeader_->AlgID);
 }
 
+RC4_CryptoAPI_EncryptedStreamDescriptor::~RC4_CryptoAPI_EncryptedStreamDescriptor() { free(StreamName); }
+
+bool RC4_CryptoAPI_EncryptedStreamDescriptor::ReadFromStream(BaseBinaryInputStream* stream) {
+    uint8_t flags = 0;
+    uint32_t reserved = 0;
+    if (!RR::ReadUInt(stream, &StreamOffset) || !RR::ReadUInt(stream, &StreamSize) ||
+        !RR::ReadUShort(stream, &Block) || !RR::ReadByte(stream, &NameSize) || !RR::ReadByte(stream, &flags) ||
+        !RR::ReadUInt(stream, &reserved))
+        return false;
+    fStream = flags & 1;
+    free(StreamName);
+    StreamName = static_cast<char16_t*>(SafeMalloc(2u * (NameSize + 1u)));
+    if (!RR::ReadWordArray(stream, reinterpret_cast<uint16_t*>(StreamName), NameSize + 1u, true)) return false;
+    StreamName[NameSize] = 0;
+    return true;
+}
+
+bool RC4_CryptoAPI_EncryptedStreamDescriptor::WriteToStream(BaseBinaryOutputStream* stream) const {
+    if (!StreamName) return false;
+    return RR::WriteUInt(stream, StreamOffset) && RR::WriteUInt(stream, StreamSize) &&
+           RR::WriteUShort(stream, Block) && RR::WriteByte(stream, NameSize) &&
+           RR::WriteByte(stream, fStream ? 1 : 0) && RR::WriteUInt(stream, 0) &&
+           RR::WriteWordArray(stream, reinterpret_cast<const uint16_t*>(StreamName), 0, NameSize + 1u);
+}
+
+RC4_CryptoAPI_EncryptedSummary::RC4_CryptoAPI_EncryptedSummary()
+    : EncryptedStreamDescriptorArray(make<MutableArray>()) {}
+
+RC4_CryptoAPI_EncryptedSummary::~RC4_CryptoAPI_EncryptedSummary() { free(EncryptedStreamData); }
+
+bool RC4_CryptoAPI_EncryptedSummary::Read(const uint8_t*, uint32_t) {
+    StreamDescriptorArrayOffset = 0;
+    StreamDescriptorArraySize = 0;
+    EncryptedStreamDescriptorCount = 0;
+    return true;
+}
+
+uint8_t* RC4_CryptoAPI_EncryptedSummary::Write(uint32_t*) {
+    auto* placeholder = static_cast<uint8_t*>(SafeMalloc(1));
+    placeholder[0] = 0;
+    return placeholder;
+}
+
 RC4_Encryption_Header::RC4_Encryption_Header() : EncryptionVersionInfo(make<Version>()) {
     EncryptionVersionInfo->vMajor = 1;
     EncryptionVersionInfo->vMinor = 1;

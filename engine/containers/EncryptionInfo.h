@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
@@ -165,6 +166,43 @@ public:
     uint32_t EncryptionHeaderSize = 0;
     Ref<EncryptionHeader> EncryptionHeader_;
     Ref<EncryptionVerifier> EncryptionVerifier_;
+};
+
+// One entry of a slide show's encrypted summary.
+class RC4_CryptoAPI_EncryptedStreamDescriptor : public Object {
+public:
+    RC4_CryptoAPI_EncryptedStreamDescriptor() = default;
+    ~RC4_CryptoAPI_EncryptedStreamDescriptor() override;
+    RC4_CryptoAPI_EncryptedStreamDescriptor(const RC4_CryptoAPI_EncryptedStreamDescriptor&) = delete;
+    RC4_CryptoAPI_EncryptedStreamDescriptor& operator=(const RC4_CryptoAPI_EncryptedStreamDescriptor&) = delete;
+    bool ReadFromStream(BaseBinaryInputStream* stream);
+    bool WriteToStream(BaseBinaryOutputStream* stream) const;
+
+    uint32_t StreamOffset = 0;
+    uint32_t StreamSize = 0;
+    uint16_t Block = 0;
+    uint8_t NameSize = 0;  // in UTF-16 units, without the terminator
+    bool fStream = false;
+    char16_t* StreamName = nullptr;  // NameSize + 1 units, the last one zero
+};
+
+// The encrypted summary of a slide show. It keeps its descriptors in memory only: Read parses
+// nothing and Write produces no content.
+class RC4_CryptoAPI_EncryptedSummary : public Object {
+public:
+    RC4_CryptoAPI_EncryptedSummary();
+    ~RC4_CryptoAPI_EncryptedSummary() override;
+    RC4_CryptoAPI_EncryptedSummary(const RC4_CryptoAPI_EncryptedSummary&) = delete;
+    RC4_CryptoAPI_EncryptedSummary& operator=(const RC4_CryptoAPI_EncryptedSummary&) = delete;
+    bool Read(const uint8_t* buffer, uint32_t length);
+    // A new one-byte placeholder (SafeMalloc); *length is left as the caller set it.
+    uint8_t* Write(uint32_t* length);
+
+    uint32_t StreamDescriptorArrayOffset = 0;
+    uint32_t StreamDescriptorArraySize = 0;
+    uint8_t* EncryptedStreamData = nullptr;
+    uint32_t EncryptedStreamDescriptorCount = 0;
+    Ref<MutableArray> EncryptedStreamDescriptorArray;
 };
 
 class RC4_Encryption_Header : public Object {

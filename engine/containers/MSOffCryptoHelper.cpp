@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/containers/CompoundFile.h"
 #include "engine/containers/DataSpaces.h"
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/XMLTag.h"
@@ -635,6 +636,131 @@ bool MSOffCryptoHelper::EncryptPackage(EncryptionInfoBase* info, const String* p
     if (infoBytes.empty()) return failed();
     if (outEncryptionInfo) *outEncryptionInfo = MutableData::create(std::move(infoBytes));
     if (outEncryptedPackage) *outEncryptedPackage = MutableData::create(std::move(stream));
+    return true;
+}
+
+// --- the compound file ----------------------------------------------------------------------
+
+namespace {
+
+const char16_t kEncryptionInfoPath[] = u"\\EncryptionInfo";
+const char16_t kEncryptedPackagePath[] = u"\\EncryptedPackage";
+const char16_t kDataSpaceMapPath[] = u"\\\x06" u"DataSpaces\\DataSpaceMap";
+const char16_t kDataSpaceInfoPath[] = u"\\\x06" u"DataSpaces\\DataSpaceInfo\\";
+
+const uint8_t* StreamBytes(const CompoundFile* file, const std::u16string& path, uint32_t* length) {
+    *length = 0;
+    return file ? file->GetStreamData(String::create(path), length) : nullptr;
+}
+
+// The path of the package stream: for Agile files the one the data spaces name.
+std::u16string PackageStreamPath(EncryptionInfoBase* info, const CompoundFile* file) {
+    if (!dynamic_cast<EncryptionInfoAgile*>(info)) return kEncryptedPackagePath;
+    uint32_t length = 0;
+    const uint8_t* map = StreamBytes(file, kDataSpaceMapPath, &length);
+    Ref<String> space;
+    Ref<String> name = MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map, length, &space);
+    if (!name) return {};
+    const uint8_t* definition = StreamBytes(file, std::u16string(kDataSpaceInfoPath) + space->u16(), &length);
+    if (!MSOffCryptoHelper::CheckDataSpaceDefinition(definition, length)) return {};
+    return u"\\" + name->u16();
+}
+
+Ref<MutableData> DecryptFromFile(EncryptionInfoBase* info, const CompoundFile* file, const String* password,
+                                 ErrorOb* error) {
+    if (!info) {
+        Fail(error, MSOffCryptoHelper::kErrorUnknownEncryption, nullptr);
+        return nullptr;
+    }
+    const std::u16string path = PackageStreamPath(info, file);
+    uint32_t length = 0;
+    const uint8_t* package = path.empty() ? nullptr : StreamBytes(file, path, &length);
+    if (!package) {
+        Fail(error, MSOffCryptoHelper::kErrorDamaged, u"The encrypted package is missing");
+        return nullptr;
+    }
+    return MSOffCryptoHelper::GetDecryptedPackage(info, password, package, length, error);
+}
+
+CompoundFileStream* FindStream(const CompoundFile* file, const std::u16string& path) {
+    return file ? dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(String::create(path))) : nullptr;
+}
+
+// Hands the bytes to the stream, which frees them with free().
+void ReplaceStreamData(CompoundFileStream* stream, const Data* data) {
+    const uint32_t length = static_cast<uint32_t>(data->length());
+    auto* copy = static_cast<uint8_t*>(SafeMalloc(length ? length : 1));
+    if (length) std::memcpy(copy, data->bytes(), length);
+    stream->SetData(copy, length, true);
+}
+
+}  // namespace
+
+Ref<EncryptionInfoBase> MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(const CompoundFile* file) {
+    uint32_t length = 0;
+    const uint8_t* bytes = StreamBytes(file, kEncryptionInfoPath, &length);
+    return ReadEncryptionInfoFromData(bytes, length);
+}
+
+Ref<MutableData> MSOffCryptoHelper::GetDecryptedData(const CompoundFile* file, const String* password,
+                                                     ErrorOb* error) {
+    Ref<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
+    if (auto* agile = dynamic_cast<EncryptionInfoAgile*>(info.get()))
+        return GetDecryptedDataAgile(agile, file, password, error);
+    if (auto* standard = dynamic_cast<EncryptionInfoStandard*>(info.get()))
+        return GetDecryptedDataStandard(standard, file, password, error);
+    Fail(error, kErrorUnknownEncryption, nullptr);
+    return nullptr;
+}
+
+Ref<MutableData> MSOffCryptoHelper::GetDecryptedDataStandard(EncryptionInfoStandard* info, const CompoundFile* file,
+                                                             const String* password, ErrorOb* error) {
+    return DecryptFromFile(info, file, password, error);
+}
+
+Ref<MutableData> MSOffCryptoHelper::GetDecryptedDataAgile(EncryptionInfoAgile* info, const CompoundFile* file,
+                                                          const String* password, ErrorOb* error) {
+    return DecryptFromFile(info, file, password, error);
+}
+
+bool MSOffCryptoHelper::SetDecryptedData(CompoundFile* file, const Data* package, const String* password,
+                                         ErrorOb* error) {
+    Ref<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
+    if (!info) {
+        Fail(error, kErrorUnknownEncryption, nullptr);
+        return false;
+    }
+    const std::u16string path = PackageStreamPath(info, file);
+    CompoundFileStream* infoStream = FindStream(file, kEncryptionInfoPath);
+    CompoundFileStream* packageStream = path.empty() ? nullptr : FindStream(file, path);
+    if (!infoStream || !packageStream || !package) {
+        Fail(error, kErrorDamaged, u"The encrypted package is missing");
+        return false;
+    }
+    Ref<MutableData> newInfo, newPackage;
+    if (!EncryptPackage(info, password, package->bytes(), static_cast<uint32_t>(package->length()), &newInfo,
+                        &newPackage, error))
+        return false;
+    ReplaceStreamData(packageStream, newPackage);
+    ReplaceStreamData(infoStream, newInfo);
+    return true;
+}
+
+bool MSOffCryptoHelper::SetHmac(CompoundFile* file, const String* password) {
+    Ref<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
+    auto* agile = dynamic_cast<EncryptionInfoAgile*>(info.get());
+    if (!agile || !CheckPassword(agile, password, nullptr)) return false;
+    const std::u16string path = PackageStreamPath(agile, file);
+    CompoundFileStream* infoStream = FindStream(file, kEncryptionInfoPath);
+    CompoundFileStream* packageStream = path.empty() ? nullptr : FindStream(file, path);
+    if (!infoStream || !packageStream) return false;
+    const Bytes key = GetDecryptedPasswordKeyEncryptor(agile, password);
+    if (key.empty() || !SetHmacForPackage(agile, key, packageStream->m_pData, packageStream->m_ulDataLength))
+        return false;
+    Bytes bytes = WrittenInfo(agile);
+    if (bytes.empty()) return false;
+    Ref<MutableData> data = MutableData::create(std::move(bytes));
+    ReplaceStreamData(infoStream, data);
     return true;
 }
 

@@ -8,17 +8,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/containers/EncryptionInfo.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
 
-class EncryptionInfoAgile;
-class EncryptionInfoBase;
-class EncryptionInfoStandard;
+class CompoundFile;
 class ErrorOb;
 class MutableData;
-class RC4_CryptoAPI_Encryption_Header;
 class String;
 class XMLTag;
 
@@ -51,6 +49,28 @@ public:
     // Standard (3.2, 4.2) or Agile (4.4) info read from the stream's bytes; null for another
     // version or a record that does not read whole.
     static Ref<EncryptionInfoBase> ReadEncryptionInfoFromData(const uint8_t* bytes, uint32_t length);
+
+    // --- the compound file of a protected XML-format document -------------------------------
+    // Standard or Agile info read from "\EncryptionInfo"; null when the stream is missing, has
+    // another version or does not read whole.
+    static Ref<EncryptionInfoBase> ReadEncryptionInfoFromCompoundFile(const CompoundFile* file);
+    // The decrypted zip package, or null with the error set (0x8000 no password, 0x8002 wrong
+    // password, 0x8001 a scheme we cannot handle, -1 damaged).
+    static Ref<MutableData> GetDecryptedData(const CompoundFile* file, const String* password, ErrorOb* error);
+    static Ref<MutableData> GetDecryptedDataStandard(EncryptionInfoStandard* info, const CompoundFile* file,
+                                                     const String* password, ErrorOb* error);
+    // Finds the package through the data spaces: exactly one map entry with one reference
+    // component, and a definition with one transform.
+    static Ref<MutableData> GetDecryptedDataAgile(EncryptionInfoAgile* info, const CompoundFile* file,
+                                                  const String* password, ErrorOb* error);
+    // Encrypts a new package into the file under fresh keys (and, for Agile, a fresh integrity
+    // record). "\EncryptionInfo" and the package stream are replaced together, only when every
+    // step succeeded; otherwise the file is unchanged and the result false.
+    static bool SetDecryptedData(CompoundFile* file, const Data* package, const String* password,
+                                 ErrorOb* error = nullptr);
+    // Agile: renews the integrity record for the package stream as it stands and rewrites
+    // "\EncryptionInfo". False for Standard files (which have none) and on failure.
+    static bool SetHmac(CompoundFile* file, const String* password);
 
     // --- data spaces (Agile) -----------------------------------------------------------------
     // From the bytes of the data space map: the name of the package stream (the only reference

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -177,6 +178,27 @@ TEST(EncryptionRecords, NewRC4CryptoAPIHeaderDefaults) {
     EXPECT_EQ(header.EncryptionVersionInfo->vMinor, 2);
     EXPECT_EQ(header.EncryptionHeader_->AlgID, 0x6801);
     EXPECT_EQ(header.EncryptionHeader_Flags->GetValue(), 0x0Cu);
+}
+
+TEST(EncryptionRecords, StreamDescriptor) {
+    Bytes b;
+    le32(&b, 0x100);
+    le32(&b, 0x200);
+    b.insert(b.end(), {3, 0, 18, 0xFF});  // block 3, 18 units, every flag bit set
+    le32(&b, 0xFFFFFFFF);
+    for (char16_t c : std::u16string(u"SummaryInformation")) b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8)});
+    b.insert(b.end(), {0, 0});
+    ASSERT_EQ(b.size(), 16u + 38u);
+    MemoryInputStream in(b.data(), uint32_t(b.size()));
+    RC4_CryptoAPI_EncryptedStreamDescriptor descriptor;
+    ASSERT_TRUE(descriptor.ReadFromStream(&in));
+    EXPECT_TRUE(descriptor.fStream);
+    EXPECT_EQ(descriptor.Block, 3);
+    EXPECT_EQ(std::u16string(descriptor.StreamName), u"SummaryInformation");
+    Bytes expected = b;
+    expected[11] = 1;                           // only bit 0 is written back
+    std::fill(expected.begin() + 12, expected.begin() + 16, 0);  // reserved
+    EXPECT_EQ(written(descriptor), expected);
 }
 
 TEST(DataSpaces, LengthPrefixedStrings) {
