@@ -22,7 +22,7 @@ namespace {
 const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 const uint8_t kEarlySignature[8] = {0x0E, 0x11, 0xFC, 0x0D, 0xD0, 0xCF, 0x11, 0xE0};
 
-bool IsSpecial(uint32_t sector) { return sector >= CF_DIFSECT; }
+bool IsMarker(uint32_t sector) { return sector >= CF_DIFSECT; }
 
 // Everything one read learns about a file, so that nothing is read twice.
 struct Reader {
@@ -53,7 +53,7 @@ struct Reader {
     }
 
     // The sectors of a chain through table, from start: exactly needed of them when needed is
-    // given, else up to the end marker. A loop, a special value before the end, or a sector
+    // given, else up to the end marker. A loop, a marker value before the end, or a sector
     // outside the table or file fails.
     bool FollowChain(const std::vector<uint32_t>& table, uint32_t start, const uint64_t* needed, uint64_t inFile,
                      std::vector<uint32_t>& out) {
@@ -68,7 +68,7 @@ struct Reader {
             if (needed && out.size() == *needed) return true;
             sector = table[sector];
             if (sector == CF_ENDOFCHAIN) return needed == nullptr;
-            if (IsSpecial(sector)) return false;
+            if (IsMarker(sector)) return false;
         }
     }
 
@@ -118,7 +118,7 @@ struct Reader {
             std::unordered_set<uint32_t> visited;
             uint32_t sector = h->_sectDifStart;
             for (uint32_t n = 0; n < h->_csectDif && fatSectors.size() < h->_csectFat; ++n) {
-                if (IsSpecial(sector) || !visited.insert(sector).second) return false;
+                if (IsMarker(sector) || !visited.insert(sector).second) return false;
                 if (!ReadTableSector(sector, difat, 0, perSector)) return false;
                 for (uint32_t i = 0; i < perSector - 1 && fatSectors.size() < h->_csectFat; ++i)
                     fatSectors.push_back(difat[i]);
