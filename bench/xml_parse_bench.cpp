@@ -4,6 +4,8 @@
 // Prints MB/s (of the UTF-8 text) per parser and document, then the ratios.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -176,6 +178,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Both parsers free whole trees every iteration. Keep the freed memory in the process, so
+    // that the cost of handing pages back and faulting them in again (very high on some virtual
+    // machines) does not swamp the parsing being measured.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     for (const char* name : {"sheet", "text", "drawing"}) {
         benchmark::RegisterBenchmark((std::string("Tessary/") + name).c_str(), Tessary, name)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("TessaryWithDecoding/") + name).c_str(), TessaryWithDecoding, name)

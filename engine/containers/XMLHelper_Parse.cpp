@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLNodePool.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/foundation/SafeMalloc.h"
@@ -106,6 +107,7 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
 }
 
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
+    XMLNodePool::ParseScope nodes;
     const char16_t* s = builder->m_pXMLDocument->m_szXML;
     const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
     if (n < 2) return true;

@@ -109,6 +109,15 @@ TEST(XMLWriter, AttributeValues) {
     EXPECT_EQ(Write(tag.get(), -1), "<e q=\"a&quot;b&lt;c&amp;d&amp;e\" raw=\"x\" novalue=\"\"/>");
 }
 
+TEST(XMLWriter, NamesFromTheTextInUTF8) {
+    Ref<XMLDocument> document = Parse("<caf\xC3\xA9 \xC3\xBC='1'><\xE6\x97\xA5/></caf\xC3\xA9>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(Write(document->GetRootTag(), -1), "<caf\xC3\xA9 \xC3\xBC='1'><\xE6\x97\xA5/></caf\xC3\xA9>");
+    Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(0);
+    EXPECT_TRUE(document->GetRootTag()->WriteNameToStream(stream));
+    EXPECT_EQ(xmltest::Bytes(stream), "caf\xC3\xA9");
+}
+
 TEST(XMLWriter, SubElementsWinOverText) {
     Ref<XMLDocument> document = Parse("<p>a<b/>c<d>x</d>e</p>");
     EXPECT_EQ(Write(document->GetRootTag(), -1), "<p><b/><d>x</d></p>");
