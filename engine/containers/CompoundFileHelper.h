@@ -1,0 +1,67 @@
+#pragma once
+// Reading compound files into the model (or one stream by path), and writing a model or a list of
+// storages and streams as a compound file. Files come from anywhere: every table size, chain and
+// tree link is checked against the file before it is used, and a damaged file fails the read.
+#include <cstdint>
+
+#include "engine/containers/CompoundFile.h"
+
+namespace tsr {
+
+class ErrorOb;
+
+class CompoundFileHelper {
+public:
+    static bool get_bOutputMiniFat();
+    static void set_bOutputMiniFat(bool flag);
+
+    // A new string of the UTF-16LE units at bytes + offset, at most byteLength / 2 of them,
+    // ending before the first zero unit.
+    static Ref<MutableString> newStringWithLMUnicodeBytes(const uint8_t* bytes, uint32_t offset,
+                                                          uint32_t byteLength);
+    static void initialize() {}
+
+    // ---- reading
+    static Ref<CompoundFile> ReadCompoundFile(const String* path, ErrorOb* error);
+    static Ref<CompoundFile> ReadCompoundFileFromData(const Data* data, ErrorOb* error);
+    // Raises "Read Error" when the data runs out inside a table.
+    static Ref<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream* stream, ErrorOb* error);
+    static Ref<MutableData> ReadStreamFromCompoundFile(const String* path, const String* streamPath,
+                                                       uint32_t* outLength, ErrorOb* error);
+    static Ref<MutableData> ReadStreamFromCompoundStream(BaseBinaryInputStream* stream, const String* streamPath,
+                                                         uint32_t* outLength, ErrorOb* error);
+    static bool EnumerateCompoundFileStructure(const String* path, MutableArray* names, ErrorOb* error);
+    static bool EnumerateCompoundFileStructureFromStream(BaseBinaryInputStream* stream, MutableArray* names,
+                                                         ErrorOb* error);
+    // outEarly tells whether the signature was the early form.
+    static bool CheckSignature(const CStructuredStorageHeader* header, bool* outEarly = nullptr);
+    // The path's components; false for a path that is empty, lacks the leading backslash or ends
+    // in one.
+    static bool BreakUpStreamIntoPath(const String* path, std::vector<std::u16string>& components);
+
+    // ---- writing (document kind 16: slide show; 2 word processing; 4 workbook; 0 written back)
+    static bool WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream* stream, int32_t kind,
+                                                const CStructuredStorageHeader* templateHeader,
+                                                int32_t rootColourMode, CompoundFileObject* rootChild,
+                                                const Array* objects, ErrorOb* error);
+    // Builds the file in memory and then replaces the target through a temporary file.
+    static bool WriteDataToCompoundFileEx(const String* path, int32_t kind,
+                                          const CStructuredStorageHeader* templateHeader, int32_t rootColourMode,
+                                          CompoundFileObject* rootChild, const Array* objects, ErrorOb* error);
+    static Ref<MutableData> WriteCompoundFileToDataEx(int32_t kind, const CStructuredStorageHeader* templateHeader,
+                                                      int32_t rootColourMode, CompoundFileObject* rootChild,
+                                                      const Array* objects, ErrorOb* error);
+    static bool WriteCompoundFile(const String* path, CompoundFile* file, ErrorOb* error);
+    static Ref<MutableData> WriteCompoundFileToData(CompoundFile* file, ErrorOb* error);
+    static bool WriteCompoundFileToStream(BaseBinaryOutputStream* stream, CompoundFile* file, ErrorOb* error);
+    static bool WriteDataToCompoundFile(const String* path, int32_t kind, const uint8_t* bytes, uint32_t length,
+                                        const String* streamName, ErrorOb* error);
+    static bool WriteDataToCompoundFileStream(BaseBinaryOutputStream* stream, int32_t kind, const uint8_t* bytes,
+                                              uint32_t length, const String* streamName, ErrorOb* error);
+    static void SetupRootEntryCLSID(UID_CLASS* clsid, int32_t kind);
+
+private:
+    static bool s_bOutputMiniFat;
+};
+
+}  // namespace tsr

@@ -1,0 +1,498 @@
+// Reading compound files. The file is hostile: the header's shifts and cutoff must be the ones the
+// format allows, table sizes are checked against the sectors present before anything is allocated,
+// every chain is walked with a visited set and bounded by the table it runs through, and the
+// directory tree is checked for links outside the directory and for cycles before the model is
+// linked. The mini stream is read once per file.
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/foundation/SafeMalloc.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+
+namespace {
+
+const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+const uint8_t kEarlySignature[8] = {0x0E, 0x11, 0xFC, 0x0D, 0xD0, 0xCF, 0x11, 0xE0};
+
+bool IsSpecial(uint32_t sector) { return sector >= CF_DIFSECT; }
+
+// Everything one read learns about a file, so that nothing is read twice.
+struct Reader {
+    BaseBinaryInputStream* in = nullptr;
+    uint64_t fileLength = 0;
+    Ref<CStructuredStorageHeader> header;
+    uint32_t sectorSize = 0;
+    uint32_t miniSectorSize = 0;
+    uint64_t sectorsInFile = 0;  // sectors that start inside the file
+    std::vector<uint32_t> fat;
+    std::vector<uint32_t> miniFat;
+    bool miniFatRead = false;
+    std::vector<Ref<DirectoryEntry>> slots;  // by stream ID; null for unallocated entries
+    Ref<MutableArray> directory;
+    bool miniStreamRead = false;
+    std::vector<uint8_t> miniStream;
+
+    bool SeekSector(uint32_t sector) {
+        if (sector >= sectorsInFile) return false;
+        return in->SetOffset((uint64_t(sector) + 1) * sectorSize);
+    }
+
+    // Reads one sector of 32-bit values into table at index; a short read raises "Read Error".
+    bool ReadTableSector(uint32_t sector, std::vector<uint32_t>& table, size_t index, uint32_t count) {
+        if (!SeekSector(sector)) return false;
+        RirizoReruzu::ReadDWordArray(in, table.data() + index, count, true);
+        return true;
+    }
+
+    // The sectors of a chain through table, from start: exactly needed of them when needed is
+    // given, else up to the end marker. A loop, a special value before the end, or a sector
+    // outside the table or file fails.
+    bool FollowChain(const std::vector<uint32_t>& table, uint32_t start, const uint64_t* needed, uint64_t inFile,
+                     std::vector<uint32_t>& out) {
+        out.clear();
+        if (needed && *needed == 0) return true;
+        if (needed && *needed > table.size()) return false;
+        std::unordered_set<uint32_t> visited;
+        uint32_t sector = start;
+        for (;;) {
+            if (sector >= table.size() || sector >= inFile || !visited.insert(sector).second) return false;
+            out.push_back(sector);
+            if (needed && out.size() == *needed) return true;
+            sector = table[sector];
+            if (sector == CF_ENDOFCHAIN) return needed == nullptr;
+            if (IsSpecial(sector)) return false;
+        }
+    }
+
+    bool ReadHeader() {
+        header = make<CStructuredStorageHeader>();
+        CStructuredStorageHeader* h = header.get();
+        if (!in->SetOffset(0)) return false;
+        uint8_t bytes[512];
+        if (!RirizoReruzu::ReadData(in, bytes, 0, 512, false)) return false;
+        MemoryInputStream s(bytes, 512);
+        RirizoReruzu::ReadCharArray(&s, h->_abSig, 8, true);
+        if (!CompoundFileHelper::CheckSignature(h)) return false;
+        h->m_pCLSID->ReadFromStream(&s);
+        h->_uMinorVersion = RirizoReruzu::ReadUShortX(&s);
+        h->_uDllVersion = RirizoReruzu::ReadUShortX(&s);
+        h->_uByteOrder = RirizoReruzu::ReadUShortX(&s);
+        h->_uSectorShift = RirizoReruzu::ReadUShortX(&s);
+        h->_uMiniSectorShift = RirizoReruzu::ReadUShortX(&s);
+        h->_usReserved = RirizoReruzu::ReadUShortX(&s);
+        uint32_t* fields[] = {&h->_ulReserved1,        &h->_ulReserved2,      &h->_csectFat,
+                              &h->_sectDirStart,       &h->_signature,        &h->_ulMiniSectorCutoff,
+                              &h->_sectMiniFatStart,   &h->_csectMiniFat,     &h->_sectDifStart,
+                              &h->_csectDif};
+        for (uint32_t* field : fields) *field = RirizoReruzu::ReadULongX(&s);
+        RirizoReruzu::ReadDWordArray(&s, h->_sectFat, 109, true);
+
+        // Only the layouts the format defines; anything else would make every offset below a guess.
+        if (h->_uSectorShift != 9 && h->_uSectorShift != 12) return false;
+        if (h->_uMiniSectorShift != 6 || h->_ulMiniSectorCutoff != 4096) return false;
+        sectorSize = 1u << h->_uSectorShift;
+        miniSectorSize = 1u << h->_uMiniSectorShift;
+        sectorsInFile = fileLength > sectorSize ? (fileLength - sectorSize + sectorSize - 1) / sectorSize : 0;
+        const uint64_t perSector = sectorSize / 4;
+        if (h->_csectFat > sectorsInFile || h->_csectDif > sectorsInFile || h->_csectMiniFat > sectorsInFile)
+            return false;
+        if (h->_csectFat > 109 + uint64_t(h->_csectDif) * (perSector - 1)) return false;
+        return true;
+    }
+
+    // Steps up to the FAT: the FAT sector list (through the DIFAT) and the FAT itself.
+    bool ReadFat() {
+        const CStructuredStorageHeader* h = header.get();
+        const uint32_t perSector = sectorSize / 4;
+        std::vector<uint32_t> fatSectors(h->_sectFat, h->_sectFat + std::min<uint32_t>(h->_csectFat, 109));
+        if (h->_csectFat > 109) {
+            std::vector<uint32_t> difat(perSector);
+            std::unordered_set<uint32_t> visited;
+            uint32_t sector = h->_sectDifStart;
+            for (uint32_t n = 0; n < h->_csectDif && fatSectors.size() < h->_csectFat; ++n) {
+                if (IsSpecial(sector) || !visited.insert(sector).second) return false;
+                if (!ReadTableSector(sector, difat, 0, perSector)) return false;
+                for (uint32_t i = 0; i < perSector - 1 && fatSectors.size() < h->_csectFat; ++i)
+                    fatSectors.push_back(difat[i]);
+                sector = difat[perSector - 1];
+            }
+            if (fatSectors.size() < h->_csectFat) return false;
+        }
+        fat.assign(size_t(h->_csectFat) * perSector, CF_FREESECT);
+        for (size_t i = 0; i < fatSectors.size(); ++i)
+            if (!ReadTableSector(fatSectors[i], fat, i * perSector, perSector)) return false;
+        return true;
+    }
+
+    bool ReadMiniFat() {
+        if (miniFatRead) return true;
+        const CStructuredStorageHeader* h = header.get();
+        const uint32_t perSector = sectorSize / 4;
+        const uint64_t count = h->_csectMiniFat;
+        std::vector<uint32_t> sectors;
+        if (!FollowChain(fat, h->_sectMiniFatStart, &count, sectorsInFile, sectors)) return false;
+        miniFat.assign(size_t(count) * perSector, CF_FREESECT);
+        for (size_t i = 0; i < sectors.size(); ++i)
+            if (!ReadTableSector(sectors[i], miniFat, i * perSector, perSector)) return false;
+        miniFatRead = true;
+        return true;
+    }
+
+    static void ReadEntry(BaseBinaryInputStream* s, CStructuredStorageDirectoryEntry* e) {
+        RirizoReruzu::ReadCharArray(s, e->_ab, 64, true);
+        e->_cb = RirizoReruzu::ReadUShortX(s);
+        e->_mse = RirizoReruzu::ReadByteX(s);
+        e->_bflags = RirizoReruzu::ReadByteX(s);
+        e->_sidLeftSib = RirizoReruzu::ReadULongX(s);
+        e->_sidRightSib = RirizoReruzu::ReadULongX(s);
+        e->_sidChild = RirizoReruzu::ReadULongX(s);
+        e->m_pCLSID->ReadFromStream(s);
+        e->_dwUserFlags = RirizoReruzu::ReadULongX(s);
+        e->m_pTimeCreated->ReadFromStream(s);
+        e->m_pTimeModified->ReadFromStream(s);
+        e->_sectStart = RirizoReruzu::ReadULongX(s);
+        e->_ulSize = RirizoReruzu::ReadULongX(s);
+        e->_dptPropType = RirizoReruzu::ReadUShortX(s);
+        RirizoReruzu::ReadUShortX(s);
+    }
+
+    bool ReadDirectory() {
+        std::vector<uint32_t> sectors;
+        if (!FollowChain(fat, header->_sectDirStart, nullptr, sectorsInFile, sectors)) return false;
+        directory = MutableArray::create();
+        slots.clear();
+        std::vector<uint8_t> bytes(sectorSize);
+        for (uint32_t sector : sectors) {
+            if (!SeekSector(sector) || !RirizoReruzu::ReadData(in, bytes.data(), 0, sectorSize, false)) return false;
+            MemoryInputStream s(bytes.data(), sectorSize);
+            for (uint32_t i = 0; i < sectorSize / 128; ++i) {
+                auto entry = make<DirectoryEntry>(uint32_t(slots.size()));
+                ReadEntry(&s, entry->m_pEntry.get());
+                if (entry->m_pEntry->_mse == 0) {
+                    slots.emplace_back();
+                    continue;
+                }
+                slots.push_back(entry);
+                directory->addObject(entry);
+            }
+        }
+        // The root entry heads the directory; without it nothing below has a place.
+        return !slots.empty() && slots[0] && slots[0]->m_pEntry->_mse == 5;
+    }
+
+    bool ReadAll(bool withMiniFat) {
+        if (!ReadHeader() || !ReadFat()) return false;
+        if (withMiniFat && !ReadMiniFat()) return false;
+        return ReadDirectory() && CheckTree();
+    }
+
+    // Every link names an entry inside the directory and the tree reached from the root has no
+    // cycle, so the walks after this one cannot loop.
+    bool CheckTree() {
+        for (const auto& slot : slots) {
+            if (!slot) continue;
+            const auto* e = slot->m_pEntry.get();
+            for (uint32_t link : {e->_sidLeftSib, e->_sidRightSib, e->_sidChild})
+                if (link != CF_NOSTREAM && link >= slots.size()) return false;
+        }
+        std::vector<bool> seen(slots.size(), false);
+        std::vector<uint32_t> pending{0};
+        seen[0] = true;
+        while (!pending.empty()) {
+            const uint32_t sid = pending.back();
+            pending.pop_back();
+            if (!slots[sid]) continue;
+            const auto* e = slots[sid]->m_pEntry.get();
+            for (uint32_t link : {e->_sidLeftSib, e->_sidRightSib, e->_sidChild}) {
+                if (link == CF_NOSTREAM) continue;
+                if (seen[link]) return false;
+                seen[link] = true;
+                pending.push_back(link);
+            }
+        }
+        return true;
+    }
+
+    bool ReadRegular(uint32_t start, uint32_t size, uint8_t* target) {
+        const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
+        std::vector<uint32_t> sectors;
+        if (needed > sectorsInFile || !FollowChain(fat, start, &needed, sectorsInFile, sectors)) return false;
+        uint32_t done = 0;
+        for (uint32_t sector : sectors) {
+            const uint32_t part = std::min(sectorSize, size - done);
+            if (!SeekSector(sector) || !RirizoReruzu::ReadData(in, target, done, part, false)) return false;
+            done += part;
+        }
+        return true;
+    }
+
+    bool ReadMiniStream() {
+        if (miniStreamRead) return true;
+        const auto* root = slots[0]->m_pEntry.get();
+        const uint64_t needed = (uint64_t(root->_ulSize) + sectorSize - 1) / sectorSize;
+        if (needed > sectorsInFile) return false;
+        miniStream.assign(root->_ulSize, 0);
+        if (!ReadRegular(root->_sectStart, root->_ulSize, miniStream.data())) return false;
+        miniStreamRead = true;
+        return true;
+    }
+
+    bool ReadMini(uint32_t start, uint32_t size, uint8_t* target) {
+        if (!ReadMiniFat() || !ReadMiniStream()) return false;
+        const uint64_t needed = (uint64_t(size) + miniSectorSize - 1) / miniSectorSize;
+        const uint64_t inStream = (miniStream.size() + miniSectorSize - 1) / miniSectorSize;
+        std::vector<uint32_t> sectors;
+        if (!FollowChain(miniFat, start, &needed, inStream, sectors)) return false;
+        uint32_t done = 0;
+        for (uint32_t sector : sectors) {
+            const uint32_t part = std::min(miniSectorSize, size - done);
+            const uint64_t offset = uint64_t(sector) * miniSectorSize;
+            if (offset + part > miniStream.size()) return false;
+            std::memcpy(target + done, miniStream.data() + offset, part);
+            done += part;
+        }
+        return true;
+    }
+
+    // The content of a stream entry in a new buffer (release with free); null when it cannot be
+    // read. Sizes are checked against the sectors present before the buffer is taken.
+    uint8_t* ReadDataFromDirectoryEntry(const CStructuredStorageDirectoryEntry* e) {
+        const uint32_t size = e->_ulSize;
+        const bool mini = header->_csectMiniFat != 0 && size < header->_ulMiniSectorCutoff;
+        if (size > fileLength) return nullptr;
+        auto* buffer = static_cast<uint8_t*>(SafeMalloc(size ? size : 1));
+        const bool ok = mini ? ReadMini(e->_sectStart, size, buffer) : ReadRegular(e->_sectStart, size, buffer);
+        if (!ok) {
+            std::free(buffer);
+            return nullptr;
+        }
+        return buffer;
+    }
+
+    // The stream ID of the stream at the path's components, or CF_NOSTREAM.
+    uint32_t FindStreamSID(const std::vector<std::u16string>& components) {
+        uint32_t sid = slots[0]->m_pEntry->_sidChild;
+        size_t level = 0;
+        std::vector<uint32_t> pending;
+        std::vector<bool> visited(slots.size(), false);
+        for (;;) {
+            if (sid == CF_NOSTREAM || sid >= slots.size() || visited[sid] || !slots[sid]) {
+                if (pending.empty()) return CF_NOSTREAM;
+                sid = pending.back();
+                pending.pop_back();
+                continue;
+            }
+            visited[sid] = true;
+            const DirectoryEntry* entry = slots[sid].get();
+            Ref<String> name = String::create(components[level]);
+            if (entry->Match(name.get())) {
+                if (entry->IsStream()) return level + 1 == components.size() ? sid : CF_NOSTREAM;
+                if (entry->m_pEntry->_mse != 1 || level + 1 == components.size()) return CF_NOSTREAM;
+                ++level;
+                pending.clear();
+                sid = entry->m_pEntry->_sidChild;
+                continue;
+            }
+            // The right subtree first, then the left one.
+            pending.push_back(entry->m_pEntry->_sidLeftSib);
+            sid = entry->m_pEntry->_sidRightSib;
+        }
+    }
+};
+
+}  // namespace
+
+bool CompoundFileHelper::CheckSignature(const CStructuredStorageHeader* header, bool* outEarly) {
+    if (!header) return false;
+    if (std::memcmp(header->_abSig, kSignature, 8) == 0) {
+        if (outEarly) *outEarly = false;
+        return true;
+    }
+    if (std::memcmp(header->_abSig, kEarlySignature, 8) == 0) {
+        if (outEarly) *outEarly = true;
+        return true;
+    }
+    return false;
+}
+
+Ref<MutableString> CompoundFileHelper::newStringWithLMUnicodeBytes(const uint8_t* bytes, uint32_t offset,
+                                                                   uint32_t byteLength) {
+    std::u16string text;
+    if (bytes) {
+        for (uint32_t i = 0; i + 2 <= byteLength; i += 2) {
+            const char16_t unit = char16_t(bytes[offset + i] | bytes[offset + i + 1] << 8);
+            if (unit == 0) break;
+            text.push_back(unit);
+        }
+    }
+    return MutableString::create(text);
+}
+
+bool CompoundFileHelper::BreakUpStreamIntoPath(const String* path, std::vector<std::u16string>& components) {
+    components.clear();
+    if (!path || path->length() < 2 || path->view()[0] != u'\\' || path->view().back() == u'\\') return false;
+    std::u16string_view rest = path->view().substr(1);
+    for (;;) {
+        const size_t at = rest.find(u'\\');
+        components.emplace_back(rest.substr(0, at));
+        if (at == std::u16string_view::npos) break;
+        rest = rest.substr(at + 1);
+    }
+    return true;
+}
+
+Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream* stream, ErrorOb*) {
+    if (!stream) return nullptr;
+    Reader reader;
+    reader.in = stream;
+    reader.fileLength = stream->GetLength();
+    if (!reader.ReadAll(false)) return nullptr;
+
+    auto file = make<CompoundFile>();
+    file->m_pHeader = reader.header;
+    file->m_pDirectory = reader.directory;
+
+    std::vector<CompoundFileObject*> bySid(reader.slots.size(), nullptr);
+    std::vector<Ref<DirectoryEntry>> entries;
+    for (const auto& object : *reader.directory) {
+        auto* entry = static_cast<DirectoryEntry*>(object.get());
+        const auto* e = entry->m_pEntry.get();
+        Ref<MutableString> name = entry->GetPath();
+        const bool black = (e->_bflags & 1) != 0;
+        Ref<CompoundFileObject> made;
+        if (e->_mse == 1) {
+            made = make<CompoundFileStorage>(name.get(), black);
+        } else if (e->_mse == 2) {
+            uint8_t* data = reader.ReadDataFromDirectoryEntry(e);
+            if (!data) return nullptr;
+            auto stream = make<CompoundFileStream>(data, e->_ulSize, name.get(), black);
+            stream->m_bOwnsData = true;
+            made = stream;
+        } else {
+            continue;
+        }
+        made->m_pDirectoryEntry_ = entry;
+        bySid[entry->m_ulSid] = made.get();
+        file->m_pCFObjects->addObject(made);
+    }
+    // The tables are kept with the model only once every stream came out whole.
+    if (!reader.ReadMiniFat()) return nullptr;
+    file->m_pulFAT_ = std::move(reader.fat);
+    file->m_pulMiniFAT_ = std::move(reader.miniFat);
+
+    const uint32_t rootChild = reader.slots[0]->m_pEntry->_sidChild;
+    auto link = [&](uint32_t sid) { return sid == CF_NOSTREAM ? nullptr : bySid[sid]; };
+    for (const auto& object : *file->m_pCFObjects) {
+        auto* cfo = static_cast<CompoundFileObject*>(object.get());
+        const auto* e = cfo->m_pDirectoryEntry_->m_pEntry.get();
+        if (cfo->m_pDirectoryEntry_->m_ulSid == rootChild) file->m_pRootChild = cfo;
+        cfo->m_pLeftSibling_ = link(e->_sidLeftSib);
+        cfo->m_pRightSibling_ = link(e->_sidRightSib);
+        if (auto* storage = dynamic_cast<CompoundFileStorage*>(cfo)) storage->m_pChild = link(e->_sidChild);
+    }
+    for (const auto& object : *file->m_pCFObjects) {
+        auto* cfo = static_cast<CompoundFileObject*>(object.get());
+        cfo->m_pDirectoryEntry_ = nullptr;
+        if (auto* storage = dynamic_cast<CompoundFileStorage*>(cfo); storage && storage->m_pChild)
+            storage->m_pChild->SetParent(storage);
+    }
+    return file;
+}
+
+Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* data, ErrorOb* error) {
+    if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
+    try {
+        MemoryInputStream stream(data->bytes(), uint32_t(data->length()));
+        return ReadCompoundFileFromStream(&stream, error);
+    } catch (const Exception&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Ref<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* error) {
+    try {
+        Ref<MemoryInputStream> stream = RirizoReruzu::StreamFromFile(path);
+        if (!stream) return nullptr;
+        return ReadCompoundFileFromStream(stream.get(), error);
+    } catch (const Exception&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Ref<MutableData> CompoundFileHelper::ReadStreamFromCompoundStream(BaseBinaryInputStream* stream,
+                                                                  const String* streamPath, uint32_t* outLength,
+                                                                  ErrorOb*) {
+    auto fail = [&]() -> Ref<MutableData> {
+        if (outLength) *outLength = 0;
+        return nullptr;
+    };
+    std::vector<std::u16string> components;
+    if (!stream || !BreakUpStreamIntoPath(streamPath, components)) return fail();
+    Reader reader;
+    reader.in = stream;
+    reader.fileLength = stream->GetLength();
+    if (!reader.ReadAll(false)) return fail();
+    const uint32_t sid = reader.FindStreamSID(components);
+    if (sid == CF_NOSTREAM) return fail();
+    const auto* e = reader.slots[sid]->m_pEntry.get();
+    uint8_t* data = reader.ReadDataFromDirectoryEntry(e);
+    if (!data) return fail();
+    auto result = MutableData::create(std::vector<uint8_t>(data, data + e->_ulSize));
+    std::free(data);
+    if (outLength) *outLength = e->_ulSize;
+    return result;
+}
+
+Ref<MutableData> CompoundFileHelper::ReadStreamFromCompoundFile(const String* path, const String* streamPath,
+                                                                uint32_t* outLength, ErrorOb* error) {
+    try {
+        Ref<MemoryInputStream> stream = RirizoReruzu::StreamFromFile(path);
+        if (!stream) {
+            if (outLength) *outLength = 0;
+            return nullptr;
+        }
+        return ReadStreamFromCompoundStream(stream.get(), streamPath, outLength, error);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    if (outLength) *outLength = 0;
+    return nullptr;
+}
+
+bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(BaseBinaryInputStream* stream,
+                                                                  MutableArray* names, ErrorOb*) {
+    if (!stream || !names) return false;
+    Reader reader;
+    reader.in = stream;
+    reader.fileLength = stream->GetLength();
+    if (!reader.ReadAll(false)) return false;
+    for (const auto& object : *reader.directory)
+        names->addObject(static_cast<DirectoryEntry*>(object.get())->GetPath());
+    return true;
+}
+
+bool CompoundFileHelper::EnumerateCompoundFileStructure(const String* path, MutableArray* names, ErrorOb* error) {
+    try {
+        if (RirizoReruzu::GetFileLength(path) == 0) return false;
+        Ref<MemoryInputStream> stream = RirizoReruzu::StreamFromFile(path);
+        return stream && EnumerateCompoundFileStructureFromStream(stream.get(), names, error);
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace tsr

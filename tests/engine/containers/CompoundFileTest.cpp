@@ -1,0 +1,573 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/Exception.h"
+
+using namespace tsr;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes fixture(const std::string& name) {
+    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/compound/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), {});
+}
+
+Bytes pattern(uint32_t length, uint32_t seed) {
+    Bytes b(length);
+    for (uint32_t i = 0; i < length; ++i) b[i] = uint8_t((i * seed + i / 251) & 0xFF);
+    return b;
+}
+
+Ref<String> S(const std::string& text) { return String::fromUTF8(text); }
+
+uint32_t Get32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void Set32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+Ref<CompoundFile> Read(const Bytes& bytes) {
+    auto data = Data::create(bytes.data(), bytes.size());
+    return CompoundFileHelper::ReadCompoundFileFromData(data.get(), nullptr);
+}
+
+Bytes StreamBytes(CompoundFile* file, const std::string& path) {
+    uint32_t length = 0xDEAD;
+    const uint8_t* data = file->GetStreamData(S(path).get(), &length);
+    if (!data) return {};
+    return Bytes(data, data + length);
+}
+
+// A stream made over a buffer the test keeps alive.
+struct Owned {
+    std::vector<Bytes> buffers;
+    Ref<CompoundFileStream> stream(const std::string& name, Bytes bytes) {
+        buffers.push_back(std::move(bytes));
+        return make<CompoundFileStream>(buffers.back().data(), uint32_t(buffers.back().size()), S(name).get());
+    }
+};
+
+Bytes Write(const Array* objects, int32_t kind = 2, int32_t mode = -1, CompoundFileObject* rootChild = nullptr) {
+    Ref<MutableData> data = CompoundFileHelper::WriteCompoundFileToDataEx(kind, nullptr, mode, rootChild, objects, nullptr);
+    if (!data) return {};
+    return data->vector();
+}
+
+// Streams written side by side under the root entry, linked as a right-leaning chain.
+Bytes WriteFlat(const std::vector<std::pair<std::string, Bytes>>& streams, Owned& owned) {
+    auto list = MutableArray::create();
+    CompoundFileObject* previous = nullptr;
+    for (const auto& [name, bytes] : streams) {
+        auto s = owned.stream(name, bytes);
+        if (previous) previous->m_pRightSibling_ = s.get();
+        previous = s.get();
+        list->addObject(s);
+    }
+    return Write(list.get());
+}
+
+std::string Python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
+
+bool HaveOlefile() {
+    return std::system((Python() + " -c 'import olefile' >/dev/null 2>&1").c_str()) == 0;
+}
+
+struct TempDir {
+    char path[32] = "/tmp/tsr-cfb-XXXXXX";
+    TempDir() { EXPECT_TRUE(mkdtemp(path)); }
+    ~TempDir() { std::system((std::string("rm -rf ") + path).c_str()); }
+    std::string file(const std::string& name) const { return std::string(path) + "/" + name; }
+};
+
+// What olefile finds in a file: "path=size:checksum" per stream, sorted by path.
+std::string OlefileListing(const std::string& path) {
+    TempDir dir;
+    {
+        std::ofstream(dir.file("list.py")) << "import sys, olefile\n"
+                                              "o = olefile.OleFileIO(sys.argv[1])\n"
+                                              "out = []\n"
+                                              "for p in o.listdir():\n"
+                                              "    d = o.openstream(p).read()\n"
+                                              "    s = sum((i % 251 + 1) * b for i, b in enumerate(d)) & 0xFFFFFFFF\n"
+                                              "    out.append('%s=%d:%d' % ('/'.join(p), len(d), s))\n"
+                                              "print('|'.join(sorted(out)))\n";
+    }
+    FILE* p = popen((Python() + " " + dir.file("list.py") + " " + path + " 2>&1").c_str(), "r");
+    std::string result;
+    char buffer[4096];
+    while (p && std::fgets(buffer, sizeof buffer, p)) result += buffer;
+    if (p) pclose(p);
+    return result;
+}
+
+std::string Listing(const std::map<std::string, Bytes>& streams) {
+    std::vector<std::string> items;
+    for (const auto& [path, bytes] : streams) {
+        uint32_t sum = 0;
+        for (size_t i = 0; i < bytes.size(); ++i) sum += uint32_t((i % 251 + 1) * bytes[i]);
+        items.push_back(path + "=" + std::to_string(bytes.size()) + ":" + std::to_string(sum));
+    }
+    std::sort(items.begin(), items.end());
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : "|") + item;
+    return out + "\n";
+}
+
+void SaveBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The streams of the fixture as gsf was given them (see the fixture note).
+std::map<std::string, Bytes> GsfStreams() {
+    Bytes inner;
+    for (int i = 0; i < 30; ++i) inner.insert(inner.end(), {'i', 'n', 'n', 'e', 'r', ' ', 's', 't', 'r', 'e', 'a', 'm', ' ', 't', 'e', 'x', 't'});
+    Bytes c4095(4095), c4096(4096), small(100);
+    for (uint32_t i = 0; i < 4095; ++i) c4095[i] = uint8_t((i * 7) & 255);
+    for (uint32_t i = 0; i < 4096; ++i) c4096[i] = uint8_t((i * 11) & 255);
+    for (uint32_t i = 0; i < 100; ++i) small[i] = uint8_t(i);
+    return {{"Small", small}, {"Cut4095", c4095}, {"Cut4096", c4096}, {"Empty", {}}, {"Storage/Inner", inner}};
+}
+
+}  // namespace
+
+// ---- reading files of an independent writer ----------------------------------------------------
+
+TEST(CompoundFileReading, FileWrittenByGsf) {
+    const Bytes bytes = fixture("gsf.ole");
+    ASSERT_FALSE(bytes.empty());
+    for (bool early : {false, true}) {
+        Bytes copy = bytes;
+        if (early) {
+            const uint8_t sig[8] = {0x0E, 0x11, 0xFC, 0x0D, 0xD0, 0xCF, 0x11, 0xE0};
+            std::memcpy(copy.data(), sig, 8);
+        }
+        SCOPED_TRACE(early ? "early signature" : "signature");
+        Ref<CompoundFile> file = Read(copy);
+        ASSERT_TRUE(file);
+        for (const auto& [path, expected] : GsfStreams()) {
+            std::string backslashed = "\\" + path;
+            for (char& c : backslashed) if (c == '/') c = '\\';
+            EXPECT_EQ(StreamBytes(file.get(), backslashed), expected) << path;
+            // The same through the path search, which does not build the model.
+            MemoryInputStream in(copy.data(), uint32_t(copy.size()));
+            uint32_t length = 0xDEAD;
+            Ref<MutableData> one = CompoundFileHelper::ReadStreamFromCompoundStream(&in, S(backslashed).get(), &length, nullptr);
+            ASSERT_TRUE(one) << path;
+            EXPECT_EQ(one->vector(), expected) << path;
+            EXPECT_EQ(length, expected.size());
+        }
+        auto* inner = file->FindCompoundFileObject(S("\\STORAGE\\inner").get());
+        ASSERT_TRUE(inner);
+        ASSERT_TRUE(inner->m_pParent);
+        EXPECT_EQ(inner->m_pParent->m_psName->toUTF8(), "Storage");
+        EXPECT_FALSE(file->FindCompoundFileObject(S("\\Small").get())->m_pParent);
+        EXPECT_EQ(file->m_pCFObjects->count(), 6u);
+    }
+}
+
+TEST(CompoundFileReading, PathsAndLookUps) {
+    const Bytes bytes = fixture("gsf.ole");
+    Ref<CompoundFile> file = Read(bytes);
+    ASSERT_TRUE(file);
+    uint32_t length = 77;
+    EXPECT_EQ(file->GetStreamData(S("\\Storage").get(), &length), nullptr);  // a storage
+    EXPECT_EQ(length, 77u);
+    EXPECT_TRUE(file->GetStreamData(S("\\sMALL").get()));
+
+    struct Case {
+        const char* path;
+        bool found;
+    } cases[] = {
+        {"\\SMALL", true},          {"Small", false},           {"\\Storage", false},
+        {"\\Storage\\", false},     {"\\Small\\More", false},   {"", false},
+        {"\\Storage\\Inner", true}, {"\\\\Small", false},       {"\\Missing", false},
+    };
+    for (const auto& c : cases) {
+        MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
+        uint32_t out = 0xDEAD;
+        Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundStream(&in, S(c.path).get(), &out, nullptr);
+        EXPECT_EQ(bool(data), c.found) << c.path;
+        if (!c.found) {
+            EXPECT_EQ(out, 0u) << c.path;
+        }
+    }
+
+    MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
+    auto names = MutableArray::create();
+    ASSERT_TRUE(CompoundFileHelper::EnumerateCompoundFileStructureFromStream(&in, names.get(), nullptr));
+    std::vector<std::string> listed;
+    for (const auto& n : *names) listed.push_back(static_cast<String*>(n.get())->toUTF8());
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0], "Root Entry");
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Cut4095", "Cut4096", "Empty", "Inner", "Root Entry", "Small", "Storage"}));
+}
+
+// ---- writing -----------------------------------------------------------------------------------
+
+TEST(CompoundFileWriting, OneSmallStreamLayout) {
+    Bytes content = pattern(100, 3);
+    MemoryOutputStream out;
+    ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(&out, 4, content.data(), 100, S("Workbook").get(), nullptr));
+    uint32_t length = 0;
+    const uint8_t* p = out.GetBytes(&length);
+    const Bytes b(p, p + length);
+    ASSERT_EQ(b.size(), 2560u);
+    EXPECT_EQ(Get32(b, 44), 1u);            // FAT sectors
+    EXPECT_EQ(Get32(b, 48), 3u);            // directory start
+    EXPECT_EQ(Get32(b, 56), 4096u);         // cutoff
+    EXPECT_EQ(Get32(b, 60), 1u);            // mini FAT start
+    EXPECT_EQ(Get32(b, 64), 1u);
+    EXPECT_EQ(Get32(b, 68), 0xFFFFFFFEu);   // no DIFAT
+    EXPECT_EQ(Get32(b, 72), 0u);
+    EXPECT_EQ(Get32(b, 76), 2u);            // FAT in sector 2
+    EXPECT_EQ(Get32(b, 80), 0xFFFFFFFFu);
+    EXPECT_TRUE(std::equal(content.begin(), content.end(), b.begin() + 512));
+    EXPECT_EQ(Get32(b, 1024), 1u);          // mini FAT: two mini sectors
+    EXPECT_EQ(Get32(b, 1028), 0xFFFFFFFEu);
+    EXPECT_EQ(Get32(b, 1032), 0xFFFFFFFFu);
+    const uint32_t fat[] = {0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFE, 0xFFFFFFFF};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Get32(b, 1536 + 4 * i), fat[i]) << i;
+    // Root entry: black, mini stream at 0 with 128 bytes, child 1, word-processing class id.
+    EXPECT_EQ(b[2048 + 66], 5);
+    EXPECT_EQ(b[2048 + 67], 1);
+    EXPECT_EQ(Get32(b, 2048 + 76), 1u);
+    EXPECT_EQ(Get32(b, 2048 + 80), 0x00020906u);
+    EXPECT_EQ(Get32(b, 2048 + 116), 0u);
+    EXPECT_EQ(Get32(b, 2048 + 120), 128u);
+    EXPECT_EQ(Get32(b, 2176 + 116), 0u);
+    EXPECT_EQ(Get32(b, 2176 + 120), 100u);
+    EXPECT_EQ(b[2304 + 66], 0);             // unallocated entries
+    EXPECT_EQ(Get32(b, 2304 + 68), 0xFFFFFFFFu);
+}
+
+TEST(CompoundFileWriting, RootEntryByKindAndColourMode) {
+    struct Case {
+        int32_t kind, mode;
+        uint8_t colour;
+        uint32_t data1;
+    } cases[] = {{16, -1, 0, 0x64818D10}, {2, -1, 1, 0x00020906}, {16, 1, 1, 0x64818D10}, {4, 0, 0, 0x00020906}};
+    for (const auto& c : cases) {
+        Owned owned;
+        auto list = MutableArray::create({owned.stream("S", pattern(10, 1))});
+        const Bytes b = Write(list.get(), c.kind, c.mode);
+        ASSERT_FALSE(b.empty());
+        const size_t root = (Get32(b, 48) + 1) * 512;
+        EXPECT_EQ(b[root + 67], c.colour) << c.kind << " " << c.mode;
+        EXPECT_EQ(Get32(b, root + 80), c.data1) << c.kind;
+    }
+}
+
+// Lengths around the mini-stream cutoff and the sector size; each written file is re-read by our
+// reader and by olefile.
+TEST(CompoundFileWriting, StreamSizesRoundTrip) {
+    struct Case {
+        uint32_t length;
+        bool mini;
+    } cases[] = {{0, true}, {1, true}, {63, true}, {64, true}, {513, true}, {4095, true},
+                 {4096, false}, {4097, false}, {10000, false}};
+    std::vector<std::pair<std::string, Bytes>> streams;
+    std::map<std::string, Bytes> expected;
+    for (const auto& c : cases) {
+        const std::string name = "Len" + std::to_string(c.length);
+        streams.emplace_back(name, pattern(c.length, c.length + 3));
+        expected[name] = streams.back().second;
+    }
+    Owned owned;
+    const Bytes b = WriteFlat(streams, owned);
+    ASSERT_FALSE(b.empty());
+    const size_t dir = (Get32(b, 48) + 1) * 512;
+    uint32_t regularStart = 0, miniStart = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const size_t e = dir + (i + 1) * 128;
+        SCOPED_TRACE(cases[i].length);
+        EXPECT_EQ(Get32(b, e + 120), cases[i].length);
+        if (cases[i].length == 0) {
+            EXPECT_EQ(Get32(b, e + 116), 0xFFFFFFFEu);
+        } else if (cases[i].mini) {
+            EXPECT_EQ(Get32(b, e + 116), miniStart);
+            miniStart += (cases[i].length + 63) / 64;
+        } else {
+            EXPECT_EQ(Get32(b, e + 116), regularStart);
+            regularStart += (cases[i].length + 511) / 512;
+        }
+    }
+    Ref<CompoundFile> file = Read(b);
+    ASSERT_TRUE(file);
+    for (const auto& [name, bytes] : expected) EXPECT_EQ(StreamBytes(file.get(), "\\" + name), bytes) << name;
+
+    if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available; our reader checked the file";
+    TempDir dir2;
+    SaveBytes(dir2.file("sizes.cfb"), b);
+    EXPECT_EQ(OlefileListing(dir2.file("sizes.cfb")), Listing(expected));
+}
+
+TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
+    for (int count : {3, 4}) {
+        Owned owned;
+        auto list = MutableArray::create();
+        for (int i = 0; i < count; ++i) list->addObject(owned.stream("S" + std::to_string(i), pattern(10, i + 1)));
+        const Bytes b = Write(list.get());
+        const uint32_t dirStart = Get32(b, 48);
+        EXPECT_EQ(b.size() / 512 - 1 - dirStart, count == 3 ? 1u : 2u) << count;
+    }
+    // Entry 2 made unallocated: the entries after it keep their stream IDs, so links and path
+    // searches still reach them.
+    Owned owned;
+    auto a = owned.stream("A", pattern(20, 1)), gone = owned.stream("Gone", pattern(20, 2)),
+         c = owned.stream("C", pattern(20, 3));
+    a->m_pRightSibling_ = c.get();
+    auto list = MutableArray::create({a, gone, c});
+    Bytes b = Write(list.get(), 2, -1, a.get());
+    const size_t dir = (Get32(b, 48) + 1) * 512;
+    b[dir + 2 * 128 + 66] = 0;
+    Ref<CompoundFile> file = Read(b);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->m_pCFObjects->count(), 2u);
+    EXPECT_EQ(StreamBytes(file.get(), "\\C"), pattern(20, 3));
+    EXPECT_EQ(file->FindCompoundFileObject(S("\\A").get())->m_pRightSibling_,
+              file->FindCompoundFileObject(S("\\C").get()));
+    MemoryInputStream in(b.data(), uint32_t(b.size()));
+    EXPECT_TRUE(CompoundFileHelper::ReadStreamFromCompoundStream(&in, S("\\C").get(), nullptr, nullptr));
+}
+
+TEST(CompoundFileWriting, RefusesWhatItCannotWrite) {
+    Owned owned;
+    auto a = owned.stream("A", pattern(5, 1));
+    auto stranger = owned.stream("NotListed", pattern(5, 2));
+    a->m_pLeftSibling_ = stranger.get();
+    auto linkOutside = MutableArray::create({a});
+    EXPECT_TRUE(Write(linkOutside.get()).empty());
+
+    auto longName = MutableArray::create({owned.stream(std::string(32, 'n'), pattern(5, 1))});
+    EXPECT_TRUE(Write(longName.get()).empty());
+    auto longestName = MutableArray::create({owned.stream(std::string(31, 'n'), pattern(5, 1))});
+    EXPECT_FALSE(Write(longestName.get()).empty());
+}
+
+// A file read and written back keeps its streams, tree and signature; olefile reads the result.
+TEST(CompoundFileWriting, ModelWrittenBack) {
+    Bytes bytes = fixture("gsf.ole");
+    const uint8_t early[8] = {0x0E, 0x11, 0xFC, 0x0D, 0xD0, 0xCF, 0x11, 0xE0};
+    std::memcpy(bytes.data(), early, 8);
+    Ref<CompoundFile> file = Read(bytes);
+    ASSERT_TRUE(file);
+    Ref<MutableData> again = CompoundFileHelper::WriteCompoundFileToData(file.get(), nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::memcmp(again->bytes(), early, 8), 0);
+    Ref<CompoundFile> back = CompoundFileHelper::ReadCompoundFileFromData(again.get(), nullptr);
+    ASSERT_TRUE(back);
+    for (const auto& [path, expected] : GsfStreams()) {
+        std::string backslashed = "\\" + path;
+        for (char& c : backslashed) if (c == '/') c = '\\';
+        EXPECT_EQ(StreamBytes(back.get(), backslashed), expected) << path;
+    }
+
+    // Saved to disk; olefile sees the same streams (with the usual signature: olefile knows no other).
+    std::memcpy(file->m_pHeader->_abSig, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    TempDir dir;
+    const auto path = S(dir.file("back.cfb"));
+    ASSERT_TRUE(CompoundFileHelper::WriteCompoundFile(path.get(), file.get(), nullptr));
+    Ref<CompoundFile> fromDisk = CompoundFileHelper::ReadCompoundFile(path.get(), nullptr);
+    ASSERT_TRUE(fromDisk);
+    EXPECT_EQ(StreamBytes(fromDisk.get(), "\\Storage\\Inner"), GsfStreams()["Storage/Inner"]);
+
+    // A write that cannot succeed leaves the saved file as it was.
+    Owned owned;
+    auto bad = owned.stream("Bad", pattern(5, 1));
+    auto stranger = owned.stream("Stranger", pattern(5, 1));
+    bad->m_pRightSibling_ = stranger.get();
+    auto badList = MutableArray::create({bad});
+    EXPECT_FALSE(CompoundFileHelper::WriteDataToCompoundFileEx(path.get(), 2, nullptr, -1, nullptr, badList.get(), nullptr));
+    EXPECT_TRUE(CompoundFileHelper::ReadCompoundFile(path.get(), nullptr));
+
+    if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available";
+    EXPECT_EQ(OlefileListing(dir.file("back.cfb")), Listing(GsfStreams()));
+}
+
+// More than 109 FAT sectors: the FAT sector list continues in DIFAT sectors.
+TEST(CompoundFileWriting, DifatBeyond109FatSectors) {
+    const uint32_t big = 110u * 128u * 512u;
+    std::vector<std::pair<std::string, Bytes>> streams = {{"Big", pattern(big, 5)}, {"Tail", pattern(300, 9)}};
+    Owned owned;
+    const Bytes b = WriteFlat(streams, owned);
+    ASSERT_FALSE(b.empty());
+    EXPECT_GT(Get32(b, 44), 109u);  // FAT sectors
+    EXPECT_EQ(Get32(b, 72), 1u);    // one DIFAT sector
+    Ref<CompoundFile> file = Read(b);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(StreamBytes(file.get(), "\\Big"), streams[0].second);
+    EXPECT_EQ(StreamBytes(file.get(), "\\Tail"), streams[1].second);
+
+    TempDir dir;
+    // The same contents put into a compound file by gsf, read by us.
+    if (std::system("command -v gsf >/dev/null 2>&1") == 0) {
+        SaveBytes(dir.file("Big"), streams[0].second);
+        SaveBytes(dir.file("Tail"), streams[1].second);
+        const std::string command = std::string("cd ") + dir.path + " && gsf createole gsf.cfb Big Tail >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream f(dir.file("gsf.cfb"), std::ios::binary);
+        const Bytes theirs((std::istreambuf_iterator<char>(f)), {});
+        EXPECT_GT(Get32(theirs, 72), 0u);
+        Ref<CompoundFile> gsfFile = Read(theirs);
+        ASSERT_TRUE(gsfFile);
+        EXPECT_EQ(StreamBytes(gsfFile.get(), "\\Big"), streams[0].second);
+        EXPECT_EQ(StreamBytes(gsfFile.get(), "\\Tail"), streams[1].second);
+    } else {
+        ADD_FAILURE() << "gsf (libgsf-bin) not installed: the independent writer's DIFAT was not checked";
+    }
+    if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available";
+    SaveBytes(dir.file("ours.cfb"), b);
+    EXPECT_EQ(OlefileListing(dir.file("ours.cfb")), Listing({{"Big", streams[0].second}, {"Tail", streams[1].second}}));
+}
+
+// ---- damaged files -----------------------------------------------------------------------------
+
+TEST(CompoundFileReading, DamagedFilesFailCleanly) {
+    // A file with a regular stream, a small one and a storage, each damage applied to a copy.
+    Owned owned;
+    auto reg = owned.stream("Reg", pattern(5000, 3));
+    auto small = owned.stream("Small", pattern(200, 4));
+    auto storage = make<CompoundFileStorage>(S("Dir").get());
+    auto inner = owned.stream("Inner", pattern(50, 5));
+    reg->m_pRightSibling_ = small.get();
+    small->m_pRightSibling_ = storage.get();
+    storage->m_pChild = inner.get();
+    auto list = MutableArray::create({reg, small, storage, inner});
+    const Bytes good = Write(list.get(), 2, -1, reg.get());
+    ASSERT_TRUE(Read(good));
+    // Layout: Reg sectors 0-9, mini stream 10, mini FAT 11, FAT 12, directory 13-14.
+    ASSERT_EQ(Get32(good, 48), 13u);
+    const size_t fat = 13 * 512, dir = 14 * 512, miniFat = 12 * 512;
+    auto entry = [&](int sid) { return dir + size_t(sid) * 128; };
+
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> damage;
+    } cases[] = {
+        {"unknown signature", [](Bytes& b) { b[0] = 0x00; }},
+        {"sector shift 10", [](Bytes& b) { b[30] = 10; }},
+        {"sector shift 40", [](Bytes& b) { b[30] = 40; }},
+        {"mini sector shift 7", [](Bytes& b) { b[32] = 7; }},
+        {"mini cutoff 4095", [](Bytes& b) { Set32(b, 56, 4095); }},
+        {"FAT count beyond the file", [](Bytes& b) { Set32(b, 44, 0x7FFFFFFF); }},
+        {"FAT count beyond header and DIFAT", [](Bytes& b) { Set32(b, 44, 110); }},
+        {"mini FAT count beyond the file", [](Bytes& b) { Set32(b, 64, 0x40000000); }},
+        {"FAT sector outside the file", [](Bytes& b) { Set32(b, 76, 5000); }},
+        {"loop in a stream chain", [&](Bytes& b) { Set32(b, fat + 4 * 3, 1); }},
+        {"FAT marker inside a chain", [&](Bytes& b) { Set32(b, fat + 4 * 3, 0xFFFFFFFD); }},
+        {"free sector inside a chain", [&](Bytes& b) { Set32(b, fat + 4 * 3, 0xFFFFFFFF); }},
+        {"chain shorter than the size", [&](Bytes& b) { Set32(b, fat + 4 * 3, 0xFFFFFFFE); }},
+        {"chain leaves the table", [&](Bytes& b) { Set32(b, fat + 4 * 3, 200); }},
+        {"stream larger than its chain", [&](Bytes& b) { Set32(b, entry(1) + 120, 6000); }},
+        {"stream size beyond the file", [&](Bytes& b) { Set32(b, entry(1) + 120, 0xFFFFFF00); }},
+        {"stream starts outside the file", [&](Bytes& b) { Set32(b, entry(1) + 116, 90000); }},
+        {"directory chain loops", [&](Bytes& b) { Set32(b, fat + 4 * 14, 13); }},
+        {"loop in the mini FAT", [&](Bytes& b) { Set32(b, miniFat + 4 * 1, 0); }},
+        {"mini sector beyond the mini stream", [&](Bytes& b) { Set32(b, entry(2) + 116, 100); }},
+        {"mini stream size beyond its chain", [&](Bytes& b) { Set32(b, entry(0) + 120, 5000); }},
+        {"sibling link beyond the directory", [&](Bytes& b) { Set32(b, entry(2) + 72, 40); }},
+        {"sibling cycle", [&](Bytes& b) { Set32(b, entry(3) + 72, 1); }},
+        {"storage is its own child", [&](Bytes& b) { Set32(b, entry(3) + 76, 3); }},
+        {"child link back to the root", [&](Bytes& b) { Set32(b, entry(3) + 76, 0); }},
+        {"root entry of the wrong type", [&](Bytes& b) { b[entry(0) + 66] = 1; }},
+        {"root entry unallocated", [&](Bytes& b) { b[entry(0) + 66] = 0; }},
+        {"cut inside the header", [](Bytes& b) { b.resize(300); }},
+        {"cut inside the FAT", [&](Bytes& b) { b.resize(fat + 100); }},
+        {"cut inside the directory", [&](Bytes& b) { b.resize(dir + 100); }},
+        {"cut inside a stream", [](Bytes& b) { b.resize(512 * 4); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = good;
+        c.damage(b);
+        EXPECT_FALSE(Read(b));
+        // The path search either fails or raises the read error to its caller; both are clean.
+        MemoryInputStream in(b.data(), uint32_t(b.size()));
+        uint32_t length = 0xDEAD;
+        try {
+            Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundStream(&in, S("\\Reg").get(), &length, nullptr);
+            if (data) {
+                EXPECT_EQ(data->vector(), pattern(5000, 3));
+            } else {
+                EXPECT_EQ(length, 0u);
+            }
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.name(), "Read Error");
+        }
+    }
+}
+
+TEST(CompoundFileReading, DifatLoopFails) {
+    const uint32_t big = 110u * 128u * 512u;
+    Owned owned;
+    Bytes b = WriteFlat({{"Big", pattern(big, 5)}}, owned);
+    ASSERT_TRUE(Read(b));
+    // Two DIFAT sectors claimed, the first pointing at itself.
+    const uint32_t difStart = Get32(b, 68);
+    Set32(b, 72, 2);
+    Set32(b, 44, 109 + 127 + 5);
+    Set32(b, (difStart + 1) * 512 + 127 * 4, difStart);
+    EXPECT_FALSE(Read(b));
+}
+
+// ---- model -------------------------------------------------------------------------------------
+
+TEST(CompoundFileModel, NamesIdentifiersAndData) {
+    DirectoryEntry entry(1);
+    ASSERT_TRUE(entry.SetName(S("EncryptionIn").get()));
+    EXPECT_EQ(entry.m_pEntry->_cb, 26);
+    EXPECT_TRUE(std::all_of(entry.m_pEntry->_ab + 24, entry.m_pEntry->_ab + 64, [](uint8_t v) { return v == 0; }));
+    EXPECT_TRUE(entry.Match(S("encryptionIN").get()));
+
+    uint8_t noZero[64];
+    for (int i = 0; i < 64; i += 2) {
+        noZero[i] = uint8_t('a' + i / 2 % 26);
+        noZero[i + 1] = 0;
+    }
+    EXPECT_EQ(CompoundFileHelper::newStringWithLMUnicodeBytes(noZero, 0, 64)->length(), 32u);
+    EXPECT_EQ(CompoundFileHelper::newStringWithLMUnicodeBytes(noZero, 0, 7)->length(), 3u);
+
+    UID_CLASS id;
+    EXPECT_TRUE(id.IsNull());
+    id.Setup(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    EXPECT_FALSE(id.IsNull());
+    UID_CLASS word;
+    CompoundFileHelper::SetupRootEntryCLSID(&word, 2);
+    uint8_t form[16];
+    word.CopyToData(form);
+    const uint8_t expected[16] = {0x06, 0x09, 0x02, 0x00, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
+    EXPECT_EQ(std::memcmp(form, expected, 16), 0);
+    MemoryInputStream in(form, 16);
+    UID_CLASS back;
+    ASSERT_TRUE(back.ReadFromStream(&in));
+    EXPECT_TRUE(back.Match(&word));
+    UID_CLASS fresh, other;
+    ASSERT_TRUE(fresh.Generate());
+    ASSERT_TRUE(other.Generate());
+    EXPECT_FALSE(fresh.Match(&other));
+
+    uint8_t keep[4] = {1, 2, 3, 4};
+    CompoundFileStream stream(keep, 4, S("S").get());
+    stream.SetData(static_cast<uint8_t*>(std::malloc(2)), 2, true);  // the old buffer is the caller's
+    EXPECT_EQ(keep[3], 4);
+    EXPECT_EQ(stream.GetData()->length(), 2u);
+}
