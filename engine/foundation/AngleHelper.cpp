@@ -1,5 +1,7 @@
 #include "engine/foundation/AngleHelper.h"
 
+#include "engine/foundation/UnitTestHelper.h"
+
 #include <cmath>
 
 namespace tsr::AngleHelper {
@@ -48,5 +50,41 @@ double NormalizeDegrees(double angle, bool positive) {
         return Normalize(angle, 0.0, 360.0, 360.0);
     return Normalize(angle, -180.0, 180.0, 360.0);
 }
+
+namespace {
+
+bool TestNormalize() {
+    return NormalizeDegrees(360, true) == 0 && NormalizeDegrees(-90, true) == 270 &&
+           NormalizeDegrees(180, false) == -180 && NormalizeDegrees(-180, false) == -180 &&
+           NormalizeDegrees(540, false) == -180 && NormalizeRadians(kFullTurnRadians, true) == 0;
+}
+
+bool TestRotate() {
+    return RotateDegrees(350, 20, true) == 10 && RotateDegrees(10, 20, false) == 350 && InvertDegrees(90) == 270 &&
+           InvertDegrees(0) == 0;
+}
+
+bool TestConvert() {
+    return DegreesToRadians(180) == kHalfTurnRadians && RadiansToDegrees(kHalfTurnRadians) == 180;
+}
+
+}  // namespace
+
+void Test(UnitTestHelper* helper) {
+    uint32_t group = 0;
+    if (!helper || !helper->RegisterGroup(String::literal(u"TestAngleHelper"), &group))
+        return;
+    const struct {
+        const char16_t* name;
+        bool (*run)();
+    } tests[] = {{u"Normalize", TestNormalize}, {u"Rotate", TestRotate}, {u"Convert", TestConvert}};
+    for (const auto& test : tests) {
+        if (helper->RegisterTest(String::literal(test.name), nullptr))
+            helper->CurrentTestComplete(test.run());
+    }
+    helper->GroupComplete(group);
+}
+
+void testTest() { Test(make<UnitTestHelper>()); }
 
 }  // namespace tsr::AngleHelper

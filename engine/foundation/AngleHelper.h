@@ -4,6 +4,10 @@
 // The turn constants are 15-significant-digit decimal values, not
 // full-precision pi; results are expected to agree with them to the bit.
 
+namespace tsr {
+class UnitTestHelper;
+}  // namespace tsr
+
 namespace tsr::AngleHelper {
 
 inline constexpr double kFullTurnRadians = 6.28318530717958;
@@ -23,5 +27,9 @@ double InvertDegrees(double angle);
 // turn (inclusive) to half a turn (exclusive). A non-finite angle gives NaN.
 double NormalizeRadians(double angle, bool positive);
 double NormalizeDegrees(double angle, bool positive);
+
+// Built-in self-test: the group "TestAngleHelper"; testTest runs it with a new harness.
+void Test(UnitTestHelper* helper);
+void testTest();
 
 }  // namespace tsr::AngleHelper

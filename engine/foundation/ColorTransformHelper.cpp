@@ -2,6 +2,7 @@
 
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/NumericConversion.h"
+#include "engine/foundation/UnitTestHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -374,5 +375,59 @@ bool ColorsComparisionHelper(uint32_t a, uint32_t b) {
     }
     return true;
 }
+
+namespace {
+
+// Known results of the transforms, compared with the one-unit tolerance of
+// ColorsComparisionHelper.
+bool TestHlsTransforms() {
+    const uint32_t c = 0x4BACC6FF;
+    return ColorsComparisionHelper(ApplyTint(0x4F81BDFF, 0.2), 0xDBE5F1FF) &&
+           ColorsComparisionHelper(ApplyComplement(c), 0xC5644BFF) &&
+           ColorsComparisionHelper(ApplyHueModulation(c, 0.6), 0x54C54BFF) &&
+           ColorsComparisionHelper(ApplyHueOffset(c, 0.6), 0xC5AE4BFF) &&
+           ColorsComparisionHelper(ApplyLuminance(c, 0.6), 0x64B7CDFF) &&
+           ColorsComparisionHelper(ApplyLuminanceModulation(c, 0.6), 0x276A7CFF) &&
+           ColorsComparisionHelper(ApplyLuminanceOffset(0x865517FF, 0.6), 0xF8E9D6FF) &&
+           ColorsComparisionHelper(ApplySaturation(0xF4017BFF, 0.6), 0xC4307AFF) &&
+           ColorsComparisionHelper(ApplySaturationModulation(0x4F81BDFF, 3.0), 0x0DA4FEFF) &&
+           ColorsComparisionHelper(ApplySaturationOffset(0x017DF3FF, 0.6), 0x007DF3FF);
+}
+
+bool TestChannelTransforms() {
+    const uint32_t c = 0x4BACC6FF;
+    return ColorsComparisionHelper(ApplyAlpha(c, 0.6), 0x4BACC699) &&
+           ColorsComparisionHelper(ApplyAlphaModulation(0x4BACC699, 0.6), 0x4BACC65B) &&
+           ColorsComparisionHelper(ApplyAlphaOffset(0x4BACC699, 0.3), 0x4BACC6E5) &&
+           ColorsComparisionHelper(ApplyRed(c, 0.6), 0x99ACC6FF) &&
+           ColorsComparisionHelper(ApplyRedModulation(c, 0.3), 0x16ACC6FF) &&
+           ColorsComparisionHelper(ApplyRedOffset(c, 0.3), 0x97ACC6FF) &&
+           ColorsComparisionHelper(ApplyGreenOffset(c, 0.3), 0x4BF8C6FF) &&
+           ColorsComparisionHelper(ApplyBlueModulation(c, 0.6), 0x4BAC76FF) &&
+           ColorsComparisionHelper(ApplyGray(c), 0x909090FF);
+}
+
+bool TestLayouts() { return RGBAToARGB(0x11223344) == 0x44112233 && ARGBToRGBA(0x44112233) == 0x11223344; }
+
+}  // namespace
+
+void Test(UnitTestHelper* helper) {
+    uint32_t group = 0;
+    if (!helper || !helper->RegisterGroup(String::literal(u"TestColorTransformHelper"), &group))
+        return;
+    const struct {
+        const char16_t* name;
+        bool (*run)();
+    } tests[] = {{u"HLSTransforms", TestHlsTransforms},
+                 {u"ChannelTransforms", TestChannelTransforms},
+                 {u"Layouts", TestLayouts}};
+    for (const auto& test : tests) {
+        if (helper->RegisterTest(String::literal(test.name), nullptr))
+            helper->CurrentTestComplete(test.run());
+    }
+    helper->GroupComplete(group);
+}
+
+void testTest() { Test(make<UnitTestHelper>()); }
 
 }  // namespace tsr::ColorTransformHelper

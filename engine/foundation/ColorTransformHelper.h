@@ -8,6 +8,10 @@
 // we exchange depend on that.
 #include <cstdint>
 
+namespace tsr {
+class UnitTestHelper;
+}  // namespace tsr
+
 namespace tsr::ColorTransformHelper {
 
 uint32_t ApplyTint(uint32_t color, double v);
@@ -72,5 +76,10 @@ uint32_t ClientColorToRGBA(uint32_t color);
 
 // True when each of the four bytes differs by at most one.
 bool ColorsComparisionHelper(uint32_t a, uint32_t b);
+
+// Built-in self-test: the group "TestColorTransformHelper"; testTest runs it
+// with a new harness.
+void Test(UnitTestHelper* helper);
+void testTest();
 
 }  // namespace tsr::ColorTransformHelper

@@ -1,5 +1,7 @@
 #include "engine/foundation/AngleHelper.h"
 
+#include "tests/engine/foundation/SelfTestExpectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +73,11 @@ TEST(AngleHelper, UnitConversionsUseTheFifteenDigitTurn) {
     // Not full-precision pi: the constants differ from M_PI past 15 digits.
     EXPECT_NE(A::DegreesToRadians(180), M_PI);
     EXPECT_DOUBLE_EQ(A::RadiansToDegrees(A::DegreesToRadians(123.5)), 123.5);
+}
+
+TEST(AngleHelper, BuiltInSelfTestPasses) {
+    ExpectSelfTestPasses(A::Test, "TestAngleHelper", 3);
+    A::testTest();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/EngineDefaults.h"
 
+#include "tests/engine/foundation/SelfTestExpectations.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -226,6 +228,11 @@ TEST(ColorTransformHelper, ComparisonAllowsOneUnitPerByte) {
     EXPECT_TRUE(C::ColorsComparisionHelper(0x11213141, 0x10203040));
     EXPECT_FALSE(C::ColorsComparisionHelper(0x10203040, 0x10203042));
     EXPECT_FALSE(C::ColorsComparisionHelper(0x00203040, 0xFF203040));
+}
+
+TEST(ColorTransformHelper, BuiltInSelfTestPasses) {
+    ExpectSelfTestPasses(C::Test, "TestColorTransformHelper", 3);
+    C::testTest();
 }
 
 }  // namespace
