@@ -12,16 +12,10 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-uint32_t Remaining(BaseBinaryInputStream* stream) {
-    const uint32_t length = stream->GetLength();
-    const uint32_t offset = stream->GetOffset();
-    return offset < length ? length - offset : 0;
-}
-
 // Every record of these arrays takes at least 4 bytes: a count beyond that is a damaged stream,
 // refused before anything is allocated for it.
 void CheckCount(BaseBinaryInputStream* stream, uint32_t count) {
-    if (count > Remaining(stream) / 4) RR::RaiseReadError();
+    if (count > stream->GetBytesRemaining() / 4) RR::RaiseReadError();
 }
 
 bool Skip(BaseBinaryInputStream* stream, uint32_t count) {
@@ -65,7 +59,7 @@ uint32_t RecordsLength(const Array* array) {
 
 bool UNICODE_LP_P4::ReadFromStream(BaseBinaryInputStream* stream) {
     if (!RR::ReadUInt(stream, &Length)) return false;
-    if (Length > Remaining(stream)) RR::RaiseReadError();
+    if (Length > stream->GetBytesRemaining()) RR::RaiseReadError();
     Data.assign(Length / 2, 0);
     const bool result = RR::ReadWordArray(stream, reinterpret_cast<uint16_t*>(Data.data()), Length / 2, true);
     return result && Skip(stream, Length & 2);
@@ -93,7 +87,7 @@ bool UTF_8_LP_P4::ReadFromStream(BaseBinaryInputStream* stream) {
     if (!RR::ReadUInt(stream, &Length)) return false;
     Data.clear();
     if (Length) {
-        if (Length > Remaining(stream)) RR::RaiseReadError();
+        if (Length > stream->GetBytesRemaining()) RR::RaiseReadError();
         Data.resize(Length);
         if (!RR::ReadData(stream, Data.data(), 0, Length, true)) return false;
     }

@@ -20,16 +20,10 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-uint32_t Remaining(BaseBinaryInputStream* stream) {
-    const uint32_t length = stream->GetLength();
-    const uint32_t offset = stream->GetOffset();
-    return offset < length ? length - offset : 0;
-}
-
 // A buffer for count bytes that the stream must still hold: a size field cannot make us allocate
 // more than the record could contain.
 uint8_t* ReadBuffer(BaseBinaryInputStream* stream, uint32_t count) {
-    if (count > Remaining(stream)) RR::RaiseReadError();
+    if (count > stream->GetBytesRemaining()) RR::RaiseReadError();
     auto* buffer = static_cast<uint8_t*>(SafeMalloc(count ? count : 1));
     if (!RR::ReadData(stream, buffer, 0, count, true)) {
         free(buffer);
@@ -226,7 +220,7 @@ bool EncryptionInfoAgile::ReadFromStream(BaseBinaryInputStream* stream) {
     if (!EncryptionVersionInfo->ReadFromStream(stream)) return false;
     uint32_t reserved = 0;
     if (!RR::ReadUInt(stream, &reserved)) return false;
-    XMLLength = Remaining(stream);
+    XMLLength = stream->GetBytesRemaining();
     XmlEncryptionDescriptor.resize(XMLLength);
     if (!RR::ReadData(stream, XmlEncryptionDescriptor.data(), 0, XMLLength, true)) return false;
     std::string_view text(reinterpret_cast<const char*>(XmlEncryptionDescriptor.data()), XMLLength);

@@ -26,14 +26,6 @@ std::u16string_view withoutLeadingSlash(const String* s) {
     return v;
 }
 
-// Letter case folded one code unit at a time, the same in every locale.
-bool equalIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && text::FoldCase(a[i]) != text::FoldCase(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 Ref<String> ZipHelper::DecodeEntryName(const char* bytes, uint32_t length, bool flaggedUTF8) {
@@ -86,7 +78,7 @@ ZippedFile* ZipFile::FindZippedFileInList(const String* path, const Array* list)
     for (const auto& object : *list) {
         auto* entry = dynamic_cast<ZippedFile*>(object.get());
         if (!entry) continue;
-        if (equalIgnoringCase(withoutLeadingSlash(entry->GetFilePath()), sought)) return entry;
+        if (text::EqualIgnoringCase(withoutLeadingSlash(entry->GetFilePath()), sought)) return entry;
     }
     return nullptr;
 }

@@ -62,13 +62,6 @@ constexpr PresetPair kPresets[] = {
     {u"actionButtonSound", 199}, {u"actionButtonMovie", 200},
 };
 
-bool equalIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && text::FoldCase(a[i]) != text::FoldCase(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 uint32_t GetNextObjectNumber() {
@@ -237,9 +230,9 @@ bool MSOSPTFromPrst(const String* presetName, int32_t* shapeType) {
     };
     if (!presetName) return set(1);
     const std::u16string_view name = presetName->view();
-    if (name.empty() || equalIgnoringCase(name, u"notPrimitive")) return set(0);
+    if (name.empty() || text::EqualIgnoringCase(name, u"notPrimitive")) return set(0);
     for (const auto& p : kPresets)
-        if (equalIgnoringCase(name, p.name)) return set(p.type);
+        if (text::EqualIgnoringCase(name, p.name)) return set(p.type);
     return false;
 }
 

@@ -205,6 +205,13 @@ char16_t NumberSymbol(icu::DecimalFormatSymbols::ENumberFormatSymbol which, char
 
 }  // namespace
 
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
 char16_t DecimalSeparator() { return NumberSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol, u'.'); }
 
 char16_t GroupingSeparator() { return NumberSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, u','); }

@@ -20,6 +20,8 @@ std::u16string Capitalize(std::u16string_view text);
 // Simple one-to-one case folding of a single code unit, for searches whose match length
 // must equal the sought text's length.
 char16_t FoldCase(char16_t c);
+// Equality under FoldCase, unit by unit: the same answer in every locale.
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // Character classes by Unicode general category, as the platform's character sets define them.
 bool IsLetter(uint32_t codePoint);        // L* and M* (combining marks count as letters)
 bool IsDigit(uint32_t codePoint);         // Nd
