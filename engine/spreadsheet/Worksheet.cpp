@@ -1,6 +1,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Null.h"
@@ -196,6 +197,59 @@ Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* create
     }
     if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
     return cell;
+}
+
+bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
+    if (!IsInsideSheet(column, row)) return false;
+    Ref<MutableArray> list = GetOrCreateRow(row);
+    if (cell) {
+        Ref<Cell> old(static_cast<Cell*>(ObjectAt(list, column)));
+        CellFormat* oldFormat = old ? old->GetFormat() : nullptr;
+        if (oldFormat && (!cell->GetFormat() || oldFormat->GetDisplayType() != CellFormat::DisplayTypeGeneral)) {
+            cell->SetFormat(oldFormat);
+        }
+    }
+    StoreAt(list, column, cell);
+    if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
+    return true;
+}
+
+// --- values --------------------------------------------------------------------------------------
+
+void Worksheet::SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType,
+                                    int32_t displayType) {
+    Ref<Cell> cell = GetOrCreateCell(column, row);
+    if (!cell) return;
+    cell->SetNumericValue(number, cellType, displayType);
+    SetDirty();
+    ClearCache();
+}
+
+Ref<String> Worksheet::GetCellValue(uint32_t column, uint32_t row) {
+    const bool previous = SetInternalCallsAllowed(true);
+    Ref<String> text;
+    try {
+        if (Ref<Cell> cell = GetCell(column, row)) {
+            Ref<MutableArray> stack = MutableArray::create();
+            WorksheetError error;
+            text = cell->newValue(GetDefaultFormat(column, row), false, stack, row, column, &error);
+        }
+    } catch (...) {
+        // One broken cell must not stop the grid from drawing the others.
+        text = nullptr;
+    }
+    SetInternalCallsAllowed(previous);
+    return text ? text : String::create(std::u16string());
+}
+
+Ref<String> Worksheet::GetEditString(uint32_t column, uint32_t row) {
+    Ref<String> text;
+    try {
+        if (Ref<Cell> cell = GetCell(column, row)) text = cell->GetEditString(true);
+    } catch (...) {
+        text = nullptr;
+    }
+    return text ? text : String::create(std::u16string());
 }
 
 // --- formats -------------------------------------------------------------------------------------

@@ -77,6 +77,18 @@ public:
     // Null for a position outside the sheet.
     Ref<Cell> GetOrCreateCell(uint32_t column, uint32_t row, bool* created = nullptr);
 
+    // Stores a new cell in place of the old one. An old non-general format (a date, a currency …)
+    // stays with the position, as does any old format when the new cell brings none.
+    bool AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell);
+
+    // --- values ----------------------------------------------------------------------------------
+    // Stores a number directly, as the file readers do; a position outside the sheet is skipped.
+    void SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType, int32_t displayType);
+    // The display text; never null (empty for no cell, or when the value cannot be built).
+    Ref<String> GetCellValue(uint32_t column, uint32_t row);
+    // The text as the formula bar shows it; never null.
+    Ref<String> GetEditString(uint32_t column, uint32_t row);
+
     // --- formats ---------------------------------------------------------------------------------
     CellFormat* GetSheetDefaultFormat() const { return m_pDefaultFormat.get(); }
     CellFormat* GetRowDefaultFormat(uint32_t row) const;

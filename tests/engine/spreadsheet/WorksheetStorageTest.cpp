@@ -179,3 +179,52 @@ TEST_F(WorksheetStorageTest, SheetWithoutWorkbook) {
     EXPECT_FALSE(sheet->Use1904DateSystem());
     sheet->SetDirty();  // nothing to mark, must not fail
 }
+
+TEST_F(WorksheetStorageTest, ReplacingKeepsANonGeneralFormat) {
+    struct Case {
+        int32_t oldDisplay;
+        bool newBringsFormat;
+        bool keepsOld;
+    };
+    const Case cases[] = {
+        {CellFormat::DisplayTypeCurrency, true, true},  // a currency position stays currency
+        {CellFormat::DisplayTypeCurrency, false, true},
+        {CellFormat::DisplayTypeGeneral, false, true},
+        {CellFormat::DisplayTypeGeneral, true, false},  // the new cell's own format wins over general
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.oldDisplay << "/" << c.newBringsFormat);
+        Ref<Worksheet> s = Worksheet::worksheet();
+        Ref<Cell> old = Cell::cell(s);
+        Ref<CellFormat> oldFormat = make<CellFormat>();
+        oldFormat->SetDisplayType(c.oldDisplay);
+        old->SetFormat(oldFormat);
+        s->SetCell(1, 1, old);
+        Ref<Cell> fresh = Cell::cell(s);
+        Ref<CellFormat> freshFormat = make<CellFormat>();
+        if (c.newBringsFormat) fresh->SetFormat(freshFormat);
+        ASSERT_TRUE(s->AddOrReplaceCell(1, 1, fresh));
+        EXPECT_EQ(s->GetCell(1, 1), fresh);
+        EXPECT_EQ(fresh->GetFormat() == oldFormat.get(), c.keepsOld);
+    }
+    EXPECT_FALSE(sheet->AddOrReplaceCell(16384, 0, Cell::cell(sheet)));
+}
+
+TEST_F(WorksheetStorageTest, NumericValuesAndTheirTexts) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> s = book->CreateEmptyWorksheet(u"S"_s);
+    book->SetClean(true);
+    s->SetCellNumericValue(1, 2, 42.5, Cell::CellTypeNumber, 0);
+    EXPECT_TRUE(book->IsDirty());
+    EXPECT_FALSE(book->InternalCallsAllowed());
+    EXPECT_EQ(Text(s->GetCellValue(1, 2)), u"42.5");
+    EXPECT_EQ(Text(s->GetEditString(1, 2)), u"42.5");
+    EXPECT_EQ(Text(s->GetCellValue(2, 1)), u"");  // no cell: empty, never null
+    EXPECT_EQ(Text(s->GetEditString(2, 1)), u"");
+    EXPECT_EQ(s->GetRowCount(), 3u);
+
+    book->SetClean(true);
+    s->SetCellNumericValue(0, 0xFFFFFFFFu, 1, Cell::CellTypeNumber, 0);  // outside: skipped
+    EXPECT_FALSE(book->IsDirty());
+    EXPECT_EQ(s->GetRow(0xFFFFFFFFu), nullptr);
+}
