@@ -10,6 +10,7 @@ namespace tsr::WorkbookHelper {
 
 namespace {
 uint32_t g_uiDefaultCurrencyCode = 1002;
+uint16_t g_usDefaultCountryCode = 1;
 
 Ref<MutableString> CopyWithout(const String* text, bool (*matches)(char16_t)) {
     if (!text) return nullptr;
@@ -27,6 +28,8 @@ Ref<MutableString> CopyWithout(const String* text, bool (*matches)(char16_t)) {
 
 uint32_t get_uiDefaultCurrencyCode() { return g_uiDefaultCurrencyCode; }
 void set_uiDefaultCurrencyCode(uint32_t code) { g_uiDefaultCurrencyCode = code; }
+uint16_t get_usDefaultCountryCode() { return g_usDefaultCountryCode; }
+void set_usDefaultCountryCode(uint16_t code) { g_usDefaultCountryCode = code; }
 
 bool IsNumericOrDate(int32_t baseType) { return baseType == 2 || baseType == 5; }
 

@@ -19,6 +19,9 @@ namespace WorkbookHelper {
 // The currency code that new cell formats take (1002, "$", until the application sets another).
 uint32_t get_uiDefaultCurrencyCode();
 void set_uiDefaultCurrencyCode(uint32_t code);
+// The country code every new workbook starts with (1 until the application sets another).
+uint16_t get_usDefaultCountryCode();
+void set_usDefaultCountryCode(uint16_t code);
 
 bool IsNumericOrDate(int32_t baseType);
 

@@ -1,19 +1,152 @@
 #pragma once
-// A worksheet of a workbook. For now it carries what cell values ask of their sheet: the date
-// system their serial numbers count in.
+// One sheet of a workbook: its name, its cells stored row by row, the default formats of rows,
+// columns and the sheet, the frozen-pane state and the value-cache switch.
+//
+// Cells are kept in a list of rows; each row is a list of cells by column. Empty slots hold the
+// shared null marker, and a list may be shorter than an index asked for: reads past the end give
+// null and never allocate. Every position takes the column before the row.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
+class Cell;
+class CellFormat;
+class Workbook;
+
 class Worksheet : public Object {
 public:
-    Worksheet() = default;
+    // The largest sheet any supported format can hold. Positions at or beyond these are refused,
+    // so a wild index from a file or a formula can never make storage grow to billions of slots.
+    static constexpr uint32_t kMaxRows = 1048576;
+    static constexpr uint32_t kMaxCols = 16384;
+    // Stands for an unknown count or the end of the sheet.
+    static constexpr uint32_t kNotKnown = 0xFFFFFFFFu;
 
-    // True when the workbook counts serial numbers from 1 January 1904.
-    bool Use1904DateSystem() const { return m_bUse1904DateSystem; }
+    // Worksheet::init: the workbook is a back reference and is not owned.
+    explicit Worksheet(Workbook* workbook = nullptr, const String* name = nullptr, uint32_t columnHint = 0,
+                       uint32_t rowHint = 0);
+    ~Worksheet() override;
+
+    static Ref<Worksheet> worksheetWithName(Workbook* workbook, const String* name, uint32_t columnHint,
+                                            uint32_t rowHint);
+    static Ref<Worksheet> worksheet() { return worksheetWithName(nullptr, nullptr, 0, 0); }
+    void InitializeColumnCapacities(uint32_t columnHint, uint32_t rowHint);
+
+    Workbook* GetWorkbook() const;
+    void SetWorkbook_(Workbook* workbook);
+
+    // --- name ------------------------------------------------------------------------------------
+    Ref<String> GetName() const;
+    void SetName(const String* name);
+    // A valid sheet name (see IsValidSheetName) that no other sheet of the workbook carries.
+    bool CheckSetNameArguments(const String* name) const;
+    void DoSetName(const String* name);
+    void HighLevelSetName(const String* name);
+    void LowLevelSetName(const String* name);
+    // Non-empty, at most 31 characters, none of [ ] : * ? / \ — what every file format can store.
+    static bool IsValidSheetName(const String* name);
+
+    // --- the workbook's switches -----------------------------------------------------------------
+    bool InternalCallsAllowed() const;
+    bool SetInternalCallsAllowed(bool allowed);
+    bool Use1904DateSystem() const;
+    // Only for a sheet outside any workbook (a workbook answers for its sheets).
     void SetUse1904DateSystem(bool flag) { m_bUse1904DateSystem = flag; }
+    void SetDirty();
+
+    // --- counts and limits -----------------------------------------------------------------------
+    uint32_t GetRowCount();
+    uint32_t GetColCount() const { return m_uiColumns; }
+    uint32_t GetRowExtent();
+    uint32_t GetColExtent() const;
+    static uint32_t GetMaxCols() { return kMaxCols; }
+    static uint32_t GetMaxRows() { return kMaxRows; }
+    static bool IsInsideSheet(uint32_t column, uint32_t row) { return column < kMaxCols && row < kMaxRows; }
+
+    // --- rows and cells (no dirty marking, no cache clearing) -------------------------------------
+    Ref<MutableArray> GetRow(uint32_t row) const;
+    // Null for a row outside the sheet.
+    Ref<MutableArray> GetOrCreateRow(uint32_t row);
+    Ref<Cell> GetCell(uint32_t column, uint32_t row) const;
+    // False, with nothing stored, for a position outside the sheet.
+    bool SetCell(uint32_t column, uint32_t row, Cell* cell);
+    // Null for a position outside the sheet.
+    Ref<Cell> GetOrCreateCell(uint32_t column, uint32_t row, bool* created = nullptr);
+
+    // Stores a new cell in place of the old one. An old non-general format (a date, a currency …)
+    // stays with the position, as does any old format when the new cell brings none.
+    bool AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell);
+
+    // --- values ----------------------------------------------------------------------------------
+    // Stores a number directly, as the file readers do; a position outside the sheet is skipped.
+    void SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType, int32_t displayType);
+    // The display text; never null (empty for no cell, or when the value cannot be built).
+    Ref<String> GetCellValue(uint32_t column, uint32_t row);
+    // The text as the formula bar shows it; never null.
+    Ref<String> GetEditString(uint32_t column, uint32_t row);
+
+    // --- formats ---------------------------------------------------------------------------------
+    CellFormat* GetSheetDefaultFormat() const { return m_pDefaultFormat.get(); }
+    CellFormat* GetRowDefaultFormat(uint32_t row) const;
+    CellFormat* GetColDefaultFormat(uint32_t column) const;
+    // Filling the default lists belongs to the formatting operations; these store one slot.
+    bool SetRowDefaultFormat_(uint32_t row, CellFormat* format);
+    bool SetColDefaultFormat_(uint32_t column, CellFormat* format);
+    // Row default, else column default, else the sheet default.
+    CellFormat* GetDefaultFormat(uint32_t column, uint32_t row) const;
+    CellFormat* GetCellFormat(uint32_t column, uint32_t row);
+
+    // --- frozen panes ----------------------------------------------------------------------------
+    uint32_t GetFrozenRows() const { return m_uiFrozenRows; }
+    uint32_t GetFrozenCols() const { return m_uiFrozenCols; }
+    uint32_t GetFrozenRowStart() const { return m_uiFrozenRowStart; }
+    uint32_t GetFrozenColStart() const { return m_uiFrozenColStart; }
+    void SetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn);
+    bool CheckSetFrozenStateArguments(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow,
+                                      uint32_t startColumn) const;
+    void DoSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn,
+                          bool skipWriteBack);
+    void HighLevelSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn);
+
+    // --- emptying --------------------------------------------------------------------------------
+    // Mode 0 removes the cell; any other mode empties it in place (mode 3 keeps its whole format).
+    Ref<Cell> ClearCell(uint32_t column, uint32_t row, int32_t mode);
+
+    // --- caches and references -------------------------------------------------------------------
+    bool IsCachingEnabled() const { return m_bCacheEnabled; }
+    bool EnableCaching(bool enable);
+    void ClearCache();
+    void DoClearCache();
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet);
+
+    // --- undo hooks: no worksheet edit records an undo step ---------------------------------------
+    void CreateCellUndo(uint32_t /*column*/, uint32_t /*row*/) {}
+    void CreateRenameWorksheetUndo() {}
+    void CreateFrozenPanesUndo() {}
 
 private:
+    // Stores into a list, first padding it with null markers up to the index.
+    static void StoreAt(MutableArray* list, uint32_t index, Object* object);
+    static Object* ObjectAt(const MutableArray* list, uint32_t index);
+
+    Ref<String> m_psName;
+    Ref<CellFormat> m_pDefaultFormat;
+    Ref<MutableArray> m_pColDefaults_;
+    Ref<MutableArray> m_pRowDefaults_;
+    Ref<MutableArray> m_pRows_;
+    uint32_t m_uiFrozenRows = 0;
+    uint32_t m_uiFrozenCols = 0;
+    uint32_t m_uiFrozenRowStart = 0;
+    uint32_t m_uiFrozenColStart = 0;
+    // Weak, so that a sheet a caller still holds never points into a released workbook.
+    WeakRef<Workbook> m_pWorkbook;
+    uint32_t m_uiRows = kNotKnown;
+    uint32_t m_uiColumns = 0;
+    bool m_bCacheEnabled = true;
     bool m_bUse1904DateSystem = false;
 };
 

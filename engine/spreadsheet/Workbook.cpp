@@ -1,0 +1,225 @@
+#include "engine/spreadsheet/Workbook.h"
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+
+namespace tsr {
+
+NamedValue::NamedValue(const String* name, CellBase* value)
+    : m_psName(name ? String::create(name->view()) : nullptr), m_pCellBase(value) {}
+
+NamedValue::~NamedValue() = default;
+
+Workbook::Workbook()
+    : m_pWorksheets_(MutableArray::create()),
+      m_pNamedValues(MutableArray::create()),
+      m_usCountry(WorkbookHelper::get_usDefaultCountryCode()) {}
+
+Workbook::~Workbook() = default;
+
+// --- the sheet list ------------------------------------------------------------------------------
+
+Worksheet* Workbook::FindWorksheetByIndex(uint32_t index) const {
+    if (index >= GetWorksheetCount()) return nullptr;
+    return static_cast<Worksheet*>(m_pWorksheets_->objectAtIndex(index));
+}
+
+int32_t Workbook::FindWorksheetIndex(const Worksheet* worksheet) const {
+    const uint32_t count = GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_pWorksheets_->objectAtIndex(i) == worksheet) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+Worksheet* Workbook::FindWorksheetByName(const String* name) const {
+    const uint32_t count = GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        Worksheet* sheet = FindWorksheetByIndex(i);
+        if (RirizoReruzu::MatchStringNoCase(sheet->GetName().get(), name)) return sheet;
+    }
+    return nullptr;
+}
+
+void Workbook::GetSheetNames(MutableArray* names) const {
+    if (!names) return;
+    const uint32_t count = GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) names->addObject(FindWorksheetByIndex(i)->GetName());
+}
+
+Ref<String> Workbook::GetSheetName(uint32_t index) const {
+    Worksheet* sheet = FindWorksheetByIndex(index);
+    return sheet ? sheet->GetName() : nullptr;
+}
+
+// --- creating ------------------------------------------------------------------------------------
+
+bool Workbook::CheckCreateWorksheetArguments(const String* name) const {
+    // Every format must be able to save the name, and formulas tell sheets apart by name.
+    return Worksheet::IsValidSheetName(name) && !FindWorksheetByName(name);
+}
+
+Ref<Worksheet> Workbook::CreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint) {
+    const bool previous = SetInternalCallsAllowed(true);
+    Ref<Worksheet> sheet;
+    if (CheckCreateWorksheetArguments(name)) {
+        CreateNewWorksheetUndo();
+        sheet = DoCreateWorksheet(name, columnHint, rowHint, false);
+    }
+    SetInternalCallsAllowed(previous);
+    return sheet;
+}
+
+Ref<Worksheet> Workbook::DoCreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint,
+                                           bool /*skipWriteBack*/) {
+    Ref<Worksheet> sheet = HighLevelCreateWorksheet(name, columnHint, rowHint);
+    SetDirty();
+    return sheet;
+}
+
+Ref<Worksheet> Workbook::HighLevelCreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint) {
+    Ref<Worksheet> sheet = Worksheet::worksheetWithName(this, name, columnHint, rowHint);
+    m_pWorksheets_->addObject(sheet);
+    return sheet;
+}
+
+void Workbook::AddWorksheet_(Worksheet* worksheet) {
+    if (!worksheet) return;
+    worksheet->SetWorkbook_(this);
+    m_pWorksheets_->addObject(Ref<Object>(worksheet));
+    SetDirty();
+}
+
+// --- deleting ------------------------------------------------------------------------------------
+
+void Workbook::DeleteWorksheet(uint32_t index) {
+    const bool previous = SetInternalCallsAllowed(true);
+    if (CheckDeleteWorksheetArguments(index)) {
+        CreateDeleteWorksheetUndo(index);
+        DoDeleteWorksheet(index);
+    }
+    SetInternalCallsAllowed(previous);
+}
+
+void Workbook::DoDeleteWorksheet(uint32_t index) {
+    HighLevelDeleteWorksheet(index);
+    SetDirty();
+}
+
+void Workbook::HighLevelDeleteWorksheet(uint32_t index) {
+    InvalidateReferenceToWorksheet(index);
+    Ref<Worksheet> sheet(FindWorksheetByIndex(index));
+    m_pWorksheets_->removeObjectAtIndex(index);
+    // A sheet still held elsewhere no longer belongs to this workbook.
+    sheet->SetWorkbook_(nullptr);
+    ClampSelection();
+    ClearCache();
+}
+
+void Workbook::InvalidateReferenceToWorksheet(uint32_t index) {
+    Worksheet* deleted = FindWorksheetByIndex(index);
+    if (!deleted) return;
+    const uint32_t count = GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (i != index) FindWorksheetByIndex(i)->InvalidateReferenceToWorksheet(deleted);
+    }
+}
+
+void Workbook::ClampSelection() {
+    const uint32_t count = GetWorksheetCount();
+    if (m_uiSelectedWorksheet >= count) m_uiSelectedWorksheet = count == 0 ? 0 : count - 1;
+}
+
+// --- moving --------------------------------------------------------------------------------------
+
+bool Workbook::CheckMoveWorksheetArguments(uint32_t from, uint32_t to) const {
+    const uint32_t count = GetWorksheetCount();
+    return from < count && to <= count && to != from;
+}
+
+bool Workbook::MoveWorksheet(uint32_t from, uint32_t to) {
+    const bool previous = SetInternalCallsAllowed(true);
+    const bool ok = CheckMoveWorksheetArguments(from, to);
+    if (ok) {
+        CreateMoveWorksheetUndo(from, to);
+        DoMoveWorksheet(from, to);
+    }
+    SetInternalCallsAllowed(previous);
+    return ok;
+}
+
+void Workbook::DoMoveWorksheet(uint32_t from, uint32_t to) {
+    HighLevelMoveWorksheet(from, to);
+    SetDirty();
+}
+
+void Workbook::HighLevelMoveWorksheet(uint32_t from, uint32_t to) {
+    Ref<Object> sheet(m_pWorksheets_->objectAtIndex(from));
+    m_pWorksheets_->removeObjectAtIndex(from);
+    const uint32_t index = from < to ? to - 1 : to;
+    if (index >= GetWorksheetCount()) {
+        m_pWorksheets_->addObject(sheet);
+    } else {
+        m_pWorksheets_->insertObject(sheet, index);
+    }
+    ClampSelection();
+}
+
+// --- selecting -----------------------------------------------------------------------------------
+
+void Workbook::SelectWorksheet(uint32_t index) {
+    const bool previous = SetInternalCallsAllowed(true);
+    if (CheckSelectWorksheetArguments(index)) DoSelectWorksheet(index);
+    SetInternalCallsAllowed(previous);
+}
+
+void Workbook::DoSelectWorksheet(uint32_t index) {
+    HighLevelSelectWorksheet(index);
+    SetDirty();
+}
+
+void Workbook::HighLevelSelectWorksheet(uint32_t index) { m_uiSelectedWorksheet = index; }
+
+// --- named values --------------------------------------------------------------------------------
+
+void Workbook::AddNamedValue(const String* name, CellBase* value) {
+    DeleteNamedValue(name);
+    m_pNamedValues->addObject(make<NamedValue>(name, value));
+}
+
+int32_t Workbook::FindNamedValueIndex(const String* name) const {
+    const uint32_t count = m_pNamedValues->count();
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* entry = static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(i));
+        if (RirizoReruzu::MatchStringNoCase(entry->GetName(), name)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+NamedValue* Workbook::FindNamedValue(const String* name) const {
+    const int32_t index = FindNamedValueIndex(name);
+    return index < 0 ? nullptr : static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(uint32_t(index)));
+}
+
+void Workbook::DeleteNamedValue(const String* name) {
+    const int32_t index = FindNamedValueIndex(name);
+    if (index >= 0) m_pNamedValues->removeObjectAtIndex(uint32_t(index));
+}
+
+// --- workbook-wide services ----------------------------------------------------------------------
+
+void Workbook::ClearCache() {
+    const uint32_t count = GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) FindWorksheetByIndex(i)->DoClearCache();
+    for (uint32_t i = 0; i < m_pNamedValues->count(); ++i) {
+        if (CellBase* value = static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(i))->GetValue()) {
+            value->ClearCache();
+        }
+    }
+}
+
+void Workbook::SetDefaultFont(CellFormat* font) { m_pDefaultFont = Ref<CellFormat>(font); }
+
+}  // namespace tsr

@@ -1,0 +1,110 @@
+#pragma once
+// The spreadsheet document: the worksheets in tab order, the selected sheet, the named values,
+// the country code and the default font read from a file.
+//
+// Each sheet operation runs in layers: a check (a failed check skips the edit silently), an undo
+// hook (no workbook edit records an undo step), then Do, which changes the model and marks the
+// workbook dirty. File readers call the Do and HighLevel operations directly.
+#include <cstdint>
+
+#include "engine/foundation/OfficeDocument.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class CellBase;
+class CellFormat;
+
+// One named value of a workbook: a name and a cell value (a cell, reference, range or array).
+class NamedValue : public Object {
+public:
+    NamedValue(const String* name, CellBase* value);
+    ~NamedValue() override;
+    String* GetName() const { return m_psName.get(); }
+    CellBase* GetValue() const { return m_pCellBase.get(); }
+
+private:
+    Ref<String> m_psName;
+    Ref<CellBase> m_pCellBase;
+};
+
+class Workbook : public OfficeDocument {
+public:
+    // Workbook::init.
+    Workbook();
+    ~Workbook() override;
+
+    // --- the sheet list ----------------------------------------------------------------------------
+    uint32_t GetWorksheetCount() const { return m_pWorksheets_->count(); }
+    Worksheet* FindWorksheetByIndex(uint32_t index) const;
+    // The position of that very sheet object, or -1.
+    int32_t FindWorksheetIndex(const Worksheet* worksheet) const;
+    // The first sheet whose name matches ignoring case, or null.
+    Worksheet* FindWorksheetByName(const String* name) const;
+    void GetSheetNames(MutableArray* names) const;
+    Ref<String> GetSheetName(uint32_t index) const;
+    uint32_t GetSelectedWorksheetIndex() const { return m_uiSelectedWorksheet; }
+
+    // --- sheet operations --------------------------------------------------------------------------
+    Ref<Worksheet> CreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint);
+    Ref<Worksheet> CreateEmptyWorksheet(const String* name) { return CreateWorksheet(name, 0, 0); }
+    // A valid sheet name that no sheet of the workbook carries yet, in any letter case.
+    bool CheckCreateWorksheetArguments(const String* name) const;
+    void CreateNewWorksheetUndo() {}
+    Ref<Worksheet> DoCreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint, bool skipWriteBack);
+    Ref<Worksheet> HighLevelCreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint);
+
+    void DeleteWorksheet(uint32_t index);
+    bool CheckDeleteWorksheetArguments(uint32_t index) const { return index < GetWorksheetCount(); }
+    void CreateDeleteWorksheetUndo(uint32_t /*index*/) {}
+    void DoDeleteWorksheet(uint32_t index);
+    void HighLevelDeleteWorksheet(uint32_t index);
+    void InvalidateReferenceToWorksheet(uint32_t index);
+
+    // to is an insertion point in the order before the move (the count appends).
+    bool MoveWorksheet(uint32_t from, uint32_t to);
+    bool CheckMoveWorksheetArguments(uint32_t from, uint32_t to) const;
+    void CreateMoveWorksheetUndo(uint32_t /*from*/, uint32_t /*to*/) {}
+    void DoMoveWorksheet(uint32_t from, uint32_t to);
+    void HighLevelMoveWorksheet(uint32_t from, uint32_t to);
+
+    void SelectWorksheet(uint32_t index);
+    bool CheckSelectWorksheetArguments(uint32_t index) const { return index < GetWorksheetCount(); }
+    void DoSelectWorksheet(uint32_t index);
+    void HighLevelSelectWorksheet(uint32_t index);
+
+    // Appends a sheet made elsewhere and takes it over; no check and no write-back.
+    void AddWorksheet_(Worksheet* worksheet);
+
+    // --- named values ------------------------------------------------------------------------------
+    // Replaces any entry of that name (in any letter case); the new entry goes last.
+    void AddNamedValue(const String* name, CellBase* value);
+    NamedValue* FindNamedValue(const String* name) const;
+    int32_t FindNamedValueIndex(const String* name) const;
+    void DeleteNamedValue(const String* name);
+    uint32_t GetNamedValueCount() const { return m_pNamedValues->count(); }
+
+    // --- workbook-wide services --------------------------------------------------------------------
+    // No file-level structures can be attached yet, so serial numbers count from 1900.
+    bool Use1904DateSystem() const { return false; }
+    void ClearCache();
+
+    uint16_t GetCountry() const { return m_usCountry; }
+    void SetCountry(uint16_t country) { m_usCountry = country; }
+    CellFormat* GetDefaultFont() const { return m_pDefaultFont.get(); }
+    void SetDefaultFont(CellFormat* font);
+
+private:
+    // The selection must always name a sheet (or be 0 when there is none).
+    void ClampSelection();
+
+    Ref<MutableArray> m_pWorksheets_;
+    Ref<MutableArray> m_pNamedValues;
+    uint16_t m_usCountry;
+    Ref<CellFormat> m_pDefaultFont;
+    uint32_t m_uiSelectedWorksheet = 0;
+};
+
+}  // namespace tsr

@@ -1,0 +1,386 @@
+#include "engine/spreadsheet/Worksheet.h"
+
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace {
+constexpr size_t kMaxSheetNameLength = 31;
+
+// Storage pre-sizing from a file's dimensions is only a hint: never reserve beyond the sheet.
+uint32_t ClampHint(uint32_t hint, uint32_t limit) { return hint < limit ? hint : limit; }
+}  // namespace
+
+Worksheet::Worksheet(Workbook* workbook, const String* name, uint32_t columnHint, uint32_t rowHint)
+    : m_psName(name ? String::create(name->view()) : String::literal(u"")),
+      m_pDefaultFormat(make<CellFormat>()),
+      m_pColDefaults_(MutableArray::create()),
+      m_pRowDefaults_(MutableArray::create()),
+      m_pRows_(MutableArray::create()),
+      m_pWorkbook(workbook) {
+    m_pRows_->mutableObjects().reserve(ClampHint(rowHint, kMaxRows));
+    if (columnHint != 0) InitializeColumnCapacities(columnHint, rowHint);
+}
+
+Worksheet::~Worksheet() = default;
+
+Ref<Worksheet> Worksheet::worksheetWithName(Workbook* workbook, const String* name, uint32_t columnHint,
+                                            uint32_t rowHint) {
+    return make<Worksheet>(workbook, name, columnHint, rowHint);
+}
+
+Workbook* Worksheet::GetWorkbook() const { return m_pWorkbook.get(); }
+
+void Worksheet::SetWorkbook_(Workbook* workbook) { m_pWorkbook = workbook; }
+
+void Worksheet::InitializeColumnCapacities(uint32_t columnHint, uint32_t rowHint) {
+    const uint32_t rows = ClampHint(rowHint, kMaxRows);
+    const uint32_t columns = ClampHint(columnHint, kMaxCols);
+    for (uint32_t row = 0; row < rows; ++row) {
+        if (ObjectAt(m_pRows_, row)) continue;
+        Ref<MutableArray> list = MutableArray::create();
+        list->mutableObjects().reserve(columns);
+        StoreAt(m_pRows_, row, list);
+    }
+}
+
+// --- storage helpers -----------------------------------------------------------------------------
+
+void Worksheet::StoreAt(MutableArray* list, uint32_t index, Object* object) {
+    std::vector<Ref<Object>>& slots = list->mutableObjects();
+    if (slots.size() <= index) slots.resize(size_t(index) + 1, Ref<Object>(Null::null()));
+    slots[index] = object ? Ref<Object>(object) : Ref<Object>(Null::null());
+}
+
+Object* Worksheet::ObjectAt(const MutableArray* list, uint32_t index) {
+    if (!list || index >= list->count()) return nullptr;
+    Object* object = list->objectAtIndex(index);
+    return object == Null::null() ? nullptr : object;
+}
+
+// --- name ----------------------------------------------------------------------------------------
+
+Ref<String> Worksheet::GetName() const { return String::create(m_psName->view()); }
+
+bool Worksheet::IsValidSheetName(const String* name) {
+    if (!name || name->length() == 0 || name->length() > kMaxSheetNameLength) return false;
+    for (char16_t c : name->view()) {
+        switch (c) {
+            case u'[': case u']': case u':': case u'*': case u'?': case u'/': case u'\\': return false;
+            default: break;
+        }
+    }
+    return true;
+}
+
+bool Worksheet::CheckSetNameArguments(const String* name) const {
+    if (!IsValidSheetName(name)) return false;
+    Workbook* workbook = GetWorkbook();
+    if (!workbook) return true;
+    // Renaming a sheet to its own name in another letter case is allowed.
+    Worksheet* holder = workbook->FindWorksheetByName(name);
+    return !holder || holder == this;
+}
+
+void Worksheet::SetName(const String* name) {
+    const bool previous = SetInternalCallsAllowed(true);
+    if (CheckSetNameArguments(name)) {
+        CreateRenameWorksheetUndo();
+        DoSetName(name);
+    }
+    SetInternalCallsAllowed(previous);
+}
+
+void Worksheet::DoSetName(const String* name) {
+    HighLevelSetName(name);
+    LowLevelSetName(name);
+    SetDirty();
+}
+
+void Worksheet::HighLevelSetName(const String* name) {
+    m_psName = name ? String::create(name->view()) : String::literal(u"");
+}
+
+// No file-level sheet can be attached yet, so there is nothing to write back.
+void Worksheet::LowLevelSetName(const String* /*name*/) {}
+
+// --- the workbook's switches ---------------------------------------------------------------------
+
+bool Worksheet::InternalCallsAllowed() const {
+    Workbook* workbook = GetWorkbook();
+    return workbook ? workbook->InternalCallsAllowed() : true;
+}
+
+bool Worksheet::SetInternalCallsAllowed(bool allowed) {
+    Workbook* workbook = GetWorkbook();
+    return workbook ? workbook->SetInternalCallsAllowed(allowed) : true;
+}
+
+bool Worksheet::Use1904DateSystem() const {
+    Workbook* workbook = GetWorkbook();
+    return workbook ? workbook->Use1904DateSystem() : m_bUse1904DateSystem;
+}
+
+void Worksheet::SetDirty() {
+    if (Workbook* workbook = GetWorkbook()) workbook->SetDirty();
+}
+
+// --- counts --------------------------------------------------------------------------------------
+
+uint32_t Worksheet::GetRowCount() {
+    if (m_uiRows != kNotKnown) return m_uiRows;
+    m_uiRows = 0;
+    for (uint32_t index = m_pRows_->count(); index > 0; --index) {
+        auto* row = static_cast<MutableArray*>(ObjectAt(m_pRows_, index - 1));
+        if (!row) continue;
+        for (const Ref<Object>& slot : row->mutableObjects()) {
+            if (slot.get() != Null::null()) {
+                m_uiRows = index;
+                return m_uiRows;
+            }
+        }
+    }
+    return m_uiRows;
+}
+
+uint32_t Worksheet::GetRowExtent() {
+    const uint32_t rows = GetRowCount();
+    return rows > m_pRowDefaults_->count() ? rows : m_pRowDefaults_->count();
+}
+
+uint32_t Worksheet::GetColExtent() const {
+    return m_uiColumns > m_pColDefaults_->count() ? m_uiColumns : m_pColDefaults_->count();
+}
+
+// --- rows and cells ------------------------------------------------------------------------------
+
+Ref<MutableArray> Worksheet::GetRow(uint32_t row) const {
+    return Ref<MutableArray>(static_cast<MutableArray*>(ObjectAt(m_pRows_, row)));
+}
+
+Ref<MutableArray> Worksheet::GetOrCreateRow(uint32_t row) {
+    if (row >= kMaxRows) return nullptr;
+    Ref<MutableArray> list = GetRow(row);
+    if (!list) {
+        list = MutableArray::create();
+        StoreAt(m_pRows_, row, list);
+    }
+    return list;
+}
+
+Ref<Cell> Worksheet::GetCell(uint32_t column, uint32_t row) const {
+    return Ref<Cell>(static_cast<Cell*>(ObjectAt(GetRow(row), column)));
+}
+
+bool Worksheet::SetCell(uint32_t column, uint32_t row, Cell* cell) {
+    if (!IsInsideSheet(column, row)) return false;
+    Ref<MutableArray> list = GetOrCreateRow(row);
+    StoreAt(list, column, cell);
+    if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
+    m_uiRows = kNotKnown;
+    return true;
+}
+
+Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* created) {
+    if (created) *created = false;
+    if (!IsInsideSheet(column, row)) return nullptr;
+    Ref<MutableArray> list = GetOrCreateRow(row);
+    Ref<Cell> cell(static_cast<Cell*>(ObjectAt(list, column)));
+    if (!cell) {
+        cell = Cell::cell(this);
+        StoreAt(list, column, cell);
+        if (created) *created = true;
+    }
+    if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
+    return cell;
+}
+
+bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
+    if (!IsInsideSheet(column, row)) return false;
+    Ref<MutableArray> list = GetOrCreateRow(row);
+    if (cell) {
+        Ref<Cell> old(static_cast<Cell*>(ObjectAt(list, column)));
+        CellFormat* oldFormat = old ? old->GetFormat() : nullptr;
+        if (oldFormat && (!cell->GetFormat() || oldFormat->GetDisplayType() != CellFormat::DisplayTypeGeneral)) {
+            cell->SetFormat(oldFormat);
+        }
+    }
+    StoreAt(list, column, cell);
+    if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
+    return true;
+}
+
+// --- values --------------------------------------------------------------------------------------
+
+void Worksheet::SetCellNumericValue(uint32_t column, uint32_t row, double number, int32_t cellType,
+                                    int32_t displayType) {
+    Ref<Cell> cell = GetOrCreateCell(column, row);
+    if (!cell) return;
+    cell->SetNumericValue(number, cellType, displayType);
+    SetDirty();
+    ClearCache();
+}
+
+Ref<String> Worksheet::GetCellValue(uint32_t column, uint32_t row) {
+    const bool previous = SetInternalCallsAllowed(true);
+    Ref<String> text;
+    try {
+        if (Ref<Cell> cell = GetCell(column, row)) {
+            Ref<MutableArray> stack = MutableArray::create();
+            WorksheetError error;
+            text = cell->newValue(GetDefaultFormat(column, row), false, stack, row, column, &error);
+        }
+    } catch (...) {
+        // One broken cell must not stop the grid from drawing the others.
+        text = nullptr;
+    }
+    SetInternalCallsAllowed(previous);
+    return text ? text : String::create(std::u16string());
+}
+
+Ref<String> Worksheet::GetEditString(uint32_t column, uint32_t row) {
+    Ref<String> text;
+    try {
+        if (Ref<Cell> cell = GetCell(column, row)) text = cell->GetEditString(true);
+    } catch (...) {
+        text = nullptr;
+    }
+    return text ? text : String::create(std::u16string());
+}
+
+// --- formats -------------------------------------------------------------------------------------
+
+CellFormat* Worksheet::GetRowDefaultFormat(uint32_t row) const {
+    return static_cast<CellFormat*>(ObjectAt(m_pRowDefaults_, row));
+}
+
+CellFormat* Worksheet::GetColDefaultFormat(uint32_t column) const {
+    return static_cast<CellFormat*>(ObjectAt(m_pColDefaults_, column));
+}
+
+bool Worksheet::SetRowDefaultFormat_(uint32_t row, CellFormat* format) {
+    if (row >= kMaxRows) return false;
+    StoreAt(m_pRowDefaults_, row, format);
+    return true;
+}
+
+bool Worksheet::SetColDefaultFormat_(uint32_t column, CellFormat* format) {
+    if (column >= kMaxCols) return false;
+    StoreAt(m_pColDefaults_, column, format);
+    return true;
+}
+
+CellFormat* Worksheet::GetDefaultFormat(uint32_t column, uint32_t row) const {
+    if (CellFormat* format = GetRowDefaultFormat(row)) return format;
+    if (CellFormat* format = GetColDefaultFormat(column)) return format;
+    return m_pDefaultFormat.get();
+}
+
+CellFormat* Worksheet::GetCellFormat(uint32_t column, uint32_t row) {
+    CellFormat* format = nullptr;
+    try {
+        if (Ref<Cell> cell = GetCell(column, row)) format = cell->GetFormat();
+        if (!format) format = GetDefaultFormat(column, row);
+    } catch (...) {
+        // A broken stored format string must not take the caller down: give what was found.
+    }
+    return format;
+}
+
+// --- frozen panes --------------------------------------------------------------------------------
+
+bool Worksheet::CheckSetFrozenStateArguments(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow,
+                                             uint32_t startColumn) const {
+    return splitRow != m_uiFrozenRows || splitColumn != m_uiFrozenCols || startRow != m_uiFrozenRowStart ||
+           startColumn != m_uiFrozenColStart;
+}
+
+void Worksheet::SetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn) {
+    const bool previous = SetInternalCallsAllowed(true);
+    if (CheckSetFrozenStateArguments(splitRow, splitColumn, startRow, startColumn)) {
+        CreateFrozenPanesUndo();
+        DoSetFrozenState(splitRow, splitColumn, startRow, startColumn, false);
+    }
+    SetInternalCallsAllowed(previous);
+}
+
+void Worksheet::DoSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn,
+                                 bool /*skipWriteBack*/) {
+    HighLevelSetFrozenState(splitRow, splitColumn, startRow, startColumn);
+    SetDirty();
+}
+
+void Worksheet::HighLevelSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow,
+                                        uint32_t startColumn) {
+    m_uiFrozenRows = splitRow;
+    m_uiFrozenCols = splitColumn;
+    m_uiFrozenRowStart = startRow;
+    m_uiFrozenColStart = startColumn;
+}
+
+// --- emptying ------------------------------------------------------------------------------------
+
+Ref<Cell> Worksheet::ClearCell(uint32_t column, uint32_t row, int32_t mode) {
+    Ref<MutableArray> list = GetRow(row);
+    Ref<Cell> cell(static_cast<Cell*>(ObjectAt(list, column)));
+    if (cell) {
+        if (mode == 0) {
+            StoreAt(list, column, nullptr);
+        } else {
+            cell->SetType(CellBase::CellTypeEmpty);
+            if (mode != 3) cell->ResetNonDataFormatting(mode);
+        }
+    }
+    SetDirty();
+    ClearCache();
+    return cell;
+}
+
+// --- caches and references -----------------------------------------------------------------------
+
+bool Worksheet::EnableCaching(bool enable) {
+    const bool previous = m_bCacheEnabled;
+    if (enable == previous) return previous;
+    if (previous) ClearCache();
+    m_bCacheEnabled = enable;
+    if (enable) ClearCache();
+    return previous;
+}
+
+void Worksheet::ClearCache() {
+    if (!m_bCacheEnabled) return;
+    if (Workbook* workbook = GetWorkbook()) {
+        workbook->ClearCache();
+    } else {
+        DoClearCache();
+    }
+}
+
+void Worksheet::DoClearCache() {
+    m_uiRows = kNotKnown;
+    const uint32_t rows = GetRowCount();
+    for (uint32_t row = 0; row < rows; ++row) {
+        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
+        if (!list) continue;
+        for (const Ref<Object>& slot : list->mutableObjects()) {
+            if (slot.get() != Null::null()) static_cast<Cell*>(slot.get())->ClearCache();
+        }
+    }
+}
+
+void Worksheet::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
+    const uint32_t rows = GetRowCount();
+    for (uint32_t row = 0; row < rows; ++row) {
+        auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));
+        if (!list) continue;
+        for (const Ref<Object>& slot : list->mutableObjects()) {
+            if (slot.get() != Null::null()) static_cast<Cell*>(slot.get())->InvalidateReferenceToWorksheet(worksheet);
+        }
+    }
+}
+
+}  // namespace tsr
