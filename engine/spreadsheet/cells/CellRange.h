@@ -1,0 +1,71 @@
+#pragma once
+// A reference to a rectangle of cells (A1:C10). The corners are kept as written, for the edit
+// text; everything that measures or walks the range uses its normalised bounds, so B3:A1 is the
+// same rectangle as A1:B3.
+#include <functional>
+
+#include "engine/spreadsheet/cells/CellRefBase.h"
+
+namespace tsr {
+
+class CellRange : public CellRefBase {
+public:
+    CellRange(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column1, int32_t row1, int32_t column2,
+              int32_t row2, bool columnFixed1, bool rowFixed1, bool columnFixed2, bool rowFixed2);
+
+    static Ref<CellRange> cellRange(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column1, int32_t row1,
+                                    int32_t column2, int32_t row2, bool columnFixed1, bool rowFixed1,
+                                    bool columnFixed2, bool rowFixed2) {
+        return make<CellRange>(worksheet, refWorksheet, column1, row1, column2, row2, columnFixed1, rowFixed1,
+                               columnFixed2, rowFixed2);
+    }
+
+    Ref<CellBase> copy(Worksheet* worksheet) override;
+    int32_t GetType() const override { return ValueKindRange; }
+
+    int32_t GetRow2() const { return m_iRow2; }
+    int32_t GetCol2() const { return m_iCol2; }
+    bool GetRowFixed2() const { return m_bRowFixed2; }
+    bool GetColFixed2() const { return m_bColFixed2; }
+
+    // Normalised bounds; 0xFFFFFFFF when the range is invalid.
+    uint32_t GetTopRow() const;
+    uint32_t GetBottomRow() const;
+    uint32_t GetLeftCol() const;
+    uint32_t GetRightCol() const;
+    // From the normalised bounds; 0 for an invalid range.
+    uint32_t GetWidth() const;
+    uint32_t GetHeight() const;
+    // A whole sheet holds 2^34 positions, more than 32 bits count.
+    uint64_t GetPositionCount() const { return static_cast<uint64_t>(GetWidth()) * GetHeight(); }
+    // Saturates at the largest 32-bit count.
+    int32_t GetValueCount() override;
+    bool IsCellInRange(uint32_t column, uint32_t row) const;
+
+    // Walks, row by row and left to right, only the positions of the range that lie within the
+    // first storedRows rows and storedColumns columns of the sheet: a huge range over a small
+    // sheet costs what the sheet holds. The visitor returns false to stop. Answers how many
+    // positions were visited.
+    uint64_t ForEachStoredPosition(uint32_t storedRows, uint32_t storedColumns,
+                                   const std::function<bool(uint32_t row, uint32_t column)>& visit) const;
+    // How many positions of the range lie within the stored part, by arithmetic.
+    uint64_t GetStoredPositionCount(uint32_t storedRows, uint32_t storedColumns) const;
+
+    // Shifts one coordinate pair unless fixed; a moving first coordinate that passes a fixed second
+    // one swaps the pair, so the fixed coordinate stays first.
+    static void ShiftRangeValues(int64_t& first, int64_t& second, bool& firstFixed, bool& secondFixed, int64_t delta);
+
+    void ShiftReferences(ShiftReferencesContext* shift) override;
+    Ref<String> GetEditString(bool topLevel) override;
+
+private:
+    // Stores new normalised rows and columns; off the sheet makes the range invalid.
+    void SetBounds(int64_t top, int64_t left, int64_t bottom, int64_t right);
+
+    int32_t m_iRow2;
+    int32_t m_iCol2;
+    bool m_bRowFixed2;
+    bool m_bColFixed2;
+};
+
+}  // namespace tsr

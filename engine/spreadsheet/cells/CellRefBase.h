@@ -1,0 +1,50 @@
+#pragma once
+// What a reference to one cell and a reference to a rectangle share: the referred sheet (not
+// owned), the first corner with its "$" flags and the validity. An invalid reference evaluates to
+// "#REF!" and never becomes valid again by itself.
+#include <cstdint>
+
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/CellBase.h"
+
+namespace tsr {
+
+class CellRefBase : public CellBase {
+public:
+    // The sheet's size: a coordinate at or past these does not denote a place.
+    static constexpr int64_t kMaxRows = 1048576;
+    static constexpr int64_t kMaxColumns = 16384;
+
+    static bool IsRowOnSheet(int64_t row) { return row >= 0 && row < kMaxRows; }
+    static bool IsColumnOnSheet(int64_t column) { return column >= 0 && column < kMaxColumns; }
+
+    // Column before row, as the builders hand them over.
+    CellRefBase(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column, int32_t row, bool columnFixed,
+                bool rowFixed);
+
+    bool GetValid() const { return m_Valid; }
+    void SetValid(bool valid) { m_Valid = valid; }
+    int32_t GetRow() const { return m_iRow; }
+    int32_t GetCol() const { return m_iCol; }
+    bool GetRowFixed() const { return m_bRowFixed; }
+    bool GetColFixed() const { return m_bColFixed; }
+    Worksheet* GetRefWorksheet() const { return m_pRefWorksheet.get(); }
+
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+
+protected:
+    // Steps common to every shift: false when the shift does not concern this reference.
+    bool ShiftApplies(const ShiftReferencesContext* shift) const;
+    void FollowToDestination(const ShiftReferencesContext* shift);
+    // The text in front of the reference naming another sheet, and the brackets.
+    Ref<String> DecorateEditString(const String* text) const;
+
+    bool m_Valid;
+    WeakRef<Worksheet> m_pRefWorksheet;
+    int32_t m_iRow;
+    int32_t m_iCol;
+    bool m_bRowFixed;
+    bool m_bColFixed;
+};
+
+}  // namespace tsr
