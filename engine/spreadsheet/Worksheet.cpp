@@ -1,5 +1,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 
+#include <algorithm>
+
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -338,6 +340,30 @@ Ref<Cell> Worksheet::ClearCell(uint32_t column, uint32_t row, int32_t mode) {
     SetDirty();
     ClearCache();
     return cell;
+}
+
+void Worksheet::DoEmptyCell(uint32_t column, uint32_t row, int32_t mode) { ClearCell(column, row, mode); }
+
+void Worksheet::DoEmptyCells(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int32_t mode) {
+    if (left > right || top > bottom) return;
+    for (uint32_t row = top; row <= bottom && row < m_pRows_->count(); ++row) {
+        Ref<MutableArray> list = GetRow(row);
+        if (!list || list->count() == 0) continue;
+        const uint32_t columnEnd = std::min<uint32_t>(right, list->count() - 1);
+        for (uint32_t column = left; column <= columnEnd; ++column) {
+            if (!ObjectAt(list, column)) continue;
+            Ref<Cell> cell(static_cast<Cell*>(ObjectAt(list, column)));
+            if (mode == 0) {
+                StoreAt(list, column, nullptr);
+            } else {
+                cell->SetType(CellBase::CellTypeEmpty);
+                if (mode != 3) cell->ResetNonDataFormatting(mode);
+            }
+        }
+    }
+    // One dirty mark and one cache clear for the whole block.
+    SetDirty();
+    ClearCache();
 }
 
 // --- caches and references -----------------------------------------------------------------------

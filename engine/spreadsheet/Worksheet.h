@@ -115,6 +115,10 @@ public:
     // --- emptying --------------------------------------------------------------------------------
     // Mode 0 removes the cell; any other mode empties it in place (mode 3 keeps its whole format).
     Ref<Cell> ClearCell(uint32_t column, uint32_t row, int32_t mode);
+    void DoEmptyCell(uint32_t column, uint32_t row, int32_t mode);
+    // Bounds inclusive; only stored positions are visited, so a range reaching the end of the
+    // sheet costs what the sheet holds, not what it could hold.
+    void DoEmptyCells(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int32_t mode);
 
     // --- caches and references -------------------------------------------------------------------
     bool IsCachingEnabled() const { return m_bCacheEnabled; }

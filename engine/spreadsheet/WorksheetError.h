@@ -39,15 +39,27 @@ public:
     int32_t GetErrorType() const { return m_eError; }
     bool HasError() const { return m_eError != ErrorNone; }
     bool IsNAError() const { return m_eError == ErrorNA; }
+    bool IsDivByZeroError() const { return m_eError == ErrorDivZero; }
+    bool IsInvalidReferenceError() const { return m_eError == ErrorRef; }
+    bool IsCircularReferenceError() const { return m_eError == ErrorCircular; }
     void ResetError() { m_eError = ErrorNone; }
 
     // The text of the held code.
     Ref<String> GetErrorValue() const { return GetErrorTypeString(m_eError); }
     // "#DIV/0!", "#VALUE!", ... for the codes that have a text of their own; "#ERROR!" for any other.
     static Ref<String> GetErrorTypeString(int32_t code);
+    // A new copy of the text (an empty text for null).
+    static Ref<String> GetErrorString(const String* text);
     static Ref<String> GetGeneralErrorString();
-    static Ref<String> GetInvalidArgsString();
+    static Ref<String> GetDivByZeroString();
+    static Ref<String> GetInvalidValueString();
     static Ref<String> GetInvalidReferenceString();
+    static Ref<String> GetInvalidFunctionString();
+    static Ref<String> GetInvalidNumberString();
+    static Ref<String> GetNAErrorString();
+    static Ref<String> GetCircularReferenceString();
+    static Ref<String> GetInvalidArgsString();
+    static Ref<String> GetInvalidDateString();
 
 private:
     int32_t m_eError = ErrorNone;

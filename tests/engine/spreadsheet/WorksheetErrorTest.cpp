@@ -30,12 +30,47 @@ TEST(WorksheetError, SettersAndTexts) {
         EXPECT_EQ(error.GetErrorType(), c.code);
         EXPECT_EQ(Text(error.GetErrorValue()), c.text);
         EXPECT_EQ(error.IsNAError(), c.code == 7);
+        EXPECT_EQ(error.IsDivByZeroError(), c.code == 2);
+        EXPECT_EQ(error.IsInvalidReferenceError(), c.code == 4);
+        EXPECT_EQ(error.IsCircularReferenceError(), c.code == 100);
         error.ResetError();
         EXPECT_FALSE(error.HasError());
     }
     for (int32_t other : {0, 1, 8, 9, 99, -4}) EXPECT_EQ(Text(WorksheetError::GetErrorTypeString(other)), u"#ERROR!");
     EXPECT_EQ(Text(WorksheetError::GetInvalidReferenceString()), u"#REF!");
     EXPECT_EQ(Text(WorksheetError::GetInvalidArgsString()), u"#ARG!");
+}
+
+TEST(WorksheetError, LaterSetterReplacesAndTextsAreFreshObjects) {
+    WorksheetError error;
+    EXPECT_EQ(Text(error.GetErrorValue()), u"#ERROR!");
+    error.SetNA();
+    error.SetDivByZero();
+    EXPECT_EQ(error.GetErrorType(), 2);
+    EXPECT_FALSE(error.IsNAError());
+
+    struct Named {
+        Ref<String> (*get)();
+        const char16_t* text;
+    };
+    const Named named[] = {
+        {&WorksheetError::GetGeneralErrorString, u"#ERROR!"},    {&WorksheetError::GetDivByZeroString, u"#DIV/0!"},
+        {&WorksheetError::GetInvalidValueString, u"#VALUE!"},    {&WorksheetError::GetInvalidReferenceString, u"#REF!"},
+        {&WorksheetError::GetInvalidFunctionString, u"#NAME?"},  {&WorksheetError::GetInvalidNumberString, u"#NUM!"},
+        {&WorksheetError::GetNAErrorString, u"#N/A"},            {&WorksheetError::GetCircularReferenceString, u"#CIRC!"},
+        {&WorksheetError::GetInvalidArgsString, u"#ARG!"},       {&WorksheetError::GetInvalidDateString, u"#DATE!"},
+    };
+    for (const Named& n : named) {
+        Ref<String> first = n.get(), second = n.get();
+        EXPECT_EQ(Text(first), n.text);
+        EXPECT_NE(first.get(), second.get());
+    }
+    Ref<String> source = u"#X"_s;
+    Ref<String> copy = WorksheetError::GetErrorString(source);
+    EXPECT_EQ(Text(copy), u"#X");
+    EXPECT_NE(copy.get(), source.get());
+    EXPECT_EQ(Text(WorksheetError::GetErrorString(nullptr)), u"");
+    EXPECT_EQ(Text(WorksheetError::GetErrorTypeString(103)), u"#ERROR!");
 }
 
 TEST(WorkbookHelper, ErrorAndLogicalTexts) {

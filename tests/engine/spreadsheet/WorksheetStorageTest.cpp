@@ -228,3 +228,45 @@ TEST_F(WorksheetStorageTest, NumericValuesAndTheirTexts) {
     EXPECT_FALSE(book->IsDirty());
     EXPECT_EQ(s->GetRow(0xFFFFFFFFu), nullptr);
 }
+
+TEST_F(WorksheetStorageTest, EmptyingABlockReachingTheEndOfTheSheet) {
+    for (uint32_t row = 0; row < 4; ++row) {
+        for (uint32_t column = 0; column < 4; ++column) sheet->SetCell(column, row, NumberCell(row * 10 + column));
+    }
+    // Columns 1 to the end, rows 1 to 2: the rest stays.
+    sheet->DoEmptyCells(1, 1, 0xFFFFFFFEu, 2, 0);
+    for (uint32_t row = 0; row < 4; ++row) {
+        for (uint32_t column = 0; column < 4; ++column) {
+            SCOPED_TRACE(::testing::Message() << column << "," << row);
+            const bool emptied = column >= 1 && (row == 1 || row == 2);
+            EXPECT_EQ(sheet->GetCell(column, row) == nullptr, emptied);
+        }
+    }
+    sheet->DoEmptyCells(0, 3, 3, 0xFFFFFFFEu, 3);  // in place: the cells stay, empty
+    ASSERT_NE(sheet->GetCell(2, 3), nullptr);
+    EXPECT_EQ(sheet->GetCell(2, 3)->GetCellType(), Cell::CellTypeEmpty);
+    EXPECT_EQ(sheet->GetCell(0, 0)->GetCellType(), Cell::CellTypeNumber);
+}
+
+TEST_F(WorksheetStorageTest, CacheClearsReachEverySheetOfTheWorkbook) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> a = book->CreateEmptyWorksheet(u"A"_s), b = book->CreateEmptyWorksheet(u"B"_s);
+    a->SetCellNumericValue(0, 0, 1, Cell::CellTypeNumber, 0);
+    Ref<Cell> cell = a->GetCell(0, 0);
+    EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"1");
+    cell->SetNumber_(2);  // behind the cache's back
+    EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"1");
+
+    // With caching off on A, A's own edits leave the cache alone...
+    EXPECT_TRUE(a->EnableCaching(false));
+    EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"2");  // switching off cleared once
+    cell->SetNumber_(3);
+    a->SetCellNumericValue(1, 0, 9, Cell::CellTypeNumber, 0);
+    EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"2");
+    // ...but an edit on another sheet clears every sheet.
+    b->SetCellNumericValue(0, 0, 5, Cell::CellTypeNumber, 0);
+    EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"3");
+    cell->SetNumber_(4);
+    EXPECT_FALSE(a->EnableCaching(true));  // switching on clears once more
+    EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"4");
+}
