@@ -13,8 +13,8 @@ namespace tsr {
 class CellRefBase : public CellBase {
 public:
     // The sheet's size: a coordinate at or past these does not denote a place.
-    static constexpr int64_t kMaxRows = 1048576;
-    static constexpr int64_t kMaxColumns = 16384;
+    static constexpr int64_t kMaxRows = Worksheet::kMaxRows;
+    static constexpr int64_t kMaxColumns = Worksheet::kMaxCols;
 
     static bool IsRowOnSheet(int64_t row) { return row >= 0 && row < kMaxRows; }
     static bool IsColumnOnSheet(int64_t column) { return column >= 0 && column < kMaxColumns; }

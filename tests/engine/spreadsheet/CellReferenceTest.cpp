@@ -354,6 +354,23 @@ TEST_F(CellReferenceTest, ValuesOfAReference) {
     EXPECT_FALSE(error.HasError());
 }
 
+// A cell whose number is the row it is evaluated at, as =ROW() would be.
+class RowCell : public Cell {
+public:
+    using Cell::Cell;
+    double DoGetNumberValue(MutableArray*, uint32_t row, uint32_t, bool, WorksheetError*) override { return row + 1; }
+    bool DoGetLogicalValue(MutableArray*, uint32_t row, uint32_t, WorksheetError*) override { return row == 0; }
+};
+
+TEST_F(CellReferenceTest, ReferredCellIsEvaluatedWhereItStands) {
+    auto cell = make<RowCell>(sheet.get());
+    ASSERT_TRUE(sheet->SetCell(1, 0, cell.get()));  // B1
+    auto reference = Ref1(1, 0);
+    // Asked on behalf of C5.
+    EXPECT_EQ(reference->GetNumberValue(nullptr, 4, 2, false, nullptr), 1.0);
+    EXPECT_TRUE(reference->GetLogicalValue(nullptr, 4, 2, nullptr));
+}
+
 TEST_F(CellReferenceTest, CopiesKeepEverything) {
     auto invalid = Ref1(0, -1);
     auto copy = cast<CellReference>(invalid->copy(other.get()));
