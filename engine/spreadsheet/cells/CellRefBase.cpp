@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/cells/CellRefBase.h"
 
+#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/ShiftReferencesContext.h"
 #include "engine/spreadsheet/Worksheet.h"
 
@@ -16,8 +17,9 @@ CellRefBase::CellRefBase(Worksheet* worksheet, Worksheet* refWorksheet, int32_t 
       m_bColFixed(columnFixed) {}
 
 void CellRefBase::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
-    // Sheets are matched by identity; matching by name waits for worksheets to carry names.
-    if (worksheet && m_pRefWorksheet.get() == worksheet) {
+    Worksheet* referred = m_pRefWorksheet.get();
+    if (!worksheet || !referred) return;
+    if (referred == worksheet || RirizoReruzu::MatchString(referred->GetName().get(), worksheet->GetName().get())) {
         m_Valid = false;
         m_pRefWorksheet = nullptr;
         ClearCache();
@@ -34,13 +36,40 @@ void CellRefBase::FollowToDestination(const ShiftReferencesContext* shift) {
     ClearCache();
 }
 
-Ref<String> CellRefBase::DecorateEditString(const String* text) const {
-    // Another sheet's name goes in front once worksheets carry names.
-    if (m_Valid && m_bBracketed) {
-        std::u16string bracketed = u"(" + text->u16() + u")";
-        return String::create(bracketed);
+namespace {
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+std::u16string CellRefBase::QuotedSheetName(const String* name) {
+    const std::u16string text = name ? name->u16() : std::u16string();
+    bool plain = !text.empty() && (IsAsciiLetter(text[0]) || text[0] == u'.');
+    for (size_t i = 1; plain && i < text.size(); ++i) {
+        const char16_t c = text[i];
+        plain = IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'.' || c == u'_';
     }
-    return String::create(text->u16());
+    if (plain) return text;
+    std::u16string quoted = u"'";
+    for (char16_t c : text) {
+        if (c == u'\'') quoted += u'\'';
+        quoted += c;
+    }
+    quoted += u'\'';
+    return quoted;
+}
+
+Ref<String> CellRefBase::DecorateEditString(const String* text) const {
+    std::u16string result;
+    Worksheet* referred = m_pRefWorksheet.get();
+    if (referred && referred != GetParentWorksheet()) {
+        result = QuotedSheetName(referred->GetName().get());
+        result += u'!';
+    }
+    result += text->u16();
+    if (m_Valid && m_bBracketed) result = u"(" + result + u")";
+    return String::create(result);
 }
 
 }  // namespace tsr

@@ -3,6 +3,7 @@
 // owned), the first corner with its "$" flags and the validity. An invalid reference evaluates to
 // "#REF!" and never becomes valid again by itself.
 #include <cstdint>
+#include <string>
 
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/CellBase.h"
@@ -12,8 +13,8 @@ namespace tsr {
 class CellRefBase : public CellBase {
 public:
     // The sheet's size: a coordinate at or past these does not denote a place.
-    static constexpr int64_t kMaxRows = 1048576;
-    static constexpr int64_t kMaxColumns = 16384;
+    static constexpr int64_t kMaxRows = Worksheet::kMaxRows;
+    static constexpr int64_t kMaxColumns = Worksheet::kMaxCols;
 
     static bool IsRowOnSheet(int64_t row) { return row >= 0 && row < kMaxRows; }
     static bool IsColumnOnSheet(int64_t column) { return column >= 0 && column < kMaxColumns; }
@@ -36,6 +37,9 @@ protected:
     // Steps common to every shift: false when the shift does not concern this reference.
     bool ShiftApplies(const ShiftReferencesContext* shift) const;
     void FollowToDestination(const ShiftReferencesContext* shift);
+    // A sheet name as formulas write it: quoted, inner quotes doubled, unless it is a letter or "."
+    // followed by letters, digits, "." and "_".
+    static std::u16string QuotedSheetName(const String* name);
     // The text in front of the reference naming another sheet, and the brackets.
     Ref<String> DecorateEditString(const String* text) const;
 

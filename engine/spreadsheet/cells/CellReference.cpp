@@ -1,6 +1,7 @@
 #include "engine/spreadsheet/cells/CellReference.h"
 
 #include "engine/spreadsheet/ShiftReferencesContext.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
@@ -20,7 +21,11 @@ Ref<CellBase> CellReference::copy(Worksheet* worksheet) {
     return reference;
 }
 
-Cell* CellReference::GetCell() { return nullptr; }
+Ref<Cell> CellReference::GetCell() {
+    Worksheet* sheet = GetRefWorksheet();
+    if (!sheet || !m_Valid) return nullptr;
+    return sheet->GetCell(static_cast<uint32_t>(m_iCol), static_cast<uint32_t>(m_iRow));
+}
 
 void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
     if (!ShiftApplies(shift)) return;
@@ -94,7 +99,7 @@ int32_t CellReference::DoGetBaseType(MutableArray* stack, WorksheetError* error)
         error->SetInvalidReference();
         return BaseTypeUnset;
     }
-    Cell* cell = GetCell();
+    Ref<Cell> cell = GetCell();
     return cell ? cell->GetBaseType(stack, error) : CellTypeEmpty;
 }
 
@@ -104,7 +109,7 @@ Ref<String> CellReference::newDoGetValue(CellFormat* format, bool forceFormat, M
         error->SetInvalidReference();
         return error->GetErrorValue();
     }
-    Cell* cell = GetCell();
+    Ref<Cell> cell = GetCell();
     if (!cell) return String::create(std::u16string());
     // The referred cell is evaluated where it stands, not where the formula asking stands.
     return cell->newValue(format, forceFormat, stack, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol),
@@ -117,14 +122,14 @@ double CellReference::DoGetNumberValue(MutableArray* stack, uint32_t, uint32_t, 
         error->SetInvalidReference();
         return 0.0;
     }
-    Cell* cell = GetCell();
+    Ref<Cell> cell = GetCell();
     if (!cell) return 0.0;
     return cell->GetNumberValue(stack, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol), textIsInvalid,
                                 error);
 }
 
 Ref<Date> CellReference::DoGetDateValue(MutableArray* stack, uint32_t, uint32_t, WorksheetError* error) {
-    Cell* cell = m_Valid ? GetCell() : nullptr;
+    Ref<Cell> cell = m_Valid ? GetCell() : nullptr;
     if (!cell) {
         error->SetInvalidReference();
         return nullptr;
@@ -137,7 +142,7 @@ bool CellReference::DoGetLogicalValue(MutableArray* stack, uint32_t, uint32_t, W
         error->SetInvalidReference();
         return false;
     }
-    Cell* cell = GetCell();
+    Ref<Cell> cell = GetCell();
     if (!cell) return false;
     return cell->GetLogicalValue(stack, static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol), error);
 }

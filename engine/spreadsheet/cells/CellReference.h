@@ -19,9 +19,8 @@ public:
     Ref<CellBase> copy(Worksheet* worksheet) override;
     int32_t GetType() const override { return ValueKindReference; }
 
-    // The referred cell, null when it does not exist. Worksheets cannot look cells up yet, so for
-    // now every referred cell is missing.
-    virtual Cell* GetCell();
+    // The referred cell, null when it does not exist or there is no referred sheet.
+    virtual Ref<Cell> GetCell();
 
     void ShiftReferences(ShiftReferencesContext* shift) override;
     Ref<String> GetEditString(bool topLevel) override;

@@ -26,7 +26,7 @@ constexpr uint32_t kAll = 0xFFFFFFFFu;
 class CellReferenceTest : public testing::SpreadsheetTest {
 protected:
     Ref<Worksheet> sheet = make<Worksheet>();
-    Ref<Worksheet> other = make<Worksheet>();
+    Ref<Worksheet> other = Worksheet::worksheetWithName(nullptr, String::literal(u"Other").get(), 0, 0);
 
     Ref<CellReference> Ref1(int32_t column, int32_t row, bool columnFixed = false, bool rowFixed = false) {
         return CellReference::cellReference(sheet.get(), sheet.get(), column, row, columnFixed, rowFixed);
@@ -67,6 +67,31 @@ TEST_F(CellReferenceTest, EditStrings) {
     EXPECT_EQ(Text(Range(1, 2, 0, 0)->GetEditString(true)), u"B3:A1");
     EXPECT_EQ(Text(Range(0, 0, 0, 2, true, false)->GetEditString(true)), u"A$1:A3");
     EXPECT_EQ(Text(Range(0, 0, -1, 2)->GetEditString(true)), u"#REF!");
+}
+
+TEST_F(CellReferenceTest, OtherSheetsAreNamedInFront) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* reference;
+        const char16_t* range;
+    } cases[] = {
+        {u"Other", u"Other!$A$1", u"Other!A1:B2"},
+        {u"My Sheet", u"'My Sheet'!$A$1", u"'My Sheet'!A1:B2"},
+        {u"Bob's", u"'Bob''s'!$A$1", u"'Bob''s'!A1:B2"},
+        {u"2024", u"'2024'!$A$1", u"'2024'!A1:B2"},
+        {u".x_1", u".x_1!$A$1", u".x_1!A1:B2"},
+    };
+    for (const Case& c : cases) {
+        other->SetName(String::literal(c.name).get());
+        auto reference = CellReference::cellReference(sheet.get(), other.get(), 0, 0, true, true);
+        auto range = CellRange::cellRange(sheet.get(), other.get(), 0, 0, 1, 1, false, false, false, false);
+        EXPECT_EQ(Text(reference->GetEditString(true)), c.reference);
+        EXPECT_EQ(Text(range->GetEditString(true)), c.range);
+    }
+    // An invalid reference still names its sheet.
+    other->SetName(String::literal(u"Other").get());
+    auto invalid = CellReference::cellReference(sheet.get(), other.get(), -1, 0, false, false);
+    EXPECT_EQ(Text(invalid->GetEditString(true)), u"Other!#REF!");
 }
 
 TEST_F(CellReferenceTest, BoundsAreNormalised) {
@@ -248,7 +273,7 @@ TEST_F(CellReferenceTest, OnlyReferencesToTheSourceSheetShift) {
     ShiftCase c{"delete row 1", Shift::ShiftDeleteUp, 0, 0, kEndRow, kEndCol, 0, 0, 0, -1, nullptr};
     auto elsewhere = CellReference::cellReference(sheet.get(), other.get(), 0, 4, false, false);
     elsewhere->ShiftReferences(MakeShift(c, sheet.get()).get());
-    EXPECT_EQ(Text(elsewhere->GetEditString(true)), u"A5");
+    EXPECT_EQ(Text(elsewhere->GetEditString(true)), u"Other!A5");
 
     // Cells cut to another sheet take their references along.
     auto moved = make<ShiftReferencesContext>(Shift::ShiftMoveCells, sheet.get(), other.get());
@@ -260,8 +285,8 @@ TEST_F(CellReferenceTest, OnlyReferencesToTheSourceSheetShift) {
     range->ShiftReferences(moved.get());
     EXPECT_EQ(inside->GetRefWorksheet(), other.get());
     EXPECT_EQ(range->GetRefWorksheet(), other.get());
-    EXPECT_EQ(Text(inside->GetEditString(true)), u"B1");
-    EXPECT_EQ(Text(range->GetEditString(true)), u"B1:C2");
+    EXPECT_EQ(Text(inside->GetEditString(true)), u"Other!B1");
+    EXPECT_EQ(Text(range->GetEditString(true)), u"Other!B1:C2");
 
     // An invalid reference is left alone.
     auto invalid = Ref1(0, -1);
@@ -280,17 +305,13 @@ TEST_F(CellReferenceTest, DeletedSheetInvalidatesReferences) {
     EXPECT_EQ(Text(reference->GetEditString(true)), u"#REF!");
     EXPECT_FALSE(range->GetValid());
     EXPECT_TRUE(untouched->GetValid());
+
+    // A sheet of the same name (a workbook read from clipboard data) counts as the deleted one.
+    auto sameName = Worksheet::worksheetWithName(nullptr, String::literal(u"Other").get(), 0, 0);
+    auto byName = CellReference::cellReference(sheet.get(), sameName.get(), 0, 0, false, false);
+    byName->InvalidateReferenceToWorksheet(other.get());
+    EXPECT_FALSE(byName->GetValid());
 }
-
-// A reference whose sheet hands it a known cell.
-class FixedCellReference : public CellReference {
-public:
-    FixedCellReference(Worksheet* sheet, Cell* cell) : CellReference(sheet, sheet, 1, 1, false, false), m_cell(cell) {}
-    Cell* GetCell() override { return m_cell.get(); }
-
-private:
-    Ref<Cell> m_cell;
-};
 
 TEST_F(CellReferenceTest, ValuesOfAReference) {
     // Invalid: every question is #REF!.
@@ -322,13 +343,32 @@ TEST_F(CellReferenceTest, ValuesOfAReference) {
     // A present cell answers for itself.
     Ref<Cell> cell = Cell::cell(sheet.get());
     cell->SetNumericValue(2.5, Cell::CellTypeNumber, 0);
-    auto present = make<FixedCellReference>(sheet.get(), cell.get());
+    ASSERT_TRUE(sheet->SetCell(1, 1, cell.get()));
+    auto present = Ref1(1, 1);
+    EXPECT_EQ(present->GetCell().get(), cell.get());
     error.ResetError();
     EXPECT_EQ(present->GetBaseType(nullptr, &error), CellBase::CellTypeNumber);
     EXPECT_EQ(present->GetNumberValue(nullptr, 7, 7, false, &error), 2.5);
     EXPECT_EQ(Text(present->newValue(nullptr, false, nullptr, 7, 7, &error)), u"2.5");
     EXPECT_TRUE(present->GetLogicalValue(nullptr, 7, 7, &error));
     EXPECT_FALSE(error.HasError());
+}
+
+// A cell whose number is the row it is evaluated at, as =ROW() would be.
+class RowCell : public Cell {
+public:
+    using Cell::Cell;
+    double DoGetNumberValue(MutableArray*, uint32_t row, uint32_t, bool, WorksheetError*) override { return row + 1; }
+    bool DoGetLogicalValue(MutableArray*, uint32_t row, uint32_t, WorksheetError*) override { return row == 0; }
+};
+
+TEST_F(CellReferenceTest, ReferredCellIsEvaluatedWhereItStands) {
+    auto cell = make<RowCell>(sheet.get());
+    ASSERT_TRUE(sheet->SetCell(1, 0, cell.get()));  // B1
+    auto reference = Ref1(1, 0);
+    // Asked on behalf of C5.
+    EXPECT_EQ(reference->GetNumberValue(nullptr, 4, 2, false, nullptr), 1.0);
+    EXPECT_TRUE(reference->GetLogicalValue(nullptr, 4, 2, nullptr));
 }
 
 TEST_F(CellReferenceTest, CopiesKeepEverything) {
@@ -340,7 +380,7 @@ TEST_F(CellReferenceTest, CopiesKeepEverything) {
     EXPECT_EQ(copy->GetRefWorksheet(), sheet.get());
     auto range = Range(1, 2, 0, 0, true, false);
     range->SetBracketed(true);
-    auto rangeCopy = cast<CellRange>(range->copy(other.get()));
+    auto rangeCopy = cast<CellRange>(range->copy(sheet.get()));
     ASSERT_TRUE(rangeCopy);
     EXPECT_EQ(Text(rangeCopy->GetEditString(true)), u"(B$3:A1)");
     EXPECT_EQ(rangeCopy->GetType(), CellBase::ValueKindRange);
