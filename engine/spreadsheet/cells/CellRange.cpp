@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/spreadsheet/ShiftReferencesContext.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 
 namespace tsr {
@@ -80,6 +82,39 @@ uint64_t CellRange::GetStoredPositionCount(uint32_t storedRows, uint32_t storedC
     const uint64_t rows = std::min(GetBottomRow(), storedRows - 1) - top + 1;
     const uint64_t columns = std::min(GetRightCol(), storedColumns - 1) - left + 1;
     return rows * columns;
+}
+
+Ref<Cell> CellRange::GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error) const {
+    if (!m_Valid) {
+        if (error) error->SetInvalidReference();
+        return nullptr;
+    }
+    Worksheet* sheet = GetRefWorksheet();
+    const uint64_t column = uint64_t{GetLeftCol()} + columnOffset;
+    const uint64_t row = uint64_t{GetTopRow()} + rowOffset;
+    if (!sheet || !IsColumnOnSheet(static_cast<int64_t>(column)) || !IsRowOnSheet(static_cast<int64_t>(row)))
+        return nullptr;
+    return sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+}
+
+Ref<Cell> CellRange::GetCellInRangeByIndex(uint64_t index, WorksheetError* error) const {
+    if (!m_Valid) {
+        if (error) error->SetInvalidReference();
+        return nullptr;
+    }
+    const uint64_t width = GetWidth();  // at least 1 for a valid range
+    const uint64_t rowOffset = index / width;
+    if (rowOffset >= kMaxRows) return nullptr;
+    return GetCellInRange(static_cast<uint32_t>(index % width), static_cast<uint32_t>(rowOffset), error);
+}
+
+uint64_t CellRange::ForEachStoredCell(const std::function<bool(uint32_t, uint32_t, Cell*)>& visit) const {
+    Worksheet* sheet = GetRefWorksheet();
+    if (!sheet) return 0;
+    return ForEachStoredPosition(sheet->GetRowCount(), sheet->GetColCount(), [&](uint32_t row, uint32_t column) {
+        Ref<Cell> cell = sheet->GetCell(column, row);
+        return visit(row, column, cell.get());
+    });
 }
 
 void CellRange::ShiftRangeValues(int64_t& first, int64_t& second, bool& firstFixed, bool& secondFixed,

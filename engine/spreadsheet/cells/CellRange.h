@@ -8,6 +8,8 @@
 
 namespace tsr {
 
+class Cell;
+
 class CellRange : public CellRefBase {
 public:
     CellRange(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column1, int32_t row1, int32_t column2,
@@ -50,6 +52,15 @@ public:
                                    const std::function<bool(uint32_t row, uint32_t column)>& visit) const;
     // How many positions of the range lie within the stored part, by arithmetic.
     uint64_t GetStoredPositionCount(uint32_t storedRows, uint32_t storedColumns) const;
+
+    // The referred sheet's cell at the offsets from the top-left corner (not checked against the
+    // range); null for no cell, no sheet or a position off the sheet. An invalid range sets #REF!.
+    Ref<Cell> GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error) const;
+    // The index counts positions row by row across the normalised width.
+    Ref<Cell> GetCellInRangeByIndex(uint64_t index, WorksheetError* error) const;
+    // Walks only the cells the referred sheet stores inside the range (see ForEachStoredPosition),
+    // handing over null for an empty slot. Answers how many positions were visited.
+    uint64_t ForEachStoredCell(const std::function<bool(uint32_t row, uint32_t column, Cell* cell)>& visit) const;
 
     // Shifts one coordinate pair unless fixed; a moving first coordinate that passes a fixed second
     // one swaps the pair, so the fixed coordinate stays first.

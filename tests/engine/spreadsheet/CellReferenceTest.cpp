@@ -157,6 +157,37 @@ TEST_F(CellReferenceTest, IterationVisitsOnlyTheStoredPart) {
     EXPECT_EQ(calls, 3);
 }
 
+TEST_F(CellReferenceTest, CellsOfARangeComeFromItsSheet) {
+    // Cells at B2, C2 and B3 of a sheet whose stored part is 3 rows by 3 columns.
+    Ref<Cell> cells[3];
+    const uint32_t places[3][2] = {{1, 1}, {2, 1}, {1, 2}};  // column, row
+    for (int i = 0; i < 3; ++i) {
+        cells[i] = Cell::cell(sheet.get());
+        ASSERT_TRUE(sheet->SetCell(places[i][0], places[i][1], cells[i].get()));
+    }
+    auto range = Range(2, 2, 1, 1);  // C3:B2
+    WorksheetError error;
+    EXPECT_EQ(range->GetCellInRange(0, 0, &error).get(), cells[0].get());
+    EXPECT_EQ(range->GetCellInRangeByIndex(1, &error).get(), cells[1].get());
+    EXPECT_EQ(range->GetCellInRangeByIndex(2, &error).get(), cells[2].get());
+    EXPECT_EQ(range->GetCellInRangeByIndex(3, &error), nullptr);
+    EXPECT_EQ(range->GetCellInRange(kAll, kAll, &error), nullptr);  // far off the sheet
+    EXPECT_EQ(range->GetCellInRangeByIndex(UINT64_MAX, &error), nullptr);
+    EXPECT_FALSE(error.HasError());
+    EXPECT_EQ(Range(0, 0, 0, -1)->GetCellInRangeByIndex(0, &error), nullptr);
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorRef);
+
+    // The whole sheet is walked over the stored part only.
+    std::vector<Cell*> seen;
+    uint64_t visited = Range(0, 0, kLastCol, kLastRow)->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
+        seen.push_back(cell);
+        return true;
+    });
+    EXPECT_EQ(visited, 9u);
+    EXPECT_EQ(seen, (std::vector<Cell*>{nullptr, nullptr, nullptr, nullptr, cells[0].get(), cells[1].get(), nullptr,
+                                        cells[2].get(), nullptr}));
+}
+
 struct ShiftCase {
     const char* what;
     int32_t type;
