@@ -11,6 +11,7 @@
 #include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/engine/containers/EncryptionTestBytes.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
 
@@ -18,12 +19,7 @@ using namespace tsr;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes readFixture(const std::string& name) {
-    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/encryption/" + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using namespace encryptiontest;
 
 template <typename Record>
 Bytes written(const Record& record) {
@@ -32,35 +28,6 @@ Bytes written(const Record& record) {
     uint32_t length = 0;
     const uint8_t* bytes = out.GetBytes(&length);
     return Bytes(bytes, bytes + length);
-}
-
-void le32(Bytes* b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b->push_back(uint8_t(v >> (8 * i)));
-}
-
-void lp(Bytes* b, const std::u16string& s) {
-    le32(b, uint32_t(s.size() * 2));
-    for (char16_t c : s) {
-        b->push_back(uint8_t(c));
-        b->push_back(uint8_t(c >> 8));
-    }
-    if (s.size() % 2) b->insert(b->end(), {0, 0});
-}
-
-// A data space map as protected files carry it: one entry mapping the package stream to the
-// strong encryption data space.
-Bytes standardMap() {
-    Bytes entry;
-    le32(&entry, 1);  // one reference component
-    le32(&entry, 0);  // a stream
-    lp(&entry, u"EncryptedPackage");
-    lp(&entry, u"StrongEncryptionDataSpace");
-    Bytes map;
-    le32(&map, 8);
-    le32(&map, 1);
-    le32(&map, uint32_t(entry.size() + 4));
-    map.insert(map.end(), entry.begin(), entry.end());
-    return map;
 }
 
 }  // namespace
@@ -235,7 +202,7 @@ TEST(DataSpaces, LengthPrefixedStrings) {
 }
 
 TEST(DataSpaces, MapOfAProtectedFile) {
-    const Bytes bytes = standardMap();
+    const Bytes bytes = dataSpaceMap(u"EncryptedPackage");
     MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
     DataSpaceMap map;
     ASSERT_TRUE(map.ReadFromStream(&in));
@@ -276,7 +243,7 @@ TEST(DataSpaces, HostileCountsRaiseReadError) {
     DataSpaceDefinition d;
     EXPECT_THROW(d.ReadFromStream(&in2), Exception);
 
-    const Bytes good = standardMap();
+    const Bytes good = dataSpaceMap(u"EncryptedPackage");
     for (size_t n = 0; n < good.size(); ++n) {
         MemoryInputStream cut(good.data(), uint32_t(n));
         DataSpaceMap partial;
@@ -316,7 +283,7 @@ TEST(DataSpaces, TransformRecordsRoundTrip) {
 
 TEST(DataSpaces, PackageStreamOfAnAgileFile) {
     Ref<String> space;
-    const Bytes map = standardMap();
+    const Bytes map = dataSpaceMap(u"EncryptedPackage");
     Ref<String> name = MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map.data(), uint32_t(map.size()), &space);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->view(), u"EncryptedPackage");

@@ -16,48 +16,15 @@
 #include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
+#include "tests/engine/containers/EncryptionTestBytes.h"
 
 using namespace tsr;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-const std::string kDir = std::string(TSR_FIXTURES_DIR) + "/containers/encryption/";
-
-Bytes readFixture(const std::string& name) {
-    std::ifstream f(kDir + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using namespace encryptiontest;
 
 Ref<String> password() { return String::literal(u"p\u00e4ss-W0rd"); }
-
-void le32(Bytes* b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b->push_back(uint8_t(v >> (8 * i)));
-}
-
-void lp(Bytes* b, const std::u16string& s) {
-    le32(b, uint32_t(s.size() * 2));
-    for (char16_t c : s) {
-        b->push_back(uint8_t(c));
-        b->push_back(uint8_t(c >> 8));
-    }
-    if (s.size() % 2) b->insert(b->end(), {0, 0});
-}
-
-Bytes dataSpaceMap(const std::u16string& packageStream) {
-    Bytes entry;
-    le32(&entry, 1);
-    le32(&entry, 0);
-    lp(&entry, packageStream);
-    lp(&entry, u"StrongEncryptionDataSpace");
-    Bytes map;
-    le32(&map, 8);
-    le32(&map, 1);
-    le32(&map, uint32_t(entry.size() + 4));
-    map.insert(map.end(), entry.begin(), entry.end());
-    return map;
-}
 
 Bytes dataSpaceDefinition() {
     Bytes d;
@@ -136,7 +103,7 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, saved->bytes(), saved->length()), ssize_t(saved->length()));
         close(fd);
-        const std::string command = "/usr/bin/python3 " + kDir + "check_file.py " + path + " " + kDir + "plain.zip";
+        const std::string command = "/usr/bin/python3 " + kFixtureDir + "check_file.py " + path + " " + kFixtureDir + "plain.zip";
         const int status = access("/usr/bin/python3", X_OK) == 0 ? std::system(command.c_str()) : (77 << 8);
         std::remove(path);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {

@@ -18,19 +18,13 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
+#include "tests/engine/containers/EncryptionTestBytes.h"
 
 using namespace tsr;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-const std::string kDir = std::string(TSR_FIXTURES_DIR) + "/containers/encryption/";
-
-Bytes readFixture(const std::string& name) {
-    std::ifstream f(kDir + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
+using namespace encryptiontest;
 
 void writeFile(const std::string& path, const Bytes& bytes) {
     std::ofstream f(path, std::ios::binary);
@@ -210,7 +204,7 @@ bool toolAccepts(const Bytes& info, const Bytes& package, const Bytes& plain, bo
     writeFile(base + "/info", info);
     writeFile(base + "/package", package);
     writeFile(base + "/plain", plain);
-    const std::string command = "/usr/bin/python3 " + kDir + "check_output.py " + base + "/info " + base +
+    const std::string command = "/usr/bin/python3 " + kFixtureDir + "check_output.py " + base + "/info " + base +
                                 "/package " + base + "/plain";
     const int status = access("/usr/bin/python3", X_OK) == 0 ? std::system(command.c_str()) : (77 << 8);
     std::remove((base + "/info").c_str());
