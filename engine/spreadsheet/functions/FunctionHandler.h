@@ -145,7 +145,6 @@ public:
     uint32_t m_uiMaxArgs;
     bool m_bPassRangesAsIs = false;
 
-protected:
     // A present argument: neither null nor the null marker.
     static CellBase* Argument(Object* value);
     // The written argument at index, or null.

@@ -238,3 +238,51 @@ TEST(FunctionCatalogue, SortingKeepsEveryEntryAndOrdersByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
+    struct Row {
+        const char16_t* name;
+        int32_t id, group, baseType;
+        uint32_t minArgs, maxArgs;
+        bool asIs;
+    };
+    constexpr uint32_t kAny = FunctionHandler::UnlimitedArgs;
+    const Row rows[] = {
+        {u"AND", 251, 5, 6, 1, kAny, false},  {u"OR", 252, 5, 6, 1, kAny, false},
+        {u"NOT", 253, 5, 6, 1, 1, false},     {u"TRUE", 254, 5, 6, 0, 0, false},
+        {u"FALSE", 255, 5, 6, 0, 0, false},   {u"IF", 250, 5, 100, 2, 3, false},
+        {u"IFERROR", 256, 5, 100, 2, 2, false}, {u"ISBLANK", 600, 0, 6, 1, 1, false},
+        {u"ISERR", 601, 0, 6, 1, 1, false},   {u"ISERROR", 602, 0, 6, 1, 1, false},
+        {u"ISNA", 604, 0, 6, 1, 1, false},    {u"ISLOGICAL", 603, 0, 6, 1, 1, false},
+        {u"ISNUMBER", 606, 0, 6, 1, 1, false}, {u"ISTEXT", 608, 0, 6, 1, 1, false},
+        {u"ISNONTEXT", 605, 0, 6, 1, 1, false}, {u"ISREF", 607, 0, 6, 1, 1, false},
+        {u"ISEVEN", 609, 0, 6, 1, 1, false},  {u"ISODD", 610, 0, 6, 1, 1, false},
+        {u"ERROR.TYPE", 59, 0, 2, 1, 1, false}, {u"NA", 60, 0, 7, 0, 0, false},
+        {u"N", 53, 0, 2, 1, 1, false},        {u"TYPE", 61, 0, 2, 1, 1, true},
+        {u"ROW", 51, 0, 2, 0, 1, true},       {u"COLUMN", 52, 0, 2, 0, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(String::literal(row.name)->toUTF8());
+        FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(row.name).get());
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler, FunctionHandler::FindFunctionHandler(row.id));
+        EXPECT_EQ(handler->GetFunction(), row.id);
+        EXPECT_EQ(handler->GetFunctionGroup(), row.group);
+        EXPECT_EQ(handler->GetBaseType(), row.baseType);
+        EXPECT_EQ(handler->GetDisplayType(), 0);
+        EXPECT_EQ(handler->GetMinArgs(), row.minArgs);
+        EXPECT_EQ(handler->GetMaxArgs(), row.maxArgs);
+        EXPECT_EQ(handler->GetPassRangesAsIs(), row.asIs);
+        ASSERT_NE(handler->GetDescription(), nullptr);
+        EXPECT_TRUE(handler->GetDescription()->hasPrefix(u"The " + std::u16string(row.name) + u"()"));
+    }
+    // The Logical group lists exactly these, in name order.
+    Ref<MutableArray> logical = MutableArray::create();
+    Workbook::GetGroupFunctions(FunctionHandler::GroupLogical, logical.get());
+    EXPECT_EQ(Names(logical.get()),
+              (std::vector<std::u16string>{u"AND", u"FALSE", u"IF", u"IFERROR", u"NOT", u"OR", u"TRUE"}));
+}
+
+}  // namespace
