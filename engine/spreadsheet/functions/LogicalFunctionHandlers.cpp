@@ -327,12 +327,22 @@ int32_t IfErrorArgumentType(CellBase* written, MutableArray* stack, WorksheetErr
 
 }  // namespace
 
-int32_t IfErrorFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext*, int32_t* displayType,
+int32_t IfErrorFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext* context, int32_t* displayType,
                                         WorksheetError* error) {
     if (displayType) *displayType = m_eDisplayType;
+    // A value whose type is known may still fail (1/0 is a number until it is computed): the first
+    // argument is evaluated here so that a failing one hands the result, and its type, to the second.
     WorksheetError own;
-    const int32_t first = IfErrorArgumentType(WrittenArgument(args, 0), stack, &own);
-    if (!own.HasError() && first != CellBase::CellTypeError) return first;
+    CellBase* written = WrittenArgument(args, 0);
+    const int32_t first = IfErrorArgumentType(written, stack, &own);
+    if (!own.HasError() && first != CellBase::CellTypeError) {
+        Ref<CellBase> keep;
+        CellBase* value = FunctionArguments::SingleValue(written, keep, &own);
+        const uint32_t row = context ? context->m_uiRow : 0;
+        const uint32_t column = context ? context->m_uiCol : 0;
+        if (value && !own.HasError()) (void)value->newValue(nullptr, false, stack, row, column, &own);
+        if (!own.HasError()) return first;
+    }
     return IfErrorArgumentType(WrittenArgument(args, 1), stack, error);
 }
 
