@@ -77,7 +77,7 @@ bool AppendRangeCells(MutableArray* destination, CellRange* range, WorksheetErro
     return true;
 }
 
-// The rank of a value's kind in a lookup: numbers and dates before texts before logicals.
+// The kind of a value in a lookup: numbers and dates are one kind, texts and logicals others.
 int32_t LookupRank(int32_t baseType) {
     switch (baseType) {
     case kNumber:
@@ -96,11 +96,11 @@ struct LookupKey {
     bool logical = false;
 
     // The key against one key cell: -1, 0 or 1, or 2 when the cell holds nothing comparable (an
-    // empty cell, an error value). Values of different kinds order by kind and are never equal.
+    // empty cell, an error value, a value of another kind than the key's: a number never matches a
+    // text that looks like it, and a sorted walk steps over keys of other kinds).
     int32_t Compare(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const {
         const int32_t cellRank = LookupRank(cell->GetBaseType(stack, error));
-        if (Failed(error) || cellRank < 0) return 2;
-        if (cellRank != rank) return rank < cellRank ? -1 : 1;
+        if (Failed(error) || cellRank != rank) return 2;
         switch (rank) {
         case 0: return RR::CompareDoubles(number, cell->GetNumberValue(stack, row, column, false, error));
         case 1: {
@@ -521,8 +521,11 @@ Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray*
         FunctionArguments::RaiseErrorOf(argument, stack, row, column, error);
         return nullptr;
     }
+    // A value that fails when computed (1/0 is a number until then) fails T as well.
+    Ref<String> text = argument->newValue(type == kText ? format : nullptr, false, stack, row, column, error);
+    if (Failed(error)) return nullptr;
     if (type != kText) return String::create(std::u16string());
-    return argument->newValue(format, false, stack, row, column, error);
+    return text;
 }
 
 // --- VLOOKUP and HLOOKUP ----------------------------------------------------------------------------
@@ -826,12 +829,11 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
     Ref<String> withinText = within ? within->newValue(nullptr, false, stack, row, column, error) : nullptr;
     if (Failed(error)) return 0.0;
     const uint32_t length = withinText ? withinText->length() : 0;
-    // A start past the end of the text finds nothing; an empty text is found where the search starts.
-    if (start > length) {
+    // A start past the end of the text, and an empty text sought, find nothing.
+    if (start >= length || !findText || findText->length() == 0) {
         error->SetInvalidValue();
         return 0.0;
     }
-    if (!findText || findText->length() == 0) return static_cast<double>(start) + 1.0;
     const int32_t position = caseSensitive ? RR::FindStringFrom(withinText.get(), findText.get(), start)
                                            : RR::FindStringFromNoCase(withinText.get(), findText.get(), start);
     if (position < 0) {
