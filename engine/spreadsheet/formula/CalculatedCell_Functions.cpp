@@ -2,8 +2,10 @@
 // kind, the argument count check, the flattening of ranges and the feeding of the call iterator),
 // and the seven functions the node computes itself: PI, SUMPRODUCT, T, VLOOKUP, HLOOKUP, FIND and
 // SEARCH.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -18,6 +20,7 @@
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -112,6 +115,51 @@ struct LookupKey {
     }
 };
 
+
+// SEARCH's patterns: "?" stands for any one character, "*" for any run of characters, and "~"
+// makes the next character plain. The leftmost start from which the pattern matches is found in
+// one pass over the text, following every partial match at once with the earliest start that
+// reaches it. -1 when there is none.
+int32_t FindWildcardFrom(std::u16string_view text, std::u16string_view pattern, uint32_t start) {
+    struct Token {
+        enum Kind { Plain, One, Any } kind;
+        char16_t unit;
+    };
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i];
+        if (c == u'~' && i + 1 < pattern.size()) tokens.push_back({Token::Plain, text::FoldCase(pattern[++i])});
+        else if (c == u'?') tokens.push_back({Token::One, 0});
+        else if (c == u'*') tokens.push_back({Token::Any, 0});
+        else tokens.push_back({Token::Plain, text::FoldCase(c)});
+    }
+    constexpr uint32_t kNoStart = 0xFFFFFFFFu;
+    const size_t m = tokens.size();
+    std::vector<uint32_t> earliest(m + 1, kNoStart);
+    std::vector<uint32_t> next(m + 1, kNoStart);
+    uint32_t found = kNoStart;
+    for (uint32_t i = start; i <= text.size(); ++i) {
+        earliest[0] = std::min(earliest[0], i);
+        for (size_t p = 0; p < m; ++p)
+            if (tokens[p].kind == Token::Any) earliest[p + 1] = std::min(earliest[p + 1], earliest[p]);
+        found = std::min(found, earliest[m]);
+        if (i == text.size()) break;
+        const char16_t unit = text::FoldCase(text[i]);
+        std::fill(next.begin(), next.end(), kNoStart);
+        for (size_t p = 0; p < m; ++p) {
+            if (earliest[p] == kNoStart) continue;
+            const Token& token = tokens[p];
+            if (token.kind == Token::Any) next[p] = std::min(next[p], earliest[p]);
+            else if (token.kind == Token::One || token.unit == unit) next[p + 1] = std::min(next[p + 1], earliest[p]);
+        }
+        earliest.swap(next);
+    }
+    return found == kNoStart ? -1 : static_cast<int32_t>(found);
+}
+
+bool HasWildcards(std::u16string_view pattern) {
+    return pattern.find_first_of(u"?*~") != std::u16string_view::npos;
+}
 }  // namespace
 
 // --- names --------------------------------------------------------------------------------------
@@ -834,8 +882,10 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
         error->SetInvalidValue();
         return 0.0;
     }
-    const int32_t position = caseSensitive ? RR::FindStringFrom(withinText.get(), findText.get(), start)
-                                           : RR::FindStringFromNoCase(withinText.get(), findText.get(), start);
+    int32_t position = -1;
+    if (caseSensitive) position = RR::FindStringFrom(withinText.get(), findText.get(), start);
+    else if (HasWildcards(findText->view())) position = FindWildcardFrom(withinText->view(), findText->view(), start);
+    else position = RR::FindStringFromNoCase(withinText.get(), findText.get(), start);
     if (position < 0) {
         error->SetInvalidValue();
         return 0.0;
