@@ -1,11 +1,10 @@
 // The functions the formula node computes itself: PI, SUMPRODUCT, T, VLOOKUP, HLOOKUP, FIND, SEARCH.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/engine/spreadsheet/FormulaTestSupport.h"
+#include "tests/engine/functions/FunctionTestSupport.h"
 
 namespace tsr {
 namespace {
@@ -22,10 +21,10 @@ constexpr int32_t kDateError = WorksheetError::ErrorDate;
 
 // A1:A4 = 10, 20, 30, 10; B1:B4 = a, b, c, d; C1:C3 = 1, "12abc", 3; D1 = "x", D3 = 5, D2 absent;
 // E2 = TRUE; F1:F3 = ABC, "", zebra; G1:G3 = 1, 2, 3; H1:J2 = 1..6 and H4:I6 = 1..6; K1 = a date.
-class BuiltInFunctionsTest : public testing::FormulaTest {
+class BuiltInFunctionsTest : public testing::FunctionTest {
 protected:
     void SetUp() override {
-        FormulaTest::SetUp();
+        FunctionTest::SetUp();
         const double keys[] = {10, 20, 30, 10};
         const char16_t* names[] = {u"a", u"b", u"c", u"d"};
         for (uint32_t r = 0; r < 4; ++r) {
@@ -47,21 +46,6 @@ protected:
             Put(7 + i % 2, 3 + i / 2, Num(i + 1));
         }
         Put(10, 0, DateSerial(43831));
-    }
-    Ref<Cell> DivZero() { return Op(Num(1), Node::NodeDivide, Num(0)); }
-
-    struct Case {
-        const char* what;
-        std::function<Ref<Cell>()> formula;
-        const char16_t* shown;
-        int32_t error;
-    };
-    void Check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            int32_t error = -1;
-            EXPECT_EQ(Show(c.formula(), &error), c.shown) << c.what;
-            EXPECT_EQ(error, c.error) << c.what;
-        }
     }
 };
 
