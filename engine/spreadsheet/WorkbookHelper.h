@@ -13,6 +13,7 @@ namespace tsr {
 class CellBase;
 class CellFormat;
 class WorksheetError;
+class Worksheet;
 
 namespace WorkbookHelper {
 
@@ -48,8 +49,7 @@ Ref<MutableString> RemoveCurrencySymbol(const String* text);
 Ref<MutableString> RemovePercentageSymbol(const String* text);
 
 // The date or time that a cell text stands for, with the display, date and time format types it was
-// written in; null when the text is neither. Recognising such texts is the cell-text grammar's work:
-// until it is in, no text is recognised.
+// written in; null when the text is neither.
 Ref<Date> DateTimeFromString(const String* text, int32_t* displayType, int32_t* dateFormatType,
                              int32_t* timeFormatType);
 
@@ -58,6 +58,26 @@ Ref<String> GetCellValue(CellBase* cell, uint32_t row, uint32_t column, CellForm
 double GetCellNumberValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 bool GetCellLogicalValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 Ref<Date> GetCellDateValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
+
+// --- typed text: numbers, dates and times, operators, references (grammar-backed) --------------
+// Whether the text begins with a number (read by the number grammar, never by the C library).
+bool NumberFromString(const String* text, double* number);
+// withSingle also accepts a lone four-digit year or day / a lone hour.
+Ref<Date> DateFromString(const String* text, bool withSingle, int32_t* dateFormatType);
+Ref<Date> TimeFromString(const String* text, bool withSingle, int32_t* timeFormatType);
+// Binary operators: "<>", "<=" and ">=" set the two-character flag. Either out pointer may be null.
+bool IsOperator(char16_t first, char16_t second, int32_t* code, bool* twoCharacters);
+bool IsUnaryOperator(char16_t c, int32_t* code);
+bool IsOperatorString(const String* text, int32_t* code);
+bool IsUnaryOperatorString(const String* text, int32_t* code);
+// A reference or range from parsed column letters and row digits. A sheet name that is not empty
+// names the referred sheet; one that names no sheet, letters or digits past the sheet's size, or
+// no sheet at all make the value invalid ("#REF!").
+Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed,
+                                  const String* column, bool rowFixed, const String* row);
+Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, bool columnFixed1, const String* column1,
+                              bool rowFixed1, const String* row1, bool columnFixed2, const String* column2,
+                              bool rowFixed2, const String* row2);
 
 }  // namespace WorkbookHelper
 }  // namespace tsr
