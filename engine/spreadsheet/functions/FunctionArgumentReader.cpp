@@ -1,0 +1,82 @@
+#include "engine/spreadsheet/functions/FunctionArgumentReader.h"
+
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/CellBase.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+bool FunctionArgumentReader::HasError() const { return error && error->HasError(); }
+
+void FunctionArgumentReader::Fail(int32_t code) const {
+    if (error) error->SetErrorType(code);
+}
+
+int32_t FunctionArgumentReader::BaseType(CellBase* cell) const {
+    if (!cell) return CellBase::BaseTypeUnset;
+    auto probe = make<WorksheetError>();
+    return cell->GetBaseType(stack, probe.get());
+}
+
+FunctionArgumentReader::Take FunctionArgumentReader::Classify(CellBase* cell, Rule rule) const {
+    if (!cell) return Take::Skip;
+    switch (BaseType(cell)) {
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeDateTime: return Take::Number;
+        case CellBase::CellTypeError: return Take::Error;
+        case CellBase::CellTypeText: return rule == Rule::AllValues ? Take::Zero : Take::Skip;
+        case CellBase::CellTypeLogical: return rule == Rule::AllValues ? Take::Logical : Take::Skip;
+        case CellBase::CellTypeEmpty: return Take::Skip;
+        default: return Take::Error;  // a value that cannot be computed: reading it reports why
+    }
+}
+
+bool FunctionArgumentReader::Number(CellBase* cell, double* value, bool strict) const {
+    *value = 0.0;
+    if (!cell) return true;
+    auto own = make<WorksheetError>();
+    const double number = cell->GetNumberValue(stack, row, column, strict || textIsInvalid, own.get());
+    if (own->HasError()) {
+        Fail(own->GetErrorType());
+        return false;
+    }
+    // An error constant reads as its code without reporting it; a consumer of numbers reports it.
+    if (BaseType(cell) == CellBase::CellTypeError) {
+        Fail(static_cast<int32_t>(number));
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+bool FunctionArgumentReader::ListValue(CellBase* cell, Rule rule, double* value) const {
+    *value = 0.0;
+    switch (Classify(cell, rule)) {
+        case Take::Skip: return false;
+        case Take::Zero: return true;
+        case Take::Logical: {
+            auto own = make<WorksheetError>();
+            const bool logical = cell->GetLogicalValue(stack, row, column, own.get());
+            if (own->HasError()) {
+                Fail(own->GetErrorType());
+                return false;
+            }
+            *value = logical ? 1.0 : 0.0;
+            return true;
+        }
+        case Take::Number:
+        case Take::Error: return Number(cell, value, false);
+    }
+    return false;
+}
+
+void FunctionArgumentReader::Deliver(const FunctionKernels::KernelResult& result, double* runningResult) const {
+    if (!result.ok()) {
+        Fail(result.error);
+        if (runningResult) *runningResult = 0.0;
+        return;
+    }
+    if (runningResult) *runningResult = result.value;
+}
+
+}  // namespace tsr
