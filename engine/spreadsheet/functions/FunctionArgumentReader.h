@@ -44,8 +44,13 @@ struct FunctionArgumentReader {
     // cell is 0. On failure the error reaches the evaluation's holder and false is returned.
     bool Number(CellBase* cell, double* value, bool strict = false) const;
     // The value a list function takes from a cell: false when the cell is skipped or failed (the
-    // failure then sits in the evaluation's holder).
-    bool ListValue(CellBase* cell, Rule rule, double* value) const;
+    // failure then sits in the evaluation's holder). A value written directly among the arguments
+    // (a constant or an expression, not a reference or a cell of a range) is taken whatever the
+    // rule: a logical as 1 or 0, a text as the number it spells, or "#VALUE!" when it spells none.
+    bool ListValue(CellBase* cell, Rule rule, double* value, bool direct = false) const;
+    // The number a text spells in full (spaces around it allowed), with "." or the engine's decimal
+    // separator; false for any other text.
+    static bool ParseNumberText(const String* text, double* value);
     // Writes the kernel's value into the running result, or its error into the holder.
     void Deliver(const FunctionKernels::KernelResult& result, double* runningResult) const;
 };

@@ -41,7 +41,9 @@ TEST(FunctionArgumentReader, ListValuesFollowTheRuleOfTheFunction) {
             FunctionArgumentReader reader{nullptr, 0, 0, false, error.get()};
             double value = -1;
             EXPECT_EQ(reader.ListValue(cases[i].cell.get(), rule, &value), cases[i].taken) << cases[i].label;
-            if (cases[i].taken) EXPECT_EQ(value, cases[i].value) << cases[i].label;
+            if (cases[i].taken) {
+                EXPECT_EQ(value, cases[i].value) << cases[i].label;
+            }
             EXPECT_EQ(error->GetErrorType(), cases[i].error) << cases[i].label;
         }
     };
