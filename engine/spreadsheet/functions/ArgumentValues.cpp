@@ -87,6 +87,20 @@ bool IsoSerial(const std::u16string& text, double* serial) {
     return true;
 }
 
+// "14:05" or "14:05:09" as a fraction of a day.
+bool IsoTime(const std::u16string& text, double* serial) {
+    int64_t hh = 0, mm = 0, ss = 0;
+    const size_t colon = text.find(u':');
+    if (colon == 0 || colon > 2 || !Digits(text, 0, colon, &hh) || !Digits(text, colon + 1, 2, &mm)) return false;
+    const size_t rest = colon + 3;
+    if (text.size() != rest && (text.size() != rest + 3 || text[rest] != u':' || !Digits(text, rest + 1, 2, &ss))) {
+        return false;
+    }
+    if (hh > 23 || mm > 59 || ss > 59) return false;
+    *serial = (hh * 3600 + mm * 60 + ss) / 86400.0;
+    return true;
+}
+
 }  // namespace
 
 bool TakeErrorValue(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
@@ -163,7 +177,9 @@ bool Logical(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t col
     return Number(argument, stack, row, column, error) != 0.0;
 }
 
-bool SerialFromText(const std::u16string& text, double* serial) {
+bool NumberFromText(const std::u16string& text, double* value) { return WholeTextNumber(text, value); }
+
+bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber) {
     const std::u16string trimmed = Trimmed(text);
     if (trimmed.empty()) return false;
     int32_t displayType = 0, dateType = 0, timeType = 0;
@@ -172,7 +188,7 @@ bool SerialFromText(const std::u16string& text, double* serial) {
         *serial = RR::DateAsNumber(date, false);
         return true;
     }
-    return IsoSerial(trimmed, serial) || WholeTextNumber(trimmed, serial);
+    return IsoSerial(trimmed, serial) || IsoTime(trimmed, serial) || (allowNumber && WholeTextNumber(trimmed, serial));
 }
 
 double To1900(CellBase* argument, double serial) {
@@ -191,7 +207,7 @@ double DateSerial(CellBase* argument, MutableArray* stack, uint32_t row, uint32_
     if (type == CellBase::CellTypeText) {
         const std::u16string text = Text(argument, stack, row, column, error);
         if (error->HasError()) return 0.0;
-        if (!SerialFromText(text, &serial)) {
+        if (!SerialFromText(text, &serial, true)) {
             error->SetInvalidValue();
             return 0.0;
         }

@@ -29,9 +29,11 @@ bool Logical(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t col
 // dates as they are, date texts parsed. "#VALUE!" for a text that is no date, "#NUM!" for a
 // negative serial.
 double DateSerial(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
-// A text read as a date: the date grammar, then ISO 8601 ("2020-01-31", "2020-01-31 14:05:09"),
-// then a plain number. False when none of them reads it.
-bool SerialFromText(const std::u16string& text, double* serial);
+// A text read as a date (1900-system serial): the date grammar, then ISO 8601 ("2020-01-31",
+// "2020-01-31 14:05:09", "14:05"), then, with allowNumber, a plain number. False when none reads it.
+bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber);
+// The whole text (trimmed) as a number with the engine's decimal separator.
+bool NumberFromText(const std::u16string& text, double* value);
 // The 1900-system serial of a date serial of the argument's own workbook, and back.
 double To1900(CellBase* argument, double serial);
 double From1900(CellBase* argument, double serial);
