@@ -87,8 +87,9 @@ bool CellCriteria::Match(CellBase* cell, MutableArray* stack) {
 bool CellCriteria::MatchText(CellBase* cell, MutableArray* stack) {
     if (m_eType == CriteriaMatch || m_eType == CriteriaNoMatch || m_eType == CriteriaEqual ||
         m_eType == CriteriaNotEqual) {
+        // Patterns match texts only; a number is never taken for its digits.
         bool matched = false;
-        if (cell) {
+        if (cell && BaseType(cell, stack) == CellBase::CellTypeText) {
             Ref<String> text = PlainText(cell, stack);
             matched = !RR::IsEmptySafe(text) && WildcardMatchText(text);
         }

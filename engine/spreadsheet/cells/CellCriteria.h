@@ -4,7 +4,7 @@
 // "?" and the escape "~") or a number-like value (number, date, logical, error).
 //
 // Matching follows the common spreadsheet rules:
-//  - "=" / no operator with a text operand: the cell's text matches the whole pattern, ignoring case;
+//  - "=" / no operator with a text operand: a text cell matches the whole pattern, ignoring case;
 //    "<>" is its exact complement (blank cells and cells of other kinds count).
 //  - "<", ">", "<=", ">=" with a text operand compare text cells in collation order, ignoring case;
 //    number cells never match them.

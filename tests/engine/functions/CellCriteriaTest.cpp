@@ -67,7 +67,7 @@ TEST(CellCriteriaTest, ManyStarsAgainstALongTextFinishQuickly) {
 
 TEST(CellCriteriaTest, TextPatternAgainstCells) {
     CellCriteria five(CellCriteria::CriteriaMatch, String::literal(u"5*"));
-    EXPECT_TRUE(five.Match(Number(5), nullptr));  // the number's text "5" is compared
+    EXPECT_FALSE(five.Match(Number(5), nullptr));  // patterns match texts only
     EXPECT_TRUE(five.Match(TextCell(u"5x"), nullptr));
     EXPECT_FALSE(five.Match(TextCell(u""), nullptr));
     EXPECT_FALSE(five.Match(Cell::cell(nullptr), nullptr));
