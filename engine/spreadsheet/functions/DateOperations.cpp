@@ -37,6 +37,21 @@ bool UnitIs(const char16_t* unit, const char16_t* name) {
 
 bool IsLastDayOfFebruary(const YMD& d) { return d.month == 2 && d.day == DaysInMonth(d.year, 2); }
 
+// The weekday (1 Sunday .. 7 Saturday) that a return type of WEEKDAY or WEEKNUM numbers first; 0
+// for a type that names none.
+int64_t FirstWeekday(int64_t returnType) {
+    switch (returnType) {
+        case 1: case 17: return 1;
+        case 2: case 11: return 2;
+        case 12: return 3;
+        case 13: return 4;
+        case 14: return 5;
+        case 15: return 6;
+        case 16: return 7;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
@@ -117,20 +132,12 @@ int32_t TimeSerial(double hour, double minute, double second, double* serial) {
 }
 
 int32_t Weekday(int32_t weekday, int64_t returnType, double* result) {
-    int64_t first = 0;  // the weekday (1 Sunday .. 7 Saturday) numbered 1
-    switch (returnType) {
-        case 1: case 17: first = 1; break;
-        case 2: case 11: first = 2; break;
-        case 3:
-            *result = static_cast<double>((weekday - 2 + 7) % 7);
-            return 0;
-        case 12: first = 3; break;
-        case 13: first = 4; break;
-        case 14: first = 5; break;
-        case 15: first = 6; break;
-        case 16: first = 7; break;
-        default: return kNum;
+    if (returnType == 3) {
+        *result = static_cast<double>((weekday - 2 + 7) % 7);
+        return 0;
     }
+    const int64_t first = FirstWeekday(returnType);
+    if (first == 0) return kNum;
     *result = static_cast<double>((weekday - first + 7) % 7 + 1);
     return 0;
 }
@@ -154,17 +161,8 @@ int32_t WeekNum(const YMD& date, int32_t weekday, int64_t returnType, double* re
         *result = static_cast<double>(week);
         return 0;
     }
-    int64_t first = 0;
-    switch (returnType) {
-        case 1: case 17: first = 1; break;
-        case 2: case 11: first = 2; break;
-        case 12: first = 3; break;
-        case 13: first = 4; break;
-        case 14: first = 5; break;
-        case 15: first = 6; break;
-        case 16: first = 7; break;
-        default: return kNum;
-    }
+    const int64_t first = FirstWeekday(returnType);
+    if (first == 0) return kNum;
     if (date.year < 1900) {
         *result = 0.0;
         return 0;

@@ -13,22 +13,8 @@ using testing::Arg;
 using testing::TestCall;
 namespace CF = CriteriaFunctions;
 
-class CriteriaFunctionsTest : public testing::FunctionFamilyTest {
+class CriteriaFunctionsTest : public testing::SheetFunctionTest {
 protected:
-    Ref<Worksheet> sheet = Worksheet::worksheet();
-
-    void Column(uint32_t column, std::initializer_list<Arg> values) {
-        uint32_t row = 0;
-        for (const Arg& v : values) {
-            if (v.cell) sheet->SetCell(column, row, static_cast<Cell*>(v.cell.get()));
-            ++row;
-        }
-    }
-    Arg Range(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
-        return Arg::Of(CellRange::cellRange(sheet, sheet, c1, r1, c2, r2, false, false, false, false));
-    }
-    Arg Reference(int32_t c, int32_t r) { return Arg::Of(CellReference::cellReference(sheet, sheet, c, r, false, false)); }
-
     // COUNTIF over rows 0..rows-1 of column 0: the range opened into its cells, then the criteria.
     double CountIf(uint32_t rows, const Arg& criteria) {
         std::vector<Ref<CellBase>> cells;

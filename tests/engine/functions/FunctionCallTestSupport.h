@@ -6,8 +6,11 @@
 
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/FunctionCall.h"
 #include "platform/foundation/String.h"
 
@@ -70,6 +73,25 @@ protected:
         RirizoReruzu::SetLocaleSettings(u'/', u'-', u'.', u',', u',');
         WorkbookHelper::set_uiDefaultCurrencyCode(1002);
     }
+};
+
+// A sheet to fill column by column, with ranges and references into it.
+class SheetFunctionTest : public FunctionFamilyTest {
+protected:
+    Ref<Worksheet> sheet = Worksheet::worksheet();
+
+    // Values down one column from row 0; an absent Arg leaves its cell out.
+    void Column(uint32_t column, std::initializer_list<Arg> values) {
+        uint32_t row = 0;
+        for (const Arg& v : values) {
+            if (v.cell) sheet->SetCell(column, row, static_cast<Cell*>(v.cell.get()));
+            ++row;
+        }
+    }
+    Arg Range(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+        return Arg::Of(CellRange::cellRange(sheet, sheet, c1, r1, c2, r2, false, false, false, false));
+    }
+    Arg Reference(int32_t c, int32_t r) { return Arg::Of(CellReference::cellReference(sheet, sheet, c, r, false, false)); }
 };
 
 }  // namespace tsr::testing

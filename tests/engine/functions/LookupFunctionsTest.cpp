@@ -13,25 +13,11 @@ using testing::Arg;
 using testing::TestCall;
 namespace LF = LookupFunctions;
 
-class LookupFunctionsTest : public testing::FunctionFamilyTest {
+class LookupFunctionsTest : public testing::SheetFunctionTest {
 protected:
-    Ref<Worksheet> sheet = Worksheet::worksheet();
-
     void Put(uint32_t column, uint32_t row, const Arg& value) {
         sheet->SetCell(column, row, static_cast<Cell*>(value.cell.get()));
     }
-    // Column A, rows 1.. (0-based row 0..).
-    void Column(std::initializer_list<Arg> values, uint32_t column = 0) {
-        uint32_t row = 0;
-        for (const Arg& v : values) {
-            if (v.cell) Put(column, row, v);
-            ++row;
-        }
-    }
-    Arg Range(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
-        return Arg::Of(CellRange::cellRange(sheet, sheet, c1, r1, c2, r2, false, false, false, false));
-    }
-    Arg Reference(int32_t c, int32_t r) { return Arg::Of(CellReference::cellReference(sheet, sheet, c, r, false, false)); }
 
     // MATCH's position, or -1 for #N/A, -3 for #VALUE!.
     double Match(std::initializer_list<Arg> args) {
@@ -57,13 +43,13 @@ protected:
 };
 
 TEST_F(LookupFunctionsTest, MatchScansInEveryMode) {
-    Column({1, 5, 5, 9});
+    Column(0, {1, 5, 5, 9});
     EXPECT_EQ(Match({5, Range(0, 0, 0, 3), 0}), 2);
     EXPECT_EQ(Match({5, Range(0, 0, 0, 3), 1}), 3);
     EXPECT_EQ(Match({6, Range(0, 0, 0, 3)}), 3);
     EXPECT_EQ(Match({0, Range(0, 0, 0, 3), 1}), -1);
     EXPECT_EQ(Match({10, Range(0, 0, 0, 3), 0}), -1);
-    Column({9, 7, 5, 1}, 1);
+    Column(1, {9, 7, 5, 1});
     EXPECT_EQ(Match({5, Range(1, 0, 1, 3), -1}), 3);
     EXPECT_EQ(Match({6, Range(1, 0, 1, 3), -1}), 2);
     EXPECT_EQ(Match({10, Range(1, 0, 1, 3), -1}), -1);
@@ -74,7 +60,7 @@ TEST_F(LookupFunctionsTest, MatchScansInEveryMode) {
 }
 
 TEST_F(LookupFunctionsTest, MatchSkipsEmptyCellsAndOtherTypes) {
-    Column({u"apple", Arg(), 5, u"Banana", true, u"5"});
+    Column(0, {u"apple", Arg(), 5, u"Banana", true, u"5"});
     const Arg column = Range(0, 0, 0, 5);
     EXPECT_EQ(Match({u"banana", column, 0}), 4);  // case-insensitive
     EXPECT_EQ(Match({5, column, 0}), 3);          // the text "5" is not the number 5
@@ -93,9 +79,9 @@ TEST_F(LookupFunctionsTest, MatchSkipsEmptyCellsAndOtherTypes) {
 }
 
 TEST_F(LookupFunctionsTest, IndexSelectsOneValue) {
-    Column({1, 2, 3});
-    Column({u"b1", u"b2", u"b3"}, 1);
-    Column({u"c1", u"c2"}, 2);
+    Column(0, {1, 2, 3});
+    Column(1, {u"b1", u"b2", u"b3"});
+    Column(2, {u"c1", u"c2"});
     const Arg table = Range(0, 0, 2, 2);
     EXPECT_EQ(Index({table, 2, 3}), "c2");
     EXPECT_EQ(Index({table, 2, 2}), "b2");
