@@ -166,6 +166,8 @@ void Worksheet::DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row
     bool created = false;
     Ref<Cell> cell = GetOrCreateCell(column, row, &created);
     if (!cell) return;
+    // A new cell may lie below the counted rows; with caching off no cache clear would recount.
+    if (created) m_uiRows = kNotKnown;
     if (!created && cellType != -1) cell->SetType(cellType);
     cell->GetOrCreateFormat()->SetFormatValue(buffer, property);
 }
