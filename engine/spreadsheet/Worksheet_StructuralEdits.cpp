@@ -31,7 +31,10 @@ void InsertEmpty(Slots& slots, uint32_t index, uint32_t count, uint32_t limit) {
     if (index >= slots.size() || count == 0) return;
     slots.insert(slots.begin() + index, count, Ref<Object>(Null::null()));
     // What is pushed past the sheet's end is gone, as on any sheet of that size.
-    if (slots.size() > limit) slots.resize(limit);
+    if (slots.size() > limit) {
+        slots.resize(limit);
+        while (!slots.empty() && slots.back().get() == Null::null()) slots.pop_back();
+    }
 }
 
 void RemoveRange(Slots& slots, uint64_t first, uint64_t end) {
@@ -147,7 +150,10 @@ bool Worksheet::DoInsertCols(uint32_t firstColumn, uint32_t count) {
             InsertEmpty(list->mutableObjects(), firstColumn, n, kMaxCols);
             touched = true;
         }
-        if (touched) m_uiColumns = std::min(m_uiColumns + n, kMaxCols);
+        if (touched) {
+            m_uiRows = kNotKnown;
+            RecalculateColumns();
+        }
     }
     InsertEmpty(m_pColDefaults_->mutableObjects(), firstColumn, n, kMaxCols);
     ShiftColReferences(firstColumn, static_cast<int32_t>(n));
