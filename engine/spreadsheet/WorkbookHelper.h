@@ -59,5 +59,18 @@ double GetCellNumberValue(CellBase* cell, uint32_t row, uint32_t column, Workshe
 bool GetCellLogicalValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 Ref<Date> GetCellDateValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 
+// Mathematical helpers of the formula functions. A domain error sets the holder's error (#NUM!
+// for an invalid number, #DIV/0! for a division by zero) and gives 0; no helper ever answers an
+// infinity or a NaN.
+double Factorial(int32_t n, WorksheetError* error);
+double Ceiling(double x, double significance, WorksheetError* error);
+double Floor(double x, double significance, WorksheetError* error);
+double NaturalLog(double x, WorksheetError* error);
+double BaseLog(double x, double base, WorksheetError* error);
+double Log10(double x, WorksheetError* error);
+double ASinh(double x, WorksheetError* error);
+double ACosh(double x, WorksheetError* error);
+double ATanh(double x, WorksheetError* error);
+
 }  // namespace WorkbookHelper
 }  // namespace tsr
