@@ -117,6 +117,11 @@ public:
     // use; count (when given) receives their number.
     std::vector<int32_t> GetFunctionsUsed(uint32_t* count) const;
 
+    // The sheet list itself, for undo records that put sheets back where they were: no check, no
+    // write-back, no dirty marking. A removed sheet no longer belongs to the workbook.
+    void InsertWorksheet_(Worksheet* worksheet, uint32_t index);
+    Ref<Worksheet> RemoveWorksheet_(uint32_t index);
+
     // --- undo and redo ------------------------------------------------------------------------------
     void EnableUndo() { m_bUndoEnabled = true; }
     // The undo stack takes the record over; the redo stack is emptied.

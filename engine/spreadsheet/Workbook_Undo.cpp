@@ -72,3 +72,26 @@ void Workbook::TetherNextRedo() {
 }
 
 }  // namespace tsr
+
+namespace tsr {
+
+void Workbook::InsertWorksheet_(Worksheet* worksheet, uint32_t index) {
+    if (!worksheet) return;
+    worksheet->SetWorkbook_(this);
+    if (index >= GetWorksheetCount()) {
+        m_pWorksheets_->addObject(Ref<Object>(worksheet));
+    } else {
+        m_pWorksheets_->insertObject(Ref<Object>(worksheet), index);
+    }
+}
+
+Ref<Worksheet> Workbook::RemoveWorksheet_(uint32_t index) {
+    Ref<Worksheet> sheet(FindWorksheetByIndex(index));
+    if (!sheet) return nullptr;
+    m_pWorksheets_->removeObjectAtIndex(index);
+    sheet->SetWorkbook_(nullptr);
+    ClampSelection();
+    return sheet;
+}
+
+}  // namespace tsr
