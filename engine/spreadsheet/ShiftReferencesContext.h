@@ -71,6 +71,17 @@ public:
         m_BottomRow = bottom;
         m_RightCol = right;
     }
+    // For a deletion: its first deleted row (kind 8) or column (kind 9); the other axis stays as
+    // the source area gave it. Other kinds have no band.
+    void SetBandStart(uint32_t topRow, uint32_t leftCol) {
+        if (m_ShiftType == ShiftDeleteUp) {
+            m_BeforeShift = false;
+            m_TopRow = topRow;
+        } else if (m_ShiftType == ShiftDeleteLeft) {
+            m_BeforeShift = false;
+            m_LeftCol = leftCol;
+        }
+    }
     void SetShift(int32_t dx, int32_t dy) {
         m_ShiftX = dx;
         m_ShiftY = dy;

@@ -23,6 +23,9 @@ bool SpreadsheetModifier::SelectWorksheet(uint32_t) { return false; }
 LowLevelWorksheet::LowLevelWorksheet(SpreadsheetModifier* modifier, Worksheet* worksheet)
     : m_pSpreadsheetModifier(modifier), m_pWorksheet(worksheet) {}
 
+SpreadsheetModifier* LowLevelWorksheet::GetSpreadsheetModifier() const { return m_pSpreadsheetModifier.get(); }
+Worksheet* LowLevelWorksheet::GetWorksheet() const { return m_pWorksheet.get(); }
+
 void LowLevelWorksheet::SetName(const String*) {}
 void LowLevelWorksheet::InsertRows(uint32_t, uint32_t) {}
 void LowLevelWorksheet::InsertCols(uint32_t, uint32_t) {}

@@ -38,8 +38,8 @@ class LowLevelWorksheet : public Object {
 public:
     LowLevelWorksheet(SpreadsheetModifier* modifier, Worksheet* worksheet);
 
-    SpreadsheetModifier* GetSpreadsheetModifier() const { return m_pSpreadsheetModifier.get(); }
-    Worksheet* GetWorksheet() const { return m_pWorksheet.get(); }
+    SpreadsheetModifier* GetSpreadsheetModifier() const;
+    Worksheet* GetWorksheet() const;
 
     virtual void SetName(const String* name);
     virtual void InsertRows(uint32_t firstRow, uint32_t count);

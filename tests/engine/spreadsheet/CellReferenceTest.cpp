@@ -203,16 +203,8 @@ constexpr uint32_t kEndRow = kLastRow, kEndCol = kLastCol;
 Ref<ShiftReferencesContext> MakeShift(const ShiftCase& c, Worksheet* sheet) {
     auto shift = make<ShiftReferencesContext>(c.type, sheet, nullptr);
     shift->SetSourceArea(c.sT, c.sL, c.sB, c.sR);
+    shift->SetBandStart(c.bandTop, c.bandLeft);
     shift->SetShift(c.dx, c.dy);
-    // A deletion names its first deleted row (column) and gives the other axis after the shift,
-    // which for that axis is where it stood.
-    if (c.type == Shift::ShiftDeleteUp) {
-        shift->SetBeforeShift(false);
-        shift->SetTopRow(c.bandTop);
-    } else if (c.type == Shift::ShiftDeleteLeft) {
-        shift->SetBeforeShift(false);
-        shift->SetLeftCol(c.bandLeft);
-    }
     return shift;
 }
 
