@@ -10,6 +10,8 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -93,9 +95,15 @@ void Worksheet::LowLevelSetCellValue(uint32_t column, uint32_t row, Cell* cell) 
 void Worksheet::SetupCellFormatFromContent(uint32_t /*column*/, uint32_t /*row*/, Cell* cell) {
     if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty || cell->GetFormat()) return;
     switch (cell->GetCellType()) {
-        case CellBase::CellTypeFormula:
-            // A formula takes no display type of its own: it shows what it computes.
+        case CellBase::CellTypeFormula: {
+            // =B7 shows B7 the way B7 is shown; any other formula keeps no format of its own.
+            CalculatedCell* node = cell->GetCalculatedCell();
+            if (!node || node->GetType() != CalculatedCell::NodeReference) return;
+            auto* reference = cast<CellReference>(node->GetLHS());
+            Ref<Cell> referred = reference ? reference->GetCell() : nullptr;
+            if (CellFormat* format = referred ? referred->GetFormat() : nullptr) cell->SetFormat(make<CellFormat>(format));
             return;
+        }
         case CellBase::CellTypeDateTime:
             cell->GetOrCreateFormat()->SetDisplayType(DisplayTypeOfSerial(cell->GetNumber_(), Use1904DateSystem()));
             return;
@@ -217,8 +225,18 @@ void Worksheet::DetachLowLevelWorksheet() {
 
 namespace tsr {
 
-// Formula cells carry their node tree once the formula nodes are part of the engine; until then
-// no cell has a function at its top and the list stays as it is.
-void Worksheet::GetFunctionsUsed(std::vector<int32_t>& /*list*/) {}
+// Only the top node of each formula counts: a function nested below it is not listed.
+void Worksheet::GetFunctionsUsed(std::vector<int32_t>& list) {
+    for (const Ref<Object>& slot : m_pRows_->mutableObjects()) {
+        if (slot.get() == Null::null()) continue;
+        for (const Ref<Object>& entry : static_cast<MutableArray*>(slot.get())->mutableObjects()) {
+            if (entry.get() == Null::null()) continue;
+            auto* cell = static_cast<Cell*>(entry.get());
+            if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
+            CalculatedCell* node = cell->GetCalculatedCell();
+            if (node && node->GetType() == CalculatedCell::NodeFunction) AppendFunction(node->GetFunction(), list);
+        }
+    }
+}
 
 }  // namespace tsr
