@@ -20,6 +20,7 @@ namespace tsr {
 class CellBase;
 class CellFormat;
 class ShiftReferencesContext;
+class UnitTestHelper;
 
 // One named value of a workbook: a name and a cell value (a cell, reference, range or array).
 class NamedValue : public Object {
@@ -132,6 +133,10 @@ public:
     // write-back, no dirty marking. A removed sheet no longer belongs to the workbook.
     void InsertWorksheet_(Worksheet* worksheet, uint32_t index);
     Ref<Worksheet> RemoveWorksheet_(uint32_t index);
+
+    // Built-in self-test of the function catalogue: the group list, group 0's name and functions.
+    static void Test(UnitTestHelper* helper);
+    static void testTest();
 
     // --- undo and redo ------------------------------------------------------------------------------
     void EnableUndo() { m_bUndoEnabled = true; }

@@ -63,3 +63,31 @@ std::vector<int32_t> Workbook::GetFunctionsUsed(uint32_t* count) const {
 }
 
 }  // namespace tsr
+
+#include "engine/foundation/UnitTestHelper.h"
+
+namespace tsr {
+
+void Workbook::Test(UnitTestHelper* helper) {
+    uint32_t group = 0;
+    if (!helper || !helper->RegisterGroup(String::literal(u"TestWorkbook"), &group)) return;
+    if (helper->RegisterTest(String::literal(u"FunctionGroups"), nullptr)) {
+        Ref<MutableArray> groups = MutableArray::create();
+        GetFunctionGroups(groups);
+        helper->CurrentTestComplete(groups->count() > 0);
+    }
+    if (helper->RegisterTest(String::literal(u"FunctionGroupName"), nullptr)) {
+        Ref<String> name = GetFunctionGroupName(0);
+        helper->CurrentTestComplete(name && name->length() > 0);
+    }
+    if (helper->RegisterTest(String::literal(u"GroupFunctions"), nullptr)) {
+        Ref<MutableArray> functions = MutableArray::create();
+        GetGroupFunctions(0, functions);
+        helper->CurrentTestComplete(functions->count() > 0);
+    }
+    helper->GroupComplete(group);
+}
+
+void Workbook::testTest() { Test(make<UnitTestHelper>()); }
+
+}  // namespace tsr
