@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -18,20 +20,12 @@ namespace tsr {
 
 namespace {
 
-// Typed text becomes a value or a formula through the cell-text grammar; until that grammar is
-// part of the engine, typed text is kept as the text it is.
+// Typed text becomes a value or a formula through the cell-text grammar
+// (BNFHelper::CellFromText); until its formula rules are part of the engine, typed text is kept
+// as the text it is.
 Ref<Cell> CellFromTypedText(Worksheet* worksheet, const String* text, CellFormat* /*parseFormat*/) {
     if (!text || text->length() == 0) return Cell::cell(worksheet);
     return make<Cell>(worksheet, text, CellBase::CellTypeText, nullptr);
-}
-
-// Date alone at midnight, time alone on the day before day 1, both otherwise.
-int32_t DisplayTypeOfSerial(double serial, bool date1904) {
-    const double day = std::floor(serial);
-    if (serial == day) return CellFormat::DisplayTypeDate;
-    // 31 December 1899 is serial 0 in the 1900 system and 1462 days before 1 January 1904.
-    if (day == (date1904 ? -1462.0 : 0.0)) return CellFormat::DisplayTypeTime;
-    return CellFormat::DisplayTypeDateTime;
 }
 
 }  // namespace
@@ -92,7 +86,7 @@ void Worksheet::LowLevelSetCellValue(uint32_t column, uint32_t row, Cell* cell) 
     if (m_pLowLevelWorksheet) m_pLowLevelWorksheet->SetCellValue(column, row, cell);
 }
 
-void Worksheet::SetupCellFormatFromContent(uint32_t /*column*/, uint32_t /*row*/, Cell* cell) {
+void Worksheet::SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* cell) {
     if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty || cell->GetFormat()) return;
     switch (cell->GetCellType()) {
         case CellBase::CellTypeFormula: {
@@ -104,11 +98,13 @@ void Worksheet::SetupCellFormatFromContent(uint32_t /*column*/, uint32_t /*row*/
             if (CellFormat* format = referred ? referred->GetFormat() : nullptr) cell->SetFormat(make<CellFormat>(format));
             return;
         }
-        case CellBase::CellTypeDateTime:
-            cell->GetOrCreateFormat()->SetDisplayType(DisplayTypeOfSerial(cell->GetNumber_(), Use1904DateSystem()));
+        case CellBase::CellTypeDateTime: {
+            Ref<Date> date = RirizoReruzu::NumberAsDate(cell->GetNumber_(), Use1904DateSystem());
+            SetCellDisplayType(column, row, WorkbookHelper::GetDateTimeDisplayType(date));
             return;
+        }
         default:
-            cell->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypeGeneral);
+            SetCellDisplayType(column, row, CellFormat::DisplayTypeGeneral);
             return;
     }
 }
