@@ -23,18 +23,24 @@ namespace {
 Ref<String> CopyOf(const String* text) { return text ? String::create(text->u16()) : nullptr; }
 
 // Pushes the cell for the length of one hook; a refused push is a circular reference.
+// A caller without a stack gets a private one, so a cycle is caught all the same.
 class StackEntry {
 public:
     StackEntry(MutableArray* stack, CellBase* cell, WorksheetError* error)
-        : m_stack(stack), m_cell(cell), m_pushed(WorkbookHelper::PushCell(stack, cell)) {
+        : m_own(stack ? nullptr : MutableArray::create()),
+          m_stack(stack ? stack : m_own.get()),
+          m_cell(cell),
+          m_pushed(WorkbookHelper::PushCell(m_stack, cell)) {
         if (!m_pushed) error->SetCircularReference();
     }
     ~StackEntry() {
         if (m_pushed) WorkbookHelper::PopCell(m_stack, m_cell);
     }
     bool pushed() const { return m_pushed; }
+    MutableArray* stack() const { return m_stack; }
 
 private:
+    Ref<MutableArray> m_own;
     MutableArray* m_stack;
     CellBase* m_cell;
     bool m_pushed;
@@ -60,6 +66,7 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
     if (copyFormat && source->m_pFormat_) m_pFormat_ = make<CellFormat>(source->m_pFormat_.get());
     m_psXLSFormat_ = source->m_psXLSFormat_;
     m_psComment = source->m_psComment;
+    if (source->m_pCalculatedCell) m_pCalculatedCell = CalculatedCell::clone(worksheet, source->m_pCalculatedCell);
 }
 
 Ref<Cell> Cell::cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat) {
@@ -172,8 +179,8 @@ bool Cell::SetupErrorFromValueText(const String* text) {
 
 // --- value hooks ---------------------------------------------------------------------------------
 
-Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t /*row*/,
-                                uint32_t /*column*/, WorksheetError* error) {
+Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
+                                uint32_t column, WorksheetError* error) {
     Ref<String> text;
     {
         StackEntry entry(stack, this, error);
@@ -193,7 +200,10 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
                     break;
                 case CellTypeLogical: text = WorkbookHelper::GetLogicalValue(format, m_dValue != 0.0); break;
                 case CellTypeError: text = WorkbookHelper::GetErrorValue(SaturatingCast<int32_t>(m_dValue)); break;
-                case CellTypeFormula: break;  // the formula node answers; a formula cell without one has no text
+                case CellTypeFormula:
+                    if (m_pCalculatedCell)
+                        text = m_pCalculatedCell->GetValue(format, entry.stack(), row, column, error);
+                    break;
                 default: RaiseUnknownCellType();
             }
         }
@@ -202,7 +212,7 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
     return text;
 }
 
-double Cell::DoGetNumberValue(MutableArray* /*stack*/, uint32_t /*row*/, uint32_t /*column*/, bool textIsInvalid,
+double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                               WorksheetError* error) {
     switch (m_eCellType) {
         case CellTypeEmpty: return 0.0;
@@ -210,7 +220,12 @@ double Cell::DoGetNumberValue(MutableArray* /*stack*/, uint32_t /*row*/, uint32_
         case CellTypeDateTime:
         case CellTypeLogical:
         case CellTypeError: return m_dValue;
-        case CellTypeFormula: return 0.0;
+        case CellTypeFormula: {
+            if (!m_pCalculatedCell) return 0.0;
+            StackEntry entry(stack, this, error);
+            if (!entry.pushed()) return 0.0;
+            return m_pCalculatedCell->GetNumberValue(entry.stack(), row, column, textIsInvalid, error);
+        }
         default:
             if (textIsInvalid) {
                 error->SetInvalidValue();
@@ -220,10 +235,12 @@ double Cell::DoGetNumberValue(MutableArray* /*stack*/, uint32_t /*row*/, uint32_
     }
 }
 
-Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t /*row*/, uint32_t /*column*/, WorksheetError* error) {
+Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return nullptr;
     switch (m_eCellType) {
+        case CellTypeFormula:
+            return m_pCalculatedCell ? m_pCalculatedCell->GetDateValue(entry.stack(), row, column, error) : nullptr;
         // A number read as a date is the date of its serial (HOUR(0.75) is 18).
         case CellTypeNumber:
         case CellTypeDateTime: return RR::NumberAsDate(m_dValue, Use1904DateSystem());
@@ -231,9 +248,11 @@ Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t /*row*/, uint32_t /
     }
 }
 
-bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t /*row*/, uint32_t /*column*/, WorksheetError* error) {
+bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return false;
+    if (m_eCellType == CellTypeFormula)
+        return m_pCalculatedCell && m_pCalculatedCell->GetLogicalValue(entry.stack(), row, column, error);
     return (m_eCellType == CellTypeNumber || m_eCellType == CellTypeLogical) && m_dValue != 0.0;
 }
 
@@ -247,6 +266,8 @@ int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
         case CellTypeDateTime:
         case CellTypeLogical:
         case CellTypeError: return m_eCellType;
+        case CellTypeFormula:
+            return m_pCalculatedCell ? m_pCalculatedCell->GetBaseType(entry.stack(), error) : BaseTypeUnset;
         default: return BaseTypeUnset;
     }
 }
@@ -308,7 +329,10 @@ Ref<String> Cell::GetEditString(bool topLevel) {
             if (!m_psValue_) SetupConstantEditValue();
             text = m_psValue_ ? CopyOf(m_psValue_) : String::literal(u"");
             break;
-        case CellTypeFormula: return nullptr;  // the formula node writes the text of a formula
+        case CellTypeFormula:
+            if (!m_pCalculatedCell) return nullptr;
+            text = m_pCalculatedCell->GetEditString(topLevel && !m_bBracketed);
+            break;
         default: RaiseUnknownCellType();
     }
     if (m_bBracketed) {
@@ -347,6 +371,7 @@ bool Cell::IsBlank() {
 
 void Cell::ClearCache() {
     CellBase::ClearCache();
+    if (m_eCellType == CellTypeFormula && m_pCalculatedCell) m_pCalculatedCell->ClearCache();
     m_uiCoveredByRow = kCoverUnknown;
     m_uiCoveredByCol = kCoverUnknown;
 }

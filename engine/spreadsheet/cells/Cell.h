@@ -6,6 +6,7 @@
 
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 
 namespace tsr {
 
@@ -75,6 +76,18 @@ public:
     bool SetupErrorFromValueText(const String* text);
     void SetupConstantEditValue();
 
+    // --- formulas: each setter makes the cell a formula cell with a new node on its worksheet ---------
+    CalculatedCell* GetCalculatedCell() const { return m_pCalculatedCell.get(); }
+    void SetReferenceValue(Ref<CellBase> reference);
+    void SetRangeValue(Ref<CellBase> range);
+    void SetArrayValue(Ref<CellBase> array);
+    void SetConstantValue(Ref<CellBase> constant);
+    void SetEquationValue(Ref<CellBase> left, int32_t kind, Ref<CellBase> right);
+    void SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand);
+    void SetFunctionValue(int32_t function, const Array* arguments);
+    void ShiftReferences(ShiftReferencesContext* shift) override;
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+
     int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
     Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
                               uint32_t column, WorksheetError* error) override;
@@ -93,6 +106,8 @@ private:
     uint32_t m_uiCoveredByRow = kCoverUnknown;
     uint32_t m_uiCoveredByCol = kCoverUnknown;
     void* m_pCookie_ = nullptr;
+    // The formula node of a formula cell.
+    Ref<CalculatedCell> m_pCalculatedCell;
 };
 
 // An evaluation position: a worksheet (not owned), a row and a column.

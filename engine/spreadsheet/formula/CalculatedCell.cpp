@@ -1,0 +1,303 @@
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/ShiftReferencesContext.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/formula/FormulaTreeRelease.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace {
+
+CellBase* AsValue(Object* entry) { return dynamic_cast<CellBase*>(entry); }
+
+void AppendEditString(std::u16string& text, CellBase* value) {
+    if (!value) return;
+    Ref<String> part = value->GetEditString(false);
+    if (part) text.append(part->view());
+}
+
+}  // namespace
+
+// --- construction and release ------------------------------------------------------------------------
+
+CalculatedCell::CalculatedCell(Worksheet* worksheet)
+    : m_pParentWorksheet(worksheet), m_pArgs_(MutableArray::create()) {}
+
+CalculatedCell::CalculatedCell(Worksheet* worksheet, CalculatedCell* source)
+    : m_pParentWorksheet(worksheet), m_pArgs_(MutableArray::create()) {
+    if (!source) return;
+    m_eType = source->m_eType;
+    m_pRefWorksheet_ = source->m_pRefWorksheet_;
+    m_eFunction = source->m_eFunction;
+    if (source->m_pLHS) m_pLHS = source->m_pLHS->copy(worksheet);
+    if (source->m_pRHS) m_pRHS = source->m_pRHS->copy(worksheet);
+    CloneCellBaseArray(m_pArgs_, source->m_pArgs_, worksheet);
+}
+
+CalculatedCell::~CalculatedCell() {
+    FormulaTreeRelease::ReleaseLater(std::move(m_pLHS));
+    FormulaTreeRelease::ReleaseLater(std::move(m_pRHS));
+    if (m_pArgs_) FormulaTreeRelease::ReleaseEntriesLater(m_pArgs_);
+}
+
+Ref<CalculatedCell> CalculatedCell::clone(Worksheet* worksheet, CalculatedCell* source) {
+    return make<CalculatedCell>(worksheet, source);
+}
+
+void CalculatedCell::CloneCellBaseArray(MutableArray* destination, const Array* source, Worksheet* worksheet) {
+    if (!destination || !source) return;
+    for (const Ref<Object>& entry : source->objects()) {
+        CellBase* value = AsValue(entry.get());
+        Ref<CellBase> copy = value ? value->copy(worksheet) : nullptr;
+        if (copy) destination->addObject(copy);
+        else destination->addObject(Null::null());
+    }
+}
+
+Worksheet* CalculatedCell::GetParentWorksheet() const { return m_pParentWorksheet.get(); }
+Worksheet* CalculatedCell::GetRefWorksheet_() const { return m_pRefWorksheet_.get(); }
+void CalculatedCell::SetRefWorksheet_(Worksheet* worksheet) { m_pRefWorksheet_ = worksheet; }
+
+CellBase* CalculatedCell::GetArgument(uint32_t index) const {
+    if (index >= m_pArgs_->count()) return nullptr;
+    return AsValue(m_pArgs_->objectAtIndex(index));
+}
+
+void CalculatedCell::RaiseError() { throw Exception("Error", "Error"); }
+
+bool CalculatedCell::IsBinaryKind(int32_t kind) {
+    return (kind >= NodeAdd && kind <= NodeDivide) || (kind >= NodeEqual && kind <= NodeLessEqual) ||
+           kind == NodePower || kind == NodeConcatenate;
+}
+
+bool CalculatedCell::IsBuiltInFunction(int32_t function) {
+    switch (function) {
+        case FunctionPI:
+        case FunctionSUMPRODUCT:
+        case FunctionT:
+        case FunctionVLOOKUP:
+        case FunctionHLOOKUP:
+        case FunctionFIND:
+        case FunctionSEARCH: return true;
+        default: return false;
+    }
+}
+
+// --- setters -----------------------------------------------------------------------------------------
+
+void CalculatedCell::SetReference(Ref<CellBase> value) {
+    m_eType = NodeReference;
+    FormulaTreeRelease::ReleaseLater(std::exchange(m_pLHS, std::move(value)));
+}
+
+void CalculatedCell::SetRange(Ref<CellBase> value) {
+    m_eType = NodeRange;
+    FormulaTreeRelease::ReleaseLater(std::exchange(m_pLHS, std::move(value)));
+}
+
+void CalculatedCell::SetArray(Ref<CellBase> value) {
+    m_eType = NodeArray;
+    FormulaTreeRelease::ReleaseLater(std::exchange(m_pLHS, std::move(value)));
+}
+
+void CalculatedCell::SetConstant(Ref<CellBase> value) {
+    m_eType = NodeConstant;
+    FormulaTreeRelease::ReleaseLater(std::exchange(m_pLHS, std::move(value)));
+}
+
+void CalculatedCell::SetEquationValue(Ref<CellBase> left, int32_t kind, Ref<CellBase> right) {
+    m_eType = kind;
+    if (left.get() != m_pLHS.get()) FormulaTreeRelease::ReleaseLater(std::exchange(m_pLHS, std::move(left)));
+    if (right.get() != m_pRHS.get()) FormulaTreeRelease::ReleaseLater(std::exchange(m_pRHS, std::move(right)));
+}
+
+void CalculatedCell::SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand) {
+    m_eType = kind;
+    FormulaTreeRelease::ReleaseLater(std::move(m_pLHS));
+    m_pLHS = nullptr;
+    if (operand.get() != m_pRHS.get()) FormulaTreeRelease::ReleaseLater(std::exchange(m_pRHS, std::move(operand)));
+}
+
+void CalculatedCell::SetFunctionValue(int32_t function, const Array* arguments) {
+    m_eType = NodeFunction;
+    m_eFunction = function;
+    if (!arguments) return;
+    for (const Ref<Object>& entry : arguments->objects()) {
+        if (AsValue(entry.get())) m_pArgs_->addObject(entry);
+        else m_pArgs_->addObject(Null::null());
+    }
+}
+
+// --- texts -------------------------------------------------------------------------------------------
+
+Ref<String> CalculatedCell::GetOperatorString(int32_t kind) {
+    switch (kind) {
+        case NodeAdd: return String::literal(u"+");
+        case NodeSubtract: return String::literal(u"-");
+        case NodeMultiply: return String::literal(u"*");
+        case NodeDivide: return String::literal(u"/");
+        case NodeEqual: return String::literal(u"=");
+        case NodeNotEqual: return String::literal(u"<>");
+        case NodeLess: return String::literal(u"<");
+        case NodeGreater: return String::literal(u">");
+        case NodeGreaterEqual: return String::literal(u">=");
+        case NodeLessEqual: return String::literal(u"<=");
+        case NodePower: return String::literal(u"^");
+        case NodeNegate: return String::literal(u"-");
+        case NodeUnaryPlus: return String::literal(u"+");
+        case NodeConcatenate: return String::literal(u"&");
+        default: RaiseError();
+    }
+}
+
+Ref<String> CalculatedCell::GetFunctionString(int32_t function) {
+    switch (function) {
+        case FunctionPI: return String::literal(u"PI");
+        case FunctionSUMPRODUCT: return String::literal(u"SUMPRODUCT");
+        case FunctionT: return String::literal(u"T");
+        case FunctionVLOOKUP: return String::literal(u"VLOOKUP");
+        case FunctionHLOOKUP: return String::literal(u"HLOOKUP");
+        case FunctionFIND: return String::literal(u"FIND");
+        case FunctionSEARCH: return String::literal(u"SEARCH");
+        default: break;
+    }
+    Ref<String> name = FindHandlerFunctionName(function);
+    if (!name) RaiseError();
+    return String::create(name->u16());
+}
+
+Ref<String> CalculatedCell::GetEditString(bool withEquals) {
+    std::u16string text = withEquals ? u"=" : u"";
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant:
+        case NodeRange:
+        case NodeArray: AppendEditString(text, m_pLHS); break;
+        case NodeNegate:
+        case NodeUnaryPlus:
+            text.append(GetOperatorString(m_eType)->view());
+            AppendEditString(text, m_pRHS);
+            break;
+        case NodeFunction: {
+            text.append(GetFunctionString(m_eFunction)->view());
+            text.push_back(u'(');
+            const char16_t separator = RirizoReruzu::GetListSeparator();
+            const uint32_t count = m_pArgs_->count();
+            for (uint32_t i = 0; i < count; ++i) {
+                if (i > 0) text.push_back(separator);
+                CellBase* argument = GetArgument(i);
+                if (argument) AppendEditString(text, argument);
+                else text.append(WorksheetError::GetInvalidArgsString()->view());
+            }
+            text.push_back(u')');
+            break;
+        }
+        default:
+            if (!IsBinaryKind(m_eType)) RaiseError();
+            AppendEditString(text, m_pLHS);
+            text.append(GetOperatorString(m_eType)->view());
+            AppendEditString(text, m_pRHS);
+            break;
+    }
+    return String::create(std::move(text));
+}
+
+// --- maintenance -------------------------------------------------------------------------------------
+
+void CalculatedCell::ShiftReferences(ShiftReferencesContext* shift) {
+    if (!shift) return;
+    switch (m_eType) {
+        // A range leaf follows its cells like a range operand does; constants and array constants
+        // have nothing that could move.
+        case NodeReference:
+        case NodeRange:
+            if (m_pLHS) m_pLHS->ShiftReferences(shift);
+            break;
+        case NodeFunction: ShiftFunctionReferences(shift); break;
+        case NodeNegate:
+        case NodeUnaryPlus:
+            if (m_pRHS) m_pRHS->ShiftReferences(shift);
+            break;
+        default:
+            if (IsBinaryKind(m_eType)) {
+                if (m_pLHS) m_pLHS->ShiftReferences(shift);
+                if (m_pRHS) m_pRHS->ShiftReferences(shift);
+            }
+            break;
+    }
+    Worksheet* source = shift->GetSrcWorksheet();
+    Worksheet* destination = shift->GetDestWorksheet();
+    if (destination && m_pRefWorksheet_.get() == source && source) m_pRefWorksheet_ = destination;
+}
+
+void CalculatedCell::ShiftFunctionReferences(ShiftReferencesContext* shift) {
+    const uint32_t count = m_pArgs_->count();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (CellBase* argument = GetArgument(i)) argument->ShiftReferences(shift);
+    }
+}
+
+void CalculatedCell::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
+    switch (m_eType) {
+        // A range leaf reads its sheet like a range operand does, so it loses a deleted sheet too.
+        case NodeReference:
+        case NodeConstant:
+        case NodeRange:
+            if (m_pLHS) m_pLHS->InvalidateReferenceToWorksheet(worksheet);
+            break;
+        case NodeArray: break;
+        case NodeFunction: {
+            const uint32_t count = m_pArgs_->count();
+            for (uint32_t i = 0; i < count; ++i) {
+                if (CellBase* argument = GetArgument(i)) argument->InvalidateReferenceToWorksheet(worksheet);
+            }
+            break;
+        }
+        case NodeNegate:
+        case NodeUnaryPlus:
+            if (m_pRHS) m_pRHS->InvalidateReferenceToWorksheet(worksheet);
+            break;
+        default:
+            if (!IsBinaryKind(m_eType)) RaiseError();
+            if (m_pLHS) m_pLHS->InvalidateReferenceToWorksheet(worksheet);
+            if (m_pRHS) m_pRHS->InvalidateReferenceToWorksheet(worksheet);
+            break;
+    }
+}
+
+void CalculatedCell::ClearCache() {
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant:
+        case NodeRange:
+        case NodeArray:
+            if (m_pLHS) m_pLHS->ClearCache();
+            break;
+        case NodeFunction: {
+            const uint32_t count = m_pArgs_->count();
+            for (uint32_t i = 0; i < count; ++i) {
+                if (CellBase* argument = GetArgument(i)) argument->ClearCache();
+            }
+            break;
+        }
+        case NodeNegate:
+        case NodeUnaryPlus:
+            if (m_pRHS) m_pRHS->ClearCache();
+            break;
+        default:
+            if (!IsBinaryKind(m_eType)) RaiseError();
+            if (m_pLHS) m_pLHS->ClearCache();
+            if (m_pRHS) m_pRHS->ClearCache();
+            break;
+    }
+}
+
+}  // namespace tsr

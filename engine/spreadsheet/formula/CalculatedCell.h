@@ -1,0 +1,182 @@
+#pragma once
+// A formula node. A formula cell owns one node, the root of its formula; the node is an operator,
+// a function call, or a leaf wrapping one value. Operands are cell values (constant cells,
+// references, ranges, array constants, or formula cells for nested expressions), so the tree
+// alternates node -> operand cell -> node ...
+//
+// The node caches nothing: every value request walks its operands again, and the operand values
+// cache their own answers until the workbook clears the caches after an edit.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+class CellBase;
+class CellContext;
+class CellFormat;
+class FunctionHandler;
+class ShiftReferencesContext;
+class WBReadContext;
+class Worksheet;
+class WorksheetError;
+
+class CalculatedCell : public Object {
+public:
+    // Node kinds. 6 and 13 are not kinds: 6 appears only in old streams.
+    static constexpr int32_t NodeReference = 0;
+    static constexpr int32_t NodeFunction = 1;
+    static constexpr int32_t NodeAdd = 2;
+    static constexpr int32_t NodeSubtract = 3;
+    static constexpr int32_t NodeMultiply = 4;
+    static constexpr int32_t NodeDivide = 5;
+    static constexpr int32_t NodeOldRemainder = 6;
+    static constexpr int32_t NodeEqual = 7;
+    static constexpr int32_t NodeNotEqual = 8;
+    static constexpr int32_t NodeLess = 9;
+    static constexpr int32_t NodeGreater = 10;
+    static constexpr int32_t NodeGreaterEqual = 11;
+    static constexpr int32_t NodeLessEqual = 12;
+    static constexpr int32_t NodePower = 14;
+    static constexpr int32_t NodeConstant = 15;
+    static constexpr int32_t NodeNegate = 16;
+    static constexpr int32_t NodeUnaryPlus = 17;
+    static constexpr int32_t NodeConcatenate = 18;
+    static constexpr int32_t NodeRange = 19;
+    static constexpr int32_t NodeArray = 20;
+
+    // The functions the node computes itself.
+    static constexpr int32_t FunctionPI = 27;
+    static constexpr int32_t FunctionSUMPRODUCT = 31;
+    static constexpr int32_t FunctionT = 54;
+    static constexpr int32_t FunctionVLOOKUP = 55;
+    static constexpr int32_t FunctionHLOOKUP = 56;
+    static constexpr int32_t FunctionFIND = 103;
+    static constexpr int32_t FunctionSEARCH = 104;
+    static bool IsBuiltInFunction(int32_t function);
+
+    // How deeply a stream may nest formulas inside formulas before its reader refuses it.
+    static constexpr uint32_t kMaxStreamNesting = 256;
+
+    // CalculatedCell::init (worksheet): kind 0, no operands, function -1, no arguments.
+    explicit CalculatedCell(Worksheet* worksheet);
+    // A deep copy made for the worksheet: operands and arguments are copied for it.
+    CalculatedCell(Worksheet* worksheet, CalculatedCell* source);
+    // Releases the operands without recursing once per level, so any depth of tree can go.
+    ~CalculatedCell() override;
+
+    static Ref<CalculatedCell> calculatedCell(Worksheet* worksheet) { return make<CalculatedCell>(worksheet); }
+    static Ref<CalculatedCell> clone(Worksheet* worksheet, CalculatedCell* source);
+    // Appends a copy for the worksheet of every source entry (the null marker stays null).
+    static void CloneCellBaseArray(MutableArray* destination, const Array* source, Worksheet* worksheet);
+
+    // --- setters: each takes over the caller's reference to what it stores -------------------------
+    void SetReference(Ref<CellBase> value);
+    void SetRange(Ref<CellBase> value);
+    void SetArray(Ref<CellBase> value);
+    void SetConstant(Ref<CellBase> value);
+    void SetEquationValue(Ref<CellBase> left, int32_t kind, Ref<CellBase> right);
+    void SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand);
+    // The node takes its own reference to each argument; a null list appends nothing, a null
+    // entry (the null marker) stands for an omitted argument.
+    void SetFunctionValue(int32_t function, const Array* arguments);
+
+    // --- accessors ---------------------------------------------------------------------------------
+    int32_t GetType() const { return m_eType; }
+    int32_t GetFunction() const { return m_eFunction; }
+    CellBase* GetLHS() const { return m_pLHS.get(); }
+    CellBase* GetRHS() const { return m_pRHS.get(); }
+    // The written arguments; entries are the null marker where an argument was omitted.
+    MutableArray* GetArgs_() const { return m_pArgs_.get(); }
+    // The argument at index, null for an omitted one or an index past the end.
+    CellBase* GetArgument(uint32_t index) const;
+    uint32_t GetArgumentCount() const { return m_pArgs_->count(); }
+    Worksheet* GetParentWorksheet() const;
+    Worksheet* GetRefWorksheet_() const;
+    void SetRefWorksheet_(Worksheet* worksheet);
+
+    // --- texts -------------------------------------------------------------------------------------
+    // Raises "Error" for a kind that is not an operator.
+    static Ref<String> GetOperatorString(int32_t kind);
+    // Raises "Error" for an id with neither a built-in name nor a handler.
+    static Ref<String> GetFunctionString(int32_t function);
+    Ref<String> GetEditString(bool withEquals);
+
+    // --- maintenance -------------------------------------------------------------------------------
+    void ShiftReferences(ShiftReferencesContext* shift);
+    void ShiftFunctionReferences(ShiftReferencesContext* shift);
+    void InvalidateReferenceToWorksheet(Worksheet* worksheet);
+    void ClearCache();
+
+    // --- stream record -----------------------------------------------------------------------------
+    bool WriteToStream_(BaseBinaryOutputStream* stream);
+    bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context);
+    void PostProcessReadEquationFromStream(WBReadContext* context);
+    void PostProcessReadFunctionFromStream(WBReadContext* context);
+
+    // --- evaluation --------------------------------------------------------------------------------
+    Ref<String> GetValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                         WorksheetError* error);
+    double GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                          WorksheetError* error);
+    Ref<Date> GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    bool GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    int32_t GetBaseType(MutableArray* stack, WorksheetError* error);
+
+    // Renderings of the node's typed value as text; a 0 in a type argument means the format's own.
+    Ref<String> GetNumberValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                     bool textIsInvalid, WorksheetError* error, int32_t displayType,
+                                     int32_t dateFormatType, int32_t timeFormatType);
+    Ref<String> GetDateTimeValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                       WorksheetError* error, int32_t displayType, int32_t dateFormatType,
+                                       int32_t timeFormatType);
+    Ref<String> GetLogicalValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                      WorksheetError* error);
+    Ref<String> GetAddValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                            WorksheetError* error);
+    Ref<String> GetSubtractValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                 WorksheetError* error);
+    bool GetComparisonLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+
+    // --- function nodes: the function call side, defined with the function handlers ----------------
+    int32_t GetFunctionBaseType(MutableArray* stack, CellContext* context, WorksheetError* error);
+    Ref<String> GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                     WorksheetError* error);
+    double GetFunctionNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                  WorksheetError* error);
+    Ref<Date> GetFunctionDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    bool GetFunctionLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    double IterateNumberFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                     FunctionHandler* handler, WorksheetError* error);
+    Ref<String> IterateStringFunctionArgs(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                          FunctionHandler* handler, WorksheetError* error);
+    Ref<Date> IterateDateFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, FunctionHandler* handler,
+                                      WorksheetError* error);
+    bool IterateLogicalFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, FunctionHandler* handler,
+                                    WorksheetError* error);
+    bool GetArgumentCells(MutableArray* destination, WorksheetError* error);
+    // The registered name of a function that has a handler, or null when no handler has that id.
+    static Ref<String> FindHandlerFunctionName(int32_t function);
+
+private:
+    // Raises the exception named "Error" with the reason "Error".
+    [[noreturn]] static void RaiseError();
+    static bool IsBinaryKind(int32_t kind);
+    static bool IsUnaryKind(int32_t kind) { return kind == NodeNegate || kind == NodeUnaryPlus; }
+
+    // Not owned: the sheet is held weakly so that a node outliving its sheet never dangles.
+    WeakRef<Worksheet> m_pParentWorksheet;
+    int32_t m_eType = NodeReference;
+    WeakRef<Worksheet> m_pRefWorksheet_;
+    Ref<CellBase> m_pLHS;
+    Ref<CellBase> m_pRHS;
+    int32_t m_eFunction = -1;
+    Ref<MutableArray> m_pArgs_;
+};
+
+}  // namespace tsr

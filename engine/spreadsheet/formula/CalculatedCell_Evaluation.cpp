@@ -1,0 +1,488 @@
+// Typed evaluation of formula nodes: base type, display text, number, date and logical value of
+// every node kind, with the type rules of the operators. Errors travel only through the shared
+// error holder; every step tests it after each operand and returns its empty result early.
+#include <cmath>
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_DateText.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+
+namespace tsr {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+constexpr int32_t kEmpty = CellBase::CellTypeEmpty;
+constexpr int32_t kText = CellBase::CellTypeText;
+constexpr int32_t kNumber = CellBase::CellTypeNumber;
+constexpr int32_t kDate = CellBase::CellTypeDateTime;
+constexpr int32_t kLogical = CellBase::CellTypeLogical;
+constexpr int32_t kUnset = CellBase::BaseTypeUnset;
+
+// A null operand is an empty value.
+int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
+    return value ? value->GetBaseType(stack, error) : kEmpty;
+}
+
+double NumberOf(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                WorksheetError* error) {
+    return value ? value->GetNumberValue(stack, row, column, textIsInvalid, error) : 0.0;
+}
+
+Ref<Date> DateOf(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    return value ? value->GetDateValue(stack, row, column, error) : nullptr;
+}
+
+Ref<String> TextOf(CellBase* value, CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
+                   uint32_t column, WorksheetError* error) {
+    return value ? value->newValue(format, forceFormat, stack, row, column, error) : nullptr;
+}
+
+bool IsNumberOrEmpty(int32_t type) { return type == kEmpty || type == kNumber; }
+
+// Applies a comparison operator to a three-way result.
+bool Compare(int32_t kind, int32_t c) {
+    switch (kind) {
+        case CalculatedCell::NodeEqual: return c == 0;
+        case CalculatedCell::NodeNotEqual: return c != 0;
+        case CalculatedCell::NodeLess: return c < 0;
+        case CalculatedCell::NodeGreater: return c > 0;
+        case CalculatedCell::NodeGreaterEqual: return c >= 0;
+        default: return c <= 0;
+    }
+}
+
+// Doubles compared directly, so that not-a-number is unequal to everything and orders nowhere.
+bool CompareNumbers(int32_t kind, double l, double r) {
+    switch (kind) {
+        case CalculatedCell::NodeEqual: return l == r;
+        case CalculatedCell::NodeNotEqual: return !(l == r);
+        case CalculatedCell::NodeLess: return l < r;
+        case CalculatedCell::NodeGreater: return l > r;
+        case CalculatedCell::NodeGreaterEqual: return l >= r;
+        default: return l <= r;
+    }
+}
+
+Ref<String> Concatenated(const String* left, const String* right) {
+    std::u16string text;
+    if (left) text.append(left->view());
+    if (right) text.append(right->view());
+    return String::create(std::move(text));
+}
+
+}  // namespace
+
+// --- base type ---------------------------------------------------------------------------------------
+
+int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) {
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant:
+        case NodeRange:
+        case NodeArray: return TypeOf(m_pLHS, stack, error);
+        case NodeFunction: {
+            CellContext context(nullptr, 0, 0);
+            return GetFunctionBaseType(stack, &context, error);
+        }
+        case NodeEqual:
+        case NodeNotEqual:
+        case NodeLess:
+        case NodeGreater:
+        case NodeGreaterEqual:
+        case NodeLessEqual: return kLogical;
+        case NodeConcatenate: return kText;
+        case NodeNegate:
+        case NodeUnaryPlus: return TypeOf(m_pRHS, stack, error);
+        case NodeAdd:
+        case NodeSubtract:
+        case NodeMultiply:
+        case NodeDivide:
+        case NodePower: {
+            const int32_t l = TypeOf(m_pLHS, stack, error);
+            if (error->HasError() || l == kUnset) return kUnset;
+            const int32_t r = TypeOf(m_pRHS, stack, error);
+            if (error->HasError() || r == kUnset) return kUnset;
+            const bool additive = m_eType == NodeAdd || m_eType == NodeSubtract;
+            if (l == r) return (l == kDate) ? (m_eType == NodeSubtract ? kNumber : kDate) : l;
+            if (r == kEmpty) return l;
+            if (l == kEmpty) return r;
+            if ((l == kNumber && r == kDate) || (l == kDate && r == kNumber)) return additive ? kDate : kNumber;
+            if (l == kNumber || r == kNumber) return kNumber;
+            return kUnset;
+        }
+        default: return kUnset;
+    }
+}
+
+// --- display text ------------------------------------------------------------------------------------
+
+Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                     WorksheetError* error) {
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant:
+        case NodeArray: return TextOf(m_pLHS, format, true, stack, row, column, error);
+        case NodeRange: error->SetInvalidValue(); return nullptr;
+        case NodeFunction: return GetFunctionTextValue(format, stack, row, column, error);
+        case NodeAdd: return GetAddValue(format, stack, row, column, error);
+        case NodeSubtract: return GetSubtractValue(format, stack, row, column, error);
+        case NodeMultiply:
+        case NodeDivide:
+        case NodePower: {
+            const int32_t l = TypeOf(m_pLHS, stack, error);
+            if (error->HasError()) return nullptr;
+            const int32_t r = TypeOf(m_pRHS, stack, error);
+            if (error->HasError()) return nullptr;
+            if (l == kDate || r == kDate) return WorksheetError::GetGeneralErrorString();
+            return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
+        }
+        case NodeEqual:
+        case NodeNotEqual:
+        case NodeLess:
+        case NodeGreater:
+        case NodeGreaterEqual:
+        case NodeLessEqual: return GetLogicalValueAsText(format, stack, row, column, error);
+        case NodeNegate:
+        case NodeUnaryPlus: {
+            const int32_t type = TypeOf(m_pRHS, stack, error);
+            if (error->HasError()) return nullptr;
+            if (type == kDate) return WorksheetError::GetGeneralErrorString();
+            if (type == kText) {
+                if (m_eType == NodeUnaryPlus) return TextOf(m_pRHS, format, true, stack, row, column, error);
+                error->SetInvalidValue();
+                return nullptr;
+            }
+            return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
+        }
+        case NodeConcatenate: {
+            Ref<String> left = TextOf(m_pLHS, format, true, stack, row, column, error);
+            if (error->HasError()) return nullptr;
+            Ref<String> right = TextOf(m_pRHS, format, true, stack, row, column, error);
+            if (error->HasError()) return nullptr;
+            return Concatenated(left, right);
+        }
+        default: RaiseError();
+    }
+}
+
+// --- number ------------------------------------------------------------------------------------------
+
+double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                      WorksheetError* error) {
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant:
+        case NodeArray: return NumberOf(m_pLHS, stack, row, column, textIsInvalid, error);
+        case NodeFunction: return GetFunctionNumberValue(stack, row, column, textIsInvalid, error);
+        case NodeRange: error->SetInvalidValue(); return 0.0;
+        case NodeNegate:
+        case NodeUnaryPlus: {
+            if (!m_pRHS) return 0.0;
+            const double value = m_pRHS->GetNumberValue(stack, row, column, textIsInvalid, error);
+            if (error->HasError()) return 0.0;
+            return m_eType == NodeNegate ? -value : value;
+        }
+        case NodeAdd:
+        case NodeSubtract:
+        case NodeMultiply:
+        case NodeDivide:
+        case NodePower: {
+            const int32_t l = TypeOf(m_pLHS, stack, error);
+            if (error->HasError()) return 0.0;
+            const int32_t r = TypeOf(m_pRHS, stack, error);
+            if (error->HasError()) return 0.0;
+            if (l == kDate && r == kDate && m_eType == NodeSubtract) {
+                Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
+                if (error->HasError() || !left) return 0.0;
+                Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
+                if (error->HasError()) return 0.0;
+                return RR::DateDiffDays(left, right);
+            }
+            const double left = NumberOf(m_pLHS, stack, row, column, textIsInvalid, error);
+            if (error->HasError()) return 0.0;
+            const double right = NumberOf(m_pRHS, stack, row, column, textIsInvalid, error);
+            if (error->HasError()) return 0.0;
+            switch (m_eType) {
+                case NodeAdd: return left + right;
+                case NodeSubtract: return left - right;
+                case NodeMultiply: return left * right;
+                case NodeDivide:
+                    if (right == 0.0) {
+                        error->SetDivByZero();
+                        return 0.0;
+                    }
+                    return left / right;
+                default: return std::pow(left, right);
+            }
+        }
+        default: return 0.0;
+    }
+}
+
+// --- date --------------------------------------------------------------------------------------------
+
+Ref<Date> CalculatedCell::GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    Worksheet* sheet = GetParentWorksheet();
+    const bool date1904 = sheet && sheet->Use1904DateSystem();
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant: return DateOf(m_pLHS, stack, row, column, error);
+        case NodeFunction: return GetFunctionDateValue(stack, row, column, error);
+        case NodeRange:
+        case NodeArray: return nullptr;
+        case NodeAdd: {
+            const int32_t l = TypeOf(m_pLHS, stack, error);
+            if (error->HasError()) return nullptr;
+            const int32_t r = TypeOf(m_pRHS, stack, error);
+            if (error->HasError()) return nullptr;
+            if ((l == kDate && r == kNumber) || (l == kNumber && r == kDate)) {
+                CellBase* dateSide = l == kDate ? m_pLHS.get() : m_pRHS.get();
+                CellBase* numberSide = l == kDate ? m_pRHS.get() : m_pLHS.get();
+                Ref<Date> date = DateOf(dateSide, stack, row, column, error);
+                if (error->HasError()) return nullptr;
+                const double days = NumberOf(numberSide, stack, row, column, false, error);
+                if (error->HasError() || !date) return nullptr;
+                return RR::DateAdd(date, days, 2);
+            }
+            Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
+            if (error->HasError()) return nullptr;
+            Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
+            if (error->HasError()) return nullptr;
+            return RR::AddDates(left, right);
+        }
+        case NodeSubtract: {
+            const int32_t l = TypeOf(m_pLHS, stack, error);
+            if (error->HasError()) return nullptr;
+            const int32_t r = TypeOf(m_pRHS, stack, error);
+            if (error->HasError()) return nullptr;
+            const bool numeric = WorkbookHelper::IsNumericOrDate(l) && WorkbookHelper::IsNumericOrDate(r);
+            if (!numeric) {
+                error->SetInvalidDate();
+                return nullptr;
+            }
+            const double left = NumberOf(m_pLHS, stack, row, column, false, error);
+            if (error->HasError()) return nullptr;
+            const double right = NumberOf(m_pRHS, stack, row, column, false, error);
+            if (error->HasError()) return nullptr;
+            const double difference = left - right;
+            if (difference < 0) {
+                error->SetInvalidDate();
+                return nullptr;
+            }
+            return RR::NumberAsDate(difference, date1904);
+        }
+        default: error->SetInvalidDate(); return nullptr;
+    }
+}
+
+// --- logical -----------------------------------------------------------------------------------------
+
+bool CalculatedCell::GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    switch (m_eType) {
+        case NodeReference:
+        case NodeConstant:
+        case NodeArray: return m_pLHS && m_pLHS->GetLogicalValue(stack, row, column, error);
+        case NodeFunction: return GetFunctionLogicalValue(stack, row, column, error);
+        case NodeEqual:
+        case NodeNotEqual:
+        case NodeLess:
+        case NodeGreater:
+        case NodeGreaterEqual:
+        case NodeLessEqual: return GetComparisonLogicalValue(stack, row, column, error);
+        default: return false;
+    }
+}
+
+bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
+                                               WorksheetError* error) {
+    const int32_t l = TypeOf(m_pLHS, stack, error);
+    if (error->HasError()) return false;
+    const int32_t r = TypeOf(m_pRHS, stack, error);
+    if (error->HasError()) return false;
+    Worksheet* sheet = GetParentWorksheet();
+    const bool date1904 = sheet && sheet->Use1904DateSystem();
+    auto numberOrLogical = [](int32_t type) { return type == kEmpty || type == kNumber || type == kLogical; };
+
+    if (l == kEmpty && r == kEmpty) {
+        return m_eType == NodeEqual || m_eType == NodeGreaterEqual || m_eType == NodeLessEqual;
+    }
+    if (l == kLogical && r == kLogical) {
+        const bool left = m_pLHS->GetLogicalValue(stack, row, column, error);
+        if (error->HasError()) return false;
+        const bool right = m_pRHS->GetLogicalValue(stack, row, column, error);
+        if (error->HasError()) return false;
+        if (m_eType == NodeEqual) return left == right;
+        if (m_eType == NodeNotEqual) return left != right;
+        error->SetInvalidName();
+        return false;
+    }
+    if (numberOrLogical(l) && numberOrLogical(r)) {
+        const double left = NumberOf(m_pLHS, stack, row, column, false, error);
+        if (error->HasError()) return false;
+        const double right = NumberOf(m_pRHS, stack, row, column, false, error);
+        if (error->HasError()) return false;
+        return CompareNumbers(m_eType, left, right);
+    }
+    if (l == kDate && r == kDate) {
+        Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
+        if (error->HasError()) return false;
+        Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
+        if (error->HasError()) return false;
+        return Compare(m_eType, RR::CompareDates(left, right, true));
+    }
+    if ((l == kDate && IsNumberOrEmpty(r)) || (IsNumberOrEmpty(l) && r == kDate)) {
+        double left = 0.0;
+        double right = 0.0;
+        if (l == kDate) {
+            Ref<Date> date = DateOf(m_pLHS, stack, row, column, error);
+            if (error->HasError()) return false;
+            left = RR::DateAsNumber(date, date1904);
+            right = NumberOf(m_pRHS, stack, row, column, false, error);
+        } else {
+            left = NumberOf(m_pLHS, stack, row, column, false, error);
+            if (error->HasError()) return false;
+            Ref<Date> date = DateOf(m_pRHS, stack, row, column, error);
+            right = RR::DateAsNumber(date, date1904);
+        }
+        if (error->HasError()) return false;
+        return Compare(m_eType, RR::CompareDoubles(left, right));
+    }
+    if (l == kText || r == kText) {
+        Ref<String> left = TextOf(m_pLHS, nullptr, false, stack, row, column, error);
+        if (error->HasError()) return false;
+        Ref<String> right = TextOf(m_pRHS, nullptr, false, stack, row, column, error);
+        if (error->HasError()) return false;
+        if (m_eType == NodeEqual) return RR::MatchStringNoCase(left, right);
+        if (m_eType == NodeNotEqual) return !RR::MatchStringNoCase(left, right);
+        return Compare(m_eType, RR::CompareStringsNoCase(left, right));
+    }
+    error->SetInvalidName();
+    return false;
+}
+
+// --- texts of "+" and "-" ----------------------------------------------------------------------------
+
+Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                        WorksheetError* error) {
+    const int32_t l = TypeOf(m_pLHS, stack, error);
+    const int32_t r = TypeOf(m_pRHS, stack, error);
+    if (l == kUnset || r == kUnset || error->HasError()) return error->GetErrorValue();
+    Worksheet* sheet = GetParentWorksheet();
+    const bool date1904 = sheet && sheet->Use1904DateSystem();
+
+    if (l == kText || r == kText) {
+        Ref<String> left = TextOf(m_pLHS, format, false, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        Ref<String> right = TextOf(m_pRHS, format, false, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        return Concatenated(left, right);
+    }
+    if (IsNumberOrEmpty(l) && IsNumberOrEmpty(r)) {
+        const double left = NumberOf(m_pLHS, stack, row, column, false, error);
+        if (error->HasError()) return nullptr;
+        const double right = NumberOf(m_pRHS, stack, row, column, false, error);
+        if (error->HasError()) return nullptr;
+        return WorkbookHelper::GetNumberValue(format, kNumber, left + right, nullptr, date1904);
+    }
+    if ((l == kDate && IsNumberOrEmpty(r)) || (IsNumberOrEmpty(l) && r == kDate)) {
+        CellBase* dateSide = l == kDate ? m_pLHS.get() : m_pRHS.get();
+        CellBase* numberSide = l == kDate ? m_pRHS.get() : m_pLHS.get();
+        Ref<Date> date = DateOf(dateSide, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        const double days = NumberOf(numberSide, stack, row, column, false, error);
+        if (error->HasError() || !date) return nullptr;
+        Ref<Date> moved = RR::DateAdd(date, days, 2);
+        if (format) return format->GetDateTimeValue(moved, 0, 0, 0, true, date1904);
+        // Without a format the date shows as a date cell without a format shows.
+        return WorkbookHelper::GetDateTimeValue(nullptr, RR::DateAsNumber(moved, date1904), true, date1904);
+    }
+    if (l == kDate || r == kDate) {
+        Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
+        if (error->HasError()) return nullptr;
+        Ref<Date> sum = RR::AddDates(left, right);
+        if (!sum) return nullptr;
+        return RR::GetTimeString(sum, format ? format->GetTimeFormatType() : 0, true);
+    }
+    return WorksheetError::GetGeneralErrorString();
+}
+
+Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                             WorksheetError* error) {
+    const int32_t l = TypeOf(m_pLHS, stack, error);
+    const int32_t r = TypeOf(m_pRHS, stack, error);
+    if (l == kUnset || r == kUnset || error->HasError()) return error->GetErrorValue();
+    Worksheet* sheet = GetParentWorksheet();
+    const bool date1904 = sheet && sheet->Use1904DateSystem();
+    auto numeric = [](int32_t type) { return type == kEmpty || type == kNumber || type == kDate; };
+    if (!numeric(l) || !numeric(r)) return WorksheetError::GetGeneralErrorString();
+
+    const double left = NumberOf(m_pLHS, stack, row, column, false, error);
+    if (error->HasError()) return nullptr;
+    const double right = NumberOf(m_pRHS, stack, row, column, false, error);
+    if (error->HasError()) return nullptr;
+    const double difference = left - right;
+    int32_t baseType = kNumber;
+    int32_t displayType = 0;
+    int32_t timeType = 0;
+    if (l == kDate && r == kDate) {
+        if (left < 0 && right < 0) {
+            baseType = kDate;
+            displayType = CellFormat::DisplayTypeTime;
+            timeType = difference < 0 ? 3 : 9;
+        }
+    } else if (l == kDate || r == kDate) {
+        const double dateNumber = l == kDate ? left : right;
+        baseType = kDate;
+        displayType = dateNumber < 0 ? CellFormat::DisplayTypeTime : CellFormat::DisplayTypeDate;
+    }
+    if (format) return format->GetNumberValue(baseType, difference, nullptr, displayType, 0, timeType, date1904);
+    return WorkbookHelper::GetNumberValue(nullptr, baseType, difference, nullptr, date1904);
+}
+
+// --- rendering ---------------------------------------------------------------------------------------
+
+Ref<String> CalculatedCell::GetNumberValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, bool textIsInvalid, WorksheetError* error,
+                                                 int32_t displayType, int32_t dateFormatType,
+                                                 int32_t timeFormatType) {
+    const double number = GetNumberValue(stack, row, column, textIsInvalid, error);
+    if (error->HasError()) return error->GetErrorValue();
+    Worksheet* sheet = GetParentWorksheet();
+    const bool date1904 = sheet && sheet->Use1904DateSystem();
+    if (format)
+        return format->GetNumberValue(-1, number, nullptr, displayType, dateFormatType, timeFormatType, date1904);
+    return CellFormat::DoGetNumberAsText(-1, number, nullptr, displayType, 2, false, true, false, 1002, 0, true,
+                                         dateFormatType, timeFormatType, date1904);
+}
+
+Ref<String> CalculatedCell::GetDateTimeValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, WorksheetError* error, int32_t displayType,
+                                                   int32_t dateFormatType, int32_t timeFormatType) {
+    Ref<Date> date = GetDateValue(stack, row, column, error);
+    if (error->HasError()) return error->GetErrorValue();
+    Worksheet* sheet = GetParentWorksheet();
+    const bool date1904 = sheet && sheet->Use1904DateSystem();
+    if (format) return format->GetDateTimeValue(date, displayType, dateFormatType, timeFormatType, true, date1904);
+    return CellFormat::DoGetDateTimeValue(date, displayType, dateFormatType, timeFormatType, 2, false, true, false,
+                                          1002, 0, true, true, date1904);
+}
+
+Ref<String> CalculatedCell::GetLogicalValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, WorksheetError* error) {
+    const bool value = GetLogicalValue(stack, row, column, error);
+    if (error->HasError()) return error->GetErrorValue();
+    return WorkbookHelper::GetLogicalValue(format, value);
+}
+
+}  // namespace tsr

@@ -1,0 +1,268 @@
+// Evaluation of formula nodes: base types, texts, numbers, dates and logicals of every node kind,
+// the operators' type rules, comparisons, error propagation and circular references.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "tests/engine/spreadsheet/FormulaTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using Node = CalculatedCell;
+using testing::Text;
+constexpr int32_t kNone = 0;
+constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
+constexpr int32_t kValue = WorksheetError::ErrorValue;
+constexpr int32_t kRef = WorksheetError::ErrorRef;
+constexpr int32_t kName = WorksheetError::ErrorName;
+constexpr int32_t kCirc = WorksheetError::ErrorCircular;
+constexpr int32_t kDate = WorksheetError::ErrorDate;
+
+class FormulaEvaluationTest : public testing::FormulaTest {};
+
+TEST_F(FormulaEvaluationTest, Arithmetic) {
+    struct Case {
+        double left;
+        int32_t kind;
+        double right;
+        double number;
+        const char16_t* text;
+        int32_t error;
+    } cases[] = {
+        {1, Node::NodeAdd, 2, 3, u"3", kNone},           {1, Node::NodeSubtract, 2.5, -1.5, u"-1.5", kNone},
+        {3, Node::NodeMultiply, 4, 12, u"12", kNone},    {1, Node::NodeDivide, 4, 0.25, u"0.25", kNone},
+        {1, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0},  {0, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0},
+        {2, Node::NodePower, 10, 1024, u"1024", kNone},
+    };
+    for (const Case& c : cases) {
+        Ref<Cell> cell = Op(Num(c.left), c.kind, Num(c.right));
+        int32_t error = -1;
+        EXPECT_EQ(NumberOf(cell, &error), c.number) << c.kind;
+        EXPECT_EQ(error, c.error) << c.kind;
+        EXPECT_EQ(Show(cell, &error), c.text) << c.kind;
+        EXPECT_EQ(error, c.error) << c.kind;
+        EXPECT_EQ(TypeOf(Op(Num(c.left), c.kind, Num(c.right))), CellBase::CellTypeNumber);
+    }
+    EXPECT_DOUBLE_EQ(NumberOf(Op(Num(2), Node::NodePower, Num(0.5))), std::sqrt(2.0));
+    // A negative base with a fractional exponent is not a number, with no error code.
+    int32_t error = -1;
+    EXPECT_TRUE(std::isnan(NumberOf(Op(Num(-8), Node::NodePower, Op(Num(1), Node::NodeDivide, Num(3))), &error)));
+    EXPECT_EQ(error, kNone);
+    // Unary operators.
+    EXPECT_EQ(NumberOf(Unary(Node::NodeNegate, Num(4))), -4);
+    EXPECT_EQ(Show(Unary(Node::NodeNegate, Num(4))), u"-4");
+    EXPECT_EQ(NumberOf(Unary(Node::NodeUnaryPlus, Num(4))), 4);
+    EXPECT_EQ(NumberOf(Unary(Node::NodeNegate, Unary(Node::NodeNegate, Num(4)))), 4);
+}
+
+TEST_F(FormulaEvaluationTest, TextOperandsFollowTheTypeRules) {
+    // ab plus 1 joins the texts and reports a number type; minus shows #ERROR! without a code.
+    int32_t error = -1;
+    EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeAdd, Num(1)), &error), u"ab1");
+    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(TypeOf(Op(Str(u"ab"), Node::NodeAdd, Num(1))), CellBase::CellTypeNumber);
+    EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeSubtract, Num(1)), &error), u"#ERROR!");
+    EXPECT_EQ(error, kNone);
+    // Times counts a text as its leading number.
+    EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeMultiply, Num(1))), u"0");
+    EXPECT_EQ(Show(Op(Str(u"12"), Node::NodeMultiply, Num(1))), u"12");
+    // Unary minus on a text is #VALUE!, unary plus shows the text.
+    EXPECT_EQ(Show(Unary(Node::NodeNegate, Str(u"x")), &error), u"#VALUE!");
+    EXPECT_EQ(error, kValue);
+    EXPECT_EQ(Show(Unary(Node::NodeUnaryPlus, Str(u"x"))), u"x");
+    // Concatenation joins any texts and counts 0 as a number.
+    Ref<Cell> joined = Op(Num(1.5), Node::NodeConcatenate, Op(Str(u"x"), Node::NodeConcatenate, Bool(true)));
+    EXPECT_EQ(Show(joined), u"1.5xTRUE");
+    EXPECT_EQ(TypeOf(joined), CellBase::CellTypeText);
+    EXPECT_EQ(NumberOf(Op(Num(1), Node::NodeConcatenate, Num(2))), 0);
+    // Text with logical reports no type.
+    EXPECT_EQ(TypeOf(Op(Str(u"a"), Node::NodeAdd, Bool(true))), CellBase::BaseTypeUnset);
+}
+
+TEST_F(FormulaEvaluationTest, LogicalAndComparisonOperands) {
+    // A referenced TRUE plus 1 shows #ERROR!, times 2 shows 2; a comparison counts 0 in arithmetic.
+    Put(0, 0, Bool(true));
+    EXPECT_EQ(Show(Op(At(0, 0), Node::NodeAdd, Num(1))), u"#ERROR!");
+    EXPECT_EQ(Show(Op(At(0, 0), Node::NodeMultiply, Num(2))), u"2");
+    EXPECT_EQ(Show(Op(Op(Num(1), Node::NodeLess, Num(2), true), Node::NodeMultiply, Num(5))), u"0");
+    EXPECT_EQ(Show(Op(Num(1), Node::NodeLess, Num(2))), u"TRUE");
+    EXPECT_EQ(TypeOf(Op(Num(1), Node::NodeLess, Num(2))), CellBase::CellTypeLogical);
+}
+
+TEST_F(FormulaEvaluationTest, Comparisons) {
+    Ref<Cell> empty = Cell::cell(sheet.get());
+    struct Case {
+        Ref<CellBase> left;
+        int32_t kind;
+        Ref<CellBase> right;
+        bool result;
+        int32_t error;
+    } cases[] = {
+        // Empty equals empty, 0, FALSE and an empty text.
+        {Cell::cell(sheet.get()), Node::NodeEqual, Cell::cell(sheet.get()), true, kNone},
+        {Cell::cell(sheet.get()), Node::NodeLess, Cell::cell(sheet.get()), false, kNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Num(0), true, kNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Bool(false), true, kNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Str(u""), true, kNone},
+        {At(9, 9), Node::NodeEqual, Num(0), true, kNone},
+        // Texts compare without case; an empty text orders after every other text.
+        {Str(u"abc"), Node::NodeEqual, Str(u"ABC"), true, kNone},
+        {Str(u"abc"), Node::NodeNotEqual, Str(u"ABC"), false, kNone},
+        {Str(u""), Node::NodeLess, Str(u"a"), false, kNone},
+        {Str(u"a"), Node::NodeLess, Str(u"b"), true, kNone},
+        // A number against a text compares the number's text.
+        {Num(1), Node::NodeEqual, Str(u"1"), true, kNone},
+        {Num(10), Node::NodeLess, Str(u"9"), true, kNone},
+        // Logicals: equality only; an ordering is #NAME?.
+        {Bool(true), Node::NodeEqual, Bool(true), true, kNone},
+        {Bool(true), Node::NodeNotEqual, Bool(false), true, kNone},
+        {Bool(true), Node::NodeGreater, Bool(false), false, kName},
+        // A logical against a number counts as 1 or 0.
+        {Bool(true), Node::NodeEqual, Num(1), true, kNone},
+        {Num(2), Node::NodeGreaterEqual, Num(2), true, kNone},
+        {Num(2), Node::NodeLessEqual, Num(1), false, kNone},
+        // A date against a number by its serial.
+        {DateSerial(45000), Node::NodeEqual, Num(45000), true, kNone},
+        {Num(44999), Node::NodeLess, DateSerial(45000), true, kNone},
+        {DateSerial(45000.5), Node::NodeGreater, DateSerial(45000), true, kNone},
+        // Types the rules do not cover.
+        {DateSerial(45000), Node::NodeEqual, Bool(true), false, kName},
+        {Area(0, 0, 0, 2), Node::NodeEqual, Num(1), false, kName},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        Ref<Cell> cell = Op(c.left, c.kind, c.right);
+        int32_t error = -1;
+        EXPECT_EQ(LogicalOf(cell, &error), c.result) << index;
+        EXPECT_EQ(error, c.error) << index;
+        ++index;
+    }
+    // Not-a-number is unequal to everything, itself included.
+    Ref<Cell> nan = Op(Num(-8), Node::NodePower, Num(0.5), true);
+    EXPECT_FALSE(LogicalOf(Op(nan, Node::NodeEqual, Op(Num(-8), Node::NodePower, Num(0.5), true))));
+    EXPECT_TRUE(LogicalOf(Op(Op(Num(-8), Node::NodePower, Num(0.5), true), Node::NodeNotEqual, Num(1))));
+}
+
+TEST_F(FormulaEvaluationTest, RangesAsOperands) {
+    Put(0, 0, Num(1));
+    Put(0, 1, Num(2));
+    int32_t error = -1;
+    EXPECT_EQ(Show(Op(Area(0, 0, 0, 2), Node::NodeAdd, Num(1)), &error), u"#ERROR!");
+    EXPECT_EQ(Show(Op(Area(0, 0, 0, 2), Node::NodeMultiply, Num(2)), &error), u"0");
+    EXPECT_EQ(error, kNone);
+    Ref<Cell> leaf = Cell::cell(sheet.get());
+    leaf->SetRangeValue(Area(0, 0, 0, 2));
+    EXPECT_EQ(Show(leaf, &error), u"#VALUE!");
+    EXPECT_EQ(error, kValue);
+    Ref<Cell> leaf2 = Cell::cell(sheet.get());
+    leaf2->SetRangeValue(Area(0, 0, 0, 2));
+    EXPECT_EQ(NumberOf(leaf2, &error), 0);
+    EXPECT_EQ(error, kValue);
+}
+
+TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {
+    // 45000 is 15 March 2023.
+    Ref<CellFormat> format = make<CellFormat>();
+    format->SetDisplayType(CellFormat::DisplayTypeDate);
+    format->SetDateFormatType(9);  // yyyy-mm-dd
+    Ref<Cell> plusOne = Op(DateSerial(45000), Node::NodeAdd, Num(1));
+    EXPECT_EQ(TypeOf(plusOne), CellBase::CellTypeDateTime);
+    EXPECT_EQ(NumberOf(plusOne), 45001);
+    EXPECT_EQ(Show(plusOne, nullptr, format), Text(format->GetDateTimeValue(
+                                                   RirizoReruzu::NumberAsDate(45001, false), 0, 0, 0, true, false)));
+    EXPECT_NE(Show(Op(DateSerial(45000), Node::NodeAdd, Num(1)), nullptr, format),
+              Show(Op(DateSerial(45000), Node::NodeAdd, Num(2)), nullptr, format));
+    // A date minus a date is a number of days, with or without a format.
+    Ref<Cell> days = Op(DateSerial(45010), Node::NodeSubtract, DateSerial(45000));
+    EXPECT_EQ(TypeOf(days), CellBase::CellTypeNumber);
+    EXPECT_EQ(NumberOf(days), 10);
+    EXPECT_EQ(Show(days), u"10");
+    // Without a format a date minus days shows the plain number.
+    EXPECT_EQ(Show(Op(DateSerial(45000), Node::NodeSubtract, Num(1))), u"44999");
+    // The date of a node.
+    WorksheetError error;
+    Ref<Date> date = WorkbookHelper::GetCellDateValue(Op(DateSerial(45000), Node::NodeAdd, Num(2)), 0, 0, &error);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(RirizoReruzu::DateAsNumber(date, false), 45002);
+    // A negative difference has no date; other operators have none either.
+    int32_t code = -1;
+    WorksheetError negative;
+    EXPECT_FALSE(WorkbookHelper::GetCellDateValue(Op(Num(1), Node::NodeSubtract, Num(2)), 0, 0, &negative));
+    EXPECT_EQ(negative.GetErrorType(), kDate);
+    WorksheetError times;
+    EXPECT_FALSE(WorkbookHelper::GetCellDateValue(Op(Num(1), Node::NodeMultiply, Num(2)), 0, 0, &times));
+    EXPECT_EQ(times.GetErrorType(), kDate);
+    // Dates in "*" show #ERROR! while their number is still computed.
+    EXPECT_EQ(Show(Op(DateSerial(2), Node::NodeMultiply, Num(2)), &code), u"#ERROR!");
+    EXPECT_EQ(code, kNone);
+    EXPECT_EQ(NumberOf(Op(DateSerial(2), Node::NodeMultiply, Num(2))), 4);
+}
+
+TEST_F(FormulaEvaluationTest, ReferencesAndErrorPropagation) {
+    Put(0, 0, Num(5));
+    Put(1, 0, Op(At(0, 0), Node::NodeMultiply, Num(2)));  // B1 = A1*2
+    Put(2, 0, Op(At(1, 0), Node::NodeDivide, At(3, 0)));  // C1 = B1/D1, D1 empty
+    int32_t error = -1;
+    EXPECT_EQ(Show(sheet->GetCell(1, 0), &error), u"10");
+    EXPECT_EQ(Show(sheet->GetCell(2, 0), &error), u"#DIV/0!");
+    EXPECT_EQ(error, kDiv0);
+    // The error of an operand reaches every formula above it, and stops the evaluation.
+    Ref<Cell> above = Put(3, 1, Op(Num(1), Node::NodeAdd, At(2, 0)));
+    EXPECT_EQ(Show(above, &error), u"#DIV/0!");
+    EXPECT_EQ(error, kDiv0);
+    EXPECT_EQ(NumberOf(above, &error), 0);
+    EXPECT_EQ(error, kDiv0);
+    // An invalid reference is #REF!.
+    EXPECT_EQ(Show(Op(At(0, -1), Node::NodeAdd, Num(1)), &error), u"#REF!");
+    EXPECT_EQ(error, kRef);
+    // A referred cell is evaluated again only after the caches are cleared.
+    EXPECT_EQ(Show(sheet->GetCell(1, 0)), u"10");
+    sheet->GetCell(0, 0)->SetNumericValue(6, CellBase::CellTypeNumber, 0);
+    EXPECT_EQ(Show(sheet->GetCell(1, 0)), u"10");
+    sheet->GetCell(1, 0)->ClearCache();
+    sheet->GetCell(0, 0)->ClearCache();
+    EXPECT_EQ(Show(sheet->GetCell(1, 0)), u"12");
+}
+
+TEST_F(FormulaEvaluationTest, FunctionCallsWithoutAHandlerAreUndefinedNames) {
+    int32_t error = -1;
+    Ref<Cell> call = Call(4242, {Num(1)});
+    EXPECT_EQ(Show(call, &error), u"#NAME?");
+    EXPECT_EQ(error, kName);
+}
+
+TEST_F(FormulaEvaluationTest, CircularReferences) {
+    // A1 = A1 + 1, and a cycle through three cells.
+    Put(0, 0, Op(At(0, 0), Node::NodeAdd, Num(1)));
+    Put(0, 1, Op(At(0, 2), Node::NodeAdd, Num(1)));
+    Put(0, 2, Op(At(0, 3), Node::NodeMultiply, Num(2)));
+    Put(0, 3, RefFormula(At(0, 1)));
+    for (uint32_t row : {0u, 1u, 2u, 3u}) {
+        int32_t error = -1;
+        EXPECT_EQ(Show(sheet->GetCell(0, row), &error), u"#CIRC!") << row;
+        EXPECT_EQ(error, kCirc) << row;
+        EXPECT_EQ(NumberOf(sheet->GetCell(0, row)), 0) << row;
+    }
+    // Without any stack at all a cycle is caught too.
+    Ref<Cell> self = Put(5, 5, Op(At(5, 5), Node::NodeAdd, Num(1)));
+    WorksheetError error;
+    EXPECT_EQ(self->GetNumberValue(nullptr, 0, 0, false, &error), 0);
+    EXPECT_EQ(error.GetErrorType(), kCirc);
+    // A cell used twice without a cycle is not circular.
+    Put(2, 0, Num(3));
+    Ref<Cell> twice = Op(At(2, 0), Node::NodeMultiply, At(2, 0));
+    EXPECT_EQ(Show(twice), u"9");
+}
+
+TEST_F(FormulaEvaluationTest, ReferredCellEvaluatesAtItsOwnPosition) {
+    // The position handed down to an operand is the referred cell's, not the asking formula's.
+    Put(1, 0, Op(Num(2), Node::NodeAdd, Num(3)));
+    Ref<Cell> formula = Put(2, 4, Op(At(1, 0), Node::NodeMultiply, Num(1)));
+    EXPECT_EQ(Show(formula), u"5");
+}
+
+}  // namespace
+}  // namespace tsr
