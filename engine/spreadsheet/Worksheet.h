@@ -174,9 +174,6 @@ public:
     // the column count, non-empty display texts in double quotes, CR LF after each row, UTF-8.
     // False, with a message in errorText when one is given, as soon as a write fails.
     bool WriteToCSVStream(WSBaseOutputStream* stream, MutableString* errorText);
-    // The undo hook of sorting and pasting: like every worksheet undo hook it records nothing.
-    void CreateSetCellsUndo(uint32_t /*column*/, uint32_t /*row*/, uint32_t /*columns*/, uint32_t /*rows*/,
-                            const String* /*title*/) {}
 
 private:
     // Stores into a list, first padding it with null markers up to the index.
