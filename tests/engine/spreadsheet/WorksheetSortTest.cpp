@@ -6,6 +6,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "tests/engine/spreadsheet/FormulaTestSupport.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
 using namespace tsr;
@@ -169,4 +170,32 @@ TEST_F(WorksheetSortTest, CompareAndQuickSortAgreeWithTheRangeSort) {
     EXPECT_LT(sheet->DoCompareRows(5, 0, &key, 1, true), 0);
     EXPECT_GT(sheet->DoCompareRows(5, 0, &key, 1, false), 0);
     EXPECT_EQ(sheet->CompareCells(nullptr, nullptr, 0, 0, 1, 0), 0);
+}
+
+namespace {
+class WorksheetSortFormulaTest : public tsr::testing::FormulaTest {};
+}  // namespace
+
+TEST_F(WorksheetSortFormulaTest, MovedFormulasShiftRelativeReferencesOnly) {
+    // Column A holds 3, 1, 2; column B adds 1 to A of its own row, column C to A of a fixed row.
+    const double values[] = {3, 1, 2};
+    for (uint32_t row = 0; row < 3; ++row) {
+        sheet->SetCell(0, row, Num(values[row]));
+        sheet->SetCell(1, row, Op(At(0, int32_t(row)), CalculatedCell::NodeAdd, Num(1)));
+        sheet->SetCell(2, row,
+                       Op(CellReference::cellReference(sheet.get(), sheet.get(), 0, int32_t(row), true, true),
+                          CalculatedCell::NodeAdd, Num(1)));
+    }
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, true));
+    const std::u16string relative[] = {u"=A1+1", u"=A2+1", u"=A3+1"};
+    const std::u16string absolute[] = {u"=$A$2+1", u"=$A$3+1", u"=$A$1+1"};
+    const std::u16string shown[] = {u"2", u"3", u"4"};
+    const std::u16string fixedShown[] = {u"3", u"4", u"2"};
+    for (uint32_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Text(sheet->GetEditString(1, row)), relative[row]);
+        EXPECT_EQ(Text(sheet->GetCellValue(1, row)), shown[row]);
+        EXPECT_EQ(Text(sheet->GetEditString(2, row)), absolute[row]);
+        EXPECT_EQ(Text(sheet->GetCellValue(2, row)), fixedShown[row]);
+    }
 }
