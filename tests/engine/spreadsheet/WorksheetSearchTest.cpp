@@ -8,6 +8,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "tests/engine/spreadsheet/FormulaTestSupport.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
 using namespace tsr;
@@ -175,4 +176,37 @@ TEST_F(WorksheetSearchTest, DocumentSearchListsEveryOccurrenceInTextCells) {
     EXPECT_EQ(SpreadsheetSearch::Search(sheet, String::literal(u"12"))->GetResultCount(), 0u);
     EXPECT_EQ(SpreadsheetSearch::Search(sheet, String::literal(u""))->GetResultCount(), 0u);
     EXPECT_EQ(SpreadsheetSearch::Search(sheet, nullptr)->GetResultCount(), 0u);
+}
+
+namespace {
+class WorksheetSearchFormulaTest : public tsr::testing::FormulaTest {};
+}  // namespace
+
+TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText) {
+    sheet->SetCell(0, 0, Num(21));
+    sheet->SetCell(1, 0, Op(At(0, 0), CalculatedCell::NodeMultiply, Num(2)));  // =A1*2 shows 42
+    struct Case {
+        const char16_t* text;
+        int32_t lookIn;
+        bool found;
+        bool inValue;
+    };
+    const Case cases[] = {
+        {u"42", 0, true, true},   {u"42", 1, false, false}, {u"42", 2, true, true},
+        {u"A1*", 0, false, false}, {u"A1*", 1, true, false}, {u"A1*", 2, true, false},
+        // Both would match: the display value is reported.
+        {u"2", 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.text) + " lookIn " + std::to_string(c.lookIn));
+        uint32_t column = 99, row = 99;
+        bool inValue = !c.inValue;
+        EXPECT_EQ(sheet->Search(String::literal(c.text), 1, 0, true, false, false, 3, c.lookIn, &column, &row,
+                                &inValue),
+                  c.found);
+        if (c.found) {
+            EXPECT_EQ(column, 1u);
+            EXPECT_EQ(inValue, c.inValue);
+        }
+    }
 }
