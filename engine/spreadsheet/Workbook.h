@@ -86,6 +86,17 @@ public:
     void DeleteNamedValue(const String* name);
     uint32_t GetNamedValueCount() const { return m_pNamedValues->count(); }
 
+    // --- the function picker's catalogue (Workbook_Functions.cpp) -----------------------------------
+    static Ref<String> GetFunctionGroupName(int32_t group);
+    // Appends the listed groups in picker order.
+    static void GetFunctionGroups(MutableArray* groups);
+    // Appends the group's functions and sorts the whole list by name.
+    static void GetGroupFunctions(int32_t group, MutableArray* functions);
+    static void SortFunctions(MutableArray* functions);
+    // Sorts positions low..high (inclusive) of the index block by the names they point to.
+    static void SortFunctionsEx(MutableArray* functions, int32_t* block, int32_t low, int32_t high);
+    static int32_t DoCompareFunctions(MutableArray* functions, int32_t a, int32_t b);
+
     // --- workbook-wide services --------------------------------------------------------------------
     // No file-level structures can be attached yet, so serial numbers count from 1900.
     bool Use1904DateSystem() const { return false; }

@@ -17,9 +17,11 @@ namespace tsr {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class Cell;
 class CellBase;
 class CellContext;
 class CellFormat;
+class CellRange;
 class FunctionHandler;
 class ShiftReferencesContext;
 class WBReadContext;
@@ -162,6 +164,35 @@ public:
     bool GetArgumentCells(MutableArray* destination, WorksheetError* error);
     // The registered name of a function that has a handler, or null when no handler has that id.
     static Ref<String> FindHandlerFunctionName(int32_t function);
+
+    // --- the functions the node computes itself (CalculatedCell_Functions.cpp) ---------------------
+    double CalculateSumProduct(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    Ref<String> GetTextValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                   WorksheetError* error);
+    // The cell VLOOKUP / HLOOKUP finds, null when there is none or the lookup fails.
+    Ref<Cell> GetVLookupValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    Ref<Cell> GetHLookupValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    // The row (column) of the key that matches; "#N/A" when none does.
+    uint32_t GetVLookupRow(CellBase* lookup, CellRange* table, bool sorted, MutableArray* stack, uint32_t row,
+                           uint32_t column, WorksheetError* error);
+    uint32_t GetHLookupCol(CellBase* lookup, CellRange* table, bool sorted, MutableArray* stack, uint32_t row,
+                           uint32_t column, WorksheetError* error);
+    Ref<String> GetVLookupValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                      WorksheetError* error);
+    Ref<String> GetHLookupValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                      WorksheetError* error);
+    double GetVLookupValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    double GetHLookupValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    Ref<Date> GetVLookupValueAsDate(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    Ref<Date> GetHLookupValueAsDate(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    bool GetVLookupValueAsLogical(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    bool GetHLookupValueAsLogical(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    int32_t GetVLookupBaseType(MutableArray* stack, CellContext* context, WorksheetError* error);
+    int32_t GetHLookupBaseType(MutableArray* stack, CellContext* context, WorksheetError* error);
+    double DoGetSearchValueAsNumber(bool caseSensitive, MutableArray* stack, uint32_t row, uint32_t column,
+                                    WorksheetError* error);
+    double GetFindValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+    double GetSearchValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 
 private:
     // Raises the exception named "Error" with the reason "Error".

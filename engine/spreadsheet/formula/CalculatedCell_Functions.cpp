@@ -1,0 +1,853 @@
+// Function nodes: the node's side of a function call (the handler lookup, the choice of the result
+// kind, the argument count check, the flattening of ranges and the feeding of the call iterator),
+// and the seven functions the node computes itself: PI, SUMPRODUCT, T, VLOOKUP, HLOOKUP, FIND and
+// SEARCH.
+#include <cmath>
+#include <limits>
+
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+constexpr int32_t kEmpty = CellBase::CellTypeEmpty;
+constexpr int32_t kText = CellBase::CellTypeText;
+constexpr int32_t kNumber = CellBase::CellTypeNumber;
+constexpr int32_t kDate = CellBase::CellTypeDateTime;
+constexpr int32_t kLogical = CellBase::CellTypeLogical;
+constexpr int32_t kError = CellBase::CellTypeError;
+constexpr int32_t kUnset = CellBase::BaseTypeUnset;
+
+// The engine's pi: the 15-digit constant every function of the library uses.
+constexpr double kPi = 3.14159265358979;
+
+// A range flattened into its cells yields one entry per position. Past this many positions only
+// the part of the range that the sheet stores is walked, so that a whole-column or whole-sheet
+// range costs what the sheet holds rather than billions of entries.
+constexpr uint64_t kMaxFlattenedPositions = uint64_t{1} << 20;
+
+bool Failed(const WorksheetError* error) { return error->HasError(); }
+
+// A whole number from an argument: truncated toward zero, clamped to 32 bits.
+int32_t TruncatedInt32(double value) {
+    if (std::isnan(value)) return 0;
+    const double whole = std::trunc(value);
+    if (whole >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (whole <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(whole);
+}
+
+// Appends the cells of a range, row by row, a null marker for each position without a cell.
+bool AppendRangeCells(MutableArray* destination, CellRange* range, WorksheetError* error) {
+    if (!range->GetValid()) {
+        error->SetInvalidReference();
+        return false;
+    }
+    Worksheet* sheet = range->GetRefWorksheet();
+    if (range->GetPositionCount() > kMaxFlattenedPositions) {
+        range->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
+            destination->addObject(cell ? Ref<Object>(cell) : Ref<Object>(Null::null()));
+            return true;
+        });
+        return true;
+    }
+    const uint32_t storedRows = sheet ? sheet->GetRowCount() : 0;
+    const uint32_t storedColumns = sheet ? sheet->GetColCount() : 0;
+    for (uint32_t row = range->GetTopRow(); row <= range->GetBottomRow(); ++row) {
+        for (uint32_t column = range->GetLeftCol(); column <= range->GetRightCol(); ++column) {
+            Ref<Cell> cell = (row < storedRows && column < storedColumns) ? sheet->GetCell(column, row) : nullptr;
+            destination->addObject(cell ? Ref<Object>(cell) : Ref<Object>(Null::null()));
+        }
+    }
+    return true;
+}
+
+// The rank of a value's kind in a lookup: numbers and dates before texts before logicals.
+int32_t LookupRank(int32_t baseType) {
+    switch (baseType) {
+    case kNumber:
+    case kDate: return 0;
+    case kText: return 1;
+    case kLogical: return 2;
+    default: return -1;
+    }
+}
+
+// The value looked up by VLOOKUP and HLOOKUP, read once.
+struct LookupKey {
+    int32_t rank = -1;
+    double number = 0.0;
+    Ref<String> text;
+    bool logical = false;
+
+    // The key against one key cell: -1, 0 or 1, or 2 when the cell holds nothing comparable (an
+    // empty cell, an error value). Values of different kinds order by kind and are never equal.
+    int32_t Compare(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const {
+        const int32_t cellRank = LookupRank(cell->GetBaseType(stack, error));
+        if (Failed(error) || cellRank < 0) return 2;
+        if (cellRank != rank) return rank < cellRank ? -1 : 1;
+        switch (rank) {
+        case 0: return RR::CompareDoubles(number, cell->GetNumberValue(stack, row, column, false, error));
+        case 1: {
+            Ref<String> other = cell->newValue(nullptr, false, stack, row, column, error);
+            return RR::CompareStringsNoCase(text.get(), other.get());
+        }
+        default: return RR::CompareBooleans(logical, cell->GetLogicalValue(stack, row, column, error));
+        }
+    }
+};
+
+}  // namespace
+
+// --- names --------------------------------------------------------------------------------------
+
+Ref<String> CalculatedCell::FindHandlerFunctionName(int32_t function) {
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(function);
+    if (!handler || !handler->GetName()) return nullptr;
+    return handler->GetName()->copy();
+}
+
+// --- the typed requests --------------------------------------------------------------------------
+
+int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* context, WorksheetError* error) {
+    switch (m_eFunction) {
+    case FunctionPI:
+    case FunctionSUMPRODUCT:
+    case FunctionFIND:
+    case FunctionSEARCH: return kNumber;
+    case FunctionT: return kText;
+    case FunctionVLOOKUP: return GetVLookupBaseType(stack, context, error);
+    case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
+    default: break;
+    }
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    if (!handler) {
+        error->SetInvalidName();
+        return kUnset;
+    }
+    int32_t displayType = 0;
+    return handler->GetType(m_pArgs_.get(), stack, context, &displayType, error);
+}
+
+Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, WorksheetError* error) {
+    switch (m_eFunction) {
+    case FunctionVLOOKUP: return GetVLookupValueAsText(format, stack, row, column, error);
+    case FunctionHLOOKUP: return GetHLookupValueAsText(format, stack, row, column, error);
+    case FunctionT: return GetTextValueAsText(format, stack, row, column, error);
+    default: break;
+    }
+    CellContext context(nullptr, row, column);
+    FunctionHandler* handler =
+        IsBuiltInFunction(m_eFunction) ? nullptr : FunctionHandler::FindFunctionHandler(m_eFunction);
+    if (!handler) {
+        GetFunctionBaseType(stack, &context, error);
+        if (Failed(error)) return nullptr;
+        return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
+    }
+    int32_t displayType = 0;
+    const int32_t type = handler->GetType(m_pArgs_.get(), stack, &context, &displayType, error);
+    if (Failed(error)) return error->GetErrorValue();
+    if (format && format->GetDisplayType() != 0) displayType = format->GetDisplayType();
+    switch (type) {
+    case kEmpty: return nullptr;
+    case kText: return IterateStringFunctionArgs(format, stack, row, column, handler, error);
+    case kDate:
+        return GetDateTimeValueAsText(format, stack, row, column, error, displayType, handler->GetDateFormatType(),
+                                      handler->GetTimeFormatType());
+    case kLogical: return GetLogicalValueAsText(format, stack, row, column, error);
+    case kError: {
+        // An error-typed result shows the text of its code and raises nothing.
+        const double code = GetNumberValue(stack, row, column, false, error);
+        if (Failed(error)) return error->GetErrorValue();
+        return WorksheetError::GetErrorTypeString(TruncatedInt32(code));
+    }
+    default: return GetNumberValueAsText(format, stack, row, column, false, error, displayType, 0, 0);
+    }
+}
+
+double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                              WorksheetError* error) {
+    CellContext context(nullptr, row, column);
+    const int32_t type = GetFunctionBaseType(stack, &context, error);
+    if (Failed(error)) return 0.0;
+    switch (type) {
+    case kText: {
+        // The text result of a function counts as its leading number.
+        Ref<String> text = GetFunctionTextValue(nullptr, stack, row, column, error);
+        if (Failed(error)) return 0.0;
+        return RR::DoubleValue(text.get());
+    }
+    case kDate: {
+        Ref<Date> date = GetFunctionDateValue(stack, row, column, error);
+        if (Failed(error) || !date) return 0.0;
+        Worksheet* sheet = GetParentWorksheet();
+        return RR::DateAsNumber(date.get(), sheet && sheet->Use1904DateSystem());
+    }
+    case kLogical: {
+        // Logicals count as 1 and 0 in arithmetic.
+        const bool value = GetFunctionLogicalValue(stack, row, column, error);
+        return Failed(error) ? 0.0 : (value ? 1.0 : 0.0);
+    }
+    default: break;
+    }
+    switch (m_eFunction) {
+    case FunctionPI:
+        if (GetArgumentCount() != 0) {
+            error->SetInvalidArgs();
+            return 0.0;
+        }
+        return kPi;
+    case FunctionSUMPRODUCT: return CalculateSumProduct(stack, row, column, error);
+    case FunctionFIND: return GetFindValueAsNumber(stack, row, column, error);
+    case FunctionSEARCH: return GetSearchValueAsNumber(stack, row, column, error);
+    case FunctionVLOOKUP: return GetVLookupValueAsNumber(stack, row, column, error);
+    case FunctionHLOOKUP: return GetHLookupValueAsNumber(stack, row, column, error);
+    default: break;
+    }
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    if (!handler) return 0.0;
+    return IterateNumberFunctionArgs(stack, row, column, textIsInvalid, handler, error);
+}
+
+Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row, uint32_t column,
+                                               WorksheetError* error) {
+    switch (m_eFunction) {
+    case FunctionPI:
+    case FunctionSUMPRODUCT:
+    case FunctionT:
+    case FunctionFIND:
+    case FunctionSEARCH: error->SetInvalidDate(); return nullptr;
+    case FunctionVLOOKUP: return GetVLookupValueAsDate(stack, row, column, error);
+    case FunctionHLOOKUP: return GetHLookupValueAsDate(stack, row, column, error);
+    default: break;
+    }
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    if (!handler) return nullptr;
+    return IterateDateFunctionArgs(stack, row, column, handler, error);
+}
+
+bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
+                                             WorksheetError* error) {
+    switch (m_eFunction) {
+    case FunctionVLOOKUP: return GetVLookupValueAsLogical(stack, row, column, error);
+    case FunctionHLOOKUP: return GetHLookupValueAsLogical(stack, row, column, error);
+    case FunctionT: error->SetInvalidValue(); return false;
+    case FunctionPI:
+    case FunctionSUMPRODUCT:
+    case FunctionFIND:
+    case FunctionSEARCH: {
+        // A number stands for TRUE when it is not zero, as everywhere a logical is wanted.
+        const double number = GetFunctionNumberValue(stack, row, column, false, error);
+        return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
+    }
+    default: break;
+    }
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    if (!handler) {
+        error->SetInvalidValue();
+        return false;
+    }
+    // Functions whose result is a number or a date answer a logical request by that number.
+    CellContext context(nullptr, row, column);
+    const int32_t type = handler->GetType(m_pArgs_.get(), stack, &context, nullptr, error);
+    if (Failed(error)) return false;
+    switch (type) {
+    case kNumber:
+    case kDate: {
+        const double number = GetFunctionNumberValue(stack, row, column, false, error);
+        return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
+    }
+    case kEmpty: return false;
+    case kError: {
+        const double code = IterateNumberFunctionArgs(stack, row, column, false, handler, error);
+        if (!Failed(error)) error->SetErrorType(TruncatedInt32(code) > 0 ? TruncatedInt32(code) : WorksheetError::ErrorNull);
+        return false;
+    }
+    case kText: error->SetInvalidValue(); return false;
+    default: return IterateLogicalFunctionArgs(stack, row, column, handler, error);
+    }
+}
+
+// --- handler calls -------------------------------------------------------------------------------
+
+bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError* error) {
+    for (const Ref<Object>& entry : m_pArgs_->objects()) {
+        CellBase* argument = FunctionHandler::Argument(entry.get());
+        if (!argument) {
+            destination->addObject(Null::null());
+            continue;
+        }
+        switch (argument->GetType()) {
+        case CellBase::ValueKindRange: {
+            auto* range = cast<CellRange>(argument);
+            if (!range || !AppendRangeCells(destination, range, error)) {
+                if (!range) error->SetInvalidReference();
+                return false;
+            }
+            break;
+        }
+        default: destination->addObject(entry); break;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// The values a handler's callbacks see, and how many: the written arguments as they are, or
+// flattened. Null when flattening failed (the holder says why).
+Ref<Array> CallValues(CalculatedCell* node, FunctionHandler* handler, WorksheetError* error) {
+    if (handler->GetPassRangesAsIs()) return node->GetArgs_();
+    Ref<MutableArray> values = MutableArray::create();
+    if (!node->GetArgumentCells(values.get(), error)) return nullptr;
+    return values;
+}
+
+// Runs the iteration: once with no value when there are none, else value by value until an
+// error stops it.
+template <class Step>
+void Iterate(Array* values, Step step, WorksheetError* error) {
+    const uint32_t count = values->count();
+    if (count == 0) {
+        step(nullptr, 0, 0);
+        return;
+    }
+    const int32_t signedCount = count > uint32_t(std::numeric_limits<int32_t>::max())
+                                    ? std::numeric_limits<int32_t>::max()
+                                    : static_cast<int32_t>(count);
+    for (int32_t j = 0; j < signedCount; ++j) {
+        if (error->HasError()) return;
+        step(FunctionHandler::Argument(values->objectAtIndex(static_cast<uint32_t>(j))), j, signedCount);
+    }
+}
+
+}  // namespace
+
+double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column,
+                                                 bool textIsInvalid, FunctionHandler* handler,
+                                                 WorksheetError* error) {
+    if (!handler->AcceptsArgumentCount(GetArgumentCount())) {
+        error->SetInvalidArgs();
+        return 0.0;
+    }
+    Ref<Array> values = CallValues(this, handler, error);
+    if (!values) return 0.0;
+    double result = 0.0;
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Iterate(
+        values.get(),
+        [&](CellBase* value, int32_t index, int32_t count) {
+            iterator->IterateNumeric(value, &result, index, count, stack, row, column, textIsInvalid, error);
+        },
+        error);
+    return result;
+}
+
+Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                      uint32_t column, FunctionHandler* handler,
+                                                      WorksheetError* error) {
+    if (!handler->AcceptsArgumentCount(GetArgumentCount())) {
+        error->SetInvalidArgs();
+        return nullptr;
+    }
+    Ref<Array> values = CallValues(this, handler, error);
+    if (!values) return error->GetErrorValue();
+    Ref<MutableString> result = MutableString::create();
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Iterate(
+        values.get(),
+        [&](CellBase* value, int32_t index, int32_t count) {
+            iterator->IterateString(value, format, result.get(), index, count, stack, row, column, error);
+        },
+        error);
+    return result;
+}
+
+Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column,
+                                                  FunctionHandler* handler, WorksheetError* error) {
+    if (!handler->AcceptsArgumentCount(GetArgumentCount())) {
+        error->SetInvalidArgs();
+        return nullptr;
+    }
+    Ref<Array> values = CallValues(this, handler, error);
+    if (!values) return nullptr;
+    Ref<ObjectRef> holder = make<ObjectRef>();
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Iterate(
+        values.get(),
+        [&](CellBase* value, int32_t index, int32_t count) {
+            iterator->IterateDateTime(value, holder.get(), index, count, stack, row, column, error);
+        },
+        error);
+    return cast<Date>(holder->Dereference());
+}
+
+bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column,
+                                                FunctionHandler* handler, WorksheetError* error) {
+    if (!handler->AcceptsArgumentCount(GetArgumentCount())) {
+        error->SetInvalidArgs();
+        return false;
+    }
+    Ref<Array> values = CallValues(this, handler, error);
+    if (!values) return false;
+    bool result = false;
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Iterate(
+        values.get(),
+        [&](CellBase* value, int32_t index, int32_t count) {
+            iterator->IterateLogical(value, &result, index, count, stack, row, column, error);
+        },
+        error);
+    return result;
+}
+
+// --- SUMPRODUCT ---------------------------------------------------------------------------------
+
+double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, uint32_t column,
+                                           WorksheetError* error) {
+    const uint32_t argumentCount = GetArgumentCount();
+    if (argumentCount == 0) {
+        error->SetInvalidArgs();
+        return 0.0;
+    }
+    // Ranges are read cell by cell at each position, array constants entry by entry; a single
+    // value serves every position only when every argument is a single value.
+    struct Factor {
+        CellBase* value = nullptr;
+        CellRange* range = nullptr;
+        Ref<MutableArray> entries;
+    };
+    std::vector<Factor> factors(argumentCount);
+    int64_t size = 0;
+    for (uint32_t i = 0; i < argumentCount; ++i) {
+        Factor& factor = factors[i];
+        factor.value = GetArgument(i);
+        int64_t count = 0;
+        if (factor.value) {
+            if (factor.value->GetType() == CellBase::ValueKindRange) {
+                factor.range = cast<CellRange>(factor.value);
+                if (!factor.range || !factor.range->GetValid()) {
+                    error->SetInvalidReference();
+                    return 0.0;
+                }
+                count = static_cast<int64_t>(std::min<uint64_t>(factor.range->GetPositionCount(),
+                                                                 uint64_t(std::numeric_limits<int32_t>::max())));
+            } else {
+                count = factor.value->GetValueCount();
+            }
+        }
+        if (size == 0) {
+            size = count;
+        } else if (count != size) {
+            error->SetInvalidValue();
+            return 0.0;
+        }
+    }
+    if (Failed(error) || size == 0) return 0.0;
+
+    double sum = 0.0;
+    for (int64_t j = 0; j < size && !Failed(error); ++j) {
+        double product = 1.0;
+        for (const Factor& factor : factors) {
+            if (Failed(error)) break;
+            double v = 0.0;
+            CellBase* value = factor.value;
+            Ref<CellBase> keep;
+            if (factor.range) {
+                keep = factor.range->GetCellInRangeByIndex(static_cast<uint64_t>(j), error);
+                value = keep.get();
+            } else if (factor.entries) {
+                value = FunctionHandler::Argument(factor.entries->objectAtIndex(static_cast<uint32_t>(j)));
+            }
+            if (factor.range || factor.entries) {
+                // Inside ranges and arrays only numbers count: texts, logicals and empty cells are 0.
+                const int32_t type = value ? value->GetBaseType(stack, error) : kEmpty;
+                if (type == kError) FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
+                else if (type == kNumber || type == kDate) v = value->GetNumberValue(stack, row, column, false, error);
+            } else if (value) {
+                v = value->GetNumberValue(stack, row, column, true, error);
+            }
+            product *= v;
+        }
+        sum += product;
+    }
+    return Failed(error) ? 0.0 : sum;
+}
+
+// --- T --------------------------------------------------------------------------------------------
+
+Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
+                                               uint32_t column, WorksheetError* error) {
+    CellBase* argument = GetArgumentCount() == 1 ? GetArgument(0) : nullptr;
+    if (!argument) {
+        error->SetInvalidArgs();
+        return nullptr;
+    }
+    Ref<CellBase> keep;
+    if (argument->GetType() == CellBase::ValueKindRange) {
+        // A one-cell range is that cell; a larger one is refused.
+        auto* range = cast<CellRange>(argument);
+        if (!range || !range->GetValid()) {
+            error->SetInvalidReference();
+            return nullptr;
+        }
+        if (range->GetPositionCount() != 1) {
+            error->SetInvalidArgs();
+            return nullptr;
+        }
+        keep = range->GetCellInRange(0, 0, error);
+        argument = keep.get();
+        if (!argument) return String::create(std::u16string());
+    }
+    const int32_t type = argument->GetBaseType(stack, error);
+    if (Failed(error)) return nullptr;
+    if (type == kError) {
+        FunctionArguments::RaiseErrorOf(argument, stack, row, column, error);
+        return nullptr;
+    }
+    if (type != kText) return String::create(std::u16string());
+    return argument->newValue(format, false, stack, row, column, error);
+}
+
+// --- VLOOKUP and HLOOKUP ----------------------------------------------------------------------------
+
+namespace {
+
+// VLOOKUP (vertical) and HLOOKUP: the same walk along the first column or the first row.
+uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* lookup, CellRange* table, bool sorted,
+                            MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+
+Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stack, uint32_t row, uint32_t column,
+                         WorksheetError* error) {
+    const uint32_t count = node->GetArgumentCount();
+    if (count != 3 && count != 4) {
+        error->SetInvalidArgs();
+        return nullptr;
+    }
+    bool sorted = true;
+    if (count == 4) {
+        Ref<CellBase> keep;
+        CellBase* flag = FunctionArguments::SingleValue(node->GetArgument(3), keep, error);
+        if (Failed(error)) return nullptr;
+        // An omitted or empty flag asks for an exact match.
+        const int32_t type = flag ? flag->GetBaseType(stack, error) : kEmpty;
+        if (Failed(error)) return nullptr;
+        switch (type) {
+        case kEmpty: sorted = false; break;
+        case kNumber:
+        case kDate: sorted = RR::CompareDoubles(flag->GetNumberValue(stack, row, column, false, error), 0.0) != 0; break;
+        case kLogical: sorted = flag->GetLogicalValue(stack, row, column, error); break;
+        case kError: FunctionArguments::RaiseErrorOf(flag, stack, row, column, error); return nullptr;
+        default: error->SetInvalidValue(); return nullptr;
+        }
+    }
+    if (Failed(error)) return nullptr;
+
+    Ref<CellBase> keepLookup;
+    CellBase* lookup = node->GetArgument(0);
+    if (lookup && lookup->GetType() == CellBase::ValueKindRange) {
+        lookup = FunctionArguments::SingleValue(lookup, keepLookup, error);
+        if (Failed(error)) return nullptr;
+        if (!lookup) {
+            error->SetNA();
+            return nullptr;
+        }
+    }
+    CellBase* tableArgument = node->GetArgument(1);
+    CellBase* index = node->GetArgument(2);
+    if (!lookup || !tableArgument || tableArgument->GetType() != CellBase::ValueKindRange || !index) {
+        error->SetInvalidArgs();
+        return nullptr;
+    }
+    auto* table = cast<CellRange>(tableArgument);
+    if (!table || !table->GetValid()) {
+        error->SetInvalidReference();
+        return nullptr;
+    }
+    const int32_t indexType = index->GetBaseType(stack, error);
+    if (Failed(error)) return nullptr;
+    if (indexType != kNumber) {
+        error->SetInvalidArgs();
+        return nullptr;
+    }
+    const int32_t k = TruncatedInt32(index->GetNumberValue(stack, row, column, false, error));
+    if (Failed(error)) return nullptr;
+    if (k < 1) {
+        error->SetInvalidValue();
+        return nullptr;
+    }
+    if (static_cast<uint32_t>(k) > (vertical ? table->GetWidth() : table->GetHeight())) {
+        error->SetInvalidReference();
+        return nullptr;
+    }
+    const uint32_t match = vertical ? node->GetVLookupRow(lookup, table, sorted, stack, row, column, error)
+                                    : node->GetHLookupCol(lookup, table, sorted, stack, row, column, error);
+    if (Failed(error)) return nullptr;
+    Worksheet* sheet = table->GetRefWorksheet() ? table->GetRefWorksheet() : node->GetParentWorksheet();
+    if (!sheet) return nullptr;
+    const uint32_t offset = static_cast<uint32_t>(k - 1);
+    if (vertical) return sheet->GetCell(table->GetLeftCol() + offset, match);
+    return sheet->GetCell(match, table->GetTopRow() + offset);
+}
+
+uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* lookup, CellRange* table, bool sorted,
+                            MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    LookupKey key;
+    const int32_t type = lookup ? lookup->GetBaseType(stack, error) : kEmpty;
+    if (Failed(error)) return 0;
+    key.rank = LookupRank(type);
+    switch (type) {
+    case kText: key.text = lookup->newValue(nullptr, false, stack, row, column, error); break;
+    case kLogical: key.logical = lookup->GetLogicalValue(stack, row, column, error); break;
+    case kNumber:
+    case kDate: key.number = lookup->GetNumberValue(stack, row, column, false, error); break;
+    case kError: FunctionArguments::RaiseErrorOf(lookup, stack, row, column, error); return 0;
+    default: error->SetInvalidValue(); return 0;
+    }
+    if (Failed(error)) return 0;
+
+    Worksheet* sheet = table->GetRefWorksheet() ? table->GetRefWorksheet() : node->GetParentWorksheet();
+    // Key positions past what the sheet stores hold no cell and are skipped, so the walk stops
+    // there.
+    const uint32_t first = vertical ? table->GetTopRow() : table->GetLeftCol();
+    uint32_t last = vertical ? table->GetBottomRow() : table->GetRightCol();
+    const uint32_t stored = sheet ? (vertical ? sheet->GetRowCount() : sheet->GetColCount()) : 0;
+    if (stored == 0) {
+        error->SetNA();
+        return 0;
+    }
+    if (last >= stored) last = stored - 1;
+    bool haveCandidate = false;
+    uint32_t candidate = 0;
+    for (uint32_t position = first; position <= last && position >= first; ++position) {
+        const uint32_t keyRow = vertical ? position : table->GetTopRow();
+        const uint32_t keyColumn = vertical ? table->GetLeftCol() : position;
+        Ref<Cell> cell = sheet->GetCell(keyColumn, keyRow);
+        if (!cell) continue;
+        const int32_t c = key.Compare(cell.get(), stack, keyRow, keyColumn, error);
+        if (c == 0) return position;
+        if (c == 2 || !sorted) continue;
+        if (c > 0) {
+            haveCandidate = true;
+            candidate = position;
+        } else {
+            break;
+        }
+    }
+    if (sorted && haveCandidate) return candidate;
+    if (!Failed(error)) error->SetNA();
+    return 0;
+}
+
+}  // namespace
+
+uint32_t CalculatedCell::GetVLookupRow(CellBase* lookup, CellRange* table, bool sorted, MutableArray* stack,
+                                       uint32_t row, uint32_t column, WorksheetError* error) {
+    return FindLookupPosition(this, true, lookup, table, sorted, stack, row, column, error);
+}
+
+uint32_t CalculatedCell::GetHLookupCol(CellBase* lookup, CellRange* table, bool sorted, MutableArray* stack,
+                                       uint32_t row, uint32_t column, WorksheetError* error) {
+    return FindLookupPosition(this, false, lookup, table, sorted, stack, row, column, error);
+}
+
+Ref<Cell> CalculatedCell::GetVLookupValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    return FindLookupCell(this, true, stack, row, column, error);
+}
+
+Ref<Cell> CalculatedCell::GetHLookupValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    return FindLookupCell(this, false, stack, row, column, error);
+}
+
+namespace {
+
+Ref<String> FoundText(Cell* cell, CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                      WorksheetError* error) {
+    if (Failed(error) || !cell) return nullptr;
+    return cell->newValue(format, true, stack, row, column, error);
+}
+
+double FoundNumber(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (Failed(error) || !cell) return 0.0;
+    return cell->GetNumberValue(stack, row, column, false, error);
+}
+
+Ref<Date> FoundDate(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (Failed(error) || !cell) return nullptr;
+    return cell->GetDateValue(stack, row, column, error);
+}
+
+bool FoundLogical(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (Failed(error) || !cell) return false;
+    return cell->GetLogicalValue(stack, row, column, error);
+}
+
+int32_t FoundBaseType(Cell* cell, MutableArray* stack, WorksheetError* error) {
+    if (Failed(error)) return kUnset;
+    if (!cell) return kEmpty;
+    return cell->GetBaseType(stack, error);
+}
+
+}  // namespace
+
+Ref<String> CalculatedCell::GetVLookupValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, WorksheetError* error) {
+    Ref<Cell> cell = GetVLookupValue(stack, row, column, error);
+    return FoundText(cell.get(), format, stack, row, column, error);
+}
+
+Ref<String> CalculatedCell::GetHLookupValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, WorksheetError* error) {
+    Ref<Cell> cell = GetHLookupValue(stack, row, column, error);
+    return FoundText(cell.get(), format, stack, row, column, error);
+}
+
+double CalculatedCell::GetVLookupValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column,
+                                               WorksheetError* error) {
+    Ref<Cell> cell = GetVLookupValue(stack, row, column, error);
+    return FoundNumber(cell.get(), stack, row, column, error);
+}
+
+double CalculatedCell::GetHLookupValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column,
+                                               WorksheetError* error) {
+    Ref<Cell> cell = GetHLookupValue(stack, row, column, error);
+    return FoundNumber(cell.get(), stack, row, column, error);
+}
+
+Ref<Date> CalculatedCell::GetVLookupValueAsDate(MutableArray* stack, uint32_t row, uint32_t column,
+                                                WorksheetError* error) {
+    Ref<Cell> cell = GetVLookupValue(stack, row, column, error);
+    return FoundDate(cell.get(), stack, row, column, error);
+}
+
+Ref<Date> CalculatedCell::GetHLookupValueAsDate(MutableArray* stack, uint32_t row, uint32_t column,
+                                                WorksheetError* error) {
+    Ref<Cell> cell = GetHLookupValue(stack, row, column, error);
+    return FoundDate(cell.get(), stack, row, column, error);
+}
+
+bool CalculatedCell::GetVLookupValueAsLogical(MutableArray* stack, uint32_t row, uint32_t column,
+                                              WorksheetError* error) {
+    Ref<Cell> cell = GetVLookupValue(stack, row, column, error);
+    return FoundLogical(cell.get(), stack, row, column, error);
+}
+
+bool CalculatedCell::GetHLookupValueAsLogical(MutableArray* stack, uint32_t row, uint32_t column,
+                                              WorksheetError* error) {
+    Ref<Cell> cell = GetHLookupValue(stack, row, column, error);
+    return FoundLogical(cell.get(), stack, row, column, error);
+}
+
+int32_t CalculatedCell::GetVLookupBaseType(MutableArray* stack, CellContext* context, WorksheetError* error) {
+    Ref<Cell> cell = GetVLookupValue(stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0, error);
+    return FoundBaseType(cell.get(), stack, error);
+}
+
+int32_t CalculatedCell::GetHLookupBaseType(MutableArray* stack, CellContext* context, WorksheetError* error) {
+    Ref<Cell> cell = GetHLookupValue(stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0, error);
+    return FoundBaseType(cell.get(), stack, error);
+}
+
+// --- FIND and SEARCH ----------------------------------------------------------------------------------
+
+double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray* stack, uint32_t row,
+                                                uint32_t column, WorksheetError* error) {
+    const uint32_t count = GetArgumentCount();
+    if (count != 2 && count != 3) {
+        error->SetInvalidArgs();
+        return 0.0;
+    }
+    uint32_t start = 0;
+    if (count == 3) {
+        Ref<CellBase> keep;
+        CellBase* startArgument = GetArgument(2);
+        if (!startArgument || (startArgument->GetType() == CellBase::ValueKindRange &&
+                               (!cast<CellRange>(startArgument) || cast<CellRange>(startArgument)->GetPositionCount() != 1))) {
+            error->SetInvalidArgs();
+            return 0.0;
+        }
+        startArgument = FunctionArguments::SingleValue(startArgument, keep, error);
+        if (Failed(error)) return 0.0;
+        const int32_t type = startArgument ? startArgument->GetBaseType(stack, error) : kEmpty;
+        if (Failed(error)) return 0.0;
+        switch (type) {
+        case kEmpty: break;
+        case kNumber: {
+            const double number = std::trunc(startArgument->GetNumberValue(stack, row, column, false, error));
+            const uint32_t u = (number >= 1.0) ? (number >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(number)) : 0;
+            if (u == 0) {
+                error->SetInvalidArgs();
+                return 0.0;
+            }
+            start = u - 1;
+            break;
+        }
+        case kError: FunctionArguments::RaiseErrorOf(startArgument, stack, row, column, error); return 0.0;
+        default: error->SetInvalidValue(); return 0.0;
+        }
+    }
+    if (Failed(error)) return 0.0;
+    Ref<CellBase> keepFind;
+    Ref<CellBase> keepWithin;
+    CellBase* find = GetArgument(0);
+    CellBase* within = GetArgument(1);
+    for (CellBase** argument : {&find, &within}) {
+        if (!*argument) {
+            error->SetInvalidArgs();
+            return 0.0;
+        }
+        if ((*argument)->GetType() == CellBase::ValueKindRange) {
+            auto* range = cast<CellRange>(*argument);
+            if (!range || range->GetPositionCount() != 1) {
+                error->SetInvalidArgs();
+                return 0.0;
+            }
+            *argument = FunctionArguments::SingleValue(*argument, argument == &find ? keepFind : keepWithin, error);
+            if (Failed(error)) return 0.0;
+        }
+    }
+    Ref<String> findText = find ? find->newValue(nullptr, false, stack, row, column, error) : nullptr;
+    Ref<String> withinText = within ? within->newValue(nullptr, false, stack, row, column, error) : nullptr;
+    if (Failed(error)) return 0.0;
+    const uint32_t length = withinText ? withinText->length() : 0;
+    // A start past the end of the text finds nothing; an empty text is found where the search starts.
+    if (start > length) {
+        error->SetInvalidValue();
+        return 0.0;
+    }
+    if (!findText || findText->length() == 0) return static_cast<double>(start) + 1.0;
+    const int32_t position = caseSensitive ? RR::FindStringFrom(withinText.get(), findText.get(), start)
+                                           : RR::FindStringFromNoCase(withinText.get(), findText.get(), start);
+    if (position < 0) {
+        error->SetInvalidValue();
+        return 0.0;
+    }
+    return static_cast<double>(position) + 1.0;
+}
+
+double CalculatedCell::GetFindValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    return DoGetSearchValueAsNumber(true, stack, row, column, error);
+}
+
+double CalculatedCell::GetSearchValueAsNumber(MutableArray* stack, uint32_t row, uint32_t column,
+                                              WorksheetError* error) {
+    return DoGetSearchValueAsNumber(false, stack, row, column, error);
+}
+
+}  // namespace tsr

@@ -1,0 +1,383 @@
+#include "engine/spreadsheet/functions/InformationFunctionHandlers.h"
+
+#include <cmath>
+
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/FunctionFamilies.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr int32_t kGeneral = FunctionHandler::GroupGeneral;
+constexpr int32_t kLogical = CellBase::CellTypeLogical;
+constexpr int32_t kNumber = CellBase::CellTypeNumber;
+
+Ref<String> Text(const char16_t* text) { return String::literal(text); }
+
+bool Failed(const WorksheetError* error) { return error && error->HasError(); }
+
+// The IS functions look at exactly one value: a range of several cells written as the argument
+// reaches them as several values and is refused.
+bool SingleArgument(int32_t count, WorksheetError* error) {
+    if (count == 1) return true;
+    if (error) error->SetInvalidArgs();
+    return false;
+}
+
+// ISNUMBER, ISTEXT, ISLOGICAL and ISNONTEXT: a test on the argument's base type.
+void BaseTypeTest(CellBase* argument, bool* result, int32_t count, bool start, bool (*test)(int32_t),
+                  MutableArray* stack, WorksheetError* error) {
+    if (!SingleArgument(count, error)) return;
+    if (result) *result = start;
+    if (!argument) return;
+    const int32_t baseType = argument->GetBaseType(stack, error);
+    if (Failed(error)) return;
+    if (result) *result = test(baseType);
+}
+
+// The error the argument raises when evaluated, or the error value it holds; 0 for none. The
+// error it raised is cleared, so that it does not become the call's result.
+int32_t ErrorRaisedBy(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
+                      WorksheetError* error) {
+    if (!argument) return 0;
+    WorksheetError own;
+    WorksheetError* holder = error ? error : &own;
+    const int32_t baseType = argument->GetBaseType(stack, holder);
+    if (!holder->HasError()) (void)argument->newValue(nullptr, false, stack, row, column, holder);
+    int32_t code = holder->GetErrorType();
+    holder->ResetError();
+    if (code == 0 && baseType == CellBase::CellTypeError) code = FunctionArguments::ErrorCodeOf(argument, stack, row, column);
+    return code;
+}
+
+void ErrorTest(CellBase* argument, bool* result, int32_t count, bool (*test)(int32_t), MutableArray* stack,
+               uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!SingleArgument(count, error)) return;
+    if (result) *result = false;
+    const int32_t code = ErrorRaisedBy(argument, stack, row, column, error);
+    if (result && code != 0) *result = test(code);
+}
+
+// ISEVEN and ISODD: the whole part of the number, however large.
+void ParityTest(CellBase* argument, bool* result, int32_t count, bool odd, MutableArray* stack, uint32_t row,
+                uint32_t column, WorksheetError* error) {
+    if (!SingleArgument(count, error)) return;
+    if (result) *result = false;
+    if (!argument) {
+        if (result) *result = !odd;  // an empty value is 0
+        return;
+    }
+    const double number = argument->GetNumberValue(stack, row, column, true, error);
+    if (Failed(error)) return;
+    if (!std::isfinite(number)) {
+        if (error) error->SetInvalidNumber();
+        return;
+    }
+    const bool isOdd = std::fmod(std::trunc(number), 2.0) != 0.0;
+    if (result) *result = isOdd == odd;
+}
+
+}  // namespace
+
+// --- the IS family -----------------------------------------------------------------------------
+
+IsBlankFunctionHandler::IsBlankFunctionHandler()
+    : FunctionHandler(kGeneral, 600, Text(u"ISBLANK").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISBLANK() function returns TRUE if the reference is to an empty cell and FALSE "
+                           u"otherwise.")
+                          .get()) {}
+
+void IsBlankFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                     ArgumentIterator* iterator, MutableArray*, uint32_t, uint32_t,
+                                                     WorksheetError* error) {
+    if (!SingleArgument(count, error)) return;
+    bool blank = false;
+    if (!argument) {
+        blank = true;
+    } else if (argument->GetType() == CellBase::ValueKindReference) {
+        auto* reference = cast<CellReference>(argument);
+        Ref<Cell> cell = reference ? reference->GetCell() : nullptr;
+        blank = !cell || cell->IsBlank();
+    } else if (!FunctionArguments::IsWrittenValue(iterator, argument)) {
+        // The cell of a one-cell range.
+        auto* cell = cast<Cell>(argument);
+        blank = !cell || cell->IsBlank();
+    }
+    if (result) *result = blank;
+}
+
+IsErrFunctionHandler::IsErrFunctionHandler()
+    : FunctionHandler(kGeneral, 601, Text(u"ISERR").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISERR() function returns TRUE if the argument is an error other than #N/A and FALSE "
+                           u"otherwise.")
+                          .get()) {}
+
+void IsErrFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                   ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, WorksheetError* error) {
+    ErrorTest(argument, result, count, [](int32_t code) { return code != WorksheetError::ErrorNA; }, stack, row,
+              column, error);
+}
+
+IsErrorFunctionHandler::IsErrorFunctionHandler()
+    : FunctionHandler(kGeneral, 602, Text(u"ISERROR").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISERROR() function returns TRUE if the argument is an error and FALSE otherwise.")
+                          .get()) {}
+
+void IsErrorFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                     ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                     uint32_t column, WorksheetError* error) {
+    ErrorTest(argument, result, count, [](int32_t) { return true; }, stack, row, column, error);
+}
+
+IsNAFunctionHandler::IsNAFunctionHandler()
+    : FunctionHandler(kGeneral, 604, Text(u"ISNA").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISNA() function returns TRUE is the argument is the #N/A error and FALSE otherwise.")
+                          .get()) {}
+
+void IsNAFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                  ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, WorksheetError* error) {
+    ErrorTest(argument, result, count, [](int32_t code) { return code == WorksheetError::ErrorNA; }, stack, row,
+              column, error);
+}
+
+IsLogicalFunctionHandler::IsLogicalFunctionHandler()
+    : FunctionHandler(kGeneral, 603, Text(u"ISLOGICAL").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISLOGICAL() function returns TRUE if the argument is a logical value and FALSE "
+                           u"otherwise.")
+                          .get()) {}
+
+void IsLogicalFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                       ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
+                                                       WorksheetError* error) {
+    BaseTypeTest(argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeLogical; },
+                 stack, error);
+}
+
+IsNonTextFunctionHandler::IsNonTextFunctionHandler()
+    : FunctionHandler(kGeneral, 605, Text(u"ISNONTEXT").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISNONTEXT() function returns TRUE if the argument is non-text (or a reference to "
+                           u"non-text. Blank cells are non-text.")
+                          .get()) {}
+
+void IsNonTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                       ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
+                                                       WorksheetError* error) {
+    BaseTypeTest(argument, result, count, true, [](int32_t type) { return type != CellBase::CellTypeText; }, stack,
+                 error);
+}
+
+// A date is a number to every spreadsheet: its serial.
+IsNumberFunctionHandler::IsNumberFunctionHandler()
+    : FunctionHandler(kGeneral, 606, Text(u"ISNUMBER").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISNUMBER() function returns TRUE if the argument is a number and FALSE otherwise.")
+                          .get()) {}
+
+void IsNumberFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                      ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
+                                                      WorksheetError* error) {
+    BaseTypeTest(argument, result, count, false,
+                 [](int32_t type) { return type == CellBase::CellTypeNumber || type == CellBase::CellTypeDateTime; },
+                 stack, error);
+}
+
+IsRefFunctionHandler::IsRefFunctionHandler()
+    : FunctionHandler(kGeneral, 607, Text(u"ISREF").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISREF() function returns TRUE if the argument is a reference and FALSE otherwise.")
+                          .get()) {}
+
+void IsRefFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t,
+                                                   ArgumentIterator* iterator, MutableArray*, uint32_t, uint32_t,
+                                                   WorksheetError*) {
+    // A range of any size is a reference: the written argument decides, not its flattened cells.
+    if (index != 0) return;
+    auto* call = cast<FunctionHandlerArgumentIterator>(iterator);
+    CellBase* written = call ? WrittenArgument(call->m_pArgs, 0) : argument;
+    bool isReference = false;
+    if (written) {
+        const int32_t kind = written->GetType();
+        if (kind == CellBase::ValueKindReference || kind == CellBase::ValueKindRange) {
+            auto* reference = cast<CellRefBase>(written);
+            isReference = reference && reference->GetValid();
+        }
+    }
+    if (result) *result = isReference;
+}
+
+IsTextFunctionHandler::IsTextFunctionHandler()
+    : FunctionHandler(kGeneral, 608, Text(u"ISTEXT").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISTEXT() function returns TRUE if the argument is text and false otherwise.").get()) {}
+
+void IsTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                    ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
+                                                    WorksheetError* error) {
+    BaseTypeTest(argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeText; }, stack,
+                 error);
+}
+
+IsEvenFunctionHandler::IsEvenFunctionHandler()
+    : FunctionHandler(kGeneral, 609, Text(u"ISEVEN").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISEVEN() function returns true if the number argument is even.").get()) {}
+
+void IsEvenFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                    ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                    uint32_t column, WorksheetError* error) {
+    ParityTest(argument, result, count, false, stack, row, column, error);
+}
+
+IsOddFunctionHandler::IsOddFunctionHandler()
+    : FunctionHandler(kGeneral, 610, Text(u"ISODD").get(), kLogical, 0, 1, 1,
+                      Text(u"The ISODD() function returns true if the number argument is odd.").get()) {}
+
+void IsOddFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
+                                                   ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, WorksheetError* error) {
+    ParityTest(argument, result, count, true, stack, row, column, error);
+}
+
+// --- ERROR.TYPE, NA, N, TYPE --------------------------------------------------------------------
+
+ErrorTypeFunctionHandler::ErrorTypeFunctionHandler()
+    : FunctionHandler(kGeneral, 59, Text(u"ERROR.TYPE").get(), kNumber, 0, 1, 1,
+                      Text(u"The ERROR.TYPE() function returns a number representing the error argument.").get()) {}
+
+void ErrorTypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t,
+                                                      ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                      uint32_t column, bool, WorksheetError* error) {
+    if (index != 0) {
+        if (error) error->SetInvalidArgs();
+        return;
+    }
+    // The argument is evaluated against a holder of its own: its error is the answer, never the
+    // call's failure.
+    WorksheetError own;
+    const int32_t code = ErrorRaisedBy(argument, stack, row, column, &own);
+    if (code == 0) {
+        if (error) error->SetNA();
+        return;
+    }
+    if (result) *result = code;
+}
+
+NAFunctionHandler::NAFunctionHandler()
+    : FunctionHandler(kGeneral, 60, Text(u"NA").get(), CellBase::CellTypeError, 0, 0, 0,
+                      Text(u"The NA() function returns the #N/A error.").get()) {}
+
+void NAFunctionHandler::NumberFunctionCallback(CellBase*, double* result, int32_t, int32_t count, ArgumentIterator*,
+                                               MutableArray*, uint32_t, uint32_t, bool, WorksheetError* error) {
+    if (count != 0) {
+        if (error) error->SetInvalidArgs();
+        return;
+    }
+    if (result) *result = WorksheetError::ErrorNA;
+}
+
+NFunctionHandler::NFunctionHandler()
+    : FunctionHandler(kGeneral, 53, Text(u"N").get(), kNumber, 0, 1, 1,
+                      Text(u"The N() function converts non-number values to a number, dates to a serial number, TRUE "
+                           u"to 1, anything else to zero.")
+                          .get()) {}
+
+void NFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t, int32_t,
+                                              ArgumentIterator*, MutableArray* stack, uint32_t row, uint32_t column,
+                                              bool textIsInvalid, WorksheetError* error) {
+    if (!argument) return;
+    const int32_t baseType = argument->GetBaseType(stack, error);
+    if (Failed(error)) return;
+    double value = 0.0;
+    switch (baseType) {
+    case CellBase::CellTypeLogical: value = argument->GetLogicalValue(stack, row, column, error) ? 1.0 : 0.0; break;
+    case CellBase::CellTypeDateTime: {
+        // The serial the workbook itself counts in.
+        Ref<Date> date = argument->GetDateValue(stack, row, column, error);
+        value = date ? RirizoReruzu::DateAsNumber(date.get(), argument->Use1904DateSystem()) : 0.0;
+        break;
+    }
+    case CellBase::CellTypeNumber: value = argument->GetNumberValue(stack, row, column, textIsInvalid, error); break;
+    case CellBase::CellTypeError: FunctionArguments::RaiseErrorOf(argument, stack, row, column, error); return;
+    default: return;
+    }
+    if (!Failed(error) && result) *result = value;
+}
+
+TypeFunctionHandler::TypeFunctionHandler()
+    : FunctionHandler(kGeneral, 61, Text(u"TYPE").get(), kNumber, 0, 1, 1,
+                      Text(u"The TYPE() function returns the type of the value. Number=1, text=2, logical=4, "
+                           u"error=16, array=64")
+                          .get()) {
+    m_bPassRangesAsIs = true;
+}
+
+void TypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t,
+                                                 ArgumentIterator*, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, bool, WorksheetError* error) {
+    if (index != 0 || !argument) {
+        if (error) error->SetInvalidArgs();
+        return;
+    }
+    double type = 0;
+    const int32_t kind = argument->GetType();
+    auto* range = cast<CellRange>(argument);
+    if (kind == CellBase::ValueKindArray) {
+        type = 64;
+    } else if (kind == CellBase::ValueKindRange && range && (range->GetWidth() > 1 || range->GetHeight() > 1)) {
+        type = 16;
+    } else {
+        Ref<CellBase> keep;
+        WorksheetError own;
+        CellBase* value = FunctionArguments::SingleValue(argument, keep, &own);
+        const int32_t baseType = value && !own.HasError() ? value->GetBaseType(stack, &own) : CellBase::CellTypeEmpty;
+        // An argument that fails is of the error type, and its error is the answer, not the call's.
+        if (!own.HasError() && value) (void)value->newValue(nullptr, false, stack, row, column, &own);
+        if (own.HasError()) {
+            type = 16;
+        } else {
+            switch (baseType) {
+            case CellBase::CellTypeEmpty:
+            case CellBase::CellTypeNumber:
+            case CellBase::CellTypeDateTime: type = 1; break;
+            case CellBase::CellTypeText: type = 2; break;
+            case CellBase::CellTypeLogical: type = 4; break;
+            case CellBase::CellTypeError: type = 16; break;
+            default: type = 0; break;
+            }
+        }
+    }
+    if (result) *result = type;
+}
+
+// --- the family -----------------------------------------------------------------------------
+
+namespace FunctionFamilies {
+
+Ref<FunctionHandler> newInformationFunctionHandler(int32_t function) {
+    switch (function) {
+    case 53: return make<NFunctionHandler>();
+    case 59: return make<ErrorTypeFunctionHandler>();
+    case 60: return make<NAFunctionHandler>();
+    case 61: return make<TypeFunctionHandler>();
+    case 600: return make<IsBlankFunctionHandler>();
+    case 601: return make<IsErrFunctionHandler>();
+    case 602: return make<IsErrorFunctionHandler>();
+    case 603: return make<IsLogicalFunctionHandler>();
+    case 604: return make<IsNAFunctionHandler>();
+    case 605: return make<IsNonTextFunctionHandler>();
+    case 606: return make<IsNumberFunctionHandler>();
+    case 607: return make<IsRefFunctionHandler>();
+    case 608: return make<IsTextFunctionHandler>();
+    case 609: return make<IsEvenFunctionHandler>();
+    case 610: return make<IsOddFunctionHandler>();
+    default: return nullptr;
+    }
+}
+
+}  // namespace FunctionFamilies
+
+}  // namespace tsr

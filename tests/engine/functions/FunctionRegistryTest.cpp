@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/functions/FunctionGroup.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "platform/foundation/Null.h"
+
+using namespace tsr;
+
+namespace {
+
+std::u16string Text(const String* s) { return s ? s->u16() : u"<null>"; }
+
+std::vector<std::u16string> Names(MutableArray* list) {
+    std::vector<std::u16string> names;
+    for (const Ref<Object>& entry : list->objects()) {
+        if (auto* details = cast<FunctionDetails>(entry.get())) names.push_back(Text(details->GetName()));
+        else if (auto* group = cast<FunctionGroup>(entry.get())) names.push_back(Text(group->GetName()));
+    }
+    return names;
+}
+
+TEST(FunctionRegistry, HoldsEveryKnownNameInRegistrationOrder) {
+    FunctionHandler::CleanUp();
+    EXPECT_EQ(FunctionHandler::get_pFunctions(), nullptr);
+    FunctionHandler::AddFunctions();
+    MutableArray* functions = FunctionHandler::get_pFunctions();
+    ASSERT_NE(functions, nullptr);
+    ASSERT_EQ(functions->count(), 339u);
+    auto at = [&](uint32_t i) { return cast<FunctionHandler>(functions->objectAtIndex(i)); };
+    EXPECT_EQ(Text(at(0)->GetName()), u"COUNT");
+    EXPECT_EQ(at(0)->GetFunction(), 50);
+    EXPECT_EQ(Text(at(155)->GetName()), u"OCT2BIN");
+    EXPECT_EQ(Text(at(156)->GetName()), u"AVERAGEIF");
+    EXPECT_EQ(Text(at(338)->GetName()), u"DSTDEVP");
+    EXPECT_EQ(at(338)->GetFunction(), 2009);
+    // Working handlers placed among the unimplemented names.
+    EXPECT_EQ(Text(at(159)->GetName()), u"SUMIFS");
+    EXPECT_EQ(Text(at(160)->GetName()), u"ERROR.TYPE");
+    EXPECT_EQ(Text(at(161)->GetName()), u"NA");
+    EXPECT_EQ(Text(at(163)->GetName()), u"FIXED");
+    EXPECT_EQ(Text(at(164)->GetName()), u"TRANSPOSE");
+    EXPECT_EQ(Text(at(165)->GetName()), u"TYPE");
+
+    // After CleanUp the next lookup rebuilds the same order.
+    std::vector<std::u16string> before;
+    for (uint32_t i = 0; i < functions->count(); ++i) before.push_back(Text(at(i)->GetName()));
+    FunctionHandler::CleanUp();
+    EXPECT_EQ(FunctionHandler::get_pFunctions(), nullptr);
+    ASSERT_NE(FunctionHandler::FindFunctionHandler(250), nullptr);
+    functions = FunctionHandler::get_pFunctions();
+    ASSERT_EQ(functions->count(), 339u);
+    for (uint32_t i = 0; i < functions->count(); ++i) EXPECT_EQ(Text(at(i)->GetName()), before[i]) << i;
+}
+
+TEST(FunctionRegistry, LookupsAnswerTheFirstRegistration) {
+    struct Case {
+        const char16_t* name;
+        int32_t id;
+    };
+    // Each is registered twice: the first entry is the one that counts.
+    for (Case c : {Case{u"FIXED", 42}, Case{u"ADDRESS", 81}, Case{u"CORREL", 424}}) {
+        FunctionHandler* byId = FunctionHandler::FindFunctionHandler(c.id);
+        ASSERT_NE(byId, nullptr) << String::literal(c.name)->toUTF8();
+        MutableArray* functions = FunctionHandler::get_pFunctions();
+        int32_t first = -1;
+        for (uint32_t i = 0; i < functions->count() && first < 0; ++i)
+            if (cast<FunctionHandler>(functions->objectAtIndex(i))->GetFunction() == c.id) first = static_cast<int32_t>(i);
+        EXPECT_EQ(byId, functions->objectAtIndex(static_cast<uint32_t>(first)));
+        EXPECT_LT(first, 156);
+        EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(c.name).get()), byId);
+    }
+    // Names match in any mix of letter case.
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"fIxEd").get()),
+              FunctionHandler::FindFunctionHandler(42));
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"error.type").get()),
+              FunctionHandler::FindFunctionHandler(59));
+}
+
+TEST(FunctionRegistry, UnknownIdsAndNamesAndTheBuiltInsHaveNoHandler) {
+    for (int32_t id : {27, 31, 54, 55, 56, 103, 104, -1, 3000, 257}) EXPECT_EQ(FunctionHandler::FindFunctionHandler(id), nullptr) << id;
+    for (const char16_t* name : {u"PI", u"VLOOKUP", u"NOSUCH", u"", u"SUM "})
+        EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(name).get()), nullptr)
+            << String::literal(name)->toUTF8();
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(nullptr), nullptr);
+}
+
+TEST(FunctionRegistry, UnimplementedNamesAreKnownButShowNameError) {
+    for (const char16_t* name : {u"SUBTOTAL", u"LOOKUP", u"AVERAGEIF", u"RANDBETWEEN", u"DSTDEVP"}) {
+        FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(name).get());
+        ASSERT_NE(handler, nullptr) << String::literal(name)->toUTF8();
+        EXPECT_EQ(handler->GetFunctionGroup(), FunctionHandler::GroupUnimplemented);
+        EXPECT_EQ(Text(handler->GetDescription()), u"NOT IMPLEMENTED");
+        int32_t display = 5;
+        EXPECT_EQ(handler->GetType(nullptr, nullptr, nullptr, &display, nullptr), -2);
+        EXPECT_EQ(display, 0);
+        EXPECT_TRUE(handler->AcceptsArgumentCount(0));
+        EXPECT_TRUE(handler->AcceptsArgumentCount(1000));
+
+        Ref<ArgumentIterator> iterator = handler->newArgumentIterator(nullptr, 0);
+        WorksheetError error;
+        double number = 0;
+        iterator->IterateNumeric(nullptr, &number, 0, 0, nullptr, 0, 0, false, &error);
+        EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorName);
+        error.ResetError();
+        bool logical = true;
+        iterator->IterateLogical(nullptr, &logical, 0, 0, nullptr, 0, 0, &error);
+        EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorName);
+    }
+}
+
+TEST(FunctionRegistry, AddFunctionAppendsAndKeepsEarlierRegistrations) {
+    FunctionHandler::CleanUp();
+    FunctionHandler::set_pFunctions(MutableArray::create());
+    // A registry that exists is not rebuilt.
+    FunctionHandler::AddFunctions();
+    EXPECT_EQ(FunctionHandler::get_pFunctions()->count(), 0u);
+    FunctionHandler::AddFunction(make<UnimplmenetedFunctionHandler>(7000, String::literal(u"ONE").get()));
+    FunctionHandler* first = FunctionHandler::FindFunctionHandler(7000);
+    ASSERT_NE(first, nullptr);
+    FunctionHandler::AddFunction(make<UnimplmenetedFunctionHandler>(7000, String::literal(u"TWO").get()));
+    FunctionHandler::AddFunction(make<UnimplmenetedFunctionHandler>(7001, String::literal(u"one").get()));
+    EXPECT_EQ(FunctionHandler::FindFunctionHandler(7000), first);
+    ASSERT_NE(FunctionHandler::FindFunctionHandler(7001), nullptr);
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"One").get()), first);
+    FunctionHandler::CleanUp();
+    EXPECT_NE(FunctionHandler::FindFunctionHandler(250), nullptr);
+    EXPECT_EQ(FunctionHandler::FindFunctionHandler(7000), nullptr);
+}
+
+TEST(FunctionRegistry, HandlerCopiesItsNameAndDescription) {
+    Ref<MutableString> name = MutableString::create(u"ABC");
+    Ref<MutableString> description = MutableString::create(u"about");
+    FunctionHandler handler(FunctionHandler::GroupMathematical, 9000, name.get(), 2, 1, 1, 2, description.get());
+    name->setString(u"XYZ");
+    description->setString(u"changed");
+    EXPECT_EQ(Text(handler.GetName()), u"ABC");
+    EXPECT_EQ(Text(handler.GetDescription()), u"about");
+    EXPECT_EQ(handler.GetDateFormatType(), 0);
+    EXPECT_EQ(handler.GetTimeFormatType(), 0);
+    EXPECT_FALSE(handler.GetPassRangesAsIs());
+    EXPECT_FALSE(handler.AcceptsArgumentCount(0));
+    EXPECT_TRUE(handler.AcceptsArgumentCount(2));
+    EXPECT_FALSE(handler.AcceptsArgumentCount(3));
+    int32_t display = -1;
+    EXPECT_EQ(handler.GetType(nullptr, nullptr, nullptr, &display, nullptr), 2);
+    EXPECT_EQ(display, 1);
+    EXPECT_EQ(handler.GetType(nullptr, nullptr, nullptr, nullptr, nullptr), 2);
+}
+
+// --- the picker ---------------------------------------------------------------------------
+
+TEST(FunctionCatalogue, GroupsInPickerOrderWithoutTheUnimplementedGroup) {
+    Ref<MutableArray> groups = MutableArray::create();
+    Workbook::GetFunctionGroups(groups.get());
+    ASSERT_EQ(groups->count(), 10u);
+    std::vector<int32_t> codes;
+    for (const Ref<Object>& entry : groups->objects()) codes.push_back(cast<FunctionGroup>(entry.get())->GetFunctionGroup());
+    EXPECT_EQ(codes, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10}));
+    EXPECT_EQ(Names(groups.get()),
+              (std::vector<std::u16string>{u"General Functions", u"Mathematical Functions", u"Statistical Functions",
+                                           u"Trigonometric Functions", u"String Functions", u"Logical Functions",
+                                           u"Date/Time Functions", u"Financial Functions",
+                                           u"Base Conversion Functions", u"Engineering Functions"}));
+    for (int32_t code : {9, -1, 11, 1000}) EXPECT_EQ(Text(Workbook::GetFunctionGroupName(code)), u"General Functions");
+}
+
+TEST(FunctionCatalogue, BuiltInFunctionsJoinTheirGroupsSortedByName) {
+    Ref<MutableArray> general = MutableArray::create();
+    Workbook::GetGroupFunctions(0, general.get());
+    std::vector<std::u16string> names = Names(general.get());
+    for (const char16_t* name : {u"T", u"VLOOKUP", u"HLOOKUP", u"ROW", u"COLUMN"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << String::literal(name)->toUTF8();
+    for (size_t i = 1; i < names.size(); ++i)
+        EXPECT_LE(RirizoReruzu::CompareStrings(String::create(names[i - 1]).get(), String::create(names[i]).get()), 0);
+    for (const Ref<Object>& entry : general->objects()) {
+        auto* details = cast<FunctionDetails>(entry.get());
+        if (Text(details->GetName()) == u"VLOOKUP") {
+            EXPECT_EQ(details->GetFunction(), 55);
+            EXPECT_EQ(Text(details->GetDescription()),
+                      u"The VLOOKUP() function looks for a value in the leftmost column of a table and returns a value "
+                      u"in the same row from a column you specify. By default, the table must be sorted in ascending "
+                      u"order.");
+        }
+    }
+
+    Ref<MutableArray> strings = MutableArray::create();
+    Workbook::GetGroupFunctions(4, strings.get());
+    names = Names(strings.get());
+    EXPECT_NE(std::find(names.begin(), names.end(), u"FIND"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), u"SEARCH"), names.end());
+
+    // The unimplemented group is not offered but can be listed, the doubled names twice.
+    Ref<MutableArray> unimplemented = MutableArray::create();
+    Workbook::GetGroupFunctions(9, unimplemented.get());
+    names = Names(unimplemented.get());
+    EXPECT_GE(names.size(), 178u);
+    EXPECT_EQ(std::count(names.begin(), names.end(), u"LOOKUP"), 1);
+
+    Ref<MutableArray> none = MutableArray::create();
+    Workbook::GetGroupFunctions(77, none.get());
+    EXPECT_EQ(none->count(), 0u);
+}
+
+TEST(FunctionCatalogue, SortingKeepsEveryEntryAndOrdersByName) {
+    // Among them a caller's entries, duplicates and an already sorted run.
+    const std::vector<std::u16string> input = {u"MID", u"ABS", u"ZETA", u"ABS", u"B", u"C", u"D", u"E", u"A", u"M"};
+    Ref<MutableArray> list = MutableArray::create();
+    for (size_t i = 0; i < input.size(); ++i)
+        list->addObject(make<FunctionDetails>(static_cast<int32_t>(i), String::create(input[i]), nullptr));
+    Workbook::SortFunctions(list.get());
+    std::vector<std::u16string> expected = input;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(list.get()), expected);
+
+    // A long list in order and in reverse order.
+    for (bool reverse : {false, true}) {
+        Ref<MutableArray> many = MutableArray::create();
+        for (int i = 0; i < 300; ++i) {
+            int k = reverse ? 299 - i : i;
+            char16_t text[8] = {char16_t(u'A' + k / 400), char16_t(u'A' + (k / 20) % 20), char16_t(u'A' + k % 20), 0};
+            many->addObject(make<FunctionDetails>(k, String::literal(text), nullptr));
+        }
+        Workbook::SortFunctions(many.get());
+        ASSERT_EQ(many->count(), 300u);
+        for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(cast<FunctionDetails>(many->objectAtIndex(i))->GetFunction(), int32_t(i));
+    }
+    Workbook::SortFunctions(nullptr);
+    Ref<MutableArray> empty = MutableArray::create();
+    Workbook::SortFunctions(empty.get());
+    EXPECT_EQ(empty->count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
+    struct Row {
+        const char16_t* name;
+        int32_t id, group, baseType;
+        uint32_t minArgs, maxArgs;
+        bool asIs;
+    };
+    constexpr uint32_t kAny = FunctionHandler::UnlimitedArgs;
+    const Row rows[] = {
+        {u"AND", 251, 5, 6, 1, kAny, false},  {u"OR", 252, 5, 6, 1, kAny, false},
+        {u"NOT", 253, 5, 6, 1, 1, false},     {u"TRUE", 254, 5, 6, 0, 0, false},
+        {u"FALSE", 255, 5, 6, 0, 0, false},   {u"IF", 250, 5, 100, 2, 3, false},
+        {u"IFERROR", 256, 5, 100, 2, 2, false}, {u"ISBLANK", 600, 0, 6, 1, 1, false},
+        {u"ISERR", 601, 0, 6, 1, 1, false},   {u"ISERROR", 602, 0, 6, 1, 1, false},
+        {u"ISNA", 604, 0, 6, 1, 1, false},    {u"ISLOGICAL", 603, 0, 6, 1, 1, false},
+        {u"ISNUMBER", 606, 0, 6, 1, 1, false}, {u"ISTEXT", 608, 0, 6, 1, 1, false},
+        {u"ISNONTEXT", 605, 0, 6, 1, 1, false}, {u"ISREF", 607, 0, 6, 1, 1, false},
+        {u"ISEVEN", 609, 0, 6, 1, 1, false},  {u"ISODD", 610, 0, 6, 1, 1, false},
+        {u"ERROR.TYPE", 59, 0, 2, 1, 1, false}, {u"NA", 60, 0, 7, 0, 0, false},
+        {u"N", 53, 0, 2, 1, 1, false},        {u"TYPE", 61, 0, 2, 1, 1, true},
+        {u"ROW", 51, 0, 2, 0, 1, true},       {u"COLUMN", 52, 0, 2, 0, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(String::literal(row.name)->toUTF8());
+        FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(row.name).get());
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler, FunctionHandler::FindFunctionHandler(row.id));
+        EXPECT_EQ(handler->GetFunction(), row.id);
+        EXPECT_EQ(handler->GetFunctionGroup(), row.group);
+        EXPECT_EQ(handler->GetBaseType(), row.baseType);
+        EXPECT_EQ(handler->GetDisplayType(), 0);
+        EXPECT_EQ(handler->GetMinArgs(), row.minArgs);
+        EXPECT_EQ(handler->GetMaxArgs(), row.maxArgs);
+        EXPECT_EQ(handler->GetPassRangesAsIs(), row.asIs);
+        ASSERT_NE(handler->GetDescription(), nullptr);
+        EXPECT_TRUE(handler->GetDescription()->hasPrefix(u"The " + std::u16string(row.name) + u"()"));
+    }
+    // The Logical group lists exactly these, in name order.
+    Ref<MutableArray> logical = MutableArray::create();
+    Workbook::GetGroupFunctions(FunctionHandler::GroupLogical, logical.get());
+    EXPECT_EQ(Names(logical.get()),
+              (std::vector<std::u16string>{u"AND", u"FALSE", u"IF", u"IFERROR", u"NOT", u"OR", u"TRUE"}));
+}
+
+}  // namespace
