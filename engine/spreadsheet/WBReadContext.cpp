@@ -4,11 +4,7 @@
 
 namespace tsr {
 
-WBReadContext::WBReadContext(Workbook* workbook, int32_t version) : m_iVersion(version), m_pWorkbook(workbook) {}
-
-WBReadContext::~WBReadContext() = default;
-
-Workbook* WBReadContext::GetWorkbook() const { return m_pWorkbook.get(); }
+WBReadContext::WBReadContext(int32_t version, Workbook* workbook) : m_iVersion(version), m_pWorkbook(workbook) {}
 
 Worksheet* WBReadContext::FindWorksheetByName(const String* name) const {
     Workbook* workbook = m_pWorkbook.get();

@@ -1,26 +1,23 @@
 #pragma once
-// What a value's stream reader needs to know about the stream it reads: its version, and the
-// workbook whose sheets the names in the stream refer to.
+// What a value's stream reader needs to know about the stream it reads: its version.
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
-class String;
 class Workbook;
 class Worksheet;
 
 class WBReadContext : public Object {
 public:
     explicit WBReadContext(int32_t version = 20) : m_iVersion(version) {}
-    // WBReadContext::init: the workbook is not owned (null resolves no names).
-    WBReadContext(Workbook* workbook, int32_t version);
-    ~WBReadContext() override;
-
     int32_t GetVersion() const { return m_iVersion; }
-    Workbook* GetWorkbook() const;
-    // The workbook's sheet of that name (ignoring case), or null.
+
+    // The workbook being read into, whose sheets the sheet names of references resolve to.
+    WBReadContext(int32_t version, Workbook* workbook);
+    // The sheet of that name (ignoring case), or null without a workbook or such a sheet.
     Worksheet* FindWorksheetByName(const String* name) const;
 
 private:

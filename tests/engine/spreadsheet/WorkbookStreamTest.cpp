@@ -15,7 +15,7 @@ class WorkbookStreamTest : public tsr::testing::SpreadsheetTest {};
 TEST_F(WorkbookStreamTest, ReadContextResolvesSheetNamesOfItsWorkbook) {
     Ref<Workbook> book = make<Workbook>();
     Ref<Worksheet> data = book->CreateEmptyWorksheet(String::literal(u"Data"));
-    WBReadContext context(book, 17);
+    WBReadContext context(17, book);
     EXPECT_EQ(context.GetVersion(), 17);
     EXPECT_EQ(context.FindWorksheetByName(String::literal(u"data")), data.get());
     EXPECT_EQ(context.FindWorksheetByName(String::literal(u"Other")), nullptr);
@@ -23,6 +23,10 @@ TEST_F(WorkbookStreamTest, ReadContextResolvesSheetNamesOfItsWorkbook) {
     EXPECT_EQ(WBReadContext(20).FindWorksheetByName(String::literal(u"Data")), nullptr);
 
     // The context never keeps the workbook alive.
-    WBReadContext orphan(make<Workbook>(), 20);
-    EXPECT_EQ(orphan.GetWorkbook(), nullptr);
+    Ref<WBReadContext> orphan = [] {
+        Ref<Workbook> gone = make<Workbook>();
+        gone->CreateEmptyWorksheet(String::literal(u"Data"));
+        return make<WBReadContext>(20, gone.get());
+    }();
+    EXPECT_EQ(orphan->FindWorksheetByName(String::literal(u"Data")), nullptr);
 }
