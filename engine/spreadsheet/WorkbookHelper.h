@@ -10,8 +10,12 @@
 
 namespace tsr {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 class CellBase;
 class CellFormat;
+class WBReadContext;
+class Worksheet;
 class WorksheetError;
 
 namespace WorkbookHelper {
@@ -58,6 +62,36 @@ Ref<String> GetCellValue(CellBase* cell, uint32_t row, uint32_t column, CellForm
 double GetCellNumberValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 bool GetCellLogicalValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 Ref<Date> GetCellDateValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
+
+// --- value stream records and operator precedence ---------------------------------------------------
+// A value record: the int32 value kind (-1 for no value), then the value's own record.
+bool WriteCellBaseToStream(CellBase* value, BaseBinaryOutputStream* stream);
+// Creates an empty value of the kind read on the worksheet and lets it read its record; an unknown
+// kind reads nothing and succeeds with no value. False for a short or malformed record, nesting
+// beyond CalculatedCell::kMaxStreamNesting included; a stream ending early never raises here.
+bool ReadCellBaseFromStream(Worksheet* worksheet, BaseBinaryInputStream* stream, WBReadContext* context,
+                            Ref<CellBase>* value);
+// A presence flag, then the sheet's name as a string.
+bool WriteWorksheetLink(BaseBinaryOutputStream* stream, Worksheet* worksheet);
+// Reads a link and resolves its name in the workbook being read (null when no sheet has it); a
+// clear presence flag leaves the holder as it was.
+bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadContext* context, WeakRef<Worksheet>* holder);
+
+// Operator kinds: 2-5, 7-12, 14 and 18, and with unary set also 16 and 17.
+bool IsEquationType(int32_t kind, bool unary);
+// The operator at character c (with the next character for "<>", "<=", ">="): its node kind and
+// whether it takes two characters.
+bool IsOperator(char16_t c, char16_t next, int32_t* kind, bool* twoCharacters);
+bool IsUnaryOperator(char16_t c, int32_t* kind);
+bool IsOperatorString(const String* text, int32_t* kind);
+bool IsUnaryOperatorString(const String* text, int32_t* kind);
+// Regroups the unbracketed operator chain of a formula cell by operator precedence, in place.
+void SetupCellOperatorPrecedences(CellBase* cell);
+uint32_t CountEquationNodes(CellBase* value);
+void FlattenEquations(CellBase* value, MutableArray* operands, int32_t* operators, uint32_t* count);
+void RemoveOperatorAt(int32_t* operators, uint32_t* count, uint32_t index);
+void MergeEquationNodes(Worksheet* worksheet, MutableArray* operands, int32_t* operators, uint32_t* count,
+                        uint32_t index);
 
 }  // namespace WorkbookHelper
 }  // namespace tsr
