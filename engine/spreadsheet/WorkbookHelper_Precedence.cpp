@@ -123,6 +123,7 @@ uint32_t CountEquationNodes(CellBase* value) {
     uint32_t count = 0;
     std::vector<CellBase*> pending{value};
     while (!pending.empty()) {
+        // The value itself counts its operands even when it is bracketed.
         CalculatedCell* node = ChainNode(pending.back());
         pending.pop_back();
         for (CellBase* side : {node->GetLHS(), node->GetRHS()}) {
@@ -148,7 +149,9 @@ void FlattenEquations(CellBase* value, MutableArray* operands, int32_t* operator
         appendOperand(value);
         return;
     }
-    std::vector<Entry> pending{{value, 0, false}};
+    // The value itself is expanded even when it is bracketed: its brackets are around the chain.
+    CalculatedCell* top = ChainNode(value);
+    std::vector<Entry> pending{{top->GetRHS(), 0, false}, {nullptr, top->GetType(), true}, {top->GetLHS(), 0, false}};
     while (!pending.empty()) {
         const Entry entry = pending.back();
         pending.pop_back();
