@@ -74,50 +74,6 @@ bool IsEquationType(int32_t kind, bool unary) {
     }
 }
 
-bool IsOperator(char16_t c, char16_t next, int32_t* kind, bool* twoCharacters) {
-    int32_t found = -1;
-    bool two = false;
-    switch (c) {
-        case u'&': found = Node::NodeConcatenate; break;
-        case u'*': found = Node::NodeMultiply; break;
-        case u'+': found = Node::NodeAdd; break;
-        case u'-': found = Node::NodeSubtract; break;
-        case u'/': found = Node::NodeDivide; break;
-        case u'^': found = Node::NodePower; break;
-        case u'=': found = Node::NodeEqual; break;
-        case u'<':
-            if (next == u'>') found = Node::NodeNotEqual, two = true;
-            else if (next == u'=') found = Node::NodeLessEqual, two = true;
-            else found = Node::NodeLess;
-            break;
-        case u'>':
-            if (next == u'=') found = Node::NodeGreaterEqual, two = true;
-            else found = Node::NodeGreater;
-            break;
-        default: return false;
-    }
-    if (kind) *kind = found;
-    if (twoCharacters) *twoCharacters = two;
-    return true;
-}
-
-bool IsUnaryOperator(char16_t c, int32_t* kind) {
-    if (c != u'-' && c != u'+') return false;
-    if (kind) *kind = c == u'-' ? Node::NodeNegate : Node::NodeUnaryPlus;
-    return true;
-}
-
-bool IsOperatorString(const String* text, int32_t* kind) {
-    if (!text || text->length() == 0) return false;
-    const std::u16string_view units = text->view();
-    return IsOperator(units[0], units.size() > 1 ? units[1] : u'\0', kind, nullptr);
-}
-
-bool IsUnaryOperatorString(const String* text, int32_t* kind) {
-    if (!text || text->length() == 0) return false;
-    return IsUnaryOperator(text->view()[0], kind);
-}
-
 uint32_t CountEquationNodes(CellBase* value) {
     if (!ChainNode(value)) return 1;
     uint32_t count = 0;
