@@ -140,6 +140,13 @@ TEST_F(LogicalFunctionsTest, IsFunctions) {
         {"ISBLANK(\"\")", [&] { return Call(ISBLANK, {Str(u"")}); }, u"FALSE", kNone},
         {"ISBLANK(D1:D1)", [&] { return Call(ISBLANK, {Area(3, 0, 3, 0)}); }, u"TRUE", kNone},
         {"ISBLANK(C2:C2)", [&] { return Call(ISBLANK, {Area(2, 1, 2, 1)}); }, u"TRUE", kNone},
+        {"ISBLANK(invalid reference)",
+         [&] {
+             Ref<CellReference> gone = At(3, 0);
+             gone->SetValid(false);
+             return Call(ISBLANK, {gone});
+         },
+         u"FALSE", kNone},
         {"ISBLANK(A1:C1)", [&] { return Call(ISBLANK, {Area(0, 0, 2, 0)}); }, u"#ARG!", kArg},
         {"ISNUMBER(A1)", [&] { return Call(ISNUMBER, {At(0, 0)}); }, u"TRUE", kNone},
         {"ISNUMBER(date)", [&] { return Call(ISNUMBER, {At(0, 2)}); }, u"TRUE", kNone},
