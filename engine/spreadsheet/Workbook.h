@@ -153,6 +153,12 @@ public:
     uint32_t GetRedoCount() const { return m_pRedoStack->count(); }
     uint32_t GetUndoActionLimit() const { return m_uiUndoActionLimit; }
 
+    // --- comma-separated text out (Worksheet_CSV.cpp) ----------------------------------------------
+    // The file is written to a temporary sibling that replaces it only when complete, so a failed
+    // save leaves the previous file as it was. False on any failure, with a message in errorText.
+    static bool WriteWorksheetToCSVFile(Worksheet* worksheet, const String* fileName, MutableString* errorText);
+    static bool WriteWorksheetToCSVStream(Worksheet* worksheet, WSBaseOutputStream* stream, MutableString* errorText);
+
 private:
     // The selection must always name a sheet (or be 0 when there is none).
     void ClampSelection();

@@ -17,11 +17,13 @@
 namespace tsr {
 
 class Cell;
+class CellBase;
 class CellFormat;
 class CellRange;
 class LowLevelWorksheet;
 class ShiftReferencesContext;
 class Workbook;
+class WSBaseOutputStream;
 // Formatting and styles.
 class WorkbookStyle;
 class WorkbookStyles;
@@ -487,6 +489,47 @@ public:
     uint32_t GetStoredRowCount_() const;
     // Empties the stored slots of a block, with no dirty marking and no cache clearing.
     void EmptyBlock_(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows);
+
+    // --- sorting and find (Worksheet_Sort.cpp, Worksheet_Search.cpp) -------------------------------
+    // Sorting puts one total order on values (empty, numbers, dates, texts, errors, logical values;
+    // texts case-insensitively by the locale's collation) and keeps rows that compare equal in
+    // their order. Keys are absolute columns (rows); ranges are inclusive and clamped to the sheet.
+    bool SortRangeByCol(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow, uint32_t keyOffset,
+                        bool ascending);
+    bool SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                         const uint32_t* keyCols, uint32_t keyCount, bool ascending);
+    bool SortRangeByRow(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow, uint32_t keyOffset,
+                        bool ascending);
+    bool SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                         const uint32_t* keyRows, uint32_t keyCount, bool ascending);
+    int32_t DoCompareRows(uint32_t rowA, uint32_t rowB, const uint32_t* keyCols, uint32_t keyCount, bool ascending);
+    int32_t DoCompareCols(uint32_t colA, uint32_t colB, const uint32_t* keyRows, uint32_t keyCount, bool ascending);
+    // -1, 0 or 1; either value may be null (an absent cell).
+    int32_t CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB, uint32_t colB);
+    // order[i] is the row (column) whose cells go to position first + i.
+    void RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                       uint32_t lastRow);
+    void RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                       uint32_t lastRow);
+    void QuickSortRows(uint32_t* indexes, uint32_t count, const uint32_t* keyCols, uint32_t keyCount, bool ascending);
+    void QuickSortRowsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyCols, uint32_t keyCount,
+                         bool ascending);
+    void QuickSortCols(uint32_t* indexes, uint32_t count, const uint32_t* keyRows, uint32_t keyCount, bool ascending);
+    void QuickSortColsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyRows, uint32_t keyCount,
+                         bool ascending);
+    // Find: the next cell in reading order from the start cell (the previous one when backwards)
+    // whose display text (lookIn 0), edit text (1) or either (2) matches. Modes: 0 whole text,
+    // 1 starts with, 2 ends with, 3 contains. The outs are written only on a match and may be null.
+    bool Search(const String* text, uint32_t startCol, uint32_t startRow, bool includeStart, bool backwards,
+                bool matchCase, int32_t matchMode, int32_t lookIn, uint32_t* outCol, uint32_t* outRow,
+                bool* outFoundInValue);
+    bool MatchCell(uint32_t column, uint32_t row, const String* text, bool matchCase, int32_t matchMode,
+                   int32_t lookIn, bool* outFoundInValue);
+    static bool MatchValue(const String* search, const String* cellText, bool matchCase, int32_t matchMode);
+    // Comma-separated text out (Worksheet_CSV.cpp): every row up to the row count, every column up to
+    // the column count, non-empty display texts in double quotes, CR LF after each row, UTF-8.
+    // False, with a message in errorText when one is given, as soon as a write fails.
+    bool WriteToCSVStream(WSBaseOutputStream* stream, MutableString* errorText);
 
 private:
     Ref<MutableArray> m_pFloatingItems = MutableArray::create();
