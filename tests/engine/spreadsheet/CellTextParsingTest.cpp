@@ -415,5 +415,20 @@ TEST_F(CellTextTest, HostileTextsStayBounded) {
     EXPECT_FALSE(cast<CellReference>(far->GetLHS())->GetValid());
 }
 
+TEST_F(CellTextTest, LocaleSeparatorsAreReadWhenTheGrammarIsBuilt) {
+    RirizoReruzu::SetLocaleSettings(u'.', 0, u',', u'.', u';');
+    BNFHelper::Reset();
+    Ref<Cell> decimal = ParseCell(u"1,5");
+    EXPECT_EQ(decimal->GetCellType(), CellBase::CellTypeNumber);
+    EXPECT_DOUBLE_EQ(decimal->GetNumber_(), 1.5);
+    EXPECT_EQ(testing::Text(decimal->GetValueText_()), u"1,5");
+    EXPECT_DOUBLE_EQ(Number(u"=SUM(1;2,5)"), 3.5);
+    EXPECT_EQ(EditString(u"=FOO(1;2)"), u"=FOO(1;2)");
+    // The comma now belongs to numbers: one argument.
+    EXPECT_DOUBLE_EQ(Number(u"=SUM(1,2)"), 1.2);
+    // "." as the date separator: a date, not a number.
+    EXPECT_EQ(ParseCell(u"4.4.2012")->GetCellType(), CellBase::CellTypeDateTime);
+}
+
 }  // namespace
 }  // namespace tsr
