@@ -387,6 +387,7 @@ void Worksheet::ClearCache() {
 }
 
 void Worksheet::DoClearCache() {
+    m_pMergedCells = nullptr;
     m_uiRows = kNotKnown;
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {

@@ -10,12 +10,17 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+// The formatting families' declaration helpers.
+#include "engine/spreadsheet/Worksheet_FormatFamilies.h"
 
 namespace tsr {
 
 class Cell;
 class CellFormat;
 class Workbook;
+// Formatting and styles.
+class WorkbookStyle;
+class WorkbookStyles;
 
 class Worksheet : public Object {
 public:
@@ -100,6 +105,228 @@ public:
     CellFormat* GetDefaultFormat(uint32_t column, uint32_t row) const;
     CellFormat* GetCellFormat(uint32_t column, uint32_t row);
 
+    // --- formatting: format storage and sizes, setters, queries, merged cells, styles -----------
+    // Every index is checked against the sheet: the checks refuse positions outside it and
+    // inverted ranges, and the primitives write only the part of an area that lies inside it.
+    // Values travel through an untyped buffer whose type follows the property
+    // (CellFormat::AttributeCode): bool, int32_t, uint32_t, double, or a String for the font name.
+    void DoGetCellFormat_(uint32_t column, uint32_t row, int32_t property, void* buffer);
+    bool GetCellFormatBooleanValue(uint32_t column, uint32_t row, int32_t property);
+    int32_t GetCellFormatIntValue(uint32_t column, uint32_t row, int32_t property);
+    double GetCellFormatDoubleValue(uint32_t column, uint32_t row, int32_t property);
+    // The governing format's own text (borrowed), or null.
+    String* GetCellFormatStringValue(uint32_t column, uint32_t row, int32_t property);
+    bool DoMatchCellFormat_(uint32_t column, uint32_t row, int32_t property, const void* buffer);
+    bool DoMatchCellFormatEx_(Cell* cell, uint32_t column, uint32_t row, int32_t property, const void* buffer);
+    bool DoGetRangeFormat_(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t property,
+                           void* buffer);
+    bool DoGetRowsFormat_(uint32_t firstRow, uint32_t count, int32_t property, void* buffer);
+    bool DoGetColsFormat_(uint32_t firstColumn, uint32_t count, int32_t property, void* buffer);
+    void DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row, int32_t property, const void* buffer);
+    void DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
+                           int32_t property, const void* buffer, bool recordUndo);
+    void DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t count, int32_t property, const void* buffer,
+                          bool recordUndo);
+    void DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_t count, int32_t property,
+                          const void* buffer, bool recordUndo);
+    void DoSetRowColDefaults_(bool rows, uint32_t first, uint32_t count, int32_t property, const void* buffer,
+                              bool recordUndo);
+    // defaults is this sheet's row or column default list; null for an index outside the sheet.
+    Ref<CellFormat> GetOrCreateRowColFormat(MutableArray* defaults, uint32_t index);
+    void CreateRangeFormatUndo(uint32_t, uint32_t, uint32_t, uint32_t, int32_t) {}
+    void CreateRowColDefaultFormatUndo(bool, uint32_t, uint32_t, int32_t) {}
+    void CreateRowColSizesUndo(bool, uint32_t, uint32_t) {}
+    void CreateDefaultFormatUndo(int32_t) {}
+
+    // Widths in tenths of a character, heights in units of 15 twips.
+    double GetColWidth(uint32_t column) const;
+    double GetRowHeight(uint32_t row) const;
+    bool GetColWidths(uint32_t firstColumn, uint32_t count, double* width) const;
+    bool GetRowHeights(uint32_t firstRow, uint32_t count, double* height) const;
+    void SetColWidths(uint32_t firstColumn, uint32_t count, double width);
+    void SetRowHeights(uint32_t firstRow, uint32_t count, double height);
+    void DoSetRowColSizes(uint32_t first, uint32_t count, bool columns, double size);
+    void DoSetRowColSize(uint32_t index, bool columns, double size);
+    void SetAllColWidths(double width);
+    void SetAllRowHeights(double height);
+    double GetDefaultColWidth() const;
+    void SetDefaultColWidth(double width);
+    double GetDefaultRowHeight() const;
+    void SetDefaultRowHeight(double height);
+
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(DisplayType, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(DateFormatType, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(TimeFormatType, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(DecimalPlaces, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(ThousandSeparator, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(ShowNegativeSymbol, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(BracketNegatives, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(RedNegatives, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(CurrencyCode, uint32_t)
+    void SetDefaultCurrencySymbol(char16_t symbol);
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(PrefixCurrency, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(ShowPercentageSymbol, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(BackgroundColor_, uint32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(TextColor_, uint32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(TopBorderColor_, uint32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(BottomBorderColor_, uint32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(LeftBorderColor_, uint32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(RightBorderColor_, uint32_t)
+    uint32_t GetDefaultBackgroundColor();
+    uint32_t GetDefaultTextColor();
+    uint32_t GetDefaultTopBorderColor();
+    uint32_t GetDefaultBottomBorderColor();
+    uint32_t GetDefaultLeftBorderColor();
+    uint32_t GetDefaultRightBorderColor();
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(TopBorderStyle, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(BottomBorderStyle, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(LeftBorderStyle, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(RightBorderStyle, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(VAlign, int32_t)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(HAlign, int32_t)
+    String* GetDefaultFont();
+    int32_t GetDefaultFontSize();
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(Bold, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(Italic, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(Underline, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(Strikethrough, bool)
+    TSR_WORKSHEET_DEFAULT_ACCESSORS(Wrap, bool)
+
+    bool CheckSetCellArguments(uint32_t column, uint32_t row) const;
+    bool CheckSetRangeArgumentsEx(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2) const;
+    bool CheckSetRangeArguments(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount,
+                                uint32_t rowCount) const;
+    bool CheckSetColsArguments(uint32_t firstColumn, uint32_t count) const;
+    bool CheckSetRowsArguments(uint32_t firstRow, uint32_t count) const;
+
+    TSR_WORKSHEET_FORMAT_SETTERS(DisplayType, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(DateFormatType, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(TimeFormatType, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(DecimalPlaces, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(ThousandSeparator, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(ShowNegativeSymbol, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(BracketNegatives, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(RedNegatives, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(CurrencyCode, uint32_t)
+    void SetCellCurrencySymbol(uint32_t column, uint32_t row, char16_t symbol);
+    void SetRangeCurrencySymbol(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, char16_t symbol);
+    void SetColsCurrencySymbol(uint32_t firstColumn, uint32_t count, char16_t symbol);
+    void SetRowsCurrencySymbol(uint32_t firstRow, uint32_t count, char16_t symbol);
+    TSR_WORKSHEET_FORMAT_SETTERS(PrefixCurrency, bool)
+    void SetCellCurrencySymbolPosition(uint32_t column, uint32_t row, int32_t position);
+    void DoSetCellCurrencySymbolPosition(uint32_t column, uint32_t row, int32_t position, bool modelOnly);
+    TSR_WORKSHEET_FORMAT_SETTERS(ShowPercentageSymbol, bool)
+    // The public colour setters take the client colour, the working ones RGBA.
+    TSR_WORKSHEET_FORMAT_SETTERS(BackgroundColor, uint32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(TextColor, uint32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(TopBorderColor, uint32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(BottomBorderColor, uint32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(LeftBorderColor, uint32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(RightBorderColor, uint32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(TopBorderStyle, int32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(BottomBorderStyle, int32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(LeftBorderStyle, int32_t)
+    TSR_WORKSHEET_BORDER_SETTERS(RightBorderStyle, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(VAlign, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(HAlign, int32_t)
+    TSR_WORKSHEET_FORMAT_SETTERS(FontName, const String*)
+    TSR_WORKSHEET_FORMAT_SETTERS(FontSize, int32_t)
+    void SetCellFontInfo(uint32_t column, uint32_t row, const String* name, int32_t size, uint8_t family,
+                         uint8_t charset);
+    void SetRangeFontInfo(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, const String* name,
+                          int32_t size, uint8_t family, uint8_t charset);
+    void SetColsFontInfo(uint32_t firstColumn, uint32_t count, const String* name, int32_t size, uint8_t family,
+                         uint8_t charset);
+    void SetRowsFontInfo(uint32_t firstRow, uint32_t count, const String* name, int32_t size, uint8_t family,
+                         uint8_t charset);
+    void DoSetCellFontInfo(uint32_t column, uint32_t row, const String* name, int32_t size, uint8_t family,
+                           uint8_t charset, bool modelOnly);
+    void DoSetRangeFontInfo(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, const String* name,
+                            int32_t size, uint8_t family, uint8_t charset);
+    void DoSetColsFontInfo(uint32_t firstColumn, uint32_t count, const String* name, int32_t size, uint8_t family,
+                           uint8_t charset, bool modelOnly);
+    void DoSetRowsFontInfo(uint32_t firstRow, uint32_t count, const String* name, int32_t size, uint8_t family,
+                           uint8_t charset, bool modelOnly);
+    TSR_WORKSHEET_FORMAT_SETTERS(Bold, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(Italic, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(Underline, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(Strikethrough, bool)
+    TSR_WORKSHEET_FORMAT_SETTERS(Wrap, bool)
+    // Protection is model-only: nothing of it reaches the file-level sheet.
+    void SetCellLocked(uint32_t column, uint32_t row, bool locked);
+    void SetRangeLocked(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, bool locked);
+    void SetColsLocked(uint32_t firstColumn, uint32_t count, bool locked);
+    void SetRowsLocked(uint32_t firstRow, uint32_t count, bool locked);
+
+    TSR_WORKSHEET_FORMAT_QUERIES(DisplayType, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(DateFormatType, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(TimeFormatType, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(DecimalPlaces, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(ThousandSeparator, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(ShowNegativeSymbol, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(BracketNegatives, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(RedNegatives, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(CurrencyCode, uint32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(PrefixCurrency, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(ShowPercentageSymbol, bool)
+    TSR_WORKSHEET_COLOR_QUERIES(BackgroundColor, FORMAT)
+    TSR_WORKSHEET_COLOR_QUERIES(TextColor, FORMAT)
+    TSR_WORKSHEET_COLOR_QUERIES(TopBorderColor, BORDER)
+    TSR_WORKSHEET_COLOR_QUERIES(BottomBorderColor, BORDER)
+    TSR_WORKSHEET_COLOR_QUERIES(LeftBorderColor, BORDER)
+    TSR_WORKSHEET_COLOR_QUERIES(RightBorderColor, BORDER)
+    TSR_WORKSHEET_BORDER_QUERIES(TopBorderStyle, int32_t)
+    TSR_WORKSHEET_BORDER_QUERIES(BottomBorderStyle, int32_t)
+    TSR_WORKSHEET_BORDER_QUERIES(LeftBorderStyle, int32_t)
+    TSR_WORKSHEET_BORDER_QUERIES(RightBorderStyle, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(VAlign, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(HAlign, int32_t)
+    // The caller owns the name it receives (null stays null).
+    Ref<String> GetCellFontName(uint32_t column, uint32_t row);
+    bool GetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, MutableString* name);
+    bool GetRowsFontName(uint32_t firstRow, uint32_t count, MutableString* name);
+    bool GetColsFontName(uint32_t firstColumn, uint32_t count, MutableString* name);
+    TSR_WORKSHEET_FORMAT_QUERIES(FontSize, int32_t)
+    TSR_WORKSHEET_FORMAT_QUERIES(Bold, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(Italic, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(Underline, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(Strikethrough, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(Wrap, bool)
+    TSR_WORKSHEET_FORMAT_QUERIES(Locked, bool)
+
+    // Base types of the values (0 for a position without a cell, -2 when it cannot be told).
+    int32_t GetCellDataType(uint32_t column, uint32_t row);
+    bool GetRangeDataType(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t* type,
+                          bool skipEmpty);
+    bool GetRowsDataType(uint32_t firstRow, uint32_t count, int32_t* type, bool skipEmpty);
+    bool GetColsDataType(uint32_t firstColumn, uint32_t count, int32_t* type, bool skipEmpty);
+    bool DoGetRangeDataType(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t* type,
+                            bool skipEmpty);
+
+    // Merged areas: the anchor's format holds the extent; the covered cells are removed.
+    void MergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows);
+    bool CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) const;
+    void DoMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows, bool skipLowLevel);
+    void HighLevelMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows);
+    void LowLevelMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows);
+    void UnMergeCell(uint32_t column, uint32_t row);
+    bool CheckUnMergeCellArguments(uint32_t column, uint32_t row) const;
+    void DoUnMergeCell(uint32_t column, uint32_t row);
+    void HighLevelUnMergeCell(uint32_t column, uint32_t row);
+    void LowLevelUnMergeCell(uint32_t column, uint32_t row);
+    void SetupMergedCells();
+    // The anchors (CellHolder) in row order, then column order; owned by the sheet.
+    MutableArray* GetMergeInfo();
+    void GetCellMergeInfo(uint32_t column, uint32_t row, bool lookUp, bool* covered, int32_t* mergeCols,
+                          int32_t* mergeRows, uint32_t* anchorColumn, uint32_t* anchorRow);
+
+    // Styles: the distinct formats of the sheet, collected for a writer.
+    void SetupWorksheetStyles(WorkbookStyles* styles);
+    void ResetFormatCookies();
+    void SetupFormatStyle(WorkbookStyles* styles, int32_t baseType, CellFormat* format, uint32_t* counter);
+    WorkbookStyle* FindMatchingStyle(WorkbookStyles* styles, int32_t baseType, CellFormat* format);
+    static bool StyleMatchesFormat(WorkbookStyle* style, int32_t baseType, CellFormat* format);
+
     // --- frozen panes ----------------------------------------------------------------------------
     uint32_t GetFrozenRows() const { return m_uiFrozenRows; }
     uint32_t GetFrozenCols() const { return m_uiFrozenCols; }
@@ -141,6 +368,8 @@ private:
     Ref<CellFormat> m_pDefaultFormat;
     Ref<MutableArray> m_pColDefaults_;
     Ref<MutableArray> m_pRowDefaults_;
+    // The merged-area anchors, rebuilt on demand; dropped with every cache clear.
+    Ref<MutableArray> m_pMergedCells;
     Ref<MutableArray> m_pRows_;
     uint32_t m_uiFrozenRows = 0;
     uint32_t m_uiFrozenCols = 0;

@@ -180,6 +180,10 @@ public:
     String* GetCurrencyString(bool* symbolBefore);
     bool MatchCurrencySymbol(char16_t symbol);
 
+    // --- output cookie: a non-owning link to the format's style while a workbook is saved --------
+    void* GetCookie() const { return m_pCookie; }
+    void SetCookie(void* cookie) { m_pCookie = cookie; }
+
     // --- stream record ----------------------------------------------------------------------------
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context);
     bool WriteToStream_(BaseBinaryOutputStream* stream);

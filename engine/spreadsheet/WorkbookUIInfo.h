@@ -1,0 +1,36 @@
+#pragma once
+// The options of one workbook load or save: password, selected sheet, view offsets, selection,
+// progress and whether password-protected binary workbooks may be opened.
+#include <cstdint>
+
+#include "engine/foundation/OfficeDocument.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class WorkbookUIInfo : public OfficeUIInfo {
+public:
+    // WorkbookUIInfo::init.
+    WorkbookUIInfo();
+    ~WorkbookUIInfo() override;
+
+    void SetExtent(int32_t extent) { m_iProgressExtent = extent; }
+    // A subclass overrides it to show progress; the base only records the count.
+    virtual void Progress(int32_t progress);
+    void StepProgress();
+
+    uint32_t m_uiSelectedTab = 0;
+    uint32_t m_uiRowOffset = 0;
+    uint32_t m_uiColOffset = 0;
+    uint32_t m_uiSelRowTop = 0;
+    uint32_t m_uiSelRowBottom = 0;
+    uint32_t m_uiSelColLeft = 0;
+    uint32_t m_uiSelColRight = 0;
+    int32_t m_iProgressExtent = 0;
+    int32_t m_iProgress = 0;
+    Ref<String> m_psPassword;
+    bool m_bForGoogle = false;
+    bool m_bSupportPasswordProtection = true;
+};
+
+}  // namespace tsr

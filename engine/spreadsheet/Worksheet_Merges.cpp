@@ -1,0 +1,157 @@
+// Merged areas. The anchor (top-left) cell's format holds how many columns and rows the area
+// covers beyond it; the covered cells are removed. Which anchor covers a position is answered
+// from a list of anchors built on demand and from a per-cell cache, both dropped by every cache
+// clear of the sheet.
+#include <algorithm>
+
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace {
+
+// A stored extent below 0 covers nothing.
+uint32_t Extent(int32_t stored) { return stored > 0 ? uint32_t(stored) : 0; }
+
+}  // namespace
+
+bool Worksheet::CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t mergeCols,
+                                         uint32_t mergeRows) const {
+    if (mergeCols == 0 && mergeRows == 0) return false;
+    // The whole area must lie inside the sheet.
+    return IsInsideSheet(column, row) && uint64_t(column) + mergeCols < kMaxCols &&
+           uint64_t(row) + mergeRows < kMaxRows;
+}
+
+void Worksheet::MergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) {
+    const bool saved = SetInternalCallsAllowed(true);
+    if (CheckMergeCellsArguments(column, row, mergeCols, mergeRows)) DoMergeCells(column, row, mergeCols, mergeRows, false);
+    SetInternalCallsAllowed(saved);
+}
+
+void Worksheet::DoMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows,
+                             bool skipLowLevel) {
+    HighLevelMergeCells(column, row, mergeCols, mergeRows);
+    if (!skipLowLevel) LowLevelMergeCells(column, row, mergeCols, mergeRows);
+    SetDirty();
+    // Dropped here too: a reader merges with the value caches switched off, when ClearCache
+    // leaves everything alone.
+    m_pMergedCells = nullptr;
+    ClearCache();
+}
+
+void Worksheet::HighLevelMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) {
+    if (!IsInsideSheet(column, row)) return;
+    // An area reaching past the sheet is cut at its edge.
+    const int32_t cols = int32_t(std::min<uint64_t>(mergeCols, kMaxCols - 1 - column));
+    const int32_t rows = int32_t(std::min<uint64_t>(mergeRows, kMaxRows - 1 - row));
+    DoSetRangeFormat_(-1, column, row, column, row, CellFormat::AttrMergeCols, &cols, false);
+    DoSetRangeFormat_(-1, column, row, column, row, CellFormat::AttrMergeRows, &rows, false);
+    const uint32_t right = column + uint32_t(cols);
+    if (cols > 0) DoEmptyCells(column + 1, row, right, row, 0);
+    if (rows > 0) DoEmptyCells(column, row + 1, right, row + uint32_t(rows), 0);
+}
+
+// No file-level sheet can be attached yet, so there is nothing to write back.
+void Worksheet::LowLevelMergeCells(uint32_t, uint32_t, uint32_t, uint32_t) {}
+
+bool Worksheet::CheckUnMergeCellArguments(uint32_t column, uint32_t row) const { return IsInsideSheet(column, row); }
+
+void Worksheet::UnMergeCell(uint32_t column, uint32_t row) {
+    const bool saved = SetInternalCallsAllowed(true);
+    if (CheckUnMergeCellArguments(column, row)) DoUnMergeCell(column, row);
+    SetInternalCallsAllowed(saved);
+}
+
+void Worksheet::DoUnMergeCell(uint32_t column, uint32_t row) {
+    HighLevelUnMergeCell(column, row);
+    LowLevelUnMergeCell(column, row);
+    SetDirty();
+    m_pMergedCells = nullptr;
+    ClearCache();
+}
+
+// Only a cell with a format of its own can be an anchor. Giving any other position a format just
+// to write zeros would make it stop showing its row's or column's formatting.
+void Worksheet::HighLevelUnMergeCell(uint32_t column, uint32_t row) {
+    Ref<Cell> cell = GetCell(column, row);
+    CellFormat* format = cell ? cell->GetFormat() : nullptr;
+    if (!format) return;
+    format->SetMergeCols(0);
+    format->SetMergeRows(0);
+}
+
+void Worksheet::LowLevelUnMergeCell(uint32_t, uint32_t) {}
+
+void Worksheet::SetupMergedCells() {
+    // With caching off (a reader building the sheet) no clear would ever drop a kept list.
+    if (m_pMergedCells && IsCachingEnabled()) return;
+    m_pMergedCells = MutableArray::create();
+    const uint32_t rows = GetRowCount();
+    for (uint32_t row = 0; row < rows; ++row) {
+        Ref<MutableArray> list = GetRow(row);
+        if (!list) continue;
+        const uint32_t count = list->count();
+        for (uint32_t column = 0; column < count; ++column) {
+            Object* slot = list->objectAtIndex(column);
+            if (slot == Null::null()) continue;
+            auto* cell = static_cast<Cell*>(slot);
+            CellFormat* format = cell->GetFormat();
+            if (format && (format->GetMergeCols() > 0 || format->GetMergeRows() > 0)) {
+                m_pMergedCells->addObject(make<CellHolder>(cell, row, column));
+            }
+        }
+    }
+}
+
+MutableArray* Worksheet::GetMergeInfo() {
+    SetupMergedCells();
+    return m_pMergedCells.get();
+}
+
+void Worksheet::GetCellMergeInfo(uint32_t column, uint32_t row, bool lookUp, bool* covered, int32_t* mergeCols,
+                                 int32_t* mergeRows, uint32_t* anchorColumn, uint32_t* anchorRow) {
+    if (covered) *covered = false;
+    if (anchorColumn) *anchorColumn = 0;
+    if (anchorRow) *anchorRow = 0;
+    bool isCovered = false;
+    if (lookUp) {
+        Ref<Cell> cell = GetCell(column, row);
+        const bool useCache = cell && IsCachingEnabled();
+        uint32_t byRow = useCache ? cell->GetCoveredByRow() : Cell::kCoverUnknown;
+        uint32_t byCol = useCache ? cell->GetCoveredByCol() : Cell::kCoverUnknown;
+        if (byRow == Cell::kCoverUnknown || byCol == Cell::kCoverUnknown) {
+            byRow = byCol = Cell::kCoverNone;
+            MutableArray* anchors = GetMergeInfo();
+            for (uint32_t i = 0; i < anchors->count(); ++i) {
+                auto* anchor = static_cast<CellHolder*>(anchors->objectAtIndex(i));
+                CellFormat* format = anchor->m_pCell ? anchor->m_pCell->GetFormat() : nullptr;
+                if (!format) continue;
+                const uint64_t ac = anchor->m_uiCol, ar = anchor->m_uiRow;
+                if (ac == column && ar == row) continue;
+                if (column >= ac && column <= ac + Extent(format->GetMergeCols()) && row >= ar &&
+                    row <= ar + Extent(format->GetMergeRows())) {
+                    byRow = anchor->m_uiRow;
+                    byCol = anchor->m_uiCol;
+                    break;
+                }
+            }
+            if (useCache) cell->SetCoveredBy(byRow, byCol);
+        }
+        if (byRow != Cell::kCoverNone) {
+            isCovered = true;
+            if (covered) *covered = true;
+            if (anchorColumn) *anchorColumn = byCol;
+            if (anchorRow) *anchorRow = byRow;
+        }
+    }
+    if (!isCovered || !covered) {
+        if (mergeCols) *mergeCols = GetCellFormatIntValue(column, row, CellFormat::AttrMergeCols);
+        if (mergeRows) *mergeRows = GetCellFormatIntValue(column, row, CellFormat::AttrMergeRows);
+    }
+}
+
+}  // namespace tsr

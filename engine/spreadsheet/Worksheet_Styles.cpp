@@ -1,0 +1,127 @@
+// Collecting a sheet's formats into the workbook's style list before a save: formats that look
+// the same share one style, and each format's cookie points at its style so that a writer finds
+// a cell's style without searching.
+#include <string>
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/spreadsheet/WorkbookStyles.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace {
+
+template <typename Visit>
+void ForEachDefault(MutableArray* list, Visit visit) {
+    for (uint32_t i = 0; i < list->count(); ++i) {
+        Object* slot = list->objectAtIndex(i);
+        if (slot != Null::null()) visit(static_cast<CellFormat*>(slot));
+    }
+}
+
+template <typename Visit>
+void ForEachCell(Worksheet* sheet, Visit visit) {
+    const uint32_t rows = sheet->GetRowCount();
+    for (uint32_t row = 0; row < rows; ++row) {
+        Ref<MutableArray> list = sheet->GetRow(row);
+        if (!list) continue;
+        for (uint32_t column = 0; column < list->count(); ++column) {
+            Object* slot = list->objectAtIndex(column);
+            if (slot != Null::null()) visit(static_cast<Cell*>(slot));
+        }
+    }
+}
+
+bool SameText(const String* a, const String* b) {
+    if (!a || !b) return a == b;
+    return a->view() == b->view();
+}
+
+}  // namespace
+
+void Worksheet::ResetFormatCookies() {
+    m_pDefaultFormat->SetCookie(nullptr);
+    ForEachDefault(m_pColDefaults_, [](CellFormat* format) { format->SetCookie(nullptr); });
+    ForEachDefault(m_pRowDefaults_, [](CellFormat* format) { format->SetCookie(nullptr); });
+    ForEachCell(this, [](Cell* cell) {
+        if (CellFormat* format = cell->GetFormat()) format->SetCookie(nullptr);
+    });
+}
+
+void Worksheet::SetupWorksheetStyles(WorkbookStyles* styles) {
+    if (!styles) return;
+    ResetFormatCookies();
+    uint32_t counter = 1;
+    ForEachCell(this, [&](Cell* cell) {
+        CellFormat* format = cell->GetFormat();
+        if (!format) return;
+        Ref<MutableArray> stack = MutableArray::create();
+        WorksheetError error;
+        SetupFormatStyle(styles, cell->GetBaseType(stack, &error), format, &counter);
+    });
+    ForEachDefault(m_pRowDefaults_, [&](CellFormat* format) { SetupFormatStyle(styles, 0, format, &counter); });
+    ForEachDefault(m_pColDefaults_, [&](CellFormat* format) { SetupFormatStyle(styles, 0, format, &counter); });
+    SetupFormatStyle(styles, 0, m_pDefaultFormat, &counter);
+}
+
+void Worksheet::SetupFormatStyle(WorkbookStyles* styles, int32_t baseType, CellFormat* format, uint32_t* counter) {
+    if (!styles || !format || format->GetCookie()) return;
+    WorkbookStyle* style = FindMatchingStyle(styles, baseType, format);
+    if (!style) {
+        uint32_t number = counter ? (*counter)++ : styles->GetCount() + 1;
+        Ref<WorkbookStyle> created = make<WorkbookStyle>(String::fromUTF8("s" + std::to_string(number)));
+        created->m_eType = baseType;
+        created->m_pCellFormat = Ref<CellFormat>(format);
+        styles->AddStyle(created);
+        style = created.get();
+    }
+    format->SetCookie(style);
+}
+
+WorkbookStyle* Worksheet::FindMatchingStyle(WorkbookStyles* styles, int32_t baseType, CellFormat* format) {
+    if (!styles) return nullptr;
+    for (uint32_t i = 0; i < styles->GetCount(); ++i) {
+        WorkbookStyle* style = styles->GetStyleAt(i);
+        if (StyleMatchesFormat(style, baseType, format)) return style;
+    }
+    return nullptr;
+}
+
+// What a style record can tell apart. The locked flag, merge extents, widths and heights are not
+// compared: formats differing only in those share a style.
+bool Worksheet::StyleMatchesFormat(WorkbookStyle* style, int32_t baseType, CellFormat* f) {
+    if (!style || !f || style->m_eType != baseType) return false;
+    CellFormat* g = style->m_pCellFormat.get();
+    if (!g) return false;
+    if (g == f) return true;
+    if (!SameText(g->GetXLSFormat_(), f->GetXLSFormat_())) return false;
+    if (!f->GetXLSFormat_()) {
+        if (g->GetDisplayType() != f->GetDisplayType() || g->GetDateFormatType() != f->GetDateFormatType() ||
+            g->GetTimeFormatType() != f->GetTimeFormatType() || g->GetDecimalPlaces() != f->GetDecimalPlaces() ||
+            g->GetThousandSeparator() != f->GetThousandSeparator() ||
+            g->GetShowNegativeSymbol() != f->GetShowNegativeSymbol() ||
+            g->GetBracketNegatives() != f->GetBracketNegatives() || g->GetRedNegatives() != f->GetRedNegatives() ||
+            g->GetCurrencySymbolPosition() != f->GetCurrencySymbolPosition() ||
+            g->GetShowPercentageSymbol() != f->GetShowPercentageSymbol() ||
+            g->GetCurrencyCode() != f->GetCurrencyCode()) {
+            return false;
+        }
+    }
+    return RirizoReruzu::MatchStringNoCase(g->GetFontName(), f->GetFontName()) &&
+           g->GetFontFamily_() == f->GetFontFamily_() && g->GetFontSize_() == f->GetFontSize_() &&
+           g->GetCharset() == f->GetCharset() && g->GetBold() == f->GetBold() && g->GetItalic() == f->GetItalic() &&
+           g->GetUnderlineStyle() == f->GetUnderlineStyle() && g->GetStrikethrough() == f->GetStrikethrough() &&
+           g->GetTextColor_() == f->GetTextColor_() && g->GetBackgroundColor_() == f->GetBackgroundColor_() &&
+           g->GetVAlign() == f->GetVAlign() && g->GetHAlign() == f->GetHAlign() &&
+           g->GetBottomBorderStyle() == f->GetBottomBorderStyle() && g->GetTopBorderStyle() == f->GetTopBorderStyle() &&
+           g->GetLeftBorderStyle() == f->GetLeftBorderStyle() && g->GetRightBorderStyle() == f->GetRightBorderStyle() &&
+           g->GetBottomBorderColor_() == f->GetBottomBorderColor_() &&
+           g->GetTopBorderColor_() == f->GetTopBorderColor_() && g->GetLeftBorderColor_() == f->GetLeftBorderColor_() &&
+           g->GetRightBorderColor_() == f->GetRightBorderColor_() && g->GetWrap() == f->GetWrap();
+}
+
+}  // namespace tsr
