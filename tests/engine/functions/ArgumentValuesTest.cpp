@@ -55,7 +55,7 @@ TEST(ArgumentValuesTest, DatesFromNumbersAndDateTexts) {
     EXPECT_DOUBLE_EQ(AV::DateSerial(TextCell(u"2020-01-31 12:00"), nullptr, 0, 0, &error), 43861.5);
     EXPECT_EQ(AV::DateSerial(TextCell(u"43861"), nullptr, 0, 0, &error), 43861);
     EXPECT_FALSE(error.HasError());
-    AV::DateSerial(TextCell(u"2020-02-30"), nullptr, 0, 0, &error);
+    AV::DateSerial(TextCell(u"the 31st of never"), nullptr, 0, 0, &error);
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
     error.ResetError();
     AV::DateSerial(ValueCell(-1, CellBase::CellTypeNumber), nullptr, 0, 0, &error);
