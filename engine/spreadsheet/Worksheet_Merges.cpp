@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Null.h"
@@ -27,9 +28,8 @@ bool Worksheet::CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t
 }
 
 void Worksheet::MergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) {
-    const bool saved = SetInternalCallsAllowed(true);
+    worksheet_format::InternalCalls calls(this);
     if (CheckMergeCellsArguments(column, row, mergeCols, mergeRows)) DoMergeCells(column, row, mergeCols, mergeRows, false);
-    SetInternalCallsAllowed(saved);
 }
 
 void Worksheet::DoMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows,
@@ -61,9 +61,8 @@ void Worksheet::LowLevelMergeCells(uint32_t, uint32_t, uint32_t, uint32_t) {}
 bool Worksheet::CheckUnMergeCellArguments(uint32_t column, uint32_t row) const { return IsInsideSheet(column, row); }
 
 void Worksheet::UnMergeCell(uint32_t column, uint32_t row) {
-    const bool saved = SetInternalCallsAllowed(true);
+    worksheet_format::InternalCalls calls(this);
     if (CheckUnMergeCellArguments(column, row)) DoUnMergeCell(column, row);
-    SetInternalCallsAllowed(saved);
 }
 
 void Worksheet::DoUnMergeCell(uint32_t column, uint32_t row) {
