@@ -89,11 +89,6 @@ Ref<MutableString> RemovePercentageSymbol(const String* text) {
     return CopyWithout(text, [](char16_t c) { return c == u'%'; });
 }
 
-Ref<Date> DateTimeFromString(const String* /*text*/, int32_t* /*displayType*/, int32_t* /*dateFormatType*/,
-                             int32_t* /*timeFormatType*/) {
-    return nullptr;
-}
-
 Ref<String> GetCellValue(CellBase* cell, uint32_t row, uint32_t column, CellFormat* format, WorksheetError* error) {
     if (!cell) return nullptr;
     Ref<MutableArray> stack = MutableArray::create();

@@ -13,6 +13,8 @@ namespace tsr {
 class CellBase;
 class CellFormat;
 class WorksheetError;
+class Worksheet;
+class ObjectRef;
 
 namespace WorkbookHelper {
 
@@ -48,8 +50,7 @@ Ref<MutableString> RemoveCurrencySymbol(const String* text);
 Ref<MutableString> RemovePercentageSymbol(const String* text);
 
 // The date or time that a cell text stands for, with the display, date and time format types it was
-// written in; null when the text is neither. Recognising such texts is the cell-text grammar's work:
-// until it is in, no text is recognised.
+// written in; null when the text is neither.
 Ref<Date> DateTimeFromString(const String* text, int32_t* displayType, int32_t* dateFormatType,
                              int32_t* timeFormatType);
 
@@ -58,6 +59,62 @@ Ref<String> GetCellValue(CellBase* cell, uint32_t row, uint32_t column, CellForm
 double GetCellNumberValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 bool GetCellLogicalValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
 Ref<Date> GetCellDateValue(CellBase* cell, uint32_t row, uint32_t column, WorksheetError* error);
+
+// --- typed text: numbers, dates and times, operators, references (grammar-backed) --------------
+// Whether the text begins with a number (read by the number grammar, never by the C library).
+bool NumberFromString(const String* text, double* number);
+// withSingle also accepts a lone four-digit year or day / a lone hour.
+Ref<Date> DateFromString(const String* text, bool withSingle, int32_t* dateFormatType);
+Ref<Date> TimeFromString(const String* text, bool withSingle, int32_t* timeFormatType);
+// Binary operators: "<>", "<=" and ">=" set the two-character flag. Either out pointer may be null.
+bool IsOperator(char16_t first, char16_t second, int32_t* code, bool* twoCharacters);
+bool IsUnaryOperator(char16_t c, int32_t* code);
+bool IsOperatorString(const String* text, int32_t* code);
+bool IsUnaryOperatorString(const String* text, int32_t* code);
+// Ignoring case: the functions the formula node computes itself, then the registry (names that
+// are registered without an implementation count). The out id may be null.
+bool IsFunctionName(const String* name, int32_t* function);
+// A reference or range from parsed column letters and row digits. A sheet name that is not empty
+// names the referred sheet; one that names no sheet, letters or digits past the sheet's size, or
+// no sheet at all make the value invalid ("#REF!").
+Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed,
+                                  const String* column, bool rowFixed, const String* row);
+Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, bool columnFixed1, const String* column1,
+                              bool rowFixed1, const String* row1, bool columnFixed2, const String* column2,
+                              bool rowFixed2, const String* row2);
+
+// --- value kinds, defaults, mathematics with spreadsheet error rules, sheet names ---------------
+bool IsNumeric(int32_t baseType);
+bool IsNumericOrEmpty(int32_t baseType);
+bool IsNumericDateOrEmpty(int32_t baseType);
+bool IsNumericLogicalOrEmpty(int32_t baseType);
+void SetDefaultCurrencyCode(uint32_t code);
+void SetDefaultCountryCode(uint16_t code);
+// The locale's currency symbol, as the cell format maps it (0 for a symbol it does not know).
+void SetDefaultCurrencySymbol(char16_t symbol);
+// Domain errors set the holder (#NUM!, or #DIV/0! for a division by zero) and give 0.
+double Factorial(int32_t n, WorksheetError* error);
+double Ceiling(double x, double significance, WorksheetError* error);
+double Floor(double x, double significance, WorksheetError* error);
+double NaturalLog(double x, WorksheetError* error);
+double BaseLog(double x, double base, WorksheetError* error);
+double Log10(double x, WorksheetError* error);
+double ASinh(double x, WorksheetError* error);
+double ACosh(double x, WorksheetError* error);
+double ATanh(double x, WorksheetError* error);
+// The base type of a value with the caller's stack; empty (0) for no value.
+int32_t GetCellBaseType_(CellBase* cell, MutableArray* stack, WorksheetError* error);
+// The value's display text into the holder, an empty text for no value.
+void SetupFromCellBase(ObjectRef* holder, CellBase* cell, Worksheet* worksheet, MutableArray* stack, uint32_t row,
+                       uint32_t column, WorksheetError* error);
+// 4 date, 5 time (on 31 December 1899), 6 date and time.
+int32_t GetDateTimeDisplayType(const Date* date);
+bool SheetNameNeedsEncoding(const String* name);
+// The name itself when it needs no quoting; otherwise a quoted copy with "'" doubled.
+Ref<String> EncodeSheetNameTakingOwnership(Ref<String> name);
+// Unsigned, inclusive.
+bool PointInRange(uint32_t first, uint32_t second, uint32_t firstLow, uint32_t firstHigh, uint32_t secondLow,
+                  uint32_t secondHigh);
 
 }  // namespace WorkbookHelper
 }  // namespace tsr

@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/formula/FormulaEvaluation.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr {
@@ -182,7 +183,9 @@ bool Cell::SetupErrorFromValueText(const String* text) {
 Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
                                 uint32_t column, WorksheetError* error) {
     Ref<String> text;
-    {
+    if (m_eCellType == CellTypeFormula) {
+        if (m_pCalculatedCell) text = FormulaEvaluation::Text(this, format, forceFormat, stack, row, column, error);
+    } else {
         StackEntry entry(stack, this, error);
         if (entry.pushed()) {
             if (!forceFormat) {
@@ -200,10 +203,6 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
                     break;
                 case CellTypeLogical: text = WorkbookHelper::GetLogicalValue(format, m_dValue != 0.0); break;
                 case CellTypeError: text = WorkbookHelper::GetErrorValue(SaturatingCast<int32_t>(m_dValue)); break;
-                case CellTypeFormula:
-                    if (m_pCalculatedCell)
-                        text = m_pCalculatedCell->GetValue(format, entry.stack(), row, column, error);
-                    break;
                 default: RaiseUnknownCellType();
             }
         }
@@ -220,12 +219,9 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
         case CellTypeDateTime:
         case CellTypeLogical:
         case CellTypeError: return m_dValue;
-        case CellTypeFormula: {
+        case CellTypeFormula:
             if (!m_pCalculatedCell) return 0.0;
-            StackEntry entry(stack, this, error);
-            if (!entry.pushed()) return 0.0;
-            return m_pCalculatedCell->GetNumberValue(entry.stack(), row, column, textIsInvalid, error);
-        }
+            return FormulaEvaluation::Number(this, stack, row, column, textIsInvalid, error);
         default:
             if (textIsInvalid) {
                 error->SetInvalidValue();
@@ -236,11 +232,11 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
 }
 
 Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (m_eCellType == CellTypeFormula)
+        return m_pCalculatedCell ? FormulaEvaluation::DateValue(this, stack, row, column, error) : nullptr;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return nullptr;
     switch (m_eCellType) {
-        case CellTypeFormula:
-            return m_pCalculatedCell ? m_pCalculatedCell->GetDateValue(entry.stack(), row, column, error) : nullptr;
         // A number read as a date is the date of its serial (HOUR(0.75) is 18).
         case CellTypeNumber:
         case CellTypeDateTime: return RR::NumberAsDate(m_dValue, Use1904DateSystem());
@@ -249,14 +245,16 @@ Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t colum
 }
 
 bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (m_eCellType == CellTypeFormula)
+        return m_pCalculatedCell && FormulaEvaluation::Logical(this, stack, row, column, error);
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return false;
-    if (m_eCellType == CellTypeFormula)
-        return m_pCalculatedCell && m_pCalculatedCell->GetLogicalValue(entry.stack(), row, column, error);
     return (m_eCellType == CellTypeNumber || m_eCellType == CellTypeLogical) && m_dValue != 0.0;
 }
 
 int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
+    if (m_eCellType == CellTypeFormula)
+        return m_pCalculatedCell ? FormulaEvaluation::BaseType(this, stack, error) : BaseTypeUnset;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return BaseTypeUnset;
     switch (m_eCellType) {
@@ -266,8 +264,6 @@ int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
         case CellTypeDateTime:
         case CellTypeLogical:
         case CellTypeError: return m_eCellType;
-        case CellTypeFormula:
-            return m_pCalculatedCell ? m_pCalculatedCell->GetBaseType(entry.stack(), error) : BaseTypeUnset;
         default: return BaseTypeUnset;
     }
 }

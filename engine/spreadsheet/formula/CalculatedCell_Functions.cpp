@@ -2,8 +2,10 @@
 // kind, the argument count check, the flattening of ranges and the feeding of the call iterator),
 // and the seven functions the node computes itself: PI, SUMPRODUCT, T, VLOOKUP, HLOOKUP, FIND and
 // SEARCH.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
@@ -18,6 +20,7 @@
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -77,7 +80,7 @@ bool AppendRangeCells(MutableArray* destination, CellRange* range, WorksheetErro
     return true;
 }
 
-// The rank of a value's kind in a lookup: numbers and dates before texts before logicals.
+// The kind of a value in a lookup: numbers and dates are one kind, texts and logicals others.
 int32_t LookupRank(int32_t baseType) {
     switch (baseType) {
     case kNumber:
@@ -96,11 +99,11 @@ struct LookupKey {
     bool logical = false;
 
     // The key against one key cell: -1, 0 or 1, or 2 when the cell holds nothing comparable (an
-    // empty cell, an error value). Values of different kinds order by kind and are never equal.
+    // empty cell, an error value, a value of another kind than the key's: a number never matches a
+    // text that looks like it, and a sorted walk steps over keys of other kinds).
     int32_t Compare(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const {
         const int32_t cellRank = LookupRank(cell->GetBaseType(stack, error));
-        if (Failed(error) || cellRank < 0) return 2;
-        if (cellRank != rank) return rank < cellRank ? -1 : 1;
+        if (Failed(error) || cellRank != rank) return 2;
         switch (rank) {
         case 0: return RR::CompareDoubles(number, cell->GetNumberValue(stack, row, column, false, error));
         case 1: {
@@ -112,6 +115,51 @@ struct LookupKey {
     }
 };
 
+
+// SEARCH's patterns: "?" stands for any one character, "*" for any run of characters, and "~"
+// makes the next character plain. The leftmost start from which the pattern matches is found in
+// one pass over the text, following every partial match at once with the earliest start that
+// reaches it. -1 when there is none.
+int32_t FindWildcardFrom(std::u16string_view text, std::u16string_view pattern, uint32_t start) {
+    struct Token {
+        enum Kind { Plain, One, Any } kind;
+        char16_t unit;
+    };
+    std::vector<Token> tokens;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char16_t c = pattern[i];
+        if (c == u'~' && i + 1 < pattern.size()) tokens.push_back({Token::Plain, text::FoldCase(pattern[++i])});
+        else if (c == u'?') tokens.push_back({Token::One, 0});
+        else if (c == u'*') tokens.push_back({Token::Any, 0});
+        else tokens.push_back({Token::Plain, text::FoldCase(c)});
+    }
+    constexpr uint32_t kNoStart = 0xFFFFFFFFu;
+    const size_t m = tokens.size();
+    std::vector<uint32_t> earliest(m + 1, kNoStart);
+    std::vector<uint32_t> next(m + 1, kNoStart);
+    uint32_t found = kNoStart;
+    for (uint32_t i = start; i <= text.size(); ++i) {
+        earliest[0] = std::min(earliest[0], i);
+        for (size_t p = 0; p < m; ++p)
+            if (tokens[p].kind == Token::Any) earliest[p + 1] = std::min(earliest[p + 1], earliest[p]);
+        found = std::min(found, earliest[m]);
+        if (i == text.size()) break;
+        const char16_t unit = text::FoldCase(text[i]);
+        std::fill(next.begin(), next.end(), kNoStart);
+        for (size_t p = 0; p < m; ++p) {
+            if (earliest[p] == kNoStart) continue;
+            const Token& token = tokens[p];
+            if (token.kind == Token::Any) next[p] = std::min(next[p], earliest[p]);
+            else if (token.kind == Token::One || token.unit == unit) next[p + 1] = std::min(next[p + 1], earliest[p]);
+        }
+        earliest.swap(next);
+    }
+    return found == kNoStart ? -1 : static_cast<int32_t>(found);
+}
+
+bool HasWildcards(std::u16string_view pattern) {
+    return pattern.find_first_of(u"?*~") != std::u16string_view::npos;
+}
 }  // namespace
 
 // --- names --------------------------------------------------------------------------------------
@@ -521,8 +569,11 @@ Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray*
         FunctionArguments::RaiseErrorOf(argument, stack, row, column, error);
         return nullptr;
     }
+    // A value that fails when computed (1/0 is a number until then) fails T as well.
+    Ref<String> text = argument->newValue(type == kText ? format : nullptr, false, stack, row, column, error);
+    if (Failed(error)) return nullptr;
     if (type != kText) return String::create(std::u16string());
-    return argument->newValue(format, false, stack, row, column, error);
+    return text;
 }
 
 // --- VLOOKUP and HLOOKUP ----------------------------------------------------------------------------
@@ -826,14 +877,15 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
     Ref<String> withinText = within ? within->newValue(nullptr, false, stack, row, column, error) : nullptr;
     if (Failed(error)) return 0.0;
     const uint32_t length = withinText ? withinText->length() : 0;
-    // A start past the end of the text finds nothing; an empty text is found where the search starts.
-    if (start > length) {
+    // A start past the end of the text, and an empty text sought, find nothing.
+    if (start >= length || !findText || findText->length() == 0) {
         error->SetInvalidValue();
         return 0.0;
     }
-    if (!findText || findText->length() == 0) return static_cast<double>(start) + 1.0;
-    const int32_t position = caseSensitive ? RR::FindStringFrom(withinText.get(), findText.get(), start)
-                                           : RR::FindStringFromNoCase(withinText.get(), findText.get(), start);
+    int32_t position = -1;
+    if (caseSensitive) position = RR::FindStringFrom(withinText.get(), findText.get(), start);
+    else if (HasWildcards(findText->view())) position = FindWildcardFrom(withinText->view(), findText->view(), start);
+    else position = RR::FindStringFromNoCase(withinText.get(), findText.get(), start);
     if (position < 0) {
         error->SetInvalidValue();
         return 0.0;

@@ -97,6 +97,29 @@ struct ResultOfKind {
     ObjectRef* date = nullptr;
     bool* logical = nullptr;
 
+    static ResultOfKind OfNumber(double* result, bool textIsInvalid) {
+        ResultOfKind kind{Number};
+        kind.number = result;
+        kind.textIsInvalid = textIsInvalid;
+        return kind;
+    }
+    static ResultOfKind OfText(MutableString* result, CellFormat* format) {
+        ResultOfKind kind{Text};
+        kind.text = result;
+        kind.format = format;
+        return kind;
+    }
+    static ResultOfKind OfDate(ObjectRef* result) {
+        ResultOfKind kind{Date};
+        kind.date = result;
+        return kind;
+    }
+    static ResultOfKind OfLogical(bool* result) {
+        ResultOfKind kind{Logical};
+        kind.logical = result;
+        return kind;
+    }
+
     void Clear() const {
         if (number) *number = 0.0;
         if (text) text->setString(u"");
@@ -269,35 +292,25 @@ void IfValue(const ResultOfKind& result, int32_t index, ArgumentIterator* iterat
 void IfFunctionHandler::NumberFunctionCallback(CellBase*, double* result, int32_t index, int32_t,
                                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                uint32_t column, bool textIsInvalid, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Number};
-    kind.number = result;
-    kind.textIsInvalid = textIsInvalid;
-    IfValue(kind, index, iterator, stack, row, column, error);
+    IfValue(ResultOfKind::OfNumber(result, textIsInvalid), index, iterator, stack, row, column, error);
 }
 
 void IfFunctionHandler::StringFunctionCallback(CellBase*, CellFormat* format, MutableString* result, int32_t index,
                                                int32_t, ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                uint32_t column, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Text};
-    kind.text = result;
-    kind.format = format;
-    IfValue(kind, index, iterator, stack, row, column, error);
+    IfValue(ResultOfKind::OfText(result, format), index, iterator, stack, row, column, error);
 }
 
 void IfFunctionHandler::DateTimeFunctionCallback(CellBase*, ObjectRef* result, int32_t index, int32_t,
                                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                  uint32_t column, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Date};
-    kind.date = result;
-    IfValue(kind, index, iterator, stack, row, column, error);
+    IfValue(ResultOfKind::OfDate(result), index, iterator, stack, row, column, error);
 }
 
 void IfFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, int32_t index, int32_t,
                                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                 uint32_t column, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Logical};
-    kind.logical = result;
-    IfValue(kind, index, iterator, stack, row, column, error);
+    IfValue(ResultOfKind::OfLogical(result), index, iterator, stack, row, column, error);
 }
 
 // --- IFERROR ------------------------------------------------------------------------------------
@@ -373,36 +386,26 @@ void IfErrorValue(const ResultOfKind& result, int32_t index, ArgumentIterator* i
 void IfErrorFunctionHandler::NumberFunctionCallback(CellBase*, double* result, int32_t index, int32_t,
                                                     ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                     uint32_t column, bool textIsInvalid, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Number};
-    kind.number = result;
-    kind.textIsInvalid = textIsInvalid;
-    IfErrorValue(kind, index, iterator, stack, row, column, error);
+    IfErrorValue(ResultOfKind::OfNumber(result, textIsInvalid), index, iterator, stack, row, column, error);
 }
 
 void IfErrorFunctionHandler::StringFunctionCallback(CellBase*, CellFormat* format, MutableString* result,
                                                     int32_t index, int32_t, ArgumentIterator* iterator,
                                                     MutableArray* stack, uint32_t row, uint32_t column,
                                                     WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Text};
-    kind.text = result;
-    kind.format = format;
-    IfErrorValue(kind, index, iterator, stack, row, column, error);
+    IfErrorValue(ResultOfKind::OfText(result, format), index, iterator, stack, row, column, error);
 }
 
 void IfErrorFunctionHandler::DateTimeFunctionCallback(CellBase*, ObjectRef* result, int32_t index, int32_t,
                                                       ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                       uint32_t column, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Date};
-    kind.date = result;
-    IfErrorValue(kind, index, iterator, stack, row, column, error);
+    IfErrorValue(ResultOfKind::OfDate(result), index, iterator, stack, row, column, error);
 }
 
 void IfErrorFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, int32_t index, int32_t,
                                                      ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                      uint32_t column, WorksheetError* error) {
-    ResultOfKind kind{ResultOfKind::Logical};
-    kind.logical = result;
-    IfErrorValue(kind, index, iterator, stack, row, column, error);
+    IfErrorValue(ResultOfKind::OfLogical(result), index, iterator, stack, row, column, error);
 }
 
 // --- the family -----------------------------------------------------------------------------

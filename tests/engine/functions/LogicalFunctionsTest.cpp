@@ -1,11 +1,10 @@
 // The logical and information functions, evaluated through formula nodes as the grid reads them.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/engine/spreadsheet/FormulaTestSupport.h"
+#include "tests/engine/functions/FunctionTestSupport.h"
 
 namespace tsr {
 namespace {
@@ -27,10 +26,10 @@ enum Fn : int32_t {
 
 // A1 = 1, B1 = 0, C1 = "x", D1 empty (never created), A2 = 2, B2 = TRUE, C2 = a cell that exists but
 // is empty, D2 = "abc", A3 = a date (serial 43831, 1 Jan 2020), B3 = 1/0, C3 = NA().
-class LogicalFunctionsTest : public testing::FormulaTest {
+class LogicalFunctionsTest : public testing::FunctionTest {
 protected:
     void SetUp() override {
-        FormulaTest::SetUp();
+        FunctionTest::SetUp();
         Put(0, 0, Num(1));
         Put(1, 0, Num(0));
         Put(2, 0, Str(u"x"));
@@ -41,21 +40,6 @@ protected:
         Put(0, 2, DateSerial(43831));
         Put(1, 2, Op(Num(1), CalculatedCell::NodeDivide, Num(0)));
         Put(2, 2, Call(NA, {}));
-    }
-    Ref<Cell> DivZero() { return Op(Num(1), CalculatedCell::NodeDivide, Num(0)); }
-
-    struct Case {
-        const char* what;
-        std::function<Ref<Cell>()> formula;
-        const char16_t* shown;
-        int32_t error;
-    };
-    void Check(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            int32_t error = -1;
-            EXPECT_EQ(Show(c.formula(), &error), c.shown) << c.what;
-            EXPECT_EQ(error, c.error) << c.what;
-        }
     }
 };
 

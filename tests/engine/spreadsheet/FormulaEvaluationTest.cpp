@@ -266,3 +266,66 @@ TEST_F(FormulaEvaluationTest, ReferredCellEvaluatesAtItsOwnPosition) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+class DeepEvaluationTest : public testing::FormulaTest {
+protected:
+    // A1 holds 1, and every cell below adds 1 to the one above it: An = n.
+    void BuildChain(uint32_t length) {
+        Put(0, 0, Num(1));
+        for (uint32_t row = 1; row < length; ++row)
+            Put(0, row, Op(At(0, static_cast<int32_t>(row - 1)), CalculatedCell::NodeAdd, Num(1)));
+    }
+};
+
+TEST_F(DeepEvaluationTest, LongChainEvaluatedFromTheTopStillComputes) {
+    BuildChain(100000);
+    int32_t error = -1;
+    // The text first, with every cache cold, then the number.
+    EXPECT_EQ(Show(sheet->GetCell(0, 99999), &error), u"100000");
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(NumberOf(sheet->GetCell(0, 99999), &error), 100000);
+    EXPECT_EQ(error, 0);
+    // Cells in the middle answer too, with no error left behind in their caches.
+    EXPECT_EQ(Show(sheet->GetCell(0, 50000), &error), u"50001");
+    EXPECT_EQ(error, 0);
+}
+
+TEST_F(DeepEvaluationTest, ChainOfPlainReferencesShowsTheFirstValue) {
+    // =A(n-1) all the way down: texts of references are never cached, so each request walks it all.
+    Put(0, 0, Str(u"bottom"));
+    for (uint32_t row = 1; row < 20000; ++row) Put(0, row, RefFormula(At(0, static_cast<int32_t>(row - 1))));
+    int32_t error = -1;
+    EXPECT_EQ(Show(sheet->GetCell(0, 19999), &error), u"bottom");
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(TypeOf(sheet->GetCell(0, 19999)), CellBase::CellTypeText);
+}
+
+TEST_F(DeepEvaluationTest, DeeplyNestedFormulaComputes) {
+    Ref<Cell> root = Num(3);
+    for (int i = 0; i < 20001; ++i) root = Unary(CalculatedCell::NodeNegate, root);
+    int32_t error = -1;
+    EXPECT_EQ(NumberOf(root, &error), -3);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(Show(root), u"-3");
+}
+
+TEST_F(DeepEvaluationTest, LongCycleIsCircular) {
+    BuildChain(30000);
+    // Close the loop: A1 now refers to the last cell.
+    Put(0, 0, Op(At(0, 29999), CalculatedCell::NodeAdd, Num(1)));
+    int32_t error = -1;
+    EXPECT_EQ(Show(sheet->GetCell(0, 29999), &error), u"#CIRC!");
+    EXPECT_EQ(error, WorksheetError::ErrorCircular);
+    EXPECT_EQ(Show(sheet->GetCell(0, 12345), &error), u"#CIRC!");
+    // Breaking the loop again makes every cell compute.
+    Put(0, 0, Num(1));
+    for (uint32_t row = 0; row < 30000; ++row) sheet->GetCell(0, row)->ClearCache();
+    EXPECT_EQ(Show(sheet->GetCell(0, 29999), &error), u"30000");
+    EXPECT_EQ(error, 0);
+}
+
+}  // namespace
+}  // namespace tsr

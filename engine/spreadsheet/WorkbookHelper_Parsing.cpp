@@ -1,0 +1,206 @@
+// Typed text through the grammars: numbers, dates, times and date-time stamps; operator texts;
+// references and ranges from the parts the formula grammar matched.
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/foundation/RirizoReruzu_TextEdit.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
+
+namespace tsr::WorkbookHelper {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+constexpr int32_t kDisplayTypeDate = 4;
+constexpr int32_t kDisplayTypeTime = 5;
+constexpr int32_t kDisplayTypeDateTime = 6;
+
+bool IsBlankOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+bool IsWhitespace(char16_t c) { return BNFStream::IsWhitespace(c); }
+
+// Column letters as a zero-based index. Whitespace between the letters is ignored (the grammar
+// lets it stand there); the count saturates one past the sheet's last column, so no run of letters
+// can overflow.
+int64_t ColumnIndexOf(const String* letters) {
+    int64_t value = 0;
+    if (!letters) return -1;
+    for (char16_t c : letters->view()) {
+        if (IsWhitespace(c)) continue;
+        int32_t digit = 0;
+        if (c >= u'a' && c <= u'z') digit = c - u'a' + 1;
+        else if (c >= u'A' && c <= u'Z') digit = c - u'A' + 1;
+        else return -1;
+        value = value * 26 + digit;
+        if (value > CellRefBase::kMaxColumns) value = CellRefBase::kMaxColumns + 1;
+    }
+    return value - 1;
+}
+
+// Row digits as a zero-based index, saturating one past the sheet's last row.
+int64_t RowIndexOf(const String* digits) {
+    int64_t value = 0;
+    if (!digits) return -1;
+    for (char16_t c : digits->view()) {
+        if (IsWhitespace(c)) continue;
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+        if (value > CellRefBase::kMaxRows) value = CellRefBase::kMaxRows + 1;
+    }
+    return value - 1;
+}
+
+int32_t ToField(int64_t index) { return index > INT32_MAX ? INT32_MAX : static_cast<int32_t>(index); }
+
+// The referred sheet: the named one, or the cell's own; found tells whether a name resolved.
+Worksheet* TargetSheet(Worksheet* worksheet, const String* sheetName, bool* found) {
+    *found = true;
+    if (!sheetName || sheetName->length() == 0) return worksheet;
+    Workbook* workbook = worksheet ? worksheet->GetWorkbook() : nullptr;
+    Worksheet* target = workbook ? workbook->FindWorksheetByName(sheetName) : nullptr;
+    *found = target != nullptr;
+    return target;
+}
+
+}  // namespace
+
+bool NumberFromString(const String* text, double* number) { return BNFHelper::NumberFromText(text, number); }
+
+Ref<Date> DateFromString(const String* text, bool withSingle, int32_t* dateFormatType) {
+    int32_t unused = 0;
+    return BNFHelper::DateFromText(text, withSingle, dateFormatType ? dateFormatType : &unused);
+}
+
+Ref<Date> TimeFromString(const String* text, bool withSingle, int32_t* timeFormatType) {
+    int32_t found = timeFormatType ? *timeFormatType : 0;
+    Ref<Date> time = BNFHelper::TimeFromText(text, withSingle, &found);
+    if (!time) return nullptr;
+    if (timeFormatType) {
+        *timeFormatType = found;
+        // Hours past a day show as elapsed hours.
+        if (RR::GetYear(time, true) > 1899) *timeFormatType = RR::GetSecond(time, true) == 0 ? 9 : 10;
+    }
+    return time;
+}
+
+Ref<Date> DateTimeFromString(const String* text, int32_t* displayType, int32_t* dateFormatType,
+                             int32_t* timeFormatType) {
+    if (!text || !displayType || !dateFormatType || !timeFormatType) return nullptr;
+    Ref<MutableString> trimmed = RR::TrimString(text);
+    const std::u16string_view all = trimmed->view();
+    int32_t dateType = *dateFormatType;
+    int32_t timeType = *timeFormatType;
+    Ref<Date> result;
+    int32_t display = *displayType;
+
+    size_t separator = std::u16string_view::npos;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (IsBlankOrTab(all[i])) {
+            separator = i;
+            break;
+        }
+    }
+    if (separator == std::u16string_view::npos) {
+        if ((result = DateFromString(trimmed, false, &dateType))) {
+            display = kDisplayTypeDate;
+        } else if ((result = TimeFromString(trimmed, false, &timeType))) {
+            display = kDisplayTypeTime;
+        } else if ((result = DateFromString(trimmed, true, &dateType))) {
+            display = kDisplayTypeDate;
+        }
+    } else {
+        Ref<String> dateText = String::create(all.substr(0, separator));
+        Ref<MutableString> timeText = RR::TrimString(String::create(all.substr(separator + 1)));
+        int32_t tryDate = dateType;
+        int32_t tryTime = timeType;
+        Ref<Date> date = DateFromString(dateText, true, &tryDate);
+        Ref<Date> time = date ? TimeFromString(timeText, true, &tryTime) : nullptr;
+        if (date && time) {
+            result = RR::MergeDateAndTime(date, time, true);
+            dateType = tryDate;
+            timeType = tryTime;
+            display = kDisplayTypeDateTime;
+        } else if ((result = TimeFromString(trimmed, false, &timeType))) {
+            display = kDisplayTypeTime;
+        }
+    }
+    if (!result) return nullptr;
+    *displayType = display;
+    *dateFormatType = dateType;
+    *timeFormatType = timeType;
+    return result;
+}
+
+bool IsOperator(char16_t first, char16_t second, int32_t* code, bool* twoCharacters) {
+    int32_t found = -1;
+    bool two = false;
+    switch (first) {
+        case u'+': found = 2; break;
+        case u'-': found = 3; break;
+        case u'*': found = 4; break;
+        case u'/': found = 5; break;
+        case u'=': found = 7; break;
+        case u'^': found = 14; break;
+        case u'&': found = 18; break;
+        case u'<':
+            if (second == u'>') found = 8, two = true;
+            else if (second == u'=') found = 12, two = true;
+            else found = 9;
+            break;
+        case u'>':
+            if (second == u'=') found = 11, two = true;
+            else found = 10;
+            break;
+        default: break;
+    }
+    if (twoCharacters) *twoCharacters = two;
+    if (found < 0) return false;
+    if (code) *code = found;
+    return true;
+}
+
+bool IsUnaryOperator(char16_t c, int32_t* code) {
+    int32_t found = c == u'-' ? 16 : c == u'+' ? 17 : -1;
+    if (found < 0) return false;
+    if (code) *code = found;
+    return true;
+}
+
+bool IsOperatorString(const String* text, int32_t* code) {
+    if (!text || text->length() == 0) return false;
+    const std::u16string_view t = text->view();
+    return IsOperator(t[0], t.size() > 1 ? t[1] : u'\0', code, nullptr);
+}
+
+bool IsUnaryOperatorString(const String* text, int32_t* code) {
+    if (!text || text->length() == 0) return false;
+    return IsUnaryOperator(text->view()[0], code);
+}
+
+Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed,
+                                  const String* column, bool rowFixed, const String* row) {
+    bool found = false;
+    Worksheet* target = TargetSheet(worksheet, sheetName, &found);
+    Ref<CellReference> reference = CellReference::cellReference(
+        worksheet, target, ToField(ColumnIndexOf(column)), ToField(RowIndexOf(row)), columnFixed, rowFixed);
+    if (!found || !target) reference->SetValid(false);
+    return reference;
+}
+
+Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, bool columnFixed1, const String* column1,
+                              bool rowFixed1, const String* row1, bool columnFixed2, const String* column2,
+                              bool rowFixed2, const String* row2) {
+    bool found = false;
+    Worksheet* target = TargetSheet(worksheet, sheetName, &found);
+    Ref<CellRange> range = CellRange::cellRange(worksheet, target, ToField(ColumnIndexOf(column1)),
+                                                ToField(RowIndexOf(row1)), ToField(ColumnIndexOf(column2)),
+                                                ToField(RowIndexOf(row2)), columnFixed1, rowFixed1, columnFixed2,
+                                                rowFixed2);
+    if (!found || !target) range->SetValid(false);
+    return range;
+}
+
+}  // namespace tsr::WorkbookHelper

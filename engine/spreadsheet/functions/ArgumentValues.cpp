@@ -1,0 +1,226 @@
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/foundation/NumericConversion.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/functions/DateOperations.h"
+#include "platform/foundation/TextServices.h"
+
+namespace tsr::ArgumentValues {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+constexpr double kDays1904To1900 = 1462.0;
+
+bool Present(CellBase* argument) { return !RR::IsNull(argument); }
+
+std::u16string Trimmed(const std::u16string& text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && text::IsWhiteSpace(text[begin])) ++begin;
+    while (end > begin && text::IsWhiteSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The whole text as a number, with the engine's decimal separator.
+bool WholeTextNumber(const std::u16string& text, double* value) {
+    const std::u16string trimmed = Trimmed(text);
+    if (trimmed.empty()) return false;
+    std::string ascii;
+    const char16_t point = RR::get_cDecimalSeparator();
+    for (char16_t c : trimmed) {
+        if (c == point) {
+            ascii.push_back('.');
+        } else if (c < 0x80 && (std::isdigit(static_cast<unsigned char>(c)) || c == u'+' || c == u'-' || c == u'e' ||
+                                c == u'E' || c == u'.')) {
+            ascii.push_back(static_cast<char>(c));
+        } else {
+            return false;
+        }
+    }
+    char* end = nullptr;
+    const double parsed = std::strtod(ascii.c_str(), &end);
+    if (end != ascii.c_str() + ascii.size()) return false;
+    *value = parsed;
+    return true;
+}
+
+// Digits at text[at, at + count) as a number; false when any is not a digit.
+bool Digits(const std::u16string& text, size_t at, size_t count, int64_t* value) {
+    if (at + count > text.size()) return false;
+    int64_t v = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return false;
+        v = v * 10 + (text[i] - u'0');
+    }
+    *value = v;
+    return true;
+}
+
+bool IsoSerial(const std::u16string& text, double* serial) {
+    int64_t y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
+    if (!Digits(text, 0, 4, &y) || text.size() < 10 || text[4] != u'-' || !Digits(text, 5, 2, &m) ||
+        text[7] != u'-' || !Digits(text, 8, 2, &d)) {
+        return false;
+    }
+    if (m < 1 || m > 12 || d < 1 || d > DateOperations::DaysInMonth(y, m)) return false;
+    if (text.size() > 10) {
+        if ((text[10] != u' ' && text[10] != u'T') || !Digits(text, 11, 2, &hh) || text.size() < 16 ||
+            text[13] != u':' || !Digits(text, 14, 2, &mm)) {
+            return false;
+        }
+        if (text.size() > 16 && (text[16] != u':' || !Digits(text, 17, 2, &ss) || text.size() != 19)) return false;
+        if (text.size() != 16 && text.size() != 19) return false;
+        if (hh > 23 || mm > 59 || ss > 59) return false;
+    }
+    *serial = DateOperations::SerialFromCivil({y, m, d}) + (hh * 3600 + mm * 60 + ss) / 86400.0;
+    return true;
+}
+
+// "14:05" or "14:05:09" as a fraction of a day.
+bool IsoTime(const std::u16string& text, double* serial) {
+    int64_t hh = 0, mm = 0, ss = 0;
+    const size_t colon = text.find(u':');
+    if (colon == 0 || colon > 2 || !Digits(text, 0, colon, &hh) || !Digits(text, colon + 1, 2, &mm)) return false;
+    const size_t rest = colon + 3;
+    if (text.size() != rest && (text.size() != rest + 3 || text[rest] != u':' || !Digits(text, rest + 1, 2, &ss))) {
+        return false;
+    }
+    if (hh > 23 || mm > 59 || ss > 59) return false;
+    *serial = (hh * 3600 + mm * 60 + ss) / 86400.0;
+    return true;
+}
+
+}  // namespace
+
+bool TakeErrorValue(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!Present(argument)) return false;
+    const int32_t type = argument->GetBaseType(stack, error);
+    if (error->HasError()) return true;
+    if (type != CellBase::CellTypeError) return false;
+    const double code = argument->GetNumberValue(stack, row, column, false, error);
+    if (!error->HasError()) error->SetErrorType(SaturatingCast<int32_t>(code));
+    return true;
+}
+
+std::u16string Text(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!Present(argument)) return std::u16string();
+    const int32_t type = argument->GetBaseType(stack, error);
+    if (error->HasError()) return std::u16string();
+    switch (type) {
+        case CellBase::CellTypeEmpty: return std::u16string();
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeDateTime: {
+            const double value = argument->GetNumberValue(stack, row, column, false, error);
+            if (error->HasError()) return std::u16string();
+            return CellFormat::newGeneralNumberString(value)->u16();
+        }
+        case CellBase::CellTypeLogical: {
+            const bool value = argument->GetLogicalValue(stack, row, column, error);
+            if (error->HasError()) return std::u16string();
+            return WorkbookHelper::GetLogicalValueText(value)->u16();
+        }
+        case CellBase::CellTypeError:
+            TakeErrorValue(argument, stack, row, column, error);
+            return std::u16string();
+        default: {
+            Ref<String> text = argument->newValue(nullptr, true, stack, row, column, error);
+            if (error->HasError() || !text) return std::u16string();
+            return text->u16();
+        }
+    }
+}
+
+double Number(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!Present(argument)) return 0.0;
+    const int32_t type = argument->GetBaseType(stack, error);
+    if (error->HasError()) return 0.0;
+    if (type == CellBase::CellTypeError) {
+        TakeErrorValue(argument, stack, row, column, error);
+        return 0.0;
+    }
+    if (type == CellBase::CellTypeText) {
+        const std::u16string text = Text(argument, stack, row, column, error);
+        double value = 0.0;
+        if (error->HasError()) return 0.0;
+        if (!WholeTextNumber(text, &value)) {
+            error->SetInvalidValue();
+            return 0.0;
+        }
+        return value;
+    }
+    const double value = argument->GetNumberValue(stack, row, column, false, error);
+    return error->HasError() ? 0.0 : value;
+}
+
+bool Logical(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!Present(argument)) return false;
+    const int32_t type = argument->GetBaseType(stack, error);
+    if (error->HasError()) return false;
+    if (type == CellBase::CellTypeText) {
+        const std::u16string text = Text(argument, stack, row, column, error);
+        if (text::EqualIgnoringCase(text, u"TRUE")) return true;
+        if (text::EqualIgnoringCase(text, u"FALSE")) return false;
+        if (!error->HasError()) error->SetInvalidValue();
+        return false;
+    }
+    return Number(argument, stack, row, column, error) != 0.0;
+}
+
+bool NumberFromText(const std::u16string& text, double* value) { return WholeTextNumber(text, value); }
+
+bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber) {
+    const std::u16string trimmed = Trimmed(text);
+    if (trimmed.empty()) return false;
+    int32_t displayType = 0, dateType = 0, timeType = 0;
+    const Ref<String> source = String::create(trimmed);
+    if (Ref<Date> date = WorkbookHelper::DateTimeFromString(source, &displayType, &dateType, &timeType)) {
+        *serial = RR::DateAsNumber(date, false);
+        return true;
+    }
+    return IsoSerial(trimmed, serial) || IsoTime(trimmed, serial) || (allowNumber && WholeTextNumber(trimmed, serial));
+}
+
+double To1900(CellBase* argument, double serial) {
+    return (Present(argument) && argument->Use1904DateSystem()) ? serial + kDays1904To1900 : serial;
+}
+
+double From1900(CellBase* argument, double serial) {
+    return (Present(argument) && argument->Use1904DateSystem()) ? serial - kDays1904To1900 : serial;
+}
+
+double DateSerial(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!Present(argument)) return 0.0;
+    const int32_t type = argument->GetBaseType(stack, error);
+    if (error->HasError()) return 0.0;
+    double serial = 0.0;
+    if (type == CellBase::CellTypeText) {
+        const std::u16string text = Text(argument, stack, row, column, error);
+        if (error->HasError()) return 0.0;
+        if (!SerialFromText(text, &serial, true)) {
+            error->SetInvalidValue();
+            return 0.0;
+        }
+    } else {
+        serial = Number(argument, stack, row, column, error);
+        if (error->HasError()) return 0.0;
+        serial = To1900(argument, serial);
+    }
+    if (!(serial >= 0.0) || !std::isfinite(serial)) {
+        error->SetInvalidNumber();
+        return 0.0;
+    }
+    return serial;
+}
+
+}  // namespace tsr::ArgumentValues

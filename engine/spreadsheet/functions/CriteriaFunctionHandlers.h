@@ -1,0 +1,44 @@
+#pragma once
+// The handlers of COUNTIF and SUMIF: the call iterator forms the criterion once per call from the
+// criteria argument as written; the work is CriteriaFunctions'.
+#include "engine/spreadsheet/cells/CellCriteria.h"
+#include "engine/spreadsheet/functions/FamilyFunctionHandler.h"
+
+namespace tsr {
+
+class CriteriaArgumentIterator final : public CollectedArgumentIterator {
+public:
+    CriteriaArgumentIterator(FunctionHandler* handler, Array* args, int32_t count);
+    // Forms the criterion from the second written argument.
+    void SetupCritera();
+    CellCriteria* GetCriteria() const { return m_pCriteria.get(); }
+
+private:
+    Ref<CellCriteria> m_pCriteria;  // null when the argument forms none
+};
+
+class CriteriaFunctionHandler : public FamilyFunctionHandler {
+public:
+    using FamilyFunctionHandler::FamilyFunctionHandler;
+    Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
+};
+
+// COUNTIF(range, criteria): the range opened into its cells.
+class CountIfFunctionHandler final : public CriteriaFunctionHandler {
+public:
+    using CriteriaFunctionHandler::CriteriaFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
+// SUMIF(range, criteria, sum_range): ranges as written.
+class SumIfFunctionHandler final : public CriteriaFunctionHandler {
+public:
+    using CriteriaFunctionHandler::CriteriaFunctionHandler;
+
+protected:
+    double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
+};
+
+}  // namespace tsr

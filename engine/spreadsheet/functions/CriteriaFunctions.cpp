@@ -1,0 +1,177 @@
+#include "engine/spreadsheet/functions/CriteriaFunctions.h"
+
+#include <algorithm>
+
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "platform/foundation/TextServices.h"
+
+namespace tsr::CriteriaFunctions {
+
+namespace AV = ArgumentValues;
+namespace RR = RirizoReruzu;
+
+namespace {
+
+int32_t ErrorCodeOfText(std::u16string_view text) {
+    static const struct {
+        const char16_t* text;
+        int32_t code;
+    } kErrors[] = {{u"#NULL!", 1},  {u"#DIV/0!", 2}, {u"#VALUE!", 3}, {u"#REF!", 4},
+                   {u"#NAME?", 5},  {u"#NUM!", 6},   {u"#N/A", 7}};
+    for (const auto& e : kErrors) {
+        if (text::EqualIgnoringCase(text, e.text)) return e.code;
+    }
+    return 0;
+}
+
+// The top-left corner and the sheet of a reference or range argument; false for anything else.
+bool Corner(CellBase* value, Worksheet** sheet, uint32_t* row, uint32_t* column) {
+    if (RR::IsNull(value)) return false;
+    if (value->GetType() == CellBase::ValueKindReference) {
+        auto* reference = static_cast<CellReference*>(value);
+        *sheet = reference->GetRefWorksheet();
+        *row = static_cast<uint32_t>(std::max(reference->GetRow(), 0));
+        *column = static_cast<uint32_t>(std::max(reference->GetCol(), 0));
+        return reference->GetValid();
+    }
+    if (value->GetType() == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(value);
+        *sheet = range->GetRefWorksheet();
+        *row = range->GetTopRow();
+        *column = range->GetLeftCol();
+        return range->GetValid();
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t GetOperatorType(const String* text, Ref<String>* operand) {
+    const std::u16string_view t = text ? text->view() : std::u16string_view();
+    struct Operator {
+        std::u16string_view symbol;
+        int32_t type;
+    };
+    static const Operator kOperators[] = {{u">=", CellCriteria::CriteriaGreaterEqual},
+                                          {u"<=", CellCriteria::CriteriaLessEqual},
+                                          {u"<>", CellCriteria::CriteriaNotEqual},
+                                          {u">", CellCriteria::CriteriaGreater},
+                                          {u"<", CellCriteria::CriteriaLess},
+                                          {u"=", CellCriteria::CriteriaEqual}};
+    for (const Operator& op : kOperators) {
+        if (t.starts_with(op.symbol)) {
+            *operand = String::create(t.substr(op.symbol.size()));
+            return op.type;
+        }
+    }
+    *operand = String::create(t);
+    return -1;
+}
+
+Ref<CellCriteria> CriteriaFromText(const String* text) {
+    Ref<String> operand;
+    int32_t type = GetOperatorType(text, &operand);
+    if (type < 0) type = CellCriteria::CriteriaEqual;
+    const std::u16string& o = operand->u16();
+    if (o.empty()) return make<CellCriteria>(type, CellBase::CellTypeEmpty, 0.0);
+    double value = 0.0;
+    if (AV::NumberFromText(o, &value)) return make<CellCriteria>(type, CellBase::CellTypeNumber, value);
+    if (text::EqualIgnoringCase(o, u"TRUE")) return make<CellCriteria>(type, CellBase::CellTypeLogical, 1.0);
+    if (text::EqualIgnoringCase(o, u"FALSE")) return make<CellCriteria>(type, CellBase::CellTypeLogical, 0.0);
+    if (const int32_t code = ErrorCodeOfText(o)) return make<CellCriteria>(type, CellBase::CellTypeError, code);
+    if (AV::SerialFromText(o, &value, false)) return make<CellCriteria>(type, CellBase::CellTypeDateTime, value);
+    if (type == CellCriteria::CriteriaEqual) type = CellCriteria::CriteriaMatch;
+    if (type == CellCriteria::CriteriaNotEqual) type = CellCriteria::CriteriaNoMatch;
+    return make<CellCriteria>(type, operand);
+}
+
+Ref<CellCriteria> CriteriaFromArgument(CellBase* argument, MutableArray* stack) {
+    if (RR::IsNull(argument) || argument->GetType() == CellBase::ValueKindRange ||
+        argument->GetType() == CellBase::ValueKindArray) {
+        return nullptr;
+    }
+    // A fresh stack: the criterion does not depend on the cells being tested.
+    (void)stack;
+    Ref<MutableArray> fresh = MutableArray::create();
+    WorksheetError error;
+    const int32_t type = argument->GetBaseType(fresh, &error);
+    if (type == CellBase::CellTypeText) {
+        Ref<String> text = argument->newValue(nullptr, true, fresh, 0, 0, &error);
+        if (error.HasError()) return nullptr;
+        return CriteriaFromText(text);
+    }
+    if (type == CellBase::BaseTypeUnset) return nullptr;
+    const double value = argument->GetNumberValue(fresh, 0, 0, false, &error);
+    // An empty criteria cell stands for 0.
+    if (type == CellBase::CellTypeEmpty) return make<CellCriteria>(CellCriteria::CriteriaEqual, CellBase::CellTypeNumber, 0.0);
+    return make<CellCriteria>(CellCriteria::CriteriaEqual, type, value);
+}
+
+double CountIf(const FunctionCall& call, CellCriteria* criteria) {
+    if (!criteria) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    double count = 0.0;
+    for (size_t i = 0; i + 1 < call.Count(); ++i) {
+        if (criteria->Match(call.args[i], call.stack)) count += 1.0;
+    }
+    return count;
+}
+
+double SumIf(const FunctionCall& call, CellCriteria* criteria) {
+    if (!criteria) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    Worksheet* sumSheet = nullptr;
+    uint32_t sumRow = 0, sumColumn = 0;
+    const bool hasSumRange = call.Count() >= 3;
+    if (hasSumRange && !Corner(call.At(2), &sumSheet, &sumRow, &sumColumn)) {
+        call.error->SetInvalidArgs();
+        return 0.0;
+    }
+    Worksheet* sheet = nullptr;
+    uint32_t top = 0, left = 0;
+    CellBase* source = call.At(0);
+    if (!Corner(source, &sheet, &top, &left)) {
+        call.error->SetInvalidArgs();
+        return 0.0;
+    }
+    if (!sheet) return 0.0;
+    double sum = 0.0;
+    auto visit = [&](uint32_t row, uint32_t column) {
+        const Ref<Cell> cell = sheet->GetCell(column, row);
+        if (!criteria->Match(cell, call.stack)) return true;
+        Ref<Cell> summed = cell;
+        if (hasSumRange) {
+            const uint64_t r = static_cast<uint64_t>(sumRow) + (row - top);
+            const uint64_t c = static_cast<uint64_t>(sumColumn) + (column - left);
+            summed = (sumSheet && r < Worksheet::kMaxRows && c < Worksheet::kMaxCols)
+                         ? sumSheet->GetCell(static_cast<uint32_t>(c), static_cast<uint32_t>(r))
+                         : nullptr;
+        }
+        if (!summed) return true;
+        WorksheetError error;
+        const int32_t type = summed->GetBaseType(call.stack, &error);
+        if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) return true;
+        const double value = summed->GetNumberValue(call.stack, call.row, call.column, false, &error);
+        if (!error.HasError()) sum += value;
+        return true;
+    };
+    if (source->GetType() == CellBase::ValueKindReference) {
+        visit(top, left);
+    } else {
+        // Positions past the sheet's stored cells are empty: they add nothing whatever matches.
+        static_cast<CellRange*>(source)->ForEachStoredPosition(sheet->GetRowCount(), sheet->GetColCount(), visit);
+    }
+    return sum;
+}
+
+}  // namespace tsr::CriteriaFunctions

@@ -1,0 +1,32 @@
+#pragma once
+// COUNTIF and SUMIF computed from a whole call, and the forming of their criterion.
+#include <cstdint>
+
+#include "engine/spreadsheet/cells/CellCriteria.h"
+#include "engine/spreadsheet/functions/FunctionCall.h"
+
+namespace tsr {
+class CellBase;
+}
+
+namespace tsr::CriteriaFunctions {
+
+inline constexpr int32_t kSUMIF = 40;
+inline constexpr int32_t kCOUNTIF = 41;
+
+// The comparison type of the operator that begins the text (">=", "<=", "<>", ">", "<", "="), with
+// the rest of the text as the operand; -1 (and the whole text) without one.
+int32_t GetOperatorType(const String* text, Ref<String>* operand);
+// A criterion from a text such as ">=10", "<>apple", "app*", "TRUE", "#N/A", "2020-01-31" or "".
+Ref<CellCriteria> CriteriaFromText(const String* text);
+// The criterion a criteria argument (as written) stands for: a text is parsed as above, any
+// other value means equality with it (an empty cell counts as 0). Null for a range or no argument.
+Ref<CellCriteria> CriteriaFromArgument(CellBase* argument, MutableArray* stack);
+
+// COUNTIF over the iterated cells (every argument but the last, which is the criteria argument).
+double CountIf(const FunctionCall& call, CellCriteria* criteria);
+// SUMIF over the written arguments: the range, the criteria, and an optional sum range that
+// grows from its top-left cell to the size of the range.
+double SumIf(const FunctionCall& call, CellCriteria* criteria);
+
+}  // namespace tsr::CriteriaFunctions

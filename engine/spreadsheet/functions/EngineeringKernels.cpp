@@ -1,0 +1,124 @@
+#include "engine/spreadsheet/functions/EngineeringKernels.h"
+
+#include <cmath>
+#include <exception>
+
+#include "engine/spreadsheet/WorksheetError.h"
+
+namespace tsr::FunctionKernels {
+
+namespace {
+
+constexpr int32_t kNum = WorksheetError::ErrorNum;
+constexpr int32_t kMaxDigits = 10;
+
+int32_t DigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'z') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'Z') return c - u'A' + 10;
+    return 99;
+}
+
+// The order as a whole number, or -1 when it is refused.
+double BesselOrder(double n) {
+    if (std::isnan(n) || n < 0) return -1;
+    n = std::trunc(n);
+    return n > kMaxBesselOrder ? -1 : n;
+}
+
+// The library's Bessel functions throw when a series does not settle; that is "#NUM!" here too.
+template <typename F>
+KernelResult Guarded(F compute) {
+    try {
+        return Checked(compute());
+    } catch (const std::exception&) {
+        return Failure(kNum);
+    }
+}
+
+}  // namespace
+
+int32_t BaseBits(int32_t base) {
+    switch (base) {
+        case 2: return 10;
+        case 8: return 30;
+        case 16: return 40;
+        default: return 0;
+    }
+}
+
+KernelResult ParseBaseText(std::u16string_view text, int32_t base) {
+    const int32_t bits = BaseBits(base);
+    if (bits == 0 || text.size() > kMaxDigits) return Failure(kNum);
+    int64_t value = 0;
+    for (char16_t c : text) {
+        const int32_t digit = DigitValue(c);
+        if (digit >= base) return Failure(kNum);
+        value = value * base + digit;
+    }
+    // Ten digits hold the full width: the top bit is the sign.
+    if (text.size() == kMaxDigits && value >= (int64_t{1} << (bits - 1))) value -= int64_t{1} << bits;
+    return Value(static_cast<double>(value));
+}
+
+int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places, std::u16string* text) {
+    const int32_t bits = BaseBits(base);
+    if (bits == 0 || std::isnan(value) || (hasPlaces && std::isnan(places))) return kNum;
+    value = std::trunc(value);
+    const double limit = static_cast<double>(int64_t{1} << (bits - 1));
+    if (value < -limit || value >= limit) return kNum;
+    int64_t whole = static_cast<int64_t>(value);
+    const bool negative = whole < 0;
+    if (negative) whole += int64_t{1} << bits;
+    std::u16string digits;
+    do {
+        const int32_t digit = static_cast<int32_t>(whole % base);
+        digits.insert(digits.begin(), static_cast<char16_t>(digit < 10 ? u'0' + digit : u'A' + digit - 10));
+        whole /= base;
+    } while (whole != 0);
+    if (hasPlaces) {
+        const double wanted = std::trunc(places);
+        if (!(wanted >= 0 && wanted <= kMaxDigits)) return kNum;
+        if (!negative) {
+            if (wanted < static_cast<double>(digits.size())) return kNum;
+            digits.insert(0, static_cast<size_t>(wanted) - digits.size(), u'0');
+        }
+    }
+    if (text) *text = std::move(digits);
+    return 0;
+}
+
+KernelResult BesselJ(double x, double n) {
+    const double order = BesselOrder(n);
+    if (order < 0 || !std::isfinite(x)) return Failure(kNum);
+    // J(n, -x) = (-1)^n J(n, x).
+    const bool negate = x < 0 && std::fmod(order, 2.0) == 1.0;
+    KernelResult result = Guarded([&] { return std::cyl_bessel_j(order, std::abs(x)); });
+    if (result.ok() && negate) result.value = -result.value;
+    return result;
+}
+
+KernelResult BesselY(double x, double n) {
+    const double order = BesselOrder(n);
+    if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(kNum);
+    return Guarded([&] { return std::cyl_neumann(order, x); });
+}
+
+KernelResult BesselI(double x, double n) {
+    const double order = BesselOrder(n);
+    if (order < 0 || !std::isfinite(x)) return Failure(kNum);
+    if (x == 0.0) return Value(order == 0 ? 1.0 : 0.0);
+    // I(n, -x) = (-1)^n I(n, x).
+    const bool negate = x < 0 && std::fmod(order, 2.0) == 1.0;
+    KernelResult result = Guarded([&] { return std::cyl_bessel_i(order, std::abs(x)); });
+    if (result.ok() && negate) result.value = -result.value;
+    return result;
+}
+
+KernelResult BesselK(double x, double n) {
+    const double order = BesselOrder(n);
+    if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(kNum);
+    return Guarded([&] { return std::cyl_bessel_k(order, x); });
+}
+
+}  // namespace tsr::FunctionKernels

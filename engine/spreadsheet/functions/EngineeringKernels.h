@@ -1,0 +1,32 @@
+#pragma once
+// Numeric kernels of the engineering worksheet functions: conversions between binary, octal,
+// decimal and hexadecimal texts of at most 10 digits (10-digit texts are two's complement), and the
+// Bessel functions J, Y, I and K of whole order.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/spreadsheet/functions/KernelResult.h"
+
+namespace tsr::FunctionKernels {
+
+// Bits of a 10-digit text in the base: 10 for binary (2), 30 for octal (8), 40 for hexadecimal (16).
+int32_t BaseBits(int32_t base);
+// Value of a text of at most 10 digits of the base; the empty text is 0. "#NUM!" for a longer text
+// or a foreign character.
+KernelResult ParseBaseText(std::u16string_view text, int32_t base);
+// Text of a value (truncated to a whole number) in the base, with the fewest digits. With places,
+// the text is padded with zeros to that many digits; "#NUM!" when it needs more, or places lies
+// outside 0 to 10. A negative value is written as 10 two's complement digits and ignores places.
+// Values outside the range of 10 digits give "#NUM!". Returns the error code (0 on success).
+int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places, std::u16string* text);
+
+// The largest order the Bessel functions accept; their recurrences take time proportional to it.
+inline constexpr double kMaxBesselOrder = 100000.0;
+// BESSELJ, BESSELY, BESSELI, BESSELK of x and the order n (truncated; below 0 is "#NUM!").
+KernelResult BesselJ(double x, double n);
+KernelResult BesselY(double x, double n);
+KernelResult BesselI(double x, double n);
+KernelResult BesselK(double x, double n);
+
+}  // namespace tsr::FunctionKernels

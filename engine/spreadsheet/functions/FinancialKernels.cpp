@@ -1,0 +1,227 @@
+#include "engine/spreadsheet/functions/FinancialKernels.h"
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/foundation/RirizoReruzu_Financial.h"
+#include "engine/spreadsheet/WorksheetError.h"
+
+namespace tsr::FunctionKernels {
+
+namespace {
+
+constexpr int32_t kNum = WorksheetError::ErrorNum;
+constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
+constexpr int32_t kNewtonSteps = 100;
+constexpr int32_t kBisectionSteps = 300;
+
+// A function of the rate and its derivative.
+using RateFunction = std::function<void(double rate, double* value, double* slope)>;
+
+double Evaluate(const RateFunction& f, double rate) {
+    double value = 0.0, slope = 0.0;
+    f(rate, &value, &slope);
+    return value;
+}
+
+// Newton's method from the guess, for at most kNewtonSteps steps; NaN when it does not settle on a
+// rate above -1.
+double NewtonRoot(const RateFunction& f, double guess) {
+    double rate = guess;
+    for (int32_t i = 0; i < kNewtonSteps; ++i) {
+        double value = 0.0, slope = 0.0;
+        f(rate, &value, &slope);
+        if (!std::isfinite(value) || !std::isfinite(slope) || slope == 0.0) return NAN;
+        const double next = rate - value / slope;
+        if (!std::isfinite(next) || next <= -1.0) return NAN;
+        if (std::abs(next - rate) <= 1e-12 * std::max(1.0, std::abs(next))) return next;
+        rate = next;
+    }
+    return NAN;
+}
+
+// A sign change of f on a ladder of rates above -1, nearest to the guess first, then bisection.
+double BracketedRoot(const RateFunction& f, double guess) {
+    static const double kLadder[] = {-0.999999, -0.99, -0.9, -0.75, -0.5, -0.25, -0.1, 0.0, 0.05, 0.1, 0.2,
+                                     0.35, 0.5, 0.75, 1.0, 2.0, 5.0, 10.0, 100.0, 1000.0, 1e6};
+    double bestLow = NAN, bestHigh = NAN, bestDistance = INFINITY;
+    constexpr size_t count = sizeof kLadder / sizeof kLadder[0];
+    double previous = Evaluate(f, kLadder[0]);
+    for (size_t i = 1; i < count; ++i) {
+        const double current = Evaluate(f, kLadder[i]);
+        if (std::isfinite(previous) && std::isfinite(current) && (previous < 0) != (current < 0)) {
+            const double middle = (kLadder[i - 1] + kLadder[i]) / 2;
+            if (std::abs(middle - guess) < bestDistance) {
+                bestDistance = std::abs(middle - guess);
+                bestLow = kLadder[i - 1];
+                bestHigh = kLadder[i];
+            }
+        }
+        previous = current;
+    }
+    if (std::isnan(bestLow)) return NAN;
+    double low = bestLow, high = bestHigh;
+    double lowValue = Evaluate(f, low);
+    for (int32_t i = 0; i < kBisectionSteps; ++i) {
+        const double middle = (low + high) / 2;
+        if (middle == low || middle == high) break;
+        const double middleValue = Evaluate(f, middle);
+        if (middleValue == 0.0) return middle;
+        if ((middleValue < 0) == (lowValue < 0)) {
+            low = middle;
+            lowValue = middleValue;
+        } else {
+            high = middle;
+        }
+    }
+    // Polish the bracketed root with Newton; keep the bisection's answer when that fails.
+    const double polished = NewtonRoot(f, (low + high) / 2);
+    return std::isfinite(polished) && polished >= bestLow && polished <= bestHigh ? polished : (low + high) / 2;
+}
+
+KernelResult SolveRate(const RateFunction& f, double guess, double scale) {
+    double rate = NewtonRoot(f, guess);
+    if (std::isnan(rate)) rate = BracketedRoot(f, guess);
+    if (std::isnan(rate)) return Failure(kNum);
+    // A rate only counts when it solves the equation to the precision of the figures involved.
+    const double residual = Evaluate(f, rate);
+    if (!std::isfinite(residual) || std::abs(residual) > 1e-7 * std::max(1.0, scale)) return Failure(kNum);
+    return Checked(rate);
+}
+
+bool HasBothSigns(std::span<const double> values) {
+    bool positive = false, negative = false;
+    for (double v : values) {
+        positive = positive || v > 0;
+        negative = negative || v < 0;
+    }
+    return positive && negative;
+}
+
+double MagnitudeOf(std::span<const double> values) {
+    double scale = 0.0;
+    for (double v : values) scale = std::max(scale, std::abs(v));
+    return scale;
+}
+
+// Present value of flows at times t (in periods) and its derivative by the rate.
+void PresentValue(std::span<const double> values, const std::vector<double>& times, double rate, double* value,
+                  double* slope) {
+    double sum = 0.0, derivative = 0.0;
+    const double q = 1.0 + rate;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double discount = std::pow(q, -times[i]);
+        sum += values[i] * discount;
+        derivative -= times[i] * values[i] * discount / q;
+    }
+    *value = sum;
+    *slope = derivative;
+}
+
+bool DayTimes(std::span<const double> days, std::vector<double>* times) {
+    times->clear();
+    if (days.empty()) return true;
+    const double first = std::floor(days[0]);
+    for (double day : days) {
+        if (!std::isfinite(day) || std::floor(day) < first) return false;
+        times->push_back((std::floor(day) - first) / 365.0);
+    }
+    return true;
+}
+
+}  // namespace
+
+KernelResult Pmt(double rate, double periods, double presentValue, double futureValue, bool type) {
+    if (periods == 0.0) return Failure(kDiv0);
+    return Checked(RirizoReruzu::Payment(rate, periods, presentValue, futureValue, type));
+}
+
+KernelResult Pv(double rate, double periods, double payment, double futureValue, bool type) {
+    if (periods == 0.0) return Failure(kDiv0);
+    return Checked(RirizoReruzu::PrincipleValue(rate, periods, payment, futureValue, type));
+}
+
+KernelResult Fv(double rate, double periods, double payment, double presentValue, bool type) {
+    if (periods == 0.0) return Failure(kDiv0);
+    return Checked(RirizoReruzu::FutureValue(rate, periods, payment, presentValue, type));
+}
+
+KernelResult Nper(double rate, double payment, double presentValue, double futureValue, bool type) {
+    if (rate <= -1) return Failure(kNum);
+    if (rate == 0.0) {
+        if (payment == 0.0) return Failure(kDiv0);
+        return Checked((-presentValue - futureValue) / payment);
+    }
+    const double t = type ? 1.0 : 0.0;
+    const double d = rate * presentValue + payment * (1 + rate * t);
+    const double n = payment * (1 + rate * t) - rate * futureValue;
+    if (d == 0.0) return Failure(kDiv0);
+    if (n == 0.0 || (d < 0 && n > 0) || (d > 0 && n < 0)) return Failure(kNum);
+    return Checked(std::log(n / d) / std::log1p(rate));
+}
+
+KernelResult Rate(double periods, double payment, double presentValue, double futureValue, bool type, double guess) {
+    if (periods == 0.0) return Failure(kDiv0);
+    if (!std::isfinite(periods) || !std::isfinite(guess)) return Failure(kNum);
+    if (guess == 0.0) guess = 0.1;
+    const double t = type ? 1.0 : 0.0;
+    // The balance after the last period: pv (1+r)^n + pmt (1+rt) ((1+r)^n - 1) / r + fv.
+    const RateFunction balance = [=](double r, double* value, double* slope) {
+        if (std::abs(r) < 1e-12) {
+            *value = presentValue + payment * periods + futureValue;
+            *slope = presentValue * periods + payment * (periods * (periods - 1) / 2 + t * periods);
+            return;
+        }
+        // (1+r)^n - 1 through expm1 and log1p, which keep their precision for rates near 0.
+        const double growth = std::expm1(periods * std::log1p(r));
+        const double a = growth + 1;
+        const double da = periods * a / (1 + r);
+        const double annuity = growth / r;
+        const double dAnnuity = (da * r - growth) / (r * r);
+        *value = presentValue * a + payment * (1 + r * t) * annuity + futureValue;
+        *slope = presentValue * da + payment * (t * annuity + (1 + r * t) * dAnnuity);
+    };
+    const double scale = std::max({std::abs(presentValue), std::abs(futureValue), std::abs(payment * periods)});
+    return SolveRate(balance, guess, scale);
+}
+
+KernelResult Npv(double rate, std::span<const double> values) {
+    if (rate == -1.0) return Failure(kNum);
+    double sum = 0.0;
+    double discount = 1.0;
+    for (double v : values) {
+        discount /= 1 + rate;
+        sum += v * discount;
+    }
+    return Checked(sum);
+}
+
+KernelResult Xnpv(double rate, std::span<const double> values, std::span<const double> days) {
+    if (rate == -1.0 || values.size() != days.size()) return Failure(kNum);
+    std::vector<double> times;
+    if (!DayTimes(days, &times)) return Failure(kNum);
+    double value = 0.0, slope = 0.0;
+    PresentValue(values, times, rate, &value, &slope);
+    return Checked(value);
+}
+
+KernelResult Irr(std::span<const double> values, double guess) {
+    if (!HasBothSigns(values) || !std::isfinite(guess) || guess <= -1) return Failure(kNum);
+    std::vector<double> times(values.size());
+    for (size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i);
+    const RateFunction f = [&](double r, double* value, double* slope) { PresentValue(values, times, r, value, slope); };
+    return SolveRate(f, guess, MagnitudeOf(values));
+}
+
+KernelResult Xirr(std::span<const double> values, std::span<const double> days, double guess) {
+    if (values.size() != days.size() || !HasBothSigns(values) || !std::isfinite(guess) || guess <= -1) {
+        return Failure(kNum);
+    }
+    std::vector<double> times;
+    if (!DayTimes(days, &times)) return Failure(kNum);
+    const RateFunction f = [&](double r, double* value, double* slope) { PresentValue(values, times, r, value, slope); };
+    return SolveRate(f, guess, MagnitudeOf(values));
+}
+
+}  // namespace tsr::FunctionKernels

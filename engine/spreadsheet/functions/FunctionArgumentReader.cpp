@@ -1,0 +1,126 @@
+#include "engine/spreadsheet/functions/FunctionArgumentReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/CellBase.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+bool FunctionArgumentReader::HasError() const { return error && error->HasError(); }
+
+void FunctionArgumentReader::Fail(int32_t code) const {
+    if (error) error->SetErrorType(code);
+}
+
+int32_t FunctionArgumentReader::BaseType(CellBase* cell) const {
+    if (!cell) return CellBase::BaseTypeUnset;
+    auto probe = make<WorksheetError>();
+    return cell->GetBaseType(stack, probe.get());
+}
+
+FunctionArgumentReader::Take FunctionArgumentReader::Classify(CellBase* cell, Rule rule) const {
+    if (!cell) return Take::Skip;
+    switch (BaseType(cell)) {
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeDateTime: return Take::Number;
+        case CellBase::CellTypeError: return Take::Error;
+        case CellBase::CellTypeText: return rule == Rule::AllValues ? Take::Zero : Take::Skip;
+        case CellBase::CellTypeLogical: return rule == Rule::AllValues ? Take::Logical : Take::Skip;
+        case CellBase::CellTypeEmpty: return Take::Skip;
+        default: return Take::Error;  // a value that cannot be computed: reading it reports why
+    }
+}
+
+bool FunctionArgumentReader::Number(CellBase* cell, double* value, bool strict) const {
+    *value = 0.0;
+    if (!cell) return true;
+    auto own = make<WorksheetError>();
+    const double number = cell->GetNumberValue(stack, row, column, strict || textIsInvalid, own.get());
+    if (own->HasError()) {
+        Fail(own->GetErrorType());
+        return false;
+    }
+    // An error constant reads as its code without reporting it; a consumer of numbers reports it.
+    if (BaseType(cell) == CellBase::CellTypeError) {
+        Fail(static_cast<int32_t>(number));
+        return false;
+    }
+    *value = number;
+    return true;
+}
+
+bool FunctionArgumentReader::ParseNumberText(const String* text, double* value) {
+    if (!text) return false;
+    std::string ascii;
+    const char16_t decimal = RirizoReruzu::get_cDecimalSeparator();
+    for (char16_t c : text->view()) {
+        if (c >= 0x80) return false;
+        ascii.push_back(c == decimal ? '.' : static_cast<char>(c));
+    }
+    const size_t first = ascii.find_first_not_of(' ');
+    const size_t last = ascii.find_last_not_of(' ');
+    if (first == std::string::npos) return false;
+    const char* begin = ascii.data() + first;
+    const char* end = ascii.data() + last + 1;
+    if (*begin == '+') ++begin;
+    double parsed = 0.0;
+    const auto [ptr, ec] = std::from_chars(begin, end, parsed);
+    if (ec != std::errc() || ptr != end || !std::isfinite(parsed)) return false;
+    *value = parsed;
+    return true;
+}
+
+bool FunctionArgumentReader::ListValue(CellBase* cell, Rule rule, double* value, bool direct) const {
+    *value = 0.0;
+    if (direct && cell) {
+        switch (BaseType(cell)) {
+            case CellBase::CellTypeEmpty: return false;
+            case CellBase::CellTypeLogical: return ListValue(cell, Rule::AllValues, value, false);
+            case CellBase::CellTypeText: {
+                auto own = make<WorksheetError>();
+                Ref<String> text = cell->newValue(nullptr, false, stack, row, column, own.get());
+                if (own->HasError()) {
+                    Fail(own->GetErrorType());
+                    return false;
+                }
+                if (ParseNumberText(text.get(), value)) return true;
+                Fail(WorksheetError::ErrorValue);
+                return false;
+            }
+            default: break;
+        }
+    }
+    switch (Classify(cell, rule)) {
+        case Take::Skip: return false;
+        case Take::Zero: return true;
+        case Take::Logical: {
+            auto own = make<WorksheetError>();
+            const bool logical = cell->GetLogicalValue(stack, row, column, own.get());
+            if (own->HasError()) {
+                Fail(own->GetErrorType());
+                return false;
+            }
+            *value = logical ? 1.0 : 0.0;
+            return true;
+        }
+        case Take::Number:
+        case Take::Error: return Number(cell, value, false);
+    }
+    return false;
+}
+
+void FunctionArgumentReader::Deliver(const FunctionKernels::KernelResult& result, double* runningResult) const {
+    if (!result.ok()) {
+        Fail(result.error);
+        if (runningResult) *runningResult = 0.0;
+        return;
+    }
+    if (runningResult) *runningResult = result.value;
+}
+
+}  // namespace tsr

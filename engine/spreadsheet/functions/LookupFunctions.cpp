@@ -1,0 +1,311 @@
+#include "engine/spreadsheet/functions/LookupFunctions.h"
+
+#include <algorithm>
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellCriteria.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/functions/LookupOperations.h"
+#include "engine/spreadsheet/functions/TextOperations.h"
+
+namespace tsr::LookupFunctions {
+
+namespace AV = ArgumentValues;
+namespace RR = RirizoReruzu;
+
+namespace {
+
+double NumberAt(const FunctionCall& call, size_t index) {
+    return AV::Number(call.At(index), call.stack, call.row, call.column, call.error);
+}
+
+bool Failed(const FunctionCall& call) { return call.error->HasError(); }
+
+int32_t KindOf(CellBase* value) { return RR::IsNull(value) ? CellBase::ValueKindNone : value->GetType(); }
+
+// Values that MATCH compares with each other: numbers with dates, texts, logical values.
+enum class Family { None, Number, Text, Logical };
+
+Family FamilyOf(int32_t baseType) {
+    switch (baseType) {
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeDateTime: return Family::Number;
+        case CellBase::CellTypeText: return Family::Text;
+        case CellBase::CellTypeLogical: return Family::Logical;
+        default: return Family::None;
+    }
+}
+
+// The sought value, read once, and its comparison with each candidate.
+class Sought {
+public:
+    Sought(CellBase* value, int32_t baseType, int32_t matchType, const FunctionCall& call)
+        : m_family(FamilyOf(baseType)), m_matchType(matchType), m_call(call) {
+        switch (m_family) {
+            case Family::Number: m_number = NumberAt(call, 0); break;
+            case Family::Text: {
+                m_text = String::create(AV::Text(value, call.stack, call.row, call.column, call.error));
+                const std::u16string_view t = m_text->view();
+                if (matchType == 0 && t.find_first_of(u"*?~") != std::u16string_view::npos) {
+                    m_pattern = make<CellCriteria>(CellCriteria::CriteriaMatch, m_text);
+                }
+                break;
+            }
+            case Family::Logical: m_logical = value->GetLogicalValue(call.stack, call.row, call.column, call.error); break;
+            default: break;
+        }
+    }
+
+    // -1, 0 or 1 (sought below, equal to, above the candidate); false when the candidate is of
+    // another family, empty or unreadable (it is passed over).
+    bool Compare(CellBase* candidate, int32_t* c) const {
+        if (RR::IsNull(candidate)) return false;
+        WorksheetError error;
+        const int32_t type = candidate->GetBaseType(m_call.stack, &error);
+        if (error.HasError() || FamilyOf(type) != m_family) return false;
+        switch (m_family) {
+            case Family::Number: {
+                const double value = candidate->GetNumberValue(m_call.stack, m_call.row, m_call.column, false, &error);
+                *c = RR::CompareDoubles(m_number, value);
+                break;
+            }
+            case Family::Text: {
+                Ref<String> value = candidate->newValue(nullptr, true, m_call.stack, m_call.row, m_call.column, &error);
+                if (m_pattern) {
+                    *c = m_pattern->WildcardMatchText(value) ? 0 : 1;
+                } else {
+                    *c = RR::CompareStringsNoCase(m_text, value);
+                }
+                break;
+            }
+            case Family::Logical:
+                *c = RR::CompareBooleans(m_logical,
+                                         candidate->GetLogicalValue(m_call.stack, m_call.row, m_call.column, &error));
+                break;
+            default: return false;
+        }
+        return !error.HasError();
+    }
+
+    int32_t MatchType() const { return m_matchType; }
+
+private:
+    Family m_family;
+    int32_t m_matchType;
+    const FunctionCall& m_call;
+    double m_number = 0.0;
+    Ref<String> m_text;
+    Ref<CellCriteria> m_pattern;
+    bool m_logical = false;
+};
+
+// One step of the scan: updates the position and answers false when the scan ends.
+bool ScanStep(const Sought& sought, int32_t c, uint64_t position, uint64_t* found) {
+    if (sought.MatchType() == 0) {
+        if (c == 0) {
+            *found = position;
+            return false;
+        }
+        return true;
+    }
+    if (sought.MatchType() > 0) {
+        if (c < 0) return false;
+        *found = position;
+        return true;
+    }
+    if (c > 0) return false;
+    *found = position;
+    return c != 0;
+}
+
+double Match(const FunctionCall& call) {
+    CellBase* value = call.At(0);
+    CellBase* lookup = call.At(1);
+    if (KindOf(value) == CellBase::ValueKindRange) {
+        call.error->SetInvalidValue();
+        return 0.0;
+    }
+    if (RR::IsNull(value) || RR::IsNull(lookup)) {
+        call.error->SetNA();
+        return 0.0;
+    }
+    if (AV::TakeErrorValue(value, call.stack, call.row, call.column, call.error)) return 0.0;
+    const int32_t baseType = value->GetBaseType(call.stack, call.error);
+    if (Failed(call)) return 0.0;
+    if (baseType == CellBase::CellTypeEmpty) {
+        call.error->SetNA();
+        return 0.0;
+    }
+    const int64_t type = call.Has(2) ? TextOperations::WholeNumber(NumberAt(call, 2)) : 1;
+    if (Failed(call)) return 0.0;
+    const Sought sought(value, baseType, type > 0 ? 1 : type < 0 ? -1 : 0, call);
+    if (Failed(call)) return 0.0;
+
+    uint64_t found = 0;
+    const int32_t kind = lookup->GetType();
+    if (kind == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(lookup);
+        if (!range->GetValid()) {
+            call.error->SetInvalidReference();
+            return 0.0;
+        }
+        const uint32_t width = range->GetWidth(), height = range->GetHeight();
+        if (width != 1 && height != 1) {
+            call.error->SetNA();
+            return 0.0;
+        }
+        const bool vertical = width == 1;
+        // Positions past the sheet's stored cells are empty and never match.
+        uint64_t length = vertical ? height : width;
+        if (Worksheet* sheet = range->GetRefWorksheet()) {
+            const uint64_t stored = vertical ? sheet->GetRowCount() : sheet->GetColCount();
+            const uint64_t first = vertical ? range->GetTopRow() : range->GetLeftCol();
+            length = std::min<uint64_t>(length, stored > first ? stored - first : 0);
+        }
+        for (uint64_t i = 0; i < length; ++i) {
+            WorksheetError error;
+            const Ref<Cell> candidate = range->GetCellInRange(vertical ? 0 : static_cast<uint32_t>(i),
+                                                              vertical ? static_cast<uint32_t>(i) : 0, &error);
+            int32_t c = 0;
+            if (!sought.Compare(candidate, &c)) continue;
+            if (!ScanStep(sought, c, i + 1, &found)) break;
+        }
+    } else if (kind == CellBase::ValueKindReference) {
+        int32_t c = 0;
+        if (sought.Compare(lookup, &c)) ScanStep(sought, c, 1, &found);
+    }
+    if (found == 0) {
+        call.error->SetNA();
+        return 0.0;
+    }
+    return static_cast<double>(found);
+}
+
+// A 1-based index of a range's dimension; 0 stands for the whole dimension, which a single cell
+// formula meets at its own row or column (or at the only one).
+bool ResolveIndex(int64_t* index, uint32_t size, uint32_t first, uint32_t formulaPosition, WorksheetError* error) {
+    if (*index < 0) {
+        error->SetInvalidValue();
+        return false;
+    }
+    if (*index > static_cast<int64_t>(size)) {
+        error->SetInvalidReference();
+        return false;
+    }
+    if (*index == 0) {
+        if (size == 1) {
+            *index = 1;
+        } else if (formulaPosition >= first && formulaPosition - first < size) {
+            *index = static_cast<int64_t>(formulaPosition - first) + 1;
+        } else {
+            error->SetInvalidValue();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
+    if (function != kADDRESS) {
+        call.error->SetInvalidName();
+        return std::u16string();
+    }
+    if (call.RangeWasOpened()) {
+        call.error->SetInvalidValue();
+        return std::u16string();
+    }
+    const double row = NumberAt(call, 0);
+    const double column = NumberAt(call, 1);
+    const double kind = call.Has(2) && call.At(2) ? NumberAt(call, 2) : 1.0;
+    const bool a1 = !(call.Has(3) && call.At(3)) || AV::Logical(call.At(3), call.stack, call.row, call.column, call.error);
+    std::u16string sheet;
+    const bool hasSheet = call.Has(4) && call.At(4);
+    if (hasSheet) sheet = AV::Text(call.At(4), call.stack, call.row, call.column, call.error);
+    if (Failed(call)) return std::u16string();
+    std::u16string text;
+    if (const int32_t code = LookupOperations::AddressText(row, column, kind, a1, hasSheet ? &sheet : nullptr, &text)) {
+        call.error->SetErrorType(code);
+        return std::u16string();
+    }
+    return text;
+}
+
+double EvaluateNumber(int32_t function, const FunctionCall& call) {
+    switch (function) {
+        case kMATCH: return Match(call);
+        case kROWS:
+        case kCOLUMNS: {
+            CellBase* value = call.At(0);
+            if (RR::IsNull(value)) {
+                call.error->SetInvalidName();
+                return 0.0;
+            }
+            if (value->GetType() == CellBase::ValueKindRange) {
+                auto* range = static_cast<CellRange*>(value);
+                if (!range->GetValid()) {
+                    call.error->SetInvalidReference();
+                    return 0.0;
+                }
+                return function == kROWS ? range->GetHeight() : range->GetWidth();
+            }
+            return 1.0;
+        }
+        default: call.error->SetInvalidName(); return 0.0;
+    }
+}
+
+Ref<CellBase> IndexTarget(const FunctionCall& call, bool* found) {
+    *found = false;
+    CellBase* source = call.At(0);
+    int64_t row = call.Has(1) ? TextOperations::WholeNumber(NumberAt(call, 1)) : 0;
+    int64_t column = call.Has(2) ? TextOperations::WholeNumber(NumberAt(call, 2)) : 0;
+    const int64_t area = call.Has(3) && call.At(3) ? TextOperations::WholeNumber(NumberAt(call, 3)) : 1;
+    if (Failed(call)) return nullptr;
+    if (area != 1) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    if (RR::IsNull(source)) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    if (source->GetType() == CellBase::ValueKindRange) {
+        auto* range = static_cast<CellRange*>(source);
+        if (!range->GetValid()) {
+            call.error->SetInvalidReference();
+            return nullptr;
+        }
+        const uint32_t height = range->GetHeight(), width = range->GetWidth();
+        // With one index, a one-row range is indexed by column.
+        if (!call.Has(2) && height == 1) std::swap(row, column);
+        if (!ResolveIndex(&row, height, range->GetTopRow(), call.row, call.error) ||
+            !ResolveIndex(&column, width, range->GetLeftCol(), call.column, call.error)) {
+            return nullptr;
+        }
+        Ref<Cell> cell = range->GetCellInRange(static_cast<uint32_t>(column - 1), static_cast<uint32_t>(row - 1),
+                                               call.error);
+        if (Failed(call)) return nullptr;
+        *found = true;
+        return cell;
+    }
+    if (row < 0 || column < 0) {
+        call.error->SetInvalidValue();
+        return nullptr;
+    }
+    if (row > 1 || column > 1) {
+        call.error->SetInvalidReference();
+        return nullptr;
+    }
+    *found = true;
+    return Ref<CellBase>(source);
+}
+
+}  // namespace tsr::LookupFunctions

@@ -1,0 +1,193 @@
+#include "engine/spreadsheet/functions/MathKernels.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "engine/foundation/RirizoReruzu_Financial.h"
+#include "engine/spreadsheet/WorksheetError.h"
+
+namespace tsr::FunctionKernels {
+
+namespace {
+
+constexpr int32_t kNum = WorksheetError::ErrorNum;
+constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
+// Beyond this a double has no fractional part left to round.
+constexpr double kWholeOnly = 4503599627370496.0;  // 2^52
+
+// Digits as a whole number, kept within the range where 10^digits is still a double.
+int32_t WholeDigits(double digits) {
+    if (!(digits > -400.0)) return -400;
+    if (digits > 400.0) return 400;
+    return static_cast<int32_t>(std::trunc(digits));
+}
+
+double HalfAwayFromZero(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
+double AwayFromZero(double x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
+
+// Scales x by 10^digits, applies the rounding to the scaled value brought to 15 significant digits
+// and scales back. Values with nothing to drop at that scale come back unchanged.
+template <typename Rounding>
+KernelResult ScaledRound(double x, double digits, Rounding rounding) {
+    if (!std::isfinite(x) || std::isnan(digits)) return Failure(kNum);
+    if (x == 0.0) return Value(0.0);
+    const int32_t d = WholeDigits(digits);
+    const double factor = std::pow(10.0, std::abs(d));
+    if (!std::isfinite(factor)) return Value(d > 0 ? x : 0.0);
+    const double scaled = d >= 0 ? x * factor : x / factor;
+    if (!std::isfinite(scaled) || std::abs(scaled) >= kWholeOnly) return Value(x);
+    const double rounded = rounding(ApproxValue(scaled));
+    const double result = d >= 0 ? rounded / factor : rounded * factor;
+    return Checked(result);
+}
+
+}  // namespace
+
+KernelResult Checked(double value) { return std::isfinite(value) ? Value(value) : Failure(kNum); }
+
+double ApproxValue(double x) {
+    if (x == 0.0 || !std::isfinite(x)) return x;
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+    if (written.ec != std::errc()) return x;
+    double result = x;
+    std::from_chars(buffer, written.ptr, result);
+    return result;
+}
+
+double ApproxFloor(double x) { return std::floor(ApproxValue(x)); }
+double ApproxCeil(double x) { return std::ceil(ApproxValue(x)); }
+
+KernelResult Round(double x, double digits) { return ScaledRound(x, digits, HalfAwayFromZero); }
+KernelResult RoundDown(double x, double digits) {
+    return ScaledRound(x, digits, [](double v) { return std::trunc(v); });
+}
+KernelResult RoundUp(double x, double digits) { return ScaledRound(x, digits, AwayFromZero); }
+
+KernelResult Int(double x) { return Checked(ApproxFloor(x)); }
+
+KernelResult Floor(double x, double significance) {
+    if (significance == 0.0) return x == 0.0 ? Value(0.0) : Failure(kDiv0);
+    if (x > 0 && significance < 0) return Failure(kNum);
+    return Checked(ApproxFloor(x / significance) * significance);
+}
+
+KernelResult Ceiling(double x, double significance) {
+    if (significance == 0.0 || x == 0.0) return Value(0.0);
+    if (x > 0 && significance < 0) return Failure(kNum);
+    return Checked(ApproxCeil(x / significance) * significance);
+}
+
+KernelResult MRound(double x, double multiple) {
+    if (x == 0.0 || multiple == 0.0) return Value(0.0);
+    if ((x > 0) != (multiple > 0)) return Failure(kNum);
+    return Checked(HalfAwayFromZero(ApproxValue(x / multiple)) * multiple);
+}
+
+KernelResult Even(double x) { return Checked(RirizoReruzu::Even(x)); }
+KernelResult Odd(double x) { return Checked(RirizoReruzu::Odd(x)); }
+
+KernelResult Mod(double dividend, double divisor) {
+    if (divisor == 0.0) return Failure(kDiv0);
+    if (!std::isfinite(dividend) || !std::isfinite(divisor)) return Failure(kNum);
+    double r = std::fmod(dividend, divisor);
+    // The remainder takes the divisor's sign.
+    if (r != 0.0 && ((r < 0) != (divisor < 0))) r += divisor;
+    if (r == divisor) r = 0.0;  // a tiny negative remainder lifted by the divisor rounds onto it
+    return Checked(r);
+}
+
+KernelResult Power(double base, double exponent) {
+    if (base == 0.0) {
+        if (exponent < 0) return Failure(kDiv0);
+        if (exponent == 0.0) return Value(1.0);
+    }
+    return Checked(std::pow(base, exponent));
+}
+
+KernelResult Sqrt(double x) { return x < 0 ? Failure(kNum) : Checked(std::sqrt(x)); }
+KernelResult SqrtPi(double x) { return x < 0 ? Failure(kNum) : Checked(std::sqrt(x * std::numbers::pi)); }
+KernelResult Exp(double x) { return Checked(std::exp(x)); }
+KernelResult Ln(double x) { return x > 0 ? Checked(std::log(x)) : Failure(kNum); }
+KernelResult Log10(double x) { return x > 0 ? Checked(std::log10(x)) : Failure(kNum); }
+
+KernelResult Log(double x, double base) {
+    if (!(x > 0) || !(base > 0)) return Failure(kNum);
+    if (base == 1.0) return Failure(kDiv0);
+    if (base == 10.0) return Checked(std::log10(x));
+    if (base == 2.0) return Checked(std::log2(x));
+    return Checked(std::log(x) / std::log(base));
+}
+
+KernelResult Fact(double x) {
+    if (std::isnan(x) || x < 0) return Failure(kNum);
+    const double n = std::trunc(x);
+    if (n > 170) return Failure(kNum);
+    double result = 1.0;
+    for (double i = 2; i <= n; ++i) result *= i;
+    return Value(result);
+}
+
+KernelResult Combin(double n, double k) {
+    if (std::isnan(n) || std::isnan(k)) return Failure(kNum);
+    n = std::trunc(n);
+    k = std::trunc(k);
+    if (n < 0 || k < 0 || k > n) return Failure(kNum);
+    k = std::min(k, n - k);
+    if (k > 1e6) return Failure(kNum);  // far beyond the largest double long before this
+    // A product of ratios keeps every partial result near the final size, so only a result that
+    // itself exceeds the doubles overflows.
+    double result = 1.0;
+    for (double i = 1; i <= k; ++i) {
+        result = result * (n - k + i) / i;
+        if (!std::isfinite(result)) return Failure(kNum);
+    }
+    return Value(result < kWholeOnly ? std::round(result) : result);
+}
+
+KernelResult Permut(double n, double k) {
+    if (std::isnan(n) || std::isnan(k)) return Failure(kNum);
+    n = std::trunc(n);
+    k = std::trunc(k);
+    if (n < 0 || k < 0 || k > n) return Failure(kNum);
+    double result = 1.0;
+    for (double i = 0; i < k; ++i) {
+        result *= n - i;
+        if (!std::isfinite(result)) return Failure(kNum);
+    }
+    return Value(result);
+}
+
+KernelResult Sign(double x) {
+    if (std::isnan(x)) return Failure(kNum);
+    return Value(x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0));
+}
+
+KernelResult Degrees(double radians) { return Checked(radians * 180.0 / std::numbers::pi); }
+KernelResult Radians(double degrees) { return Checked(degrees * std::numbers::pi / 180.0); }
+
+KernelResult Atan2(double x, double y) {
+    if (x == 0.0 && y == 0.0) return Failure(kDiv0);
+    return Checked(std::atan2(y, x));
+}
+
+KernelResult Trigonometry(int32_t functionId, double x) {
+    switch (functionId) {
+        case 4: return Checked(std::sin(x));
+        case 5: return Checked(std::cos(x));
+        case 6: return Checked(std::tan(x));
+        case 7: return (x < -1 || x > 1) ? Failure(kNum) : Checked(std::asin(x));
+        case 8: return (x < -1 || x > 1) ? Failure(kNum) : Checked(std::acos(x));
+        case 9: return Checked(std::atan(x));
+        case 24: return Checked(std::sinh(x));
+        case 25: return Checked(std::cosh(x));
+        case 26: return Checked(std::tanh(x));
+        case 704: return Checked(std::asinh(x));
+        case 705: return x < 1 ? Failure(kNum) : Checked(std::acosh(x));
+        case 706: return (x <= -1 || x >= 1) ? Failure(kNum) : Checked(std::atanh(x));
+        default: return Value(0.0);
+    }
+}
+
+}  // namespace tsr::FunctionKernels

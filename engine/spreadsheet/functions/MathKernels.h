@@ -1,0 +1,48 @@
+#pragma once
+// Numeric kernels of the mathematical and trigonometric worksheet functions. Each takes and gives
+// doubles; domain errors come back as error codes, never as NaN or infinity. Rounding works on the
+// value first brought to 15 significant digits, so that decimals that doubles cannot hold exactly
+// (1.005, 2.675) round as they are written.
+#include <cstdint>
+
+#include "engine/spreadsheet/functions/KernelResult.h"
+
+namespace tsr::FunctionKernels {
+
+// x brought to 15 significant digits (the precision a spreadsheet shows and compares).
+double ApproxValue(double x);
+double ApproxFloor(double x);
+double ApproxCeil(double x);
+
+// Digits are truncated toward zero; negative digits work on tens, hundreds ...
+KernelResult Round(double x, double digits);
+KernelResult RoundDown(double x, double digits);  // toward zero; also TRUNC
+KernelResult RoundUp(double x, double digits);    // away from zero
+KernelResult Int(double x);
+KernelResult Floor(double x, double significance);
+KernelResult Ceiling(double x, double significance);
+KernelResult MRound(double x, double multiple);
+KernelResult Even(double x);
+KernelResult Odd(double x);
+
+KernelResult Mod(double dividend, double divisor);
+KernelResult Power(double base, double exponent);
+KernelResult Sqrt(double x);
+KernelResult SqrtPi(double x);
+KernelResult Exp(double x);
+KernelResult Ln(double x);
+KernelResult Log10(double x);
+KernelResult Log(double x, double base);
+KernelResult Fact(double x);
+KernelResult Combin(double n, double k);
+KernelResult Permut(double n, double k);
+KernelResult Sign(double x);
+
+KernelResult Degrees(double radians);
+KernelResult Radians(double degrees);
+// Spreadsheet argument order: x first, then y.
+KernelResult Atan2(double x, double y);
+// One of SIN ... ATANH by function id (4-9, 24-26, 704-706).
+KernelResult Trigonometry(int32_t functionId, double x);
+
+}  // namespace tsr::FunctionKernels

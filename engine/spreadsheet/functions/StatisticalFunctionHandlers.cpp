@@ -1,0 +1,498 @@
+#include "engine/spreadsheet/functions/StatisticalFunctionHandlers.h"
+
+#include <cmath>
+#include <memory>
+#include <span>
+
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/FunctionFamilies.h"
+#include "engine/spreadsheet/functions/StatisticalKernels.h"
+
+namespace tsr {
+
+namespace {
+
+using namespace FunctionKernels;
+using Rule = FunctionArgumentReader::Rule;
+using Take = FunctionArgumentReader::Take;
+
+constexpr uint32_t kUnlimited = FunctionHandler::UnlimitedArgs;
+constexpr int32_t kGeneral = FunctionHandler::GroupGeneral;
+constexpr int32_t kMath = FunctionHandler::GroupMathematical;
+constexpr int32_t kStat = FunctionHandler::GroupStatistical;
+
+constexpr FunctionRegistration kRegistrations[] = {
+    {50, u"COUNT", kGeneral, 1, kUnlimited,
+     u"The COUNT() function counts the number of values and cells referred to by the arguments."},
+    {77, u"COUNTA", kGeneral, 1, kUnlimited, u"The COUNTA() function returns the nummber of non-empty arguments."},
+    {703, u"COUNTBLANK", kGeneral, 1, 1, u"The COUNTBLANK() function returns the number of empty cells in a range."},
+    {3, u"AVERAGE", kStat, 1, kUnlimited, u"The AVERAGE() function returns the average of all number arguments."},
+    {46, u"AVERAGEA", kStat, 1, kUnlimited,
+     u"The AVERAGEA() function returns the average value of all arguments (including text)."},
+    {418, u"AVEDEV", kStat, 1, kUnlimited,
+     u"The AVEDEV() function returns the average of the absolute deviation of data points from their mean."},
+    {22, u"MEDIAN", kStat, 1, kUnlimited,
+     u"The MEDIAN() function returns the median, or the number in the middle of a set of numbers."},
+    {23, u"MODE", kStat, 1, kUnlimited,
+     u"The MODE() function returns the most frequently occurring value of a set of numbers."},
+    {1, u"MIN", kMath, 1, kUnlimited,
+     u"The MIN() function returns the smallest value in a set of values. Ignores logical values and text."},
+    {2, u"MAX", kMath, 1, kUnlimited,
+     u"The MAX() function returns the largest value in a set of values. Ignores logical values and text."},
+    {445, u"MINA", kStat, 1, kUnlimited,
+     u"The MINA() function returns the smallest value in the list of arguments. In addition to numbers, text and "
+     u"logical values such as TRUE and FALSE are included in the calculation."},
+    {444, u"MAXA", kStat, 1, kUnlimited,
+     u"The MAXA() function returns the largest value in a list of arguments. In addition to numbers, text and "
+     u"logical values such as TRUE and FALSE are included in the calculation."},
+    {416, u"LARGE", kStat, 2, 2, u"The LARGE() function returns the nth largest number."},
+    {417, u"SMALL", kStat, 2, 2, u"The SMALL() function returns the nth smallest number."},
+    {453, u"RANK", kStat, 1, 3,
+     u"The RANK() function returns the rank of a number in a list of numbers. The rank of a number is its size "
+     u"relative to other values in a list. (If you were to sort the list, the rank of the number would be its "
+     u"position.)"},
+    {465, u"RANK.EQ", kStat, 1, 3,
+     u"The RANK.EQ() function returns the rank of a number in a list of numbers. Its size is relative to other "
+     u"values in the list; if more than one value has the same rank, the top rank of that set of values is "
+     u"returned. (If you were to sort the list, the rank of the number would be its position.)"},
+    {466, u"RANK.AVG", kStat, 1, 3,
+     u"The RANK.AVG() function returns the rank of a number in a list of numbers. Its size is relative to other "
+     u"values in the list; if more than one value has the same rank, the average rank is returned."},
+    {400, u"STDEV", kStat, 1, kUnlimited,
+     u"The STDEV() function estimates the standard deviation based on a sample. Logical values and text are "
+     u"ignored."},
+    {401, u"STDEVA", kStat, 1, kUnlimited,
+     u"The STDEVA() function estimates the standard deviation based on a sample. Text and the logical value FALSE "
+     u"are treated as zero. The logical value TRUE is treated as 1."},
+    {402, u"STDEVP", kStat, 1, kUnlimited,
+     u"The STDEVP() function estimates the standard deviation based on the entire population. Logical values and "
+     u"text are ignored."},
+    {403, u"STDEVPA", kStat, 1, kUnlimited,
+     u"The STDEVPA() function estimates the standard deviation based on the entire population. Text and the "
+     u"logical value FALSE are treated as zero. The logical value TRUE is treated as 1."},
+    {408, u"VAR", kStat, 1, kUnlimited,
+     u"The VAR() function estimates variance based on a sample (ignores logical values and text in the sample)."},
+    {413, u"VARP", kStat, 1, kUnlimited,
+     u"The VARP() function calculates variance based on the entire population (ignores logical values and text "
+     u"in the population)."},
+    {414, u"VARA", kStat, 1, kUnlimited,
+     u"The VARA() function estimates variance based on a sample including logical values and text. Text and the "
+     u"logical value FALSE have a value of zero. The logical value TRUE has a value of 1."},
+    {415, u"VARPA", kStat, 1, kUnlimited,
+     u"The VARPA() function calculates variance based on the entire population including logical values and "
+     u"text. Text and the logical value FALSE have a value of zero. The logical value TRUE has a value of 1."},
+    {404, u"NORMDIST", kStat, 4, 4,
+     u"The NORMDIST() function returns the normal distribution for the specified mean and standard deviation."},
+    {424, u"CORREL", kStat, 2, 2,
+     u"The CORREL() function returns the correlation coefficient of the array1 and array2 cell ranges. Use the "
+     u"correlation coefficient to determine the relationship between two properties. For example, you can "
+     u"examine the relationship between a location's average temperature and the use of air conditioners."},
+};
+
+FunctionHandlerInit InitFor(int32_t function) {
+    return InitFromRegistrations(kRegistrations, function, CellBase::CellTypeNumber, kStat);
+}
+
+enum : int32_t {
+    kMin = 1,
+    kMax = 2,
+    kAverage = 3,
+    kMedian = 22,
+    kMode = 23,
+    kAverageA = 46,
+    kCount = 50,
+    kCountA = 77,
+    kStDev = 400,
+    kStDevA = 401,
+    kStDevP = 402,
+    kStDevPA = 403,
+    kNormDist = 404,
+    kVar = 408,
+    kVarP = 413,
+    kVarA = 414,
+    kVarPA = 415,
+    kLarge = 416,
+    kSmall = 417,
+    kAveDev = 418,
+    kCorrel = 424,
+    kMaxA = 444,
+    kMinA = 445,
+    kRank = 453,
+    kRankEq = 465,
+    kRankAvg = 466,
+    kCountBlank = 703,
+};
+
+bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
+
+Rule RuleOf(int32_t function) {
+    switch (function) {
+        case kAverageA:
+        case kStDevA:
+        case kStDevPA:
+        case kVarA:
+        case kVarPA:
+        case kMaxA:
+        case kMinA: return Rule::AllValues;
+        default: return Rule::NumbersOnly;
+    }
+}
+
+KernelResult FinishSamples(int32_t function, std::span<const double> samples) {
+    switch (function) {
+        case kAverage:
+        case kAverageA: return Mean(samples);
+        case kAveDev: return AveDev(samples);
+        case kMedian: return MedianOf(samples);
+        case kMode: return ModeOf(samples);
+        case kStDev:
+        case kStDevA: return StandardDeviation(samples, true);
+        case kStDevP:
+        case kStDevPA: return StandardDeviation(samples, false);
+        case kVar:
+        case kVarA: return Variance(samples, true);
+        case kVarP:
+        case kVarPA: return Variance(samples, false);
+        default: return Value(0.0);
+    }
+}
+
+}  // namespace
+
+#define TSR_NUMBER_CALLBACK_DEFINITION(ClassName)                                                            \
+    void ClassName::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count, \
+                                           ArgumentIterator* iterator, MutableArray* stack, uint32_t row,    \
+                                           uint32_t column, bool textIsInvalid, WorksheetError* error)
+
+// --- iterators ---------------------------------------------------------------------------------
+
+SampleArgumentIterator::SampleArgumentIterator(FunctionHandler* handler, Array* args, int32_t total)
+    : FunctionHandlerArgumentIterator(handler, args), m_uiSize(total > 0 ? static_cast<uint32_t>(total) : 0) {
+    m_pValues.reserve(m_uiSize);
+}
+
+void SampleArgumentIterator::AddSample(double value) {
+    if (m_uiCount >= m_uiSize) return;
+    m_pValues.push_back(value);
+    ++m_uiCount;
+}
+
+RankArgumentIterator::RankArgumentIterator(FunctionHandler* handler, Array* args, int32_t total)
+    : FunctionHandlerArgumentIterator(handler, args), m_uiSize(total > 0 ? static_cast<uint32_t>(total) : 0) {
+    m_pValues.reserve(m_uiSize);
+}
+
+void RankArgumentIterator::AddValue(double value) {
+    if (m_uiCount >= m_uiSize) return;
+    m_pValues.push_back(value);
+    ++m_uiCount;
+}
+
+CorrelArgumentIterator::CorrelArgumentIterator(FunctionHandler* handler, Array* args, int32_t)
+    : FunctionHandlerArgumentIterator(handler, args),
+      m_uiSize_1(WrittenValueCount(args, 0)),
+      m_uiSize_2(WrittenValueCount(args, 1)) {
+    m_pValuesValid.assign(m_uiSize_1, true);
+    m_pValues_1.reserve(m_uiSize_1);
+    m_pValues_2.reserve(m_uiSize_2);
+}
+
+void CorrelArgumentIterator::AddValue(bool first, double value) {
+    if (first && m_uiCount_1 < m_uiSize_1) {
+        m_pValues_1.push_back(value);
+        ++m_uiCount_1;
+    } else if (!first && m_uiCount_2 < m_uiSize_2) {
+        m_pValues_2.push_back(value);
+        ++m_uiCount_2;
+    }
+}
+
+void CorrelArgumentIterator::SetInvalidValue(uint32_t position) {
+    if (position < m_pValuesValid.size()) m_pValuesValid[position] = false;
+}
+
+// --- counts ------------------------------------------------------------------------------------
+
+CountFunctionHandler::CountFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCount)) {}
+TSR_NUMBER_CALLBACK_DEFINITION(CountFunctionHandler) {
+    (void)index, (void)count;
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    if (!result || !argument) return;
+    if (FunctionArguments::IsWrittenValue(iterator, argument)) {
+        // A value typed into the formula counts when it is a number, a date, a logical or a text
+        // that spells a number; it is never an error.
+        auto quiet = make<WorksheetError>();
+        double value = 0.0;
+        const FunctionArgumentReader probe = ReaderFor(stack, row, column, textIsInvalid, quiet.get());
+        if (probe.ListValue(argument, Rule::NumbersOnly, &value, true)) *result += 1;
+        return;
+    }
+    if (reader.Classify(argument, Rule::NumbersOnly) == Take::Number) *result += 1;
+}
+
+CountAFunctionHandler::CountAFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCountA)) {}
+TSR_NUMBER_CALLBACK_DEFINITION(CountAFunctionHandler) {
+    (void)index, (void)count, (void)iterator;
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    if (result && argument && reader.BaseType(argument) != CellBase::CellTypeEmpty) *result += 1;
+}
+
+CountBlankFunctionHandler::CountBlankFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCountBlank)) {
+    m_bPassRangesAsIs = true;
+}
+TSR_NUMBER_CALLBACK_DEFINITION(CountBlankFunctionHandler) {
+    (void)index, (void)count, (void)iterator, (void)textIsInvalid;
+    if (!result) return;
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, false, error);
+    // Blank: no cell, an empty cell or the empty text a formula may give.
+    auto blank = [&](CellBase* cell) {
+        if (!cell) return true;
+        const int32_t baseType = reader.BaseType(cell);
+        if (baseType == CellBase::CellTypeEmpty) return true;
+        if (baseType != CellBase::CellTypeText) return false;
+        Ref<String> text = cell->newValue(nullptr, false, stack, row, column, nullptr);
+        return !text || text->length() == 0;
+    };
+    if (!argument) {
+        *result = 1;
+        return;
+    }
+    switch (argument->GetType()) {
+        case CellBase::ValueKindReference: {
+            auto* reference = static_cast<CellReference*>(argument);
+            if (!reference->GetValid() || !reference->GetRefWorksheet()) {
+                reader.Fail(WorksheetError::ErrorRef);
+                return;
+            }
+            Ref<Cell> cell = reference->GetCell();
+            *result = blank(cell.get()) ? 1 : 0;
+            return;
+        }
+        case CellBase::ValueKindRange: {
+            auto* range = static_cast<CellRange*>(argument);
+            if (!range->GetValid() || !range->GetRefWorksheet()) {
+                reader.Fail(WorksheetError::ErrorRef);
+                return;
+            }
+            // Only the stored cells can be filled; every other position is blank.
+            uint64_t filled = 0;
+            range->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
+                if (!blank(cell)) ++filled;
+                return true;
+            });
+            *result = static_cast<double>(range->GetPositionCount() - filled);
+            return;
+        }
+        default: reader.Fail(WorksheetError::ErrorValue); return;
+    }
+}
+
+// --- lists of samples --------------------------------------------------------------------------
+
+SampleFunctionHandler::SampleFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
+
+Ref<ArgumentIterator> SampleFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
+    return make<SampleArgumentIterator>(this, args, count);
+}
+
+TSR_NUMBER_CALLBACK_DEFINITION(SampleFunctionHandler) {
+    auto* samples = dynamic_cast<SampleArgumentIterator*>(iterator);
+    if (!samples) return;
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    const bool ordinal = m_eFunction == kLarge || m_eFunction == kSmall;
+    if (ordinal && IsLast(index, count)) {
+        // The last value is k.
+        if (count < 2) {
+            reader.Fail(WorksheetError::ErrorArg);
+            return;
+        }
+        double k = 0.0;
+        const Take take = reader.Classify(argument, Rule::NumbersOnly);
+        if (take == Take::Skip) {
+            reader.Fail(WorksheetError::ErrorValue);
+            return;
+        }
+        if (!reader.Number(argument, &k)) return;
+        const std::span<const double> data(samples->m_pValues);
+        reader.Deliver(m_eFunction == kLarge ? Large(data, k) : Small(data, k), result);
+        return;
+    }
+    double value = 0.0;
+    if (reader.ListValue(argument, RuleOf(m_eFunction), &value, FunctionArguments::IsWrittenValue(iterator, argument)))
+        samples->AddSample(value);
+    if (reader.HasError() || ordinal || !IsLast(index, count)) return;
+    reader.Deliver(FinishSamples(m_eFunction, samples->m_pValues), result);
+}
+
+// --- extremes ----------------------------------------------------------------------------------
+
+MinMaxFunctionHandler::MinMaxFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
+
+Ref<ArgumentIterator> MinMaxFunctionHandler::newArgumentIterator(Array* args, int32_t) {
+    return make<MinMaxArgumentIterator>(this, args);
+}
+
+TSR_NUMBER_CALLBACK_DEFINITION(MinMaxFunctionHandler) {
+    (void)index, (void)count;
+    auto* state = dynamic_cast<MinMaxArgumentIterator*>(iterator);
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    double value = 0.0;
+    if (!state || !result ||
+        !reader.ListValue(argument, RuleOf(m_eFunction), &value, FunctionArguments::IsWrittenValue(iterator, argument)))
+        return;
+    const bool greatest = m_eFunction == kMax || m_eFunction == kMaxA;
+    if (!state->m_bSetup || (greatest ? value > *result : value < *result)) *result = value;
+    state->m_bSetup = true;
+}
+
+// --- ranks -------------------------------------------------------------------------------------
+
+RankFunctionHandler::RankFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
+
+Ref<ArgumentIterator> RankFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
+    return make<RankArgumentIterator>(this, args, count);
+}
+
+double RankFunctionHandler::CalculateRank(RankArgumentIterator* iterator, WorksheetError* error) const {
+    double value = 0.0;
+    const KernelResult rank =
+        Rank(iterator->m_dMatch, iterator->m_pValues, iterator->m_uiOrder != 0, m_eFunction == kRankAvg);
+    FunctionArgumentReader{nullptr, 0, 0, false, error}.Deliver(rank, &value);
+    return value;
+}
+
+TSR_NUMBER_CALLBACK_DEFINITION(RankFunctionHandler) {
+    auto* state = dynamic_cast<RankArgumentIterator*>(iterator);
+    if (!state) return;
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    const bool hasOrder = state->m_pArgs && state->m_pArgs->count() == 3;
+    double value = 0.0;
+    const bool taken = reader.ListValue(argument, Rule::NumbersOnly, &value);
+    if (reader.HasError()) return;
+    if (index == 0) {
+        state->m_dMatch = taken ? value : 0.0;
+    } else if (hasOrder && IsLast(index, count)) {
+        // Any order but 0 ranks ascending.
+        state->m_uiOrder = taken && value != 0.0 ? 1 : 0;
+    } else if (taken) {
+        state->AddValue(value);
+    }
+    if (IsLast(index, count)) {
+        const double rank = CalculateRank(state, error);
+        if (result && !reader.HasError()) *result = rank;
+    }
+}
+
+// --- the normal distribution -------------------------------------------------------------------
+
+NormDistFunctionHandler::NormDistFunctionHandler() : TSR_HANDLER_BASE(InitFor(kNormDist)) {}
+
+Ref<ArgumentIterator> NormDistFunctionHandler::newArgumentIterator(Array* args, int32_t) {
+    return make<NormDistArgumentIterator>(this, args);
+}
+
+TSR_NUMBER_CALLBACK_DEFINITION(NormDistFunctionHandler) {
+    auto* state = dynamic_cast<NormDistArgumentIterator*>(iterator);
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    if (count != 4) {
+        reader.Fail(WorksheetError::ErrorValue);
+        return;
+    }
+    double value = 0.0;
+    if (!state || !reader.Number(argument, &value)) return;
+    switch (index) {
+        case 0: state->m_dX = value; return;
+        case 1: state->m_dMean = value; return;
+        case 2: state->m_dStdDev = value; return;
+        default: break;
+    }
+    reader.Deliver(NormDist(state->m_dX, state->m_dMean, state->m_dStdDev, value != 0.0), result);
+}
+
+// --- correlation -------------------------------------------------------------------------------
+
+CorrelFunctionHandler::CorrelFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCorrel)) {}
+
+Ref<ArgumentIterator> CorrelFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
+    return make<CorrelArgumentIterator>(this, args, count);
+}
+
+double CorrelFunctionHandler::CalculateCorrel(uint32_t count, const double* values1, const double* values2,
+                                              const std::vector<bool>& valid, WorksheetError* error) {
+    std::unique_ptr<bool[]> usable(new bool[count]);
+    for (uint32_t i = 0; i < count; ++i) usable[i] = i < valid.size() && valid[i];
+    const KernelResult r = Correl(std::span<const double>(values1, count), std::span<const double>(values2, count),
+                                  std::span<const bool>(usable.get(), count));
+    double value = 0.0;
+    FunctionArgumentReader{nullptr, 0, 0, false, error}.Deliver(r, &value);
+    return value;
+}
+
+TSR_NUMBER_CALLBACK_DEFINITION(CorrelFunctionHandler) {
+    auto* state = dynamic_cast<CorrelArgumentIterator*>(iterator);
+    if (!state) return;
+    const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
+    if (index == 0) {
+        if (state->m_uiSize_1 != state->m_uiSize_2) {
+            reader.Fail(WorksheetError::ErrorNA);
+            return;
+        }
+        if (state->m_uiSize_1 <= 1) {
+            reader.Fail(WorksheetError::ErrorDivZero);
+            return;
+        }
+    }
+    const bool first = static_cast<uint32_t>(index) < state->m_uiSize_1;
+    double value = 0.0;
+    const bool usable = reader.Classify(argument, Rule::NumbersOnly) != Take::Skip &&
+                        reader.ListValue(argument, Rule::NumbersOnly, &value);
+    if (reader.HasError()) return;
+    state->AddValue(first, usable ? value : 0.0);
+    if (!usable && state->m_uiSize_1 > 0) state->SetInvalidValue(static_cast<uint32_t>(index) % state->m_uiSize_1);
+    if (!IsLast(index, count)) return;
+    const uint32_t pairs = std::min(state->m_uiCount_1, state->m_uiCount_2);
+    const double r =
+        CalculateCorrel(pairs, state->m_pValues_1.data(), state->m_pValues_2.data(), state->m_pValuesValid, error);
+    if (result && !reader.HasError()) *result = r;
+}
+
+// --- the family's creator ----------------------------------------------------------------------
+
+Ref<FunctionHandler> FunctionFamilies::newStatisticalFunctionHandler(int32_t function) {
+    switch (function) {
+        case kCount: return make<CountFunctionHandler>();
+        case kCountA: return make<CountAFunctionHandler>();
+        case kCountBlank: return make<CountBlankFunctionHandler>();
+        case kAverage: return make<AverageFunctionHandler>();
+        case kAverageA: return make<AverageAFunctionHandler>();
+        case kAveDev: return make<AveDevFunctionHandler>();
+        case kMedian: return make<MedianFunctionHandler>();
+        case kMode: return make<ModeFunctionHandler>();
+        case kLarge: return make<LargeFunctionHandler>();
+        case kSmall: return make<SmallFunctionHandler>();
+        case kMin: return make<MinFunctionHandler>();
+        case kMax: return make<MaxFunctionHandler>();
+        case kMinA: return make<MinAFunctionHandler>();
+        case kMaxA: return make<MaxAFunctionHandler>();
+        case kStDev:
+        case kStDevA:
+        case kStDevP:
+        case kStDevPA: return make<StDevFunctionHandler>(function);
+        case kVar:
+        case kVarA:
+        case kVarP:
+        case kVarPA: return make<VarFunctionHandler>(function);
+        case kRank:
+        case kRankEq:
+        case kRankAvg: return make<RankFunctionHandler>(function);
+        case kNormDist: return make<NormDistFunctionHandler>();
+        case kCorrel: return make<CorrelFunctionHandler>();
+        default: return nullptr;
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,156 @@
+#pragma once
+// The statistical worksheet functions: counts, means, extremes, order statistics, ranks, spread,
+// the normal distribution and correlation. Values are gathered in the call iterator and the
+// result is worked out at the last value with the kernels of StatisticalKernels.
+#include <cstdint>
+#include <vector>
+
+#include "engine/spreadsheet/functions/NumericFunctionHandlerSupport.h"
+
+namespace tsr {
+
+// The values a list function has taken so far.
+class SampleArgumentIterator : public FunctionHandlerArgumentIterator {
+public:
+    SampleArgumentIterator(FunctionHandler* handler, Array* args, int32_t total);
+    void AddSample(double value);
+
+    uint32_t m_uiCount = 0;
+    uint32_t m_uiSize = 0;
+    std::vector<double> m_pValues;
+};
+
+class MinMaxArgumentIterator : public FunctionHandlerArgumentIterator {
+public:
+    using FunctionHandlerArgumentIterator::FunctionHandlerArgumentIterator;
+    bool m_bSetup = false;
+};
+
+class RankArgumentIterator : public FunctionHandlerArgumentIterator {
+public:
+    RankArgumentIterator(FunctionHandler* handler, Array* args, int32_t total);
+    void AddValue(double value);
+
+    double m_dMatch = 0.0;
+    bool m_bMatchSet = false;  // the number to rank was given
+    uint32_t m_uiCount = 0;
+    uint32_t m_uiSize = 0;
+    uint32_t m_uiOrder = 0;  // 0 descending, any other value ascending
+    std::vector<double> m_pValues;
+};
+
+class CorrelArgumentIterator : public FunctionHandlerArgumentIterator {
+public:
+    CorrelArgumentIterator(FunctionHandler* handler, Array* args, int32_t total);
+    void AddValue(bool first, double value);
+    void SetInvalidValue(uint32_t position);
+
+    std::vector<bool> m_pValuesValid;
+    uint32_t m_uiCount_1 = 0, m_uiSize_1 = 0;
+    std::vector<double> m_pValues_1;
+    uint32_t m_uiCount_2 = 0, m_uiSize_2 = 0;
+    std::vector<double> m_pValues_2;
+};
+
+class NormDistArgumentIterator : public FunctionHandlerArgumentIterator {
+public:
+    using FunctionHandlerArgumentIterator::FunctionHandlerArgumentIterator;
+    double m_dX = 0.0, m_dMean = 0.0, m_dStdDev = 0.0;
+};
+
+// COUNT, COUNTA.
+class CountFunctionHandler : public FunctionHandler {
+public:
+    CountFunctionHandler();
+    TSR_NUMBER_FUNCTION_CALLBACK;
+};
+class CountAFunctionHandler : public FunctionHandler {
+public:
+    CountAFunctionHandler();
+    TSR_NUMBER_FUNCTION_CALLBACK;
+};
+// COUNTBLANK receives its range as written.
+class CountBlankFunctionHandler : public FunctionHandler {
+public:
+    CountBlankFunctionHandler();
+    TSR_NUMBER_FUNCTION_CALLBACK;
+};
+
+// The functions over a list of samples, told apart by id: AVERAGE, AVERAGEA, AVEDEV, MEDIAN,
+// MODE, LARGE, SMALL, and through the classes below the STDEV and VAR families.
+class SampleFunctionHandler : public FunctionHandler {
+public:
+    SampleFunctionHandler(int32_t function);
+    Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
+    TSR_NUMBER_FUNCTION_CALLBACK;
+};
+
+#define TSR_SAMPLE_HANDLER(ClassName, id)            \
+    class ClassName : public SampleFunctionHandler { \
+    public:                                          \
+        ClassName() : SampleFunctionHandler(id) {}   \
+    }
+TSR_SAMPLE_HANDLER(AverageFunctionHandler, 3);
+TSR_SAMPLE_HANDLER(AverageAFunctionHandler, 46);
+TSR_SAMPLE_HANDLER(AveDevFunctionHandler, 418);
+TSR_SAMPLE_HANDLER(MedianFunctionHandler, 22);
+TSR_SAMPLE_HANDLER(ModeFunctionHandler, 23);
+TSR_SAMPLE_HANDLER(LargeFunctionHandler, 416);
+TSR_SAMPLE_HANDLER(SmallFunctionHandler, 417);
+#undef TSR_SAMPLE_HANDLER
+
+// STDEV 400, STDEVA 401, STDEVP 402, STDEVPA 403.
+class StDevFunctionHandler : public SampleFunctionHandler {
+public:
+    explicit StDevFunctionHandler(int32_t function) : SampleFunctionHandler(function) {}
+};
+// VAR 408, VARP 413, VARA 414, VARPA 415.
+class VarFunctionHandler : public SampleFunctionHandler {
+public:
+    explicit VarFunctionHandler(int32_t function) : SampleFunctionHandler(function) {}
+};
+
+// MAX, MIN, MAXA, MINA: 0 when no value is taken.
+class MinMaxFunctionHandler : public FunctionHandler {
+public:
+    explicit MinMaxFunctionHandler(int32_t function);
+    Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
+    TSR_NUMBER_FUNCTION_CALLBACK;
+};
+#define TSR_MINMAX_HANDLER(ClassName, id)            \
+    class ClassName : public MinMaxFunctionHandler { \
+    public:                                          \
+        ClassName() : MinMaxFunctionHandler(id) {}   \
+    }
+TSR_MINMAX_HANDLER(MinFunctionHandler, 1);
+TSR_MINMAX_HANDLER(MaxFunctionHandler, 2);
+TSR_MINMAX_HANDLER(MaxAFunctionHandler, 444);
+TSR_MINMAX_HANDLER(MinAFunctionHandler, 445);
+#undef TSR_MINMAX_HANDLER
+
+// RANK 453, RANK.EQ 465, RANK.AVG 466.
+class RankFunctionHandler : public FunctionHandler {
+public:
+    explicit RankFunctionHandler(int32_t function);
+    Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
+    TSR_NUMBER_FUNCTION_CALLBACK;
+    double CalculateRank(RankArgumentIterator* iterator, WorksheetError* error) const;
+};
+
+class NormDistFunctionHandler : public FunctionHandler {
+public:
+    NormDistFunctionHandler();
+    Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
+    TSR_NUMBER_FUNCTION_CALLBACK;
+};
+
+class CorrelFunctionHandler : public FunctionHandler {
+public:
+    CorrelFunctionHandler();
+    Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
+    TSR_NUMBER_FUNCTION_CALLBACK;
+    static double CalculateCorrel(uint32_t count, const double* values1, const double* values2,
+                                  const std::vector<bool>& valid, WorksheetError* error);
+};
+
+}  // namespace tsr

@@ -1,0 +1,196 @@
+#include "engine/spreadsheet/functions/TextOperations.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/NumericConversion.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/functions/TextFunctionFormat.h"
+#include "platform/foundation/TextServices.h"
+
+namespace tsr::TextOperations {
+
+namespace {
+
+constexpr int32_t kInvalid = WorksheetError::ErrorValue;
+
+int32_t ClampDecimals(double decimals) {
+    return static_cast<int32_t>(std::clamp<int64_t>(WholeNumber(decimals), -127, 127));
+}
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+int64_t WholeNumber(double value) { return SaturatingCast<int64_t>(value); }
+
+int32_t Left(std::u16string* text, double count) {
+    const int64_t n = WholeNumber(count);
+    if (n < 0) return kInvalid;
+    if (static_cast<uint64_t>(n) < text->size()) text->resize(static_cast<size_t>(n));
+    return 0;
+}
+
+int32_t Right(std::u16string* text, double count) {
+    const int64_t n = WholeNumber(count);
+    if (n < 0) return kInvalid;
+    if (static_cast<uint64_t>(n) < text->size()) text->erase(0, text->size() - static_cast<size_t>(n));
+    return 0;
+}
+
+int32_t Mid(std::u16string* text, double start, double count) {
+    const int64_t s = WholeNumber(start);
+    const int64_t n = WholeNumber(count);
+    if (s < 1 || n < 0) return kInvalid;
+    if (static_cast<uint64_t>(s - 1) >= text->size()) {
+        text->clear();
+        return 0;
+    }
+    *text = text->substr(static_cast<size_t>(s - 1), static_cast<size_t>(std::min<int64_t>(n, INT32_MAX)));
+    return 0;
+}
+
+int32_t Replace(std::u16string* text, double start, double count, std::u16string_view replacement) {
+    const int64_t s = WholeNumber(start);
+    const int64_t n = WholeNumber(count);
+    if (s < 1 || n < 0) return kInvalid;
+    std::u16string result = *text;
+    const uint64_t at = static_cast<uint64_t>(s - 1);
+    if (at >= result.size()) {
+        result.append(replacement);
+    } else {
+        const size_t length = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n), result.size() - at));
+        result.replace(static_cast<size_t>(at), length, replacement);
+    }
+    if (TooLong(result)) return kInvalid;
+    *text = std::move(result);
+    return 0;
+}
+
+int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16string_view replacement,
+                   int64_t instance) {
+    if (instance < 0) return kInvalid;
+    if (sought.empty()) return 0;
+    std::u16string result;
+    size_t from = 0;
+    int64_t seen = 0;
+    while (true) {
+        const size_t at = text->find(sought, from);
+        if (at == std::u16string::npos) break;
+        ++seen;
+        if (instance == 0 || seen == instance) {
+            result.append(*text, from, at - from);
+            result.append(replacement);
+            if (result.size() > kMaxTextLength) return kInvalid;
+        } else {
+            result.append(*text, from, at - from + sought.size());
+        }
+        from = at + sought.size();
+        if (instance != 0 && seen == instance) break;
+    }
+    result.append(*text, from, std::u16string::npos);
+    if (TooLong(result)) return kInvalid;
+    *text = std::move(result);
+    return 0;
+}
+
+int32_t Rept(std::u16string* out, std::u16string_view text, double times) {
+    const int64_t n = WholeNumber(times);
+    if (n < 0) return kInvalid;
+    if (text.empty() || n == 0) {
+        out->clear();
+        return 0;
+    }
+    if (static_cast<uint64_t>(n) > kMaxTextLength / text.size()) return kInvalid;
+    std::u16string result;
+    result.reserve(text.size() * static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) result.append(text);
+    *out = std::move(result);
+    return 0;
+}
+
+int32_t Char(std::u16string* out, double code) {
+    const int64_t n = WholeNumber(code);
+    if (n < 1 || n > 255) return kInvalid;
+    out->assign(1, static_cast<char16_t>(n));
+    return 0;
+}
+
+void Clean(std::u16string* text) {
+    text->erase(std::remove_if(text->begin(), text->end(), [](char16_t c) { return c < 0x20; }), text->end());
+}
+
+void Trim(std::u16string* text) {
+    std::u16string result;
+    result.reserve(text->size());
+    bool pendingSpace = false;
+    for (char16_t c : *text) {
+        if (c == u' ') {
+            pendingSpace = !result.empty();
+            continue;
+        }
+        if (pendingSpace) result.push_back(u' ');
+        pendingSpace = false;
+        result.push_back(c);
+    }
+    *text = std::move(result);
+}
+
+std::u16string Proper(std::u16string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    bool inWord = false;
+    for (size_t i = 0; i < text.size();) {
+        // One code point at a time, so that letters outside the basic plane keep their pairs.
+        size_t length = 1;
+        uint32_t codePoint = text[i];
+        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            codePoint = 0x10000 + ((static_cast<uint32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            length = 2;
+        }
+        const std::u16string_view unit = text.substr(i, length);
+        if (text::IsLetter(codePoint)) {
+            result.append(inWord ? text::ToLower(unit) : text::ToUpper(unit));
+            inWord = true;
+        } else {
+            result.append(unit);
+            inWord = false;
+        }
+        i += length;
+    }
+    return result;
+}
+
+std::u16string FixedFormat(double number, double decimals, bool noCommas) {
+    const int32_t places = ClampDecimals(decimals);
+    std::string integer, fraction;
+    TextFunctionFormat::RoundedDecimal(number, places, &integer, &fraction);
+    std::u16string text;
+    const bool zero = integer.find_first_not_of('0') == std::string::npos &&
+                      fraction.find_first_not_of('0') == std::string::npos;
+    if (number < 0 && !zero) text.push_back(u'-');
+    if (noCommas) {
+        text.append(integer.begin(), integer.end());
+    } else {
+        text.append(TextFunctionFormat::GroupDigits(integer, u','));
+    }
+    if (!fraction.empty()) {
+        text.push_back(u'.');
+        text.append(fraction.begin(), fraction.end());
+    }
+    return text;
+}
+
+double DollarRound(double number, double decimals, int32_t* places) {
+    const int32_t clamped = ClampDecimals(decimals);
+    *places = std::max(clamped, 0);
+    if (!std::isfinite(number)) return number;
+    std::string integer, fraction;
+    TextFunctionFormat::RoundedDecimal(number, clamped, &integer, &fraction);
+    const std::string digits = fraction.empty() ? integer : integer + "." + fraction;
+    const double magnitude = std::strtod(digits.c_str(), nullptr);
+    return number < 0 ? -magnitude : magnitude;
+}
+
+}  // namespace tsr::TextOperations

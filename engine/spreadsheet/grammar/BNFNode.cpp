@@ -1,0 +1,530 @@
+#include "engine/spreadsheet/grammar/BNFNode.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tsr {
+
+namespace {
+
+char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
+
+void AppendBytes(std::string& key, const void* data, size_t size) {
+    key.append(static_cast<const char*>(data), size);
+}
+
+// Leaves share this: read one unit with the reader the flag picks.
+char16_t ReadUnit(BNFStream* stream, bool skipWhitespace) {
+    return skipWhitespace ? stream->GetNextNonWSChar() : stream->GetNextChar();
+}
+
+void SetLeafSpan(BNFStream* stream, BNFResult* result, char16_t c) {
+    result->m_uiAfter = stream->GetPosition();
+    result->m_uiFirst = result->m_uiAfter - 1;
+    result->m_c = c;
+}
+
+}  // namespace
+
+// --- stream ----------------------------------------------------------------------------------------
+
+BNFStream::BNFStream(const String* text)
+    : m_pText(const_cast<String*>(text)), m_ps(text ? text->view() : std::u16string_view()) {}
+
+bool BNFStream::IsWhitespace(char16_t c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == u'\u2002' || c == u'\u2003';
+}
+
+char16_t BNFStream::GetNextChar() {
+    if (m_uiPosition >= m_ps.size()) return 0;
+    return m_ps[m_uiPosition++];
+}
+
+char16_t BNFStream::GetNextNonWSChar() {
+    for (;;) {
+        const char16_t c = GetNextChar();
+        if (c == 0 || !IsWhitespace(c)) return c;
+    }
+}
+
+// --- stack -----------------------------------------------------------------------------------------
+
+bool BNFStack::CountWork() {
+    if (m_bAborted) return false;
+    if (++m_uiWork > kMaxWork || m_entries.size() >= kMaxDepth) {
+        m_bAborted = true;
+        return false;
+    }
+    return true;
+}
+
+std::string BNFStack::MemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const {
+    // Entries that started at lower positions can never be found again by a match that starts
+    // here (stack positions only grow towards the top), so the entries at this very position are
+    // all of the context that can change how this match goes.
+    std::string key;
+    key.reserve(32);
+    AppendBytes(key, &node, sizeof node);
+    AppendBytes(key, &position, sizeof position);
+    const char flags = static_cast<char>((lastNode + 1) * 2 + (allowWhitespace ? 1 : 0));
+    key.push_back(flags);
+    for (size_t i = m_entries.size(); i > 0; --i) {
+        const BNFStackEntry& entry = m_entries[i - 1];
+        if (entry.m_uiPosition != position) break;
+        AppendBytes(key, &entry.m_pNode, sizeof entry.m_pNode);
+        key.push_back(static_cast<char>(entry.m_b3LastNode + 1));
+    }
+    return key;
+}
+
+const BNFStack::MemoEntry* BNFStack::FindMemo(const std::string& key) const {
+    auto it = m_memo.find(key);
+    return it == m_memo.end() ? nullptr : &it->second;
+}
+
+void BNFStack::StoreMemo(std::string key, MemoEntry entry) { m_memo.emplace(std::move(key), std::move(entry)); }
+
+// --- creators and results --------------------------------------------------------------------------
+
+Ref<Object> ObjectCreator::CreateObject_(const String* /*text*/, BNFResult* /*result*/,
+                                         BNFCreateObjectCookie* /*cookie*/) {
+    return nullptr;
+}
+
+void ObjectCreator::Output(Object* /*first*/, Object* /*second*/, uint32_t /*value*/) {}
+
+Ref<String> BNFResult::GetResultText(const String* text) const {
+    if (!text) return String::create(std::u16string());
+    const std::u16string_view all = text->view();
+    const size_t first = std::min<size_t>(m_uiFirst, all.size());
+    const size_t after = std::clamp<size_t>(m_uiAfter, first, all.size());
+    return String::create(all.substr(first, after - first));
+}
+
+Ref<Object> BNFResult::CreateObject_(const String* text, BNFCreateObjectCookie* cookie) {
+    // Pass-through rules hand creation down to the alternative that matched; follow them in a loop
+    // rather than one call per level.
+    BNFResult* current = this;
+    while (current) {
+        if (current->m_pNode && current->m_pNode->GetObjectCreator())
+            return current->m_pNode->GetObjectCreator()->CreateObject_(text, current, cookie);
+        current = current->GetSubResult(0);
+    }
+    return nullptr;
+}
+
+std::u16string_view BNFResult::GetNodeName() const {
+    return m_pNode ? m_pNode->GetNameView() : std::u16string_view();
+}
+
+// --- base ------------------------------------------------------------------------------------------
+
+BNFBase::BNFBase(const String* name) : m_psName(name ? String::create(name->view()) : nullptr) {}
+
+std::u16string_view BNFBase::GetNameView() const { return m_psName ? m_psName->view() : std::u16string_view(); }
+
+bool BNFBase::Match(BNFStream* /*stream*/, BNFStack* /*stack*/, BNFResult* /*result*/, int32_t /*lastNode*/,
+                    bool /*allowWhitespace*/) {
+    return false;
+}
+
+bool BNFBase::CanBeEmpty(std::vector<BNFBase*>& /*visiting*/, bool /*assumed*/) { return false; }
+
+// --- leaves ----------------------------------------------------------------------------------------
+
+bool BNFChar::Match(BNFStream* stream, BNFStack*, BNFResult* result, int32_t, bool allowWhitespace) {
+    const uint32_t start = stream->GetPosition();
+    const char16_t c = ReadUnit(stream, allowWhitespace);
+    if (c != 0 && c == m_c) {
+        SetLeafSpan(stream, result, c);
+        return true;
+    }
+    stream->SetPosition(start);
+    return false;
+}
+
+bool BNFCharRange::Match(BNFStream* stream, BNFStack*, BNFResult* result, int32_t, bool) {
+    const uint32_t start = stream->GetPosition();
+    const char16_t c = ReadUnit(stream, m_bAllowPreceedingWhitespace);
+    if (c != 0 && m_c1 <= c && c <= m_c2) {
+        SetLeafSpan(stream, result, c);
+        return true;
+    }
+    stream->SetPosition(start);
+    return false;
+}
+
+BNFOneOf::BNFOneOf(const String* characters)
+    : BNFBase(nullptr), m_psOneOf(String::create(characters ? characters->view() : std::u16string_view())) {}
+
+bool BNFOneOf::Match(BNFStream* stream, BNFStack*, BNFResult* result, int32_t, bool allowWhitespace) {
+    const uint32_t start = stream->GetPosition();
+    const char16_t c = ReadUnit(stream, allowWhitespace);
+    if (c != 0 && m_psOneOf->view().find(c) != std::u16string_view::npos) {
+        SetLeafSpan(stream, result, c);
+        return true;
+    }
+    stream->SetPosition(start);
+    return false;
+}
+
+BNFText::BNFText(const String* text, bool caseSensitive)
+    : BNFBase(nullptr),
+      m_psText(String::create(text ? text->view() : std::u16string_view())),
+      m_bCaseSensitive(caseSensitive) {}
+
+bool BNFText::Match(BNFStream* stream, BNFStack*, BNFResult* result, int32_t, bool allowWhitespace) {
+    const std::u16string_view want = m_psText->view();
+    if (want.empty()) {
+        result->m_uiFirst = result->m_uiAfter = stream->GetPosition();
+        return true;
+    }
+    const uint32_t start = stream->GetPosition();
+    for (size_t i = 0; i < want.size(); ++i) {
+        const char16_t c = i == 0 ? ReadUnit(stream, allowWhitespace) : stream->GetNextChar();
+        const bool same = c != 0 && (m_bCaseSensitive ? c == want[i] : UpperAscii(c) == UpperAscii(want[i]));
+        if (!same) {
+            stream->SetPosition(start);
+            return false;
+        }
+    }
+    result->m_uiAfter = stream->GetPosition();
+    result->m_uiFirst = result->m_uiAfter - static_cast<uint32_t>(want.size());
+    return true;
+}
+
+bool BNFWhitespace::Match(BNFStream* stream, BNFStack*, BNFResult* result, int32_t, bool) {
+    const uint32_t start = stream->GetPosition();
+    const char16_t c = stream->GetNextChar();
+    if (c == u'\t' || c == u' ') {
+        result->m_uiFirst = start;
+        result->m_uiAfter = stream->GetPosition();
+        result->m_c = c;
+        return true;
+    }
+    stream->SetPosition(start);
+    return false;
+}
+
+// --- holders ---------------------------------------------------------------------------------------
+
+BNFSubNodeHolder::BNFSubNodeHolder(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore,
+                                   bool whitespaceBetween)
+    : m_pNode(std::move(node)),
+      m_eType(repetition),
+      m_bAllowWhitespaceBefore(whitespaceBefore),
+      m_bAllowWhitespaceBetween(whitespaceBetween) {}
+
+bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* parent, int32_t lastNode,
+                             bool allowWhitespace) {
+    const uint32_t start = stream->GetPosition();
+    auto attempt = [&](int32_t constraint, bool whitespace) {
+        Ref<BNFResult> r = make<BNFResult>();
+        if (!m_pNode->Match(stream, stack, r, constraint, whitespace)) return false;
+        r->m_pNode = m_pNode.get();
+        parent->m_pSubResults.push_back(std::move(r));
+        return true;
+    };
+    switch (m_eType) {
+        case RepeatOnce:
+            if (attempt(lastNode, allowWhitespace)) return true;
+            break;
+        case RepeatOptional:
+            if (!attempt(lastNode, allowWhitespace)) stream->SetPosition(start);
+            return true;
+        case RepeatZeroOrMore:
+        case RepeatOneOrMore: {
+            const int32_t constraint = lastNode == 0 ? 0 : -1;
+            size_t count = 0;
+            for (;;) {
+                const uint32_t before = stream->GetPosition();
+                if (!attempt(constraint, count == 0 ? allowWhitespace : m_bAllowWhitespaceBetween)) break;
+                ++count;
+                // A repetition that consumed nothing would repeat for ever.
+                if (stream->GetPosition() == before) break;
+            }
+            if (count > 0 || m_eType == RepeatZeroOrMore) return true;
+            break;
+        }
+        default:
+            break;
+    }
+    stream->SetPosition(start);
+    return false;
+}
+
+bool BNFSubNodeHolder::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
+    switch (m_eType) {
+        case RepeatOptional:
+        case RepeatZeroOrMore:
+            return true;
+        case RepeatOnce:
+        case RepeatOneOrMore:
+            return m_pNode->CanBeEmpty(visiting, assumed);
+        default:
+            return assumed;
+    }
+}
+
+// --- nodes -----------------------------------------------------------------------------------------
+
+BNFNode::BNFNode(const String* name, int32_t nodeType, bool checkpoint)
+    : BNFBase(name), m_eNodeType(nodeType), m_bCheckpoint(checkpoint) {}
+
+BNFNode::BNFNode(const char16_t* name, int32_t nodeType, bool checkpoint)
+    : BNFBase(String::literal(name)), m_eNodeType(nodeType), m_bCheckpoint(checkpoint) {}
+
+void BNFNode::AddSubNode(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween) {
+    m_pSubNodes.push_back(make<BNFSubNodeHolder>(std::move(node), repetition, whitespaceBefore, whitespaceBetween));
+}
+
+void BNFNode::AddCharSubNode(char16_t c, bool whitespace) {
+    AddSubNode(make<BNFChar>(c), BNFSubNodeHolder::RepeatOnce, whitespace, whitespace);
+}
+
+void BNFNode::AddCharRangeSubNode(char16_t c1, char16_t c2, bool whitespace) {
+    AddSubNode(make<BNFCharRange>(c1, c2, whitespace), BNFSubNodeHolder::RepeatOnce, whitespace, whitespace);
+}
+
+void BNFNode::AddOneOfSubNode(const String* characters, bool whitespace) {
+    AddSubNode(make<BNFOneOf>(characters), BNFSubNodeHolder::RepeatOnce, whitespace, whitespace);
+}
+
+void BNFNode::AddTextSubNode(const String* text) {
+    AddSubNode(make<BNFText>(text, false), BNFSubNodeHolder::RepeatOnce, true, true);
+}
+
+void BNFNode::AddWhitespaceSubNode() {
+    AddSubNode(make<BNFWhitespace>(), BNFSubNodeHolder::RepeatOnce, false, false);
+}
+
+void BNFNode::AddCircularReference(Ref<BNFNode> parent, Ref<BNFNode> child) {
+    m_pCircularReferences.push_back(make<BNFNodeReference>(std::move(parent), std::move(child)));
+}
+
+void BNFNode::BreakCircularReferences() {
+    for (const Ref<BNFNodeReference>& link : m_pCircularReferences) {
+        auto& holders = link->m_pParentNode->m_pSubNodes;
+        auto it = std::find_if(holders.begin(), holders.end(), [&](const Ref<BNFSubNodeHolder>& holder) {
+            return holder->m_pNode.get() == link->m_pSubNode.get();
+        });
+        if (it != holders.end()) holders.erase(it);
+    }
+    m_pCircularReferences.clear();
+    // A link left unrecorded would keep its cycle alive for ever; cut every inner node's links so
+    // the whole graph goes with the root whatever was recorded. The walk is iterative: grammars
+    // may be deep.
+    std::vector<Ref<BNFNode>> pending{Ref<BNFNode>(this)};
+    std::vector<BNFNode*> seen;
+    while (!pending.empty()) {
+        Ref<BNFNode> node = std::move(pending.back());
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), node.get()) != seen.end()) continue;
+        seen.push_back(node.get());
+        for (const Ref<BNFSubNodeHolder>& holder : node->m_pSubNodes) {
+            if (Ref<BNFNode> inner = cast<BNFNode>(holder->m_pNode)) pending.push_back(std::move(inner));
+        }
+        if (node.get() != this) node->m_pSubNodes.clear();
+    }
+    m_pSubNodes.clear();
+}
+
+int32_t BNFNode::FindStackEntryIndex(const BNFStack* stack, uint32_t position, int32_t lastNode) const {
+    // Positions grow towards the top of the stack: only the entries at this position can match,
+    // and the answer is the lowest of them.
+    int32_t found = -1;
+    for (size_t i = stack->m_entries.size(); i > 0; --i) {
+        const BNFStackEntry& entry = stack->m_entries[i - 1];
+        if (entry.m_uiPosition < position) break;
+        if (entry.m_pNode == this && entry.m_uiPosition == position && entry.m_b3LastNode == lastNode)
+            found = static_cast<int32_t>(i - 1);
+    }
+    return found;
+}
+
+void BNFNode::PushStackEntry(BNFStack* stack, uint32_t position, int32_t lastNode) {
+    stack->m_entries.push_back(BNFStackEntry{this, position, lastNode});
+}
+
+void BNFNode::PopStackEntry(BNFStack* stack) {
+    if (!stack->m_entries.empty()) stack->m_entries.pop_back();
+}
+
+size_t BNFNode::GetNextReentrantNodeIndex(const BNFStack* stack, size_t k) const {
+    size_t j = 0;
+    if (k + 1 < stack->m_entries.size()) {
+        const BNFNode* via = stack->m_entries[k + 1].m_pNode;
+        for (size_t i = 0; i < m_pSubNodes.size(); ++i) {
+            if (m_pSubNodes[i]->m_pNode.get() == via) {
+                j = i;
+                break;
+            }
+        }
+    }
+    if (stack->m_entries.size() >= 2 && k == stack->m_entries.size() - 2) return j + 1;
+    return j;
+}
+
+int32_t BNFNode::AnyNodesAfter(size_t next) {
+    if (next >= m_pSubNodes.size()) return -2;  // no holder at or after next
+    for (size_t i = next; i < m_pSubNodes.size(); ++i) {
+        std::vector<BNFBase*> visiting;
+        if (!m_pSubNodes[i]->CanBeEmpty(visiting, true)) return 1;
+    }
+    return 0;
+}
+
+int32_t BNFNode::GetLastSubNode(int32_t lastNode, size_t next) {
+    switch (AnyNodesAfter(next)) {
+        case -2: return lastNode;
+        case 1: return 0;
+        default: return lastNode == 0 ? 0 : -1;
+    }
+}
+
+bool BNFNode::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
+    if (m_b3CanBeEmpty != -1) return m_b3CanBeEmpty == 1;
+    if (std::find(visiting.begin(), visiting.end(), this) != visiting.end()) {
+        m_b3CanBeEmpty = assumed ? 1 : 0;
+        return assumed;
+    }
+    visiting.push_back(this);
+    bool answer = false;
+    switch (m_eNodeType) {
+        case NodeTypeSequence:
+            answer = true;
+            for (const auto& holder : m_pSubNodes) {
+                if (!holder->CanBeEmpty(visiting, true)) {
+                    answer = false;
+                    break;
+                }
+            }
+            break;
+        case NodeTypeOneOf:
+            for (const auto& holder : m_pSubNodes) {
+                if (holder->CanBeEmpty(visiting, false)) {
+                    answer = true;
+                    break;
+                }
+            }
+            break;
+        default:
+            answer = !m_pSubNodes.empty() && m_pSubNodes[0]->CanBeEmpty(visiting, assumed);
+            break;
+    }
+    visiting.erase(std::find(visiting.begin(), visiting.end(), this));
+    m_b3CanBeEmpty = answer ? 1 : 0;
+    return answer;
+}
+
+bool BNFNode::Succeed(BNFStream* stream, BNFResult* result, int32_t lastNode, uint32_t start) {
+    if (m_bCheckpoint && lastNode != -1) {
+        const bool atEnd = BNFBaseHelper::CheckForLastNode(stream);
+        if (atEnd != (lastNode == 1)) {
+            stream->SetPosition(start);
+            return false;
+        }
+    }
+    result->m_uiFirst = start;
+    result->m_uiAfter = stream->GetPosition();
+    return true;
+}
+
+bool BNFNode::MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode,
+                         bool allowWhitespace, uint32_t start) {
+    PushStackEntry(stack, start, lastNode);
+    bool matched = false;
+    switch (m_eNodeType) {
+        case NodeTypeSequence:
+            matched = true;
+            for (size_t i = 0; i < m_pSubNodes.size(); ++i) {
+                const bool whitespace = i == 0 ? allowWhitespace : m_pSubNodes[i]->m_bAllowWhitespaceBefore;
+                if (!m_pSubNodes[i]->Match(stream, stack, result, GetLastSubNode(lastNode, i + 1), whitespace)) {
+                    matched = false;
+                    break;
+                }
+            }
+            break;
+        case NodeTypeOneOf:
+            for (const auto& holder : m_pSubNodes) {
+                if (holder->Match(stream, stack, result, lastNode, allowWhitespace)) {
+                    matched = true;
+                    break;
+                }
+                if (stack->IsAborted()) break;
+            }
+            break;
+        case NodeTypeSingle:
+            matched = !m_pSubNodes.empty() && m_pSubNodes[0]->Match(stream, stack, result, lastNode, allowWhitespace);
+            break;
+        default:
+            break;
+    }
+    PopStackEntry(stack);
+    if (matched && !stack->IsAborted()) return Succeed(stream, result, lastNode, start);
+    stream->SetPosition(start);
+    return false;
+}
+
+bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) {
+    if (!stack->CountWork()) return false;
+    const uint32_t start = stream->GetPosition();
+    const int32_t k = FindStackEntryIndex(stack, start, lastNode);
+    if (k < 0) {
+        std::string key = stack->MemoKey(this, start, lastNode, allowWhitespace);
+        if (const BNFStack::MemoEntry* memo = stack->FindMemo(key)) {
+            if (!memo->m_bSuccess) return false;
+            result->m_pSubResults.insert(result->m_pSubResults.end(), memo->m_children.begin(),
+                                         memo->m_children.end());
+            result->m_uiFirst = start;
+            result->m_uiAfter = memo->m_uiAfter;
+            stream->SetPosition(memo->m_uiAfter);
+            return true;
+        }
+        const size_t childrenBefore = result->m_pSubResults.size();
+        const bool matched = MatchFresh(stream, stack, result, lastNode, allowWhitespace, start);
+        if (!stack->IsAborted()) {
+            BNFStack::MemoEntry entry{matched, stream->GetPosition(), {}};
+            if (matched) {
+                entry.m_children.assign(result->m_pSubResults.begin() + static_cast<ptrdiff_t>(childrenBefore),
+                                        result->m_pSubResults.end());
+            }
+            stack->StoreMemo(std::move(key), std::move(entry));
+        }
+        return matched && !stack->IsAborted();
+    }
+    // Left recursion: this node is already being matched here under the same constraint.
+    if (m_eNodeType != NodeTypeOneOf) return false;
+    for (size_t i = GetNextReentrantNodeIndex(stack, static_cast<size_t>(k)); i < m_pSubNodes.size(); ++i) {
+        if (m_pSubNodes[i]->Match(stream, stack, result, lastNode, allowWhitespace))
+            return Succeed(stream, result, lastNode, start);
+        if (stack->IsAborted()) return false;
+    }
+    stream->SetPosition(start);
+    return false;
+}
+
+// --- helper ----------------------------------------------------------------------------------------
+
+namespace BNFBaseHelper {
+
+bool CheckForLastNode(BNFStream* stream) {
+    const uint32_t start = stream->GetPosition();
+    const char16_t c = stream->GetNextNonWSChar();
+    stream->SetPosition(start);
+    return c == 0;
+}
+
+Ref<BNFResult> MatchText(BNFBase* root, const String* text) {
+    if (!root || !text) return nullptr;
+    Ref<BNFStream> stream = make<BNFStream>(text);
+    Ref<BNFStack> stack = make<BNFStack>();
+    Ref<BNFResult> top = make<BNFResult>();
+    if (!root->Match(stream, stack, top, 1, true) || stack->IsAborted()) return nullptr;
+    top->m_pNode = root;
+    return top;
+}
+
+}  // namespace BNFBaseHelper
+
+}  // namespace tsr

@@ -1,0 +1,254 @@
+#pragma once
+// The grammar engine: grammars are graphs of nodes assembled in code and matched depth first
+// against a UTF-16 text, with ordered alternatives, greedy repetitions, an end-of-text constraint
+// that prunes alternatives early and a match stack that lets a choice survive left recursion. A
+// match leaves a result tree; creators attached to nodes turn that tree into objects.
+//
+// Matching is bounded: every completed match of an inner node is remembered per (node, position,
+// constraint, whitespace permission, left-recursion context), so no text is matched twice the same
+// way, and a match that nests too deep or works too long is abandoned as a whole.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class BNFBase;
+class BNFNode;
+class BNFResult;
+
+// The text being matched and the read position. The stream holds the text for as long as it lives.
+class BNFStream : public Object {
+public:
+    explicit BNFStream(const String* text);
+    uint32_t GetPosition() const { return m_uiPosition; }
+    void SetPosition(uint32_t position) { m_uiPosition = position; }
+    // The unit at the position, advancing by one; 0, without advancing, at the end.
+    char16_t GetNextChar();
+    // Skips whitespace, then reads as GetNextChar.
+    char16_t GetNextNonWSChar();
+    std::u16string_view GetText() const { return m_ps; }
+    uint32_t GetLength() const { return static_cast<uint32_t>(m_ps.size()); }
+
+    // Tab, line feed, vertical tab, form feed, carriage return, space, U+2002 and U+2003.
+    static bool IsWhitespace(char16_t c);
+
+private:
+    Ref<String> m_pText;
+    std::u16string_view m_ps;
+    uint32_t m_uiPosition = 0;
+};
+
+// One entry of the match stack: the node whose match is in progress, where it started and the
+// constraint it runs under.
+struct BNFStackEntry {
+    BNFNode* m_pNode;
+    uint32_t m_uiPosition;
+    int32_t m_b3LastNode;
+};
+
+// The match stack with the bookkeeping that keeps a match bounded.
+class BNFStack : public Object {
+public:
+    // Entries beyond this many mean a nesting no cell text needs; the match is abandoned.
+    static constexpr size_t kMaxDepth = 3000;
+    // Node matches beyond this many mean a pathological text; the match is abandoned.
+    static constexpr uint64_t kMaxWork = 4000000;
+
+    std::vector<BNFStackEntry> m_entries;
+
+    size_t GetCount() const { return m_entries.size(); }
+    // True once the match was abandoned; every further node match then fails at once.
+    bool IsAborted() const { return m_bAborted; }
+    void Abort() { m_bAborted = true; }
+    uint64_t GetWork() const { return m_uiWork; }
+
+    // Counts one node match; false (and abandoned) past the limits.
+    bool CountWork();
+
+    struct MemoEntry {
+        bool m_bSuccess;
+        uint32_t m_uiAfter;
+        std::vector<Ref<BNFResult>> m_children;
+    };
+    std::string MemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const;
+    const MemoEntry* FindMemo(const std::string& key) const;
+    void StoreMemo(std::string key, MemoEntry entry);
+
+private:
+    bool m_bAborted = false;
+    uint64_t m_uiWork = 0;
+    std::unordered_map<std::string, MemoEntry> m_memo;
+};
+
+// The context handed to creators; grammars derive their own.
+class BNFCreateObjectCookie : public Object {};
+
+// Base of every creator: turns a result into a new object, or nothing.
+class ObjectCreator : public Object {
+public:
+    virtual Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie);
+    virtual void Output(Object* first, Object* second, uint32_t value);
+};
+
+// One node of a result tree: the matched span, the grammar node (borrowed from the grammar, which
+// outlives its results), the results of the matched sub-nodes and the character a leaf read.
+class BNFResult : public Object {
+public:
+    uint32_t m_uiFirst = 0;
+    uint32_t m_uiAfter = 0;
+    BNFBase* m_pNode = nullptr;
+    std::vector<Ref<BNFResult>> m_pSubResults;
+    char16_t m_c = 0;
+
+    Ref<String> GetResultText(const String* text) const;
+    // The node's creator makes the object; without one the first sub-result is asked.
+    Ref<Object> CreateObject_(const String* text, BNFCreateObjectCookie* cookie);
+    size_t GetSubResultCount() const { return m_pSubResults.size(); }
+    BNFResult* GetSubResult(size_t index) const {
+        return index < m_pSubResults.size() ? m_pSubResults[index].get() : nullptr;
+    }
+    BNFResult* GetLastSubResult() const { return m_pSubResults.empty() ? nullptr : m_pSubResults.back().get(); }
+    // The rule name of the node, empty for an anonymous leaf.
+    std::u16string_view GetNodeName() const;
+};
+
+class BNFBase : public Object {
+public:
+    explicit BNFBase(const String* name);
+    virtual bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace);
+    virtual bool CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed);
+    // Takes over the caller's reference.
+    void SetObjectCreator(Ref<ObjectCreator> creator) { m_pObjectCreator = std::move(creator); }
+    ObjectCreator* GetObjectCreator() const { return m_pObjectCreator.get(); }
+    const String* GetName() const { return m_psName.get(); }
+    std::u16string_view GetNameView() const;
+
+protected:
+    Ref<String> m_psName;
+    Ref<ObjectCreator> m_pObjectCreator;
+};
+
+// The link from a node to one sub-node, with its repetition and whitespace rules.
+class BNFSubNodeHolder : public Object {
+public:
+    enum { RepeatOnce = 0, RepeatOptional = 1, RepeatZeroOrMore = 2, RepeatOneOrMore = 3 };
+    BNFSubNodeHolder(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween);
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* parent, int32_t lastNode, bool allowWhitespace);
+    bool CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed);
+
+    Ref<BNFBase> m_pNode;
+    int32_t m_eType;
+    bool m_bAllowWhitespaceBefore;
+    bool m_bAllowWhitespaceBetween;
+};
+
+// A recorded cycle-closing link of a grammar.
+class BNFNodeReference : public Object {
+public:
+    BNFNodeReference(Ref<BNFNode> parent, Ref<BNFNode> child)
+        : m_pParentNode(std::move(parent)), m_pSubNode(std::move(child)) {}
+    Ref<BNFNode> m_pParentNode;
+    Ref<BNFNode> m_pSubNode;
+};
+
+class BNFNode : public BNFBase {
+public:
+    enum { NodeTypeOneOf = 0, NodeTypeSequence = 1, NodeTypeSingle = 2 };
+
+    BNFNode(const String* name, int32_t nodeType, bool checkpoint);
+    BNFNode(const char16_t* name, int32_t nodeType, bool checkpoint);
+
+    void AddSubNode(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween);
+    void AddCharSubNode(char16_t c, bool whitespace);
+    void AddCharRangeSubNode(char16_t c1, char16_t c2, bool whitespace);
+    void AddOneOfSubNode(const String* characters, bool whitespace);
+    void AddTextSubNode(const String* text);
+    void AddWhitespaceSubNode();
+
+    // On a grammar's root: records / cuts the links that close cycles, so the graph can be freed.
+    void AddCircularReference(Ref<BNFNode> parent, Ref<BNFNode> child);
+    void BreakCircularReferences();
+
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode,
+               bool allowWhitespace) override;
+    bool CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) override;
+
+    int32_t FindStackEntryIndex(const BNFStack* stack, uint32_t position, int32_t lastNode) const;
+    void PushStackEntry(BNFStack* stack, uint32_t position, int32_t lastNode);
+    void PopStackEntry(BNFStack* stack);
+    size_t GetNextReentrantNodeIndex(const BNFStack* stack, size_t k) const;
+    int32_t GetLastSubNode(int32_t lastNode, size_t next);
+    int32_t AnyNodesAfter(size_t next);
+
+    int32_t GetNodeType() const { return m_eNodeType; }
+    bool GetCheckpoint() const { return m_bCheckpoint; }
+    const std::vector<Ref<BNFSubNodeHolder>>& GetSubNodes() const { return m_pSubNodes; }
+
+private:
+    bool MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace,
+                    uint32_t start);
+    bool Succeed(BNFStream* stream, BNFResult* result, int32_t lastNode, uint32_t start);
+
+    int32_t m_eNodeType;
+    bool m_bCheckpoint;
+    int32_t m_b3CanBeEmpty = -1;
+    std::vector<Ref<BNFSubNodeHolder>> m_pSubNodes;
+    std::vector<Ref<BNFNodeReference>> m_pCircularReferences;
+};
+
+// Leaves: each matches one code unit (or one fixed text).
+class BNFChar : public BNFBase {
+public:
+    explicit BNFChar(char16_t c) : BNFBase(nullptr), m_c(c) {}
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+    char16_t m_c;
+};
+
+class BNFCharRange : public BNFBase {
+public:
+    BNFCharRange(char16_t c1, char16_t c2, bool allowPreceedingWhitespace)
+        : BNFBase(nullptr), m_c1(c1), m_c2(c2), m_bAllowPreceedingWhitespace(allowPreceedingWhitespace) {}
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+    char16_t m_c1;
+    char16_t m_c2;
+    bool m_bAllowPreceedingWhitespace;
+};
+
+class BNFOneOf : public BNFBase {
+public:
+    explicit BNFOneOf(const String* characters);
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+    Ref<String> m_psOneOf;
+};
+
+class BNFText : public BNFBase {
+public:
+    BNFText(const String* text, bool caseSensitive);
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+    Ref<String> m_psText;
+    bool m_bCaseSensitive;
+};
+
+// Tab or space only.
+class BNFWhitespace : public BNFBase {
+public:
+    BNFWhitespace() : BNFBase(nullptr) {}
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+};
+
+namespace BNFBaseHelper {
+// True when nothing but whitespace remains; the position is left where it was.
+bool CheckForLastNode(BNFStream* stream);
+// Matches a whole text (leading whitespace allowed, only whitespace after) against a grammar and
+// returns the top result with its node set to the root, or null when the text does not match or
+// the match was abandoned.
+Ref<BNFResult> MatchText(BNFBase* root, const String* text);
+}  // namespace BNFBaseHelper
+
+}  // namespace tsr

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+
+namespace tsr {
+namespace {
+
+namespace AV = ArgumentValues;
+
+Ref<Cell> TextCell(const char16_t* text) { return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr); }
+
+Ref<Cell> ValueCell(double value, int32_t type) {
+    Ref<Cell> cell = Cell::cell(nullptr);
+    cell->SetNumericValue(value, type, 0);
+    return cell;
+}
+
+TEST(ArgumentValuesTest, TextIgnoresTheDisplayFormat) {
+    WorksheetError error;
+    Ref<Cell> percent = ValueCell(0.5, CellBase::CellTypeNumber);
+    percent->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypePercentage);
+    EXPECT_EQ(AV::Text(percent, nullptr, 0, 0, &error), u"0.5");
+    EXPECT_EQ(AV::Text(ValueCell(43861, CellBase::CellTypeDateTime), nullptr, 0, 0, &error), u"43861");
+    EXPECT_EQ(AV::Text(ValueCell(1, CellBase::CellTypeLogical), nullptr, 0, 0, &error), u"TRUE");
+    EXPECT_EQ(AV::Text(TextCell(u"abc"), nullptr, 0, 0, &error), u"abc");
+    EXPECT_EQ(AV::Text(nullptr, nullptr, 0, 0, &error), u"");
+    EXPECT_FALSE(error.HasError());
+    EXPECT_EQ(AV::Text(ValueCell(WorksheetError::ErrorNA, CellBase::CellTypeError), nullptr, 0, 0, &error), u"");
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorNA);
+}
+
+TEST(ArgumentValuesTest, NumbersFromWholeNumericTextsOnly) {
+    WorksheetError error;
+    EXPECT_EQ(AV::Number(TextCell(u" 12.5 "), nullptr, 0, 0, &error), 12.5);
+    EXPECT_EQ(AV::Number(Cell::cell(nullptr), nullptr, 0, 0, &error), 0.0);
+    EXPECT_EQ(AV::Number(ValueCell(1, CellBase::CellTypeLogical), nullptr, 0, 0, &error), 1.0);
+    EXPECT_FALSE(error.HasError());
+    AV::Number(TextCell(u"12abc"), nullptr, 0, 0, &error);
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
+    error.ResetError();
+    EXPECT_TRUE(AV::Logical(TextCell(u"true"), nullptr, 0, 0, &error));
+    EXPECT_FALSE(AV::Logical(ValueCell(0, CellBase::CellTypeNumber), nullptr, 0, 0, &error));
+    EXPECT_FALSE(error.HasError());
+    AV::Logical(TextCell(u"yes"), nullptr, 0, 0, &error);
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
+}
+
+TEST(ArgumentValuesTest, DatesFromNumbersAndDateTexts) {
+    WorksheetError error;
+    EXPECT_EQ(AV::DateSerial(ValueCell(43861, CellBase::CellTypeNumber), nullptr, 0, 0, &error), 43861);
+    EXPECT_EQ(AV::DateSerial(TextCell(u"2020-01-31"), nullptr, 0, 0, &error), 43861);
+    EXPECT_DOUBLE_EQ(AV::DateSerial(TextCell(u"2020-01-31 12:00"), nullptr, 0, 0, &error), 43861.5);
+    EXPECT_EQ(AV::DateSerial(TextCell(u"43861"), nullptr, 0, 0, &error), 43861);
+    EXPECT_FALSE(error.HasError());
+    AV::DateSerial(TextCell(u"2020-02-30"), nullptr, 0, 0, &error);
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
+    error.ResetError();
+    AV::DateSerial(ValueCell(-1, CellBase::CellTypeNumber), nullptr, 0, 0, &error);
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorNum);
+}
+
+}  // namespace
+}  // namespace tsr

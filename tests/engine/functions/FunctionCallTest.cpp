@@ -1,0 +1,202 @@
+// The node's side of a function call: handler lookup, result kinds, the argument count check, the
+// flattening of ranges and the call iterator, seen through a probe handler registered for the test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/ObjectRef.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "tests/engine/spreadsheet/FormulaTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using testing::Text;
+constexpr int32_t kNone = 0;
+constexpr int32_t kValue = WorksheetError::ErrorValue;
+constexpr int32_t kRef = WorksheetError::ErrorRef;
+constexpr int32_t kName = WorksheetError::ErrorName;
+constexpr int32_t kArg = WorksheetError::ErrorArg;
+
+constexpr int32_t kProbe = 9001;     // records what its callbacks see; 1 to 3 arguments, flattened
+constexpr int32_t kProbeAsIs = 9002; // the same with ranges as written and any number of arguments
+constexpr int32_t kText12 = 9003;    // a text result "12abc"
+constexpr int32_t kHalf = 9004;      // the number 0.5 with display type 0
+
+struct Seen {
+    bool present;
+    int32_t kind;
+    int32_t index;
+    int32_t count;
+};
+
+std::vector<Seen> g_seen;
+
+class ProbeHandler : public FunctionHandler {
+public:
+    ProbeHandler(int32_t id, uint32_t minArgs, uint32_t maxArgs, bool asIs)
+        : FunctionHandler(GroupGeneral, id, String::literal(u"PROBE").get(), CellBase::CellTypeNumber, 0, minArgs,
+                          maxArgs, nullptr) {
+        m_bPassRangesAsIs = asIs;
+    }
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count, ArgumentIterator*,
+                                MutableArray*, uint32_t, uint32_t, bool, WorksheetError*) override {
+        g_seen.push_back({argument != nullptr, argument ? argument->GetType() : -9, index, count});
+        if (result) *result += 1;
+    }
+};
+
+class TextHandler : public FunctionHandler {
+public:
+    TextHandler()
+        : FunctionHandler(GroupGeneral, kText12, String::literal(u"TEXT12").get(), CellBase::CellTypeText, 0, 0, 0,
+                          nullptr) {}
+    void StringFunctionCallback(CellBase*, CellFormat*, MutableString* result, int32_t, int32_t, ArgumentIterator*,
+                                MutableArray*, uint32_t, uint32_t, WorksheetError*) override {
+        if (result) result->setString(u"12abc");
+    }
+};
+
+class HalfHandler : public FunctionHandler {
+public:
+    HalfHandler()
+        : FunctionHandler(GroupGeneral, kHalf, String::literal(u"HALF").get(), CellBase::CellTypeNumber, 0, 0, 0,
+                          nullptr) {}
+    void NumberFunctionCallback(CellBase*, double* result, int32_t, int32_t, ArgumentIterator*, MutableArray*,
+                                uint32_t, uint32_t, bool, WorksheetError*) override {
+        if (result) *result = 0.5;
+    }
+};
+
+class FunctionCallTest : public testing::FormulaTest {
+protected:
+    void SetUp() override {
+        FormulaTest::SetUp();
+        FunctionHandler::CleanUp();
+        FunctionHandler::AddFunctions();
+        FunctionHandler::AddFunction(make<ProbeHandler>(kProbe, 1, 3, false));
+        FunctionHandler::AddFunction(make<ProbeHandler>(kProbeAsIs, 0, FunctionHandler::UnlimitedArgs, true));
+        FunctionHandler::AddFunction(make<TextHandler>());
+        FunctionHandler::AddFunction(make<HalfHandler>());
+        g_seen.clear();
+    }
+    void TearDown() override {
+        FunctionHandler::CleanUp();
+        FormulaTest::TearDown();
+    }
+};
+
+TEST_F(FunctionCallTest, RangesAreFlattenedRowByRowWithAbsentCellsAsNull) {
+    Put(0, 0, Num(1));
+    Put(1, 1, Str(u"b"));
+    // PROBE(A1:B2, 7, A1): one range of four positions, a constant and a reference.
+    int32_t error = -1;
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 1, 1), Num(7), At(0, 0)}), &error), 6);
+    EXPECT_EQ(error, kNone);
+    ASSERT_EQ(g_seen.size(), 6u);
+    const bool present[] = {true, false, false, true, true, true};
+    const int32_t kinds[] = {0, -9, -9, 0, 0, 1};
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(g_seen[i].present, present[i]) << i;
+        EXPECT_EQ(g_seen[i].kind, kinds[i]) << i;
+        EXPECT_EQ(g_seen[i].index, i);
+        EXPECT_EQ(g_seen[i].count, 6);
+    }
+    // As written: the range arrives as a range, counted as one.
+    g_seen.clear();
+    EXPECT_EQ(NumberOf(Call(kProbeAsIs, {Area(0, 0, 1, 1), Num(7)})), 2);
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].kind, CellBase::ValueKindRange);
+    EXPECT_EQ(g_seen[1].count, 2);
+}
+
+TEST_F(FunctionCallTest, NoArgumentsCallTheIteratorOnceWithNothing) {
+    EXPECT_EQ(NumberOf(Call(kProbeAsIs, {})), 1);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_FALSE(g_seen[0].present);
+    EXPECT_EQ(g_seen[0].index, 0);
+    EXPECT_EQ(g_seen[0].count, 0);
+    // An omitted argument keeps its place as a null value.
+    g_seen.clear();
+    EXPECT_EQ(NumberOf(Call(kProbe, {Num(1), nullptr})), 2);
+    ASSERT_EQ(g_seen.size(), 2u);
+    EXPECT_FALSE(g_seen[1].present);
+}
+
+TEST_F(FunctionCallTest, TheWrittenArgumentCountIsChecked) {
+    // One range of a hundred cells is one written argument.
+    int32_t error = -1;
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 0, 99)}), &error), 100);
+    EXPECT_EQ(error, kNone);
+    g_seen.clear();
+    EXPECT_EQ(Show(Call(kProbe, {}), &error), u"#ARG!");
+    EXPECT_EQ(error, kArg);
+    EXPECT_EQ(Show(Call(kProbe, {Num(1), Num(2), Num(3), Num(4)}), &error), u"#ARG!");
+    EXPECT_EQ(error, kArg);
+    EXPECT_TRUE(g_seen.empty());
+}
+
+TEST_F(FunctionCallTest, AnInvalidRangeEndsTheCallBeforeAnyCallback) {
+    Ref<CellRange> gone = Area(0, 0, 1, 1);
+    gone->SetValid(false);
+    int32_t error = -1;
+    EXPECT_EQ(Show(Call(kProbe, {Num(1), gone}), &error), u"#REF!");
+    EXPECT_EQ(error, kRef);
+    EXPECT_TRUE(g_seen.empty());
+}
+
+TEST_F(FunctionCallTest, HugeRangesCostWhatTheSheetStores) {
+    Put(0, 0, Num(1));
+    Put(2, 9, Num(2));
+    // A1:Z1048576 covers 27 million positions; only the stored block (3 columns x 10 rows) is walked.
+    int32_t error = -1;
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 25, 1048575)}), &error), 30);
+    EXPECT_EQ(error, kNone);
+    // A whole column is still walked position by position, absent cells included.
+    g_seen.clear();
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(5, 0, 5, 1048575)})), 1048576);
+}
+
+TEST_F(FunctionCallTest, UnknownAndUnimplementedFunctions) {
+    int32_t error = -1;
+    EXPECT_EQ(Show(Call(8888, {Num(1)}), &error), u"#NAME?");
+    EXPECT_EQ(error, kName);
+    EXPECT_EQ(NumberOf(Call(8888, {}), &error), 0);
+    EXPECT_EQ(error, kName);
+    EXPECT_EQ(TypeOf(Call(8888, {}), &error), CellBase::BaseTypeUnset);
+    EXPECT_EQ(error, kName);
+    EXPECT_FALSE(LogicalOf(Call(8888, {}), &error));
+    EXPECT_EQ(error, kValue);
+    WorksheetError holder;
+    EXPECT_EQ(WorkbookHelper::GetCellDateValue(Call(8888, {}), 0, 0, &holder), nullptr);
+    EXPECT_FALSE(holder.HasError());
+    // Known but not computed: SUBTOTAL (39), LOOKUP (65), RANDBETWEEN (80).
+    for (int32_t id : {39, 65, 80}) {
+        EXPECT_EQ(Show(Call(id, {Num(1), Num(2)}), &error), u"#NAME?") << id;
+        EXPECT_EQ(error, kName) << id;
+    }
+    EXPECT_EQ(Edit(Call(65, {Num(1)})), u"=LOOKUP(1)");
+}
+
+TEST_F(FunctionCallTest, ResultKindsChooseTheRendering) {
+    // A text result counts as its leading number whatever the text-is-invalid flag.
+    int32_t error = -1;
+    EXPECT_EQ(Show(Call(kText12, {})), u"12abc");
+    EXPECT_EQ(NumberOf(Call(kText12, {}), &error), 12);
+    EXPECT_EQ(error, kNone);
+    WorksheetError strict;
+    Ref<MutableArray> stack = MutableArray::create();
+    EXPECT_EQ(Call(kText12, {})->GetNumberValue(stack, 0, 0, true, &strict), 12);
+    EXPECT_FALSE(strict.HasError());
+    // The cell's own display type wins over the handler's.
+    Ref<CellFormat> percent = make<CellFormat>();
+    percent->SetDisplayType(CellFormat::DisplayTypePercentage);
+    EXPECT_EQ(Show(Call(kHalf, {})), u"0.5");
+    EXPECT_EQ(Show(Call(kHalf, {}), &error, percent.get()), Show(Num(0.5), &error, percent.get()));
+    EXPECT_NE(Show(Call(kHalf, {}), &error, percent.get()), u"0.5");
+}
+
+}  // namespace
+}  // namespace tsr

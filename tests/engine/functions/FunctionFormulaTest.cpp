@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "platform/foundation/Null.h"
+#include "tests/engine/functions/FunctionCallTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using testing::Arg;
+
+// Formulas calling the text, date, lookup and criteria functions through the registry, as a
+// worksheet evaluates them.
+class FunctionFormulaTest : public testing::SheetFunctionTest {
+protected:
+    // A formula cell calling the function with the written arguments (an absent Arg is an
+    // omitted argument).
+    Ref<Cell> Call(const char16_t* name, std::initializer_list<Arg> args) {
+        FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(name));
+        EXPECT_NE(handler, nullptr) << String::literal(name)->toUTF8();
+        Ref<MutableArray> list = MutableArray::create();
+        for (const Arg& a : args) list->addObject(a.cell ? Ref<Object>(a.cell) : Ref<Object>(Null::null()));
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetFunctionValue(handler ? handler->GetFunction() : -1, list);
+        return cell;
+    }
+    Arg Nested(const char16_t* name, std::initializer_list<Arg> args) { return Arg::Of(Call(name, args)); }
+    std::string Shown(Cell* cell) {
+        WorksheetError error;
+        Ref<MutableArray> stack = MutableArray::create();
+        Ref<String> text = cell->newValue(nullptr, false, stack, 10, 10, &error);
+        return text ? text->toUTF8() : "<null>";
+    }
+    double Value(Cell* cell) {
+        WorksheetError error;
+        Ref<MutableArray> stack = MutableArray::create();
+        const double value = cell->GetNumberValue(stack, 10, 10, false, &error);
+        EXPECT_FALSE(error.HasError()) << WorksheetError::GetErrorTypeString(error.GetErrorType())->toUTF8();
+        return value;
+    }
+};
+
+TEST_F(FunctionFormulaTest, TextFunctionsInFormulas) {
+    Column(0, {u"a-b-c", u"x", u"y"});
+    EXPECT_EQ(Shown(Call(u"LEFT", {u"abc", 2})), "ab");
+    EXPECT_EQ(Shown(Call(u"SUBSTITUTE", {Reference(0, 0), u"-", u"+"})), "a+b+c");
+    EXPECT_EQ(Shown(Call(u"CONCATENATE", {Range(0, 0, 0, 2), u"!"})), "a-b-cxy!");
+    EXPECT_EQ(Shown(Call(u"LEFT", {Range(0, 0, 0, 1), 1})), "#VALUE!");
+    EXPECT_EQ(Shown(Call(u"LEFT", {u"abc", 1, 2})), "#ARG!");
+    EXPECT_EQ(Shown(Call(u"text", {1234.5, u"#,##0.00"})), "1,234.50");
+    EXPECT_EQ(Value(Call(u"LEN", {Reference(0, 0)})), 5);
+    EXPECT_EQ(Shown(Call(u"EXACT", {u"a", u"A"})), "FALSE");
+    EXPECT_EQ(Shown(Call(u"UPPER", {Nested(u"LOWER", {u"ABC"})})), "ABC");
+    EXPECT_EQ(Shown(Call(u"REPT", {u"ab", 20000})), "#VALUE!");
+    // The working FIXED handler answers, not the later name-only entry.
+    FunctionHandler* fixed = FunctionHandler::FindFunctionHandlerByName(String::literal(u"fixed"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->GetFunctionGroup(), FunctionHandler::GroupString);
+    EXPECT_EQ(Shown(Call(u"FIXED", {1234.567})), "1,234.57");
+}
+
+TEST_F(FunctionFormulaTest, DateFunctionsInFormulas) {
+    EXPECT_EQ(Value(Call(u"DATE", {2020, 1, 31})), 43861);
+    EXPECT_EQ(Value(Call(u"YEAR", {Nested(u"DATE", {2020, 1, 31})})), 2020);
+    EXPECT_EQ(Value(Call(u"WEEKDAY", {Nested(u"DATE", {2020, 1, 31}), 2})), 5);
+    EXPECT_EQ(Value(Call(u"EOMONTH", {Nested(u"DATE", {2020, 1, 15}), 1})), 43890);
+    EXPECT_EQ(Value(Call(u"DATEDIF", {Nested(u"DATE", {2020, 1, 15}), Nested(u"DATE", {2021, 3, 10}), u"YD"})), 54);
+    EXPECT_NEAR(Value(Call(u"TIME", {12, 30, 0})), 0.5208333, 1e-6);
+    EXPECT_EQ(Shown(Call(u"DATE", {10000, 1, 1})), "#NUM!");
+    EXPECT_EQ(Value(Call(u"DAYS360", {u"2020-01-31", u"2020-03-31"})), 60);
+    EXPECT_DOUBLE_EQ(Value(Call(u"YEARFRAC", {u"2020-01-01", u"2020-07-01"})), 0.5);
+}
+
+TEST_F(FunctionFormulaTest, LookupAndCriteriaFunctionsInFormulas) {
+    Column(0, {1, 5, u"x", 5});
+    Column(1, {10, 20, 30, 40});
+    EXPECT_EQ(Value(Call(u"MATCH", {5, Range(0, 0, 0, 3), 0})), 2);
+    EXPECT_EQ(Shown(Call(u"INDEX", {Range(0, 0, 1, 3), 3, 1})), "x");
+    EXPECT_EQ(Value(Call(u"INDEX", {Range(0, 0, 1, 3), 4, 2})), 40);
+    EXPECT_EQ(Shown(Call(u"INDEX", {Range(0, 0, 1, 3), 5, 1})), "#REF!");
+    EXPECT_EQ(Value(Call(u"ROWS", {Range(0, 0, 2, 3)})), 4);
+    EXPECT_EQ(Value(Call(u"COLUMNS", {Range(0, 0, 2, 3)})), 3);
+    EXPECT_EQ(Shown(Call(u"ADDRESS", {2, 3})), "$C$2");
+    EXPECT_EQ(Value(Call(u"COUNTIF", {Range(0, 0, 0, 3), u">=5"})), 2);
+    EXPECT_EQ(Value(Call(u"COUNTIF", {Range(0, 0, 0, 3), 5})), 2);
+    EXPECT_EQ(Shown(Call(u"COUNTIF", {Range(0, 0, 0, 3), Range(1, 0, 1, 1)})), "#VALUE!");
+    EXPECT_EQ(Value(Call(u"SUMIF", {Range(0, 0, 0, 3), u">1", Range(1, 0, 1, 3)})), 60);
+    EXPECT_EQ(Value(Call(u"SUMIF", {Range(0, 0, 0, 3), u"x", Reference(1, 0)})), 30);
+}
+
+}  // namespace
+}  // namespace tsr

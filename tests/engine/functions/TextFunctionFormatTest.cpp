@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/functions/TextFunctionFormat.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+namespace {
+
+namespace TF = TextFunctionFormat;
+
+class TextFunctionFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override { RirizoReruzu::SetLocaleSettings(u'/', u'-', u'.', u',', u','); }
+    void TearDown() override { RirizoReruzu::SetLocaleSettings(u'/', u'-', u'.', u',', u','); }
+};
+
+std::string Format(double value, const char16_t* format, int32_t* error = nullptr) {
+    std::u16string out;
+    const int32_t code = TF::FormatNumber(value, format, false, &out);
+    if (error) *error = code;
+    if (code != 0) return "#ERR" + std::to_string(code);
+    return String::create(out)->toUTF8();
+}
+
+TEST_F(TextFunctionFormatTest, RoundedDecimalWorksOnSignificantDigits) {
+    struct Case {
+        double value;
+        int32_t decimals;
+        const char* integer;
+        const char* fraction;
+    } cases[] = {
+        {1234.567, 2, "1234", "57"}, {1.005, 2, "1", "01"},     {2.675, 2, "2", "68"},   {0.5, 0, "1", ""},
+        {-0.5, 0, "1", ""},          {999.5, 0, "1000", ""},    {1234.567, -2, "1200", ""}, {49, -2, "0", ""},
+        {0.0, 3, "0", "000"},        {0.00123, 2, "0", "00"},   {9.999, 2, "10", "00"},  {1e20, 1, "100000000000000000000", "0"},
+        {0.1 + 0.2, 17, "0", "30000000000000000"},
+    };
+    for (const Case& c : cases) {
+        std::string integer, fraction;
+        TF::RoundedDecimal(c.value, c.decimals, &integer, &fraction);
+        EXPECT_EQ(integer, c.integer) << c.value << " at " << c.decimals;
+        EXPECT_EQ(fraction, c.fraction) << c.value << " at " << c.decimals;
+    }
+    EXPECT_EQ(String::create(TF::GroupDigits("1234567", u','))->toUTF8(), "1,234,567");
+    EXPECT_EQ(String::create(TF::GroupDigits("123", u','))->toUTF8(), "123");
+}
+
+TEST_F(TextFunctionFormatTest, NumberFormats) {
+    struct Case {
+        double value;
+        const char16_t* format;
+        const char* expected;
+    } cases[] = {
+        {1234.567, u"#,##0.00", "1,234.57"},
+        {1234567, u"#,##0", "1,234,567"},
+        {12345, u"0", "12345"},
+        {5, u"000", "005"},
+        {0.5, u"0.00", "0.50"},
+        {0.5, u"#.##", ".5"},
+        {0, u"#,##0", "0"},
+        {0, u"#", ""},
+        {-5, u"(0)", "-(5)"},
+        {0.5, u"0%", "50%"},
+        {0.125, u"0.0%", "12.5%"},
+        {5, u"0;0", "5"},
+        {-5, u"0;(0)", "(5)"},
+        {-1234.5, u"#,##0.00;(#,##0.00)", "(1,234.50)"},
+        {0, u"0;-0;\"zero\"", "zero"},
+        {5, u"0\\0", "50"},
+        {5, u"0 \\d", "5 d"},
+        {1234.5, u"0.00E+00", "1.23E+03"},
+        {0.00123, u"0.00E+00", "1.23E-03"},
+        {1234.5, u"0.00E-00", "1.23E03"},
+        {9.999, u"0.00E+00", "1.00E+01"},
+        {0, u"0.00E+00", "0.00E+00"},
+        {12345.678, u"##0.0E+0", "12.3E+3"},
+        {1234567, u"#,##0,", "1,235"},
+        {1234567, u"0.0,,", "1.2"},
+        {12.5, u".##", "12.5"},
+        {1.5, u"0.0#", "1.5"},
+        {1.5, u"0.??", "1.5 "},
+        {12, u"0,000", "0,012"},
+        {5551234567.0, u"(000) 000-0000", "(555) 123-4567"},
+        {5, u"\"$\"0.00", "$5.00"},
+        {5, u"0.0 \"kg\"", "5.0 kg"},
+        {-5, u"\"neg \"0", "-neg 5"},
+        {-0.001, u"0.00", "0.00"},
+        {1.005, u"0.00", "1.01"},
+        {1234.5, u"General", "1234.5"},
+        {5, u"@", "5"},
+        {5, u"abc", "abc"},
+        {5, u"", ""},
+        {50, u"[>=100]\"big\";[<0]\"neg\";\"small\"", "small"},
+        {150, u"[>=100]\"big\";[<0]\"neg\";\"small\"", "big"},
+        {-3, u"[>=100]\"big\";[<0]\"neg\";\"small\"", "neg"},
+        {1234.5, u"[Red]#,##0.0", "1,234.5"},
+        {5, u"_(0_)", " 5 "},
+        {5, u"*-0", "5"},
+        {1e300, u"0.00E+00", "1.00E+300"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Format(c.value, c.format), c.expected)
+            << c.value << " with " << String::literal(c.format)->toUTF8();
+    }
+}
+
+TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
+    const double when = 43895 + (14 * 3600 + 7 * 60 + 9) / 86400.0;  // 2020-03-05 14:07:09
+    const double early = 43895 + (7 * 60 + 9) / 86400.0;               // 2020-03-05 00:07:09
+    struct Case {
+        double value;
+        const char16_t* format;
+        const char* expected;
+    } cases[] = {
+        {when, u"yyyy-mm-dd hh:mm:ss", "2020-03-05 14:07:09"},
+        {when, u"d/m/yy", "5/3/20"},
+        {when, u"h:mm AM/PM", "2:07 PM"},
+        {when, u"h:mm a/p", "2:07 p"},
+        {when, u"mmmm", "March"},
+        {when, u"mmmmm", "M"},
+        {when, u"dddd", "Thursday"},
+        {when, u"ddd mmm d", "Thu Mar 5"},
+        {when, u"m", "3"},
+        {when, u"h:m", "14:7"},
+        {when, u"YYYY-MM-DD", "2020-03-05"},
+        {early, u"mm:ss", "07:09"},
+        {early, u"hh AM/PM", "12 AM"},
+        {1.5, u"[h]:mm", "36:00"},
+        {1.5, u"[mm]", "2160"},
+        {1.5, u"[s]", "129600"},
+        {0.5000058, u"hh:mm:ss.000", "12:00:00.501"},
+        {0.999999, u"hh:mm:ss", "00:00:00"},
+        {43861, u"dd.mm.yyyy", "31.01.2020"},
+        {61, u"yyyy-mm-dd", "1900-03-01"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Format(c.value, c.format), c.expected)
+            << c.value << " with " << String::literal(c.format)->toUTF8();
+    }
+    std::u16string out;
+    EXPECT_EQ(TF::FormatNumber(0, u"yyyy-mm-dd", true, &out), 0);
+    EXPECT_EQ(String::create(out)->toUTF8(), "1904-01-01");
+}
+
+TEST_F(TextFunctionFormatTest, FormatsThatCannotBeApplied) {
+    const int32_t invalid = WorksheetError::ErrorValue;
+    const char16_t* formats[] = {u"0\\", u"ss.0000", u"0 days", u"[h", u"yyyy 0.00"};
+    for (const char16_t* format : formats) {
+        int32_t error = 0;
+        Format(5, format, &error);
+        EXPECT_EQ(error, invalid) << String::literal(format)->toUTF8();
+    }
+    int32_t error = 0;
+    Format(-1, u"yyyy", &error);
+    EXPECT_EQ(error, invalid);
+    Format(3e6, u"yyyy", &error);
+    EXPECT_EQ(error, invalid);
+    Format(std::numeric_limits<double>::infinity(), u"0.00E+00", &error);
+    EXPECT_EQ(error, invalid);
+    Format(std::numeric_limits<double>::quiet_NaN(), u"0", &error);
+    EXPECT_EQ(error, invalid);
+}
+
+TEST_F(TextFunctionFormatTest, TextSection) {
+    std::u16string out;
+    EXPECT_EQ(TF::FormatText(u"abc", u"0.00", &out), 0);
+    EXPECT_EQ(out, u"abc");
+    EXPECT_EQ(TF::FormatText(u"abc", u"0;0;0;\"<\"@\">\"", &out), 0);
+    EXPECT_EQ(out, u"<abc>");
+    EXPECT_EQ(TF::FormatText(u"abc", u"\"x\"@", &out), 0);
+    EXPECT_EQ(out, u"xabc");
+}
+
+TEST_F(TextFunctionFormatTest, LocaleSeparatorsDriveTheFormat) {
+    RirizoReruzu::SetLocaleSettings(u'.', u'-', u',', u'.', u';');
+    EXPECT_EQ(Format(1234.567, u"#.##0,00"), "1.234,57");
+    EXPECT_EQ(Format(0.5000058, u"hh:mm:ss,000"), "12:00:00,501");
+}
+
+}  // namespace
+}  // namespace tsr
