@@ -37,6 +37,9 @@ public:
     OfficeUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
     bool GetTetheredToPrev() const { return m_bTetheredToPrev; }
     bool GetTetheredToNext() const { return m_bTetheredToNext; }
+    // For undo stores other than the manager (a workbook keeps its own stacks).
+    void SetTetheredToPrev(bool flag) { m_bTetheredToPrev = flag; }
+    void SetTetheredToNext(bool flag) { m_bTetheredToNext = flag; }
 
 private:
     friend class OfficeUndoManager;

@@ -3,16 +3,26 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
+
+class Workbook;
+class Worksheet;
 
 class WBReadContext : public Object {
 public:
     explicit WBReadContext(int32_t version = 20) : m_iVersion(version) {}
     int32_t GetVersion() const { return m_iVersion; }
 
+    // The workbook being read into, whose sheets the sheet names of references resolve to.
+    WBReadContext(int32_t version, Workbook* workbook);
+    // The sheet of that name (ignoring case), or null without a workbook or such a sheet.
+    Worksheet* FindWorksheetByName(const String* name) const;
+
 private:
     int32_t m_iVersion;
+    WeakRef<Workbook> m_pWorkbook;
 };
 
 }  // namespace tsr

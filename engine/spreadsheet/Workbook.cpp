@@ -15,7 +15,10 @@ NamedValue::~NamedValue() = default;
 Workbook::Workbook()
     : m_pWorksheets_(MutableArray::create()),
       m_pNamedValues(MutableArray::create()),
-      m_usCountry(WorkbookHelper::get_usDefaultCountryCode()) {}
+      m_usCountry(WorkbookHelper::get_usDefaultCountryCode()) {
+    m_pUndoStack = MutableArray::create();
+    m_pRedoStack = MutableArray::create();
+}
 
 Workbook::~Workbook() = default;
 
@@ -73,8 +76,11 @@ Ref<Worksheet> Workbook::CreateWorksheet(const String* name, uint32_t columnHint
 }
 
 Ref<Worksheet> Workbook::DoCreateWorksheet(const String* name, uint32_t columnHint, uint32_t rowHint,
-                                           bool /*skipWriteBack*/) {
+                                           bool skipWriteBack) {
     Ref<Worksheet> sheet = HighLevelCreateWorksheet(name, columnHint, rowHint);
+    if (!skipWriteBack) {
+        if (Ref<LowLevelWorksheet> lowLevel = LowLevelCreateWorksheet(sheet)) sheet->SetLowLevelWorksheet(lowLevel);
+    }
     SetDirty();
     return sheet;
 }
@@ -105,6 +111,7 @@ void Workbook::DeleteWorksheet(uint32_t index) {
 
 void Workbook::DoDeleteWorksheet(uint32_t index) {
     HighLevelDeleteWorksheet(index);
+    LowLevelDeleteWorksheet(index);
     SetDirty();
 }
 
@@ -152,6 +159,7 @@ bool Workbook::MoveWorksheet(uint32_t from, uint32_t to) {
 
 void Workbook::DoMoveWorksheet(uint32_t from, uint32_t to) {
     HighLevelMoveWorksheet(from, to);
+    LowLevelMoveWorksheet(from, to);
     SetDirty();
 }
 
@@ -177,6 +185,7 @@ void Workbook::SelectWorksheet(uint32_t index) {
 
 void Workbook::DoSelectWorksheet(uint32_t index) {
     HighLevelSelectWorksheet(index);
+    LowLevelSelectWorksheet(index);
     SetDirty();
 }
 

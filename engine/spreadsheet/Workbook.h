@@ -6,8 +6,11 @@
 // hook (no workbook edit records an undo step), then Do, which changes the model and marks the
 // workbook dirty. File readers call the Do and HighLevel operations directly.
 #include <cstdint>
+#include <vector>
 
 #include "engine/foundation/OfficeDocument.h"
+#include "engine/foundation/UndoAction.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
@@ -16,6 +19,8 @@ namespace tsr {
 
 class CellBase;
 class CellFormat;
+class ShiftReferencesContext;
+class UnitTestHelper;
 
 // One named value of a workbook: a name and a cell value (a cell, reference, range or array).
 class NamedValue : public Object {
@@ -98,8 +103,8 @@ public:
     static int32_t DoCompareFunctions(MutableArray* functions, int32_t a, int32_t b);
 
     // --- workbook-wide services --------------------------------------------------------------------
-    // No file-level structures can be attached yet, so serial numbers count from 1900.
-    bool Use1904DateSystem() const { return false; }
+    // The file's date system, as the attached modifier knows it; 1900 without one.
+    bool Use1904DateSystem() const;
     void ClearCache();
 
     uint16_t GetCountry() const { return m_usCountry; }
@@ -107,9 +112,61 @@ public:
     CellFormat* GetDefaultFont() const { return m_pDefaultFont.get(); }
     void SetDefaultFont(CellFormat* font);
 
+    // --- write-back to the structures of the file the workbook came from ---------------------------
+    SpreadsheetModifier* GetSpreadsheetModifier() const;
+    // The workbook owns the modifier; null detaches without telling the sheets.
+    void SetSpreadsheetModifier(Ref<SpreadsheetModifier> modifier);
+    Ref<LowLevelWorksheet> LowLevelCreateWorksheet(Worksheet* worksheet);
+    void LowLevelDeleteWorksheet(uint32_t index);
+    void LowLevelMoveWorksheet(uint32_t from, uint32_t to);
+    void LowLevelSelectWorksheet(uint32_t index);
+    // From now on edits change only the model.
+    void DetachLowLevelWorkbook();
+
+    // Every sheet's cells, then every named value, follow a movement of cells.
+    void ShiftReferences(ShiftReferencesContext* context);
+    // The ids of the functions at the top of the workbook's formulas, each once, in order of first
+    // use; count (when given) receives their number.
+    std::vector<int32_t> GetFunctionsUsed(uint32_t* count) const;
+
+    // The sheet list itself, for undo records that put sheets back where they were: no check, no
+    // write-back, no dirty marking. A removed sheet no longer belongs to the workbook.
+    void InsertWorksheet_(Worksheet* worksheet, uint32_t index);
+    Ref<Worksheet> RemoveWorksheet_(uint32_t index);
+
+    // Built-in self-test of the function catalogue: the group list, group 0's name and functions.
+    static void Test(UnitTestHelper* helper);
+    static void testTest();
+
+    // --- undo and redo ------------------------------------------------------------------------------
+    void EnableUndo() { m_bUndoEnabled = true; }
+    // The undo stack takes the record over; the redo stack is emptied.
+    void AddUndo(Ref<UndoAction> record);
+    bool Undo();
+    bool Redo();
+    // Null unless undo is enabled and a record waits.
+    Ref<String> GetUndoDescription() const;
+    Ref<String> GetRedoDescription() const;
+    void TetherLastUndo();
+    void TetherNextRedo();
+    uint32_t GetUndoCount() const { return m_pUndoStack->count(); }
+    uint32_t GetRedoCount() const { return m_pRedoStack->count(); }
+    uint32_t GetUndoActionLimit() const { return m_uiUndoActionLimit; }
+
+    // --- comma-separated text out (Worksheet_CSV.cpp) ----------------------------------------------
+    // The file is written to a temporary sibling that replaces it only when complete, so a failed
+    // save leaves the previous file as it was. False on any failure, with a message in errorText.
+    static bool WriteWorksheetToCSVFile(Worksheet* worksheet, const String* fileName, MutableString* errorText);
+    static bool WriteWorksheetToCSVStream(Worksheet* worksheet, WSBaseOutputStream* stream, MutableString* errorText);
+
 private:
     // The selection must always name a sheet (or be 0 when there is none).
     void ClampSelection();
+
+    bool m_bUndoEnabled = false;
+    uint32_t m_uiUndoActionLimit = 100;
+    Ref<MutableArray> m_pUndoStack;
+    Ref<MutableArray> m_pRedoStack;
 
     Ref<MutableArray> m_pWorksheets_;
     Ref<MutableArray> m_pNamedValues;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -107,8 +108,9 @@ void Worksheet::HighLevelSetName(const String* name) {
     m_psName = name ? String::create(name->view()) : String::literal(u"");
 }
 
-// No file-level sheet can be attached yet, so there is nothing to write back.
-void Worksheet::LowLevelSetName(const String* /*name*/) {}
+void Worksheet::LowLevelSetName(const String* name) {
+    if (m_pLowLevelWorksheet) m_pLowLevelWorksheet->SetName(name);
+}
 
 // --- the workbook's switches ---------------------------------------------------------------------
 
@@ -311,8 +313,9 @@ void Worksheet::SetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t
 }
 
 void Worksheet::DoSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn,
-                                 bool /*skipWriteBack*/) {
+                                 bool skipWriteBack) {
     HighLevelSetFrozenState(splitRow, splitColumn, startRow, startColumn);
+    if (!skipWriteBack) LowLevelSetFrozenState(splitRow, splitColumn, startRow, startColumn);
     SetDirty();
 }
 

@@ -6,6 +6,7 @@
 // shared null marker, and a list may be shorter than an index asked for: reads past the end give
 // null and never allocate. Every position takes the column before the row.
 #include <cstdint>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -16,11 +17,30 @@
 namespace tsr {
 
 class Cell;
+class CellBase;
 class CellFormat;
+class CellRange;
+class LowLevelWorksheet;
+class ShiftReferencesContext;
 class Workbook;
+class WSBaseOutputStream;
 // Formatting and styles.
 class WorkbookStyle;
 class WorkbookStyles;
+class WorksheetError;
+
+// A picture or shape placed over the grid: anchored to a cell, offset from its top-left corner in
+// inches. The drawing object is attached by whoever makes the item.
+class FloatingWorksheetItem : public Object {
+public:
+    FloatingWorksheetItem(uint32_t column, uint32_t row, double columnOffset, double rowOffset)
+        : m_uiCol(column), m_uiRow(row), m_luColOff(columnOffset), m_luRowOff(rowOffset) {}
+    uint32_t m_uiCol;
+    uint32_t m_uiRow;
+    double m_luColOff;
+    double m_luRowOff;
+    Ref<Object> m_pGraphic;
+};
 
 class Worksheet : public Object {
 public:
@@ -359,7 +379,161 @@ public:
     void CreateRenameWorksheetUndo() {}
     void CreateFrozenPanesUndo() {}
 
+    // --- cell values, ranges, emptying, floating items, write-back and undo hooks ------------------
+    // Typed text: parsed into a value or formula unless the position's format is text.
+    void SetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error);
+    // valueKind -1 parses the text; any other kind stores it as that kind of constant.
+    void DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error, int32_t valueKind,
+                        int32_t displayType, bool skipWriteBack);
+    Ref<Cell> HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
+                                    int32_t valueKind, int32_t displayType);
+    void LowLevelSetCellValue(uint32_t column, uint32_t row, Cell* cell);
+    // Gives a freshly parsed cell without a format the display type its content calls for.
+    void SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* cell);
+
+    // Row by row over the range's positions on this sheet, null markers for empty ones. An
+    // invalid range sets #REF!; a range of more than kMaxRangeListEntries positions sets #NUM!
+    // rather than building a list of billions of markers.
+    static constexpr uint64_t kMaxRangeListEntries = uint64_t{1} << 24;
+    bool GetCellsInRange(CellRange* range, MutableArray* cells, WorksheetError* error);
+    Ref<Cell> GetCellInRange(CellRange* range, uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error);
+    Ref<Cell> GetCellInRangeByIndex(CellRange* range, uint32_t index, WorksheetError* error);
+
+    void EmptyCell(uint32_t column, uint32_t row, int32_t mode);
+    void EmptyCells(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int32_t mode);
+
+    void AddFloatingItem(Ref<FloatingWorksheetItem> item);
+    uint32_t GetFloatingItemCount() const { return m_pFloatingItems->count(); }
+    FloatingWorksheetItem* GetFloatingItem(uint32_t index) const;
+
+    // The ids of functions at the top of this sheet's formulas, appended to the list when new.
+    void GetFunctionsUsed(std::vector<int32_t>& list);
+    static void AppendFunction(int32_t functionId, std::vector<int32_t>& list);
+
+    LowLevelWorksheet* GetLowLevelWorksheet() const;
+    void SetLowLevelWorksheet(Ref<LowLevelWorksheet> lowLevelWorksheet);
+    void LowLevelSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow, uint32_t startColumn);
+    // Every cell drops its file-level cell, then the sheet its low-level sheet.
+    void DetachLowLevelWorksheet();
+
+    void CreateEmptyCellsUndo(uint32_t /*left*/, uint32_t /*top*/, uint32_t /*right*/, uint32_t /*bottom*/,
+                              int32_t /*mode*/) {}
+    void CreateDeleteRowsColsUndo(bool /*rows*/, uint32_t /*first*/, uint32_t /*count*/) {}
+    void CreateInsertRowsColsUndo(bool /*rows*/, uint32_t /*first*/, uint32_t /*count*/) {}
+    void CreateSetCellsUndo(uint32_t /*column*/, uint32_t /*row*/, uint32_t /*columns*/, uint32_t /*rows*/,
+                            const String* /*description*/) {}
+
+    // The default-format lists, for the undo records that put saved entries back.
+    MutableArray* GetRowDefaults_() const { return m_pRowDefaults_.get(); }
+    MutableArray* GetColDefaults_() const { return m_pColDefaults_.get(); }
+
+    // --- structural edits: rows, columns and blocks, with every reference following its cells ----
+    void InsertRows(uint32_t firstRow, uint32_t count);
+    bool CheckInsertRowsArguments(uint32_t /*firstRow*/, uint32_t count) const { return count != 0; }
+    void DoInsertRows(uint32_t firstRow, uint32_t count);
+    bool HighLevelInsertRows(uint32_t firstRow, uint32_t count);
+    void LowLevelInsertRows(uint32_t firstRow, uint32_t count);
+    void InsertCols(uint32_t firstColumn, uint32_t count);
+    bool DoInsertCols(uint32_t firstColumn, uint32_t count);
+    void DeleteRows(uint32_t firstRow, uint32_t count);
+    bool CheckDeleteRowsArguments(uint32_t /*firstRow*/, uint32_t count) const { return count != 0; }
+    void DoDeleteRows(uint32_t firstRow, uint32_t count);
+    void HighLevelDeleteRows(uint32_t firstRow, uint32_t count);
+    void LowLevelDeleteRows(uint32_t firstRow, uint32_t count);
+    void DeleteCols(uint32_t firstColumn, uint32_t count);
+    void DoDeleteCols(uint32_t firstColumn, uint32_t count);
+    static void DeleteRowColFormats(uint32_t first, uint32_t count, MutableArray* defaults);
+    // Bounds inclusive; the cells below (shiftDown) or to the right move away from the block.
+    void InsertCells(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, bool shiftDown);
+    // Bounds inclusive; the cells below (shiftUp) or to the right move into the block.
+    void DeleteCells(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, bool shiftUp);
+    void EmptyRows(uint32_t firstRow, uint32_t count, int32_t mode);
+    void EmptyCols(uint32_t firstColumn, uint32_t count, int32_t mode);
+    // Trims empty slots and rows at the ends of the storage and recounts the columns.
+    void Shrink();
+    void RecalculateColumns();
+    // Hands the record to the whole workbook (this sheet alone without one).
+    void ShiftReferences(ShiftReferencesContext* context);
+    void DoShiftReferences(ShiftReferencesContext* context);
+    // count >= 0 inserts before first; count < 0 deletes -count from first.
+    void ShiftRowReferences(uint32_t firstRow, int32_t count);
+    void ShiftColReferences(uint32_t firstColumn, int32_t count);
+
+    // --- copy and move: this sheet is the destination; a null source is this sheet ---------------
+    void CopyCells(uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_t dstRow, uint32_t columns,
+                   uint32_t rows, bool copyFormat);
+    void CopyCellsEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_t dstRow,
+                     uint32_t columns, uint32_t rows, bool copyFormat);
+    void CopyCellToRange(uint32_t srcColumn, uint32_t srcRow, uint32_t column1, uint32_t row1, uint32_t column2,
+                         uint32_t row2, bool copyFormat);
+    void CopyCellToRangeEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t column1, uint32_t row1,
+                           uint32_t column2, uint32_t row2, bool copyFormat);
+    void CopyRows(uint32_t srcRow, uint32_t dstRow, uint32_t count, bool copyFormat);
+    void CopyRowsEx(Worksheet* source, uint32_t srcRow, uint32_t dstRow, uint32_t count, bool copyFormat);
+    void CopyCols(uint32_t srcColumn, uint32_t dstColumn, uint32_t count, bool copyFormat);
+    void CopyColsEx(Worksheet* source, uint32_t srcColumn, uint32_t dstColumn, uint32_t count, bool copyFormat);
+    void MoveCells(uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_t dstRow, uint32_t columns,
+                   uint32_t rows);
+    void MoveCellsEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_t dstRow,
+                     uint32_t columns, uint32_t rows);
+    void MoveRows(uint32_t srcRow, uint32_t dstRow, uint32_t count);
+    void MoveRowsEx(Worksheet* source, uint32_t srcRow, uint32_t dstRow, uint32_t count);
+    void MoveCols(uint32_t srcColumn, uint32_t dstColumn, uint32_t count);
+    void MoveColsEx(Worksheet* source, uint32_t srcColumn, uint32_t dstColumn, uint32_t count);
+    void DoCopyCells(int32_t kind, Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn,
+                     uint32_t dstRow, uint32_t columns, uint32_t rows, bool copyFormat);
+    void DoMoveCells(int32_t kind, Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn,
+                     uint32_t dstRow, uint32_t columns, uint32_t rows);
+
+    // The length of the row list, empty trailing rows included.
+    uint32_t GetStoredRowCount_() const;
+    // Empties the stored slots of a block, with no dirty marking and no cache clearing.
+    void EmptyBlock_(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows);
+
+    // --- sorting and find (Worksheet_Sort.cpp, Worksheet_Search.cpp) -------------------------------
+    // Sorting puts one total order on values (empty, numbers, dates, texts, errors, logical values;
+    // texts case-insensitively by the locale's collation) and keeps rows that compare equal in
+    // their order. Keys are absolute columns (rows); ranges are inclusive and clamped to the sheet.
+    bool SortRangeByCol(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow, uint32_t keyOffset,
+                        bool ascending);
+    bool SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                         const uint32_t* keyCols, uint32_t keyCount, bool ascending);
+    bool SortRangeByRow(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow, uint32_t keyOffset,
+                        bool ascending);
+    bool SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                         const uint32_t* keyRows, uint32_t keyCount, bool ascending);
+    int32_t DoCompareRows(uint32_t rowA, uint32_t rowB, const uint32_t* keyCols, uint32_t keyCount, bool ascending);
+    int32_t DoCompareCols(uint32_t colA, uint32_t colB, const uint32_t* keyRows, uint32_t keyCount, bool ascending);
+    // -1, 0 or 1; either value may be null (an absent cell).
+    int32_t CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB, uint32_t colB);
+    // order[i] is the row (column) whose cells go to position first + i.
+    void RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                       uint32_t lastRow);
+    void RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                       uint32_t lastRow);
+    void QuickSortRows(uint32_t* indexes, uint32_t count, const uint32_t* keyCols, uint32_t keyCount, bool ascending);
+    void QuickSortRowsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyCols, uint32_t keyCount,
+                         bool ascending);
+    void QuickSortCols(uint32_t* indexes, uint32_t count, const uint32_t* keyRows, uint32_t keyCount, bool ascending);
+    void QuickSortColsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyRows, uint32_t keyCount,
+                         bool ascending);
+    // Find: the next cell in reading order from the start cell (the previous one when backwards)
+    // whose display text (lookIn 0), edit text (1) or either (2) matches. Modes: 0 whole text,
+    // 1 starts with, 2 ends with, 3 contains. The outs are written only on a match and may be null.
+    bool Search(const String* text, uint32_t startCol, uint32_t startRow, bool includeStart, bool backwards,
+                bool matchCase, int32_t matchMode, int32_t lookIn, uint32_t* outCol, uint32_t* outRow,
+                bool* outFoundInValue);
+    bool MatchCell(uint32_t column, uint32_t row, const String* text, bool matchCase, int32_t matchMode,
+                   int32_t lookIn, bool* outFoundInValue);
+    static bool MatchValue(const String* search, const String* cellText, bool matchCase, int32_t matchMode);
+    // Comma-separated text out (Worksheet_CSV.cpp): every row up to the row count, every column up to
+    // the column count, non-empty display texts in double quotes, CR LF after each row, UTF-8.
+    // False, with a message in errorText when one is given, as soon as a write fails.
+    bool WriteToCSVStream(WSBaseOutputStream* stream, MutableString* errorText);
+
 private:
+    Ref<MutableArray> m_pFloatingItems = MutableArray::create();
+    Ref<LowLevelWorksheet> m_pLowLevelWorksheet;
     // Stores into a list, first padding it with null markers up to the index.
     static void StoreAt(MutableArray* list, uint32_t index, Object* object);
     static Object* ObjectAt(const MutableArray* list, uint32_t index);

@@ -59,7 +59,9 @@ Cell::Cell(Worksheet* worksheet, const String* text, int32_t cellType, CellForma
 
 Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(worksheet) {
     if (!source) return;
-    m_pParentWorksheet = source->GetParentWorksheet();
+    // The copy belongs to the sheet it is made for: a cell pasted onto another sheet evaluates there.
+    if (!worksheet) m_pParentWorksheet = source->GetParentWorksheet();
+    if (source->m_pLowLevelCell) m_pLowLevelCell = source->m_pLowLevelCell->copy();
     m_eCellType = source->m_eCellType;
     m_psValue_ = CopyOf(source->m_psValue_);
     m_dValue = source->m_dValue;
@@ -358,7 +360,11 @@ CellFormat* Cell::GetOrCreateFormat() {
 
 void Cell::SetFormat(CellFormat* format) { m_pFormat_ = format; }
 
-String* Cell::GetTextValue() { return m_psValue_.get(); }
+String* Cell::GetTextValue() {
+    // A format may keep texts apart (a shared table) and hand each over on first use.
+    if (!m_psValue_ && m_pLowLevelCell && m_eCellType == CellTypeText) m_psValue_ = m_pLowLevelCell->GetTextValue();
+    return m_psValue_.get();
+}
 
 bool Cell::IsBlank() {
     if (m_eCellType == CellTypeEmpty) return true;

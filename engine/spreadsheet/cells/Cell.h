@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 
@@ -96,7 +97,13 @@ public:
     Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
     bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
 
+    // The file-level cell that mirrors this one; a cell without text of its own asks it for its text.
+    LowLevelCell* GetLowLevelCell() const { return m_pLowLevelCell.get(); }
+    void SetLowLevelCell(Ref<LowLevelCell> lowLevelCell) { m_pLowLevelCell = std::move(lowLevelCell); }
+    void DetachLowLevelCell() { m_pLowLevelCell = nullptr; }
+
 private:
+    Ref<LowLevelCell> m_pLowLevelCell;
     int32_t m_eCellType = CellTypeEmpty;
     Ref<String> m_psValue_;
     double m_dValue = 0.0;

@@ -182,6 +182,12 @@ bool NumberFromText(const std::u16string& text, double* value) { return WholeTex
 bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber) {
     const std::u16string trimmed = Trimmed(text);
     if (trimmed.empty()) return false;
+    // The general date grammar carries days past the month's end into the next month; a text in
+    // the ISO form is a date only when every field is in range, as a date argument must be.
+    int64_t isoYear = 0;
+    if (trimmed.size() >= 10 && trimmed[4] == u'-' && trimmed[7] == u'-' && Digits(trimmed, 0, 4, &isoYear)) {
+        return IsoSerial(trimmed, serial);
+    }
     int32_t displayType = 0, dateType = 0, timeType = 0;
     const Ref<String> source = String::create(trimmed);
     if (Ref<Date> date = WorkbookHelper::DateTimeFromString(source, &displayType, &dateType, &timeType)) {

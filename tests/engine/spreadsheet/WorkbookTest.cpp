@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/foundation/UnitTestHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -197,4 +198,13 @@ TEST_F(WorkbookTest, AddWorksheetTakesTheSheetOver) {
     EXPECT_EQ(loose->GetWorkbook(), book.get());
     EXPECT_EQ(book->FindWorksheetByName(u"imported"_s), loose.get());
     EXPECT_TRUE(book->IsDirty());
+}
+
+TEST(WorkbookSelfTest, TheCatalogueChecksPass) {
+    auto helper = make<UnitTestHelper>();
+    Workbook::Test(helper);
+    EXPECT_EQ(helper->GetTestCount(), 3u);
+    EXPECT_EQ(helper->GetSucceededCount(), 3u);
+    EXPECT_FALSE(helper->AnyTestsFailed());
+    Workbook::testTest();
 }

@@ -1,0 +1,362 @@
+// Sorting the rows of a range by key columns, or its columns by key rows.
+//
+// A sort reads every key value once into a SortValue and orders the index list with a stable
+// sort over those, so the comparison never reaches process-wide state and two sheets can sort at
+// the same time. The order is total: each kind of value has a rank, and values of one rank compare
+// by value, so the result never depends on the sort routine.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/ShiftReferencesContext.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+
+namespace tsr {
+
+namespace {
+
+// Ascending order of the kinds of values. Errors and values whose kind cannot be told sit between
+// texts and logical values, whichever side of the comparison they are on.
+enum class SortRank : int32_t { Empty = 0, Number = 1, Date = 2, Text = 3, Error = 4, Logical = 5 };
+
+struct SortValue {
+    SortRank rank = SortRank::Empty;
+    double number = 0.0;  // numbers, and logical values as 0 or 1
+    Ref<Date> date;
+    Ref<String> text;
+};
+
+SortValue ReadSortValue(Worksheet* sheet, CellBase* cell, uint32_t row, uint32_t column, MutableArray* stack,
+                        WorksheetError* error) {
+    SortValue value;
+    if (!cell) return value;
+    try {
+        error->ResetError();
+        switch (cell->GetBaseType(stack, error)) {
+            case CellBase::CellTypeEmpty: value.rank = SortRank::Empty; break;
+            case CellBase::CellTypeNumber:
+                value.number = cell->GetNumberValue(stack, row, column, true, error);
+                // A NaN would break the order's transitivity: file it with the errors.
+                value.rank = std::isnan(value.number) ? SortRank::Error : SortRank::Number;
+                break;
+            case CellBase::CellTypeDateTime:
+                value.date = cell->GetDateValue(stack, row, column, error);
+                value.rank = value.date ? SortRank::Date : SortRank::Error;
+                break;
+            case CellBase::CellTypeText:
+                value.text = cell->newValue(sheet->GetDefaultFormat(column, row), false, stack, row, column, error);
+                value.rank = SortRank::Text;
+                break;
+            case CellBase::CellTypeLogical:
+                value.number = cell->GetLogicalValue(stack, row, column, error) ? 1.0 : 0.0;
+                value.rank = SortRank::Logical;
+                break;
+            default: value.rank = SortRank::Error; break;
+        }
+    } catch (...) {
+        // A value that cannot be read sorts as an error rather than stopping the sort.
+        value = SortValue();
+        value.rank = SortRank::Error;
+    }
+    return value;
+}
+
+int32_t CompareSortValues(const SortValue& a, const SortValue& b) {
+    if (a.rank != b.rank) return a.rank < b.rank ? -1 : 1;
+    switch (a.rank) {
+        case SortRank::Number:
+        case SortRank::Logical: return RirizoReruzu::CompareDoubles(a.number, b.number);
+        case SortRank::Date: return RirizoReruzu::CompareDates(a.date, b.date, true);
+        case SortRank::Text: return RirizoReruzu::CompareStringsNoCase(a.text, b.text);
+        default: return 0;
+    }
+}
+
+// What one running sort compares by: the key values of every index, read once before sorting.
+class SortContext {
+public:
+    SortContext(uint32_t keyCount, uint32_t indexCount, bool ascending)
+        : m_uiIndexCount(indexCount), m_bAscending(ascending), m_values(size_t(keyCount) * indexCount) {}
+
+    SortValue& At(uint32_t key, uint32_t position) { return m_values[size_t(key) * m_uiIndexCount + position]; }
+
+    // Positions are offsets into the index list as it was built.
+    bool Less(uint32_t a, uint32_t b) const { return Compare(a, b) < 0; }
+    int32_t Compare(uint32_t a, uint32_t b) const {
+        const size_t keys = m_uiIndexCount ? m_values.size() / m_uiIndexCount : 0;
+        for (size_t key = 0; key < keys; ++key) {
+            const int32_t result = CompareSortValues(m_values[key * m_uiIndexCount + a], m_values[key * m_uiIndexCount + b]);
+            if (result != 0) return m_bAscending ? result : -result;
+        }
+        return 0;
+    }
+
+private:
+    uint32_t m_uiIndexCount;
+    bool m_bAscending;
+    std::vector<SortValue> m_values;
+};
+
+// The last index of a range clamped to the sheet; false when the range starts outside it.
+bool ClampRange(uint32_t first, uint32_t& last, uint32_t limit) {
+    if (first >= limit) return false;
+    if (last >= limit) last = limit - 1;
+    return true;
+}
+
+// A key offset from the range's start; past the sheet it names no cell.
+uint32_t KeyFromOffset(uint32_t first, uint32_t offset) {
+    const uint64_t key = uint64_t(first) + offset;
+    return key > 0xFFFFFFFFu ? Worksheet::kNotKnown : uint32_t(key);
+}
+
+// The new order of the count rows (columns) from first: order[i] is the row (column) whose cells go
+// to first + i. Rows past the last stored one hold nothing, so they are one block of equal empty
+// values: it is sorted as a single entry and spread out again afterwards (kNotKnown, no source),
+// which makes sorting whole columns cost what the sheet holds.
+std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, uint32_t count, const uint32_t* keys,
+                                  uint32_t keyCount, bool ascending) {
+    const uint32_t stored = rows ? sheet->GetRowCount() : sheet->GetColCount();
+    const uint32_t real = first < stored ? std::min(count, stored - first) : 0;
+    const uint32_t blank = count - real;
+    const uint32_t entries = real + (blank != 0 ? 1 : 0);
+    SortContext context(keyCount, entries, ascending);
+    Ref<MutableArray> stack = MutableArray::create();
+    WorksheetError error;
+    for (uint32_t key = 0; key < keyCount; ++key) {
+        for (uint32_t i = 0; i < real; ++i) {
+            const uint32_t row = rows ? first + i : keys[key];
+            const uint32_t column = rows ? keys[key] : first + i;
+            context.At(key, i) = ReadSortValue(sheet, sheet->GetCell(column, row), row, column, stack, &error);
+        }
+    }
+    std::vector<uint32_t> positions(entries);
+    for (uint32_t i = 0; i < entries; ++i) positions[i] = i;
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&context](uint32_t a, uint32_t b) { return context.Less(a, b); });
+    std::vector<uint32_t> order;
+    order.reserve(count);
+    for (uint32_t position : positions) {
+        if (position == real) {
+            order.insert(order.end(), blank, Worksheet::kNotKnown);
+        } else {
+            order.push_back(first + position);
+        }
+    }
+    return order;
+}
+
+}  // namespace
+
+// --- comparisons ---------------------------------------------------------------------------------
+
+int32_t Worksheet::CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB,
+                                uint32_t colB) {
+    Ref<MutableArray> stack = MutableArray::create();
+    WorksheetError error;
+    const SortValue first = ReadSortValue(this, a, rowA, colA, stack, &error);
+    const SortValue second = ReadSortValue(this, b, rowB, colB, stack, &error);
+    return CompareSortValues(first, second);
+}
+
+int32_t Worksheet::DoCompareRows(uint32_t rowA, uint32_t rowB, const uint32_t* keyCols, uint32_t keyCount,
+                                 bool ascending) {
+    for (uint32_t key = 0; keyCols && key < keyCount; ++key) {
+        const uint32_t column = keyCols[key];
+        const int32_t result =
+            CompareCells(GetCell(column, rowA), GetCell(column, rowB), rowA, column, rowB, column);
+        if (result != 0) return ascending ? result : -result;
+    }
+    return 0;
+}
+
+int32_t Worksheet::DoCompareCols(uint32_t colA, uint32_t colB, const uint32_t* keyRows, uint32_t keyCount,
+                                 bool ascending) {
+    for (uint32_t key = 0; keyRows && key < keyCount; ++key) {
+        const uint32_t row = keyRows[key];
+        const int32_t result = CompareCells(GetCell(colA, row), GetCell(colB, row), row, colA, row, colB);
+        if (result != 0) return ascending ? result : -result;
+    }
+    return 0;
+}
+
+// --- the range sorts -----------------------------------------------------------------------------
+
+bool Worksheet::SortRangeByCol(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                               uint32_t keyOffset, bool ascending) {
+    const uint32_t key = KeyFromOffset(firstCol, keyOffset);
+    return SortRangeByCols(firstCol, firstRow, lastCol, lastRow, &key, 1, ascending);
+}
+
+bool Worksheet::SortRangeByRow(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                               uint32_t keyOffset, bool ascending) {
+    const uint32_t key = KeyFromOffset(firstRow, keyOffset);
+    return SortRangeByRows(firstCol, firstRow, lastCol, lastRow, &key, 1, ascending);
+}
+
+bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                                const uint32_t* keyCols, uint32_t keyCount, bool ascending) {
+    if (firstCol > lastCol || firstRow > lastRow) return false;
+    if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
+    if (!keyCols) keyCount = 0;
+    // The set-cells undo hook (CreateSetCellsUndo, which records nothing) is called here once the
+    // worksheet's undo hooks are in: (firstCol, firstRow, columns, rows, "Sort").
+
+    const uint32_t count = lastRow - firstRow + 1;
+    const std::vector<uint32_t> order = SortedOrder(this, true, firstRow, count, keyCols, keyCount, ascending);
+    RearrangeRows(order.data(), firstCol, firstRow, lastCol, lastRow);
+    SetDirty();
+    ClearCache();
+    return true;
+}
+
+bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow,
+                                const uint32_t* keyRows, uint32_t keyCount, bool ascending) {
+    if (firstCol > lastCol || firstRow > lastRow) return false;
+    if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
+    if (!keyRows) keyCount = 0;
+    // The set-cells undo hook (CreateSetCellsUndo, which records nothing) is called here once the
+    // worksheet's undo hooks are in: (firstCol, firstRow, columns, rows, "Sort").
+
+    const uint32_t count = lastCol - firstCol + 1;
+    const std::vector<uint32_t> order = SortedOrder(this, false, firstCol, count, keyRows, keyCount, ascending);
+    RearrangeCols(order.data(), firstCol, firstRow, lastCol, lastRow);
+    SetDirty();
+    ClearCache();
+    return true;
+}
+
+// --- moving the cells ----------------------------------------------------------------------------
+
+// Rows (columns) past the last stored one hold no cells before the move, so the loops pass over
+// them without looking: a sort of whole columns moves what the sheet holds, not what it could hold.
+void Worksheet::RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                              uint32_t lastRow) {
+    if (!order || firstCol > lastCol || firstRow > lastRow) return;
+    const uint32_t storedRows = GetRowCount();
+    const uint32_t storedCols = GetColCount();
+    if (storedRows == 0 || firstCol >= storedCols) return;
+    lastCol = std::min(lastCol, storedCols - 1);
+    Ref<ShiftReferencesContext> shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
+    shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
+    const uint32_t count = lastRow - firstRow + 1;
+    std::vector<Ref<Cell>> moved(count);
+    for (uint32_t column = firstCol; column <= lastCol; ++column) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t source = order[i];
+            if (source >= storedRows) continue;
+            moved[i] = GetCell(column, source);
+            if (moved[i]) {
+                shift->SetShift(0, int32_t(int64_t(firstRow) + i - int64_t(source)));
+                moved[i]->ShiftReferences(shift);
+            }
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t target = firstRow + i;
+            if (!moved[i] && (target >= storedRows || !GetCell(column, target))) continue;
+            SetCell(column, target, moved[i]);
+            moved[i] = nullptr;
+        }
+    }
+}
+
+void Worksheet::RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
+                              uint32_t lastRow) {
+    if (!order || firstCol > lastCol || firstRow > lastRow) return;
+    const uint32_t storedRows = GetRowCount();
+    const uint32_t storedCols = GetColCount();
+    if (storedCols == 0 || firstRow >= storedRows) return;
+    lastRow = std::min(lastRow, storedRows - 1);
+    Ref<ShiftReferencesContext> shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
+    shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
+    const uint32_t count = lastCol - firstCol + 1;
+    std::vector<Ref<Cell>> moved(count);
+    for (uint32_t row = firstRow; row <= lastRow; ++row) {
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t source = order[i];
+            if (source >= storedCols) continue;
+            moved[i] = GetCell(source, row);
+            if (moved[i]) {
+                shift->SetShift(int32_t(int64_t(firstCol) + i - int64_t(source)), 0);
+                moved[i]->ShiftReferences(shift);
+            }
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t target = firstCol + i;
+            if (!moved[i] && (target >= storedCols || !GetCell(target, row))) continue;
+            SetCell(target, row, moved[i]);
+            moved[i] = nullptr;
+        }
+    }
+}
+
+// --- quicksort of an index list ------------------------------------------------------------------
+//
+// The partition takes the element at the low end as pivot. The smaller side is sorted by
+// recursion and the larger one by the loop, so an index list already in order cannot exhaust the
+// stack however long it is.
+
+namespace {
+
+template <class Compare>
+void QuickSortIndexes(uint32_t* indexes, int64_t low, int64_t high, Compare compare) {
+    while (low < high) {
+        const uint32_t pivot = indexes[low];
+        int64_t i = low;
+        int64_t j = high + 1;
+        for (;;) {
+            while (compare(indexes[++i], pivot) < 0) {
+                if (i == high) break;
+            }
+            while (compare(pivot, indexes[--j]) < 0) {
+                if (j == low) break;
+            }
+            if (i >= j) break;
+            std::swap(indexes[i], indexes[j]);
+        }
+        std::swap(indexes[low], indexes[j]);
+        if (j - low < high - j) {
+            QuickSortIndexes(indexes, low, j - 1, compare);
+            low = j + 1;
+        } else {
+            QuickSortIndexes(indexes, j + 1, high, compare);
+            high = j - 1;
+        }
+    }
+}
+
+}  // namespace
+
+void Worksheet::QuickSortRows(uint32_t* indexes, uint32_t count, const uint32_t* keyCols, uint32_t keyCount,
+                              bool ascending) {
+    if (indexes && count > 1) QuickSortRowsEx(indexes, 0, int64_t(count) - 1, keyCols, keyCount, ascending);
+}
+
+void Worksheet::QuickSortRowsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyCols,
+                                uint32_t keyCount, bool ascending) {
+    if (!indexes || low < 0) return;
+    QuickSortIndexes(indexes, low, high, [&](uint32_t a, uint32_t b) {
+        return DoCompareRows(a, b, keyCols, keyCount, ascending);
+    });
+}
+
+void Worksheet::QuickSortCols(uint32_t* indexes, uint32_t count, const uint32_t* keyRows, uint32_t keyCount,
+                              bool ascending) {
+    if (indexes && count > 1) QuickSortColsEx(indexes, 0, int64_t(count) - 1, keyRows, keyCount, ascending);
+}
+
+void Worksheet::QuickSortColsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyRows,
+                                uint32_t keyCount, bool ascending) {
+    if (!indexes || low < 0) return;
+    QuickSortIndexes(indexes, low, high, [&](uint32_t a, uint32_t b) {
+        return DoCompareCols(a, b, keyRows, keyCount, ascending);
+    });
+}
+
+}  // namespace tsr

@@ -1,0 +1,238 @@
+// Worksheet: typed values, range access, emptying with trimming, floating items, the functions a
+// sheet uses and the link to its file-level sheet.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace {
+
+// Typed text becomes a value or a formula through the cell-text grammar
+// (BNFHelper::CellFromText); until its formula rules are part of the engine, typed text is kept
+// as the text it is.
+Ref<Cell> CellFromTypedText(Worksheet* worksheet, const String* text, CellFormat* /*parseFormat*/) {
+    if (!text || text->length() == 0) return Cell::cell(worksheet);
+    return make<Cell>(worksheet, text, CellBase::CellTypeText, nullptr);
+}
+
+}  // namespace
+
+// --- typed values --------------------------------------------------------------------------------
+
+void Worksheet::SetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error) {
+    const bool previous = SetInternalCallsAllowed(true);
+    if (CheckSetCellArguments(column, row)) {
+        CreateCellUndo(column, row);
+        DoSetCellValue(column, row, text, error, CellBase::ValueKindNone, 0, false);
+    }
+    SetInternalCallsAllowed(previous);
+}
+
+void Worksheet::DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
+                               int32_t valueKind, int32_t displayType, bool skipWriteBack) {
+    Ref<Cell> cell = HighLevelSetCellValue(column, row, text, error, valueKind, displayType);
+    if (!skipWriteBack) LowLevelSetCellValue(column, row, cell);
+    SetDirty();
+    ClearCache();
+}
+
+Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
+                                           int32_t valueKind, int32_t displayType) {
+    if (!IsInsideSheet(column, row)) return nullptr;
+    auto storeDirectly = [&](int32_t kind, int32_t display) -> Ref<Cell> {
+        Ref<Cell> cell = GetOrCreateCell(column, row);
+        if (!cell) return nullptr;
+        WorksheetError scratch;
+        const bool ok = cell->SetValue(text, error ? error : &scratch,
+                                       kind == CellBase::ValueKindNone ? CellBase::CellTypeText : kind, display);
+        return ok ? cell : nullptr;
+    };
+    if (valueKind != CellBase::ValueKindNone) return storeDirectly(valueKind, displayType);
+
+    Ref<CellFormat> parseFormat;
+    int32_t effective = displayType;
+    if (Ref<Cell> existing = GetCell(column, row)) {
+        parseFormat = Ref<CellFormat>(existing->GetFormat());
+        if (parseFormat) effective = parseFormat->GetDisplayType();
+    } else {
+        if (displayType == CellFormat::DisplayTypeText) return storeDirectly(CellBase::CellTypeText, displayType);
+        parseFormat = make<CellFormat>(GetDefaultFormat(column, row));
+    }
+    // A text-formatted position keeps what was typed, "=1+2" included.
+    if (effective == CellFormat::DisplayTypeText)
+        return storeDirectly(CellBase::CellTypeText, CellFormat::DisplayTypeText);
+
+    Ref<Cell> cell = CellFromTypedText(this, text, parseFormat);
+    if (!cell) return nullptr;
+    AddOrReplaceCell(column, row, cell);
+    SetupCellFormatFromContent(column, row, cell);
+    return cell;
+}
+
+void Worksheet::LowLevelSetCellValue(uint32_t column, uint32_t row, Cell* cell) {
+    if (m_pLowLevelWorksheet) m_pLowLevelWorksheet->SetCellValue(column, row, cell);
+}
+
+void Worksheet::SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* cell) {
+    if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty || cell->GetFormat()) return;
+    switch (cell->GetCellType()) {
+        case CellBase::CellTypeFormula: {
+            // =B7 shows B7 the way B7 is shown; any other formula keeps no format of its own.
+            CalculatedCell* node = cell->GetCalculatedCell();
+            if (!node || node->GetType() != CalculatedCell::NodeReference) return;
+            auto* reference = cast<CellReference>(node->GetLHS());
+            Ref<Cell> referred = reference ? reference->GetCell() : nullptr;
+            if (CellFormat* format = referred ? referred->GetFormat() : nullptr) cell->SetFormat(make<CellFormat>(format));
+            return;
+        }
+        case CellBase::CellTypeDateTime: {
+            Ref<Date> date = RirizoReruzu::NumberAsDate(cell->GetNumber_(), Use1904DateSystem());
+            SetCellDisplayType(column, row, WorkbookHelper::GetDateTimeDisplayType(date));
+            return;
+        }
+        default:
+            SetCellDisplayType(column, row, CellFormat::DisplayTypeGeneral);
+            return;
+    }
+}
+
+// --- ranges --------------------------------------------------------------------------------------
+
+bool Worksheet::GetCellsInRange(CellRange* range, MutableArray* cells, WorksheetError* error) {
+    if (!range || !range->GetValid()) {
+        if (error) error->SetInvalidReference();
+        return false;
+    }
+    if (range->GetPositionCount() > kMaxRangeListEntries) {
+        if (error) error->SetInvalidNumber();
+        return false;
+    }
+    if (!cells) return true;
+    const uint32_t top = range->GetTopRow(), bottom = range->GetBottomRow();
+    const uint32_t left = range->GetLeftCol(), right = range->GetRightCol();
+    for (uint32_t row = top; row <= bottom; ++row) {
+        Ref<MutableArray> list = GetRow(row);
+        for (uint32_t column = left; column <= right; ++column) {
+            Object* cell = ObjectAt(list, column);
+            cells->addObject(Ref<Object>(cell ? cell : Null::null()));
+        }
+    }
+    return true;
+}
+
+Ref<Cell> Worksheet::GetCellInRange(CellRange* range, uint32_t columnOffset, uint32_t rowOffset,
+                                    WorksheetError* error) {
+    if (!range || !range->GetValid()) {
+        if (error) error->SetInvalidReference();
+        return nullptr;
+    }
+    const uint64_t column = uint64_t{range->GetLeftCol()} + columnOffset;
+    const uint64_t row = uint64_t{range->GetTopRow()} + rowOffset;
+    if (column >= kMaxCols || row >= kMaxRows) return nullptr;
+    return GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+}
+
+Ref<Cell> Worksheet::GetCellInRangeByIndex(CellRange* range, uint32_t index, WorksheetError* error) {
+    if (!range || !range->GetValid()) {
+        if (error) error->SetInvalidReference();
+        return nullptr;
+    }
+    const uint32_t width = range->GetWidth();
+    return GetCellInRange(range, index % width, index / width, error);
+}
+
+// --- emptying ------------------------------------------------------------------------------------
+
+void Worksheet::EmptyCell(uint32_t column, uint32_t row, int32_t mode) {
+    DoEmptyCell(column, row, mode);
+    Shrink();
+    SetDirty();
+    ClearCache();
+}
+
+void Worksheet::EmptyCells(uint32_t left, uint32_t top, uint32_t right, uint32_t bottom, int32_t mode) {
+    if (top > bottom || left > right) return;
+    CreateEmptyCellsUndo(left, top, right, bottom, mode);
+    DoEmptyCells(left, top, right, bottom, mode);
+    Shrink();
+    SetDirty();
+    ClearCache();
+}
+
+// --- floating items ------------------------------------------------------------------------------
+
+void Worksheet::AddFloatingItem(Ref<FloatingWorksheetItem> item) {
+    if (item) m_pFloatingItems->addObject(std::move(item));
+}
+
+FloatingWorksheetItem* Worksheet::GetFloatingItem(uint32_t index) const {
+    return static_cast<FloatingWorksheetItem*>(ObjectAt(m_pFloatingItems, index));
+}
+
+// --- functions used ------------------------------------------------------------------------------
+
+void Worksheet::AppendFunction(int32_t functionId, std::vector<int32_t>& list) {
+    if (std::find(list.begin(), list.end(), functionId) == list.end()) list.push_back(functionId);
+}
+
+// --- the file-level sheet ------------------------------------------------------------------------
+
+LowLevelWorksheet* Worksheet::GetLowLevelWorksheet() const { return m_pLowLevelWorksheet.get(); }
+
+void Worksheet::SetLowLevelWorksheet(Ref<LowLevelWorksheet> lowLevelWorksheet) {
+    m_pLowLevelWorksheet = std::move(lowLevelWorksheet);
+}
+
+void Worksheet::LowLevelSetFrozenState(uint32_t splitRow, uint32_t splitColumn, uint32_t startRow,
+                                       uint32_t startColumn) {
+    if (!m_pLowLevelWorksheet) return;
+    if (splitRow == 0 && splitColumn == 0) {
+        m_pLowLevelWorksheet->UnfreezePane();
+    } else {
+        m_pLowLevelWorksheet->FreezePane(splitColumn, splitRow, startColumn, startRow);
+    }
+}
+
+void Worksheet::DetachLowLevelWorksheet() {
+    if (!m_pLowLevelWorksheet) return;
+    for (const Ref<Object>& slot : m_pRows_->mutableObjects()) {
+        if (slot.get() == Null::null()) continue;
+        for (const Ref<Object>& entry : static_cast<MutableArray*>(slot.get())->mutableObjects()) {
+            if (entry.get() != Null::null()) static_cast<Cell*>(entry.get())->DetachLowLevelCell();
+        }
+    }
+    m_pLowLevelWorksheet = nullptr;
+}
+
+}  // namespace tsr
+
+namespace tsr {
+
+// Only the top node of each formula counts: a function nested below it is not listed.
+void Worksheet::GetFunctionsUsed(std::vector<int32_t>& list) {
+    for (const Ref<Object>& slot : m_pRows_->mutableObjects()) {
+        if (slot.get() == Null::null()) continue;
+        for (const Ref<Object>& entry : static_cast<MutableArray*>(slot.get())->mutableObjects()) {
+            if (entry.get() == Null::null()) continue;
+            auto* cell = static_cast<Cell*>(entry.get());
+            if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
+            CalculatedCell* node = cell->GetCalculatedCell();
+            if (node && node->GetType() == CalculatedCell::NodeFunction) AppendFunction(node->GetFunction(), list);
+        }
+    }
+}
+
+}  // namespace tsr

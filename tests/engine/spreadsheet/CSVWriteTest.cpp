@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/foundation/WSBaseOutputStream.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/Utf.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace tsr;
+
+namespace {
+
+// Keeps what is written, and fails every write from a given one on.
+class RecordingStream : public WSBaseOutputStream {
+public:
+    explicit RecordingStream(int failFrom = -1) : m_failFrom(failFrom) {}
+    int32_t WriteANSIString(const String* text) override {
+        if (m_failFrom >= 0 && m_writes++ >= m_failFrom) return 0;
+        m_text += text->u16();
+        return int32_t(text->length());
+    }
+    int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
+    std::u16string m_text;
+
+private:
+    int m_failFrom;
+    int m_writes = 0;
+};
+
+class CSVWriteTest : public tsr::testing::SpreadsheetTest {
+protected:
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"S"));
+
+    void PutText(uint32_t column, uint32_t row, const char16_t* text) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetValue(String::literal(text), nullptr, Cell::CellTypeText, 0);
+        sheet->SetCell(column, row, cell);
+    }
+    void PutNumber(uint32_t column, uint32_t row, double number) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetNumericValue(number, Cell::CellTypeNumber, 0);
+        sheet->SetCell(column, row, cell);
+    }
+    std::string TempPath(const char* name) {
+        return ::testing::TempDir() + "csvwrite-" + std::to_string(::getpid()) + "-" + name;
+    }
+};
+
+}  // namespace
+
+TEST_F(CSVWriteTest, QuotesEveryNonEmptyFieldAndEndsEveryRowWithCRLF) {
+    PutText(0, 0, u"a,b");
+    PutText(2, 0, u"say \"hi\"");
+    PutNumber(1, 1, 1.5);
+    PutText(0, 2, u"two\nlines");
+    PutText(1, 3, u"");  // a cell whose display is empty writes nothing
+    RecordingStream stream;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+    EXPECT_EQ(stream.m_text,
+              u"\"a,b\",,\"say \"\"hi\"\"\"\r\n"
+              u",\"1.5\",\r\n"
+              u"\"two\nlines\",,\r\n"
+              u",,\r\n");
+
+    RecordingStream none;
+    EXPECT_TRUE(Worksheet::worksheet()->WriteToCSVStream(&none, nullptr));
+    EXPECT_EQ(none.m_text, u"");
+}
+
+TEST_F(CSVWriteTest, AFailedWriteIsReported) {
+    PutText(0, 0, u"x");
+    PutText(1, 1, u"y");
+    for (int failFrom = 0; failFrom < 6; ++failFrom) {
+        SCOPED_TRACE(failFrom);
+        RecordingStream stream(failFrom);
+        Ref<MutableString> error = MutableString::create();
+        EXPECT_FALSE(Workbook::WriteWorksheetToCSVStream(sheet, &stream, error));
+        EXPECT_NE(error->length(), 0u);
+    }
+    EXPECT_FALSE(Workbook::WriteWorksheetToCSVStream(nullptr, nullptr, nullptr));
+    EXPECT_FALSE(sheet->WriteToCSVStream(nullptr, nullptr));
+}
+
+TEST_F(CSVWriteTest, FileIsUTF8AndAFailedSaveIsReported) {
+    PutText(0, 0, u"caf\u00e9 \u20ac");
+    PutNumber(1, 0, 2);
+    const std::string path = TempPath("out.csv");
+    Ref<String> file = String::createFromUTF8(path);
+    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
+    Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()),
+              "\"caf\xC3\xA9 \xE2\x82\xAC\",\"2\"\r\n");
+
+    // A file that cannot be made is a failure with a message.
+    Ref<MutableString> error = MutableString::create();
+    const std::string missing = TempPath("no-such-folder") + "/out.csv";
+    EXPECT_FALSE(Workbook::WriteWorksheetToCSVFile(sheet, String::createFromUTF8(missing), error));
+    EXPECT_NE(error->length(), 0u);
+    std::remove(path.c_str());
+}

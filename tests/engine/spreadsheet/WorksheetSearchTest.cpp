@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/spreadsheet/SpreadsheetSearch.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "tests/engine/spreadsheet/FormulaTestSupport.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace tsr;
+using tsr::testing::Text;
+
+namespace {
+
+class WorksheetSearchTest : public tsr::testing::SpreadsheetTest {
+protected:
+    Ref<Worksheet> sheet = Worksheet::worksheet();
+
+    Ref<Cell> PutText(uint32_t column, uint32_t row, const char16_t* text) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetValue(String::literal(text), nullptr, Cell::CellTypeText, 0);
+        sheet->SetCell(column, row, cell);
+        return cell;
+    }
+    Ref<Cell> PutNumber(uint32_t column, uint32_t row, double number) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetNumericValue(number, Cell::CellTypeNumber, 0);
+        sheet->SetCell(column, row, cell);
+        return cell;
+    }
+    struct Hit {
+        bool found = false;
+        uint32_t column = 99, row = 99;
+        bool inValue = false;
+    };
+    Hit Find(const char16_t* text, uint32_t column, uint32_t row, bool includeStart = true, bool matchCase = false,
+             int32_t mode = 3, int32_t lookIn = 0, bool backwards = false) {
+        Hit hit;
+        hit.found = sheet->Search(String::literal(text), column, row, includeStart, backwards, matchCase, mode, lookIn,
+                                  &hit.column, &hit.row, &hit.inValue);
+        return hit;
+    }
+};
+
+}  // namespace
+
+TEST_F(WorksheetSearchTest, MatchValueModesAndCase) {
+    struct Case {
+        const char16_t* search;
+        const char16_t* text;
+        bool matchCase;
+        int32_t mode;
+        bool expected;
+    };
+    const Case cases[] = {
+        {u"abc", u"ABC", false, 0, true},   {u"abc", u"ABC", true, 0, false},  {u"lo", u"hello", false, 2, true},
+        {u"he", u"hello", false, 1, true},  {u"hell", u"hello", false, 0, false}, {u"ell", u"hello", false, 3, true},
+        {u"ELL", u"hello", true, 3, false}, {u"ELL", u"hello", false, 3, true},  {u"hello!", u"hello", false, 1, false},
+        {u"hello", u"hello", false, 2, true}, {u"xhello", u"hello", false, 2, false}, {u"HE", u"hello", true, 1, false},
+        {u"abc", u"abc", false, 7, true},   {u"ab", u"abc", false, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.search) + " in " + tsr::testing::U8(c.text) + " mode " +
+                     std::to_string(c.mode));
+        EXPECT_EQ(Worksheet::MatchValue(String::literal(c.search), String::literal(c.text), c.matchCase, c.mode),
+                  c.expected);
+    }
+}
+
+TEST_F(WorksheetSearchTest, ForwardSearchInReadingOrderWithoutWrapping) {
+    PutText(2, 0, u"apple");
+    PutText(0, 1, u"pineapple");
+    PutText(5, 3, u"Apple pie");
+    Hit hit = Find(u"apple", 0, 0);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 2u);
+    EXPECT_EQ(hit.row, 0u);
+    EXPECT_TRUE(hit.inValue);
+
+    // The editor's next search starts right of the hit.
+    hit = Find(u"apple", 3, 0);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 0u);
+    EXPECT_EQ(hit.row, 1u);
+    hit = Find(u"apple", 1, 1);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 5u);
+    EXPECT_EQ(hit.row, 3u);
+    EXPECT_FALSE(Find(u"apple", 6, 3).found);  // no wrap to the top
+
+    // Without include-start the start cell itself is passed over.
+    hit = Find(u"apple", 2, 0, false);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.row, 1u);
+    EXPECT_FALSE(Find(u"", 5, 3, false).found);  // last cell of the sheet, skipped
+
+    // Backwards runs from the start cell towards the top left.
+    hit = Find(u"apple", 4, 3, true, false, 3, 0, true);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 0u);
+    EXPECT_EQ(hit.row, 1u);
+
+    EXPECT_FALSE(Worksheet::worksheet()->Search(String::literal(u"x"), 0, 0, true, false, false, 3, 0, nullptr,
+                                                nullptr, nullptr));
+}
+
+TEST_F(WorksheetSearchTest, EmptySearchTextMatchesTheFirstVisitedPosition) {
+    PutText(3, 2, u"x");
+    Hit hit = Find(u"", 1, 0);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 1u);
+    EXPECT_EQ(hit.row, 0u);
+    hit = Find(u"", 1, 0, false);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 2u);
+}
+
+TEST_F(WorksheetSearchTest, ValuesAndEditTexts) {
+    Ref<Cell> money = PutNumber(0, 0, 1234.5);
+    Ref<CellFormat> format = make<CellFormat>();
+    format->SetDisplayType(CellFormat::DisplayTypeCurrency);
+    money->SetFormat(format);
+    PutText(1, 0, u"plain");
+    const std::u16string shown = Text(sheet->GetCellValue(0, 0));
+    ASSERT_NE(shown.find(u'$'), std::u16string::npos) << tsr::testing::U8(shown.c_str());
+    const std::u16string edit = Text(sheet->GetEditString(0, 0));
+    ASSERT_EQ(edit.find(u'$'), std::u16string::npos);
+
+    // The currency sign is only in the display text.
+    Hit hit = Find(u"$", 0, 0, true, false, 3, 0);
+    ASSERT_TRUE(hit.found);
+    EXPECT_TRUE(hit.inValue);
+    EXPECT_FALSE(Find(u"$", 0, 0, true, false, 3, 1).found);
+    // The edit text, whole, matches only when looking at edit texts.
+    EXPECT_FALSE(Find(edit.c_str(), 0, 0, true, false, 0, 0).found);
+    hit = Find(edit.c_str(), 0, 0, true, false, 0, 1);
+    ASSERT_TRUE(hit.found);
+    EXPECT_FALSE(hit.inValue);
+    hit = Find(edit.c_str(), 0, 0, true, false, 0, 2);
+    ASSERT_TRUE(hit.found);
+    EXPECT_FALSE(hit.inValue);
+    // When both would match, the display value is reported.
+    hit = Find(u"plain", 0, 0, true, false, 0, 2);
+    ASSERT_TRUE(hit.found);
+    EXPECT_EQ(hit.column, 1u);
+    EXPECT_TRUE(hit.inValue);
+}
+
+TEST_F(WorksheetSearchTest, DocumentSearchListsEveryOccurrenceInTextCells) {
+    PutText(1, 0, u"abab ab");
+    PutNumber(0, 1, 12);
+    PutText(2, 1, u"AB ab");
+    PutText(0, 3, u"aaa");
+    Ref<SpreadsheetSearchResults> results = SpreadsheetSearch::Search(sheet, String::literal(u"ab"));
+    struct Expected {
+        uint32_t row, column, offset;
+    };
+    const std::vector<Expected> expected = {{0, 1, 0}, {0, 1, 2}, {0, 1, 5}, {1, 2, 3}};
+    ASSERT_EQ(results->GetResultCount(), expected.size());
+    Ref<OfficeSearchResult> result = results->SearchFirst();
+    for (uint32_t i = 0; i < expected.size(); ++i, result = results->SearchNext(result)) {
+        auto* hit = static_cast<SpreadsheetSearchResult*>(result.get());
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->GetIndex(), i);
+        EXPECT_EQ(hit->m_uiRow, expected[i].row);
+        EXPECT_EQ(hit->m_uiCol, expected[i].column);
+        EXPECT_EQ(hit->m_uiOffset, expected[i].offset);
+        EXPECT_EQ(hit->m_uiLength, 2u);
+    }
+    // Occurrences do not overlap; numbers are not searched; an empty text finds nothing.
+    EXPECT_EQ(SpreadsheetSearch::Search(sheet, String::literal(u"aa"))->GetResultCount(), 1u);
+    EXPECT_EQ(SpreadsheetSearch::Search(sheet, String::literal(u"12"))->GetResultCount(), 0u);
+    EXPECT_EQ(SpreadsheetSearch::Search(sheet, String::literal(u""))->GetResultCount(), 0u);
+    EXPECT_EQ(SpreadsheetSearch::Search(sheet, nullptr)->GetResultCount(), 0u);
+}
+
+namespace {
+class WorksheetSearchFormulaTest : public tsr::testing::FormulaTest {};
+}  // namespace
+
+TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText) {
+    sheet->SetCell(0, 0, Num(21));
+    sheet->SetCell(1, 0, Op(At(0, 0), CalculatedCell::NodeMultiply, Num(2)));  // =A1*2 shows 42
+    struct Case {
+        const char16_t* text;
+        int32_t lookIn;
+        bool found;
+        bool inValue;
+    };
+    const Case cases[] = {
+        {u"42", 0, true, true},   {u"42", 1, false, false}, {u"42", 2, true, true},
+        {u"A1*", 0, false, false}, {u"A1*", 1, true, false}, {u"A1*", 2, true, false},
+        // Both would match: the display value is reported.
+        {u"2", 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.text) + " lookIn " + std::to_string(c.lookIn));
+        uint32_t column = 99, row = 99;
+        bool inValue = !c.inValue;
+        EXPECT_EQ(sheet->Search(String::literal(c.text), 1, 0, true, false, false, 3, c.lookIn, &column, &row,
+                                &inValue),
+                  c.found);
+        if (c.found) {
+            EXPECT_EQ(column, 1u);
+            EXPECT_EQ(inValue, c.inValue);
+        }
+    }
+}

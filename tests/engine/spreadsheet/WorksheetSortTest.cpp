@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "tests/engine/spreadsheet/FormulaTestSupport.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace tsr;
+using tsr::testing::Text;
+
+namespace {
+
+class WorksheetSortTest : public tsr::testing::SpreadsheetTest {
+protected:
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"S"));
+
+    // A cell from a short description: "" nothing, "#n" a number, "!TRUE" a logical, "?3" error
+    // code 3, anything else a text ("'" keeps an empty text).
+    Ref<Cell> Make(const std::u16string& spec) {
+        if (spec.empty()) return nullptr;
+        Ref<Cell> cell = Cell::cell(sheet);
+        if (spec[0] == u'#') {
+            cell->SetNumericValue(std::stod(String::create(spec.substr(1))->toUTF8()), Cell::CellTypeNumber, 0);
+        } else if (spec[0] == u'!') {
+            cell->SetValue(String::create(spec.substr(1)), nullptr, Cell::CellTypeLogical, 0);
+        } else if (spec[0] == u'?') {
+            cell->SetNumericValue(spec[1] - u'0', Cell::CellTypeError, 0);
+        } else {
+            cell->SetValue(String::create(spec == u"'" ? std::u16string() : spec), nullptr, Cell::CellTypeText, 0);
+        }
+        return cell;
+    }
+    void FillColumn(uint32_t column, const std::vector<std::u16string>& specs) {
+        for (uint32_t row = 0; row < specs.size(); ++row) sheet->SetCell(column, row, Make(specs[row]));
+    }
+    std::vector<std::u16string> Column(uint32_t column, uint32_t rows) {
+        std::vector<std::u16string> texts;
+        for (uint32_t row = 0; row < rows; ++row) texts.push_back(Text(sheet->GetCellValue(column, row)));
+        return texts;
+    }
+};
+
+using Texts = std::vector<std::u16string>;
+
+}  // namespace
+
+TEST_F(WorksheetSortTest, KindsSortInOneOrderAndDescendingReversesIt) {
+    struct Case {
+        const char* name;
+        Texts values;
+        bool ascending;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"mixed ascending", {u"#3", u"b", u"", u"!TRUE", u"a", u"#1"}, true, {u"", u"1", u"3", u"a", u"b", u"TRUE"}},
+        {"mixed descending", {u"#3", u"b", u"", u"!TRUE", u"a", u"#1"}, false, {u"TRUE", u"b", u"a", u"3", u"1", u""}},
+        // Errors sit between texts and logical values, wherever they start.
+        {"errors first", {u"?2", u"!FALSE", u"z", u"#5", u"?7"}, true, {u"5", u"z", u"#DIV/0!", u"#N/A", u"FALSE"}},
+        {"errors last", {u"!FALSE", u"#5", u"?7", u"z", u"?2"}, true, {u"5", u"z", u"#N/A", u"#DIV/0!", u"FALSE"}},
+        // Texts ignore letter case; an empty text goes after the others.
+        {"case", {u"b", u"'", u"B", u"a", u"A"}, true, {u"a", u"A", u"b", u"B", u""}},
+        {"logicals", {u"!TRUE", u"!FALSE", u"!TRUE"}, true, {u"FALSE", u"TRUE", u"TRUE"}},
+        {"negative numbers", {u"#2", u"#-10", u"#0.5"}, true, {u"-10", u"0.5", u"2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet->DoEmptyCells(0, 0, 5, 10, 0);
+        FillColumn(0, c.values);
+        ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 0, uint32_t(c.values.size()) - 1, 0, c.ascending));
+        EXPECT_EQ(Column(0, uint32_t(c.values.size())), c.expected);
+    }
+}
+
+TEST_F(WorksheetSortTest, RowsMoveWholeAndEqualKeysKeepTheirOrder) {
+    // Key column 1; columns 0 and 2 ride along; column 3 is outside the range and stays.
+    const Texts key = {u"#2", u"#1", u"#2", u"#1", u"#2"};
+    for (uint32_t row = 0; row < key.size(); ++row) {
+        const std::u16string n = std::u16string(1, char16_t(u'0' + row));
+        sheet->SetCell(0, row, Make(u"r" + n));
+        sheet->SetCell(1, row, Make(key[row]));
+        sheet->SetCell(2, row, Make(u"c" + n));
+        sheet->SetCell(3, row, Make(u"out" + n));
+    }
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 4, 1, true));
+    EXPECT_EQ(Column(0, 5), (Texts{u"r1", u"r3", u"r0", u"r2", u"r4"}));
+    EXPECT_EQ(Column(1, 5), (Texts{u"1", u"1", u"2", u"2", u"2"}));
+    EXPECT_EQ(Column(2, 5), (Texts{u"c1", u"c3", u"c0", u"c2", u"c4"}));
+    EXPECT_EQ(Column(3, 5), (Texts{u"out0", u"out1", u"out2", u"out3", u"out4"}));
+
+    // Descending keeps equal rows in their current order too.
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 4, 1, false));
+    EXPECT_EQ(Column(0, 5), (Texts{u"r0", u"r2", u"r4", u"r1", u"r3"}));
+}
+
+TEST_F(WorksheetSortTest, SeveralKeysDecideInTurn) {
+    FillColumn(0, {u"b", u"a", u"b", u"a"});
+    FillColumn(1, {u"#2", u"#9", u"#1", u"#3"});
+    const uint32_t keys[] = {0, 1};
+    ASSERT_TRUE(sheet->SortRangeByCols(0, 0, 1, 3, keys, 2, true));
+    EXPECT_EQ(Column(0, 4), (Texts{u"a", u"a", u"b", u"b"}));
+    EXPECT_EQ(Column(1, 4), (Texts{u"3", u"9", u"1", u"2"}));
+}
+
+TEST_F(WorksheetSortTest, ColumnSortByKeyRow) {
+    const Texts row0 = {u"#30", u"#10", u"#20"};
+    const Texts row1 = {u"x", u"y", u"z"};
+    for (uint32_t column = 0; column < 3; ++column) {
+        sheet->SetCell(column, 0, Make(row0[column]));
+        sheet->SetCell(column, 1, Make(row1[column]));
+    }
+    ASSERT_TRUE(sheet->SortRangeByRow(0, 0, 2, 1, 0, true));
+    Texts moved;
+    for (uint32_t column = 0; column < 3; ++column) moved.push_back(Text(sheet->GetCellValue(column, 1)));
+    EXPECT_EQ(moved, (Texts{u"y", u"z", u"x"}));
+}
+
+TEST_F(WorksheetSortTest, InvertedRangeIsRefusedAndOneRowStillMarksDirty) {
+    FillColumn(0, {u"#2", u"#1"});
+    book->SetClean(true);
+    EXPECT_FALSE(sheet->SortRangeByCol(0, 1, 0, 0, 0, true));
+    EXPECT_FALSE(sheet->SortRangeByCol(1, 0, 0, 1, 0, true));
+    EXPECT_FALSE(book->IsDirty());
+    EXPECT_EQ(Column(0, 2), (Texts{u"2", u"1"}));
+
+    EXPECT_TRUE(sheet->SortRangeByRow(0, 0, 0, 0, 0, true));
+    EXPECT_TRUE(book->IsDirty());
+}
+
+TEST_F(WorksheetSortTest, KeyOutsideTheRangeIsComparedButStays) {
+    FillColumn(0, {u"a", u"b", u"c"});
+    FillColumn(3, {u"#3", u"#1", u"#2"});
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 0, 2, 3, true));
+    EXPECT_EQ(Column(0, 3), (Texts{u"b", u"c", u"a"}));
+    EXPECT_EQ(Column(3, 3), (Texts{u"3", u"1", u"2"}));
+}
+
+TEST_F(WorksheetSortTest, RangeToTheEndOfTheSheetSortsWithoutFillingIt) {
+    FillColumn(0, {u"#2", u"#1"});
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 0, 0xFFFFFFFFu, 0, false));
+    EXPECT_EQ(Column(0, 2), (Texts{u"2", u"1"}));
+    EXPECT_EQ(sheet->GetRowCount(), 2u);
+
+    // Ascending, the empty rows of the range come first: the values go to the bottom of the sheet,
+    // a row with an empty key ahead of the rows that were always empty.
+    FillColumn(1, {u"x", u"y", u"z"});
+    sheet->SetCell(0, 2, nullptr);
+    FillColumn(0, {u"#2", u"#1", u""});
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 1, 0xFFFFFFFFu, 0, true));
+    const uint32_t last = Worksheet::GetMaxRows() - 1;
+    EXPECT_EQ(Text(sheet->GetCellValue(1, 0)), u"z");
+    EXPECT_EQ(sheet->GetCell(1, 1), nullptr);
+    EXPECT_EQ(Text(sheet->GetCellValue(0, last - 1)), u"1");
+    EXPECT_EQ(Text(sheet->GetCellValue(1, last - 1)), u"y");
+    EXPECT_EQ(Text(sheet->GetCellValue(0, last)), u"2");
+    EXPECT_EQ(Text(sheet->GetCellValue(1, last)), u"x");
+    EXPECT_EQ(sheet->GetRowCount(), last + 1);
+}
+
+TEST_F(WorksheetSortTest, CompareAndQuickSortAgreeWithTheRangeSort) {
+    FillColumn(0, {u"#3", u"b", u"", u"!TRUE", u"a", u"#1", u"?3"});
+    const uint32_t key = 0;
+    std::vector<uint32_t> indexes = {0, 1, 2, 3, 4, 5, 6};
+    sheet->QuickSortRows(indexes.data(), uint32_t(indexes.size()), &key, 1, true);
+    EXPECT_EQ(indexes, (std::vector<uint32_t>{2, 5, 0, 4, 1, 6, 3}));
+    EXPECT_LT(sheet->DoCompareRows(5, 0, &key, 1, true), 0);
+    EXPECT_GT(sheet->DoCompareRows(5, 0, &key, 1, false), 0);
+    EXPECT_EQ(sheet->CompareCells(nullptr, nullptr, 0, 0, 1, 0), 0);
+}
+
+namespace {
+class WorksheetSortFormulaTest : public tsr::testing::FormulaTest {};
+}  // namespace
+
+TEST_F(WorksheetSortFormulaTest, MovedFormulasShiftRelativeReferencesOnly) {
+    // Column A holds 3, 1, 2; column B adds 1 to A of its own row, column C to A of a fixed row.
+    const double values[] = {3, 1, 2};
+    for (uint32_t row = 0; row < 3; ++row) {
+        sheet->SetCell(0, row, Num(values[row]));
+        sheet->SetCell(1, row, Op(At(0, int32_t(row)), CalculatedCell::NodeAdd, Num(1)));
+        sheet->SetCell(2, row,
+                       Op(CellReference::cellReference(sheet.get(), sheet.get(), 0, int32_t(row), true, true),
+                          CalculatedCell::NodeAdd, Num(1)));
+    }
+    ASSERT_TRUE(sheet->SortRangeByCol(0, 0, 2, 2, 0, true));
+    const std::u16string relative[] = {u"=A1+1", u"=A2+1", u"=A3+1"};
+    const std::u16string absolute[] = {u"=$A$2+1", u"=$A$3+1", u"=$A$1+1"};
+    const std::u16string shown[] = {u"2", u"3", u"4"};
+    const std::u16string fixedShown[] = {u"3", u"4", u"2"};
+    for (uint32_t row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Text(sheet->GetEditString(1, row)), relative[row]);
+        EXPECT_EQ(Text(sheet->GetCellValue(1, row)), shown[row]);
+        EXPECT_EQ(Text(sheet->GetEditString(2, row)), absolute[row]);
+        EXPECT_EQ(Text(sheet->GetCellValue(2, row)), fixedShown[row]);
+    }
+}

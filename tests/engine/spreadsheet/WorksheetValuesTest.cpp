@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "platform/foundation/Null.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace tsr;
+using tsr::testing::Text;
+
+namespace {
+
+class WorksheetValuesTest : public tsr::testing::SpreadsheetTest {
+protected:
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(u"Sheet"_s);
+
+    Ref<Cell> Put(uint32_t column, uint32_t row, double value) {
+        sheet->SetCellNumericValue(column, row, value, CellBase::CellTypeNumber, 0);
+        return sheet->GetCell(column, row);
+    }
+    Ref<CellRange> Range(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
+        return CellRange::cellRange(sheet, sheet, c1, r1, c2, r2, false, false, false, false);
+    }
+};
+
+}  // namespace
+
+TEST_F(WorksheetValuesTest, TextTypedIntoATextFormatIsKeptAsTyped) {
+    WorksheetError error;
+    Ref<Cell> cell = Put(0, 0, 5);
+    cell->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypeText);
+    sheet->SetCellValue(0, 0, u"=1+2"_s, &error);
+    EXPECT_EQ(sheet->GetCell(0, 0), cell);  // set in place
+    EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText);
+    EXPECT_EQ(Text(sheet->GetCellValue(0, 0)), u"=1+2");
+    EXPECT_FALSE(error.HasError());
+
+    // An empty position asked for text directly.
+    sheet->DoSetCellValue(1, 0, u"=A1"_s, &error, CellBase::ValueKindNone, CellFormat::DisplayTypeText, true);
+    EXPECT_EQ(Text(sheet->GetEditString(1, 0)), u"=A1");
+    EXPECT_EQ(sheet->GetCell(1, 0)->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeText);
+}
+
+TEST_F(WorksheetValuesTest, TypedValuesMarkAndRefuseOffTheSheet) {
+    WorksheetError error;
+    book->SetClean(true);
+    sheet->SetCellValue(0xFFFFFFFFu, 0, u"x"_s, &error);
+    sheet->SetCellValue(0, Worksheet::kMaxRows, u"x"_s, &error);
+    EXPECT_FALSE(book->IsDirty());
+    EXPECT_EQ(sheet->GetRowCount(), 0u);
+
+    sheet->SetCellValue(2, 3, u"plain"_s, &error);
+    EXPECT_TRUE(book->IsDirty());
+    EXPECT_FALSE(book->InternalCallsAllowed());
+    EXPECT_EQ(Text(sheet->GetCellValue(2, 3)), u"plain");
+    // A text cell gets a general format of its own.
+    ASSERT_NE(sheet->GetCell(2, 3)->GetFormat(), nullptr);
+    EXPECT_EQ(sheet->GetCell(2, 3)->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeGeneral);
+
+    // The readers store constants of a named kind directly.
+    sheet->DoSetCellValue(0, 0, u"TRUE"_s, &error, CellBase::CellTypeLogical, 0, true);
+    EXPECT_EQ(sheet->GetCell(0, 0)->GetCellType(), CellBase::CellTypeLogical);
+}
+
+TEST_F(WorksheetValuesTest, DateCellsTakeTheDisplayTypeOfTheirContent) {
+    struct Case {
+        double serial;
+        int32_t display;
+    } cases[] = {{45000.0, CellFormat::DisplayTypeDate}, {0.4375, CellFormat::DisplayTypeTime},
+                 {45000.25, CellFormat::DisplayTypeDateTime}};
+    uint32_t row = 0;
+    for (const Case& c : cases) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetType(CellBase::CellTypeDateTime);
+        cell->SetNumber_(c.serial);
+        sheet->SetCell(0, row, cell);
+        sheet->SetupCellFormatFromContent(0, row, cell);
+        ASSERT_NE(cell->GetFormat(), nullptr);
+        EXPECT_EQ(cell->GetFormat()->GetDisplayType(), c.display) << c.serial;
+        ++row;
+    }
+    // A cell that has a format keeps it as it is.
+    Ref<Cell> formatted = Put(1, 0, 2);
+    formatted->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypeCurrency);
+    sheet->SetupCellFormatFromContent(1, 0, formatted);
+    EXPECT_EQ(formatted->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeCurrency);
+}
+
+TEST_F(WorksheetValuesTest, RangesRowByRow) {
+    Ref<Cell> a = Put(1, 1, 1), b = Put(3, 2, 2);
+    Ref<MutableArray> cells = MutableArray::create();
+    WorksheetError error;
+    ASSERT_TRUE(sheet->GetCellsInRange(Range(1, 1, 3, 2), cells, &error));
+    ASSERT_EQ(cells->count(), 6u);
+    EXPECT_EQ(cells->objectAtIndex(0), a.get());
+    EXPECT_EQ(cells->objectAtIndex(1), Null::null());
+    EXPECT_EQ(cells->objectAtIndex(5), b.get());
+
+    Ref<CellRange> range = Range(1, 1, 3, 2);
+    EXPECT_EQ(sheet->GetCellInRangeByIndex(range, 5, &error), b);  // width 3: index 5 is (2, 1)
+    EXPECT_EQ(sheet->GetCellInRange(range, 2, 1, &error), b);
+    EXPECT_EQ(sheet->GetCellInRange(range, 0xFFFFFFFFu, 0, &error), nullptr);
+    EXPECT_FALSE(error.HasError());
+
+    auto invalid = Range(0, 0, 1, 1);
+    invalid->SetValid(false);
+    EXPECT_FALSE(sheet->GetCellsInRange(invalid, cells, &error));
+    EXPECT_TRUE(error.IsInvalidReferenceError());
+    error.ResetError();
+    EXPECT_EQ(sheet->GetCellInRangeByIndex(invalid, 0, &error), nullptr);
+    EXPECT_TRUE(error.IsInvalidReferenceError());
+
+    // A whole sheet is too many positions to list one by one.
+    error.ResetError();
+    cells = MutableArray::create();
+    EXPECT_FALSE(sheet->GetCellsInRange(Range(0, 0, Worksheet::kMaxCols - 1, Worksheet::kMaxRows - 1), cells, &error));
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorNum);
+    EXPECT_EQ(cells->count(), 0u);
+}
+
+TEST_F(WorksheetValuesTest, EmptyingCellsTrimsTheStorage) {
+    Put(0, 0, 1);
+    Ref<Cell> last = Put(4, 6, 2);
+    sheet->EmptyCell(4, 6, 0);
+    EXPECT_EQ(sheet->GetRowCount(), 1u);
+    EXPECT_EQ(sheet->GetColCount(), 1u);
+
+    Put(1, 1, 3)->GetOrCreateFormat()->SetDecimalPlaces(3);
+    book->SetClean(true);
+    sheet->EmptyCells(2, 0, 1, 5, 0);  // left after right: nothing
+    EXPECT_FALSE(book->IsDirty());
+    sheet->EmptyCells(0, 0, 5, 5, 3);  // contents only
+    EXPECT_TRUE(book->IsDirty());
+    ASSERT_NE(sheet->GetCell(1, 1), nullptr);
+    EXPECT_EQ(sheet->GetCell(1, 1)->GetCellType(), CellBase::CellTypeEmpty);
+    EXPECT_EQ(sheet->GetCell(1, 1)->GetFormat()->GetDecimalPlaces(), 3);
+}
+
+TEST_F(WorksheetValuesTest, FloatingItemsInTheOrderAdded) {
+    sheet->AddFloatingItem(make<FloatingWorksheetItem>(2, 3, 0.5, 0.25));
+    sheet->AddFloatingItem(make<FloatingWorksheetItem>(0, 0, 0, 0));
+    sheet->AddFloatingItem(nullptr);
+    ASSERT_EQ(sheet->GetFloatingItemCount(), 2u);
+    EXPECT_EQ(sheet->GetFloatingItem(0)->m_uiRow, 3u);
+    EXPECT_EQ(sheet->GetFloatingItem(0)->m_luColOff, 0.5);
+    EXPECT_EQ(sheet->GetFloatingItem(0)->m_pGraphic, nullptr);
+    EXPECT_EQ(sheet->GetFloatingItem(5), nullptr);
+}
+
+TEST_F(WorksheetValuesTest, NamedValueOfADeletedSheetHoldsNoDanglingLink) {
+    Ref<Worksheet> gone = book->CreateEmptyWorksheet(u"Gone"_s);
+    gone->SetCellNumericValue(0, 0, 7, CellBase::CellTypeNumber, 0);
+    book->AddNamedValue(u"n"_s, CellReference::cellReference(sheet, gone, 0, 0, false, false));
+    auto* reference = static_cast<CellReference*>(book->FindNamedValue(u"n"_s)->GetValue());
+    EXPECT_EQ(Text(reference->newValue(nullptr, false, nullptr, 0, 0, nullptr)), u"7");
+    book->DeleteWorksheet(1);
+    gone = nullptr;  // the last holder lets go
+    EXPECT_EQ(reference->GetRefWorksheet(), nullptr);
+    EXPECT_EQ(reference->GetCell(), nullptr);
+    reference->ClearCache();
+    EXPECT_EQ(Text(reference->newValue(nullptr, false, nullptr, 0, 0, nullptr)), u"");
+    book->ClearCache();
+    sheet->InsertRows(0, 1);  // the walk passes it safely
+}
