@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/foundation/ColorTransformHelper.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -21,12 +22,23 @@ using worksheet_format::InternalCalls;
 using worksheet_format::kBorderColors;
 using worksheet_format::kBorderStyles;
 
-// No file-level sheet can be attached to a worksheet yet, so there is nowhere to forward to; the
-// working setters call these at the points where the change would be written back.
-void ForwardCellFormat(Worksheet*, uint32_t, uint32_t, int32_t, const void*) {}
-void ForwardRangeFormat(Worksheet*, uint32_t, uint32_t, uint32_t, uint32_t, int32_t, const void*) {}
-void ForwardColFormat(Worksheet*, uint32_t, uint32_t, int32_t, const void*) {}
-void ForwardRowFormat(Worksheet*, uint32_t, uint32_t, int32_t, const void*) {}
+// The file-level sheet, when the workbook keeps one, receives the model's property and buffer
+// unchanged.
+void ForwardCellFormat(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetCellFormat(column, row, property, buffer);
+}
+void ForwardRangeFormat(Worksheet* sheet, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
+                        int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) {
+        low->SetRangeFormat(column1, row1, column2, row2, property, buffer);
+    }
+}
+void ForwardColFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetColFormat(first, count, property, buffer);
+}
+void ForwardRowFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetRowFormat(first, count, property, buffer);
+}
 
 void WriteCell(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer,
                bool modelOnly) {
