@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
@@ -350,6 +351,15 @@ bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError*
             }
             break;
         }
+        case CellBase::ValueKindArray: {
+            auto* array = cast<CellArray>(argument);
+            if (!array) {
+                destination->addObject(entry);
+            } else if (!array->GetCellsInArray(destination, error)) {
+                return false;
+            }
+            break;
+        }
         default: destination->addObject(entry); break;
         }
     }
@@ -496,6 +506,10 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
                 }
                 count = static_cast<int64_t>(std::min<uint64_t>(factor.range->GetPositionCount(),
                                                                  uint64_t(std::numeric_limits<int32_t>::max())));
+            } else if (auto* array = cast<CellArray>(factor.value)) {
+                factor.entries = MutableArray::create();
+                array->GetCellsInArray(factor.entries.get(), error);
+                count = factor.entries->count();
             } else {
                 count = factor.value->GetValueCount();
             }

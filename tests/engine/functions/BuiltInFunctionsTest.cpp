@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "tests/engine/functions/FunctionTestSupport.h"
 
 namespace tsr {
@@ -23,6 +24,14 @@ constexpr int32_t kDateError = WorksheetError::ErrorDate;
 // E2 = TRUE; F1:F3 = ABC, "", zebra; G1:G3 = 1, 2, 3; H1:J2 = 1..6 and H4:I6 = 1..6; K1 = a date.
 class BuiltInFunctionsTest : public testing::FunctionTest {
 protected:
+    // A one-row array constant.
+    Ref<CellArray> Array1(std::initializer_list<double> values) {
+        Ref<MutableArray> row = MutableArray::create();
+        for (double value : values) row->addObject(Num(value));
+        Ref<MutableArray> rows = MutableArray::create();
+        rows->addObject(row);
+        return CellArray::cellArray(sheet.get(), rows);
+    }
     void SetUp() override {
         FunctionTest::SetUp();
         const double keys[] = {10, 20, 30, 10};
@@ -66,6 +75,12 @@ TEST_F(BuiltInFunctionsTest, SumProduct) {
         {"2x3 with 3x2, row-major", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(7, 0, 9, 1), Area(7, 3, 8, 5)}); },
          u"91", kNone},
         {"2x2 with 1x3", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 1, 1), Area(0, 0, 2, 0)}); },
+         u"#VALUE!", kValue},
+        {"SUMPRODUCT({1,2,3},{4,5,6}) entry by entry",
+         [&] { return Call(Node::FunctionSUMPRODUCT, {Array1({1, 2, 3}), Array1({4, 5, 6})}); }, u"32", kNone},
+        {"an array with a range of as many cells",
+         [&] { return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 0, 2), Array1({1, 2, 3})}); }, u"140", kNone},
+        {"arrays of different sizes", [&] { return Call(Node::FunctionSUMPRODUCT, {Array1({1, 2}), Array1({1, 2, 3})}); },
          u"#VALUE!", kValue},
         {"SUMPRODUCT(3,4)", [&] { return Call(Node::FunctionSUMPRODUCT, {Num(3), Num(4)}); }, u"12", kNone},
         {"SUMPRODUCT(\"3\",4)", [&] { return Call(Node::FunctionSUMPRODUCT, {Str(u"3"), Num(4)}); }, u"#VALUE!", kValue},

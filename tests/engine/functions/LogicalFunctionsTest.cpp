@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "tests/engine/functions/FunctionTestSupport.h"
 
 namespace tsr {
@@ -231,6 +232,16 @@ TEST_F(LogicalFunctionsTest, NAndType) {
         {"TYPE(A1:A1)", [&] { return Call(TYPE, {Area(0, 0, 0, 0)}); }, u"1", kNone},
         {"TYPE(NA())", [&] { return Call(TYPE, {Call(NA, {})}); }, u"16", kNone},
         {"TYPE(1/0)", [&] { return Call(TYPE, {DivZero()}); }, u"16", kNone},
+        {"TYPE({1,2})",
+         [&] {
+             Ref<MutableArray> row = MutableArray::create();
+             row->addObject(Num(1));
+             row->addObject(Num(2));
+             Ref<MutableArray> rows = MutableArray::create();
+             rows->addObject(row);
+             return Call(TYPE, {CellArray::cellArray(sheet.get(), rows)});
+         },
+         u"64", kNone},
         {"TYPE()", [&] { return Call(TYPE, {}); }, u"#ARG!", kArg},
     });
 }
