@@ -262,6 +262,12 @@ TEST_F(FormulaEvaluationTest, ReferredCellEvaluatesAtItsOwnPosition) {
     Put(1, 0, Op(Num(2), Node::NodeAdd, Num(3)));
     Ref<Cell> formula = Put(2, 4, Op(At(1, 0), Node::NodeMultiply, Num(1)));
     EXPECT_EQ(Show(formula), u"5");
+    // B1 = ROW() read from C5 through =B1*1 is row 1 and column 2, not the asker's 5 and 3.
+    constexpr int32_t kRow = 51, kColumn = 52;
+    Put(1, 0, Call(kRow, {}));
+    Put(1, 1, Call(kColumn, {}));
+    EXPECT_EQ(Show(Put(2, 4, Op(At(1, 0), Node::NodeMultiply, Num(1)))), u"1");
+    EXPECT_EQ(Show(Put(2, 5, Op(At(1, 1), Node::NodeMultiply, Num(1)))), u"2");
 }
 
 }  // namespace
