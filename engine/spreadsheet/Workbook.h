@@ -153,6 +153,10 @@ public:
     uint32_t GetRedoCount() const { return m_pRedoStack->count(); }
     uint32_t GetUndoActionLimit() const { return m_uiUndoActionLimit; }
 
+    // --- the model's byte stream (Workbook_Stream.cpp) -------------------------------------------
+    // A new workbook from a stream of versions 0 to 20, or null; extra is handed to each sheet.
+    static Ref<Workbook> LoadFromStream(BaseBinaryInputStream* stream, void* extra);
+
     // --- comma-separated text out (Worksheet_CSV.cpp) ----------------------------------------------
     // The file is written to a temporary sibling that replaces it only when complete, so a failed
     // save leaves the previous file as it was. False on any failure, with a message in errorText.

@@ -24,6 +24,12 @@ class LowLevelWorksheet;
 class ShiftReferencesContext;
 class Workbook;
 class WSBaseOutputStream;
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+class Data;
+class MutableData;
+class ErrorOb;
+class WBReadContext;
 // Formatting and styles.
 class WorkbookStyle;
 class WorkbookStyles;
@@ -526,6 +532,21 @@ public:
     bool MatchCell(uint32_t column, uint32_t row, const String* text, bool matchCase, int32_t matchMode,
                    int32_t lookIn, bool* outFoundInValue);
     static bool MatchValue(const String* search, const String* cellText, bool matchCase, int32_t matchMode);
+    // The model's byte stream and clipboard data (Workbook_Stream.cpp). Readers check every count
+    // against the bytes left and the sheet's limits; a paste fills the whole requested area, the
+    // part beyond the copied cells emptied.
+    bool LoadFromStream(BaseBinaryInputStream* stream, WBReadContext* context, void* extra);
+    bool LoadFormatArrayFromStream(MutableArray* list, BaseBinaryInputStream* stream, WBReadContext* context);
+    Ref<MutableData> GetClipboardData(uint32_t leftCol, uint32_t topRow, uint32_t cols, uint32_t rows, ErrorOb* error);
+    bool WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow, uint32_t cols,
+                                    uint32_t rows, ErrorOb* error);
+    bool GetClipboardDataExtentFromStream(BaseBinaryInputStream* stream, uint32_t* outCols, uint32_t* outRows,
+                                          ErrorOb* error);
+    bool ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
+                                     uint32_t targetRow, ErrorOb* error);
+    bool SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow, ErrorOb* error);
+    bool SetClipboardDataEx(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
+                            uint32_t targetCols, uint32_t targetRows, ErrorOb* error);
     // Comma-separated text out (Worksheet_CSV.cpp): every row up to the row count, every column up to
     // the column count, non-empty display texts in double quotes, CR LF after each row, UTF-8.
     // False, with a message in errorText when one is given, as soon as a write fails.

@@ -205,8 +205,7 @@ bool Worksheet::SortRangeByCols(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyCols) keyCount = 0;
-    // The set-cells undo hook (CreateSetCellsUndo, which records nothing) is called here once the
-    // worksheet's undo hooks are in: (firstCol, firstRow, columns, rows, "Sort").
+    CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
 
     const uint32_t count = lastRow - firstRow + 1;
     const std::vector<uint32_t> order = SortedOrder(this, true, firstRow, count, keyCols, keyCount, ascending);
@@ -221,8 +220,7 @@ bool Worksheet::SortRangeByRows(uint32_t firstCol, uint32_t firstRow, uint32_t l
     if (firstCol > lastCol || firstRow > lastRow) return false;
     if (!ClampRange(firstCol, lastCol, kMaxCols) || !ClampRange(firstRow, lastRow, kMaxRows)) return false;
     if (!keyRows) keyCount = 0;
-    // The set-cells undo hook (CreateSetCellsUndo, which records nothing) is called here once the
-    // worksheet's undo hooks are in: (firstCol, firstRow, columns, rows, "Sort").
+    CreateSetCellsUndo(firstCol, firstRow, lastCol - firstCol + 1, lastRow - firstRow + 1, String::literal(u"Sort"));
 
     const uint32_t count = lastCol - firstCol + 1;
     const std::vector<uint32_t> order = SortedOrder(this, false, firstCol, count, keyRows, keyCount, ascending);

@@ -1,0 +1,353 @@
+// The workbook model's own byte stream: the loader of whole workbooks, and the clipboard data of
+// copied cell blocks (written and pasted by the worksheet).
+//
+// Every count read from a stream is checked against the bytes left and the sheet's limits before
+// anything is sized by it, so a short or hostile buffer fails cleanly.
+#include <algorithm>
+#include <limits>
+
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/spreadsheet/ShiftReferencesContext.h"
+#include "engine/spreadsheet/WBReadContext.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+constexpr int32_t kNewestStreamVersion = 20;
+constexpr uint32_t kClipboardVersion = 20;
+// Clipboard data older than this has another layout.
+constexpr uint32_t kOldestClipboardVersion = 17;
+// Streams up to this version carry no presence byte before a string's count.
+constexpr int32_t kLastVersionWithoutPresenceByte = 17;
+
+bool ReadStreamString(BaseBinaryInputStream* stream, int32_t version, Ref<String>* out) {
+    Ref<ObjectRef> holder = make<ObjectRef>();
+    if (!RR::ReadString_(stream, holder, version > kLastVersionWithoutPresenceByte)) return false;
+    *out = Ref<String>(cast<String>(holder->Dereference().get()));
+    return true;
+}
+
+// A flag is the byte 1; any other byte reads as false.
+bool ReadFlag(BaseBinaryInputStream* stream, bool* flag) {
+    uint8_t byte = 0;
+    if (!RR::ReadByte(stream, &byte)) return false;
+    *flag = byte == 1;
+    return true;
+}
+
+// A count of entries of at least one byte each: no more than the bytes left, nor the limit.
+bool CountFits(int32_t count, BaseBinaryInputStream* stream, uint32_t limit) {
+    return count >= 0 && uint32_t(count) <= limit && uint32_t(count) <= stream->GetBytesRemaining();
+}
+
+// The last written index of a copied block: min(first + count, used) - 1, as a signed number.
+int32_t LastWritten(uint32_t first, uint32_t count, uint32_t used) {
+    const int64_t end = std::min<int64_t>(int64_t(first) + count, used);
+    return int32_t(std::max<int64_t>(end - 1, -1));
+}
+
+// Removes the cells stored in the inclusive block, without dirty marking or cache clearing (the
+// paste does both once at its end).
+void RemoveStoredCells(Worksheet* sheet, uint32_t left, uint32_t top, uint32_t right, uint32_t bottom) {
+    const uint32_t rows = sheet->GetRowCount();
+    for (uint32_t row = top; row <= bottom && row < rows; ++row) {
+        Ref<MutableArray> list = sheet->GetRow(row);
+        if (!list || list->count() == 0) continue;
+        const uint32_t end = std::min(right, list->count() - 1);
+        for (uint32_t column = left; column <= end; ++column) {
+            if (sheet->GetCell(column, row)) sheet->SetCell(column, row, nullptr);
+        }
+    }
+}
+
+}  // namespace
+
+// --- the workbook stream ---------------------------------------------------------------------------
+
+Ref<Workbook> Workbook::LoadFromStream(BaseBinaryInputStream* stream, void* extra) {
+    if (!stream) return nullptr;
+    try {
+        int32_t version = 0;
+        if (!RR::ReadInt(stream, &version) || version < 0 || version > kNewestStreamVersion) return nullptr;
+        if (version == 8) {
+            uint32_t ignored = 0;
+            if (!RR::ReadUInt(stream, &ignored, false)) return nullptr;
+        }
+        if (version >= 11) {
+            Ref<String> ignored;
+            if (!ReadStreamString(stream, version, &ignored)) return nullptr;
+        }
+        int32_t sheets = 0;
+        // A worksheet record takes at least a few bytes: a count beyond the bytes left is a lie.
+        if (!RR::ReadInt(stream, &sheets) || !CountFits(sheets, stream, std::numeric_limits<uint32_t>::max())) {
+            return nullptr;
+        }
+        Ref<Workbook> workbook = make<Workbook>();
+        for (int32_t i = 0; i < sheets; ++i) {
+            Ref<Worksheet> sheet = workbook->HighLevelCreateWorksheet(nullptr, 0, 0);
+            Ref<WBReadContext> context = make<WBReadContext>(version, workbook.get());
+            if (!sheet->LoadFromStream(stream, context, extra)) return nullptr;
+        }
+        return workbook;
+    } catch (...) {
+        // A broken stream is a failed load, whatever part of it broke.
+        return nullptr;
+    }
+}
+
+bool Worksheet::LoadFormatArrayFromStream(MutableArray* list, BaseBinaryInputStream* stream, WBReadContext* context) {
+    if (!list || !stream || !context) return false;
+    const uint32_t limit = list == m_pColDefaults_.get() ? kMaxCols : kMaxRows;
+    int32_t count = 0;
+    if (!RR::ReadInt(stream, &count) || !CountFits(count, stream, limit)) return false;
+    for (int32_t index = 0; index < count; ++index) {
+        bool present = false;
+        if (!ReadFlag(stream, &present)) return false;
+        if (!present) continue;
+        Ref<CellFormat> format = make<CellFormat>();
+        if (!format->ReadFromStream_(stream, context)) return false;
+        StoreAt(list, uint32_t(index), format);
+    }
+    return true;
+}
+
+bool Worksheet::LoadFromStream(BaseBinaryInputStream* stream, WBReadContext* context, void* /*extra*/) {
+    if (!stream || !context) return false;
+    const int32_t version = context->GetVersion();
+    HighLevelSetName(nullptr);
+    Ref<String> name;
+    if (!ReadStreamString(stream, version, &name)) return false;
+    HighLevelSetName(name);
+
+    bool ok = m_pDefaultFormat->ReadFromStream_(stream, context) &&
+              LoadFormatArrayFromStream(m_pColDefaults_, stream, context) &&
+              LoadFormatArrayFromStream(m_pRowDefaults_, stream, context);
+    int32_t rows = 0;
+    if (ok) ok = RR::ReadInt(stream, &rows) && CountFits(rows, stream, kMaxRows);
+    for (int32_t row = 0; ok && row < rows; ++row) {
+        bool present = false;
+        ok = ReadFlag(stream, &present);
+        if (!ok || !present) continue;
+        int32_t cells = 0;
+        ok = RR::ReadInt(stream, &cells) && CountFits(cells, stream, kMaxCols);
+        // The row is stored only once it has been read whole.
+        Ref<MutableArray> list = MutableArray::create();
+        for (int32_t column = 0; ok && column < cells; ++column) {
+            bool hasCell = false;
+            ok = ReadFlag(stream, &hasCell);
+            if (!ok) break;
+            Ref<Cell> cell;
+            if (hasCell) {
+                cell = Cell::cell(this);
+                ok = cell->ReadFromStream_(stream, context);
+            }
+            StoreAt(list, uint32_t(column), cell);
+        }
+        if (ok) StoreAt(m_pRows_, uint32_t(row), list);
+    }
+    m_uiRows = kNotKnown;
+
+    uint32_t frozen[4] = {0, 0, 0, 0};
+    if (ok && version >= 6) ok = RR::ReadUInt(stream, &frozen[0], false) && RR::ReadUInt(stream, &frozen[1], false);
+    if (ok && version >= 10) ok = RR::ReadUInt(stream, &frozen[2], false) && RR::ReadUInt(stream, &frozen[3], false);
+    if (!ok) frozen[0] = frozen[1] = frozen[2] = frozen[3] = 0;
+    HighLevelSetFrozenState(frozen[0], frozen[1], frozen[2], frozen[3]);
+    RecalculateColumns();
+    return ok;
+}
+
+// --- clipboard data out ----------------------------------------------------------------------------
+
+bool Worksheet::WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow,
+                                           uint32_t cols, uint32_t rows, ErrorOb* /*error*/) {
+    if (!stream) return false;
+    if (!RR::WriteUInt(stream, kClipboardVersion) || !WorkbookHelper::WriteWorksheetLink(stream, this) ||
+        !RR::WriteUInt(stream, leftCol) || !RR::WriteUInt(stream, topRow) || !RR::WriteUInt(stream, cols) ||
+        !RR::WriteUInt(stream, rows)) {
+        return false;
+    }
+    const int32_t lastCol = LastWritten(leftCol, cols, GetColCount());
+    const int32_t lastRow = LastWritten(topRow, rows, GetRowCount());
+    if (!RR::WriteInt(stream, lastCol) || !RR::WriteInt(stream, lastRow)) return false;
+    for (int64_t row = topRow; row <= lastRow; ++row) {
+        for (int64_t column = leftCol; column <= lastCol; ++column) {
+            Ref<Cell> cell = GetCell(uint32_t(column), uint32_t(row));
+            if (!RR::WriteByte(stream, cell ? 1 : 0)) return false;
+            if (cell && !cell->WriteToStream_(stream)) return false;
+        }
+    }
+    return true;
+}
+
+Ref<MutableData> Worksheet::GetClipboardData(uint32_t leftCol, uint32_t topRow, uint32_t cols, uint32_t rows,
+                                             ErrorOb* error) {
+    cols = std::min(cols, GetMaxCols());
+    rows = std::min(rows, GetMaxRows());
+    try {
+        Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(10240);
+        if (!WriteClipboardDataToStream(stream, leftCol, topRow, cols, rows, error)) return nullptr;
+        return stream->TakeData();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// --- clipboard data in -----------------------------------------------------------------------------
+
+bool Worksheet::GetClipboardDataExtentFromStream(BaseBinaryInputStream* stream, uint32_t* outCols, uint32_t* outRows,
+                                                 ErrorOb* /*error*/) {
+    if (!stream) return false;
+    const uint32_t version = RR::ReadUIntX(stream);
+    if (version < kOldestClipboardVersion) return false;
+    Ref<WBReadContext> context = make<WBReadContext>(int32_t(std::min<uint32_t>(version, INT32_MAX)), GetWorkbook());
+    WeakRef<Worksheet> source;
+    if (!WorkbookHelper::ReadWorksheetReferenceFromStream(stream, context, &source)) return false;
+    RR::ReadUIntX(stream);  // left column
+    RR::ReadUIntX(stream);  // top row
+    const uint32_t cols = RR::ReadUIntX(stream);
+    const uint32_t rows = RR::ReadUIntX(stream);
+    if (outCols) *outCols = cols;
+    if (outRows) *outRows = rows;
+    return true;
+}
+
+bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool keepSource, uint32_t targetCol,
+                                            uint32_t targetRow, ErrorOb* /*error*/) {
+    if (!stream) return false;
+    const uint32_t version = RR::ReadUIntX(stream);
+    if (version < kOldestClipboardVersion) return false;
+    Ref<WBReadContext> context = make<WBReadContext>(int32_t(std::min<uint32_t>(version, INT32_MAX)), GetWorkbook());
+    // The source sheet is looked up in this workbook; it may be absent.
+    WeakRef<Worksheet> sourceLink;
+    if (!WorkbookHelper::ReadWorksheetReferenceFromStream(stream, context, &sourceLink)) return false;
+    Ref<Worksheet> source(sourceLink.get());
+
+    const uint32_t sourceCol = RR::ReadUIntX(stream);
+    const uint32_t sourceRow = RR::ReadUIntX(stream);
+    const uint32_t cols = RR::ReadUIntX(stream);
+    const uint32_t rows = RR::ReadUIntX(stream);
+    const int32_t lastCol = RR::ReadIntX(stream);
+    const int32_t lastRow = RR::ReadIntX(stream);
+    const int64_t width = int64_t(lastCol) >= int64_t(sourceCol) ? int64_t(lastCol) - sourceCol + 1 : 0;
+    const int64_t height = int64_t(lastRow) >= int64_t(sourceRow) ? int64_t(lastRow) - sourceRow + 1 : 0;
+    // The written block lies inside the requested one and inside a sheet, and each of its entries
+    // takes at least one byte of what is left.
+    if (width > cols || height > rows || width > kMaxCols || height > kMaxRows ||
+        uint64_t(width) * uint64_t(height) > stream->GetBytesRemaining()) {
+        return false;
+    }
+    const int64_t shiftX = int64_t(targetCol) - sourceCol;
+    const int64_t shiftY = int64_t(targetRow) - sourceRow;
+    if (shiftX < INT32_MIN || shiftX > INT32_MAX || shiftY < INT32_MIN || shiftY > INT32_MAX) return false;
+
+    if (width > 0 && height > 0) {
+        Ref<ShiftReferencesContext> shift =
+            make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, keepSource ? source.get() : nullptr, this);
+        shift->SetSourceArea(targetRow, targetCol, uint32_t(int64_t(targetRow) + rows - 1),
+                             uint32_t(int64_t(targetCol) + cols - 1));
+        shift->SetShift(int32_t(shiftX), int32_t(shiftY));
+        for (int64_t i = 0; i < height; ++i) {
+            for (int64_t j = 0; j < width; ++j) {
+                const bool hasCell = RR::ReadByteX(stream) == 1;
+                Ref<Cell> cell;
+                if (hasCell) {
+                    cell = Cell::cell(this);
+                    if (!cell->ReadFromStream_(stream, context)) return false;
+                }
+                const uint64_t column = uint64_t(targetCol) + j;
+                const uint64_t row = uint64_t(targetRow) + i;
+                if (column >= kMaxCols || row >= kMaxRows) continue;
+                // An empty entry over an empty slot needs no storage.
+                if (!cell && !GetCell(uint32_t(column), uint32_t(row))) continue;
+                SetCell(uint32_t(column), uint32_t(row), cell);
+                if (cell) cell->ShiftReferences(shift);
+            }
+        }
+    }
+    // The requested area beyond the written block was empty in the source: so it is in the target.
+    const uint64_t right = std::min<uint64_t>(uint64_t(targetCol) + cols, kMaxCols);
+    const uint64_t bottom = std::min<uint64_t>(uint64_t(targetRow) + rows, kMaxRows);
+    const uint64_t blockRight = uint64_t(targetCol) + uint64_t(width);
+    const uint64_t blockBottom = uint64_t(targetRow) + uint64_t(height);
+    if (blockRight < right && targetRow < bottom) {
+        RemoveStoredCells(this, uint32_t(blockRight), targetRow, uint32_t(right - 1), uint32_t(bottom - 1));
+    }
+    if (blockBottom < bottom && targetCol < right && width > 0) {
+        RemoveStoredCells(this, targetCol, uint32_t(blockBottom), uint32_t(std::min(blockRight, right) - 1),
+                         uint32_t(bottom - 1));
+    }
+    return true;
+}
+
+bool Worksheet::SetClipboardData(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
+                                 ErrorOb* error) {
+    if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return false;
+    try {
+        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
+        uint32_t cols = 0;
+        uint32_t rows = 0;
+        if (!GetClipboardDataExtentFromStream(stream, &cols, &rows, error)) return false;
+        CreateSetCellsUndo(targetCol, targetRow, cols, rows, nullptr);
+        stream->SetOffset(0);
+        const bool result = ReadClipboardDataFromStream(stream, keepSource, targetCol, targetRow, error);
+        SetDirty();
+        ClearCache();
+        return result;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Worksheet::SetClipboardDataEx(const Data* data, bool keepSource, uint32_t targetCol, uint32_t targetRow,
+                                   uint32_t targetCols, uint32_t targetRows, ErrorOb* error) {
+    if (!data || data->length() > std::numeric_limits<uint32_t>::max()) return false;
+    try {
+        Ref<MemoryInputStream> stream = make<MemoryInputStream>(data->bytes(), uint32_t(data->length()));
+        uint32_t cols = 0;
+        uint32_t rows = 0;
+        GetClipboardDataExtentFromStream(stream, &cols, &rows, error);
+        bool result = false;
+        if (cols != 0 && rows != 0 && targetCols != 0 && targetRows != 0 && targetCols % cols == 0 &&
+            targetRows % rows == 0) {
+            CreateSetCellsUndo(targetCol, targetRow, targetCols, targetRows, nullptr);
+            // Tiles that would start outside the sheet can hold nothing.
+            for (uint64_t i = 0; i < targetCols / cols; ++i) {
+                const uint64_t column = uint64_t(targetCol) + i * cols;
+                if (column >= kMaxCols) break;
+                for (uint64_t k = 0; k < targetRows / rows; ++k) {
+                    const uint64_t row = uint64_t(targetRow) + k * rows;
+                    if (row >= kMaxRows) break;
+                    stream->SetOffset(0);
+                    result = ReadClipboardDataFromStream(stream, keepSource, uint32_t(column), uint32_t(row), error);
+                    if (!result) break;
+                }
+                if (!result) break;
+            }
+        } else {
+            CreateSetCellsUndo(targetCol, targetRow, cols, rows, nullptr);
+            stream->SetOffset(0);
+            result = ReadClipboardDataFromStream(stream, keepSource, targetCol, targetRow, error);
+        }
+        SetDirty();
+        ClearCache();
+        return result;
+    } catch (...) {
+        // What was pasted before the failure stays; the paste as a whole failed.
+        return false;
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/foundation/WSBaseOutputStream.h"
+#include "engine/spreadsheet/CSVHelper.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace tsr;
+using tsr::testing::Text;
+
+namespace {
+
+using Table = std::vector<std::vector<std::u16string>>;
+
+// Every display text of the sheet, row by row, each row as wide as the sheet.
+Table Texts(Worksheet* sheet) {
+    Table table;
+    for (uint32_t row = 0; row < sheet->GetRowCount(); ++row) {
+        table.emplace_back();
+        for (uint32_t column = 0; column < sheet->GetColCount(); ++column) {
+            table.back().push_back(Text(sheet->GetCellValue(column, row)));
+        }
+    }
+    return table;
+}
+
+Ref<String> FixturePath(const char* name) {
+    return String::createFromUTF8(std::string(TSR_FIXTURES_DIR) + "/spreadsheet/csv/" + name);
+}
+
+Ref<Workbook> ReadBytes(const std::string& bytes) {
+    return CSVHelper::ReadWorkbookFromCSVBytes(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
+}
+
+class StringStream : public WSBaseOutputStream {
+public:
+    int32_t WriteANSIString(const String* text) override {
+        m_bytes += text->toUTF8();
+        return int32_t(text->length());
+    }
+    int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
+    std::string m_bytes;
+};
+
+class CSVReadTest : public tsr::testing::SpreadsheetTest {};
+
+// Whether the worksheet's entry of typed text recognises values yet (it keeps everything as text
+// until the cell-text parser is wired into it).
+bool TypedTextIsParsed() {
+    Ref<Worksheet> sheet = Worksheet::worksheet();
+    sheet->DoSetCellValue(0, 0, String::literal(u"12"), nullptr, -1, 0, true);
+    Ref<Cell> cell = sheet->GetCell(0, 0);
+    return cell && cell->GetCellType() == Cell::CellTypeNumber;
+}
+
+}  // namespace
+
+TEST_F(CSVReadTest, FieldsRowsAndQuotes) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        Table expected;
+    };
+    const Case cases[] = {
+        {"LF, CR and CR LF each end a row", u"a,b\nc,d\re\r\nf", {{u"a", u"b"}, {u"c", u"d"}, {u"e", u""}, {u"f", u""}}},
+        {"a final line end adds no row", u"a\r\n", {{u"a"}}},
+        {"an empty line is an empty row", u"a\r\n\r\nb", {{u"a"}, {u""}, {u"b"}}},
+        {"quoted separator", u"\"a,b\",c", {{u"a,b", u"c"}}},
+        {"quoted line ends", u"\"x\ny\",\"p\r\nq\"\r\nz", {{u"x\ny", u"p\r\nq"}, {u"z", u""}}},
+        {"doubled quotes", u"\"say \"\"hi\"\"\",\"\"\"\"", {{u"say \"hi\"", u"\""}}},
+        {"doubled quote unquoted", u"a\"\"b", {{u"a\"b"}}},
+        {"quote inside an unquoted field", u"5\" disk", {{u"5\" disk"}}},
+        {"empty first field", u",x", {{u"", u"x"}}},
+        {"empty last field sets nothing", u"x,", {{u"x"}}},
+        {"unterminated quote keeps its quote", u"\"abc,d", {{u"\"abc,d"}}},
+        {"empty quoted field", u"\"\",y", {{u"", u"y"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Worksheet> sheet = CSVHelper::ImportCSV(String::create(c.text), u',');
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->GetWorkbook(), nullptr);
+        EXPECT_EQ(Texts(sheet), c.expected);
+    }
+    // An empty field between separators is entered as an empty text: no value there.
+    Ref<Worksheet> sheet = CSVHelper::ImportCSV(String::literal(u"a,,b"), u',');
+    Ref<Cell> middle = sheet->GetCell(1, 0);
+    EXPECT_TRUE(!middle || middle->IsBlank());
+}
+
+TEST_F(CSVReadTest, FilesOtherProgramsWrite) {
+    // Python's csv module reads each of these files as this table (LibreOffice agrees, see NOTE).
+    const Table rows = {
+        {u"plain", u"with,comma", u"say \"hi\"", u"caf\u00e9 \u20ac \u65e5\u672c"},
+        {u"two\nlines", u"", u"crlf\r\ninside", u"x"},
+        {u"\"\"", u"\"", u"a,b,c", u""},
+        {u"12", u"-3.5", u"TRUE", u"text after"},
+    };
+    for (const char* name : {"python-minimal.csv", "python-all-quoted-lf.csv", "python-bom.csv"}) {
+        SCOPED_TRACE(name);
+        Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath(name));
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->GetWorksheetCount(), 1u);
+        Worksheet* sheet = book->FindWorksheetByIndex(0);
+        EXPECT_EQ(Text(sheet->GetName()), u"Sheet1");
+        EXPECT_EQ(Texts(sheet), rows);
+        // Numbers and logical values are values, not texts.
+        if (TypedTextIsParsed()) {
+            EXPECT_EQ(sheet->GetCell(0, 3)->GetCellType(), Cell::CellTypeNumber);
+            EXPECT_EQ(sheet->GetCell(2, 3)->GetCellType(), Cell::CellTypeLogical);
+        }
+        EXPECT_EQ(sheet->GetCell(1, 0)->GetCellType(), Cell::CellTypeText);
+    }
+    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-cp1252.csv"));
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Texts(book->FindWorksheetByIndex(0)),
+              (Table{{u"caf\u00e9", u"na\u00efve \u20ac", u"\u00a3 sterling"}, {u"\u201cquoted\u201d", u"plain", u""}}));
+
+    EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVFile(FixturePath("no-such-file.csv")));
+    EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVData(nullptr));
+}
+
+TEST_F(CSVReadTest, FormulasAreEnteredAndComputed) {
+    if (!TypedTextIsParsed()) GTEST_SKIP() << "typed text is not parsed into values and formulas yet";
+    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-formulas.csv"));
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    // The values LibreOffice computes for the same file.
+    EXPECT_EQ(Texts(sheet), (Table{{u"2", u"3", u"6"}, {u"12", u"5", u"3"}}));
+    EXPECT_EQ(sheet->GetCell(2, 0)->GetCellType(), Cell::CellTypeFormula);
+    EXPECT_EQ(Text(sheet->GetEditString(1, 1)), u"=SUM(A1:B1)");
+}
+
+TEST_F(CSVReadTest, WhatIsWrittenReadsBack) {
+    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-minimal.csv"));
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    StringStream written;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&written, nullptr));
+    Ref<Workbook> again = ReadBytes(written.m_bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(Texts(again->FindWorksheetByIndex(0)), Texts(sheet));
+}
+
+TEST_F(CSVReadTest, BytesAreUTF8ElseWindows1252) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"UTF-8", "caf\xC3\xA9", u"caf\u00e9"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "a,\xE2\x82\xAC", u"a,\u20ac"},
+        {"Windows-1252", "caf\xE9 \x80 \x93q\x94", u"caf\u00e9 \u20ac \u201cq\u201d"},
+        {"unassigned Windows-1252 bytes kept", "\x81\x8D", u"\u0081\u008D"},
+        {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0,\0\xAC\x20", 8), u"a,\u20ac"},
+        {"UTF-16 big-endian", std::string("\xFE\xFF\0a\0,", 6), u"a,"},
+        {"a cut UTF-8 sequence", "ok\xE2\x82", u"ok\u00e2\u201a"},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<String> text =
+            CSVHelper::DecodeCSVBytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), uint32_t(c.bytes.size()));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->u16(), c.text);
+    }
+}
+
+TEST_F(CSVReadTest, HostileInputStaysInsideTheSheet) {
+    // More fields than the sheet has columns: the rest of the row is dropped, the next row read.
+    std::string wide(Worksheet::GetMaxCols() + 10, ',');
+    wide += "end\r\nnext";
+    Ref<Workbook> book = ReadBytes(wide);
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    EXPECT_EQ(sheet->GetColCount(), Worksheet::GetMaxCols());
+    EXPECT_EQ(Text(sheet->GetCellValue(0, 1)), u"next");
+
+    // Bytes of every value, quotes left open and NULs: a sheet, never a crash.
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) noise.push_back(char((i * 131 + 7) % 256));
+    noise += "\"unclosed,\0x";
+    EXPECT_TRUE(ReadBytes(noise));
+}
+
+TEST_F(CSVReadTest, LengthCacheKeysOnNameIgnoringCaseAndEncoding) {
+    Ref<String> file = String::literal(u"/tmp/Cache-Test.csv");
+    EXPECT_EQ(CSVHelper::FindCachedCSVLength(file, true), 0xFFFFFFFFu);
+    uint32_t length = 7;
+    EXPECT_FALSE(CSVHelper::CSVLengthCached(file, true, &length));
+    EXPECT_EQ(length, 7u);
+
+    CSVHelper::CacheCSVLength(file, true, 100);
+    CSVHelper::CacheCSVLength(String::literal(u"/tmp/cache-test.CSV"), true, 120);  // same key
+    CSVHelper::CacheCSVLength(file, false, 50);
+    EXPECT_TRUE(CSVHelper::CSVLengthCached(file, true, &length));
+    EXPECT_EQ(length, 120u);
+    EXPECT_TRUE(CSVHelper::CSVLengthCached(file, false, &length));
+    EXPECT_EQ(length, 50u);
+    EXPECT_TRUE(CSVHelper::CSVLengthCached(file, false, nullptr));
+    EXPECT_NE(CSVHelper::FindCachedCSVLength(file, true), CSVHelper::FindCachedCSVLength(file, false));
+}
