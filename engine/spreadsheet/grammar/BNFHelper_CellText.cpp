@@ -218,6 +218,7 @@ BNFNode* SetupBNF() {
     Add(UNBRACKETED_ARGUMENT, FUNCTION);
     Add(UNBRACKETED_ARGUMENT, REFERENCE);
     Add(UNBRACKETED_ARGUMENT, FORMULA_CONSTANT);
+    Add(UNBRACKETED_ARGUMENT, ARRAY);
     Add(ARGUMENT_EQUATION, UNARY_ARGUMENT_EQUATION);
     Add(ARGUMENT_EQUATION, BINARY_ARGUMENT_EQUATION);
     Add(UNARY_ARGUMENT_EQUATION, UNARY_OPERATOR);
@@ -395,6 +396,7 @@ BNFNode* SetupBNF() {
     ARRAY->AddCharSubNode(u'{', true);
     Add(ARRAY, ARRAY_ROWS);
     ARRAY->AddCharSubNode(u'}', true);
+    ARRAY->SetObjectCreator(make<ArrayCellCreator>());
     Add(ARRAY_ROWS, ARRAY_ROW);
     Add(ARRAY_ROWS, ARRAY_ROWS_X, Holder::RepeatZeroOrMore);
     ARRAY_ROWS_X->AddCharSubNode(u';', true);
@@ -435,6 +437,7 @@ Ref<CellBase> CellFromText(Worksheet* worksheet, const String* text, CellFormat*
     Ref<CellBase> value = cast<CellBase>(top->CreateObject_(trimmed, cookie));
     // Nothing made means the text would be lost: keep it as typed instead.
     if (!value) return TextCell(worksheet, text);
+    WorkbookHelper::SetupCellOperatorPrecedences(value);
     return value;
 }
 

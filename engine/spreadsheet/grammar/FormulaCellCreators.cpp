@@ -3,6 +3,7 @@
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/grammar/ConstantCellCreators.h"
 #include "engine/spreadsheet/grammar/UnknownFunctionCell.h"
 #include "platform/foundation/Null.h"
@@ -100,6 +101,7 @@ void FunctionCellCreator::AddArgumentListArgument(const String* text, BNFResult*
     // ARGUMENT_LIST is an argument followed by any number of (separator, argument) pairs.
     auto add = [&](BNFResult* argument) {
         Ref<CellBase> value = ValueOf(argument, text, cookie);
+        if (value && value->GetType() == CellBase::ValueKindCell) WorkbookHelper::SetupCellOperatorPrecedences(value);
         arguments->addObject(EntryOf(std::move(value)));
     };
     for (size_t i = 0; i < argumentList->GetSubResultCount(); ++i) {
@@ -109,6 +111,39 @@ void FunctionCellCreator::AddArgumentListArgument(const String* text, BNFResult*
         } else {
             add(part);
         }
+    }
+}
+
+Ref<Object> ArrayCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
+    Ref<MutableArray> rows = MutableArray::create();
+    SetupArray(result ? result->GetSubResult(1) : nullptr, rows, text, cookie);
+    return CellArray::cellArray(SheetOf(cookie), rows);
+}
+
+void ArrayCellCreator::SetupArray(BNFResult* rows, MutableArray* rowList, const String* text,
+                                  BNFCreateObjectCookie* cookie) {
+    if (!rows || !rowList) return;
+    auto addRow = [&](BNFResult* rowResult) {
+        Ref<MutableArray> row = MutableArray::create();
+        if (rowResult) {
+            for (size_t i = 0; i < rowResult->GetSubResultCount(); ++i)
+                SetupRow(row, rowResult->GetSubResult(i), text, cookie);
+        }
+        rowList->addObject(row);
+    };
+    for (size_t i = 0; i < rows->GetSubResultCount(); ++i) {
+        BNFResult* part = rows->GetSubResult(i);
+        addRow(part->GetNodeName() == u"ARRAY_ROWS_X" ? part->GetLastSubResult() : part);
+    }
+}
+
+void ArrayCellCreator::SetupRow(MutableArray* row, BNFResult* values, const String* text,
+                                BNFCreateObjectCookie* cookie) {
+    if (!row || !values) return;
+    for (size_t i = 0; i < values->GetSubResultCount(); ++i) {
+        BNFResult* part = values->GetSubResult(i);
+        BNFResult* value = part->GetNodeName() == u"ARRAY_VALUES_X" ? part->GetLastSubResult() : part;
+        row->addObject(EntryOf(ValueOf(value, text, cookie)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
@@ -428,6 +429,69 @@ TEST_F(CellTextTest, LocaleSeparatorsAreReadWhenTheGrammarIsBuilt) {
     EXPECT_DOUBLE_EQ(Number(u"=SUM(1,2)"), 1.2);
     // "." as the date separator: a date, not a number.
     EXPECT_EQ(ParseCell(u"4.4.2012")->GetCellType(), CellBase::CellTypeDateTime);
+}
+
+TEST_F(CellTextTest, OperatorPrecedenceAfterRegrouping) {
+    struct Case {
+        const char16_t* text;
+        double value;
+    } cases[] = {
+        {u"=1+2*3", 7},     {u"=2*3+1", 7},       {u"=-2^2", 4},         {u"=2^3^2", 64},
+        {u"=10-2-3-4", 1},  {u"=SUM(10-2-3)", 5}, {u"=(1+2)*3", 9},      {u"=2*(3+4)", 14},
+        {u"=12/3/2", 2},    {u"=SUM(2*3+1,1)", 8},
+        {u"=-(1+2)*2", -6}, {u"=1-2-3-4+5", -3},  {u"=2^-1", 0.5},       {u"=IF(1+1=2,3*4-2,0)", 10},
+    };
+    for (const Case& c : cases) {
+        int32_t error = -1;
+        EXPECT_DOUBLE_EQ(Number(c.text, &error), c.value) << testing::U8(c.text);
+        EXPECT_EQ(error, 0) << testing::U8(c.text);
+    }
+    Ref<CellBase> joined = Parse(u"=\"a\"&1+2");
+    WorksheetError error;
+    EXPECT_EQ(testing::Text(WorkbookHelper::GetCellValue(joined, 0, 0, nullptr, &error)), u"a3");
+    for (const char16_t* text : {u"=1+2=3", u"=2+3>4"}) {
+        WorksheetError logical;
+        EXPECT_TRUE(WorkbookHelper::GetCellLogicalValue(Parse(text), 0, 0, &logical)) << testing::U8(text);
+    }
+    // The product is the inner node whichever side it is typed on.
+    for (const char16_t* text : {u"=1+2*3", u"=2*3+1"}) {
+        Node* top = Formula(text);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->GetType(), Node::NodeAdd) << testing::U8(text);
+    }
+}
+
+TEST_F(CellTextTest, ArrayConstantsInArguments) {
+    Node* sum = Formula(u"=SUM({1,2;3})");
+    ASSERT_TRUE(sum);
+    auto* array = cast<CellArray>(sum->GetArgument(0));
+    ASSERT_TRUE(array);
+    ASSERT_EQ(array->GetRowCount(), 2u);
+    EXPECT_EQ(cast<MutableArray>(array->GetRows_()->objectAtIndex(0))->count(), 2u);
+    EXPECT_EQ(cast<MutableArray>(array->GetRows_()->objectAtIndex(1))->count(), 1u);
+
+    Node* emptyFirst = Formula(u"=SUM({;1})");
+    ASSERT_TRUE(emptyFirst);
+    auto* rows = cast<CellArray>(emptyFirst->GetArgument(0));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->GetRowCount(), 2u);
+    EXPECT_EQ(cast<MutableArray>(rows->GetRows_()->objectAtIndex(0))->count(), 0u);
+    Node* empty = Formula(u"=SUM({})");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(cast<CellArray>(empty->GetArgument(0))->GetRowCount(), 1u);
+    EXPECT_EQ(EditString(u"=SUM({1,2;3})"), u"=SUM({1,2;3})");
+    // Error values are no array values; arrays stand only inside calls.
+    EXPECT_EQ(ParseCell(u"=SUM({#N/A})")->GetCellType(), CellBase::CellTypeText);
+    EXPECT_EQ(ParseCell(u"={1,2}")->GetCellType(), CellBase::CellTypeText);
+
+    // With ";" as the list separator the value separator is tried first: one row.
+    RirizoReruzu::SetLocaleSettings(u'/', u'-', u',', u'.', u';');
+    BNFHelper::Reset();
+    Node* semicolons = Formula(u"=SUM({1;2})");
+    ASSERT_TRUE(semicolons);
+    auto* one = cast<CellArray>(semicolons->GetArgument(0));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->GetRowCount(), 1u);
 }
 
 }  // namespace
