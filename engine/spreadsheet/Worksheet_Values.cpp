@@ -14,17 +14,18 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
 
 namespace {
 
-// Typed text becomes a value or a formula through the cell-text grammar
-// (BNFHelper::CellFromText); until its formula rules are part of the engine, typed text is kept
-// as the text it is.
-Ref<Cell> CellFromTypedText(Worksheet* worksheet, const String* text, CellFormat* /*parseFormat*/) {
+// Typed text becomes an empty cell, a constant or a formula through the cell-text grammar; text
+// that fits no rule is kept as it was typed.
+Ref<Cell> CellFromTypedText(Worksheet* worksheet, const String* text, CellFormat* parseFormat) {
     if (!text || text->length() == 0) return Cell::cell(worksheet);
+    if (Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(worksheet, text, parseFormat))) return cell;
     return make<Cell>(worksheet, text, CellBase::CellTypeText, nullptr);
 }
 
