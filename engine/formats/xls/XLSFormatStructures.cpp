@@ -10,7 +10,9 @@ bool LongRGB::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* s
     if (!RirizoReruzu::ReadByte(stream, &red) || !RirizoReruzu::ReadByte(stream, &green) ||
         !RirizoReruzu::ReadByte(stream, &blue))
         return false;
-    return stream->Skip(1) == 1;
+    const uint32_t before = stream->GetOffset();
+    stream->Skip(1);
+    return stream->GetOffset() == before + 1;
 }
 uint32_t LongRGB::GetDataLength(XLSRecordReadWriteHelper*) const { return 4; }
 bool LongRGB::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
