@@ -542,6 +542,8 @@ private:
     Ref<CellFormat> m_pDefaultFormat;
     Ref<MutableArray> m_pColDefaults_;
     Ref<MutableArray> m_pRowDefaults_;
+    // Ties the undo steps of a whole-row or whole-column format write together.
+    void TetherUndo(bool tether);
     // The merged-area anchors, rebuilt on demand; dropped with every cache clear.
     Ref<MutableArray> m_pMergedCells;
     Ref<MutableArray> m_pRows_;

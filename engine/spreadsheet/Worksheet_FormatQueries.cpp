@@ -6,6 +6,7 @@
 
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -15,24 +16,17 @@ namespace tsr {
 namespace {
 
 using Attr = CellFormat::AttributeCode;
+using worksheet_format::BorderProperties;
+using worksheet_format::Edge;
+using worksheet_format::InternalCalls;
+using worksheet_format::kBorderColors;
+using worksheet_format::kBorderStyles;
 
 // The last index of count indexes from first, cut to the sheet; a run never wraps past the end.
 uint32_t LastOf(uint32_t first, uint32_t count, uint32_t limit) {
     const uint64_t last = uint64_t(first) + count - 1;
     return last < limit ? uint32_t(last) : limit - 1;
 }
-
-class InternalCalls {
-public:
-    explicit InternalCalls(Worksheet* sheet) : m_sheet(sheet), m_saved(sheet->SetInternalCallsAllowed(true)) {}
-    ~InternalCalls() { m_sheet->SetInternalCallsAllowed(m_saved); }
-    InternalCalls(const InternalCalls&) = delete;
-    InternalCalls& operator=(const InternalCalls&) = delete;
-
-private:
-    Worksheet* m_sheet;
-    bool m_saved;
-};
 
 }  // namespace
 
@@ -171,16 +165,6 @@ bool Worksheet::GetColsFontName(uint32_t firstColumn, uint32_t count, MutableStr
 // --- borders ---------------------------------------------------------------------------------------
 
 namespace {
-
-struct BorderProperties {
-    int32_t top, bottom, left, right;
-};
-constexpr BorderProperties kBorderColors{Attr::AttrTopBorderColor, Attr::AttrBottomBorderColor,
-                                         Attr::AttrLeftBorderColor, Attr::AttrRightBorderColor};
-constexpr BorderProperties kBorderStyles{Attr::AttrTopBorderStyle, Attr::AttrBottomBorderStyle,
-                                         Attr::AttrLeftBorderStyle, Attr::AttrRightBorderStyle};
-
-enum class Edge { Top, Bottom, Left, Right };
 
 // A line is read from the cell above or left of it where there is one, so that the line between
 // two cells reads the same from both; the edge of the sheet is read from the first row or column.

@@ -6,6 +6,7 @@
 // else the sheet's, and it decides every property at once.
 #include <algorithm>
 
+#include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -161,6 +162,13 @@ bool Worksheet::DoGetColsFormat_(uint32_t firstColumn, uint32_t count, int32_t p
 
 // --- writing -------------------------------------------------------------------------------------
 
+// A whole-row or whole-column write that met cells makes two undo steps (cells, then defaults);
+// tying them together makes one undo take back both.
+void Worksheet::TetherUndo(bool tether) {
+    if (!tether) return;
+    if (Workbook* workbook = GetWorkbook()) workbook->TetherLastUndo();
+}
+
 void Worksheet::DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row, int32_t property,
                                  const void* buffer) {
     bool created = false;
@@ -193,7 +201,7 @@ void Worksheet::DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t c
     const uint32_t columns = GetColCount();
     if (columns != 0) DoSetRangeFormat_(cellType, 0, firstRow, columns - 1, lastRow, property, buffer, recordUndo);
     DoSetRowColDefaults_(true, firstRow, lastRow - firstRow + 1, property, buffer, recordUndo);
-    // Tying the two undo steps together belongs here; no worksheet edit records one.
+    TetherUndo(recordUndo && columns != 0);
     SetDirty();
     ClearCache();
 }
@@ -205,6 +213,7 @@ void Worksheet::DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_
     const uint32_t rows = GetRowCount();
     if (rows != 0) DoSetRangeFormat_(cellType, firstColumn, 0, lastColumn, rows - 1, property, buffer, recordUndo);
     DoSetRowColDefaults_(false, firstColumn, lastColumn - firstColumn + 1, property, buffer, recordUndo);
+    TetherUndo(recordUndo && rows != 0);
     SetDirty();
     ClearCache();
 }

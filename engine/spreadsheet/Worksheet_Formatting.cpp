@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/foundation/ColorTransformHelper.h"
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 
 namespace tsr {
@@ -14,13 +16,29 @@ namespace tsr {
 namespace {
 
 using Attr = CellFormat::AttributeCode;
+using worksheet_format::BorderProperties;
+using worksheet_format::Edge;
+using worksheet_format::InternalCalls;
+using worksheet_format::kBorderColors;
+using worksheet_format::kBorderStyles;
 
-// No file-level sheet can be attached to a worksheet yet, so there is nowhere to forward to; the
-// working setters call these at the points where the change would be written back.
-void ForwardCellFormat(Worksheet*, uint32_t, uint32_t, int32_t, const void*) {}
-void ForwardRangeFormat(Worksheet*, uint32_t, uint32_t, uint32_t, uint32_t, int32_t, const void*) {}
-void ForwardColFormat(Worksheet*, uint32_t, uint32_t, int32_t, const void*) {}
-void ForwardRowFormat(Worksheet*, uint32_t, uint32_t, int32_t, const void*) {}
+// The file-level sheet, when the workbook keeps one, receives the model's property and buffer
+// unchanged.
+void ForwardCellFormat(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetCellFormat(column, row, property, buffer);
+}
+void ForwardRangeFormat(Worksheet* sheet, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
+                        int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) {
+        low->SetRangeFormat(column1, row1, column2, row2, property, buffer);
+    }
+}
+void ForwardColFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetColFormat(first, count, property, buffer);
+}
+void ForwardRowFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer) {
+    if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetRowFormat(first, count, property, buffer);
+}
 
 void WriteCell(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer,
                bool modelOnly) {
@@ -57,15 +75,6 @@ int32_t CurrencyPosition(bool prefix) { return prefix ? 0 : 1; }
 // A line between two cells is held on both: bottom of the upper and top of the lower cell, right
 // of the left and left of the right one. A border setter therefore writes a list of areas, each
 // cut to the sheet; the model takes them all first, then the file-level sheet in the same order.
-struct BorderProperties {
-    int32_t top, bottom, left, right;
-};
-constexpr BorderProperties kBorderColors{Attr::AttrTopBorderColor, Attr::AttrBottomBorderColor,
-                                         Attr::AttrLeftBorderColor, Attr::AttrRightBorderColor};
-constexpr BorderProperties kBorderStyles{Attr::AttrTopBorderStyle, Attr::AttrBottomBorderStyle,
-                                         Attr::AttrLeftBorderStyle, Attr::AttrRightBorderStyle};
-
-enum class Edge { Top, Bottom, Left, Right };
 enum class Form { Cell, Range, Cols, Rows };
 
 struct BorderWrite {
@@ -227,19 +236,6 @@ void SetRowsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint6
     w.Apply(sheet, buffer, modelOnly);
 }
 
-// Restores the internal-calls flag however the public setter leaves.
-class InternalCalls {
-public:
-    explicit InternalCalls(Worksheet* sheet) : m_sheet(sheet), m_saved(sheet->SetInternalCallsAllowed(true)) {}
-    ~InternalCalls() { m_sheet->SetInternalCallsAllowed(m_saved); }
-    InternalCalls(const InternalCalls&) = delete;
-    InternalCalls& operator=(const InternalCalls&) = delete;
-
-private:
-    Worksheet* m_sheet;
-    bool m_saved;
-};
-
 }  // namespace
 
 // --- argument checks -----------------------------------------------------------------------------
@@ -269,27 +265,31 @@ bool Worksheet::CheckSetRowsArguments(uint32_t firstRow, uint32_t count) const {
 
 // --- the plain members ---------------------------------------------------------------------------
 
-// Public converts the public value once its check has passed (client colour to RGBA); Store turns
-// the working setter's value into what the format holds.
+// The public cell, column and row setters: check, then the working setter with the public value
+// converted (client colour to RGBA) once the check has passed.
+#define TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                  \
+    void Worksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                                  \
+        InternalCalls calls(this);                                                                              \
+        if (CheckSetCellArguments(column, row)) DoSetCell##Name(column, row, Public(value), false);             \
+    }                                                                                                           \
+    void Worksheet::SetCols##Name(uint32_t firstColumn, uint32_t count, Type value) {                           \
+        InternalCalls calls(this);                                                                              \
+        if (CheckSetColsArguments(firstColumn, count)) DoSetCols##Name(firstColumn, count, Public(value), false); \
+    }                                                                                                           \
+    void Worksheet::SetRows##Name(uint32_t firstRow, uint32_t count, Type value) {                              \
+        InternalCalls calls(this);                                                                              \
+        if (CheckSetRowsArguments(firstRow, count)) DoSetRows##Name(firstRow, count, Public(value), false);     \
+    }
+
+// Store turns the working setter's value into what the format holds.
 #define TSR_FORMAT_SETTERS(Name, Type, Property, Public, Store)                                               \
-    void Worksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                               \
-        InternalCalls calls(this);                                                                           \
-        if (CheckSetCellArguments(column, row)) DoSetCell##Name(column, row, Public(value), false);          \
-    }                                                                                                        \
+    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                   \
     void Worksheet::SetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,         \
                                    Type value) {                                                             \
         InternalCalls calls(this);                                                                           \
         if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) {                                        \
             DoSetRange##Name(column1, row1, column2, row2, Public(value));                                   \
         }                                                                                                    \
-    }                                                                                                        \
-    void Worksheet::SetCols##Name(uint32_t firstColumn, uint32_t count, Type value) {                        \
-        InternalCalls calls(this);                                                                           \
-        if (CheckSetColsArguments(firstColumn, count)) DoSetCols##Name(firstColumn, count, Public(value), false); \
-    }                                                                                                        \
-    void Worksheet::SetRows##Name(uint32_t firstRow, uint32_t count, Type value) {                           \
-        InternalCalls calls(this);                                                                           \
-        if (CheckSetRowsArguments(firstRow, count)) DoSetRows##Name(firstRow, count, Public(value), false);  \
     }                                                                                                        \
     void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {             \
         const auto stored = Store(value);                                                                    \
@@ -336,24 +336,13 @@ TSR_FORMAT_SETTERS(Wrap, bool, AttrWrap, Same, Same)
 // --- borders -------------------------------------------------------------------------------------
 
 #define TSR_BORDER_SETTERS(Name, Type, Properties, Side, Public)                                               \
-    void Worksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                                \
-        InternalCalls calls(this);                                                                            \
-        if (CheckSetCellArguments(column, row)) DoSetCell##Name(column, row, Public(value), false);           \
-    }                                                                                                         \
+    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                    \
     void Worksheet::SetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount,             \
                                    uint32_t rowCount, Type value) {                                           \
         InternalCalls calls(this);                                                                            \
         if (CheckSetRangeArguments(firstColumn, firstRow, columnCount, rowCount)) {                           \
             DoSetRange##Name(firstColumn, firstRow, columnCount, rowCount, Public(value));                    \
         }                                                                                                     \
-    }                                                                                                         \
-    void Worksheet::SetCols##Name(uint32_t firstColumn, uint32_t count, Type value) {                         \
-        InternalCalls calls(this);                                                                            \
-        if (CheckSetColsArguments(firstColumn, count)) DoSetCols##Name(firstColumn, count, Public(value), false); \
-    }                                                                                                         \
-    void Worksheet::SetRows##Name(uint32_t firstRow, uint32_t count, Type value) {                            \
-        InternalCalls calls(this);                                                                            \
-        if (CheckSetRowsArguments(firstRow, count)) DoSetRows##Name(firstRow, count, Public(value), false);   \
     }                                                                                                         \
     void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {              \
         SetCellBorder(this, Properties, Edge::Side, column, row, &value, modelOnly);                          \
@@ -382,25 +371,14 @@ TSR_BORDER_SETTERS(RightBorderStyle, int32_t, kBorderStyles, Right, Same)
 
 // --- font name: the text itself is the value buffer ------------------------------------------------
 
-void Worksheet::SetCellFontName(uint32_t column, uint32_t row, const String* name) {
-    InternalCalls calls(this);
-    if (CheckSetCellArguments(column, row)) DoSetCellFontName(column, row, name, false);
-}
+TSR_PUBLIC_SETTERS(FontName, const String*, Same)
+
+#undef TSR_PUBLIC_SETTERS
 
 void Worksheet::SetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
                                  const String* name) {
     InternalCalls calls(this);
     if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) DoSetRangeFontName(column1, row1, column2, row2, name);
-}
-
-void Worksheet::SetColsFontName(uint32_t firstColumn, uint32_t count, const String* name) {
-    InternalCalls calls(this);
-    if (CheckSetColsArguments(firstColumn, count)) DoSetColsFontName(firstColumn, count, name, false);
-}
-
-void Worksheet::SetRowsFontName(uint32_t firstRow, uint32_t count, const String* name) {
-    InternalCalls calls(this);
-    if (CheckSetRowsArguments(firstRow, count)) DoSetRowsFontName(firstRow, count, name, false);
 }
 
 void Worksheet::DoSetCellFontName(uint32_t column, uint32_t row, const String* name, bool modelOnly) {

@@ -4,7 +4,9 @@
 // clear of the sheet.
 #include <algorithm>
 
+#include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Null.h"
@@ -27,9 +29,8 @@ bool Worksheet::CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t
 }
 
 void Worksheet::MergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) {
-    const bool saved = SetInternalCallsAllowed(true);
+    worksheet_format::InternalCalls calls(this);
     if (CheckMergeCellsArguments(column, row, mergeCols, mergeRows)) DoMergeCells(column, row, mergeCols, mergeRows, false);
-    SetInternalCallsAllowed(saved);
 }
 
 void Worksheet::DoMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows,
@@ -55,15 +56,15 @@ void Worksheet::HighLevelMergeCells(uint32_t column, uint32_t row, uint32_t merg
     if (rows > 0) DoEmptyCells(column, row + 1, right, row + uint32_t(rows), 0);
 }
 
-// No file-level sheet can be attached yet, so there is nothing to write back.
-void Worksheet::LowLevelMergeCells(uint32_t, uint32_t, uint32_t, uint32_t) {}
+void Worksheet::LowLevelMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) {
+    if (m_pLowLevelWorksheet) m_pLowLevelWorksheet->MergeCells(column, row, mergeCols, mergeRows);
+}
 
 bool Worksheet::CheckUnMergeCellArguments(uint32_t column, uint32_t row) const { return IsInsideSheet(column, row); }
 
 void Worksheet::UnMergeCell(uint32_t column, uint32_t row) {
-    const bool saved = SetInternalCallsAllowed(true);
+    worksheet_format::InternalCalls calls(this);
     if (CheckUnMergeCellArguments(column, row)) DoUnMergeCell(column, row);
-    SetInternalCallsAllowed(saved);
 }
 
 void Worksheet::DoUnMergeCell(uint32_t column, uint32_t row) {
@@ -78,13 +79,16 @@ void Worksheet::DoUnMergeCell(uint32_t column, uint32_t row) {
 // to write zeros would make it stop showing its row's or column's formatting.
 void Worksheet::HighLevelUnMergeCell(uint32_t column, uint32_t row) {
     Ref<Cell> cell = GetCell(column, row);
-    CellFormat* format = cell ? cell->GetFormat() : nullptr;
-    if (!format) return;
-    format->SetMergeCols(0);
-    format->SetMergeRows(0);
+    if (CellFormat* format = cell ? cell->GetFormat() : nullptr) {
+        format->SetMergeCols(0);
+        format->SetMergeRows(0);
+    }
+    Shrink();
 }
 
-void Worksheet::LowLevelUnMergeCell(uint32_t, uint32_t) {}
+void Worksheet::LowLevelUnMergeCell(uint32_t column, uint32_t row) {
+    if (m_pLowLevelWorksheet) m_pLowLevelWorksheet->UnMergeCell(column, row);
+}
 
 void Worksheet::SetupMergedCells() {
     // With caching off (a reader building the sheet) no clear would ever drop a kept list.

@@ -2,6 +2,7 @@
 // A workbook with one clean sheet, for the formatting, merge and style tests.
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
@@ -21,6 +22,13 @@ protected:
     Cell* PutNumber(uint32_t column, uint32_t row, double value) {
         Ref<Cell> cell = Cell::cell(sheet);
         cell->SetNumericValue(value, CellBase::CellTypeNumber, 0);
+        sheet->SetCell(column, row, cell);
+        return cell.get();
+    }
+    Cell* PutText(uint32_t column, uint32_t row, const char16_t* text) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        WorksheetError error;
+        cell->SetValue(String::literal(text), &error, CellBase::CellTypeText, 0);
         sheet->SetCell(column, row, cell);
         return cell.get();
     }

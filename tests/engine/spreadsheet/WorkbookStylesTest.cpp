@@ -17,13 +17,6 @@ protected:
     WorkbookStyle* StyleOf(uint32_t column, uint32_t row) {
         return static_cast<WorkbookStyle*>(sheet->GetCell(column, row)->GetFormat()->GetCookie());
     }
-    Cell* PutText(uint32_t column, uint32_t row, const char16_t* text) {
-        Ref<Cell> cell = Cell::cell(sheet);
-        WorksheetError error;
-        cell->SetValue(String::literal(text), &error, CellBase::CellTypeText, 0);
-        sheet->SetCell(column, row, cell);
-        return cell.get();
-    }
     Ref<WorkbookStyle> StyleFor(CellFormat* format, int32_t type) {
         Ref<WorkbookStyle> style = make<WorkbookStyle>(String::literal(u"s1"));
         style->m_eType = type;

@@ -15,13 +15,6 @@ protected:
     void Put(uint32_t column, uint32_t row, int32_t property, int32_t value) {
         sheet->DoSetCellFormat_(-1, column, row, property, &value);
     }
-    Cell* PutText(uint32_t column, uint32_t row, const char16_t* text) {
-        Ref<Cell> cell = Cell::cell(sheet);
-        WorksheetError error;
-        cell->SetValue(String::literal(text), &error, CellBase::CellTypeText, 0);
-        sheet->SetCell(column, row, cell);
-        return cell.get();
-    }
 };
 
 }  // namespace

@@ -164,3 +164,46 @@ TEST_F(WorksheetMergesTest, ReadersMergeWithCachingOff) {
     EXPECT_TRUE(Look(4, 5).covered);
     EXPECT_EQ(Anchors().size(), 1u);
 }
+
+// A merged area travels with its anchor; its extent is not adjusted by rows or columns inserted
+// or deleted inside it.
+TEST_F(WorksheetMergesTest, AreasTravelWithTheirAnchorThroughInsertsAndDeletes) {
+    using P = std::pair<uint32_t, uint32_t>;
+    sheet->MergeCells(2, 3, 1, 2);
+    sheet->InsertRows(0, 2);
+    EXPECT_EQ(Anchors(), (std::vector<P>{{2, 5}}));
+    EXPECT_TRUE(Look(3, 7).covered);
+    EXPECT_EQ(Look(3, 7).anchorRow, 5u);
+    EXPECT_FALSE(Look(3, 4).covered);
+
+    sheet->InsertCols(1, 3);
+    EXPECT_EQ(Anchors(), (std::vector<P>{{5, 5}}));
+    EXPECT_TRUE(Look(6, 7).covered);
+    EXPECT_FALSE(Look(3, 7).covered);
+
+    sheet->DeleteCols(0, 2);
+    EXPECT_EQ(Anchors(), (std::vector<P>{{3, 5}}));
+    EXPECT_EQ(Look(3, 5).mergeCols, 1);
+    EXPECT_EQ(Look(3, 5).mergeRows, 2);
+
+    // A row inserted inside the area leaves its extent as it was, counted from the anchor.
+    sheet->InsertRows(6, 1);
+    EXPECT_TRUE(Look(4, 7).covered);
+    EXPECT_FALSE(Look(4, 8).covered);
+
+    // Deleting the anchor's row deletes the merge.
+    sheet->DeleteRows(5, 1);
+    EXPECT_TRUE(Anchors().empty());
+    EXPECT_FALSE(Look(4, 6).covered);
+}
+
+TEST_F(WorksheetMergesTest, BlocksShiftedPastAnAnchorCarryItsArea) {
+    using P = std::pair<uint32_t, uint32_t>;
+    sheet->MergeCells(2, 2, 1, 1);
+    sheet->InsertCells(0, 2, 4, 2, true);  // row 2, columns 0 to 4, shifted down by one row
+    EXPECT_EQ(Anchors(), (std::vector<P>{{2, 3}}));
+    EXPECT_TRUE(Look(3, 4).covered);
+    sheet->DeleteCells(0, 0, 9, 0, true);
+    EXPECT_EQ(Anchors(), (std::vector<P>{{2, 2}}));
+    EXPECT_TRUE(Look(3, 3).covered);
+}
