@@ -132,7 +132,9 @@ TEST_F(SpreadsheetModifierTest, SheetEditsReachTheLowLevelSheet) {
     sheet->DeleteRows(0, 1);
     sheet->InsertCols(0, 1);  // columns are not forwarded
     sheet->DeleteCols(0, 1);
-    EXPECT_EQ(log, (CallLog{"name T", "unfreeze", "freeze 1 2 0 0", "value 1,2 cell", "insert rows 3 2", "delete rows 0 1"}));
+    // The typed text's display type is set through the public format setter, which writes back too.
+    EXPECT_EQ(log, (CallLog{"name T", "unfreeze", "freeze 1 2 0 0", "format 1,2 p0", "value 1,2 cell",
+                            "insert rows 3 2", "delete rows 0 1"}));
 }
 
 TEST_F(SpreadsheetModifierTest, BroadFormatChangesFanOutToCells) {
