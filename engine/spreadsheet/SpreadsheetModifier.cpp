@@ -1,5 +1,7 @@
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 
+#include <algorithm>
+
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -43,9 +45,18 @@ void LowLevelWorksheet::UnMergeCell(uint32_t, uint32_t) {}
 void LowLevelWorksheet::SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
                                        uint32_t lastRow, int32_t property, const void* value) {
     if (firstColumn > lastColumn || firstRow > lastRow) return;
+    // The model has made its cells before the write-back, so nothing lies past its extent: a
+    // rectangle over the whole sheet costs what the sheet holds, not 2^34 calls.
+    uint64_t columnEnd = lastColumn, rowEnd = lastRow;
+    if (Worksheet* sheet = GetWorksheet()) {
+        const uint32_t columns = sheet->GetColExtent(), rows = sheet->GetRowExtent();
+        if (columns == 0 || rows == 0) return;
+        columnEnd = std::min<uint64_t>(columnEnd, columns - 1);
+        rowEnd = std::min<uint64_t>(rowEnd, rows - 1);
+    }
     // 64-bit counters: a rectangle reaching the last index must still end.
-    for (uint64_t column = firstColumn; column <= lastColumn; ++column) {
-        for (uint64_t row = firstRow; row <= lastRow; ++row) {
+    for (uint64_t column = firstColumn; column <= columnEnd; ++column) {
+        for (uint64_t row = firstRow; row <= rowEnd; ++row) {
             SetCellFormat(static_cast<uint32_t>(column), static_cast<uint32_t>(row), property, value);
         }
     }

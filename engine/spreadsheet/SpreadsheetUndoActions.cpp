@@ -312,6 +312,94 @@ bool UndoRowColDefaultFormatAction::ApplyUndo() {
 
 Ref<String> UndoRowColDefaultFormatAction::DoGetDescription() const { return Describe(u"Set Format", nullptr); }
 
+UndoRangeFormatAction::UndoRangeFormatAction(Worksheet* worksheet, uint32_t column1, uint32_t row1, uint32_t column2,
+                                             uint32_t row2, int32_t property)
+    : UndoFormatActionBase(worksheet, property), m_uiCol1(column1), m_uiRow1(row1), m_uiCol2(column2), m_uiRow2(row2) {
+    m_pFormatCookies = SetupFormatCookies();
+}
+
+uint64_t UndoRangeFormatAction::PositionCount() const {
+    if (m_uiCol1 > m_uiCol2 || m_uiRow1 > m_uiRow2) return 0;
+    return (uint64_t{m_uiCol2} - m_uiCol1 + 1) * (uint64_t{m_uiRow2} - m_uiRow1 + 1);
+}
+
+UndoFormatActionBase::Cookies UndoRangeFormatAction::SetupFormatCookies() {
+    Cookies cookies;
+    Worksheet* sheet = m_pWorksheet.get();
+    const uint64_t count = PositionCount();
+    if (!sheet || count == 0 || count > kMaxCookies || !CreateCookie()) return cookies;
+    cookies.resize(count);
+    const uint64_t width = uint64_t{m_uiCol2} - m_uiCol1 + 1;
+    for (uint64_t row = m_uiRow1; row <= m_uiRow2; ++row) {
+        for (uint64_t column = m_uiCol1; column <= m_uiCol2; ++column) {
+            std::unique_ptr<FormatCookie> cookie = CreateCookie();
+            sheet->DoGetCellFormat_(static_cast<uint32_t>(column), static_cast<uint32_t>(row), m_eFmtPropType,
+                                    cookie->Buffer(m_eFmtPropType));
+            cookies[(row - m_uiRow1) * width + (column - m_uiCol1)] = std::move(cookie);
+        }
+    }
+    return cookies;
+}
+
+bool UndoRangeFormatAction::ApplyUndo() {
+    Worksheet* sheet = m_pWorksheet.get();
+    if (!sheet || m_pFormatCookies.empty()) return true;
+    Cookies present = SetupFormatCookies();
+    const uint64_t width = uint64_t{m_uiCol2} - m_uiCol1 + 1;
+    for (uint64_t row = m_uiRow1; row <= m_uiRow2; ++row) {
+        for (uint64_t column = m_uiCol1; column <= m_uiCol2; ++column) {
+            FormatCookie* saved = m_pFormatCookies[(row - m_uiRow1) * width + (column - m_uiCol1)].get();
+            if (saved)
+                sheet->DoSetCellFormat_(-1, static_cast<uint32_t>(column), static_cast<uint32_t>(row), m_eFmtPropType,
+                                        saved->Buffer(m_eFmtPropType));
+        }
+    }
+    FreeFormatCookies();
+    m_pFormatCookies = std::move(present);
+    return true;
+}
+
+Ref<String> UndoRangeFormatAction::DoGetDescription() const {
+    if (m_uiCol1 == m_uiCol2 && m_uiRow1 == m_uiRow2)
+        return Describe(u"Format {0}", SpreadsheetBaseHelper::GetReferenceString(m_uiRow1, m_uiCol1, false, false).get());
+    return Describe(u"Format Cells", nullptr);
+}
+
+// --- row heights and column widths ---------------------------------------------------------------
+
+UndoRowColSizesAction::UndoRowColSizesAction(Worksheet* worksheet, bool rows, uint32_t first, uint32_t count)
+    : m_pWorksheet(worksheet), m_bRow(rows), m_uiRowCol(first) {
+    // Only lines on the sheet have a size.
+    const uint32_t limit = rows ? Worksheet::kMaxRows : Worksheet::kMaxCols;
+    m_uiLines = first >= limit ? 0 : std::min(count, limit - first);
+    SetupSizes(m_pdSizes);
+}
+
+void UndoRowColSizesAction::SetupSizes(std::vector<double>& target) const {
+    target.clear();
+    Worksheet* sheet = m_pWorksheet.get();
+    for (uint32_t i = 0; sheet && i < m_uiLines; ++i)
+        target.push_back(m_bRow ? sheet->GetRowHeight(m_uiRowCol + i) : sheet->GetColWidth(m_uiRowCol + i));
+}
+
+void UndoRowColSizesAction::ReplaceSizes() {
+    Worksheet* sheet = m_pWorksheet.get();
+    for (uint32_t i = 0; sheet && i < m_pdSizes.size(); ++i) sheet->DoSetRowColSize(m_uiRowCol + i, !m_bRow, m_pdSizes[i]);
+}
+
+bool UndoRowColSizesAction::ApplyUndo() {
+    std::vector<double> present;
+    SetupSizes(present);
+    ReplaceSizes();
+    m_pdSizes = std::move(present);
+    return true;
+}
+
+Ref<String> UndoRowColSizesAction::DoGetDescription() const {
+    if (m_bRow) return Describe(m_uiLines == 1 ? u"Row Height" : u"Row Heights", nullptr);
+    return Describe(m_uiLines == 1 ? u"Column Width" : u"Column Widths", nullptr);
+}
+
 // --- frozen panes --------------------------------------------------------------------------------
 
 UndoFreezePaneAction::UndoFreezePaneAction(Worksheet* worksheet)

@@ -151,6 +151,23 @@ protected:
     Cookies m_pFormatCookies;
 };
 
+// The property's effective value at every position of a range. A range of more positions than
+// kMaxCookies (a whole sheet holds 2^34) is not captured: its record restores nothing.
+class UndoRangeFormatAction : public UndoFormatActionBase {
+public:
+    static constexpr uint64_t kMaxCookies = uint64_t{1} << 24;
+    UndoRangeFormatAction(Worksheet* worksheet, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
+                          int32_t property);
+    Cookies SetupFormatCookies() override;
+    bool ApplyUndo() override;
+    bool ApplyRedo() override { return ApplyUndo(); }
+    Ref<String> DoGetDescription() const override;
+
+private:
+    uint64_t PositionCount() const;
+    uint32_t m_uiCol1, m_uiRow1, m_uiCol2, m_uiRow2;
+};
+
 class UndoRowColDefaultFormatAction : public UndoFormatActionBase {
 public:
     UndoRowColDefaultFormatAction(Worksheet* worksheet, bool rows, uint32_t first, uint32_t count, int32_t property);
@@ -163,6 +180,23 @@ private:
     bool m_bRows;
     uint32_t m_uiRowCol;
     uint32_t m_uiLines;
+};
+
+class UndoRowColSizesAction : public SpreadsheetUndoAction {
+public:
+    UndoRowColSizesAction(Worksheet* worksheet, bool rows, uint32_t first, uint32_t count);
+    bool ApplyUndo() override;
+    bool ApplyRedo() override { return ApplyUndo(); }
+    Ref<String> DoGetDescription() const override;
+    void SetupSizes(std::vector<double>& target) const;
+    void ReplaceSizes();
+
+private:
+    WeakRef<Worksheet> m_pWorksheet;
+    bool m_bRow;
+    uint32_t m_uiRowCol;
+    uint32_t m_uiLines;
+    std::vector<double> m_pdSizes;
 };
 
 class UndoFreezePaneAction : public SpreadsheetUndoAction {

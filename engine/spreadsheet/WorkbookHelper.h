@@ -10,10 +10,13 @@
 
 namespace tsr {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 class CellBase;
 class CellFormat;
-class WorksheetError;
+class WBReadContext;
 class Worksheet;
+class WorksheetError;
 class ObjectRef;
 
 namespace WorkbookHelper {
@@ -115,6 +118,30 @@ Ref<String> EncodeSheetNameTakingOwnership(Ref<String> name);
 // Unsigned, inclusive.
 bool PointInRange(uint32_t first, uint32_t second, uint32_t firstLow, uint32_t firstHigh, uint32_t secondLow,
                   uint32_t secondHigh);
+
+// --- value stream records and operator precedence ---------------------------------------------------
+// A value record: the int32 value kind (-1 for no value), then the value's own record.
+bool WriteCellBaseToStream(CellBase* value, BaseBinaryOutputStream* stream);
+// Creates an empty value of the kind read on the worksheet and lets it read its record; an unknown
+// kind reads nothing and succeeds with no value. False for a short or malformed record, nesting
+// beyond CalculatedCell::kMaxStreamNesting included; a stream ending early never raises here.
+bool ReadCellBaseFromStream(Worksheet* worksheet, BaseBinaryInputStream* stream, WBReadContext* context,
+                            Ref<CellBase>* value);
+// A presence flag, then the sheet's name as a string.
+bool WriteWorksheetLink(BaseBinaryOutputStream* stream, Worksheet* worksheet);
+// Reads a link and resolves its name in the workbook being read (null when no sheet has it); a
+// clear presence flag leaves the holder as it was.
+bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadContext* context, WeakRef<Worksheet>* holder);
+
+// Operator kinds: 2-5, 7-12, 14 and 18, and with unary set also 16 and 17.
+bool IsEquationType(int32_t kind, bool unary);
+// Regroups the unbracketed operator chain of a formula cell by operator precedence, in place.
+void SetupCellOperatorPrecedences(CellBase* cell);
+uint32_t CountEquationNodes(CellBase* value);
+void FlattenEquations(CellBase* value, MutableArray* operands, int32_t* operators, uint32_t* count);
+void RemoveOperatorAt(int32_t* operators, uint32_t* count, uint32_t index);
+void MergeEquationNodes(Worksheet* worksheet, MutableArray* operands, int32_t* operators, uint32_t* count,
+                        uint32_t index);
 
 }  // namespace WorkbookHelper
 }  // namespace tsr

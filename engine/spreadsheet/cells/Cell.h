@@ -88,6 +88,8 @@ public:
     void SetFunctionValue(int32_t function, const Array* arguments);
     void ShiftReferences(ShiftReferencesContext* shift) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
+    bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
+    bool WriteToStream_(BaseBinaryOutputStream* stream) override;
 
     int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
     Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,

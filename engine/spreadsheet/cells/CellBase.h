@@ -15,8 +15,11 @@
 
 namespace tsr {
 
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
 class CellFormat;
 class ShiftReferencesContext;
+class WBReadContext;
 class Worksheet;
 class WorksheetError;
 
@@ -62,6 +65,10 @@ public:
 
     virtual Ref<String> GetEditString(bool topLevel);
     virtual void ClearCache();
+
+    // The value's stream record: the bracketed flag here, the subclasses' fields after it.
+    virtual bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context);
+    virtual bool WriteToStream_(BaseBinaryOutputStream* stream);
 
     // The 1904 date system of the parent worksheet (false without one).
     bool Use1904DateSystem() const;

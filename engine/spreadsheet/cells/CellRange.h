@@ -68,6 +68,9 @@ public:
 
     void ShiftReferences(ShiftReferencesContext* shift) override;
     Ref<String> GetEditString(bool topLevel) override;
+    // Stream record: validity, sheet link, both corners and their "$" flags.
+    bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
+    bool WriteToStream_(BaseBinaryOutputStream* stream) override;
 
 private:
     // Stores new normalised rows and columns; off the sheet makes the range invalid.

@@ -24,6 +24,9 @@ public:
 
     void ShiftReferences(ShiftReferencesContext* shift) override;
     Ref<String> GetEditString(bool topLevel) override;
+    // Stream record: validity, sheet link, row, column and their "$" flags.
+    bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
+    bool WriteToStream_(BaseBinaryOutputStream* stream) override;
 
     int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
     Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,

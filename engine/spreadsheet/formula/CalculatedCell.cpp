@@ -33,7 +33,10 @@ CalculatedCell::CalculatedCell(Worksheet* worksheet)
 
 CalculatedCell::CalculatedCell(Worksheet* worksheet, CalculatedCell* source)
     : m_pParentWorksheet(worksheet), m_pArgs_(MutableArray::create()) {
-    if (!source) return;
+    if (source) CopyFrom(source, worksheet);
+}
+
+void CalculatedCell::CopyFrom(CalculatedCell* source, Worksheet* worksheet) {
     m_eType = source->m_eType;
     m_pRefWorksheet_ = source->m_pRefWorksheet_;
     m_eFunction = source->m_eFunction;
@@ -48,8 +51,38 @@ CalculatedCell::~CalculatedCell() {
     if (m_pArgs_) FormulaTreeRelease::ReleaseEntriesLater(m_pArgs_);
 }
 
+namespace {
+
+// Copies of nested formulas wait here until the outermost copy gets to them, so that copying a
+// tree takes a flat loop instead of one nested call per level.
+struct PendingCopy {
+    Ref<CalculatedCell> copy;
+    Ref<CalculatedCell> source;
+    Worksheet* worksheet;
+};
+thread_local std::vector<PendingCopy> t_pendingCopies;
+thread_local bool t_copying = false;
+
+}  // namespace
+
 Ref<CalculatedCell> CalculatedCell::clone(Worksheet* worksheet, CalculatedCell* source) {
-    return make<CalculatedCell>(worksheet, source);
+    Ref<CalculatedCell> copy = calculatedCell(worksheet);
+    if (!source) return copy;
+    t_pendingCopies.push_back({copy, source, worksheet});
+    if (t_copying) return copy;
+    struct Done {
+        ~Done() {
+            t_copying = false;
+            t_pendingCopies.clear();
+        }
+    } done;
+    t_copying = true;
+    while (!t_pendingCopies.empty()) {
+        PendingCopy next = std::move(t_pendingCopies.back());
+        t_pendingCopies.pop_back();
+        next.copy->CopyFrom(next.source, next.worksheet);
+    }
+    return copy;
 }
 
 void CalculatedCell::CloneCellBaseArray(MutableArray* destination, const Array* source, Worksheet* worksheet) {

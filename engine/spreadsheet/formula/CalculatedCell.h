@@ -199,6 +199,8 @@ private:
     [[noreturn]] static void RaiseError();
     static bool IsBinaryKind(int32_t kind);
     static bool IsUnaryKind(int32_t kind) { return kind == NodeNegate || kind == NodeUnaryPlus; }
+    // Copies the source's kind, links and function, and copies of its operands and arguments.
+    void CopyFrom(CalculatedCell* source, Worksheet* worksheet);
 
     // Not owned: the sheet is held weakly so that a node outliving its sheet never dangles.
     WeakRef<Worksheet> m_pParentWorksheet;

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -13,6 +12,7 @@
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/DateOperations.h"
+#include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "platform/foundation/TextServices.h"
 
 namespace tsr::ArgumentValues {
@@ -108,9 +108,7 @@ bool TakeErrorValue(CellBase* argument, MutableArray* stack, uint32_t row, uint3
     const int32_t type = argument->GetBaseType(stack, error);
     if (error->HasError()) return true;
     if (type != CellBase::CellTypeError) return false;
-    const double code = argument->GetNumberValue(stack, row, column, false, error);
-    if (!error->HasError()) error->SetErrorType(SaturatingCast<int32_t>(code));
-    return true;
+    return FunctionArguments::RaiseErrorOf(argument, stack, row, column, error);
 }
 
 std::u16string Text(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {

@@ -12,8 +12,6 @@ namespace tsr::DateOperations {
 namespace {
 
 constexpr int32_t kNum = WorksheetError::ErrorNum;
-// 31 December 9999 is the last day with a serial number.
-constexpr double kLastSerial = 2958465.0;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
@@ -122,12 +120,13 @@ int32_t DateFromFields(double year, double month, double day, YMD* result) {
 }
 
 int32_t TimeSerial(double hour, double minute, double second, double* serial) {
-    const double total = static_cast<double>(Whole(hour)) * 3600.0 + static_cast<double>(Whole(minute)) * 60.0 +
-                         static_cast<double>(Whole(second));
-    if (!(total >= 0.0)) return kNum;
-    const double value = total / 86400.0;
-    if (value > kLastSerial) return kNum;
-    *serial = value;
+    const int64_t h = Whole(hour), m = Whole(minute), s = Whole(second);
+    constexpr int64_t kLimit = 32767;  // the largest field the common spreadsheets take
+    if (h > kLimit || m > kLimit || s > kLimit || h < -kLimit || m < -kLimit || s < -kLimit) return kNum;
+    const double total = static_cast<double>(h * 3600 + m * 60 + s);
+    if (total < 0.0) return kNum;
+    // A time of day: whole days are dropped, as TIME(27, 0, 0) is 03:00.
+    *serial = std::fmod(total, 86400.0) / 86400.0;
     return 0;
 }
 

@@ -30,8 +30,8 @@ YMD CivilFromSerial(double serial);
 // carry over years and months in both directions. #NUM! for a year outside 0..9999, before or
 // after the carry.
 int32_t DateFromFields(double year, double month, double day, YMD* result);
-// TIME: the serial of hours, minutes and seconds (whole numbers, carried; not wrapped at 24
-// hours). #NUM! for a negative total or one past the calendar.
+// TIME: the time of day of hours, minutes and seconds (whole numbers, carried, and wrapped at 24
+// hours). #NUM! for a negative total or a field beyond +/-32767.
 int32_t TimeSerial(double hour, double minute, double second, double* serial);
 
 // WEEKDAY of a calendar weekday (1 Sunday .. 7 Saturday) in the numbering of return_type 1, 2, 3

@@ -1,5 +1,7 @@
 #include "engine/spreadsheet/functions/EngineeringKernels.h"
 
+#include <math.h>
+
 #include <cmath>
 #include <exception>
 
@@ -88,20 +90,18 @@ int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places
     return 0;
 }
 
+// J and Y of whole order come from the C library's jn and yn, which stay accurate where the order
+// is large against x; the general-order forms of the C++ library lose all precision there.
 KernelResult BesselJ(double x, double n) {
     const double order = BesselOrder(n);
     if (order < 0 || !std::isfinite(x)) return Failure(kNum);
-    // J(n, -x) = (-1)^n J(n, x).
-    const bool negate = x < 0 && std::fmod(order, 2.0) == 1.0;
-    KernelResult result = Guarded([&] { return std::cyl_bessel_j(order, std::abs(x)); });
-    if (result.ok() && negate) result.value = -result.value;
-    return result;
+    return Checked(::jn(static_cast<int>(order), x));
 }
 
 KernelResult BesselY(double x, double n) {
     const double order = BesselOrder(n);
     if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(kNum);
-    return Guarded([&] { return std::cyl_neumann(order, x); });
+    return Checked(::yn(static_cast<int>(order), x));
 }
 
 KernelResult BesselI(double x, double n) {

@@ -19,8 +19,8 @@ void FunctionArgumentReader::Fail(int32_t code) const {
 
 int32_t FunctionArgumentReader::BaseType(CellBase* cell) const {
     if (!cell) return CellBase::BaseTypeUnset;
-    auto probe = make<WorksheetError>();
-    return cell->GetBaseType(stack, probe.get());
+    WorksheetError probe;
+    return cell->GetBaseType(stack, &probe);
 }
 
 FunctionArgumentReader::Take FunctionArgumentReader::Classify(CellBase* cell, Rule rule) const {
@@ -39,10 +39,10 @@ FunctionArgumentReader::Take FunctionArgumentReader::Classify(CellBase* cell, Ru
 bool FunctionArgumentReader::Number(CellBase* cell, double* value, bool strict) const {
     *value = 0.0;
     if (!cell) return true;
-    auto own = make<WorksheetError>();
-    const double number = cell->GetNumberValue(stack, row, column, strict || textIsInvalid, own.get());
-    if (own->HasError()) {
-        Fail(own->GetErrorType());
+    WorksheetError own;
+    const double number = cell->GetNumberValue(stack, row, column, strict || textIsInvalid, &own);
+    if (own.HasError()) {
+        Fail(own.GetErrorType());
         return false;
     }
     // An error constant reads as its code without reporting it; a consumer of numbers reports it.
@@ -82,10 +82,10 @@ bool FunctionArgumentReader::ListValue(CellBase* cell, Rule rule, double* value,
             case CellBase::CellTypeEmpty: return false;
             case CellBase::CellTypeLogical: return ListValue(cell, Rule::AllValues, value, false);
             case CellBase::CellTypeText: {
-                auto own = make<WorksheetError>();
-                Ref<String> text = cell->newValue(nullptr, false, stack, row, column, own.get());
-                if (own->HasError()) {
-                    Fail(own->GetErrorType());
+                WorksheetError own;
+                Ref<String> text = cell->newValue(nullptr, false, stack, row, column, &own);
+                if (own.HasError()) {
+                    Fail(own.GetErrorType());
                     return false;
                 }
                 if (ParseNumberText(text.get(), value)) return true;
@@ -99,10 +99,10 @@ bool FunctionArgumentReader::ListValue(CellBase* cell, Rule rule, double* value,
         case Take::Skip: return false;
         case Take::Zero: return true;
         case Take::Logical: {
-            auto own = make<WorksheetError>();
-            const bool logical = cell->GetLogicalValue(stack, row, column, own.get());
-            if (own->HasError()) {
-                Fail(own->GetErrorType());
+            WorksheetError own;
+            const bool logical = cell->GetLogicalValue(stack, row, column, &own);
+            if (own.HasError()) {
+                Fail(own.GetErrorType());
                 return false;
             }
             *value = logical ? 1.0 : 0.0;

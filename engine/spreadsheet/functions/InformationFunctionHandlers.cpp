@@ -101,9 +101,12 @@ void IsBlankFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* r
     if (!argument) {
         blank = true;
     } else if (argument->GetType() == CellBase::ValueKindReference) {
+        // An invalid reference points at no place, so at no empty cell either.
         auto* reference = cast<CellReference>(argument);
-        Ref<Cell> cell = reference ? reference->GetCell() : nullptr;
-        blank = !cell || cell->IsBlank();
+        if (reference && reference->GetValid()) {
+            Ref<Cell> cell = reference->GetCell();
+            blank = !cell || cell->IsBlank();
+        }
     } else if (!FunctionArguments::IsWrittenValue(iterator, argument)) {
         // The cell of a one-cell range.
         auto* cell = cast<Cell>(argument);

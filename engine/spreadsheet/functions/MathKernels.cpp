@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/foundation/RirizoReruzu_Financial.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
 
 namespace tsr::FunctionKernels {
@@ -109,24 +110,31 @@ KernelResult Power(double base, double exponent) {
 KernelResult Sqrt(double x) { return x < 0 ? Failure(kNum) : Checked(std::sqrt(x)); }
 KernelResult SqrtPi(double x) { return x < 0 ? Failure(kNum) : Checked(std::sqrt(x * std::numbers::pi)); }
 KernelResult Exp(double x) { return Checked(std::exp(x)); }
-KernelResult Ln(double x) { return x > 0 ? Checked(std::log(x)) : Failure(kNum); }
-KernelResult Log10(double x) { return x > 0 ? Checked(std::log10(x)) : Failure(kNum); }
+// The workbook's own helpers hold the error rules of these; the kernels hand their errors on.
+template <typename Helper>
+KernelResult FromHelper(Helper helper) {
+    WorksheetError error;
+    const double value = helper(&error);
+    return error.HasError() ? Failure(error.GetErrorType()) : Checked(value);
+}
+
+KernelResult Ln(double x) {
+    return FromHelper([&](WorksheetError* e) { return WorkbookHelper::NaturalLog(x, e); });
+}
+KernelResult Log10(double x) {
+    return FromHelper([&](WorksheetError* e) { return WorkbookHelper::Log10(x, e); });
+}
 
 KernelResult Log(double x, double base) {
-    if (!(x > 0) || !(base > 0)) return Failure(kNum);
-    if (base == 1.0) return Failure(kDiv0);
-    if (base == 10.0) return Checked(std::log10(x));
-    if (base == 2.0) return Checked(std::log2(x));
-    return Checked(std::log(x) / std::log(base));
+    if (base == 10.0) return Log10(x);
+    return FromHelper([&](WorksheetError* e) { return WorkbookHelper::BaseLog(x, base, e); });
 }
 
 KernelResult Fact(double x) {
-    if (std::isnan(x) || x < 0) return Failure(kNum);
-    const double n = std::trunc(x);
-    if (n > 170) return Failure(kNum);
-    double result = 1.0;
-    for (double i = 2; i <= n; ++i) result *= i;
-    return Value(result);
+    // Truncated first, and kept within the helper's 32-bit argument.
+    if (std::isnan(x) || x < 0 || x > 171) return Failure(kNum);
+    const auto n = static_cast<int32_t>(std::trunc(x));
+    return FromHelper([&](WorksheetError* e) { return WorkbookHelper::Factorial(n, e); });
 }
 
 KernelResult Combin(double n, double k) {

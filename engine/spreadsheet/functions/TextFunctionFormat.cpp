@@ -25,7 +25,7 @@ constexpr double kLastSerial = 2958466.0;
 constexpr int64_t kDays1904To1900 = 1462;
 
 enum class Kind {
-    Literal, Digit, Point, Group, Percent, Exponent, Year, Month, Minute, Day, Hour, Second, AmPm, Elapsed,
+    Literal, Digit, Point, Group, Percent, Exponent, Slash, Year, Month, Minute, Day, Hour, Second, AmPm, Elapsed,
     FractionOfSecond, At, General
 };
 
@@ -171,6 +171,19 @@ bool Tokenize(std::u16string_view s, Section& section) {
             pointSeen = true;
             section.tokens.emplace_back(Kind::Point);
             ++i;
+        } else if (c == u'/' && !section.tokens.empty() && section.tokens.back().kind == Kind::Digit &&
+                   i + 1 < s.size() && (s[i + 1] == u'0' || s[i + 1] == u'#' || s[i + 1] == u'?' ||
+                                        (s[i + 1] >= u'1' && s[i + 1] <= u'9'))) {
+            // A fraction; a written denominator ("?/4") is kept in the token.
+            Token token(Kind::Slash);
+            size_t j = i + 1;
+            while (j < s.size() && s[j] >= u'0' && s[j] <= u'9' && !(j == i + 1 && s[j] == u'0')) {
+                token.count = token.count * 10 + (s[j] - u'0');
+                if (token.count > 99999) return false;
+                ++j;
+            }
+            section.tokens.push_back(token);
+            i = j;
         } else if (c == group) {
             section.tokens.emplace_back(Kind::Group);
             ++i;
@@ -247,7 +260,7 @@ bool ResolveDateCodes(Section& section) {
             resolved.emplace_back(Kind::Literal, std::u16string(1, RR::get_cThousandSeparator()));
         } else if (t[i].kind == Kind::Percent) {
             resolved.emplace_back(Kind::Literal, u"%");
-        } else if (t[i].kind == Kind::Digit || t[i].kind == Kind::Exponent) {
+        } else if (t[i].kind == Kind::Digit || t[i].kind == Kind::Exponent || t[i].kind == Kind::Slash) {
             return false;
         } else {
             resolved.push_back(t[i]);
@@ -439,7 +452,124 @@ std::u16string GeneralText(double magnitude) {
     return text->u16();
 }
 
+// The closest fraction n/d to value (0 <= value < 1) with d up to maxDenominator (smallest d on ties).
+void BestFraction(double value, int64_t maxDenominator, int64_t* numerator, int64_t* denominator) {
+    double best = 2.0;
+    *numerator = 0;
+    *denominator = 1;
+    for (int64_t d = 1; d <= maxDenominator; ++d) {
+        const int64_t n = std::llround(value * static_cast<double>(d));
+        const double miss = std::fabs(value - static_cast<double>(n) / static_cast<double>(d));
+        if (miss < best - 1e-12) {
+            best = miss;
+            *numerator = n;
+            *denominator = d;
+        }
+    }
+}
+
+// A section with a fraction ("# ?/?", "?/4"): the placeholders right before "/" take the
+// numerator, those after it (or the written number) the denominator, and placeholders before them,
+// set off by other text, the whole part.
+int32_t RenderFraction(const Section& section, double magnitude, std::u16string* out) {
+    const std::vector<Token>& t = section.tokens;
+    size_t slash = 0;
+    while (t[slash].kind != Kind::Slash) ++slash;
+    size_t numeratorStart = slash;
+    while (numeratorStart > 0 && t[numeratorStart - 1].kind == Kind::Digit) --numeratorStart;
+    std::vector<char16_t> wholeSlots, numeratorSlots, denominatorSlots;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i].kind != Kind::Digit) continue;
+        if (i < numeratorStart) {
+            wholeSlots.push_back(t[i].ch);
+        } else if (i < slash) {
+            numeratorSlots.push_back(t[i].ch);
+        } else {
+            denominatorSlots.push_back(t[i].ch);
+        }
+    }
+    for (const Token& token : t) {
+        if (token.kind == Kind::Percent) magnitude *= 100.0;
+    }
+    if (!std::isfinite(magnitude) || magnitude >= 1e15) return kInvalid;
+    double whole = 0.0;
+    double part = magnitude;
+    if (!wholeSlots.empty()) {
+        whole = std::floor(magnitude);
+        part = magnitude - whole;
+    }
+    int64_t numerator = 0, denominator = 1;
+    const int64_t fixed = t[slash].count;
+    if (fixed > 0) {
+        denominator = fixed;
+        numerator = std::llround(part * static_cast<double>(fixed));
+    } else {
+        int64_t maxDenominator = 1;
+        for (size_t k = 0; k < std::min<size_t>(denominatorSlots.size(), 4); ++k) maxDenominator *= 10;
+        BestFraction(part, std::max<int64_t>(maxDenominator - 1, 1), &numerator, &denominator);
+    }
+    if (!wholeSlots.empty() && numerator == denominator) {
+        whole += 1.0;
+        numerator = 0;
+    }
+    std::string wholeDigits, unused;
+    RoundedDecimal(whole, 0, &wholeDigits, &unused);
+    if (wholeDigits == "0") wholeDigits.clear();
+    const std::vector<std::u16string> filledWhole = FillPlaceholders(wholeSlots, wholeDigits);
+    const std::vector<std::u16string> filledNumerator = FillPlaceholders(numeratorSlots, std::to_string(numerator));
+    std::u16string denominatorText = Widen(std::to_string(denominator));
+    for (size_t k = denominatorText.size(); k < denominatorSlots.size(); ++k) {
+        if (denominatorSlots[k] == u'?') denominatorText.push_back(u' ');
+        if (denominatorSlots[k] == u'0') denominatorText.push_back(u'0');
+    }
+    // A whole number shows blanks where its fraction would stand.
+    const bool blankFraction = !wholeSlots.empty() && numerator == 0 && whole != 0.0;
+    // Without a whole part to show, the text that separates it from the fraction goes too.
+    bool wholeShown = false;
+    for (const std::u16string& f : filledWhole) wholeShown = wholeShown || !f.empty();
+    size_t lastWhole = t.size();
+    for (size_t i = 0; i < numeratorStart; ++i) {
+        if (t[i].kind == Kind::Digit) lastWhole = i;
+    }
+    size_t wholeIndex = 0, numeratorIndex = 0;
+    bool denominatorWritten = false;
+    std::u16string fraction;
+    for (size_t i = 0; i < t.size(); ++i) {
+        switch (t[i].kind) {
+            case Kind::Literal:
+                if (wholeShown || lastWhole == t.size() || i < lastWhole || i > numeratorStart) out->append(t[i].text);
+                break;
+            case Kind::Digit:
+                if (i < numeratorStart) {
+                    out->append(filledWhole[wholeIndex++]);
+                } else if (i < slash) {
+                    fraction.append(filledNumerator[numeratorIndex++]);
+                } else if (!denominatorWritten) {
+                    fraction.append(denominatorText);
+                    denominatorWritten = true;
+                }
+                break;
+            case Kind::Slash:
+                fraction.push_back(u'/');
+                if (fixed > 0) fraction.append(denominatorText);
+                break;
+            case Kind::Percent: out->push_back(u'%'); break;
+            default: break;
+        }
+        const bool fractionEnds = i + 1 == t.size() || (i >= slash && t[i + 1].kind != Kind::Digit);
+        if (i >= slash && fractionEnds && !fraction.empty()) {
+            if (blankFraction) fraction.assign(fraction.size(), u' ');
+            out->append(fraction);
+            fraction.clear();
+        }
+    }
+    return 0;
+}
+
 int32_t RenderNumber(const Section& section, double magnitude, std::u16string* out) {
+    for (const Token& token : section.tokens) {
+        if (token.kind == Kind::Slash) return RenderFraction(section, magnitude, out);
+    }
     const std::vector<Token>& t = section.tokens;
     const char16_t point = RR::get_cDecimalSeparator();
     const char16_t group = RR::get_cThousandSeparator();

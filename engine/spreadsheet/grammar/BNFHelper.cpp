@@ -8,17 +8,35 @@
 namespace tsr::BNFHelper {
 
 namespace {
-Ref<BNFNode> g_pBNFNumber;
-Ref<BNFNode> g_pBNFDate;
-Ref<BNFNode> g_pBNFDateWithSingle;
-Ref<BNFNode> g_pBNFTime;
-Ref<BNFNode> g_pBNFTimeWithSingle;
-Ref<BNFNode> g_pRoot;
+// A cached grammar; its cycles are cut when it is released, at the latest when the process ends.
+class GrammarSlot {
+public:
+    ~GrammarSlot() { Release(); }
+    void Release() {
+        if (m_node) m_node->BreakCircularReferences();
+        m_node = nullptr;
+    }
+    GrammarSlot& operator=(Ref<BNFNode> node) {
+        Release();
+        m_node = std::move(node);
+        return *this;
+    }
+    BNFNode* get() const { return m_node.get(); }
+    explicit operator bool() const { return static_cast<bool>(m_node); }
+    BNFNode* operator->() const { return m_node.get(); }
 
-void Release(Ref<BNFNode>& grammar) {
-    if (grammar) grammar->BreakCircularReferences();
-    grammar = nullptr;
-}
+private:
+    Ref<BNFNode> m_node;
+};
+
+GrammarSlot g_pBNFNumber;
+GrammarSlot g_pBNFDate;
+GrammarSlot g_pBNFDateWithSingle;
+GrammarSlot g_pBNFTime;
+GrammarSlot g_pBNFTimeWithSingle;
+GrammarSlot g_pRoot;
+
+void Release(GrammarSlot& grammar) { grammar.Release(); }
 }  // namespace
 
 BNFNode* get_pBNFNumber() { return g_pBNFNumber.get(); }
@@ -43,13 +61,13 @@ BNFNode* GetBNFNumber() {
 }
 
 BNFNode* GetBNFDate(bool withSingle) {
-    Ref<BNFNode>& grammar = withSingle ? g_pBNFDateWithSingle : g_pBNFDate;
+    GrammarSlot& grammar = withSingle ? g_pBNFDateWithSingle : g_pBNFDate;
     if (!grammar) grammar = BNFBaseHelper::CreateBNFDate(withSingle);
     return grammar.get();
 }
 
 BNFNode* GetBNFTime(bool withSingle) {
-    Ref<BNFNode>& grammar = withSingle ? g_pBNFTimeWithSingle : g_pBNFTime;
+    GrammarSlot& grammar = withSingle ? g_pBNFTimeWithSingle : g_pBNFTime;
     if (!grammar) grammar = BNFBaseHelper::CreateBNFTime(withSingle);
     return grammar.get();
 }

@@ -9,10 +9,6 @@ namespace {
 
 char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
-void AppendBytes(std::string& key, const void* data, size_t size) {
-    key.append(static_cast<const char*>(data), size);
-}
-
 // Leaves share this: read one unit with the reader the flag picks.
 char16_t ReadUnit(BNFStream* stream, bool skipWhitespace) {
     return skipWhitespace ? stream->GetNextNonWSChar() : stream->GetNextChar();
@@ -58,31 +54,46 @@ bool BNFStack::CountWork() {
     return true;
 }
 
-std::string BNFStack::MemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const {
+namespace {
+uint64_t Mix(uint64_t h, uint64_t v) {
+    // splitmix64 finaliser over the running value.
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return h;
+}
+}  // namespace
+
+size_t BNFStack::MemoKeyHash::operator()(const MemoKey& key) const {
+    uint64_t h = Mix(reinterpret_cast<uintptr_t>(key.m_pNode), key.m_uiPosition);
+    h = Mix(h, static_cast<uint64_t>(key.m_iFlags));
+    return static_cast<size_t>(Mix(h, key.m_uiContext));
+}
+
+BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode,
+                                        bool allowWhitespace) const {
     // Entries that started at lower positions can never be found again by a match that starts
     // here (stack positions only grow towards the top), so the entries at this very position are
     // all of the context that can change how this match goes.
-    std::string key;
-    key.reserve(32);
-    AppendBytes(key, &node, sizeof node);
-    AppendBytes(key, &position, sizeof position);
-    const char flags = static_cast<char>((lastNode + 1) * 2 + (allowWhitespace ? 1 : 0));
-    key.push_back(flags);
+    uint64_t context = 0;
     for (size_t i = m_entries.size(); i > 0; --i) {
         const BNFStackEntry& entry = m_entries[i - 1];
         if (entry.m_uiPosition != position) break;
-        AppendBytes(key, &entry.m_pNode, sizeof entry.m_pNode);
-        key.push_back(static_cast<char>(entry.m_b3LastNode + 1));
+        context = Mix(context, reinterpret_cast<uintptr_t>(entry.m_pNode));
+        context = Mix(context, static_cast<uint64_t>(entry.m_b3LastNode + 2));
     }
-    return key;
+    return MemoKey{node, position, (lastNode + 1) * 2 + (allowWhitespace ? 1 : 0), context};
 }
 
-const BNFStack::MemoEntry* BNFStack::FindMemo(const std::string& key) const {
+const BNFStack::MemoEntry* BNFStack::FindMemo(const MemoKey& key) const {
     auto it = m_memo.find(key);
     return it == m_memo.end() ? nullptr : &it->second;
 }
 
-void BNFStack::StoreMemo(std::string key, MemoEntry entry) { m_memo.emplace(std::move(key), std::move(entry)); }
+void BNFStack::StoreMemo(const MemoKey& key, MemoEntry entry) { m_memo.emplace(key, std::move(entry)); }
 
 // --- creators and results --------------------------------------------------------------------------
 
@@ -471,7 +482,7 @@ bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32
     const uint32_t start = stream->GetPosition();
     const int32_t k = FindStackEntryIndex(stack, start, lastNode);
     if (k < 0) {
-        std::string key = stack->MemoKey(this, start, lastNode, allowWhitespace);
+        const BNFStack::MemoKey key = stack->MakeMemoKey(this, start, lastNode, allowWhitespace);
         if (const BNFStack::MemoEntry* memo = stack->FindMemo(key)) {
             if (!memo->m_bSuccess) return false;
             result->m_pSubResults.insert(result->m_pSubResults.end(), memo->m_children.begin(),
@@ -489,7 +500,7 @@ bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32
                 entry.m_children.assign(result->m_pSubResults.begin() + static_cast<ptrdiff_t>(childrenBefore),
                                         result->m_pSubResults.end());
             }
-            stack->StoreMemo(std::move(key), std::move(entry));
+            stack->StoreMemo(key, std::move(entry));
         }
         return matched && !stack->IsAborted();
     }

@@ -58,7 +58,7 @@ public:
     // Entries beyond this many mean a nesting no cell text needs; the match is abandoned.
     static constexpr size_t kMaxDepth = 3000;
     // Node matches beyond this many mean a pathological text; the match is abandoned.
-    static constexpr uint64_t kMaxWork = 4000000;
+    static constexpr uint64_t kMaxWork = 2000000;
 
     std::vector<BNFStackEntry> m_entries;
 
@@ -71,19 +71,30 @@ public:
     // Counts one node match; false (and abandoned) past the limits.
     bool CountWork();
 
+    struct MemoKey {
+        const BNFNode* m_pNode;
+        uint32_t m_uiPosition;
+        int32_t m_iFlags;
+        // The entries already on the stack at this position, folded into one value.
+        uint64_t m_uiContext;
+        bool operator==(const MemoKey& other) const = default;
+    };
+    struct MemoKeyHash {
+        size_t operator()(const MemoKey& key) const;
+    };
     struct MemoEntry {
         bool m_bSuccess;
         uint32_t m_uiAfter;
         std::vector<Ref<BNFResult>> m_children;
     };
-    std::string MemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const;
-    const MemoEntry* FindMemo(const std::string& key) const;
-    void StoreMemo(std::string key, MemoEntry entry);
+    MemoKey MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const;
+    const MemoEntry* FindMemo(const MemoKey& key) const;
+    void StoreMemo(const MemoKey& key, MemoEntry entry);
 
 private:
     bool m_bAborted = false;
     uint64_t m_uiWork = 0;
-    std::unordered_map<std::string, MemoEntry> m_memo;
+    std::unordered_map<MemoKey, MemoEntry, MemoKeyHash> m_memo;
 };
 
 // The context handed to creators; grammars derive their own.

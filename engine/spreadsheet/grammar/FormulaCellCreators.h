@@ -1,6 +1,6 @@
 #pragma once
 // Creators of formula structure: the formula as a whole, values in brackets, unary and binary
-// operators, function calls with their arguments, and array constants with their rows.
+// operators, and function calls with their arguments.
 #include "engine/spreadsheet/grammar/BNFNode.h"
 #include "platform/foundation/Array.h"
 
@@ -36,15 +36,6 @@ public:
     // marker) where an argument made nothing.
     static void AddArgumentListArgument(const String* text, BNFResult* argumentList, MutableArray* arguments,
                                         BNFCreateObjectCookie* cookie);
-};
-
-class ArrayCellCreator : public ObjectCreator {
-public:
-    Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
-    // One row (a list of values) per ARRAY_ROW of an ARRAY_ROWS match.
-    static void SetupArray(BNFResult* rows, MutableArray* rowList, const String* text, BNFCreateObjectCookie* cookie);
-    // The value of each ARRAY_VALUE of an ARRAY_VALUES match.
-    static void SetupRow(MutableArray* row, BNFResult* values, const String* text, BNFCreateObjectCookie* cookie);
 };
 
 }  // namespace tsr

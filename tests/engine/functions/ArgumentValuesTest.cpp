@@ -55,8 +55,11 @@ TEST(ArgumentValuesTest, DatesFromNumbersAndDateTexts) {
     EXPECT_DOUBLE_EQ(AV::DateSerial(TextCell(u"2020-01-31 12:00"), nullptr, 0, 0, &error), 43861.5);
     EXPECT_EQ(AV::DateSerial(TextCell(u"43861"), nullptr, 0, 0, &error), 43861);
     EXPECT_FALSE(error.HasError());
-    AV::DateSerial(TextCell(u"2020-02-30"), nullptr, 0, 0, &error);
-    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
+    for (const char16_t* text : {u"the 31st of never", u"2020-02-30"}) {
+        error.ResetError();
+        AV::DateSerial(TextCell(text), nullptr, 0, 0, &error);
+        EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue) << String::literal(text)->toUTF8();
+    }
     error.ResetError();
     AV::DateSerial(ValueCell(-1, CellBase::CellTypeNumber), nullptr, 0, 0, &error);
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorNum);

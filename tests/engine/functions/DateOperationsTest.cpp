@@ -52,14 +52,16 @@ TEST(DateOperationsTest, DateCarriesSignedFields) {
     }
 }
 
-TEST(DateOperationsTest, TimeIsNotWrappedAndRejectsNegativeTotals) {
+TEST(DateOperationsTest, TimeWrapsAtADayAndRejectsNegativeTotals) {
     double serial = -1;
     ASSERT_EQ(DO::TimeSerial(12, 30, 0, &serial), 0);
     EXPECT_DOUBLE_EQ(serial, 0.5208333333333334);
     ASSERT_EQ(DO::TimeSerial(24, 0, 0, &serial), 0);
-    EXPECT_DOUBLE_EQ(serial, 1.0);
-    ASSERT_EQ(DO::TimeSerial(25, 0, 0, &serial), 0);
-    EXPECT_DOUBLE_EQ(serial, 25.0 / 24.0);
+    EXPECT_DOUBLE_EQ(serial, 0.0);
+    ASSERT_EQ(DO::TimeSerial(27, 0, 0, &serial), 0);
+    EXPECT_DOUBLE_EQ(serial, 0.125);
+    ASSERT_EQ(DO::TimeSerial(0, 0, 90, &serial), 0);
+    EXPECT_DOUBLE_EQ(serial, 90 / 86400.0);
     ASSERT_EQ(DO::TimeSerial(1, -30, 0, &serial), 0);
     EXPECT_DOUBLE_EQ(serial, 0.5 / 24.0);
     EXPECT_EQ(DO::TimeSerial(0, -1, 0, &serial), kNum);

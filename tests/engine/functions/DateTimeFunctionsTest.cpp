@@ -47,7 +47,7 @@ TEST_F(DateTimeFunctionsTest, DateAndTime) {
     EXPECT_EQ(DateSerial(DT::kDATE, {u"2020", 1, 1}), 43831);
     EXPECT_EQ(DateSerial(DT::kDATE, {u"x", 1, 1}), kVALUE);
     EXPECT_NEAR(DateSerial(DT::kTIME, {12, 30, 0}), 0.5208333, 1e-6);
-    EXPECT_NEAR(DateSerial(DT::kTIME, {25, 0, 0}), 25.0 / 24, 1e-9);
+    EXPECT_NEAR(DateSerial(DT::kTIME, {25, 0, 0}), 1.0 / 24, 1e-9);
     EXPECT_EQ(DateSerial(DT::kTIME, {0, -1, 0}), kNUM);
     // NOW and TODAY: today's serial lies within a day of now's.
     const double now = DateSerial(DT::kNOW, {});

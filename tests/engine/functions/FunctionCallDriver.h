@@ -109,7 +109,9 @@ protected:
             return;
         }
         EXPECT_EQ(outcome.error, kNoError) << label;
-        EXPECT_NEAR(outcome.number, expected.value, tolerance * std::max(1.0, std::abs(expected.value))) << label;
+        EXPECT_NEAR(outcome.number, expected.value,
+                    tolerance * (expected.value == 0.0 ? 1.0 : std::abs(expected.value)))
+            << label;
     }
 
     static constexpr uint32_t kRow = 20;

@@ -59,6 +59,25 @@ TEST(FunctionRegistry, HoldsEveryKnownNameInRegistrationOrder) {
     for (uint32_t i = 0; i < functions->count(); ++i) EXPECT_EQ(Text(at(i)->GetName()), before[i]) << i;
 }
 
+TEST(FunctionRegistry, EveryWorkingEntryHasItsFamilysHandler) {
+    FunctionHandler::CleanUp();
+    FunctionHandler::AddFunctions();
+    MutableArray* functions = FunctionHandler::get_pFunctions();
+    uint32_t working = 0;
+    for (const Ref<Object>& entry : functions->objects()) {
+        auto* handler = cast<FunctionHandler>(entry.get());
+        ASSERT_NE(handler, nullptr);
+        if (handler->GetFunctionGroup() != FunctionHandler::GroupUnimplemented) ++working;
+    }
+    // 161 working handlers and 178 names that are only known.
+    EXPECT_EQ(working, 161u);
+    EXPECT_EQ(functions->count() - working, 178u);
+    for (int32_t id : {42, 81, 424}) EXPECT_NE(FunctionHandler::FindFunctionHandler(id)->GetFunctionGroup(), 9) << id;
+    EXPECT_EQ(FunctionHandler::FindFunctionHandler(42)->GetFunctionGroup(), FunctionHandler::GroupString);
+    EXPECT_EQ(FunctionHandler::FindFunctionHandler(81)->GetFunctionGroup(), FunctionHandler::GroupGeneral);
+    EXPECT_EQ(FunctionHandler::FindFunctionHandler(424)->GetFunctionGroup(), FunctionHandler::GroupStatistical);
+}
+
 TEST(FunctionRegistry, LookupsAnswerTheFirstRegistration) {
     struct Case {
         const char16_t* name;

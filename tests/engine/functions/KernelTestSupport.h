@@ -30,7 +30,8 @@ inline void ExpectResult(const FunctionKernels::KernelResult& result, const Expe
         return;
     }
     ASSERT_EQ(result.error, kNoError) << label;
-    const double tolerance = relativeTolerance * std::max(1.0, std::abs(expected.value));
+    // Relative to the expected value; an expected 0 takes the tolerance as absolute.
+    const double tolerance = relativeTolerance * (expected.value == 0.0 ? 1.0 : std::abs(expected.value));
     EXPECT_NEAR(result.value, expected.value, tolerance) << label;
 }
 

@@ -28,6 +28,11 @@ enum Fn : int32_t {
 // is empty, D2 = "abc", A3 = a date (serial 43831, 1 Jan 2020), B3 = 1/0, C3 = NA().
 class LogicalFunctionsTest : public testing::FunctionTest {
 protected:
+    Ref<Cell> ErrorConstant(int32_t code) {
+        Ref<Cell> cell = Cell::cell(sheet.get());
+        cell->SetNumericValue(code, CellBase::CellTypeError, 0);
+        return cell;
+    }
     void SetUp() override {
         FunctionTest::SetUp();
         Put(0, 0, Num(1));
@@ -140,6 +145,13 @@ TEST_F(LogicalFunctionsTest, IsFunctions) {
         {"ISBLANK(\"\")", [&] { return Call(ISBLANK, {Str(u"")}); }, u"FALSE", kNone},
         {"ISBLANK(D1:D1)", [&] { return Call(ISBLANK, {Area(3, 0, 3, 0)}); }, u"TRUE", kNone},
         {"ISBLANK(C2:C2)", [&] { return Call(ISBLANK, {Area(2, 1, 2, 1)}); }, u"TRUE", kNone},
+        {"ISBLANK(invalid reference)",
+         [&] {
+             Ref<CellReference> gone = At(3, 0);
+             gone->SetValid(false);
+             return Call(ISBLANK, {gone});
+         },
+         u"FALSE", kNone},
         {"ISBLANK(A1:C1)", [&] { return Call(ISBLANK, {Area(0, 0, 2, 0)}); }, u"#ARG!", kArg},
         {"ISNUMBER(A1)", [&] { return Call(ISNUMBER, {At(0, 0)}); }, u"TRUE", kNone},
         {"ISNUMBER(date)", [&] { return Call(ISNUMBER, {At(0, 2)}); }, u"TRUE", kNone},
@@ -185,6 +197,10 @@ TEST_F(LogicalFunctionsTest, ErrorTests) {
              return Call(ISERROR, {gone});
          },
          u"TRUE", kNone},
+        {"ISNA of a typed #N/A constant", [&] { return Call(ISNA, {ErrorConstant(WorksheetError::ErrorNA)}); }, u"TRUE",
+         kNone},
+        {"ISERR of a typed #REF! constant", [&] { return Call(ISERR, {ErrorConstant(kRef)}); }, u"TRUE", kNone},
+        {"ERROR.TYPE of a typed #REF! constant", [&] { return Call(ERRORTYPE, {ErrorConstant(kRef)}); }, u"4", kNone},
         {"ERROR.TYPE(1/0)", [&] { return Call(ERRORTYPE, {DivZero()}); }, u"2", kNone},
         {"ERROR.TYPE(NA())", [&] { return Call(ERRORTYPE, {Call(NA, {})}); }, u"7", kNone},
         {"ERROR.TYPE(5)", [&] { return Call(ERRORTYPE, {Num(5)}); }, u"#N/A", kNA},

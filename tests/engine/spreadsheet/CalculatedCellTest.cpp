@@ -215,7 +215,19 @@ TEST_F(CalculatedCellTest, VeryDeepTreesAreCopiedAndReleasedWithoutRecursingPerL
     Ref<Cell> root = Num(1);
     for (int i = 0; i < 200000; ++i) root = Unary(Node::NodeNegate, root);
     EXPECT_EQ(root->GetCalculatedCell()->GetType(), Node::NodeNegate);
+    Ref<Cell> copy = Cell::cellFromCell(sheet.get(), root.get(), true);
     root = nullptr;
+    // The copy stands on its own: its innermost operand is still there after the source is gone.
+    CellBase* value = copy;
+    int depth = 0;
+    while (auto* cell = dynamic_cast<Cell*>(value)) {
+        if (!cell->GetCalculatedCell()) break;
+        value = cell->GetCalculatedCell()->GetRHS();
+        ++depth;
+    }
+    EXPECT_EQ(depth, 200000);
+    EXPECT_EQ(Edit(value), u"1");
+    copy = nullptr;
     // A long argument list, too.
     Ref<MutableArray> list = MutableArray::create();
     for (int i = 0; i < 1000; ++i) list->addObject(Num(i));

@@ -159,6 +159,10 @@ TEST_F(SpreadsheetModifierTest, BroadFormatChangesFanOutToCells) {
     low->SetRangeFormat(2, 0, 1, 0, 7, nullptr);
     low->SetRangeFormat(0, 2, 0, 1, 7, nullptr);
     EXPECT_TRUE(log.empty());
+    // The whole sheet: only what the sheet holds (4 columns by 2 rows), not 2^34 calls.
+    low->SetRangeFormat(0, 0, Worksheet::kMaxCols - 1, Worksheet::kMaxRows - 1, 8, nullptr);
+    EXPECT_EQ(log.size(), 8u);
+    EXPECT_EQ(log.back(), "format 3,1 p8");
 }
 
 TEST_F(SpreadsheetModifierTest, DateSystemComesFromTheModifier) {

@@ -229,3 +229,41 @@ TEST_F(UndoActionsTest, Descriptions) {
     };
     for (const Case& c : cases) EXPECT_EQ(Text(c.record->GetDescription()), c.text);
 }
+
+TEST_F(UndoActionsTest, RangeFormatsSaveTheEffectiveValues) {
+    // No cell has a format of its own: the record saves what the cells show (the sheet default).
+    auto record = make<UndoRangeFormatAction>(sheet, 0, 0, 1, 1, CellFormat::AttrDecimalPlaces);
+    Put(1, 1, 3);
+    sheet->GetCell(1, 1)->GetOrCreateFormat()->SetDecimalPlaces(6);
+    record->ApplyUndo();
+    ASSERT_NE(sheet->GetCell(0, 0), nullptr);  // undoing writes the saved values into new cells
+    EXPECT_EQ(sheet->GetCellFormatIntValue(0, 0, CellFormat::AttrDecimalPlaces), 2);
+    EXPECT_EQ(sheet->GetCellFormatIntValue(1, 1, CellFormat::AttrDecimalPlaces), 2);
+    record->ApplyRedo();
+    EXPECT_EQ(sheet->GetCellFormatIntValue(1, 1, CellFormat::AttrDecimalPlaces), 6);
+    EXPECT_EQ(Text(record->GetDescription()), u"Format Cells");
+    EXPECT_EQ(Text(make<UndoRangeFormatAction>(sheet, 2, 3, 2, 3, 0)->GetDescription()), u"Format C4");
+
+    // A whole sheet is not captured, and restores nothing.
+    auto huge = make<UndoRangeFormatAction>(sheet, 0, 0, Worksheet::kMaxCols - 1, Worksheet::kMaxRows - 1, 3);
+    EXPECT_TRUE(huge->ApplyUndo());
+    EXPECT_EQ(sheet->GetCellFormatIntValue(1, 1, CellFormat::AttrDecimalPlaces), 6);
+}
+
+TEST_F(UndoActionsTest, RowHeightsSwap) {
+    sheet->SetRowHeights(1, 2, 30.0);
+    auto record = make<UndoRowColSizesAction>(sheet, true, 0, 3);
+    sheet->SetRowHeights(0, 3, 45.0);
+    record->ApplyUndo();
+    EXPECT_EQ(sheet->GetRowHeight(0), 20.0);
+    EXPECT_EQ(sheet->GetRowHeight(2), 30.0);
+    record->ApplyRedo();
+    EXPECT_EQ(sheet->GetRowHeight(0), 45.0);
+    EXPECT_EQ(sheet->GetRowHeight(2), 45.0);
+    record->ApplyUndo();
+    EXPECT_EQ(sheet->GetRowHeight(1), 30.0);
+    EXPECT_EQ(Text(record->GetDescription()), u"Row Heights");
+    EXPECT_EQ(Text(make<UndoRowColSizesAction>(sheet, false, 0, 1)->GetDescription()), u"Column Width");
+    // Lines past the sheet's end have no size to keep.
+    EXPECT_TRUE(make<UndoRowColSizesAction>(sheet, true, Worksheet::kMaxRows - 1, 0xFFFFFFFFu)->ApplyUndo());
+}

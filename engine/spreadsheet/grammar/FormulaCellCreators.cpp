@@ -1,0 +1,115 @@
+#include "engine/spreadsheet/grammar/FormulaCellCreators.h"
+
+#include "engine/foundation/RirizoReruzu_TextEdit.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/grammar/ConstantCellCreators.h"
+#include "engine/spreadsheet/grammar/UnknownFunctionCell.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+namespace RR = RirizoReruzu;
+
+namespace {
+
+Ref<CellBase> ValueOf(BNFResult* part, const String* text, BNFCreateObjectCookie* cookie) {
+    return part ? cast<CellBase>(part->CreateObject_(text, cookie)) : nullptr;
+}
+
+Worksheet* SheetOf(BNFCreateObjectCookie* cookie) { return SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie); }
+
+Ref<Object> EntryOf(Ref<CellBase> value) {
+    if (!value) return Null::null();
+    return value;
+}
+
+}  // namespace
+
+Ref<Object> FormulaCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
+    Ref<CellBase> value = ValueOf(result ? result->GetLastSubResult() : nullptr, text, cookie);
+    if (!value) return nullptr;
+    if (value->GetType() == CellBase::ValueKindReference) {
+        Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+        cell->SetReferenceValue(std::move(value));
+        return cell;
+    }
+    if (auto* cell = cast<Cell>(value.get()); cell && cell->GetCellType() == CellBase::CellTypeFormula) return value;
+    Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+    cell->SetConstantValue(std::move(value));
+    return cell;
+}
+
+Ref<Object> BracketedCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                BNFCreateObjectCookie* cookie) {
+    Ref<CellBase> value = ValueOf(result ? result->GetSubResult(1) : nullptr, text, cookie);
+    if (!value) return nullptr;
+    value->SetBracketed(true);
+    return value;
+}
+
+Ref<Object> UnaryEquationCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                    BNFCreateObjectCookie* cookie) {
+    BNFResult* op = result ? result->GetSubResult(0) : nullptr;
+    BNFResult* character = op ? op->GetSubResult(0) : nullptr;
+    int32_t kind = 0;
+    if (!character || !WorkbookHelper::IsUnaryOperatorString(character->GetResultText(text), &kind)) return nullptr;
+    Ref<CellBase> operand = ValueOf(result->GetLastSubResult(), text, cookie);
+    Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+    cell->SetUnaryEquationValue(kind, std::move(operand));
+    return cell;
+}
+
+Ref<Object> BinaryEquationCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                     BNFCreateObjectCookie* cookie) {
+    if (!result || result->GetSubResultCount() < 3) return nullptr;
+    Ref<CellBase> left = ValueOf(result->GetSubResult(0), text, cookie);
+    Ref<CellBase> right = ValueOf(result->GetLastSubResult(), text, cookie);
+    BNFResult* op = result->GetSubResult(1)->GetSubResult(0);
+    int32_t kind = 0;
+    if (!op || !WorkbookHelper::IsOperatorString(op->GetResultText(text), &kind)) return nullptr;
+    Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+    cell->SetEquationValue(std::move(left), kind, std::move(right));
+    return cell;
+}
+
+Ref<Object> FunctionCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
+    if (!result || result->GetSubResultCount() == 0) return nullptr;
+    const bool prefixed = result->GetSubResult(0)->GetNodeName() != u"FUNCTION_NAME";
+    BNFResult* nameResult = result->GetSubResult(prefixed ? 1 : 0);
+    const size_t listIndex = prefixed ? 3 : 2;
+    if (!nameResult) return nullptr;
+    Ref<MutableString> name = RR::TrimString(nameResult->GetResultText(text));
+
+    Ref<MutableArray> arguments = MutableArray::create();
+    if (result->GetSubResultCount() != listIndex + 1) {
+        AddArgumentListArgument(text, result->GetSubResult(listIndex), arguments, cookie);
+    }
+    int32_t function = -1;
+    if (!WorkbookHelper::IsFunctionName(name, &function)) {
+        return make<UnknownFunctionCell>(SheetOf(cookie), name, arguments);
+    }
+    Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+    cell->SetFunctionValue(function, arguments);
+    return cell;
+}
+
+void FunctionCellCreator::AddArgumentListArgument(const String* text, BNFResult* argumentList,
+                                                  MutableArray* arguments, BNFCreateObjectCookie* cookie) {
+    if (!argumentList || !arguments) return;
+    // ARGUMENT_LIST is an argument followed by any number of (separator, argument) pairs.
+    auto add = [&](BNFResult* argument) {
+        Ref<CellBase> value = ValueOf(argument, text, cookie);
+        arguments->addObject(EntryOf(std::move(value)));
+    };
+    for (size_t i = 0; i < argumentList->GetSubResultCount(); ++i) {
+        BNFResult* part = argumentList->GetSubResult(i);
+        if (part->GetNodeName() == u"ARGUMENT_LIST_X") {
+            add(part->GetLastSubResult());
+        } else {
+            add(part);
+        }
+    }
+}
+
+}  // namespace tsr

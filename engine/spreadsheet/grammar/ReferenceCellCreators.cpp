@@ -1,0 +1,75 @@
+#include "engine/spreadsheet/grammar/ReferenceCellCreators.h"
+
+#include "engine/foundation/ObjectRef.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
+#include "engine/spreadsheet/grammar/ConstantCellCreators.h"
+
+namespace tsr {
+
+namespace {
+
+struct Corner {
+    bool columnFixed = false;
+    bool rowFixed = false;
+    Ref<String> column;
+    Ref<String> row;
+};
+
+Corner ReadCorner(BNFResult* localRef, const String* text) {
+    Corner corner;
+    if (!localRef) return corner;
+    Ref<ObjectRef> column = make<ObjectRef>();
+    Ref<ObjectRef> row = make<ObjectRef>();
+    BNFHelper::GetRefRowAndCol(localRef, text, &corner.columnFixed, column, &corner.rowFixed, row);
+    corner.column = cast<String>(column->Dereference());
+    corner.row = cast<String>(row->Dereference());
+    return corner;
+}
+
+Ref<Object> MakeReference(const String* text, BNFResult* localRef, Worksheet* worksheet, const String* sheetName) {
+    const Corner c = ReadCorner(localRef, text);
+    return WorkbookHelper::CreateCellReference(worksheet, sheetName, c.columnFixed, c.column, c.rowFixed, c.row);
+}
+
+Ref<Object> MakeRange(const String* text, BNFResult* localArea, Worksheet* worksheet, const String* sheetName) {
+    if (!localArea) return nullptr;
+    const Corner a = ReadCorner(localArea->GetSubResult(0), text);
+    const Corner b = ReadCorner(localArea->GetLastSubResult(), text);
+    return WorkbookHelper::CreateCellRange(worksheet, sheetName, a.columnFixed, a.column, a.rowFixed, a.row,
+                                           b.columnFixed, b.column, b.rowFixed, b.row);
+}
+
+Ref<String> SheetNameOf(BNFResult* result, const String* text) {
+    BNFResult* name = result ? result->GetSubResult(0) : nullptr;
+    return name ? BNFHelper::GetWorksheetName(name, text) : String::create(std::u16string());
+}
+
+}  // namespace
+
+Ref<Object> RefCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
+    return MakeReference(text, result, SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie), nullptr);
+}
+
+Ref<Object> AreaCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
+    return MakeRange(text, result, SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie), nullptr);
+}
+
+Ref<Object> ExternalRefCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                  BNFCreateObjectCookie* cookie) {
+    if (!result) return nullptr;
+    Ref<String> name = SheetNameOf(result, text);
+    return MakeReference(text, result->GetLastSubResult(), SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie),
+                         name);
+}
+
+Ref<Object> ExternalAreaCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                   BNFCreateObjectCookie* cookie) {
+    if (!result) return nullptr;
+    Ref<String> name = SheetNameOf(result, text);
+    return MakeRange(text, result->GetLastSubResult(), SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie), name);
+}
+
+}  // namespace tsr
