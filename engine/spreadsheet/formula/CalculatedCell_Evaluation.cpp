@@ -48,6 +48,9 @@ Ref<String> TextOf(CellBase* value, CellFormat* format, bool forceFormat, Mutabl
 
 bool IsNumberOrEmpty(int32_t type) { return type == kEmpty || type == kNumber; }
 
+// The type an operand has in arithmetic: a logical counts as the number 1 or 0 (TRUE+1 is 2).
+int32_t ArithmeticType(int32_t type) { return type == kLogical ? kNumber : type; }
+
 // Applies a comparison operator to a three-way result.
 bool Compare(int32_t kind, int32_t c) {
     switch (kind) {
@@ -107,9 +110,9 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeMultiply:
         case NodeDivide:
         case NodePower: {
-            const int32_t l = TypeOf(m_pLHS, stack, error);
+            const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
             if (error->HasError() || l == kUnset) return kUnset;
-            const int32_t r = TypeOf(m_pRHS, stack, error);
+            const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
             if (error->HasError() || r == kUnset) return kUnset;
             const bool additive = m_eType == NodeAdd || m_eType == NodeSubtract;
             if (l == r) return (l == kDate) ? (m_eType == NodeSubtract ? kNumber : kDate) : l;
@@ -184,6 +187,16 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
         case NodeArray: return NumberOf(m_pLHS, stack, row, column, textIsInvalid, error);
         case NodeFunction: return GetFunctionNumberValue(stack, row, column, textIsInvalid, error);
         case NodeRange: error->SetInvalidValue(); return 0.0;
+        // A comparison counts as 1 or 0 in arithmetic: (1<2)*5 is 5.
+        case NodeEqual:
+        case NodeNotEqual:
+        case NodeLess:
+        case NodeGreater:
+        case NodeGreaterEqual:
+        case NodeLessEqual: {
+            const bool result = GetComparisonLogicalValue(stack, row, column, error);
+            return error->HasError() ? 0.0 : (result ? 1.0 : 0.0);
+        }
         case NodeNegate:
         case NodeUnaryPlus: {
             if (!m_pRHS) return 0.0;
@@ -356,6 +369,14 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
         if (error->HasError()) return false;
         return Compare(m_eType, RR::CompareDoubles(left, right));
     }
+    // A text never equals a number: every number, date and logical orders before every text
+    // (9<"10" is TRUE, "a"=1 is FALSE), as the reference spreadsheet orders them.
+    auto kindRank = [](int32_t type) {
+        return (type == kNumber || type == kDate || type == kLogical) ? 0 : type == kText ? 1 : -1;
+    };
+    if (kindRank(l) >= 0 && kindRank(r) >= 0 && kindRank(l) != kindRank(r)) {
+        return Compare(m_eType, kindRank(l) < kindRank(r) ? -1 : 1);
+    }
     if (l == kText || r == kText) {
         Ref<String> left = TextOf(m_pLHS, nullptr, false, stack, row, column, error);
         if (error->HasError()) return false;
@@ -373,8 +394,8 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
 
 Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                         WorksheetError* error) {
-    const int32_t l = TypeOf(m_pLHS, stack, error);
-    const int32_t r = TypeOf(m_pRHS, stack, error);
+    const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
+    const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
     if (l == kUnset || r == kUnset || error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
@@ -419,8 +440,8 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
 
 Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                              WorksheetError* error) {
-    const int32_t l = TypeOf(m_pLHS, stack, error);
-    const int32_t r = TypeOf(m_pRHS, stack, error);
+    const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
+    const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
     if (l == kUnset || r == kUnset || error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();

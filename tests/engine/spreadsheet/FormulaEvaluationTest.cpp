@@ -79,15 +79,17 @@ TEST_F(FormulaEvaluationTest, TextOperandsFollowTheTypeRules) {
     EXPECT_EQ(TypeOf(joined), CellBase::CellTypeText);
     EXPECT_EQ(NumberOf(Op(Num(1), Node::NodeConcatenate, Num(2))), 0);
     // Text with logical reports no type.
-    EXPECT_EQ(TypeOf(Op(Str(u"a"), Node::NodeAdd, Bool(true))), CellBase::BaseTypeUnset);
+    // In arithmetic a logical counts as a number.
+    EXPECT_EQ(TypeOf(Op(Str(u"a"), Node::NodeAdd, Bool(true))), CellBase::CellTypeNumber);
 }
 
 TEST_F(FormulaEvaluationTest, LogicalAndComparisonOperands) {
-    // A referenced TRUE plus 1 shows #ERROR!, times 2 shows 2; a comparison counts 0 in arithmetic.
+    // A referenced TRUE and a comparison both count as 1 or 0 in arithmetic.
     Put(0, 0, Bool(true));
-    EXPECT_EQ(Show(Op(At(0, 0), Node::NodeAdd, Num(1))), u"#ERROR!");
+    EXPECT_EQ(Show(Op(At(0, 0), Node::NodeAdd, Num(1))), u"2");
     EXPECT_EQ(Show(Op(At(0, 0), Node::NodeMultiply, Num(2))), u"2");
-    EXPECT_EQ(Show(Op(Op(Num(1), Node::NodeLess, Num(2), true), Node::NodeMultiply, Num(5))), u"0");
+    EXPECT_EQ(Show(Op(Op(Num(1), Node::NodeLess, Num(2), true), Node::NodeMultiply, Num(5))), u"5");
+    EXPECT_EQ(Show(Op(Op(Num(1), Node::NodeGreater, Num(2), true), Node::NodeAdd, Num(5))), u"5");
     EXPECT_EQ(Show(Op(Num(1), Node::NodeLess, Num(2))), u"TRUE");
     EXPECT_EQ(TypeOf(Op(Num(1), Node::NodeLess, Num(2))), CellBase::CellTypeLogical);
 }
@@ -113,9 +115,12 @@ TEST_F(FormulaEvaluationTest, Comparisons) {
         {Str(u"abc"), Node::NodeNotEqual, Str(u"ABC"), false, kNone},
         {Str(u""), Node::NodeLess, Str(u"a"), false, kNone},
         {Str(u"a"), Node::NodeLess, Str(u"b"), true, kNone},
-        // A number against a text compares the number's text.
-        {Num(1), Node::NodeEqual, Str(u"1"), true, kNone},
+        // A number, date or logical orders before every text and never equals one.
+        {Num(1), Node::NodeEqual, Str(u"1"), false, kNone},
         {Num(10), Node::NodeLess, Str(u"9"), true, kNone},
+        {Num(9), Node::NodeGreater, Str(u"10"), false, kNone},
+        {Str(u"a"), Node::NodeGreater, Bool(true), true, kNone},
+        {DateSerial(45000), Node::NodeLess, Str(u"a"), true, kNone},
         // Logicals: equality only; an ordering is #NAME?.
         {Bool(true), Node::NodeEqual, Bool(true), true, kNone},
         {Bool(true), Node::NodeNotEqual, Bool(false), true, kNone},
@@ -129,7 +134,6 @@ TEST_F(FormulaEvaluationTest, Comparisons) {
         {Num(44999), Node::NodeLess, DateSerial(45000), true, kNone},
         {DateSerial(45000.5), Node::NodeGreater, DateSerial(45000), true, kNone},
         // Types the rules do not cover.
-        {DateSerial(45000), Node::NodeEqual, Bool(true), false, kName},
         {Area(0, 0, 0, 2), Node::NodeEqual, Num(1), false, kName},
     };
     int index = 0;
