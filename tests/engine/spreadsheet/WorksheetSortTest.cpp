@@ -21,17 +21,17 @@ protected:
 
     // A cell from a short description: "" nothing, "#n" a number, "!TRUE" a logical, "?3" error
     // code 3, anything else a text ("'" keeps an empty text).
-    Ref<Cell> Make(const std::u16string& spec) {
-        if (spec.empty()) return nullptr;
+    Ref<Cell> Make(const std::u16string& entry) {
+        if (entry.empty()) return nullptr;
         Ref<Cell> cell = Cell::cell(sheet);
-        if (spec[0] == u'#') {
-            cell->SetNumericValue(std::stod(String::create(spec.substr(1))->toUTF8()), Cell::CellTypeNumber, 0);
-        } else if (spec[0] == u'!') {
-            cell->SetValue(String::create(spec.substr(1)), nullptr, Cell::CellTypeLogical, 0);
-        } else if (spec[0] == u'?') {
-            cell->SetNumericValue(spec[1] - u'0', Cell::CellTypeError, 0);
+        if (entry[0] == u'#') {
+            cell->SetNumericValue(std::stod(String::create(entry.substr(1))->toUTF8()), Cell::CellTypeNumber, 0);
+        } else if (entry[0] == u'!') {
+            cell->SetValue(String::create(entry.substr(1)), nullptr, Cell::CellTypeLogical, 0);
+        } else if (entry[0] == u'?') {
+            cell->SetNumericValue(entry[1] - u'0', Cell::CellTypeError, 0);
         } else {
-            cell->SetValue(String::create(spec == u"'" ? std::u16string() : spec), nullptr, Cell::CellTypeText, 0);
+            cell->SetValue(String::create(entry == u"'" ? std::u16string() : entry), nullptr, Cell::CellTypeText, 0);
         }
         return cell;
     }
