@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellCriteria.h"
+#include "engine/spreadsheet/cells/CellArray.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/LookupOperations.h"
@@ -176,6 +177,22 @@ double Match(const FunctionCall& call) {
             if (!sought.Compare(candidate, &c)) continue;
             if (!ScanStep(sought, c, i + 1, &found)) break;
         }
+    } else if (kind == CellBase::ValueKindArray) {
+        auto* array = static_cast<CellArray*>(lookup);
+        const uint32_t rows = array->GetRowCount(), columns = array->GetColumnCount();
+        if (rows != 1 && columns != 1) {
+            call.error->SetNA();
+            return 0.0;
+        }
+        const bool vertical = columns == 1;
+        const uint32_t length = vertical ? rows : columns;
+        for (uint32_t i = 0; i < length; ++i) {
+            WorksheetError error;
+            CellBase* candidate = array->GetCellInArray(vertical ? i : 0, vertical ? 0 : i, &error);
+            int32_t c = 0;
+            if (!candidate || !sought.Compare(candidate, &c)) continue;
+            if (!ScanStep(sought, c, i + 1, &found)) break;
+        }
     } else if (kind == CellBase::ValueKindReference) {
         int32_t c = 0;
         if (sought.Compare(lookup, &c)) ScanStep(sought, c, 1, &found);
@@ -256,6 +273,10 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
                 }
                 return function == kROWS ? range->GetHeight() : range->GetWidth();
             }
+            if (value->GetType() == CellBase::ValueKindArray) {
+                auto* array = static_cast<CellArray*>(value);
+                return function == kROWS ? array->GetRowCount() : array->GetColumnCount();
+            }
             return 1.0;
         }
         default: call.error->SetInvalidName(); return 0.0;
@@ -292,6 +313,27 @@ Ref<CellBase> IndexTarget(const FunctionCall& call, bool* found) {
         }
         Ref<Cell> cell = range->GetCellInRange(static_cast<uint32_t>(column - 1), static_cast<uint32_t>(row - 1),
                                                call.error);
+        if (Failed(call)) return nullptr;
+        *found = true;
+        return cell;
+    }
+    if (source->GetType() == CellBase::ValueKindArray) {
+        auto* array = static_cast<CellArray*>(source);
+        const int64_t rows = array->GetRowCount(), columns = array->GetColumnCount();
+        // With one index, a one-row array is indexed by column; 0 stands for the only row or column.
+        if (!call.Has(2) && rows == 1) std::swap(row, column);
+        if (row == 0 && rows == 1) row = 1;
+        if (column == 0 && columns == 1) column = 1;
+        if (row < 0 || column < 0) {
+            call.error->SetInvalidValue();
+            return nullptr;
+        }
+        if (row < 1 || row > rows || column < 1 || column > columns) {
+            call.error->SetInvalidReference();
+            return nullptr;
+        }
+        Ref<CellBase> cell(array->GetCellInArray(static_cast<uint32_t>(row - 1), static_cast<uint32_t>(column - 1),
+                                                 call.error));
         if (Failed(call)) return nullptr;
         *found = true;
         return cell;
