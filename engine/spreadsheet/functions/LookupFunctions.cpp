@@ -125,6 +125,18 @@ bool ScanStep(const Sought& sought, int32_t c, uint64_t position, uint64_t* foun
     return c != 0;
 }
 
+// Scans a line of candidates (a cell or null for each position, 1-based positions) in order.
+template <typename CandidateAt>
+void ScanLine(const Sought& sought, uint64_t length, CandidateAt candidateAt, uint64_t* found) {
+    for (uint64_t i = 0; i < length; ++i) {
+        WorksheetError error;
+        const Ref<CellBase> candidate = candidateAt(i, &error);
+        int32_t c = 0;
+        if (!sought.Compare(candidate.get(), &c)) continue;
+        if (!ScanStep(sought, c, i + 1, found)) break;
+    }
+}
+
 double Match(const FunctionCall& call) {
     CellBase* value = call.At(0);
     CellBase* lookup = call.At(1);
@@ -169,14 +181,10 @@ double Match(const FunctionCall& call) {
             const uint64_t first = vertical ? range->GetTopRow() : range->GetLeftCol();
             length = std::min<uint64_t>(length, stored > first ? stored - first : 0);
         }
-        for (uint64_t i = 0; i < length; ++i) {
-            WorksheetError error;
-            const Ref<Cell> candidate = range->GetCellInRange(vertical ? 0 : static_cast<uint32_t>(i),
-                                                              vertical ? static_cast<uint32_t>(i) : 0, &error);
-            int32_t c = 0;
-            if (!sought.Compare(candidate, &c)) continue;
-            if (!ScanStep(sought, c, i + 1, &found)) break;
-        }
+        ScanLine(sought, length, [&](uint64_t i, WorksheetError* error) -> Ref<CellBase> {
+            const uint32_t at = static_cast<uint32_t>(i);
+            return range->GetCellInRange(vertical ? 0 : at, vertical ? at : 0, error);
+        }, &found);
     } else if (kind == CellBase::ValueKindArray) {
         auto* array = static_cast<CellArray*>(lookup);
         const uint32_t rows = array->GetRowCount(), columns = array->GetColumnCount();
@@ -186,13 +194,10 @@ double Match(const FunctionCall& call) {
         }
         const bool vertical = columns == 1;
         const uint32_t length = vertical ? rows : columns;
-        for (uint32_t i = 0; i < length; ++i) {
-            WorksheetError error;
-            CellBase* candidate = array->GetCellInArray(vertical ? i : 0, vertical ? 0 : i, &error);
-            int32_t c = 0;
-            if (!candidate || !sought.Compare(candidate, &c)) continue;
-            if (!ScanStep(sought, c, i + 1, &found)) break;
-        }
+        ScanLine(sought, length, [&](uint64_t i, WorksheetError* error) -> Ref<CellBase> {
+            const uint32_t at = static_cast<uint32_t>(i);
+            return Ref<CellBase>(array->GetCellInArray(vertical ? at : 0, vertical ? 0 : at, error));
+        }, &found);
     } else if (kind == CellBase::ValueKindReference) {
         int32_t c = 0;
         if (sought.Compare(lookup, &c)) ScanStep(sought, c, 1, &found);
