@@ -1,27 +1,10 @@
 #pragma once
-// Reading and writing binary workbooks. For now: how a number-format string of a binary workbook
-// maps onto the number settings of a cell format.
-#include <cstdint>
-
-#include "platform/foundation/String.h"
-
-namespace tsr {
-
-class CellFormat;
-
-namespace XLSReaderWriter {
-
-// Sets the number settings of the format from a number-format string ("0.00", "#,##0;[Red](#,##0)",
-// "dd/mm/yyyy", ...), each through CellFormat::SetFormatValue.
-void SetupCellFormatFromXLSFormat(CellFormat* format, const String* xlsFormat);
-// The display type of the (cleaned) positive part; the date and time format types, the currency
-// code and the placement are written only where the part says something about them.
-int32_t GetFormatDisplayType(const String* part, int32_t* dateFormatType, int32_t* timeFormatType,
-                             uint32_t* currencyCode, bool* symbolBefore);
-// Drops backslashes (keeping the escaped character) and "_" / "*" with the character after each.
-Ref<MutableString> UnmodifyFormatPart(const String* part);
-int32_t GetFormatDecimalPlaces(const String* part);
-bool GetFormatBracketNegatives(const String* part);
-
-}  // namespace XLSReaderWriter
-}  // namespace tsr
+// Binary workbooks (BIFF8 streams in compound files) to and from the workbook model. The
+// operations are static members of one family, declared by area in the headers below.
+#include "engine/formats/xls/XLSReaderWriter_Crypt.h"
+#include "engine/formats/xls/XLSReaderWriter_FormulaRead.h"
+#include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
+#include "engine/formats/xls/XLSReaderWriter_Formats.h"
+#include "engine/formats/xls/XLSReaderWriter_Names.h"
+#include "engine/formats/xls/XLSReaderWriter_Read.h"
+#include "engine/formats/xls/XLSReaderWriter_Write.h"

@@ -1,0 +1,172 @@
+#pragma once
+// The state of one read or one write of a binary workbook stream: the record tables the handlers
+// share while the stream is walked (XF, XFEXT, FORMAT, FONT, palette, shared strings, shared
+// formulas, supporting workbooks, external sheets, names) and the workbook and sheet in hand.
+//
+// On reading the context outlives the read: the workbook's modifier keeps it, because a text cell
+// read from a LABELSST record fetches its text from the shared-string table on first use.
+#include <cstdint>
+#include <vector>
+
+#include "engine/formats/xls/XFRecord.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class Workbook;
+class WorkbookStyles;
+class WorkbookUIInfo;
+class Worksheet;
+
+// One FONT record as read, or one font to be written.
+class FontRecord : public Object {
+public:
+    FontRecord() = default;
+    FontRecord(bool bold, bool italic, int32_t underlineStyle, bool strikethrough, uint16_t colorIndex);
+
+    uint16_t m_wFontIndex = 0xFFFF;
+    Ref<String> m_psFontName_;
+    int32_t m_iFontSize = 0;
+    uint8_t m_cbFamily = 0;
+    uint8_t m_cbCharSet = 0;
+    uint16_t m_wColorIndex = 0;
+    bool m_bBold = false;
+    bool m_bItalic = false;
+    int32_t m_iUnderlineStyle = 0;
+    bool m_bStrikethrough = false;
+};
+
+// One FORMAT record: a number-format string and the index cells refer to it by.
+class FormatRecord : public Object {
+public:
+    FormatRecord() = default;
+    FormatRecord(uint16_t index, const String* format);
+
+    uint16_t m_wFormatIndexCode = 0;
+    Ref<String> m_psFormat;
+};
+
+// One SUPBOOK record as read.
+class SupportingWorkbook : public Object {
+public:
+    SupportingWorkbook() = default;
+    // Takes a copy of the body; the first two words are decoded when present.
+    SupportingWorkbook(const uint8_t* body, uint32_t length);
+
+    // True only for the record that stands for this workbook itself (second field 0x0401).
+    bool IsSelf() const;
+
+    uint16_t m_wCTab = 0;
+    uint16_t m_wCCH = 0;
+    std::vector<uint8_t> m_pSupBook;
+};
+
+// One shared formula (SHRFMLA) of the worksheet being read.
+class SharedExpression : public Object {
+public:
+    SharedExpression() = default;
+
+    uint16_t m_wRowFirst = 0;
+    uint16_t m_wRowLast = 0;
+    uint8_t m_cbColFirst = 0;
+    uint8_t m_cbColLast = 0;
+    int32_t m_iSharedFormulaRecords = 0;
+    std::vector<uint8_t> m_pSharedExpression;
+    uint16_t m_wSharedExpressionLength = 0;
+};
+
+class XLSInfo : public Object {
+public:
+    XLSInfo(Workbook* workbook, WorkbookUIInfo* uiInfo);
+    ~XLSInfo() override;
+    XLSInfo(const XLSInfo&) = delete;
+    XLSInfo& operator=(const XLSInfo&) = delete;
+
+    uint16_t GetBiffVersion() const { return m_wBIFFVersion; }
+    uint16_t GetCurrentWorksheetBiffVersion() const { return m_wCurrentWorksheetBIFFVersion; }
+
+    XFRecord* FindXFRecordByIndex(uint16_t index) const;
+    XFExtRecord* FindXFExtRecord(uint16_t xfIndex) const;
+    FormatRecord* FindFormatRecordByIndex(uint16_t index) const;
+    // The table takes over the font; the result is the index it got (index 4 is never used).
+    uint32_t AddFontRecord(Ref<FontRecord> font);
+    FontRecord* FindFontRecordByIndex(uint16_t index) const;
+    FontRecord* FindFontRecord(const String* name, int32_t size, uint8_t family, uint8_t charSet, bool bold,
+                               bool italic, int32_t underlineStyle, bool strikethrough, uint16_t colorIndex) const;
+
+    // Colours are 0xRRGGBBAA.
+    uint32_t GetColor(uint16_t colorIndex) const;
+    uint16_t GetColorIndex(uint32_t color) const;
+    static int32_t GetVAlign(uint16_t fileCode);
+    static uint16_t GetVAlignIndex(int32_t modelCode);
+    static int32_t GetHAlign(uint16_t fileCode);
+    static uint16_t GetHAlignIndex(int32_t modelCode);
+    static int32_t GetBorderStyle(int32_t fileLineStyle);
+    static int32_t GetLineStyle(int32_t modelLineStyle);
+
+    // Appends one entry to the shared-string table being built for output; the index it got.
+    uint32_t AddSSTEntry(const String* text);
+
+    uint16_t GetXTICount() const;
+    bool GetXTI(uint32_t index, uint16_t* supBook, uint16_t* firstSheet, uint16_t* lastSheet) const;
+    bool IsSupBookThis(uint16_t supBookIndex) const;
+    bool AnyNameFunctions() const { return m_bAnyNameFunctions; }
+    bool AnyExternalNameFunctions() const { return m_bAnyExternalNameFunctions; }
+
+    SharedExpression* FindSharedExpression(uint16_t row, uint16_t column) const;
+    // Copies length bytes of tokens from offset on; a span past the end of tokens is cut short.
+    void AddSharedExpression(uint16_t firstRow, uint16_t lastRow, uint8_t firstColumn, uint8_t lastColumn,
+                             const uint8_t* tokens, uint32_t tokensLength, uint32_t offset, uint16_t length,
+                             int32_t remainingUses);
+    void DeleteSharedExpression(SharedExpression* expression);
+
+    bool EncryptedFile() const { return !m_pEncryptionSalt.empty(); }
+
+    // The 56 colours of the default BIFF8 palette (indices 8 to 63), RGBA.
+    static const std::vector<uint32_t>* GetDefaultColorPalette();
+    static void CleanupDefaultColorPalette();
+    static std::vector<uint32_t>* get_pColaDefaultColorPalette();
+    static void set_pColaDefaultColorPalette(std::vector<uint32_t>* palette);
+
+    uint16_t m_wBIFFVersion = 0x0600;
+    Workbook* m_pWorkbook = nullptr;
+    uint16_t m_wCurrentWorksheetBIFFVersion = 0x0600;
+    uint32_t m_uiCurrentWorksheetIndex = 0;
+    Worksheet* m_pCurrentWorksheet = nullptr;
+    WorkbookUIInfo* m_pUIInfo = nullptr;
+    uint16_t m_wPrevRecordNumber = 0x0809;
+    bool m_b1904DateSystem = false;
+    std::vector<uint8_t> m_sst;
+    std::vector<uint32_t> m_pSSTLookupArray;  // empty until the first lookup
+    bool m_bSSTLookupBuilt = false;
+    uint32_t m_dwSSTLastEntryOffset = 0;
+    uint32_t m_uiSSTEntriesRead = 0;
+    std::vector<Ref<XFRecord>> m_pXFTable;
+    std::vector<Ref<XFExtRecord>> m_pXFExtTable;
+    std::vector<Ref<FormatRecord>> m_pFormatTable;  // null slots where no format has that index
+    std::vector<Ref<FontRecord>> m_pFontTable;      // slot 4 stays null
+    bool m_bHasColorPalette = false;
+    std::vector<uint8_t> m_pColorPalette;
+    bool m_bCurrentWorksheetFrozen = false;
+    std::vector<Ref<SharedExpression>> m_pSharedExpressions;
+    Ref<WorkbookStyles> m_pStyles;
+    std::vector<Ref<SupportingWorkbook>> m_pSupportingWorkbooks;
+    bool m_bHasExternSheet = false;
+    std::vector<uint8_t> m_pExternSheet;
+    std::vector<Ref<String>> m_pNames;
+    std::vector<Ref<String>> m_pExternalNames;
+    int32_t m_iNestedRecordLevel = 0;
+    std::vector<uint8_t> m_pEncryptionSalt;  // 16 bytes while a decryption or encryption is pending
+    std::vector<uint8_t> m_szTxO;
+    bool m_bTxOIsUnicode = false;
+    uint32_t m_uiTxOLength = 0;
+    bool m_bAnyNameFunctions = true;
+    bool m_bAnyExternalNameFunctions = true;
+    uint32_t m_uiNextSupbookIndex = 0;
+    uint32_t m_uiExtNameSupbookIndex = 0;
+    uint32_t m_uiReferenceSupbookIndex = 0;
+};
+
+}  // namespace tsr
