@@ -16,5 +16,9 @@ class Worksheet;
 
 namespace XLSReaderWriter {
 
+// Used by xlsread; defined by xlscrypt.
+bool HandleFilePass(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length, ErrorOb* error);
+bool DecryptXLS(MemoryInputStream* stream, XLSInfo* info);
+
 }  // namespace XLSReaderWriter
 }  // namespace tsr
