@@ -210,6 +210,7 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case 0x0204: ParseLabel(info, worksheet, body, length); break;
             case 0x0205: ParseBoolErr(info, worksheet, body, length); break;
             case 0x0208: ParseRow(info, worksheet, body, length); break;
+            case 0x0221: ParseArrayFormula(info, worksheet, body, length); break;
             case 0x0225: ParseDefaultRowHeight(info, worksheet, body, length); break;
             case 0x023E: ParseWindow2(info, worksheet, body, length); break;
             case 0x027E: ParseRKNumber(info, worksheet, body, length); break;
