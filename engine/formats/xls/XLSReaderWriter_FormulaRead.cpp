@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "engine/formats/xls/PtgMemArea.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
@@ -32,6 +33,8 @@ struct Undecodable {};
 
 // How deeply defined names and shared formulas may refer to further names while being decoded.
 constexpr int32_t kMaxNesting = 8;
+// How deeply operators and calls may nest in one formula.
+constexpr uint32_t kMaxFormulaDepth = 256;
 
 constexpr uint16_t kNamedFunctionNumber = 255;
 constexpr uint16_t kAddInSupBookMarker = 0x3A01;
@@ -236,6 +239,22 @@ private:
         }
     }
 
+    // Nesting of the nodes made so far: a formula nested deeper than any program writes is a
+    // hostile one, which would only exhaust the stack of whoever walks the tree later.
+    uint32_t NodeDepth(std::initializer_list<const Object*> operands) const {
+        uint32_t depth = 1;
+        for (const Object* operand : operands) {
+            auto found = m_depths.find(operand);
+            if (found != m_depths.end()) depth = std::max(depth, found->second + 1);
+        }
+        if (depth > kMaxFormulaDepth) throw Undecodable{};
+        return depth;
+    }
+    void PushNode(const Ref<Cell>& node, uint32_t depth) {
+        m_depths[node.get()] = depth;
+        m_stack->addObject(node);
+    }
+
     Ref<Cell> NewCell() { return Cell::cell(m_worksheet); }
     Ref<Cell> NewNumber(double value, int32_t displayType = 0) {
         Ref<Cell> cell = NewCell();
@@ -261,16 +280,18 @@ private:
     void HandlePTGBinaryOperator(int32_t kind) {
         Ref<CellBase> right = PopOperand();
         Ref<CellBase> left = PopOperand();
+        const uint32_t depth = NodeDepth({left.get(), right.get()});
         Ref<Cell> node = NewCell();
         node->SetEquationValue(std::move(left), kind, std::move(right));
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     void ConvertTopOfStackToUnaryOp(int32_t kind) {
         Ref<CellBase> operand = PopOperand();
+        const uint32_t depth = NodeDepth({operand.get()});
         Ref<Cell> node = NewCell();
         node->SetUnaryEquationValue(kind, std::move(operand));
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     // The model has no percent operator: a number folds into its hundredth (shown as a percentage,
@@ -286,9 +307,10 @@ private:
             }
             if (type == CellBase::CellTypeFormula && !cell->GetBracketed()) cell->SetBracketed(true);
         }
+        const uint32_t depth = NodeDepth({operand.get()});
         Ref<Cell> node = NewCell();
         node->SetEquationValue(std::move(operand), CalculatedCell::NodeDivide, NewNumber(100));
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     void HandlePTGParen() {
@@ -396,15 +418,17 @@ private:
         if (m_stack->count() < count) throw Undecodable{};
         const uint32_t first = m_stack->count() - count;
         Ref<MutableArray> arguments = MutableArray::create();
+        uint32_t depth = 1;
         for (uint32_t i = first; i < m_stack->count(); ++i) {
             Object* argument = m_stack->objectAtIndex(i);
             if (IsName(argument)) throw Undecodable{};
+            depth = std::max(depth, NodeDepth({argument}));
             arguments->addObject(Ref<Object>(argument));
         }
         m_stack->removeObjectsInRange(first, count);
         Ref<Cell> node = NewCell();
         node->SetFunctionValue(function, arguments.get());
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     // --- names -------------------------------------------------------------------------------------
@@ -638,6 +662,7 @@ private:
     MutableArray* m_extra;
     MutableArray* m_stack;
     int32_t m_nesting;
+    std::unordered_map<const Object*, uint32_t> m_depths;
     // Texts pushed for PtgName / PtgNameX tokens not yet taken by a call by name.
     std::vector<const Object*> m_names;
     int32_t m_pendingNames = 0;

@@ -381,6 +381,41 @@ TEST_F(XLSFormulaRead, SingleTokenAndArrayRecords) {
     XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), 15);
 }
 
+TEST_F(XLSFormulaRead, HostileTokenArrays) {
+    // Nesting deeper than any program writes is refused rather than built.
+    Bytes deep = Int(1);
+    for (int i = 0; i < 300; ++i) deep = deep + Op(0x13);
+    EXPECT_EQ(Decode(FormulaRecord(deep)), u"cached");
+    Bytes fine = Int(1);
+    for (int i = 0; i < 200; ++i) fine = fine + Op(0x13);
+    EXPECT_EQ(Decode(FormulaRecord(fine)).substr(0, 4), u"=---");
+
+    // Random token arrays and extra data: every record either decodes or keeps its cached value.
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    const uint8_t common[] = {0x01, 0x03, 0x11, 0x13, 0x14, 0x15, 0x16, 0x17, 0x19, 0x1E, 0x20, 0x41, 0x42,
+                              0x43, 0x44, 0x25, 0x26, 0x29, 0x2C, 0x2D, 0x39, 0x3A, 0x3B, 0x3C, 0x60};
+    for (int i = 0; i < 3000; ++i) {
+        Bytes tokens;
+        const int size = next() % 40;
+        for (int j = 0; j < size; ++j) tokens.push_back(next() % 3 == 0 ? common[next() % sizeof common] : next());
+        Bytes extra;
+        for (int j = next() % 24; j > 0; --j) extra.push_back(next() % 4 == 0 ? 0x01 : next());
+        Bytes record = FormulaRecord(tokens, extra);
+        XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        Ref<Cell> cell = sheets[0]->GetCell(1, 1);
+        ASSERT_TRUE(cell);
+        const bool cached = cell->GetCellType() == CellBase::CellTypeNumber && cell->GetNumber_() == kCached;
+        EXPECT_TRUE(cached || cell->GetCellType() == CellBase::CellTypeFormula) << i;
+        // Records shorter than their tokens say.
+        for (uint32_t cut : {3u, 21u, uint32_t(record.size() / 2)})
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), std::min(cut, uint32_t(record.size())));
+    }
+}
+
 TEST_F(XLSFormulaRead, OlderLayouts) {
     context->m_wBIFFVersion = 0x0500;
     context->m_wCurrentWorksheetBIFFVersion = 0x0500;
