@@ -176,9 +176,12 @@ public:
         return position - start - 1;
     }
 
-    bool m_hasCellPosition = false;
-    uint16_t m_cellRow = 0;
-    uint16_t m_cellColumn = 0;
+    // The cell the formula is read for: the cell a PtgExp token resolves its shared formula against.
+    void SetCell(uint16_t row, uint16_t column) {
+        m_hasCellPosition = true;
+        m_cellRow = row;
+        m_cellColumn = column;
+    }
 
 private:
     bool IsBiff5() const { return m_context->GetBiffVersion() < 0x0600; }
@@ -194,7 +197,13 @@ private:
             case 0x04: HandlePTGRef(position, false); break;
             case 0x05: HandlePTGArea(position, false); break;
             case 0x06: HandlePTGMemArea(position, token); break;
-            case 0x09:  // PtgMemFunc: the sub-expression that follows is decoded as it stands
+            // The memory tokens only say what their sub-expression came to when the file was
+            // saved; the sub-expression's tokens follow and are decoded as they stand.
+            case 0x07:  // PtgMemErr
+            case 0x08:  // PtgMemNoMem
+                m_reader.Skip(position, 6);
+                break;
+            case 0x09:  // PtgMemFunc
             case 0x0E:  // PtgMemAreaN
             case 0x0F:  // PtgMemNoMemN
                 m_reader.Skip(position, 2);
@@ -208,8 +217,6 @@ private:
             case 0x1B: HandlePTGArea3d(position); break;
             case 0x1C:
             case 0x1D: HandlePTGErr3d(position, (token & 0x1F) == 0x1D); break;
-            // PtgMemErr and PtgMemNoMem stand for a value that was never computed; the rest are not
-            // formula tokens at all.
             default: throw Undecodable{};
         }
     }
@@ -662,6 +669,9 @@ private:
     MutableArray* m_extra;
     MutableArray* m_stack;
     int32_t m_nesting;
+    bool m_hasCellPosition = false;
+    uint16_t m_cellRow = 0;
+    uint16_t m_cellColumn = 0;
     std::unordered_map<const Object*, uint32_t> m_depths;
     // Texts pushed for PtgName / PtgNameX tokens not yet taken by a call by name.
     std::vector<const Object*> m_names;
@@ -689,9 +699,7 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
     if (position > length || length - position < tokenLength) return nullptr;
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, body, end, 0, 0, extra.get(), stack.get(), 0);
-    decoder.m_hasCellPosition = true;
-    decoder.m_cellRow = row;
-    decoder.m_cellColumn = column;
+    decoder.SetCell(row, column);
     try {
         decoder.ParseTokens(position, end);
     } catch (const Undecodable&) {
@@ -727,9 +735,7 @@ Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const 
     Ref<MutableArray> stack = MutableArray::create();
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, bytes, end, baseRow, baseColumn, extra, stack.get(), 0);
-    decoder.m_hasCellPosition = true;
-    decoder.m_cellRow = baseRow;
-    decoder.m_cellColumn = baseColumn;
+    decoder.SetCell(baseRow, baseColumn);
     uint32_t next = position;
     try {
         decoder.ParseTokens(next, end);

@@ -191,6 +191,8 @@ TEST_F(XLSFormulaRead, FunctionsOfEachKind) {
          {}, u"=CHOOSE(A1,1,2)"},
         {"volatile attribute", Bytes{0x19, 0x01, 0, 0} + Func(63), {}, u"=RAND()"},
         {"sub-expression wrapper", Bytes{0x29} + W(7) + PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x11), {}, u"=A1:B1"},
+        {"sub-expression that was an error", Bytes{0x47, 0x17, 0, 0, 0} + W(5) + PRef(0, Col(0)) + FuncVar(1, 4), {},
+         u"=SUM(A1)"},
     };
     RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
 }
@@ -255,7 +257,7 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
         {"union", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x10), {}, u"cached"},
         {"data table", Bytes{0x02} + W(0) + W(0), {}, u"cached"},
         {"extended token", Bytes{0x18, 0x01}, {}, u"cached"},
-        {"uncomputed memory", Bytes{0x27} + Bytes(6, 0), {}, u"cached"},
+        {"uncomputed memory", Bytes{0x27} + Bytes(6, 0), {}, u"cached"},  // wraps nothing
         {"truncated reference", Bytes{0x44, 0x00, 0x00}, {}, u"cached"},
         {"truncated number", Bytes{0x1F, 0, 0, 0}, {}, u"cached"},
         {"text past the end", Bytes{0x17, 9, 0x00, 'a'}, {}, u"cached"},
