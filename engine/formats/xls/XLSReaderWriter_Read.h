@@ -30,6 +30,10 @@ Ref<Workbook> WorkbookFromXLSStream(MemoryInputStream* stream, ErrorOb* error, W
 // A new workbook with one empty sheet, ready to be saved as a binary workbook.
 Ref<Workbook> NewWorkbookForXLS();
 
+// Used by xlsctx; defined by xlsread.
+// The text of shared-string entry index of the context's table.
+Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index);
+
 // ---- the workbook stream --------------------------------------------------------------------------
 // The whole file (or the rest of the stream) as bytes, for a workbook stream stored bare; null
 // when there is nothing to read. length receives the file's (stream's) length in any case.
