@@ -84,13 +84,5 @@ uint32_t GetNamedFunctionPosition(int32_t function, bool* externalName);
 // (1-93) that carry the named functions; null past the end.
 Ref<String> GetNamedFunctionName(uint32_t position, bool externalName);
 
-// Used by xlsread; defined by xlsfdec.
-void ParseFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
-Ref<MutableArray> ParseExpression(XLSInfo* info, Worksheet* worksheet, const uint8_t* bytes, uint32_t length,
-                                  uint32_t& position, uint16_t tokenLength, uint16_t baseRow, uint16_t baseColumn,
-                                  MutableArray* extra);
-void SetupCellValueFromExpressionStack(XLSInfo* info, Worksheet* worksheet, MutableArray* stack, uint32_t row,
-                                       uint32_t column, bool keepFormat);
-
 }  // namespace XLSReaderWriter
 }  // namespace tsr

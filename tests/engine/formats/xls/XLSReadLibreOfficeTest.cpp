@@ -239,9 +239,7 @@ TEST(XLSReadLibreOffice, EverySheetEqualsLibreOfficesOwnCSV) {
     ErrorOb error;
     Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSFile(path.get(), &error, &ui);
     ASSERT_TRUE(wb);
-    // The error constant #DIV/0! of Numbers!C4 comes out of LibreOffice's own CSV as #N/A; the
-    // record in the file holds #DIV/0! (0x07), as xlrd and gnumeric read it.
-    ExpectSheetsEqual(wb.get(), "lo_mixed", {"Chart", "Numbers", "Text", "Layout"}, {{"Numbers", 4, 3, "#DIV/0!"}});
+    ExpectSheetsEqual(wb.get(), "lo_mixed", {"Chart", "Numbers", "Text", "Layout"});
     EXPECT_EQ(ui.m_uiSelectedTab, 3u);
 
     // What the CSV cannot show: merges, frozen panes and widths of the layout sheet.
