@@ -81,9 +81,5 @@ bool RecordToBeEncrypted(uint16_t recordNumber);
 // runs past the end is copied only as far as the bytes go.
 void CopyXLSDataToBuffer(const uint8_t* recordBytes, uint32_t length, const uint8_t* source, uint8_t* destination);
 
-// Used by xlsread; defined by xlscrypt.
-bool HandleFilePass(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length, ErrorOb* error);
-bool DecryptXLS(MemoryInputStream* stream, XLSInfo* info);
-
 }  // namespace XLSReaderWriter
 }  // namespace tsr

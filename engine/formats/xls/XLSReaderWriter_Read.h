@@ -30,10 +30,6 @@ Ref<Workbook> WorkbookFromXLSStream(MemoryInputStream* stream, ErrorOb* error, W
 // A new workbook with one empty sheet, ready to be saved as a binary workbook.
 Ref<Workbook> NewWorkbookForXLS();
 
-// Used by xlsctx; defined by xlsread.
-// The text of shared-string entry index of the context's table.
-Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index);
-
 // ---- the workbook stream --------------------------------------------------------------------------
 // The whole file (or the rest of the stream) as bytes, for a workbook stream stored bare; null
 // when there is nothing to read. length receives the file's (stream's) length in any case.
@@ -101,11 +97,6 @@ bool InterpretLabelSSTData(XLSInfo* info, Worksheet* worksheet, const uint8_t* b
 bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
-// The cached result of a FORMULA record: what the cell shows until (or unless) its tokens decode.
-// True when the result is a text that a following STRING record carries.
-bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
-bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
-                        uint32_t length);
 bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseDefaultColWidth(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
