@@ -1,6 +1,14 @@
 #pragma once
 // Names and external references of binary workbooks: SUPBOOK, EXTERNNAME, EXTERNSHEET and NAME.
+//
+// The writer emits the records that let formula tokens reach beyond their own sheet: the SUPBOOK
+// of this workbook, the NAME records of the future functions, and the add-in SUPBOOK with its
+// EXTERNNAME records, each set written whole when any of its functions is used. XTI entry i of
+// the EXTERNSHEET stands for worksheet i; with add-in functions one more entry, after the
+// worksheets' ones, leads to the add-in SUPBOOK, and the context's m_uiExtNameSupbookIndex names
+// it for the external-name tokens.
 #include <cstdint>
+#include <vector>
 
 #include "engine/formats/xls/XLSInfo.h"
 
@@ -15,6 +23,44 @@ class WorkbookUIInfo;
 class Worksheet;
 
 namespace XLSReaderWriter {
+
+constexpr uint16_t kRecordSupBook = 0x01AE;
+constexpr uint16_t kRecordExternName = 0x0023;
+constexpr uint16_t kRecordExternSheet = 0x0017;
+constexpr uint16_t kRecordName = 0x0018;
+constexpr uint16_t kRecordContinue = 0x003C;
+// The second field of a SUPBOOK: this workbook itself, or the add-in functions.
+constexpr uint16_t kSupBookSelf = 0x0401;
+constexpr uint16_t kSupBookAddIn = 0x3A01;
+// The sheet fields of an XTI entry that leads to a supporting workbook as a whole.
+constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
+// How many names each set holds.
+constexpr uint32_t kNameFunctionCount = 15;
+constexpr uint32_t kExternalNameFunctionCount = 93;
+
+// The SUPBOOK of this workbook: its sheet count and the self marker.
+bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook);
+// When the context's m_bAnyExternalNameFunctions is set: the add-in SUPBOOK and its 93 EXTERNNAME
+// records; true without writing otherwise.
+bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* workbook, const String* name);
+// The EXTERNSHEET body (count, then 6 bytes per entry) and its length through outLength. With
+// add-in functions the last entry leads to the add-in SUPBOOK, and the context learns its index.
+std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength);
+// The body of CreateExternSheet as one record, continued in CONTINUE records when a workbook has
+// more sheets than one record holds entries.
+bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+// When the context's m_bAnyNameFunctions is set: the fifteen NAME records of the future functions;
+// true without writing otherwise.
+bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
+// A hidden function NAME whose formula is the error constant "#NAME?".
+bool WriteName(BaseBinaryOutputStream* stream, const String* name);
+
+// Every function identifier used anywhere in the workbook's formulas, nested calls included,
+// each once, in order of first use. The flags that decide whether the NAME and EXTERNNAME records
+// are written must come from this whole-tree list: a call nested below the top of a formula
+// (=1+IFERROR(A1,0)) needs its record as much as one at the top.
+std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook);
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr
