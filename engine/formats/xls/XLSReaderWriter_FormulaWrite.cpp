@@ -589,7 +589,7 @@ bool WriteArrayExtraData(BaseBinaryOutputStream* stream, const std::vector<Ref<C
 // --- the FORMULA record -----------------------------------------------------------------------------
 
 bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
-                         uint32_t column, Cell* cell, const WorkbookStyle* cookie) {
+                         uint32_t column, Cell* cell, WorkbookStyle* cookie) {
     if (!stream || !cell || row > kLastFileRow || column > kLastFileColumn) return false;
     std::vector<uint8_t> tokens;
     std::vector<Ref<CellArray>> extra;

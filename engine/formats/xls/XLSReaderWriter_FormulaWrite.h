@@ -77,7 +77,7 @@ constexpr uint32_t kMaxFormulaEncodingDepth = 2048;
 // value survives. The position must lie within the format's 65,536 rows and 256 columns; false
 // when it does not, or when a write fails.
 bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
-                         uint32_t column, Cell* cell, const WorkbookStyle* cookie);
+                         uint32_t column, Cell* cell, WorkbookStyle* cookie);
 
 // The encoders append to buffer and collect array constants in extra. Each answers false when the
 // formula cannot be expressed in the format (nested too deeply, an array constant too large, a

@@ -50,6 +50,17 @@ void AddFunction(std::vector<int32_t>& list, int32_t function) {
     if (std::find(list.begin(), list.end(), function) == list.end()) list.push_back(function);
 }
 
+// Whether a formula anywhere in the workbook, nested calls included, calls a function written
+// through a NAME record (external clear) or an EXTERNNAME record (external set).
+bool UsesNamedFunctions(Workbook* workbook, bool external) {
+    for (int32_t function : GetFormulaFunctionsUsed(workbook)) {
+        if (GetFunctionIndex(function) != 255) continue;
+        bool isExternal = false;
+        if (GetNamedFunctionPosition(function, &isExternal) != 0 && isExternal == external) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook) {
@@ -58,7 +69,11 @@ bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook) {
 }
 
 bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook) {
-    if (!info || !info->m_bAnyExternalNameFunctions) return true;
+    if (!info) return true;
+    // A flag gathered from the tops of the formulas alone misses =1+EDATE(A1,1); the records
+    // must be there for every token that will point at them.
+    if (!info->m_bAnyExternalNameFunctions) info->m_bAnyExternalNameFunctions = UsesNamedFunctions(workbook, true);
+    if (!info->m_bAnyExternalNameFunctions) return true;
     if (!WriteSupBookRecord(stream, 1, kSupBookAddIn)) return false;
     for (uint32_t position = 1; position <= kExternalNameFunctionCount; ++position) {
         Ref<String> name = GetNamedFunctionName(position, true);
@@ -122,8 +137,10 @@ bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* w
     return true;
 }
 
-bool WriteNames(BaseBinaryOutputStream* stream, Workbook* /*workbook*/, XLSInfo* info) {
-    if (!info || !info->m_bAnyNameFunctions) return true;
+bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
+    if (!info) return true;
+    if (!info->m_bAnyNameFunctions) info->m_bAnyNameFunctions = UsesNamedFunctions(workbook, false);
+    if (!info->m_bAnyNameFunctions) return true;
     for (uint32_t position = 1; position <= kNameFunctionCount; ++position) {
         Ref<String> name = GetNamedFunctionName(position, false);
         if (!name) return false;

@@ -40,8 +40,9 @@ constexpr uint32_t kExternalNameFunctionCount = 93;
 
 // The SUPBOOK of this workbook: its sheet count and the self marker.
 bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook);
-// When the context's m_bAnyExternalNameFunctions is set: the add-in SUPBOOK and its 93 EXTERNNAME
-// records; true without writing otherwise.
+// When the context's m_bAnyExternalNameFunctions is set, or a formula anywhere in the workbook
+// (nested calls included) calls an add-in function, in which case the flag is set: the add-in
+// SUPBOOK and its 93 EXTERNNAME records; true without writing otherwise.
 bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
 bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* workbook, const String* name);
 // The EXTERNSHEET body (count, then 6 bytes per entry) and its length through outLength. With
@@ -50,8 +51,9 @@ std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16
 // The body of CreateExternSheet as one record, continued in CONTINUE records when a workbook has
 // more sheets than one record holds entries.
 bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
-// When the context's m_bAnyNameFunctions is set: the fifteen NAME records of the future functions;
-// true without writing otherwise.
+// When the context's m_bAnyNameFunctions is set, or a formula anywhere in the workbook calls a
+// future function, in which case the flag is set: the fifteen NAME records of the future
+// functions; true without writing otherwise.
 bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
 // A hidden function NAME whose formula is the error constant "#NAME?".
 bool WriteName(BaseBinaryOutputStream* stream, const String* name);

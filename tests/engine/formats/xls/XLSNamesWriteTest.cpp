@@ -140,6 +140,29 @@ TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
     }
 }
 
+TEST_F(XLSNamesWriteTest, ACallNestedInAFormulaBringsItsRecords) {
+    // Flags gathered from the tops of the formulas only would say no; the writers look deeper.
+    AddSheets(1);
+    WorksheetError error;
+    book->FindWorksheetByIndex(0)->SetCellValue(0, 0, u"=1+IFERROR(A2,0)"_s.get(), &error);
+    book->FindWorksheetByIndex(0)->SetCellValue(0, 1, u"=2*EDATE(A3,1)"_s.get(), &error);
+    info->m_bAnyNameFunctions = false;
+    info->m_bAnyExternalNameFunctions = false;
+    MemoryOutputStream names;
+    ASSERT_TRUE(XLSReaderWriter::WriteNames(&names, book.get(), info.get()));
+    EXPECT_EQ(SplitRecords(Written(names)).size(), 15u);
+    EXPECT_TRUE(info->m_bAnyNameFunctions);
+    MemoryOutputStream external;
+    ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&external, info.get(), book.get()));
+    EXPECT_EQ(SplitRecords(Written(external)).size(), 94u);
+    EXPECT_TRUE(info->m_bAnyExternalNameFunctions);
+    // And the external sheets then carry the add-in entry the tokens point at.
+    uint16_t length = 0;
+    EXPECT_EQ(Bytes(XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length)),
+              Bytes(Hex("02 00  00 00 00 00 00 00  01 00 FE FF FE FF")));
+    EXPECT_EQ(info->m_uiExtNameSupbookIndex, 1u);
+}
+
 TEST_F(XLSNamesWriteTest, AddInNamesFollowTheirSupBook) {
     info->m_bAnyExternalNameFunctions = false;
     MemoryOutputStream none;
