@@ -24,6 +24,48 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
+// Token bytes the encoder writes.
+constexpr uint8_t kPtgAdd = 0x03;
+constexpr uint8_t kPtgSub = 0x04;
+constexpr uint8_t kPtgMul = 0x05;
+constexpr uint8_t kPtgDiv = 0x06;
+constexpr uint8_t kPtgPower = 0x07;
+constexpr uint8_t kPtgConcat = 0x08;
+constexpr uint8_t kPtgLt = 0x09;
+constexpr uint8_t kPtgLe = 0x0A;
+constexpr uint8_t kPtgEq = 0x0B;
+constexpr uint8_t kPtgGe = 0x0C;
+constexpr uint8_t kPtgGt = 0x0D;
+constexpr uint8_t kPtgNe = 0x0E;
+constexpr uint8_t kPtgUplus = 0x12;
+constexpr uint8_t kPtgUminus = 0x13;
+constexpr uint8_t kPtgPercent = 0x14;
+constexpr uint8_t kPtgParen = 0x15;
+constexpr uint8_t kPtgMissArg = 0x16;
+constexpr uint8_t kPtgStr = 0x17;
+constexpr uint8_t kPtgErr = 0x1C;
+constexpr uint8_t kPtgBool = 0x1D;
+constexpr uint8_t kPtgNum = 0x1F;
+constexpr uint8_t kPtgFuncVar = 0x22;
+constexpr uint8_t kPtgArea = 0x25;
+constexpr uint8_t kPtgAreaErr = 0x2B;
+constexpr uint8_t kPtgArea3d = 0x3B;
+constexpr uint8_t kPtgAreaErr3d = 0x3D;
+constexpr uint8_t kPtgArrayValue = 0x40;
+constexpr uint8_t kPtgName = 0x43;
+constexpr uint8_t kPtgRef = 0x44;
+constexpr uint8_t kPtgRefErr = 0x4A;
+constexpr uint8_t kPtgNameX = 0x59;
+constexpr uint8_t kPtgRef3d = 0x5A;
+constexpr uint8_t kPtgRefErr3d = 0x5C;
+constexpr uint8_t kPtgArrayArray = 0x60;
+
+// A string constant holds at most this many characters; a longer text constant is written as
+// several constants joined by concatenation, so no character is lost.
+constexpr uint32_t kMaxPtgStrLength = 255;
+// Formula trees nested deeper than this are not encoded (the cell keeps its cached result).
+constexpr uint32_t kMaxFormulaEncodingDepth = 2048;
+
 constexpr uint16_t kRecordFormula = 0x0006;
 // What a FORMULA record holds in front of the token array.
 constexpr uint32_t kFormulaHeaderLength = 22;
@@ -282,23 +324,25 @@ CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t co
     Ref<MutableArray> stack = MutableArray::create();
     WorksheetError error;
     const int32_t type = cell->GetBaseType(stack.get(), &error);
-    if (error.HasError()) {
+    // The number of the result, and the error that asking for it raises.
+    WorksheetError numberError;
+    auto number = [&]() {
+        return cell->GetNumberValue(MutableArray::create().get(), row, column, false, &numberError);
+    };
+    auto setError = [&](int32_t errorType) {
         result.kind = CellBase::CellTypeError;
-        result.errorCode = CachedErrorCode(error.GetErrorType());
+        result.errorCode = CachedErrorCode(errorType);
+    };
+    if (error.HasError()) {
+        setError(error.GetErrorType());
     } else {
         switch (type) {
             case CellBase::CellTypeNumber:
-            case CellBase::CellTypeDateTime: {
-                WorksheetError numberError;
-                result.number = cell->GetNumberValue(MutableArray::create().get(), row, column, false, &numberError);
-                if (numberError.HasError()) {
-                    result.kind = CellBase::CellTypeError;
-                    result.errorCode = CachedErrorCode(numberError.GetErrorType());
-                } else {
-                    result.kind = CellBase::CellTypeNumber;
-                }
+            case CellBase::CellTypeDateTime:
+                result.number = number();
+                if (numberError.HasError()) setError(numberError.GetErrorType());
+                else result.kind = CellBase::CellTypeNumber;
                 break;
-            }
             case CellBase::CellTypeEmpty:
                 result.kind = CellBase::CellTypeNumber;
                 result.number = 0.0;
@@ -311,14 +355,18 @@ CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t co
             }
             case CellBase::CellTypeError: {
                 // An error value that is the result itself (=#N/A): its code is its number.
-                WorksheetError numberError;
-                const double code =
-                    cell->GetNumberValue(MutableArray::create().get(), row, column, false, &numberError);
+                const double code = number();
                 result.kind = CellBase::CellTypeError;
                 result.errorCode = numberError.HasError() ? CachedErrorCode(numberError.GetErrorType())
                                                           : GetErrorConstantBiffValue(SaturatingCast<int32_t>(code));
                 break;
             }
+            case CellBase::BaseTypeUnset:
+                // No kind of value: an error, which the value itself names (a function without an
+                // implementation answers "#NAME?").
+                number();
+                setError(numberError.HasError() ? numberError.GetErrorType() : WorksheetError::ErrorValue);
+                break;
             case CellBase::CellTypeText:
                 result.kind = CellBase::CellTypeText;
                 result.text = worksheet ? worksheet->GetCellValue(column, row) : nullptr;

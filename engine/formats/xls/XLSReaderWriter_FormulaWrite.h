@@ -28,48 +28,6 @@ class Worksheet;
 
 namespace XLSReaderWriter {
 
-// Token bytes the encoder writes.
-constexpr uint8_t kPtgAdd = 0x03;
-constexpr uint8_t kPtgSub = 0x04;
-constexpr uint8_t kPtgMul = 0x05;
-constexpr uint8_t kPtgDiv = 0x06;
-constexpr uint8_t kPtgPower = 0x07;
-constexpr uint8_t kPtgConcat = 0x08;
-constexpr uint8_t kPtgLt = 0x09;
-constexpr uint8_t kPtgLe = 0x0A;
-constexpr uint8_t kPtgEq = 0x0B;
-constexpr uint8_t kPtgGe = 0x0C;
-constexpr uint8_t kPtgGt = 0x0D;
-constexpr uint8_t kPtgNe = 0x0E;
-constexpr uint8_t kPtgUplus = 0x12;
-constexpr uint8_t kPtgUminus = 0x13;
-constexpr uint8_t kPtgPercent = 0x14;
-constexpr uint8_t kPtgParen = 0x15;
-constexpr uint8_t kPtgMissArg = 0x16;
-constexpr uint8_t kPtgStr = 0x17;
-constexpr uint8_t kPtgErr = 0x1C;
-constexpr uint8_t kPtgBool = 0x1D;
-constexpr uint8_t kPtgNum = 0x1F;
-constexpr uint8_t kPtgFuncVar = 0x22;
-constexpr uint8_t kPtgArea = 0x25;
-constexpr uint8_t kPtgAreaErr = 0x2B;
-constexpr uint8_t kPtgArea3d = 0x3B;
-constexpr uint8_t kPtgAreaErr3d = 0x3D;
-constexpr uint8_t kPtgArrayValue = 0x40;
-constexpr uint8_t kPtgName = 0x43;
-constexpr uint8_t kPtgRef = 0x44;
-constexpr uint8_t kPtgRefErr = 0x4A;
-constexpr uint8_t kPtgNameX = 0x59;
-constexpr uint8_t kPtgRef3d = 0x5A;
-constexpr uint8_t kPtgRefErr3d = 0x5C;
-constexpr uint8_t kPtgArrayArray = 0x60;
-
-// A string constant holds at most this many characters; a longer text constant is written as
-// several constants joined by concatenation, so no character is lost.
-constexpr uint32_t kMaxPtgStrLength = 255;
-// Formula trees nested deeper than this are not encoded (the cell keeps its cached result).
-constexpr uint32_t kMaxFormulaEncodingDepth = 2048;
-
 // Writes the FORMULA record of a formula cell at (row, column) of the worksheet, the cached result
 // from the cell's current value, the extra data of its array constants, and a STRING record after
 // it when the result is text. A formula whose tokens do not fit a record (too long, too deep, an

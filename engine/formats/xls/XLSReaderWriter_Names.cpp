@@ -15,6 +15,20 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
+constexpr uint16_t kRecordSupBook = 0x01AE;
+constexpr uint16_t kRecordExternName = 0x0023;
+constexpr uint16_t kRecordExternSheet = 0x0017;
+constexpr uint16_t kRecordName = 0x0018;
+constexpr uint16_t kRecordContinue = 0x003C;
+// The second field of a SUPBOOK: this workbook itself, or the add-in functions.
+constexpr uint16_t kSupBookSelf = 0x0401;
+constexpr uint16_t kSupBookAddIn = 0x3A01;
+// The sheet fields of an XTI entry that leads to a supporting workbook as a whole.
+constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
+// How many names each set holds.
+constexpr uint32_t kNameFunctionCount = 15;
+constexpr uint32_t kExternalNameFunctionCount = 93;
+
 // The largest record body a BIFF8 reader accepts; longer bodies go on in CONTINUE records.
 constexpr uint32_t kMaxRecordBody = 8224;
 constexpr uint32_t kXTIEntryLength = 6;

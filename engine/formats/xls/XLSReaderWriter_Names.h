@@ -24,20 +24,6 @@ class Worksheet;
 
 namespace XLSReaderWriter {
 
-constexpr uint16_t kRecordSupBook = 0x01AE;
-constexpr uint16_t kRecordExternName = 0x0023;
-constexpr uint16_t kRecordExternSheet = 0x0017;
-constexpr uint16_t kRecordName = 0x0018;
-constexpr uint16_t kRecordContinue = 0x003C;
-// The second field of a SUPBOOK: this workbook itself, or the add-in functions.
-constexpr uint16_t kSupBookSelf = 0x0401;
-constexpr uint16_t kSupBookAddIn = 0x3A01;
-// The sheet fields of an XTI entry that leads to a supporting workbook as a whole.
-constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
-// How many names each set holds.
-constexpr uint32_t kNameFunctionCount = 15;
-constexpr uint32_t kExternalNameFunctionCount = 93;
-
 // The SUPBOOK of this workbook: its sheet count and the self marker.
 bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook);
 // When the context's m_bAnyExternalNameFunctions is set, or a formula anywhere in the workbook

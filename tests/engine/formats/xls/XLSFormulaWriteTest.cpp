@@ -311,6 +311,21 @@ TEST_F(XLSFormulaWriteTest, AnErrorResultWithoutAFileCodeStillCachesAValidCode) 
     EXPECT_EQ(record[13], 0x00);
 }
 
+TEST_F(XLSFormulaWriteTest, AResultOfNoKindIsCachedAsTheErrorItRaises) {
+    // A call of a function nobody computes has no kind of value; asking for it gives "#NAME?".
+    Ref<MutableArray> arguments = MutableArray::create();
+    arguments->addObject(Num(1));
+    Ref<Cell> cell = Cell::cell(sheet1.get());
+    cell->SetFunctionValue(987654, arguments);
+    sheet1->SetCell(0, 0, cell.get());
+    MemoryOutputStream out;
+    ASSERT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), 0, 0, cell.get(), nullptr));
+    std::vector<uint8_t> record = testing::Written(out);
+    ASSERT_EQ(record.size(), 4u + 22u + 2u);
+    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.begin() + 10, record.begin() + 18)),
+              Bytes(Hex("02 00 1D 00 00 00 FF FF")));
+}
+
 TEST_F(XLSFormulaWriteTest, ArrayDataFollowsTheTokensAndCountsInTheLength) {
     std::vector<uint8_t> record = WriteRecordFor(u"=SUM({1,2})", 0, 0);
     const std::vector<uint8_t> extra = Hex("01 00 00  01" + kOne + "01" + kTwo);
