@@ -6,6 +6,8 @@
 
 namespace tsr {
 
+class MemoryOutputStream;
+
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class ErrorOb;
@@ -15,6 +17,11 @@ class WorkbookUIInfo;
 class Worksheet;
 
 namespace XLSReaderWriter {
+
+// Used by xlswrite; defined by xlscrypt.
+// Encrypts every byte written so far in place, with the salt of the context's FILEPASS.
+bool EncryptXLS(MemoryOutputStream* stream, XLSInfo* info);
+
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr

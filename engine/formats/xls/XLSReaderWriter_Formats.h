@@ -7,9 +7,23 @@
 
 namespace tsr {
 
+class BaseBinaryOutputStream;
+class Workbook;
+class XLSInfo;
+
 class CellFormat;
 
 namespace XLSReaderWriter {
+
+// Used by xlswrite; defined by xlsfmt.
+void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info);
+bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
+bool WriteStandardFormats(BaseBinaryOutputStream* stream, XLSInfo* info);
+bool WriteCustomFormats(BaseBinaryOutputStream* stream, XLSInfo* info);
+bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+bool WriteBuiltInStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, uint8_t styleNumber, uint8_t level);
+bool WriteCustomColorPalette(BaseBinaryOutputStream* stream, XLSInfo* info);
+
 
 // Sets the number settings of the format from a number-format string ("0.00", "#,##0;[Red](#,##0)",
 // "dd/mm/yyyy", ...), each through CellFormat::SetFormatValue.

@@ -6,6 +6,9 @@
 
 namespace tsr {
 
+class Cell;
+class WorkbookStyle;
+
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class ErrorOb;
@@ -15,6 +18,12 @@ class WorkbookUIInfo;
 class Worksheet;
 
 namespace XLSReaderWriter {
+
+// Used by xlswrite; defined by xlsfenc.
+// The FORMULA record of a formula cell and, when its result is text, the STRING after it.
+bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
+                         uint32_t column, Cell* cell, WorkbookStyle* cookie);
+
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr

@@ -16,5 +16,12 @@ class Worksheet;
 
 namespace XLSReaderWriter {
 
+// Used by xlswrite; defined by xlsfenc.
+bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
+bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook);
+bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+
+
 }  // namespace XLSReaderWriter
 }  // namespace tsr

@@ -16,6 +16,11 @@ class Worksheet;
 
 namespace XLSReaderWriter {
 
+// Used by xlswrite; defined by xlsread.
+bool NumFitsIntoRk(double number);
+uint32_t RkFromNum(double number);
+
+
 // The read entry points. Each returns the workbook (owned by the caller) or null; a password
 // problem puts its code (0x8000 needed, 0x8001 unknown scheme, 0x8002 wrong, 0x8003 unsupported)
 // into error. They never throw.
