@@ -103,7 +103,10 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
            WriteWordRecord(stream, 0x0083, 0) && WriteWordRecord(stream, 0x0084, 0) && WriteSetup(stream) &&
            WriteDefaultColWidth(stream, worksheet, positions[0]) && WriteColumnsInfo(stream, worksheet, forGoogle) &&
            WriteDimensions(stream, info) && WriteCellTable(stream, info, positions) &&
-           WriteWindow2(stream, info, sheetIndex) && WritePane(stream, info) && WriteSelection(stream, info) &&
+           WriteWindow2(stream, info, sheetIndex) &&
+           // A PANE without frozen panes declares an empty split window, which readers take for a
+           // split they cannot show; only frozen sheets get one.
+           (!info->m_bCurrentWorksheetFrozen || WritePane(stream, info)) && WriteSelection(stream, info) &&
            WriteMergeCells(stream, info) && WritePhoneticPR(stream) && WriteEmptyRecord(stream, 0x000A);
 }
 

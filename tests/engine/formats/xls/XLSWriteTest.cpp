@@ -201,9 +201,7 @@ TEST(XLSWriteSheet, EmptySheetHasNoRowsAndASmallIndex) {
     EXPECT_EQ(DWord(index[0]->data, 8), 0u);
     EXPECT_TRUE(OfType(sheet, 0x0208).empty());
     EXPECT_TRUE(OfType(sheet, 0x00D7).empty());
-    const auto pane = OfType(sheet, 0x0041);
-    ASSERT_EQ(pane.size(), 1u);
-    EXPECT_EQ(pane[0]->data, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 3, 0}));
+    EXPECT_TRUE(OfType(sheet, 0x0041).empty());
 }
 
 TEST(XLSWriteSheet, ThirtyThreeRowsMakeTwoBlocks) {
