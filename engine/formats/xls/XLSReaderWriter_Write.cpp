@@ -510,7 +510,11 @@ bool SetupSheetPositions(BaseBinaryOutputStream* stream, const std::vector<uint3
 bool PadStream(BaseBinaryOutputStream* stream) {
     const uint32_t position = stream->GetPosition();
     if (position % 4096 == 0) return true;
-    return WriteZeros(stream, 4096 - position % 4096);
+    // The zeros are framed as one record of type 0, so that a reader walking the stream record
+    // by record up to its end (as decryption tools do) meets no cut-off header.
+    uint32_t gap = 4096 - position % 4096;
+    if (gap < 4) gap += 4096;
+    return WriteHeaderOf(stream, 0, uint16_t(gap - 4)) && WriteZeros(stream, gap - 4);
 }
 
 }  // namespace XLSReaderWriter

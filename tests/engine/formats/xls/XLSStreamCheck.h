@@ -21,14 +21,14 @@ inline uint32_t DWord(const std::vector<uint8_t>& d, size_t at) {
     return at + 4 <= d.size() ? uint32_t(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24) : 0;
 }
 
-// The records up to the end or up to trailing zero padding.
+// The records up to the end or up to the padding record (type 0) after the last EOF.
 inline std::vector<Record> Records(const std::vector<uint8_t>& stream, std::vector<std::string>* problems = nullptr) {
     std::vector<Record> records;
     size_t at = 0;
     while (at + 4 <= stream.size()) {
         const uint16_t type = Word(stream, at);
         const uint16_t length = Word(stream, at + 2);
-        if (type == 0 && length == 0) break;  // padding
+        if (type == 0) break;  // the padding after the last EOF
         if (at + 4 + length > stream.size()) {
             if (problems) problems->push_back("record at " + std::to_string(at) + " runs past the end");
             break;

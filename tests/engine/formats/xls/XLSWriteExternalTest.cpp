@@ -173,5 +173,32 @@ TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
     EXPECT_NE(second.find("1000000"), std::string::npos) << second;
 }
 
+TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
+    if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const std::string locked = (m_dir / "locked.xls").string();
+    const std::string opened = (m_dir / "opened.xls").string();
+    Ref<Workbook> book = SampleBook();
+    auto options = make<WorkbookUIInfo>();
+    options->m_psPassword = u"s\u00E9cret"_s;
+    ErrorOb error;
+    ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(locked).get(), &error, options.get()));
+    const std::string fixtures = std::string(TSR_FIXTURES_DIR) + "/xls/xlswrite/";
+    const ToolRun wrong = Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' nope");
+    if (wrong.status == 3) GTEST_SKIP() << "msoffcrypto-tool is not installed";
+    EXPECT_NE(wrong.status, 0) << "a wrong password opened the file";
+    const ToolRun right =
+        Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' 's\xC3\xA9" "cret'");
+    ASSERT_EQ(right.status, 0) << right.output;
+    const ToolRun dump = Shell("/usr/bin/python3 '" + fixtures + "xlrd_dump.py' '" + opened + "'");
+    if (dump.status == 3) GTEST_SKIP() << "xlrd is not installed";
+    ASSERT_EQ(dump.status, 0) << dump.output;
+    EXPECT_NE(dump.output.find("cell 1 0 text apples"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("cell 40 1 number -3.25"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("sheets Data|Mehr \xC3\x9C"
+                               "bersicht"),
+              std::string::npos)
+        << dump.output;
+}
+
 }  // namespace
 }  // namespace tsr

@@ -187,6 +187,27 @@ TEST(XLSWriteGlobals, PasswordlessSavesCarryNoFilePass) {
     EXPECT_TRUE(OfType(records, 0x002F).empty());
 }
 
+TEST(XLSWriteGlobals, EverySaveWithAPasswordDrawsAFreshSalt) {
+    Ref<Workbook> book = NewBook({u"One"});
+    Type(book->FindWorksheetByIndex(0), 0, 0, u"hidden");
+    auto options = make<WorkbookUIInfo>();
+    options->m_psPassword = u"pw"_s;
+    std::vector<std::vector<uint8_t>> salts;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<uint8_t> stream = SaveToStream(book.get(), options.get());
+        const std::vector<Record> records = xlstest::Records(stream);
+        ASSERT_GE(records.size(), 2u);
+        ASSERT_EQ(records[1].type, 0x002F);
+        ASSERT_EQ(records[1].data.size(), 54u);
+        EXPECT_EQ(Word(records[1].data, 0), 1);
+        salts.emplace_back(records[1].data.begin() + 6, records[1].data.begin() + 22);
+        // Record bodies after FILEPASS are no longer plain: the SST text is not in the clear.
+        const std::string text(stream.begin(), stream.end());
+        EXPECT_EQ(text.find(std::string("h\0i\0d\0d\0e\0n", 11)), std::string::npos);
+    }
+    EXPECT_NE(salts[0], salts[1]);
+}
+
 // ---- worksheets
 
 TEST(XLSWriteSheet, EmptySheetHasNoRowsAndASmallIndex) {
