@@ -79,6 +79,7 @@ Ref<Workbook> SampleBook() {
     data->SetColWidths(0, 1, 200);
     data->DoSetFrozenState(1, 0, 0, 0, true);
     Type(more, 0, 0, u"only");
+    Type(more, 1, 0, u"2020-01-05");
     Type(more, 2, 3, u"1000000");
     return book;
 }
@@ -129,6 +130,9 @@ TEST_F(XLSWriteExternal, XlrdReadsValuesTypesMergesWidthsAndNames) {
         "cell 3 2 number 1000000.0 fmt=General",
     };
     for (const char* line : expected) EXPECT_TRUE(lines.count(line)) << "missing: " << line << "\n" << run.output;
+    // Dates go out as 1900-based serial numbers.
+    EXPECT_NE(run.output.find("cell 0 1 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" 43835.0 "), std::string::npos) << run.output;
     // Column A is 20 characters wide: 20 × 256 in the file's units.
     EXPECT_TRUE(lines.count("colwidth 0 5120 ")) << run.output;
 }
