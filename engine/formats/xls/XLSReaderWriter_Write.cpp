@@ -30,8 +30,8 @@ constexpr uint16_t kRecordSST = 0x00FC;
 constexpr uint32_t kInitialStreamCapacity = 10240;
 // The shared strings fill a record up to one byte less than the format allows, so that a
 // continued entry's option byte still fits.
-constexpr uint32_t kSSTRecordRoom = kMaxRecordData - 1;
-constexpr uint32_t kSSTSplitLimit = kMaxRecordData - 2;
+constexpr uint32_t kSSTRecordRoom = kMaxXLSRecordData - 1;
+constexpr uint32_t kSSTSplitLimit = kMaxXLSRecordData - 2;
 constexpr uint32_t kSSTMinimumRoom = 9;
 
 void SetReason(ErrorOb* error, const std::string& reason) {
@@ -326,7 +326,7 @@ bool WriteWriteAccess(BaseBinaryOutputStream* stream, const String* userName) {
 bool WriteTabID(BaseBinaryOutputStream* stream, Workbook* workbook) {
     // More sheets than one record holds go on in CONTINUE records.
     const uint32_t sheets = workbook->GetWorksheetCount();
-    const uint32_t perRecord = kMaxRecordData / 2;
+    const uint32_t perRecord = kMaxXLSRecordData / 2;
     uint32_t done = 0;
     uint16_t type = 0x013D;
     do {

@@ -29,8 +29,8 @@ bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, Err
                          WorkbookUIInfo* uiInfo);
 Ref<MutableData> WorkbookToXLSData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
 
-// The limits of the format. A record holds at most kMaxRecordData bytes after its header.
-constexpr uint32_t kMaxRecordData = 8224;
+// The limits of the format. A record holds at most kMaxXLSRecordData bytes after its header.
+constexpr uint32_t kMaxXLSRecordData = 8224;
 constexpr uint32_t kMaxXLSRows = 65536;
 constexpr uint32_t kMaxXLSCols = 256;
 constexpr uint32_t kMaxXLSCellText = 32767;

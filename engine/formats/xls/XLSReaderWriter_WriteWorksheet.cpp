@@ -254,7 +254,7 @@ bool WriteLabel(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, c
                 const WorkbookStyle* cookie) {
     // A LABEL cannot be continued: the text is cut to what one record holds.
     const bool sixteenBit = StringIsUnicode(text);
-    const uint32_t room = (kMaxRecordData - 9) / (sixteenBit ? 2 : 1);
+    const uint32_t room = (kMaxXLSRecordData - 9) / (sixteenBit ? 2 : 1);
     Ref<String> clamped = ClampText(text, std::min(room, kMaxXLSCellText));
     const uint16_t length = uint16_t(8 + GetUnicodeStringLengthEx(clamped.get(), sixteenBit));
     return WriteCellHeader(stream, 0x0204, length, row, column, XFIndexOfCookie(cookie)) &&
@@ -298,7 +298,7 @@ bool WriteString(BaseBinaryOutputStream* stream, const String* text) {
     const uint32_t total = uint32_t(units.size());
     // The first record holds the count, the option byte and what characters fit; each CONTINUE
     // starts again with the option byte.
-    uint32_t done = std::min(total, (kMaxRecordData - 3) / width);
+    uint32_t done = std::min(total, (kMaxXLSRecordData - 3) / width);
     auto writeUnits = [&](uint32_t from, uint32_t count) {
         Ref<String> part = make<String>(units.substr(from, count));
         return WriteUnicodeStringEx(stream, part.get(), sixteenBit);
@@ -307,7 +307,7 @@ bool WriteString(BaseBinaryOutputStream* stream, const String* text) {
         !RirizoReruzu::WriteWord(stream, uint16_t(total)) || !writeUnits(0, done))
         return false;
     while (done < total) {
-        const uint32_t count = std::min(total - done, (kMaxRecordData - 1) / width);
+        const uint32_t count = std::min(total - done, (kMaxXLSRecordData - 1) / width);
         if (!WriteHeaderOf(stream, kRecordContinue, uint16_t(1 + count * width)) || !writeUnits(done, count))
             return false;
         done += count;

@@ -370,6 +370,33 @@ TEST(XLSWriteSheet, LongFormulaTextGoesIntoContinuedString) {
     EXPECT_EQ(back, text);
 }
 
+TEST(XLSWriteSheet, BusyWorkbookPassesTheStructureCheck) {
+    Ref<Workbook> book = NewBook({u"A", u"B", u"C"});
+    for (uint32_t i = 0; i < 3; ++i) {
+        Worksheet* sheet = book->FindWorksheetByIndex(i);
+        for (uint32_t r = 0; r < 150; r += 1 + i) {
+            for (uint32_t c = 0; c < 12; c += 1 + (r % 3)) {
+                if ((r + c) % 4 == 0) {
+                    std::u16string text(1 + (r * 31 + c * 7) % 900, char16_t(u'a' + c));
+                    if (c % 5 == 0) text += u"\u0100";
+                    WorksheetError error;
+                    sheet->SetCellValue(c, r, make<String>(text).get(), &error);
+                } else {
+                    Type(sheet, c, r, (r + c) % 4 == 1 ? u"-17" : u"3.75");
+                }
+            }
+        }
+        sheet->SetRowHeights(5, 3, 33);
+        sheet->MergeCells(20, 2, 2, 3);
+    }
+    const std::vector<uint8_t> stream = SaveToStream(book.get());
+    ASSERT_FALSE(stream.empty());
+    EXPECT_EQ(xlstest::CheckStream(stream), std::vector<std::string>());
+    const std::vector<Record> records = xlstest::Records(stream);
+    EXPECT_GT(OfType(records, 0x003C).size(), 10u);
+    EXPECT_EQ(OfType(records, 0x0085).size(), 3u);
+}
+
 // ---- preparation and the entry points
 
 TEST(XLSWritePrepare, EveryTextCellGetsItsOwnEntryAndNoMarkSurvives) {
