@@ -16,6 +16,7 @@
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
+#include "tests/engine/formats/xls/XLSFormatsTestSupport.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
 
 using namespace tsr;
@@ -23,29 +24,9 @@ using tsr::testing::Text;
 
 namespace {
 
-struct Record {
-    uint16_t type;
-    std::vector<uint8_t> body;
-};
-
-std::vector<Record> Records(MemoryOutputStream* stream) {
-    uint32_t length = 0;
-    const uint8_t* p = stream->GetBytes(&length);
-    std::vector<Record> records;
-    for (uint32_t at = 0; at + 4 <= length;) {
-        const uint16_t type = uint16_t(p[at] | (p[at + 1] << 8));
-        const uint16_t size = uint16_t(p[at + 2] | (p[at + 3] << 8));
-        if (at + 4 + size > length) {
-            ADD_FAILURE() << "record past the end";
-            break;
-        }
-        records.push_back({type, std::vector<uint8_t>(p + at + 4, p + at + 4 + size)});
-        at += 4 + size;
-    }
-    return records;
-}
-
-uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
+using Record = tsr::testing::WrittenRecord;
+std::vector<Record> Records(MemoryOutputStream* stream) { return tsr::testing::WrittenRecords(stream); }
+uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return tsr::testing::BodyWord(b, at); }
 uint32_t DWord(const std::vector<uint8_t>& b, size_t at) { return Word(b, at) | (uint32_t(Word(b, at + 2)) << 16); }
 
 std::u16string FontName(const Record& r) {
