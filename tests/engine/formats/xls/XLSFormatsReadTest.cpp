@@ -524,3 +524,24 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
     }
     EXPECT_EQ(Format(0, 4)->GetDateFormatType(), 4);
 }
+
+// The same workbook through the reader's entry point: what the sheet shows and what a cell's
+// number format becomes once the reader has handed each cell to the formatter.
+TEST_F(XLSFormatsReadTest, ReaderAppliesTheFormatsOfALibreOfficeWorkbook) {
+    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(String::fromUTF8(path), nullptr, nullptr);
+    ASSERT_NE(read, nullptr);
+    Worksheet* ws = read->FindWorksheetByIndex(0);
+    ASSERT_NE(ws, nullptr);
+    EXPECT_TRUE(ws->GetCellBold(0, 0));
+    EXPECT_EQ(Text(ws->GetCellFontName(0, 0)), u"Courier New");
+    EXPECT_EQ(ws->GetCellBackgroundColor_(0, 1), 0xFFFF00FFu);
+    EXPECT_EQ(ws->GetCellDisplayType(0, 4), 4);
+    EXPECT_EQ(ws->GetCellDateFormatType(0, 4), 4);
+    EXPECT_EQ(ws->GetCellDisplayType(0, 5), 3);
+    EXPECT_EQ(ws->GetCellDecimalPlaces(0, 5), 1);
+    EXPECT_EQ(Text(ws->GetCellValue(0, 5)), u"12.5%");
+    EXPECT_EQ(ws->GetCellDisplayType(0, 9), 8);
+    ASSERT_NE(ws->GetCellFormat(0, 7), nullptr);
+    EXPECT_EQ(Text(ws->GetCellFormat(0, 7)->GetFileXLSFormat_()), u"mm:ss");
+}
