@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/formats/xls/XLSInfo.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
