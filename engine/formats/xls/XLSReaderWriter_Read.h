@@ -25,5 +25,9 @@ Ref<Workbook> WorkbookFromXLSStream(MemoryInputStream* stream, ErrorOb* error, W
 // A new workbook with one empty sheet, ready to be saved as a binary workbook.
 Ref<Workbook> NewWorkbookForXLS();
 
+// Used by xlsctx; defined by xlsread.
+// The text of shared-string entry index of the context's table.
+Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index);
+
 }  // namespace XLSReaderWriter
 }  // namespace tsr

@@ -6,6 +6,7 @@
 // length beside the bytes and never read or write past it.
 #include <cstdint>
 
+#include "engine/formats/xls/XLSDocument.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
@@ -60,18 +61,6 @@ public:
     virtual Ref<XLSRecord> CreateObject() const;
     virtual void Copy(const XLSRecord* other);
     virtual bool Match(const XLSRecord* other) const;
-};
-
-// The framing operations of the record-level workbook.
-class XLSDocument {
-public:
-    // One physical record: a Continue record comes back as a record of its own. The body is a
-    // fresh buffer of exactly the length (from SafeMalloc, released with free()), null for length
-    // 0. A stream that ends inside the header or the body raises "Read Error".
-    static bool ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint8_t** body,
-                           uint16_t* length);
-    static bool WriteRecord(BaseBinaryOutputStream* stream, uint16_t recordNumber, const uint8_t* body,
-                            uint16_t length);
 };
 
 class XLSDocHelper {
