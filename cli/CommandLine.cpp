@@ -20,6 +20,7 @@ const char* const kTessaryUsage =
     "                   disagrees. Formulas are recalculated on opening. OUT is\n"
     "                   written to a temporary file that replaces it only when\n"
     "                   complete, so a failure leaves any earlier OUT as it was.\n"
+    "                   OUT is written without password protection.\n"
     "  info FILE        the format, whether the file is password-protected and\n"
     "                   with which scheme, and each sheet with its used range.\n"
     "  cat FILE         one sheet as comma-separated text on standard output.\n"

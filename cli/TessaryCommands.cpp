@@ -13,6 +13,7 @@
 #include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
 #include "cli/XLSFiles.h"
+#include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/WSBaseOutputStream.h"
@@ -27,10 +28,10 @@ namespace tsr::TessaryCommands {
 namespace {
 
 // Password problems the binary workbook reader reports in its error object.
-constexpr int32_t kPasswordNeeded = 0x8000;
-constexpr int32_t kUnknownScheme = 0x8001;
-constexpr int32_t kWrongPassword = 0x8002;
-constexpr int32_t kUnsupportedScheme = 0x8003;
+constexpr int32_t kPasswordNeeded = XLSReaderWriter::kXLSErrorPasswordNeeded;
+constexpr int32_t kUnknownScheme = XLSReaderWriter::kXLSErrorUnknownEncryption;
+constexpr int32_t kWrongPassword = XLSReaderWriter::kXLSErrorWrongPassword;
+constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsupported;
 // Tries at the prompt before a wrong password is final.
 constexpr int kPromptAttempts = 3;
 
@@ -208,7 +209,13 @@ private:
             m_progress->Finish();
             if (password) PasswordSource::Wipe(*password);
             if (workbook) return workbook;
-            const int32_t code = error->GetErrorCode();
+            int32_t code = error->GetErrorCode();
+            // The reader opens RC4 only; the schemes it refuses are named as such, not as a wrong password.
+            const bool refusedScheme = probe.protection == InputProbe::Protection::XOR ||
+                                       probe.protection == InputProbe::Protection::RC4CryptoAPI;
+            if (refusedScheme && (code == kPasswordNeeded || code == kWrongPassword || code == kUnknownScheme)) {
+                code = kUnsupportedScheme;
+            }
             const bool mayPrompt = !given && PasswordSource::CanPrompt() && prompts < kPromptAttempts;
             if ((code == kPasswordNeeded || (code == kWrongPassword && prompts > 0)) && mayPrompt) {
                 password = PasswordSource::Prompt(path, code == kWrongPassword);
