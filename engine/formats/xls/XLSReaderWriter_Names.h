@@ -1,6 +1,14 @@
 #pragma once
 // Names and external references of binary workbooks: SUPBOOK, EXTERNNAME, EXTERNSHEET and NAME.
+//
+// The writer emits the records that let formula tokens reach beyond their own sheet: the SUPBOOK
+// of this workbook, the NAME records of the future functions, and the add-in SUPBOOK with its
+// EXTERNNAME records, each set written whole when any of its functions is used. XTI entry i of
+// the EXTERNSHEET stands for worksheet i; with add-in functions one more entry, after the
+// worksheets' ones, leads to the add-in SUPBOOK, and the context's m_uiExtNameSupbookIndex names
+// it for the external-name tokens.
 #include <cstdint>
+#include <vector>
 
 #include "engine/formats/xls/XLSInfo.h"
 
@@ -15,6 +23,32 @@ class WorkbookUIInfo;
 class Worksheet;
 
 namespace XLSReaderWriter {
+
+// The SUPBOOK of this workbook: its sheet count and the self marker.
+bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook);
+// When the context's m_bAnyExternalNameFunctions is set, or a formula anywhere in the workbook
+// (nested calls included) calls an add-in function, in which case the flag is set: the add-in
+// SUPBOOK and its 93 EXTERNNAME records; true without writing otherwise.
+bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* workbook, const String* name);
+// The EXTERNSHEET body (count, then 6 bytes per entry) and its length through outLength. With
+// add-in functions the last entry leads to the add-in SUPBOOK, and the context learns its index.
+std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength);
+// The body of CreateExternSheet as one record, continued in CONTINUE records when a workbook has
+// more sheets than one record holds entries.
+bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
+// When the context's m_bAnyNameFunctions is set, or a formula anywhere in the workbook calls a
+// future function, in which case the flag is set: the fifteen NAME records of the future
+// functions; true without writing otherwise.
+bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
+// A hidden function NAME whose formula is the error constant "#NAME?".
+bool WriteName(BaseBinaryOutputStream* stream, const String* name);
+
+// Every function identifier used anywhere in the workbook's formulas, nested calls included,
+// each once, in order of first use. The flags that decide whether the NAME and EXTERNNAME records
+// are written must come from this whole-tree list: a call nested below the top of a formula
+// (=1+IFERROR(A1,0)) needs its record as much as one at the top.
+std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook);
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr

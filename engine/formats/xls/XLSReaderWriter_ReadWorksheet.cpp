@@ -152,6 +152,51 @@ bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t rec
     return true;
 }
 
+// The result the file cached for a formula, which the cell shows whenever its tokens cannot be
+// decoded. A text result comes in the STRING record right after the FORMULA record.
+bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    info->m_bFormulaStringPending = false;
+    if (!Has(length, 0, 14)) return false;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols) return false;
+    if (body[12] != 0xFF || body[13] != 0xFF) {
+        SetNumberCell(info, worksheet, column, row, Word(body, 4), Double(body, 6));
+        return true;
+    }
+    switch (body[6]) {
+        case 0:  // text, in the STRING record that follows
+            info->m_bFormulaStringPending = true;
+            info->m_wFormulaStringRow = static_cast<uint16_t>(row);
+            info->m_wFormulaStringColumn = static_cast<uint16_t>(column);
+            [[fallthrough]];
+        case 3: {  // the empty text
+            Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
+            if (!cell) return false;
+            cell->SetType(1);
+            cell->SetValueText_(String::create(std::u16string()));
+            break;
+        }
+        case 1: worksheet->SetCellNumericValue(column, row, body[8] != 0 ? 1.0 : 0.0, 6, 0); break;
+        case 2: worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[8]), 7, 0); break;
+        default: break;
+    }
+    return true;
+}
+
+// The text of a formula's cached result, for the cell at (column, row) when it still shows that
+// result rather than a decoded formula.
+bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
+                        uint32_t length) {
+    if (!Has(length, 0, 2)) return true;
+    Ref<Cell> cell = worksheet->GetCell(column, row);
+    if (!cell || cell->GetCellType() != 1) return true;
+    const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
+    uint32_t used = 0;
+    cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, Word(body, 0), &used));
+    return true;
+}
+
 bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint16_t recordNumber,
                            const uint8_t* body, uint32_t length) {
     if (!info || !worksheet) return false;
@@ -162,7 +207,8 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case 0x0006:
             case 0x0206:
             case 0x0406:  // FORMULA: a formula the model cannot hold keeps its cached result
-                ParseFormula(info, worksheet, body, length);
+                SetFormulaCachedResult(info, worksheet, body, length);
+                if (ParseFormula(info, worksheet, body, length)) info->m_bFormulaStringPending = false;
                 if (Has(length, 0, 6) && Word(body, 2) < kXLSCols)
                     SetupCellFromXFIndex(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4));
                 break;
@@ -184,7 +230,13 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case 0x0203: ParseNumber(info, worksheet, body, length); break;
             case 0x0204: ParseLabel(info, worksheet, body, length); break;
             case 0x0205: ParseBoolErr(info, worksheet, body, length); break;
-            case 0x0207: ParseFormulaString(info, worksheet, body, length); break;
+            case 0x0207:  // STRING
+                if (info->m_bFormulaStringPending) {
+                    info->m_bFormulaStringPending = false;
+                    ParseFormulaString(info, worksheet, info->m_wFormulaStringColumn, info->m_wFormulaStringRow,
+                                       body, length);
+                }
+                break;
             case 0x0208: ParseRow(info, worksheet, body, length); break;
             case 0x0221: ParseArrayFormula(info, worksheet, body, length); break;
             case 0x0225: ParseDefaultRowHeight(info, worksheet, body, length); break;

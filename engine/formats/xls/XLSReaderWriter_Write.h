@@ -23,5 +23,11 @@ bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, Err
                          WorkbookUIInfo* uiInfo);
 Ref<MutableData> WorkbookToXLSData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
 
+// Used by xlsfenc; defined by xlswrite.
+bool WriteUnicodeString(BaseBinaryOutputStream* stream, const String* text);
+bool StringIsUnicode(const String* text);
+// STRING, continued in CONTINUE records when the text does not fit one record.
+bool WriteString(BaseBinaryOutputStream* stream, const String* text);
+
 }  // namespace XLSReaderWriter
 }  // namespace tsr

@@ -1,0 +1,227 @@
+#include "engine/formats/xls/XLSReaderWriter_Names.h"
+
+#include <algorithm>
+
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecord.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr::XLSReaderWriter {
+
+namespace {
+
+constexpr uint16_t kRecordSupBook = 0x01AE;
+constexpr uint16_t kRecordExternName = 0x0023;
+constexpr uint16_t kRecordExternSheet = 0x0017;
+constexpr uint16_t kRecordName = 0x0018;
+constexpr uint16_t kRecordContinue = 0x003C;
+// The second field of a SUPBOOK: this workbook itself, or the add-in functions.
+constexpr uint16_t kSupBookSelf = 0x0401;
+constexpr uint16_t kSupBookAddIn = 0x3A01;
+// The sheet fields of an XTI entry that leads to a supporting workbook as a whole.
+constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
+// How many names each set holds.
+constexpr uint32_t kNameFunctionCount = 15;
+constexpr uint32_t kExternalNameFunctionCount = 93;
+
+// The largest record body a BIFF8 reader accepts; longer bodies go on in CONTINUE records.
+constexpr uint32_t kMaxRecordBody = 8224;
+constexpr uint32_t kXTIEntryLength = 6;
+
+void PutWord(std::vector<uint8_t>& bytes, uint16_t value) {
+    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+bool WriteBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body) {
+    if (body.size() > 0xFFFF) return false;
+    return XLSDocument::WriteRecord(stream, type, body.data(), static_cast<uint16_t>(body.size()));
+}
+
+// A name's option byte and characters, as the string writer of the family writes them.
+bool AppendUnicodeString(std::vector<uint8_t>& body, const String* text) {
+    MemoryOutputStream out;
+    if (!WriteUnicodeString(&out, text)) return false;
+    uint32_t length = 0;
+    const uint8_t* bytes = out.GetBytes(&length);
+    if (bytes) body.insert(body.end(), bytes, bytes + length);
+    return true;
+}
+
+bool WriteSupBookRecord(BaseBinaryOutputStream* stream, uint16_t sheets, uint16_t marker) {
+    std::vector<uint8_t> body;
+    PutWord(body, sheets);
+    PutWord(body, marker);
+    return WriteBody(stream, kRecordSupBook, body);
+}
+
+void AddFunction(std::vector<int32_t>& list, int32_t function) {
+    if (std::find(list.begin(), list.end(), function) == list.end()) list.push_back(function);
+}
+
+// Whether a formula anywhere in the workbook, nested calls included, calls a function written
+// through a NAME record (external clear) or an EXTERNNAME record (external set).
+bool UsesNamedFunctions(Workbook* workbook, bool external) {
+    for (int32_t function : GetFormulaFunctionsUsed(workbook)) {
+        if (GetFunctionIndex(function) != 255) continue;
+        bool isExternal = false;
+        if (GetNamedFunctionPosition(function, &isExternal) != 0 && isExternal == external) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook) {
+    const uint32_t sheets = workbook ? workbook->GetWorksheetCount() : 0;
+    return WriteSupBookRecord(stream, static_cast<uint16_t>(std::min<uint32_t>(sheets, 0xFFFF)), kSupBookSelf);
+}
+
+bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook) {
+    if (!info) return true;
+    // A flag gathered from the tops of the formulas alone misses =1+EDATE(A1,1); the records
+    // must be there for every token that will point at them.
+    if (!info->m_bAnyExternalNameFunctions) info->m_bAnyExternalNameFunctions = UsesNamedFunctions(workbook, true);
+    if (!info->m_bAnyExternalNameFunctions) return true;
+    if (!WriteSupBookRecord(stream, 1, kSupBookAddIn)) return false;
+    for (uint32_t position = 1; position <= kExternalNameFunctionCount; ++position) {
+        Ref<String> name = GetNamedFunctionName(position, true);
+        if (!name) return false;
+        if (!WriteExternalName(stream, workbook, name.get())) return false;
+    }
+    return true;
+}
+
+bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* /*workbook*/, const String* name) {
+    const uint32_t length = name ? name->length() : 0;
+    if (length > 0xFF) return false;
+    std::vector<uint8_t> body;
+    PutWord(body, 0);  // option flags
+    PutWord(body, 0);  // reserved
+    PutWord(body, 0);
+    body.push_back(static_cast<uint8_t>(length));
+    if (!AppendUnicodeString(body, name)) return false;
+    PutWord(body, 0);  // no formula
+    return WriteBody(stream, kRecordExternName, body);
+}
+
+std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength) {
+    const bool addIn = info && info->m_bAnyExternalNameFunctions;
+    // An XTI index is 16 bits: sheets past that could not be named by any token anyway.
+    const uint32_t sheets = std::min<uint32_t>(workbook ? workbook->GetWorksheetCount() : 0, addIn ? 0xFFFE : 0xFFFF);
+    const uint16_t selfIndex = static_cast<uint16_t>(info ? info->m_uiReferenceSupbookIndex : 0);
+    std::vector<uint8_t> body;
+    PutWord(body, static_cast<uint16_t>(sheets + (addIn ? 1 : 0)));
+    for (uint32_t sheet = 0; sheet < sheets; ++sheet) {
+        PutWord(body, selfIndex);
+        PutWord(body, static_cast<uint16_t>(sheet));
+        PutWord(body, static_cast<uint16_t>(sheet));
+    }
+    if (addIn) {
+        // The add-in SUPBOOK is written right after this workbook's own one; its entry comes after
+        // the sheets' entries, so that entry i still leads to worksheet i.
+        PutWord(body, static_cast<uint16_t>(selfIndex + 1));
+        PutWord(body, kXTIWorkbookLevel);
+        PutWord(body, kXTIWorkbookLevel);
+        info->m_uiExtNameSupbookIndex = sheets;
+    }
+    if (outLength) *outLength = static_cast<uint16_t>(std::min<size_t>(body.size(), 0xFFFF));
+    return body;
+}
+
+bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook) {
+    uint16_t length = 0;
+    const std::vector<uint8_t> body = CreateExternSheet(info, workbook, &length);
+    // The first record takes the count and as many whole entries as fit; CONTINUE records the rest.
+    const size_t firstLength =
+        std::min(body.size(), size_t{2} + (kMaxRecordBody - 2) / kXTIEntryLength * kXTIEntryLength);
+    if (!XLSDocument::WriteRecord(stream, kRecordExternSheet, body.data(), static_cast<uint16_t>(firstLength)))
+        return false;
+    const size_t continueLength = kMaxRecordBody / kXTIEntryLength * kXTIEntryLength;
+    for (size_t offset = firstLength; offset < body.size(); offset += continueLength) {
+        const size_t part = std::min(continueLength, body.size() - offset);
+        if (!XLSDocument::WriteRecord(stream, kRecordContinue, body.data() + offset, static_cast<uint16_t>(part)))
+            return false;
+    }
+    return true;
+}
+
+bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
+    if (!info) return true;
+    if (!info->m_bAnyNameFunctions) info->m_bAnyNameFunctions = UsesNamedFunctions(workbook, false);
+    if (!info->m_bAnyNameFunctions) return true;
+    for (uint32_t position = 1; position <= kNameFunctionCount; ++position) {
+        Ref<String> name = GetNamedFunctionName(position, false);
+        if (!name) return false;
+        if (!WriteName(stream, name.get())) return false;
+    }
+    return true;
+}
+
+bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
+    const uint32_t length = name ? name->length() : 0;
+    if (length > 0xFF) return false;
+    std::vector<uint8_t> body;
+    PutWord(body, 0x000B);  // hidden, function, procedure
+    body.push_back(0);      // keyboard shortcut
+    body.push_back(static_cast<uint8_t>(length));
+    PutWord(body, 2);  // formula length
+    PutWord(body, 0);  // reserved
+    PutWord(body, 0);  // a workbook-level name
+    body.insert(body.end(), 4, 0);  // menu, description, help and status-bar texts: none
+    if (!AppendUnicodeString(body, name)) return false;
+    body.push_back(0x1C);  // the formula: the error constant "#NAME?"
+    body.push_back(0x1D);
+    return WriteBody(stream, kRecordName, body);
+}
+
+std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {
+    std::vector<int32_t> functions;
+    if (!workbook) return functions;
+    // The trees are walked with a list of pending operands rather than by recursion, so a deeply
+    // nested formula costs memory, not stack.
+    std::vector<CellBase*> pending;
+    for (uint32_t index = 0; index < workbook->GetWorksheetCount(); ++index) {
+        Worksheet* sheet = workbook->FindWorksheetByIndex(index);
+        if (!sheet) continue;
+        const uint32_t rows = sheet->GetRowCount();
+        const uint32_t columns = sheet->GetColCount();
+        for (uint32_t row = 0; row < rows; ++row) {
+            for (uint32_t column = 0; column < columns; ++column) {
+                Ref<Cell> cell = sheet->GetCell(column, row);
+                if (!cell || cell->GetCellType() != CellBase::CellTypeFormula) continue;
+                pending.push_back(cell.get());
+                while (!pending.empty()) {
+                    CellBase* operand = pending.back();
+                    pending.pop_back();
+                    if (!operand || operand->GetType() != CellBase::ValueKindCell) continue;
+                    auto* formulaCell = static_cast<Cell*>(operand);
+                    if (formulaCell->GetCellType() != CellBase::CellTypeFormula) continue;
+                    CalculatedCell* node = formulaCell->GetCalculatedCell();
+                    if (!node) continue;
+                    if (node->GetType() == CalculatedCell::NodeFunction) {
+                        AddFunction(functions, node->GetFunction());
+                        MutableArray* arguments = node->GetArgs_();
+                        const uint32_t count = arguments ? arguments->count() : 0;
+                        // Pushed last to first, so calls are listed in the order they are written.
+                        for (uint32_t argument = count; argument > 0; --argument) {
+                            Object* entry = arguments->objectAtIndex(argument - 1);
+                            if (entry && entry != Null::null()) pending.push_back(dynamic_cast<CellBase*>(entry));
+                        }
+                    } else {
+                        if (node->GetRHS()) pending.push_back(node->GetRHS());
+                        if (node->GetLHS()) pending.push_back(node->GetLHS());
+                    }
+                }
+            }
+        }
+    }
+    return functions;
+}
+
+}  // namespace tsr::XLSReaderWriter
