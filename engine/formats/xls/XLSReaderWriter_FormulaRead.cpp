@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "engine/formats/xls/PtgMemArea.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
@@ -32,6 +33,8 @@ struct Undecodable {};
 
 // How deeply defined names and shared formulas may refer to further names while being decoded.
 constexpr int32_t kMaxNesting = 8;
+// How deeply operators and calls may nest in one formula.
+constexpr uint32_t kMaxFormulaDepth = 256;
 
 constexpr uint16_t kNamedFunctionNumber = 255;
 constexpr uint16_t kAddInSupBookMarker = 0x3A01;
@@ -173,9 +176,12 @@ public:
         return position - start - 1;
     }
 
-    bool m_hasCellPosition = false;
-    uint16_t m_cellRow = 0;
-    uint16_t m_cellColumn = 0;
+    // The cell the formula is read for: the cell a PtgExp token resolves its shared formula against.
+    void SetCell(uint16_t row, uint16_t column) {
+        m_hasCellPosition = true;
+        m_cellRow = row;
+        m_cellColumn = column;
+    }
 
 private:
     bool IsBiff5() const { return m_context->GetBiffVersion() < 0x0600; }
@@ -191,7 +197,13 @@ private:
             case 0x04: HandlePTGRef(position, false); break;
             case 0x05: HandlePTGArea(position, false); break;
             case 0x06: HandlePTGMemArea(position, token); break;
-            case 0x09:  // PtgMemFunc: the sub-expression that follows is decoded as it stands
+            // The memory tokens only say what their sub-expression came to when the file was
+            // saved; the sub-expression's tokens follow and are decoded as they stand.
+            case 0x07:  // PtgMemErr
+            case 0x08:  // PtgMemNoMem
+                m_reader.Skip(position, 6);
+                break;
+            case 0x09:  // PtgMemFunc
             case 0x0E:  // PtgMemAreaN
             case 0x0F:  // PtgMemNoMemN
                 m_reader.Skip(position, 2);
@@ -205,8 +217,6 @@ private:
             case 0x1B: HandlePTGArea3d(position); break;
             case 0x1C:
             case 0x1D: HandlePTGErr3d(position, (token & 0x1F) == 0x1D); break;
-            // PtgMemErr and PtgMemNoMem stand for a value that was never computed; the rest are not
-            // formula tokens at all.
             default: throw Undecodable{};
         }
     }
@@ -236,6 +246,22 @@ private:
         }
     }
 
+    // Nesting of the nodes made so far: a formula nested deeper than any program writes is a
+    // hostile one, which would only exhaust the stack of whoever walks the tree later.
+    uint32_t NodeDepth(std::initializer_list<const Object*> operands) const {
+        uint32_t depth = 1;
+        for (const Object* operand : operands) {
+            auto found = m_depths.find(operand);
+            if (found != m_depths.end()) depth = std::max(depth, found->second + 1);
+        }
+        if (depth > kMaxFormulaDepth) throw Undecodable{};
+        return depth;
+    }
+    void PushNode(const Ref<Cell>& node, uint32_t depth) {
+        m_depths[node.get()] = depth;
+        m_stack->addObject(node);
+    }
+
     Ref<Cell> NewCell() { return Cell::cell(m_worksheet); }
     Ref<Cell> NewNumber(double value, int32_t displayType = 0) {
         Ref<Cell> cell = NewCell();
@@ -261,16 +287,18 @@ private:
     void HandlePTGBinaryOperator(int32_t kind) {
         Ref<CellBase> right = PopOperand();
         Ref<CellBase> left = PopOperand();
+        const uint32_t depth = NodeDepth({left.get(), right.get()});
         Ref<Cell> node = NewCell();
         node->SetEquationValue(std::move(left), kind, std::move(right));
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     void ConvertTopOfStackToUnaryOp(int32_t kind) {
         Ref<CellBase> operand = PopOperand();
+        const uint32_t depth = NodeDepth({operand.get()});
         Ref<Cell> node = NewCell();
         node->SetUnaryEquationValue(kind, std::move(operand));
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     // The model has no percent operator: a number folds into its hundredth (shown as a percentage,
@@ -286,9 +314,10 @@ private:
             }
             if (type == CellBase::CellTypeFormula && !cell->GetBracketed()) cell->SetBracketed(true);
         }
+        const uint32_t depth = NodeDepth({operand.get()});
         Ref<Cell> node = NewCell();
         node->SetEquationValue(std::move(operand), CalculatedCell::NodeDivide, NewNumber(100));
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     void HandlePTGParen() {
@@ -396,15 +425,17 @@ private:
         if (m_stack->count() < count) throw Undecodable{};
         const uint32_t first = m_stack->count() - count;
         Ref<MutableArray> arguments = MutableArray::create();
+        uint32_t depth = 1;
         for (uint32_t i = first; i < m_stack->count(); ++i) {
             Object* argument = m_stack->objectAtIndex(i);
             if (IsName(argument)) throw Undecodable{};
+            depth = std::max(depth, NodeDepth({argument}));
             arguments->addObject(Ref<Object>(argument));
         }
         m_stack->removeObjectsInRange(first, count);
         Ref<Cell> node = NewCell();
         node->SetFunctionValue(function, arguments.get());
-        m_stack->addObject(node);
+        PushNode(node, depth);
     }
 
     // --- names -------------------------------------------------------------------------------------
@@ -638,6 +669,10 @@ private:
     MutableArray* m_extra;
     MutableArray* m_stack;
     int32_t m_nesting;
+    bool m_hasCellPosition = false;
+    uint16_t m_cellRow = 0;
+    uint16_t m_cellColumn = 0;
+    std::unordered_map<const Object*, uint32_t> m_depths;
     // Texts pushed for PtgName / PtgNameX tokens not yet taken by a call by name.
     std::vector<const Object*> m_names;
     int32_t m_pendingNames = 0;
@@ -664,9 +699,7 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
     if (position > length || length - position < tokenLength) return nullptr;
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, body, end, 0, 0, extra.get(), stack.get(), 0);
-    decoder.m_hasCellPosition = true;
-    decoder.m_cellRow = row;
-    decoder.m_cellColumn = column;
+    decoder.SetCell(row, column);
     try {
         decoder.ParseTokens(position, end);
     } catch (const Undecodable&) {
@@ -676,39 +709,6 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
     // One value makes a formula; a lone missing argument does not.
     if (stack->count() != 1 || dynamic_cast<CellBase*>(stack->firstObject()) == nullptr) return nullptr;
     return stack;
-}
-
-// The result the file cached for a formula: a number, or (marked by 0xFFFF in the top word) text
-// (0: in the following STRING record; 3: empty), a logical (1) or an error (2).
-FormulaReadResult StoreCachedResult(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
-                                    uint16_t row, uint16_t column) {
-    if (length < 14) return FormulaReadResult::Cached;
-    Ref<Cell> cell = Cell::cell(worksheet);
-    FormulaReadResult result = FormulaReadResult::Cached;
-    if (body[12] == 0xFF && body[13] == 0xFF) {
-        switch (body[6]) {
-            case 0:
-                cell->SetType(CellBase::CellTypeText);
-                cell->SetValueText_(String::literal(u""));
-                context->m_bFormulaStringPending = true;
-                context->m_wFormulaStringRow = row;
-                context->m_wFormulaStringColumn = column;
-                result = FormulaReadResult::CachedTextPending;
-                break;
-            case 1: cell->SetNumericValue(body[8] != 0 ? 1.0 : 0.0, CellBase::CellTypeLogical, 0); break;
-            case 2: cell->SetNumericValue(ErrorCodeFromFileCode(body[8]), CellBase::CellTypeError, 0); break;
-            case 3:
-                cell->SetType(CellBase::CellTypeText);
-                cell->SetValueText_(String::literal(u""));
-                break;
-            default: return FormulaReadResult::Cached;
-        }
-    } else {
-        uint32_t position = 6;
-        cell->SetNumericValue(Reader(body, length).Double(position), CellBase::CellTypeNumber, 0);
-    }
-    StoreCell(worksheet, column, row, cell, true);
-    return result;
 }
 
 }  // namespace
@@ -735,9 +735,7 @@ Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const 
     Ref<MutableArray> stack = MutableArray::create();
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, bytes, end, baseRow, baseColumn, extra, stack.get(), 0);
-    decoder.m_hasCellPosition = true;
-    decoder.m_cellRow = baseRow;
-    decoder.m_cellColumn = baseColumn;
+    decoder.SetCell(baseRow, baseColumn);
     uint32_t next = position;
     try {
         decoder.ParseTokens(next, end);
@@ -848,12 +846,10 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
     return stack;
 }
 
-FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 6) return FormulaReadResult::Cached;
-    context->m_bFormulaStringPending = false;
+bool ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 22) return false;
     const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
     const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
-    if (length < 22) return StoreCachedResult(context, worksheet, body, length, row, column);
     const uint16_t options = static_cast<uint16_t>(body[14] | (body[15] << 8));
     const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
 
@@ -863,46 +859,30 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
             if (SharedExpression* shared = context->FindSharedExpression(row, column)) {
                 if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
             }
-            return FormulaReadResult::Decoded;
+            return true;
         }
     }
     Ref<MutableArray> stack = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
-    if (!stack) return StoreCachedResult(context, worksheet, body, length, row, column);
+    if (!stack) return false;
     SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
-    return FormulaReadResult::Decoded;
+    return true;
 }
 
-void ParseFormulaString(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (context == nullptr || !context->m_bFormulaStringPending) return;
-    context->m_bFormulaStringPending = false;
-    if (worksheet == nullptr || body == nullptr) return;
-    Reader reader(body, length);
-    try {
-        uint32_t position = 0;
-        const uint16_t count = reader.Word(position);
-        const bool withOptions = context->GetCurrentWorksheetBiffVersion() >= 0x0600;
-        Ref<Cell> cell = Cell::cell(worksheet);
-        cell->SetType(CellBase::CellTypeText);
-        cell->SetValueText_(reader.Characters(position, count, withOptions));
-        StoreCell(worksheet, context->m_wFormulaStringColumn, context->m_wFormulaStringRow, cell, true);
-    } catch (const Undecodable&) {
-        // A broken STRING record leaves the empty text already stored.
-    }
-}
-
-void ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     // first row (2), last row (2), first column (1), last column (1), options (2), unused (4),
     // token length (2), tokens, extra data.
-    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 14) return;
+    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 14) return false;
     const uint16_t firstRow = static_cast<uint16_t>(body[0] | (body[1] << 8));
     const uint16_t lastRow = static_cast<uint16_t>(body[2] | (body[3] << 8));
     const uint8_t firstColumn = body[4];
     const uint8_t lastColumn = body[5];
-    if (firstRow != lastRow || firstColumn != lastColumn) return;
+    if (firstRow != lastRow || firstColumn != lastColumn) return false;
     const uint16_t tokenLength = static_cast<uint16_t>(body[12] | (body[13] << 8));
     Ref<MutableArray> stack =
         DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn);
-    if (stack) SetupCellValueFromExpressionStack(context, worksheet, stack.get(), firstRow, firstColumn, true);
+    if (!stack) return false;
+    SetupCellValueFromExpressionStack(context, worksheet, stack.get(), firstRow, firstColumn, true);
+    return true;
 }
 
 }  // namespace XLSReaderWriter

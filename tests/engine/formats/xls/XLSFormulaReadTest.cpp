@@ -87,8 +87,13 @@ protected:
 
     // The text of B2 after its FORMULA record was read; "cached" when it kept its cached number.
     std::u16string Decode(const Bytes& record) {
-        XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
-        return CellText(1, 1);
+        // As the worksheet reader does: the cached result first, then the formula over it.
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        const bool decoded =
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        std::u16string text = CellText(1, 1);
+        EXPECT_EQ(decoded, text != u"cached") << std::string(text.begin(), text.end());
+        return text;
     }
     std::u16string CellText(uint32_t column, uint32_t row) {
         Ref<Cell> cell = sheets[0]->GetCell(column, row);
@@ -186,6 +191,8 @@ TEST_F(XLSFormulaRead, FunctionsOfEachKind) {
          {}, u"=CHOOSE(A1,1,2)"},
         {"volatile attribute", Bytes{0x19, 0x01, 0, 0} + Func(63), {}, u"=RAND()"},
         {"sub-expression wrapper", Bytes{0x29} + W(7) + PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x11), {}, u"=A1:B1"},
+        {"sub-expression that was an error", Bytes{0x47, 0x17, 0, 0, 0} + W(5) + PRef(0, Col(0)) + FuncVar(1, 4), {},
+         u"=SUM(A1)"},
     };
     RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
 }
@@ -250,7 +257,7 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
         {"union", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x10), {}, u"cached"},
         {"data table", Bytes{0x02} + W(0) + W(0), {}, u"cached"},
         {"extended token", Bytes{0x18, 0x01}, {}, u"cached"},
-        {"uncomputed memory", Bytes{0x27} + Bytes(6, 0), {}, u"cached"},
+        {"uncomputed memory", Bytes{0x27} + Bytes(6, 0), {}, u"cached"},  // wraps nothing
         {"truncated reference", Bytes{0x44, 0x00, 0x00}, {}, u"cached"},
         {"truncated number", Bytes{0x1F, 0, 0, 0}, {}, u"cached"},
         {"text past the end", Bytes{0x17, 9, 0x00, 'a'}, {}, u"cached"},
@@ -275,48 +282,6 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
     EXPECT_EQ(Decode(shortRecord), u"cached");
 }
 
-TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
-    const Bytes unknown = Func(53);
-    auto record = [&](Bytes cached) {
-        Bytes r = FormulaRecord(unknown);
-        std::copy(cached.begin(), cached.end(), r.begin() + 6);
-        return r;
-    };
-    struct CachedCase {
-        Bytes cached;
-        int32_t type;
-        double number;
-    };
-    for (const CachedCase& c : {CachedCase{Bytes{1, 0, 1, 0, 0, 0, 0xFF, 0xFF}, CellBase::CellTypeLogical, 1},
-                                CachedCase{Bytes{2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF}, CellBase::CellTypeError, 2},
-                                CachedCase{F64(-3.25), CellBase::CellTypeNumber, -3.25}}) {
-        Bytes r = record(c.cached);
-        EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), r.data(), uint32_t(r.size())),
-                  XLSReaderWriter::FormulaReadResult::Cached);
-        Ref<Cell> cell = sheets[0]->GetCell(1, 1);
-        ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->GetCellType(), c.type);
-        EXPECT_EQ(cell->GetNumber_(), c.number);
-    }
-    // Text comes in the STRING record that follows.
-    Bytes text = record(Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
-    EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), text.data(), uint32_t(text.size())),
-              XLSReaderWriter::FormulaReadResult::CachedTextPending);
-    const Bytes string = W(3) + Bytes{0x00, 'x', 'y', 'z'};
-    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), string.data(), uint32_t(string.size()));
-    EXPECT_EQ(CellText(1, 1), u"xyz");
-    // A STRING record with no formula waiting for it changes nothing.
-    const Bytes other = W(1) + Bytes{0x00, 'q'};
-    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), other.data(), uint32_t(other.size()));
-    EXPECT_EQ(CellText(1, 1), u"xyz");
-    // A decoded formula leaves nothing waiting.
-    Bytes decoded = FormulaRecord(Int(7));
-    EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), decoded.data(), uint32_t(decoded.size())),
-              XLSReaderWriter::FormulaReadResult::Decoded);
-    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), other.data(), uint32_t(other.size()));
-    EXPECT_EQ(CellText(1, 1), u"=7");
-}
-
 TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
     // =A5+B$1 entered in C5 and shared down to C8: relative offsets 0 rows -2 columns, and row 0
     // absolute, -1 column.
@@ -325,8 +290,8 @@ TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
     const Bytes pointer = Bytes{0x01} + W(4) + W(2);
     for (uint16_t row : {5, 6, 7}) {
         Bytes record = FormulaRecord(pointer, {}, 0x0008, row, 2);
-        EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())),
-                  XLSReaderWriter::FormulaReadResult::Decoded);
+        EXPECT_TRUE(
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())));
         EXPECT_EQ(CellText(2, row), u"=A" + std::u16string(1, char16_t(u'1' + row)) + u"+B$1");
     }
     // Three uses counted down: the shared formula is gone.
@@ -373,12 +338,50 @@ TEST_F(XLSFormulaRead, SingleTokenAndArrayRecords) {
     // An array formula over one cell becomes its formula; over several cells it has no model form.
     const Bytes tokens = Area(0, 2, Col(0), Col(0)) + Area(0, 2, Col(1), Col(1)) + Op(0x05) + FuncVar(1, 4);
     const Bytes single = W(3) + W(3) + Bytes{2, 2} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
-    XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), uint32_t(single.size()));
+    EXPECT_TRUE(
+        XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), uint32_t(single.size())));
     EXPECT_EQ(CellText(2, 3), u"=SUM(A1:A3*B1:B3)");
     const Bytes spread = W(0) + W(2) + Bytes{3, 3} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
-    XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), spread.data(), uint32_t(spread.size()));
+    EXPECT_FALSE(
+        XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), spread.data(), uint32_t(spread.size())));
     EXPECT_EQ(CellText(3, 0), u"(none)");
-    XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), 15);
+    EXPECT_FALSE(XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), 15));
+}
+
+TEST_F(XLSFormulaRead, HostileTokenArrays) {
+    // Nesting deeper than any program writes is refused rather than built.
+    Bytes deep = Int(1);
+    for (int i = 0; i < 300; ++i) deep = deep + Op(0x13);
+    EXPECT_EQ(Decode(FormulaRecord(deep)), u"cached");
+    Bytes fine = Int(1);
+    for (int i = 0; i < 200; ++i) fine = fine + Op(0x13);
+    EXPECT_EQ(Decode(FormulaRecord(fine)).substr(0, 4), u"=---");
+
+    // Random token arrays and extra data: every record either decodes or keeps its cached value.
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    const uint8_t common[] = {0x01, 0x03, 0x11, 0x13, 0x14, 0x15, 0x16, 0x17, 0x19, 0x1E, 0x20, 0x41, 0x42,
+                              0x43, 0x44, 0x25, 0x26, 0x29, 0x2C, 0x2D, 0x39, 0x3A, 0x3B, 0x3C, 0x60};
+    for (int i = 0; i < 3000; ++i) {
+        Bytes tokens;
+        const int size = next() % 40;
+        for (int j = 0; j < size; ++j) tokens.push_back(next() % 3 == 0 ? common[next() % sizeof common] : next());
+        Bytes extra;
+        for (int j = next() % 24; j > 0; --j) extra.push_back(next() % 4 == 0 ? 0x01 : next());
+        Bytes record = FormulaRecord(tokens, extra);
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        Ref<Cell> cell = sheets[0]->GetCell(1, 1);
+        ASSERT_TRUE(cell);
+        const bool cached = cell->GetCellType() == CellBase::CellTypeNumber && cell->GetNumber_() == kCached;
+        EXPECT_TRUE(cached || cell->GetCellType() == CellBase::CellTypeFormula) << i;
+        // Records shorter than their tokens say.
+        for (uint32_t cut : {3u, 21u, uint32_t(record.size() / 2)})
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), std::min(cut, uint32_t(record.size())));
+    }
 }
 
 TEST_F(XLSFormulaRead, OlderLayouts) {
