@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/formats/xls/XLSInfo.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -12,22 +11,6 @@ namespace tsr {
 class BaseBinaryOutputStream;
 class CellFormat;
 class Workbook;
-class Worksheet;
-
-namespace XLSReaderWriter {
-
-// Used by xlsread; defined by xlsfmt.
-bool HandleFontRecord(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length);
-bool HandleFormat(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length);
-// Takes over *body (released with free()) and sets it to null.
-bool HandleXF(XLSInfo* info, Workbook* workbook, uint8_t** body, uint32_t length);
-bool HandleXFExt(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length);
-bool HandleStyle(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length);
-void SetupCellFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex);
-void SetupRowColFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t first, uint32_t count, bool columns,
-                            uint16_t xfIndex);
-
-
 class WorkbookStyle;
 class Worksheet;
 class XFExtRecord;
