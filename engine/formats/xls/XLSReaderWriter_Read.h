@@ -97,6 +97,13 @@ bool InterpretLabelSSTData(XLSInfo* info, Worksheet* worksheet, const uint8_t* b
 bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// The cached result of a FORMULA record, stored before its tokens are decoded: a formula the
+// model cannot hold keeps it. False when the record is too short to name its cell.
+bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// The STRING record after a formula whose cached result is text: the text, unless the formula
+// decoded (a decoded formula computes its own value).
+bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
+                        uint32_t length);
 bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseDefaultColWidth(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
