@@ -97,6 +97,13 @@ bool InterpretLabelSSTData(XLSInfo* info, Worksheet* worksheet, const uint8_t* b
 bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// The cached result of a FORMULA record, stored before its tokens are decoded: a formula the
+// model cannot hold keeps it. False when the record is too short to name its cell.
+bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// The STRING record after a formula whose cached result is text: the text, unless the formula
+// decoded (a decoded formula computes its own value).
+bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
+                        uint32_t length);
 bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 bool ParseDefaultColWidth(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
@@ -118,13 +125,6 @@ uint32_t RkFromNum(double number);
 int32_t GetNumberType(XLSInfo* info, XFRecord* xf, int32_t* displayType);
 // The model's error code (1 to 8) of a file error byte.
 int32_t ErrorCodeFromXLSError(uint8_t code);
-// A FORMULA record's cached result (number, text, logical, error) stored in its cell; a text result
-// is marked pending for the STRING record that follows. False for a body too short or off the sheet.
-bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
-// A STRING record: the text of the cached result of the formula at (column, row), taken only while
-// that cell shows a text result.
-bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
-                        uint32_t length);
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr

@@ -53,11 +53,21 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 info->m_pExternSheet.assign(body, body + length);
                 info->m_bHasExternSheet = true;
                 break;
-            case 0x0018:  // NAME: the length byte at 3, the string at 14
-                if (Has(length, 14, 0)) {
+            case 0x0018:  // NAME: the length byte at 3, the token length at 4, the string at 14
+                if (!Has(length, 14, 0)) {
+                    // Formulas refer to names by position: a broken one still takes its place.
+                    info->m_pNames.push_back(String::create(std::u16string()));
+                    info->m_pNameFormulas.emplace_back();
+                } else {
                     uint32_t used = 0;
                     info->m_pNames.push_back(
                         ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, 14, body[3], &used));
+                    // The tokens follow the name; those the body does not hold are left out.
+                    const uint64_t start = 14ull + used;
+                    const uint64_t end = std::min<uint64_t>(start + Word(body, 4), length);
+                    std::vector<uint8_t> tokens;
+                    if (start < end) tokens.assign(body + start, body + end);
+                    info->m_pNameFormulas.push_back(std::move(tokens));
                 }
                 break;
             case 0x0022:  // DATEMODE

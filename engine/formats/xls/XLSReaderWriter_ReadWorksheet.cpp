@@ -114,6 +114,9 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
     info->m_iNestedRecordLevel = 0;
     worksheet->EnableCaching(false);
     bool result = false;
+    bool pendingString = false;
+    uint32_t pendingColumn = 0;
+    uint32_t pendingRow = 0;
     try {
         for (;;) {
             raw = nullptr;
@@ -125,7 +128,24 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
                 result = true;
                 break;
             }
-            const bool handled = HandleWorksheetRecord(info, workbook, worksheet, number, body.get(), length);
+            bool handled = true;
+            if (number == 0x0207 && info->m_iNestedRecordLevel < 1) {
+                if (pendingString)
+                    ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body.get(), length);
+                info->m_wPrevRecordNumber = number;
+            } else {
+                handled = HandleWorksheetRecord(info, workbook, worksheet, number, body.get(), length);
+            }
+            // A text result of a formula comes in the STRING record right after it.
+            const bool isFormula = (number == 0x0006 || number == 0x0206 || number == 0x0406);
+            if (isFormula && info->m_iNestedRecordLevel < 1 && length >= 14 && body.get()[6] == 0 &&
+                body.get()[12] == 0xFF && body.get()[13] == 0xFF) {
+                pendingString = true;
+                pendingRow = Word(body.get(), 0);
+                pendingColumn = Word(body.get(), 2);
+            } else if (number != 0x003C && number != 0x0221 && number != 0x04BC && number != 0x00BC) {
+                pendingString = false;
+            }
             if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
             if (!handled) break;
         }
@@ -152,51 +172,6 @@ bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t rec
     return true;
 }
 
-// The result the file cached for a formula, which the cell shows whenever its tokens cannot be
-// decoded. A text result comes in the STRING record right after the FORMULA record.
-bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    info->m_bFormulaStringPending = false;
-    if (!Has(length, 0, 14)) return false;
-    const uint32_t row = Word(body, 0);
-    const uint32_t column = Word(body, 2);
-    if (column >= kXLSCols) return false;
-    if (body[12] != 0xFF || body[13] != 0xFF) {
-        SetNumberCell(info, worksheet, column, row, Word(body, 4), Double(body, 6));
-        return true;
-    }
-    switch (body[6]) {
-        case 0:  // text, in the STRING record that follows
-            info->m_bFormulaStringPending = true;
-            info->m_wFormulaStringRow = static_cast<uint16_t>(row);
-            info->m_wFormulaStringColumn = static_cast<uint16_t>(column);
-            [[fallthrough]];
-        case 3: {  // the empty text
-            Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
-            if (!cell) return false;
-            cell->SetType(1);
-            cell->SetValueText_(String::create(std::u16string()));
-            break;
-        }
-        case 1: worksheet->SetCellNumericValue(column, row, body[8] != 0 ? 1.0 : 0.0, 6, 0); break;
-        case 2: worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[8]), 7, 0); break;
-        default: break;
-    }
-    return true;
-}
-
-// The text of a formula's cached result, for the cell at (column, row) when it still shows that
-// result rather than a decoded formula.
-bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
-                        uint32_t length) {
-    if (!Has(length, 0, 2)) return true;
-    Ref<Cell> cell = worksheet->GetCell(column, row);
-    if (!cell || cell->GetCellType() != 1) return true;
-    const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
-    uint32_t used = 0;
-    cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, Word(body, 0), &used));
-    return true;
-}
-
 bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint16_t recordNumber,
                            const uint8_t* body, uint32_t length) {
     if (!info || !worksheet) return false;
@@ -206,11 +181,11 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
         switch (recordNumber) {
             case 0x0006:
             case 0x0206:
-            case 0x0406:  // FORMULA: a formula the model cannot hold keeps its cached result
-                SetFormulaCachedResult(info, worksheet, body, length);
-                if (ParseFormula(info, worksheet, body, length)) info->m_bFormulaStringPending = false;
-                if (Has(length, 0, 6) && Word(body, 2) < kXLSCols)
-                    SetupCellFromXFIndex(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4));
+            case 0x0406:  // FORMULA
+                // The cached result first: it stays whenever the tokens cannot be decoded.
+                if (SetFormulaCachedResult(info, worksheet, body, length) && length >= 22) {
+                    ParseFormula(info, worksheet, body, length);
+                }
                 break;
             case 0x000A: --info->m_iNestedRecordLevel; break;
             case 0x001D: ParseSelection(info, worksheet, body, length); break;
@@ -230,20 +205,13 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case 0x0203: ParseNumber(info, worksheet, body, length); break;
             case 0x0204: ParseLabel(info, worksheet, body, length); break;
             case 0x0205: ParseBoolErr(info, worksheet, body, length); break;
-            case 0x0207:  // STRING
-                if (info->m_bFormulaStringPending) {
-                    info->m_bFormulaStringPending = false;
-                    ParseFormulaString(info, worksheet, info->m_wFormulaStringColumn, info->m_wFormulaStringRow,
-                                       body, length);
-                }
-                break;
             case 0x0208: ParseRow(info, worksheet, body, length); break;
             case 0x0221: ParseArrayFormula(info, worksheet, body, length); break;
             case 0x0225: ParseDefaultRowHeight(info, worksheet, body, length); break;
             case 0x023E: ParseWindow2(info, worksheet, body, length); break;
             case 0x027E: ParseRKNumber(info, worksheet, body, length); break;
             case 0x0809: ++info->m_iNestedRecordLevel; break;
-            default: break;  // DIMENSIONS, INDEX, NOTE, ...
+            default: break;  // DIMENSIONS, INDEX, STRING (read with its formula), NOTE, ...
         }
     } catch (const Exception&) {
         return false;
@@ -347,6 +315,46 @@ bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uin
     const uint32_t count = ItemCount(body, length, 2, &first);
     const uint32_t row = count ? Word(body, 0) : 0;
     for (uint32_t i = 0; i < count; ++i) SetupCellFromXFIndex(info, worksheet, first + i, row, Word(body, 4 + 2 * i));
+    return true;
+}
+
+bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 14)) return false;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols) return false;
+    const uint16_t xfIndex = Word(body, 4);
+    if (body[12] != 0xFF || body[13] != 0xFF) {
+        SetNumberCell(info, worksheet, column, row, xfIndex, Double(body, 6));
+        return true;
+    }
+    switch (body[6]) {
+        case 0:    // text, in the STRING record that follows
+        case 3: {  // the empty text
+            Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
+            if (!cell) return false;
+            cell->SetType(1);
+            cell->SetValueText_(String::create(std::u16string()));
+            break;
+        }
+        case 1: worksheet->SetCellNumericValue(column, row, body[8] != 0 ? 1.0 : 0.0, 6, 0); break;
+        case 2: worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[8]), 7, 0); break;
+        default: return true;
+    }
+    SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
+    return true;
+}
+
+bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
+                        uint32_t length) {
+    if (!Has(length, 0, 2)) return true;
+    Ref<Cell> cell = worksheet->GetCell(column, row);
+    // A formula that decoded computes its own value; only a cell still showing its cached result
+    // takes the text.
+    if (!cell || cell->GetCellType() != 1) return true;
+    const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
+    uint32_t used = 0;
+    cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, Word(body, 0), &used));
     return true;
 }
 

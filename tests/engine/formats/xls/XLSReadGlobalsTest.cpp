@@ -193,13 +193,15 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     };
     Bytes name(14, 0);
     name[3] = 6;
+    name[4] = 3;  // tokens: PtgInt 9
     Bytes nameText = Str8("_xlfn.");
     name.insert(name.end(), nameText.begin(), nameText.end());
+    name.insert(name.end(), {0x1E, 0x09, 0x00});
     Stream s;
     s.Bof(0x0005).Rec(0x008C, country).Rec(0x003D, window1).Rec(0x01AE, addIn);
     s.Rec(0x0023, externName(0, "EDATE")).Rec(0x0023, externName(0x10, "LINKED")).Rec(0x01AE, self);
     s.Rec(0x0023, externName(0, "OTHER")).Rec(0x0018, name);
-    s.Rec(0x0018, Bytes{0, 0, 0, 9});  // too short for its name: passed over
+    s.Rec(0x0018, Bytes{0, 0, 0, 9});  // too short for its name: an empty one keeps the positions
     s.Rec(0x0042, Bytes{0xE4, 0x04}).BoundSheet("S").BoundSheet("T").Eof();
     s.Bof(0x0010).Eof().Bof(0x0010).Eof();
     WorkbookUIInfo ui;
@@ -210,8 +212,12 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     XLSInfo* info = static_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier())->m_pXLSInfo.get();
     ASSERT_EQ(info->m_pExternalNames.size(), 1u);
     EXPECT_EQ(info->m_pExternalNames[0]->toUTF8(), "EDATE");
-    ASSERT_EQ(info->m_pNames.size(), 1u);
+    ASSERT_EQ(info->m_pNames.size(), 2u);
     EXPECT_EQ(info->m_pNames[0]->toUTF8(), "_xlfn.");
+    EXPECT_EQ(info->m_pNames[1]->toUTF8(), "");
+    ASSERT_EQ(info->m_pNameFormulas.size(), 2u);
+    EXPECT_EQ(info->m_pNameFormulas[0], (Bytes{0x1E, 0x09, 0x00}));
+    EXPECT_TRUE(info->m_pNameFormulas[1].empty());
     EXPECT_EQ(info->m_pSupportingWorkbooks.size(), 2u);
 }
 

@@ -274,5 +274,55 @@ TEST(XLSReadXlwt, OneNineZeroFourDatesFrozenPanesAndMerges) {
     EXPECT_EQ(rows, 1);
 }
 
+std::string Crypt(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/xls/crypt/" + name; }
+
+Ref<Workbook> ReadProtected(const std::string& name, WorkbookUIInfo* ui, ErrorOb* error) {
+    Ref<String> path = String::createFromUTF8(Crypt(name));
+    return XLSReaderWriter::WorkbookFromXLSFile(path.get(), error, ui);
+}
+
+TEST(XLSReadPassword, ProtectedWorkbooksOpenOnlyWithTheirPassword) {
+    // The plain stream, as another program decrypted it, is what the right password must give.
+    const std::string plain = Slurp(Crypt("rc4_password.decrypted.Workbook.bin"));
+    Ref<Data> plainData = Data::create(plain.data(), plain.size());
+    Ref<Workbook> expected = XLSReaderWriter::WorkbookFromXLSData(plainData.get(), nullptr, nullptr);
+    ASSERT_TRUE(expected);
+    const std::string firstSheet = WriteCSV(expected->FindWorksheetByIndex(0));
+    ASSERT_GT(ParseCSV(firstSheet).size(), 1u) << firstSheet;
+
+    WorkbookUIInfo right;
+    right.m_psPassword = String::literal(u"tessary-pw");
+    ErrorOb error;
+    Ref<Workbook> wb = ReadProtected("rc4_password.xls", &right, &error);
+    ASSERT_TRUE(wb);
+    ASSERT_EQ(wb->GetWorksheetCount(), expected->GetWorksheetCount());
+    for (uint32_t i = 0; i < wb->GetWorksheetCount(); ++i)
+        EXPECT_EQ(WriteCSV(wb->FindWorksheetByIndex(i)), WriteCSV(expected->FindWorksheetByIndex(i))) << i;
+
+    struct Case {
+        const char* what;
+        const char16_t* password;  // null: none given
+        bool withUI;
+        int32_t code;
+    };
+    for (const Case c : {Case{"wrong", u"not-it", true, 0x8002}, Case{"empty", u"", true, 0x8002},
+                         Case{"none", nullptr, true, 0x8000}, Case{"no options", nullptr, false, 0x8003}}) {
+        WorkbookUIInfo ui;
+        if (c.password) ui.m_psPassword = String::create(std::u16string_view(c.password));
+        ErrorOb failed;
+        EXPECT_FALSE(ReadProtected("rc4_password.xls", c.withUI ? &ui : nullptr, &failed)) << c.what;
+        EXPECT_EQ(failed.GetErrorCode(), c.code) << c.what;
+    }
+
+    // The format's default read-only password opens its file without being asked for.
+    WorkbookUIInfo none;
+    ErrorOb noError;
+    wb = ReadProtected("rc4_default_password.xls", &none, &noError);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(noError.GetErrorCode(), 0);
+    EXPECT_TRUE(none.m_psPassword);
+    EXPECT_EQ(WriteCSV(wb->FindWorksheetByIndex(0)), WriteCSV(expected->FindWorksheetByIndex(0)));
+}
+
 }  // namespace
 }  // namespace tsr
