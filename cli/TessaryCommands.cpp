@@ -188,10 +188,6 @@ public:
 
 private:
     Ref<Workbook> OpenXLS(const std::string& path, const InputProbe& probe) {
-        if (!XLSFiles::Available()) {
-            Fail(path, "unsupported: binary workbooks cannot be read yet");
-            return nullptr;
-        }
         std::optional<std::string> password;
         std::string problem;
         if (!m_passwords.Given(password, problem)) {
@@ -259,7 +255,7 @@ int RunConvert(const CommandLine& commandLine) {
                                                                               : "'" + extension + "'") +
                              "; use .xls or .csv");
     }
-    if (OutputFormatOf(out) == OutputFormat::XLS && !XLSFiles::Available()) {
+    if (OutputFormatOf(out) == OutputFormat::XLS && !XLSFiles::CanWrite()) {
         return Fail(out, "unsupported: binary workbooks cannot be written yet");
     }
     Session session(commandLine);
