@@ -13,6 +13,9 @@
 
 namespace tsr {
 
+class Cell;
+class WorkbookStyle;
+
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class Cell;
@@ -74,6 +77,12 @@ uint16_t GetErrorBiffValue(int32_t errorType);
 // The file code of a cell error code (1 "#NULL!" ... 8 "#GETTING_DATA") for error constants and
 // array values; 0x00 ("#NULL!") for any other code.
 uint8_t GetErrorConstantBiffValue(int32_t errorCode);
+
+// Used by xlswrite; defined by xlsfenc.
+// The FORMULA record of a formula cell and, when its result is text, the STRING after it.
+bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
+                         uint32_t column, Cell* cell, WorkbookStyle* cookie);
+
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr
