@@ -255,9 +255,6 @@ int RunConvert(const CommandLine& commandLine) {
                                                                               : "'" + extension + "'") +
                              "; use .xls or .csv");
     }
-    if (OutputFormatOf(out) == OutputFormat::XLS && !XLSFiles::CanWrite()) {
-        return Fail(out, "unsupported: binary workbooks cannot be written yet");
-    }
     Session session(commandLine);
     InputProbe probe;
     Ref<Workbook> workbook = session.Open(in, probe);

@@ -7,13 +7,12 @@
 
 namespace tsr::XLSFiles {
 
-// The binary workbook writer is not in the engine yet: saving as .xls is reported as unsupported.
-bool CanWrite() { return false; }
-
 Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
     return XLSReaderWriter::WorkbookFromXLSFile(String::createFromUTF8(path), error, uiInfo);
 }
 
-bool Write(Workbook*, const std::string&, ErrorOb*, WorkbookUIInfo*) { return false; }
+bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
+    return XLSReaderWriter::WorkbookToXLSFile(workbook, String::createFromUTF8(path), error, uiInfo);
+}
 
 }  // namespace tsr::XLSFiles

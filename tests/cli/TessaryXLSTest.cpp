@@ -112,6 +112,47 @@ TEST(TessaryXLS, MissingCachedResultsAreRecalculated) {
     ExpectSameValues(ParseCSV(run.out), Grid{{"2", "3", "6"}, {"text", "", "11"}});
 }
 
+TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.csv");
+    WriteFileText(in,
+                  "Name,Count,Price,Total\r\n"
+                  "\"Apples, red\",12,0.5,=B2*C2\r\n"
+                  "\"Pears \"\"Comice\"\"\",3,1.25,=B3*C3\r\n"
+                  "\xC3\x9Cnicode \xE2\x82\xAC,-4,1e-3,=SUM(D2:D3)&\" total\"\r\n"
+                  ",,,\r\n"
+                  "last,,,\"=ROUND(PI(),4)\"\r\n");
+    const std::string direct = folder.Path("direct.csv");
+    ASSERT_EQ(RunTessary({"convert", in, direct}).status, 0);
+    const std::string book = folder.Path("book.xls");
+    const TessaryRun toBook = RunTessary({"convert", in, book});
+    ASSERT_EQ(toBook.status, 0) << toBook.err;
+    const TessaryRun info = RunTessary({"info", book});
+    EXPECT_NE(info.out.find("format: binary workbook (XLS, BIFF8)\npassword protection: none\nsheets: 1\n"),
+              std::string::npos)
+        << info.out;
+    const std::string back = folder.Path("back.csv");
+    const TessaryRun toText = RunTessary({"convert", book, back});
+    ASSERT_EQ(toText.status, 0) << toText.err;
+    ExpectSameValues(ParseCSV(ReadFileText(back)), ParseCSV(ReadFileText(direct)));
+    EXPECT_NE(ReadFileText(back).find("\"3.1416\""), std::string::npos);
+    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
+}
+
+// A workbook the format cannot hold is refused as a whole and the earlier file stays.
+TEST(TessaryXLS, SaveTheFormatCannotHoldKeepsTheEarlierFile) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("long.csv");
+    WriteFileText(in, std::string(70000, '\n') + "far\n");
+    const std::string out = folder.Path("out.xls");
+    WriteFileText(out, "earlier");
+    const TessaryRun run = RunTessary({"convert", in, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("tessary: " + out + ": cannot be written", 0), 0u) << run.err;
+    EXPECT_EQ(ReadFileText(out), "earlier");
+    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"long.csv", "out.xls"}));
+}
+
 class TessaryProtected : public ::testing::Test {
 protected:
     void SetUp() override {
