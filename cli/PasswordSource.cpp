@@ -67,16 +67,18 @@ bool PasswordSource::Given(std::optional<std::string>& out, std::string& error) 
 bool PasswordSource::CanPrompt() { return ::isatty(STDIN_FILENO) == 1; }
 
 std::optional<std::string> PasswordSource::Prompt(const std::string& fileName, bool again) {
-    std::fprintf(stderr, again ? "Wrong password; try again for %s: " : "Password for %s: ", fileName.c_str());
-    std::fflush(stderr);
+    // Echo goes off before the prompt shows, and without flushing input, so that an answer typed
+    // or pasted the moment the prompt appears is neither shown nor lost.
     termios saved {};
     const bool haveTerminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (haveTerminal) {
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         quiet.c_lflag |= ECHONL;
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
+    std::fprintf(stderr, again ? "Wrong password; try again for %s: " : "Password for %s: ", fileName.c_str());
+    std::fflush(stderr);
     std::string line;
     bool gotLine = false;
     for (;;) {
@@ -88,7 +90,7 @@ std::optional<std::string> PasswordSource::Prompt(const std::string& fileName, b
         if (c == '\n') break;
         line.push_back(c);
     }
-    if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     if (!gotLine) {
         std::fputc('\n', stderr);
         return std::nullopt;

@@ -188,10 +188,6 @@ public:
 
 private:
     Ref<Workbook> OpenXLS(const std::string& path, const InputProbe& probe) {
-        if (!XLSFiles::Available()) {
-            Fail(path, "unsupported: binary workbooks cannot be read yet");
-            return nullptr;
-        }
         std::optional<std::string> password;
         std::string problem;
         if (!m_passwords.Given(password, problem)) {
@@ -258,9 +254,6 @@ int RunConvert(const CommandLine& commandLine) {
         return Fail(out, "unsupported output format " + (extension.empty() ? std::string("(no extension)")
                                                                               : "'" + extension + "'") +
                              "; use .xls or .csv");
-    }
-    if (OutputFormatOf(out) == OutputFormat::XLS && !XLSFiles::Available()) {
-        return Fail(out, "unsupported: binary workbooks cannot be written yet");
     }
     Session session(commandLine);
     InputProbe probe;

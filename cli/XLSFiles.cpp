@@ -1,15 +1,18 @@
 #include "cli/XLSFiles.h"
 
+#include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookUIInfo.h"
 
 namespace tsr::XLSFiles {
 
-// The binary workbook reader and writer are not in the engine yet.
-bool Available() { return false; }
+Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
+    return XLSReaderWriter::WorkbookFromXLSFile(String::createFromUTF8(path), error, uiInfo);
+}
 
-Ref<Workbook> Read(const std::string&, ErrorOb*, WorkbookUIInfo*) { return nullptr; }
-
-bool Write(Workbook*, const std::string&, ErrorOb*, WorkbookUIInfo*) { return false; }
+bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
+    return XLSReaderWriter::WorkbookToXLSFile(workbook, String::createFromUTF8(path), error, uiInfo);
+}
 
 }  // namespace tsr::XLSFiles

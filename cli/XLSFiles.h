@@ -12,8 +12,6 @@ class WorkbookUIInfo;
 
 namespace XLSFiles {
 
-// Whether the engine has the binary workbook reader and writer.
-bool Available();
 Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo);
 bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo);
 

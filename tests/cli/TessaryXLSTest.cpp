@@ -1,0 +1,247 @@
+// The program on binary workbooks: conversion against LibreOffice's own export, round trips,
+// recalculation and every way of giving the password of a protected file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "TessaryRunner.h"
+
+namespace tsr::test {
+namespace {
+
+using Grid = std::vector<std::vector<std::string>>;
+
+// The common comma-separated dialect: quoted fields with doubled quotes, CR LF or LF rows.
+Grid ParseCSV(const std::string& text) {
+    Grid grid;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(field);
+            field.clear();
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            row.push_back(field);
+            field.clear();
+            grid.push_back(row);
+            row.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.empty() || !row.empty()) {
+        row.push_back(field);
+        grid.push_back(row);
+    }
+    // Trailing empty fields and rows carry no value.
+    for (auto& r : grid) {
+        while (!r.empty() && r.back().empty()) r.pop_back();
+    }
+    while (!grid.empty() && grid.back().empty()) grid.pop_back();
+    return grid;
+}
+
+bool AsNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+// Numbers compare by value (the two programs may print them differently), everything else as text.
+void ExpectSameValues(const Grid& ours, const Grid& theirs) {
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t r = 0; r < ours.size(); ++r) {
+        ASSERT_EQ(ours[r].size(), theirs[r].size()) << "row " << r + 1;
+        for (size_t c = 0; c < ours[r].size(); ++c) {
+            double a = 0, b = 0;
+            if (AsNumber(ours[r][c], a) && AsNumber(theirs[r][c], b)) {
+                EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << "row " << r + 1 << " column " << c + 1;
+            } else {
+                EXPECT_EQ(ours[r][c], theirs[r][c]) << "row " << r + 1 << " column " << c + 1;
+            }
+        }
+    }
+}
+
+const char* const kPassword = "p\xC3\xA4ssword 1";
+
+TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
+    ScratchFolder folder;
+    const std::string out = folder.Path("values.csv");
+    const TessaryRun run = RunTessary({"convert", Fixture("values.xls"), out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ExpectSameValues(ParseCSV(ReadFileText(out)), ParseCSV(ReadFileText(Fixture("values-sheet1.lo.csv"))));
+
+    const TessaryRun second = RunTessary({"cat", Fixture("values.xls"), "--sheet", "Second sheet"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    ExpectSameValues(ParseCSV(second.out), ParseCSV(ReadFileText(Fixture("values-sheet2.lo.csv"))));
+    EXPECT_EQ(RunTessary({"cat", Fixture("values.xls"), "--sheet", "2"}).out, second.out);
+}
+
+TEST(TessaryXLS, InfoListsSheetsWithUsedRanges) {
+    const TessaryRun run = RunTessary({"info", Fixture("values.xls")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "file: " + Fixture("values.xls") +
+                           "\nformat: binary workbook (XLS, BIFF8)\npassword protection: none\nsheets: 2\n"
+                           "  1. Values: A1:D6\n  2. Second sheet: B1:B2\n");
+}
+
+// The file holds no results for its formulas: only recalculation gives the values.
+TEST(TessaryXLS, MissingCachedResultsAreRecalculated) {
+    const TessaryRun run = RunTessary({"cat", Fixture("stale-cache.xls")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSameValues(ParseCSV(run.out), Grid{{"2", "3", "6"}, {"text", "", "11"}});
+}
+
+TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.csv");
+    WriteFileText(in,
+                  "Name,Count,Price,Total\r\n"
+                  "\"Apples, red\",12,0.5,=B2*C2\r\n"
+                  "\"Pears \"\"Comice\"\"\",3,1.25,=B3*C3\r\n"
+                  "\xC3\x9Cnicode \xE2\x82\xAC,-4,1e-3,=SUM(D2:D3)&\" total\"\r\n"
+                  ",,,\r\n"
+                  "last,,,\"=ROUND(PI(),4)\"\r\n");
+    const std::string direct = folder.Path("direct.csv");
+    ASSERT_EQ(RunTessary({"convert", in, direct}).status, 0);
+    const std::string book = folder.Path("book.xls");
+    const TessaryRun toBook = RunTessary({"convert", in, book});
+    ASSERT_EQ(toBook.status, 0) << toBook.err;
+    const TessaryRun info = RunTessary({"info", book});
+    EXPECT_NE(info.out.find("format: binary workbook (XLS, BIFF8)\npassword protection: none\nsheets: 1\n"),
+              std::string::npos)
+        << info.out;
+    const std::string back = folder.Path("back.csv");
+    const TessaryRun toText = RunTessary({"convert", book, back});
+    ASSERT_EQ(toText.status, 0) << toText.err;
+    ExpectSameValues(ParseCSV(ReadFileText(back)), ParseCSV(ReadFileText(direct)));
+    EXPECT_NE(ReadFileText(back).find("\"3.1416\""), std::string::npos);
+    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
+}
+
+// A workbook the format cannot hold is refused as a whole and the earlier file stays.
+TEST(TessaryXLS, SaveTheFormatCannotHoldKeepsTheEarlierFile) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("long.csv");
+    WriteFileText(in, std::string(70000, '\n') + "far\n");
+    const std::string out = folder.Path("out.xls");
+    WriteFileText(out, "earlier");
+    const TessaryRun run = RunTessary({"convert", in, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("tessary: " + out + ": cannot be written", 0), 0u) << run.err;
+    EXPECT_EQ(ReadFileText(out), "earlier");
+    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"long.csv", "out.xls"}));
+}
+
+class TessaryProtected : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const TessaryRun plain = RunTessary({"cat", Fixture("values.xls")});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        m_plain = plain.out;
+        m_passwordFile = m_folder.Path("password");
+        WriteFileText(m_passwordFile, std::string(kPassword) + "\n");
+    }
+
+    ScratchFolder m_folder;
+    std::string m_plain;
+    std::string m_passwordFile;
+};
+
+TEST_F(TessaryProtected, EachWayOfGivingThePasswordOpensTheFile) {
+    const std::string file = Fixture("values-protected.xls");
+    struct Case {
+        const char* way;
+        std::vector<std::string> arguments;
+        Environment environment;
+    };
+    const Case cases[] = {
+        {"password file", {"cat", file, "--password-file", m_passwordFile}, {}},
+        {"environment", {"cat", file}, {{"TESSARY_PASSWORD", kPassword}}},
+        {"option", {"cat", file, "--password", kPassword}, {}},
+        // The file wins over the environment.
+        {"file over environment", {"cat", file, "--password-file", m_passwordFile}, {{"TESSARY_PASSWORD", "nope"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        const TessaryRun run = RunTessary(c.arguments, c.environment);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, m_plain);
+    }
+}
+
+TEST_F(TessaryProtected, ThePromptReadsThePasswordWithoutEcho) {
+    const TessaryRun run =
+        RunTessaryOnTerminal({"cat", Fixture("values-protected.xls")}, "Password for ", kPassword);
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.find(kPassword), std::string::npos) << "the password was echoed";
+    // The terminal turns line ends into CR LF; the sheet's text is there all the same.
+    EXPECT_NE(run.out.find("\"Apples, red\""), std::string::npos) << run.out;
+}
+
+TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
+    const std::string file = Fixture("values-protected.xls");
+    const std::string wrongFile = m_folder.Path("wrong");
+    WriteFileText(wrongFile, "not it\n");
+    const std::string missingFile = m_folder.Path("no-such-file");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        Environment environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"none", {"convert", file, m_folder.Path("o.csv")}, {},
+         "tessary: " + file + ": password needed (give it with --password-file F, TESSARY_PASSWORD or at the "
+                              "prompt on a terminal)\n"},
+        {"wrong in file", {"cat", file, "--password-file", wrongFile}, {}, "tessary: " + file + ": wrong password\n"},
+        {"wrong in environment", {"cat", file}, {{"TESSARY_PASSWORD", "x"}}, "tessary: " + file + ": wrong password\n"},
+        {"empty option", {"cat", file, "--password="}, {}, "tessary: " + file + ": wrong password\n"},
+        {"unreadable file", {"cat", file, "--password-file", missingFile}, {},
+         "tessary: " + missingFile + ": the password file cannot be read (No such file or directory)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TessaryRun run = RunTessary(c.arguments, c.environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, c.message);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("o.csv")));
+}
+
+TEST_F(TessaryProtected, InfoNamesTheSchemeAndNeedsThePasswordForTheSheets) {
+    const std::string file = Fixture("values-protected.xls");
+    const std::string head = "file: " + file + "\nformat: binary workbook (XLS, BIFF8)\npassword protection: RC4\n";
+    const TessaryRun locked = RunTessary({"info", file});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_EQ(locked.out, head);
+    EXPECT_EQ(locked.err.rfind("tessary: " + file + ": password needed", 0), 0u) << locked.err;
+    const TessaryRun open = RunTessary({"info", file}, {{"TESSARY_PASSWORD", kPassword}});
+    EXPECT_EQ(open.status, 0) << open.err;
+    EXPECT_EQ(open.out, head + "sheets: 2\n  1. Values: A1:D6\n  2. Second sheet: B1:B2\n");
+}
+
+}  // namespace
+}  // namespace tsr::test
