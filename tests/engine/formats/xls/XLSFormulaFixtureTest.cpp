@@ -206,5 +206,26 @@ TEST(XLSFormulaFixture, WrittenByLibreOffice) {
                                 });
 }
 
+// The same files through the whole reader: every formula it does not keep as a cached result is
+// the one decoded from its records above.
+TEST(XLSFormulaFixture, WholeReaderGivesTheSameFormulas) {
+    for (const std::string stem : {"formulas.xlwt", "formulas.lo"}) {
+        SCOPED_TRACE(stem);
+        FixtureWorkbook records(stem + ".records.txt");
+        Ref<String> path = String::createFromUTF8(FixturePath(stem + ".xls"));
+        Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);
+        ASSERT_TRUE(read);
+        int32_t formulas = 0;
+        for (const Expected& e : LoadExpected(stem + ".expected.txt")) {
+            Ref<Cell> cell = read->FindWorksheetByIndex(e.sheet)->GetCell(e.column, e.row);
+            ASSERT_TRUE(cell) << e.text;
+            if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
+            ++formulas;
+            EXPECT_EQ(cell->GetEditString(true)->toUTF8(), records.Text(e)) << e.text;
+        }
+        EXPECT_GE(formulas, 20);
+    }
+}
+
 }  // namespace
 }  // namespace tsr
