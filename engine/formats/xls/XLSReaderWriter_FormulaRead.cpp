@@ -476,6 +476,10 @@ private:
         if (stack->count() != 1) return nullptr;
         auto* reference = dynamic_cast<CellRefBase*>(stack->firstObject());
         if (reference == nullptr || !reference->GetValid()) return nullptr;
+        // A relative name moves with the cell that uses it, which the model cannot express.
+        if (!reference->GetRowFixed() || !reference->GetColFixed()) return nullptr;
+        if (auto* range = dynamic_cast<CellRange*>(reference); range && (!range->GetRowFixed2() || !range->GetColFixed2()))
+            return nullptr;
         reference->SetBracketed(false);
         return Ref<CellBase>(reference);
     }
@@ -711,6 +715,39 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
     return stack;
 }
 
+// The result the file cached for a formula: a number, or (marked by 0xFFFF in the top word) text
+// (0: in the following STRING record; 3: empty), a logical (1) or an error (2).
+FormulaReadResult StoreCachedResult(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                    uint16_t row, uint16_t column) {
+    if (length < 14) return FormulaReadResult::Cached;
+    Ref<Cell> cell = Cell::cell(worksheet);
+    FormulaReadResult result = FormulaReadResult::Cached;
+    if (body[12] == 0xFF && body[13] == 0xFF) {
+        switch (body[6]) {
+            case 0:
+                cell->SetType(CellBase::CellTypeText);
+                cell->SetValueText_(String::literal(u""));
+                context->m_bFormulaStringPending = true;
+                context->m_wFormulaStringRow = row;
+                context->m_wFormulaStringColumn = column;
+                result = FormulaReadResult::CachedTextPending;
+                break;
+            case 1: cell->SetNumericValue(body[8] != 0 ? 1.0 : 0.0, CellBase::CellTypeLogical, 0); break;
+            case 2: cell->SetNumericValue(ErrorCodeFromFileCode(body[8]), CellBase::CellTypeError, 0); break;
+            case 3:
+                cell->SetType(CellBase::CellTypeText);
+                cell->SetValueText_(String::literal(u""));
+                break;
+            default: return FormulaReadResult::Cached;
+        }
+    } else {
+        uint32_t position = 6;
+        cell->SetNumericValue(Reader(body, length).Double(position), CellBase::CellTypeNumber, 0);
+    }
+    StoreCell(worksheet, column, row, cell, true);
+    return result;
+}
+
 }  // namespace
 
 int32_t ParsePTG(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length, uint32_t& position,
@@ -846,10 +883,12 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
     return stack;
 }
 
-bool ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 22) return false;
+FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 6) return FormulaReadResult::Cached;
+    context->m_bFormulaStringPending = false;
     const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
     const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
+    if (length < 22) return StoreCachedResult(context, worksheet, body, length, row, column);
     const uint16_t options = static_cast<uint16_t>(body[14] | (body[15] << 8));
     const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
 
@@ -859,14 +898,33 @@ bool ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, u
             if (SharedExpression* shared = context->FindSharedExpression(row, column)) {
                 if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
             }
-            return true;
+            return FormulaReadResult::Decoded;
         }
     }
     Ref<MutableArray> stack = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
-    if (!stack) return false;
+    if (!stack) return StoreCachedResult(context, worksheet, body, length, row, column);
     SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
-    return true;
+    return FormulaReadResult::Decoded;
 }
+
+void ParseFormulaString(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (context == nullptr || !context->m_bFormulaStringPending) return;
+    context->m_bFormulaStringPending = false;
+    if (worksheet == nullptr || body == nullptr) return;
+    Reader reader(body, length);
+    try {
+        uint32_t position = 0;
+        const uint16_t count = reader.Word(position);
+        const bool withOptions = context->GetCurrentWorksheetBiffVersion() >= 0x0600;
+        Ref<Cell> cell = Cell::cell(worksheet);
+        cell->SetType(CellBase::CellTypeText);
+        cell->SetValueText_(reader.Characters(position, count, withOptions));
+        StoreCell(worksheet, context->m_wFormulaStringColumn, context->m_wFormulaStringRow, cell, true);
+    } catch (const Undecodable&) {
+        // A broken STRING record leaves the empty text already stored.
+    }
+}
+
 
 bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     // first row (2), last row (2), first column (1), last column (1), options (2), unused (4),

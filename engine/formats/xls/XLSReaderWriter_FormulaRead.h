@@ -23,9 +23,19 @@ namespace XLSReaderWriter {
 // defined name that is not a plain reference) never fails the read: its cell keeps the result
 // the file cached for it. Nothing here raises.
 
-// A FORMULA record (0x0006, 0x0206, 0x0406): true when the cell got the formula (its present
-// format kept). False leaves the cell as it was, so the caller stores the cached result first.
-bool ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// What ParseFormula left in the cell.
+enum class FormulaReadResult {
+    Decoded,            // the cell holds the formula
+    Cached,             // the cell holds the cached result
+    CachedTextPending,  // the cached result is text, which the STRING record that follows carries
+};
+
+// A FORMULA record (0x0006, 0x0206, 0x0406). The cell's present format is kept; the caller applies
+// the record's XF index afterwards.
+FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// A STRING record (0x0207): the text of the cached result of the formula just read, when that
+// formula was kept as its cached result; otherwise nothing.
+void ParseFormulaString(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 // An ARRAY record (0x0221), which follows the FORMULA record of the range's first cell. A formula
 // entered over one cell becomes that cell's formula (true); one spread over several cells has no
 // model form, and those cells keep their cached results.

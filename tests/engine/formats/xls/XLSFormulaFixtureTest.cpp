@@ -83,8 +83,6 @@ public:
         book = make<Workbook>();
         context = make<XLSInfo>(book.get(), nullptr);
         int32_t substream = -1;
-        uint16_t lastFormulaRow = 0;
-        uint16_t lastFormulaColumn = 0;
         for (const Record& r : LoadRecords(records)) {
             const Bytes& b = r.body;
             switch (r.type) {
@@ -125,17 +123,11 @@ public:
                 }
                 case 0x0006:
                 case 0x0406:
-                    // As the worksheet reader does: the cached result first, then the formula over it.
-                    XLSReaderWriter::SetFormulaCachedResult(context.get(), context->m_pCurrentWorksheet, b.data(),
-                                                            uint32_t(b.size()));
                     XLSReaderWriter::ParseFormula(context.get(), context->m_pCurrentWorksheet, b.data(),
                                                   uint32_t(b.size()));
-                    lastFormulaRow = Word(b, 0);
-                    lastFormulaColumn = Word(b, 2);
                     break;
                 case 0x0207:
-                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_pCurrentWorksheet,
-                                                        lastFormulaColumn, lastFormulaRow, b.data(),
+                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_pCurrentWorksheet, b.data(),
                                                         uint32_t(b.size()));
                     break;
                 case 0x04BC: {
@@ -212,6 +204,27 @@ TEST(XLSFormulaFixture, WrittenByLibreOffice) {
                                     {"=SUM(D1:E3!E1:E2)", "cached: 30"},
                                     {"=DPRODUCT(D1:E3,1,D1:D2)", "cached: 2"},
                                 });
+}
+
+// The same files through the whole reader: every formula it does not keep as a cached result is
+// the one decoded from its records above.
+TEST(XLSFormulaFixture, WholeReaderGivesTheSameFormulas) {
+    for (const std::string stem : {"formulas.xlwt", "formulas.lo"}) {
+        SCOPED_TRACE(stem);
+        FixtureWorkbook records(stem + ".records.txt");
+        Ref<String> path = String::createFromUTF8(FixturePath(stem + ".xls"));
+        Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);
+        ASSERT_TRUE(read);
+        int32_t formulas = 0;
+        for (const Expected& e : LoadExpected(stem + ".expected.txt")) {
+            Ref<Cell> cell = read->FindWorksheetByIndex(e.sheet)->GetCell(e.column, e.row);
+            ASSERT_TRUE(cell) << e.text;
+            if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
+            ++formulas;
+            EXPECT_EQ(cell->GetEditString(true)->toUTF8(), records.Text(e)) << e.text;
+        }
+        EXPECT_GE(formulas, 20);
+    }
 }
 
 }  // namespace

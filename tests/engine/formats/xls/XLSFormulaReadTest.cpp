@@ -80,17 +80,17 @@ protected:
         context->m_pExternSheet = externSheet;
         context->m_bHasExternSheet = true;
         context->m_pNames = {String::literal(u"_xlfn.IFERROR"), String::literal(u"MyRange"),
-                             String::literal(u"MyConst"), String::literal(u"MyCell"), String::literal(u"MyFunc")};
-        context->m_pNameFormulas = {{}, Area3d(1, 0, 2, 0, 1), Int(5), Ref3d(0, 1, 2), {}};
+                             String::literal(u"MyConst"), String::literal(u"MyCell"), String::literal(u"MyFunc"),
+                             String::literal(u"Relative")};
+        context->m_pNameFormulas = {{}, Area3d(1, 0, 2, 0, 1), Int(5), Ref3d(0, 1, 2), {}, Ref3d(0, 1, Col(2))};
         context->m_pExternalNames = {String::literal(u"EDATE"), String::literal(u"NOSUCHFUNCTION")};
     }
 
     // The text of B2 after its FORMULA record was read; "cached" when it kept its cached number.
     std::u16string Decode(const Bytes& record) {
-        // As the worksheet reader does: the cached result first, then the formula over it.
-        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
         const bool decoded =
-            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())) ==
+            XLSReaderWriter::FormulaReadResult::Decoded;
         std::u16string text = CellText(1, 1);
         EXPECT_EQ(decoded, text != u"cached") << std::string(text.begin(), text.end());
         return text;
@@ -213,6 +213,7 @@ TEST_F(XLSFormulaRead, OtherSheetsAndNames) {
         {"name of a constant", Name(3) + Int(1) + Op(0x03), {}, u"cached"},
         {"name used as a value", Name(1), {}, u"cached"},
         {"name index past the list", Name(9), {}, u"cached"},
+        {"relative name", Name(6), {}, u"cached"},
         {"unknown name called", Name(5) + Int(1) + FuncVar(2, 255), {}, u"cached"},
         {"unknown add-in called", NameX(3, 2) + Int(1) + FuncVar(2, 255), {}, u"cached"},
         {"external name not of the add-in", NameX(1, 1) + Int(1) + FuncVar(2, 255), {}, u"cached"},
@@ -282,6 +283,48 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
     EXPECT_EQ(Decode(shortRecord), u"cached");
 }
 
+TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
+    const Bytes unknown = Func(53);
+    auto record = [&](Bytes cached) {
+        Bytes r = FormulaRecord(unknown);
+        std::copy(cached.begin(), cached.end(), r.begin() + 6);
+        return r;
+    };
+    struct CachedCase {
+        Bytes cached;
+        int32_t type;
+        double number;
+    };
+    for (const CachedCase& c : {CachedCase{Bytes{1, 0, 1, 0, 0, 0, 0xFF, 0xFF}, CellBase::CellTypeLogical, 1},
+                                CachedCase{Bytes{2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF}, CellBase::CellTypeError, 2},
+                                CachedCase{F64(-3.25), CellBase::CellTypeNumber, -3.25}}) {
+        Bytes r = record(c.cached);
+        EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), r.data(), uint32_t(r.size())),
+                  XLSReaderWriter::FormulaReadResult::Cached);
+        Ref<Cell> cell = sheets[0]->GetCell(1, 1);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetCellType(), c.type);
+        EXPECT_EQ(cell->GetNumber_(), c.number);
+    }
+    // Text comes in the STRING record that follows.
+    Bytes text = record(Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), text.data(), uint32_t(text.size())),
+              XLSReaderWriter::FormulaReadResult::CachedTextPending);
+    const Bytes string = W(3) + Bytes{0x00, 'x', 'y', 'z'};
+    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), string.data(), uint32_t(string.size()));
+    EXPECT_EQ(CellText(1, 1), u"xyz");
+    // A STRING record with no formula waiting for it changes nothing.
+    const Bytes other = W(1) + Bytes{0x00, 'q'};
+    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), other.data(), uint32_t(other.size()));
+    EXPECT_EQ(CellText(1, 1), u"xyz");
+    // A decoded formula leaves nothing waiting.
+    Bytes decoded = FormulaRecord(Int(7));
+    EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), decoded.data(), uint32_t(decoded.size())),
+              XLSReaderWriter::FormulaReadResult::Decoded);
+    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), other.data(), uint32_t(other.size()));
+    EXPECT_EQ(CellText(1, 1), u"=7");
+}
+
 TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
     // =A5+B$1 entered in C5 and shared down to C8: relative offsets 0 rows -2 columns, and row 0
     // absolute, -1 column.
@@ -290,8 +333,8 @@ TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
     const Bytes pointer = Bytes{0x01} + W(4) + W(2);
     for (uint16_t row : {5, 6, 7}) {
         Bytes record = FormulaRecord(pointer, {}, 0x0008, row, 2);
-        EXPECT_TRUE(
-            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())));
+        EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())),
+                  XLSReaderWriter::FormulaReadResult::Decoded);
         EXPECT_EQ(CellText(2, row), u"=A" + std::u16string(1, char16_t(u'1' + row)) + u"+B$1");
     }
     // Three uses counted down: the shared formula is gone.
@@ -372,7 +415,6 @@ TEST_F(XLSFormulaRead, HostileTokenArrays) {
         Bytes extra;
         for (int j = next() % 24; j > 0; --j) extra.push_back(next() % 4 == 0 ? 0x01 : next());
         Bytes record = FormulaRecord(tokens, extra);
-        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
         XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
         Ref<Cell> cell = sheets[0]->GetCell(1, 1);
         ASSERT_TRUE(cell);
