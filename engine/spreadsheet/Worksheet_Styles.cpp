@@ -98,8 +98,10 @@ bool Worksheet::StyleMatchesFormat(WorkbookStyle* style, int32_t baseType, CellF
     CellFormat* g = style->m_pCellFormat.get();
     if (!g) return false;
     if (g == f) return true;
-    if (!SameText(g->GetXLSFormat_(), f->GetXLSFormat_())) return false;
-    if (!f->GetXLSFormat_()) {
+    // Formats that keep their file's number-format string are written with it, so only an equal
+    // string lets two of them share a style.
+    if (!SameText(g->GetFileXLSFormat_(), f->GetFileXLSFormat_())) return false;
+    if (!f->GetFileXLSFormat_()) {
         if (g->GetDisplayType() != f->GetDisplayType() || g->GetDateFormatType() != f->GetDateFormatType() ||
             g->GetTimeFormatType() != f->GetTimeFormatType() || g->GetDecimalPlaces() != f->GetDecimalPlaces() ||
             g->GetThousandSeparator() != f->GetThousandSeparator() ||

@@ -5,6 +5,100 @@
 
 namespace tsr {
 
+namespace {
+// The flag bits a font keeps; the others read as 0 and are written as 0.
+constexpr uint16_t kItalic = 0x0002, kStrikeOut = 0x0008, kOutline = 0x0010, kShadow = 0x0020, kCondense = 0x0040,
+                   kExtend = 0x0080;
+}  // namespace
+
+Font::Font() : fontName(make<ShortXLUnicodeString>()) {}
+
+bool Font::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
+    if (!stream) return false;
+    if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    const uint32_t start = stream->GetOffset();
+    const auto passOver = [&] {
+        const uint32_t used = stream->GetOffset() - start;
+        if (used < length) stream->Skip(length - used);
+    };
+    if (length < 16) {
+        passOver();
+        return false;
+    }
+    uint16_t flags = 0;
+    uint8_t reserved = 0;
+    RirizoReruzu::ReadWord(stream, &dyHeight, true);
+    RirizoReruzu::ReadWord(stream, &flags, true);
+    RirizoReruzu::ReadWord(stream, &icv, true);
+    RirizoReruzu::ReadWord(stream, &bls, true);
+    RirizoReruzu::ReadWord(stream, &sss, true);
+    RirizoReruzu::ReadByte(stream, &uls);
+    RirizoReruzu::ReadByte(stream, &bFamily);
+    RirizoReruzu::ReadByte(stream, &bCharSet);
+    RirizoReruzu::ReadByte(stream, &reserved);
+    fItalic = (flags & kItalic) != 0;
+    fStrikeOut = (flags & kStrikeOut) != 0;
+    fOutline = (flags & kOutline) != 0;
+    fShadow = (flags & kShadow) != 0;
+    fCondense = (flags & kCondense) != 0;
+    fExtend = (flags & kExtend) != 0;
+    // The name must lie inside the body: its size is known from its first two bytes.
+    uint8_t head[2] = {0, 0};
+    RirizoReruzu::ReadData(stream, head, 0, 2, true);
+    stream->Rewind(2);
+    const uint32_t nameSize = 2u + ((head[1] & 0x01) ? 2u * head[0] : head[0]);
+    fontName = make<ShortXLUnicodeString>();
+    if (nameSize > length - 14) {
+        passOver();
+        return false;
+    }
+    const bool ok = fontName->ReadFromStream(stream);
+    passOver();
+    return ok;
+}
+uint32_t Font::GetDataLength(XLSRecordReadWriteHelper*) const { return 14 + (fontName ? fontName->GetDataLength() : 2); }
+bool Font::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
+    const uint16_t flags = static_cast<uint16_t>((fItalic ? kItalic : 0) | (fStrikeOut ? kStrikeOut : 0) |
+                                                 (fOutline ? kOutline : 0) | (fShadow ? kShadow : 0) |
+                                                 (fCondense ? kCondense : 0) | (fExtend ? kExtend : 0));
+    if (!RirizoReruzu::WriteWord(stream, dyHeight) || !RirizoReruzu::WriteWord(stream, flags) ||
+        !RirizoReruzu::WriteWord(stream, icv) || !RirizoReruzu::WriteWord(stream, bls) ||
+        !RirizoReruzu::WriteWord(stream, sss) || !RirizoReruzu::WriteByte(stream, uls) ||
+        !RirizoReruzu::WriteByte(stream, bFamily) || !RirizoReruzu::WriteByte(stream, bCharSet) ||
+        !RirizoReruzu::WriteByte(stream, 0))
+        return false;
+    if (fontName) return fontName->WriteToStream(stream);
+    return RirizoReruzu::WriteByte(stream, 0) && RirizoReruzu::WriteByte(stream, 0);
+}
+Ref<XLSRecord> Font::CreateObject() const { return make<Font>(); }
+void Font::Copy(const XLSRecord* other) {
+    const auto* o = dynamic_cast<const Font*>(other);
+    if (!o) return;
+    dyHeight = o->dyHeight;
+    fItalic = o->fItalic;
+    fStrikeOut = o->fStrikeOut;
+    fOutline = o->fOutline;
+    fShadow = o->fShadow;
+    fCondense = o->fCondense;
+    fExtend = o->fExtend;
+    icv = o->icv;
+    bls = o->bls;
+    sss = o->sss;
+    uls = o->uls;
+    bFamily = o->bFamily;
+    bCharSet = o->bCharSet;
+    fontName = o->fontName ? cast<ShortXLUnicodeString>(o->fontName->Clone()) : nullptr;
+}
+bool Font::Match(const XLSRecord* other) const {
+    const auto* o = dynamic_cast<const Font*>(other);
+    if (!o) return false;
+    const bool sameName = (!fontName && !o->fontName) || (fontName && o->fontName && fontName->Match(o->fontName.get()));
+    return sameName && dyHeight == o->dyHeight && fItalic == o->fItalic && fStrikeOut == o->fStrikeOut &&
+           fOutline == o->fOutline && fShadow == o->fShadow && fCondense == o->fCondense && fExtend == o->fExtend &&
+           icv == o->icv && bls == o->bls && sss == o->sss && uls == o->uls && bFamily == o->bFamily &&
+           bCharSet == o->bCharSet;
+}
+
 bool LongRGB::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream) {
     if (!stream || stream->GetBytesRemaining() < 4) return false;
     if (!RirizoReruzu::ReadByte(stream, &red) || !RirizoReruzu::ReadByte(stream, &green) ||

@@ -1,13 +1,46 @@
 #pragma once
-// Small structures embedded in formatting record bodies: palette entries and the palette, the
+// The FONT record, and small structures embedded in formatting record bodies: palette entries and the palette, the
 // font and number-format indexes of an XF, an XF's palette colour index, and the header of the
 // future records.
 #include <cstdint>
 #include <vector>
 
+#include "engine/formats/xls/ShortXLUnicodeString.h"
 #include "engine/formats/xls/XLSRecord.h"
 
 namespace tsr {
+
+class Font : public XLSRecord {
+public:
+    using XLSRecord::GetDataLength;
+    using XLSRecord::ReadFromStream;
+    using XLSRecord::WriteToStream;
+    Font();
+    // Reads within the body only: a body too short for its fields or its name answers false and is
+    // passed over whole; bytes after the name are passed over too.
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
+                        uint32_t length) override;
+    uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
+    bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
+    Ref<XLSRecord> CreateObject() const override;
+    void Copy(const XLSRecord* other) override;
+    bool Match(const XLSRecord* other) const override;
+
+    uint16_t dyHeight = 0;
+    bool fItalic = false;
+    bool fStrikeOut = false;
+    bool fOutline = false;
+    bool fShadow = false;
+    bool fCondense = false;
+    bool fExtend = false;
+    uint16_t icv = 0;
+    uint16_t bls = 0;
+    uint16_t sss = 0;
+    uint8_t uls = 0;
+    uint8_t bFamily = 0;
+    uint8_t bCharSet = 0;
+    Ref<ShortXLUnicodeString> fontName;
+};
 
 class LongRGB : public XLSRecord {
 public:

@@ -167,6 +167,15 @@ public:
     uint32_t m_uiNextSupbookIndex = 0;
     uint32_t m_uiExtNameSupbookIndex = 0;
     uint32_t m_uiReferenceSupbookIndex = 0;
+    // On reading: the formula just read kept a text result that its STRING record carries.
+    bool m_bFormulaStringPending = false;
+    uint16_t m_wFormulaStringRow = 0;
+    uint16_t m_wFormulaStringColumn = 0;
+
+    // Used by xlsfdec; filled by xlsread.
+    // The token arrays of the NAME records, one per entry of m_pNames (empty when a name has none):
+    // a defined name that is a plain reference or range decodes to it.
+    std::vector<std::vector<uint8_t>> m_pNameFormulas;
 };
 
 }  // namespace tsr

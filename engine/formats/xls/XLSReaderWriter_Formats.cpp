@@ -83,6 +83,24 @@ int32_t TimeFormatTypeOf(std::u16string_view p, int32_t current) {
     return current;
 }
 
+// The first two sections of a format string. Sections end at a ";" outside quotation marks (a
+// quoted text may hold one; backslashes do not escape quotation marks). The count found, 1 or 2.
+size_t SplitSections(std::u16string_view text, std::u16string_view (&sections)[2]) {
+    size_t count = 0;
+    size_t start = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size() && count < 2; ++i) {
+        if (text[i] == u'"') {
+            quoted = !quoted;
+        } else if (text[i] == u';' && !quoted) {
+            sections[count++] = text.substr(start, i - start);
+            start = i + 1;
+        }
+    }
+    if (count < 2) sections[count++] = text.substr(start);
+    return count;
+}
+
 }  // namespace
 
 int32_t GetFormatDisplayType(const String* part, int32_t* dateFormatType, int32_t* timeFormatType,
@@ -165,13 +183,10 @@ void SetupCellFormatFromXLSFormat(CellFormat* format, const String* xlsFormat) {
         format->SetFormatValue(&display, CellFormat::AttrDisplayType);
         return;
     }
-    const size_t semicolon = text.find(u';');
-    Ref<String> rawPositive = String::create(text.substr(0, semicolon));
-    Ref<String> rawNegative;
-    if (semicolon != std::u16string_view::npos) {
-        const std::u16string_view rest = text.substr(semicolon + 1);
-        rawNegative = String::create(rest.substr(0, rest.find(u';')));
-    }
+    std::u16string_view sections[2];
+    const size_t count = SplitSections(text, sections);
+    Ref<String> rawPositive = String::create(sections[0]);
+    Ref<String> rawNegative = count > 1 ? String::create(sections[1]) : nullptr;
     Ref<MutableString> positive = UnmodifyFormatPart(rawPositive);
     Ref<MutableString> negative = UnmodifyFormatPart(rawNegative);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/formats/xls/XLSInfo.h"
+#include "platform/foundation/Array.h"
 
 namespace tsr {
 
@@ -16,7 +17,54 @@ class Worksheet;
 
 namespace XLSReaderWriter {
 
-// Used by xlsfenc; defined by xlsfdec.
+// --- formula decoding --------------------------------------------------------------------------
+// A formula the model cannot hold exactly (an unknown function, a truncated or malformed token
+// array, an intersection or union, a reference into another workbook or across several sheets, a
+// defined name that is not a plain reference) never fails the read: its cell keeps the result
+// the file cached for it. Nothing here raises.
+
+// A FORMULA record (0x0006, 0x0206, 0x0406): true when the cell got the formula (its present
+// format kept). False leaves the cell as it was, so the caller stores the cached result first.
+bool ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// An ARRAY record (0x0221), which follows the FORMULA record of the range's first cell. A formula
+// entered over one cell becomes that cell's formula (true); one spread over several cells has no
+// model form, and those cells keep their cached results.
+bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+
+// Decodes tokenLength bytes of tokens from position (which ends past them) into an operand stack
+// (Cell, CellReference, CellRange, CellArray or Null::null() for a missing argument, bottom first).
+// Base row and column are the cell a shared formula is decoded for (relative PtgRefN / PtgAreaN
+// tokens resolve against it); array constants take their values from the extra data that the
+// caller reads with ParseRgbExtra, for which extra collects them (null: array constants are
+// undecodable). Null when the tokens cannot be decoded exactly or run past length.
+Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length,
+                                  uint32_t& position, uint16_t tokenLength, uint16_t baseRow, uint16_t baseColumn,
+                                  MutableArray* extra);
+// Decodes the one token at position onto stack and moves position past it. The result is the
+// number of operand bytes (the token byte not counted), or -1 when the token cannot be decoded or
+// its operands run past length (position is then left at the token).
+int32_t ParsePTG(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length, uint32_t& position,
+                 uint16_t baseRow, uint16_t baseColumn, MutableArray* extra, MutableArray* stack);
+// Reads the extra data of the array constants (and memory areas) collected in extra, in order.
+// The position after it, or -1 when the data are missing or malformed.
+int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, MutableArray* extra);
+// Stores the bottom entry of the stack as the formula of the cell; with keepFormat the cell's
+// present format stays. An empty stack, or a null one, stores nothing.
+void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, MutableArray* stack, uint32_t row,
+                                       uint32_t column, bool keepFormat);
+// The shared formula covering the cell, decoded for it; null when none covers it or it cannot be
+// decoded.
+Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,
+                                                      uint16_t column);
+
+// --- built-in function table -------------------------------------------------------------------
+// A function number (0-367) as its engine identifier, or -1. The out values, when given, are
+// cleared first, then set to the number's fixed argument count and, for number 255 only, the
+// named-function flag (the call names its function through its first argument).
+int32_t GetFunctionFromExcelFunction(uint16_t number, int32_t* fixedArguments = nullptr,
+                                     bool* namedFunction = nullptr);
+// The identifier of a function named in a file ("_xlfn.IFERROR", "EDATE"...), matched exactly; -1.
+int32_t LookupNamedFunction(const String* name);
 // The function number to write for an identifier: 255 when the function travels by name,
 // 0xFFFF when the identifier has no entry.
 uint16_t GetFunctionIndex(int32_t function);

@@ -1,7 +1,10 @@
 #include "engine/formats/xls/XLSRecord.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
@@ -178,6 +181,98 @@ bool XLSDocHelper::SkipRecords(BaseBinaryInputStream* stream, uint16_t recordNum
         if (length > 0 && stream->GetOffset() == before) return false;
     }
 }
+
+namespace {
+
+constexpr uint16_t kStringRecord = 0x0207;
+constexpr uint16_t kContinueRecord = 0x003C;
+
+// Appends up to missing characters of the given width from the next bytes of a record body of
+// bytes bytes, and passes over what the body holds beyond them (an odd byte of a 16-bit piece
+// included). Answers the characters taken.
+uint32_t ReadPiece(BaseBinaryInputStream* stream, uint32_t bytes, bool wide, uint32_t missing, std::u16string& text) {
+    const uint32_t width = wide ? 2 : 1;
+    const uint32_t take = std::min(bytes / width, missing);
+    std::vector<uint8_t> raw(static_cast<size_t>(take) * width);
+    if (!raw.empty()) RirizoReruzu::ReadData(stream, raw.data(), 0, static_cast<uint32_t>(raw.size()), true);
+    for (uint32_t i = 0; i < take; ++i)
+        text.push_back(wide ? static_cast<char16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)) : static_cast<char16_t>(raw[i]));
+    const uint32_t rest = bytes - take * width;
+    if (rest > 0) {
+        if (rest > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+        stream->Skip(rest);
+    }
+    return take;
+}
+
+}  // namespace
+
+Ref<String> XLSDocHelper::ReadXLUnicodeString(BaseBinaryInputStream* stream) {
+    uint16_t number = 0;
+    uint16_t length = 0;
+    if (!ReadRecordHeader(stream, &number, &length)) return nullptr;
+    if (length < 3) {
+        // Too short for the count and the option byte: an empty text, the body passed over.
+        if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+        stream->Skip(length);
+        return String::create(std::u16string());
+    }
+    uint16_t count = 0;
+    uint8_t options = 0;
+    RirizoReruzu::ReadWord(stream, &count, true);
+    if (!RirizoReruzu::ReadByte(stream, &options)) RirizoReruzu::RaiseReadError();
+    std::u16string text;
+    text.reserve(count);
+    uint32_t missing = count;
+    missing -= ReadPiece(stream, length - 3u, (options & 0x01) != 0, missing, text);
+    while (missing > 0) {
+        if (stream->GetBytesRemaining() < 4 || PeekRecordNumber(stream) != kContinueRecord) break;
+        uint16_t pieceNumber = 0;
+        uint16_t pieceLength = 0;
+        ReadRecordHeader(stream, &pieceNumber, &pieceLength);
+        if (pieceLength == 0) continue;
+        uint8_t pieceOptions = 0;
+        if (!RirizoReruzu::ReadByte(stream, &pieceOptions)) RirizoReruzu::RaiseReadError();
+        missing -= ReadPiece(stream, pieceLength - 1u, (pieceOptions & 0x01) != 0, missing, text);
+    }
+    return String::create(std::move(text));
+}
+
+bool XLSDocHelper::WriteXLUnicodeString(BaseBinaryOutputStream* stream, const String* string) {
+    if (!stream) return false;
+    const std::u16string empty;
+    const std::u16string& units = string ? string->u16() : empty;
+    if (units.empty()) return true;
+    if (units.size() > 0xFFFF) return false;
+    const bool wide = std::any_of(units.begin(), units.end(), [](char16_t c) { return c >= 0x100; });
+    const uint32_t width = wide ? 2 : 1;
+    size_t next = 0;
+    bool first = true;
+    while (next < units.size()) {
+        // A String record carries the count and the option byte, a Continue record only the
+        // option byte; either way no body goes past 8,220 bytes and no character is split.
+        const uint32_t room = (first ? 8217u : 8219u) / width;
+        const uint32_t chunk = static_cast<uint32_t>(std::min<size_t>(room, units.size() - next));
+        std::vector<uint8_t> body;
+        if (first) {
+            body.push_back(static_cast<uint8_t>(units.size()));
+            body.push_back(static_cast<uint8_t>(units.size() >> 8));
+        }
+        body.push_back(wide ? 0x01 : 0x00);
+        for (uint32_t i = 0; i < chunk; ++i) {
+            const char16_t c = units[next + i];
+            body.push_back(static_cast<uint8_t>(c));
+            if (wide) body.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        if (!XLSDocument::WriteRecord(stream, first ? kStringRecord : kContinueRecord, body.data(),
+                                      static_cast<uint16_t>(body.size())))
+            return false;
+        next += chunk;
+        first = false;
+    }
+    return true;
+}
+
 
 namespace XLSHelper {
 namespace {

@@ -6,7 +6,9 @@
 // length beside the bytes and never read or write past it.
 #include <cstdint>
 
+#include "engine/formats/xls/XLSDocument.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
@@ -62,24 +64,22 @@ public:
     virtual bool Match(const XLSRecord* other) const;
 };
 
-// The framing operations of the record-level workbook.
-class XLSDocument {
-public:
-    // One physical record: a Continue record comes back as a record of its own. The body is a
-    // fresh buffer of exactly the length (from SafeMalloc, released with free()), null for length
-    // 0. A stream that ends inside the header or the body raises "Read Error".
-    static bool ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint8_t** body,
-                           uint16_t* length);
-    static bool WriteRecord(BaseBinaryOutputStream* stream, uint16_t recordNumber, const uint8_t* body,
-                            uint16_t length);
-};
-
 class XLSDocHelper {
 public:
     // False at once when the stream has no byte left (the normal end of a record loop).
     static bool ReadRecordHeader(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint16_t* length);
     static uint16_t PeekRecordNumber(BaseBinaryInputStream* stream);
     static bool SkipRecords(BaseBinaryInputStream* stream, uint16_t recordNumber);
+
+    // A String record whose text runs on into Continue records; each piece says for itself
+    // whether its characters are 8 or 16 bits wide. Null when no header can be read. A text cut
+    // short (a record other than Continue where characters are still missing) gives the characters
+    // read so far, and the stream is left at that record; a record holding more than the text
+    // needs is passed over to its end.
+    static Ref<String> ReadXLUnicodeString(BaseBinaryInputStream* stream);
+    // A String record and as many Continue records as the text needs; nothing for an empty text.
+    // False for a text longer than 65,535 units, which the 16-bit count cannot carry.
+    static bool WriteXLUnicodeString(BaseBinaryOutputStream* stream, const String* string);
 };
 
 // Translations between BIFF cell-format codes and the engine's; anything outside a table gives

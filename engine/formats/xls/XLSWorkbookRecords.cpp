@@ -1,10 +1,51 @@
 #include "engine/formats/xls/XLSWorkbookRecords.h"
 
+#include <algorithm>
+#include <string>
+
+#include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+
 namespace tsr {
 
 namespace {
 bool Room(uint32_t length, uint32_t position, uint32_t count) {
     return position <= length && count <= length - position;
+}
+
+uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+
+void PutWordAt(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+// The body of a record kept as bytes; a length beyond the stream is a broken stream.
+bool ReadBody(BaseBinaryInputStream* stream, uint32_t length, std::vector<uint8_t>& body) {
+    if (!stream) return false;
+    if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    body.assign(length, 0);
+    return length == 0 || RirizoReruzu::ReadData(stream, body.data(), 0, length, true);
+}
+
+bool WriteBody(BaseBinaryOutputStream* stream, const std::vector<uint8_t>& body) {
+    return body.empty() || RirizoReruzu::WriteData(stream, body.data(), 0, static_cast<uint32_t>(body.size()));
+}
+
+// A sheet name as the count byte can carry it: at most 255 units, never half a surrogate pair.
+std::u16string_view ShortName(const String* name) {
+    std::u16string_view units = name ? name->view() : std::u16string_view();
+    if (units.size() <= 255) return units;
+    size_t count = 255;
+    if (units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF) --count;
+    return units.substr(0, count);
+}
+
+bool NeedsWideCharacters(std::u16string_view units) {
+    return std::any_of(units.begin(), units.end(), [](char16_t c) { return c >= 0x100; });
 }
 }  // namespace
 
@@ -48,6 +89,190 @@ bool Compat12::WriteToData(uint8_t* buffer, uint32_t length, uint32_t& position)
     XLSBody::WriteByte(buffer, length, position, fNoCompatChk ? 1 : 0);
     XLSBody::WriteZeros(buffer, length, position, 3);
     return ok;
+}
+
+// --- BoundSheet8 ------------------------------------------------------------------------------------
+
+void BoundSheet8::Create(int32_t hsState, int32_t dt, const String* name) {
+    m_hsState = hsState;
+    m_dt = dt;
+    m_psstName = name ? name->copy() : Ref<String>();
+}
+
+bool BoundSheet8::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) {
+    std::vector<uint8_t> body;
+    if (!ReadBody(stream, length, body)) return false;
+    uint32_t position = 0;
+    uint8_t state = 0, type = 0, count = 0, options = 0;
+    if (!XLSBody::ReadDWord(body.data(), length, position, &m_lbPlyPos) ||
+        !XLSBody::ReadByte(body.data(), length, position, &state) ||
+        !XLSBody::ReadByte(body.data(), length, position, &type) ||
+        !XLSBody::ReadByte(body.data(), length, position, &count))
+        return false;
+    m_hsState = state;
+    m_dt = type;
+    const bool biff8 = !helper || helper->GetBiffVersion() >= 0x0600;
+    if (biff8 && !XLSBody::ReadByte(body.data(), length, position, &options)) return false;
+    const bool wide = (options & 0x01) != 0;
+    if (!Room(length, position, wide ? 2u * count : count)) return false;
+    std::u16string name;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint16_t unit = body[position++];
+        if (wide) unit = static_cast<uint16_t>(unit | (body[position++] << 8));
+        name.push_back(static_cast<char16_t>(unit));
+    }
+    m_psstName = String::create(std::move(name));
+    return true;
+}
+
+uint32_t BoundSheet8::GetDataLength(XLSRecordReadWriteHelper* helper) const {
+    const std::u16string_view name = ShortName(m_psstName.get());
+    const uint32_t count = static_cast<uint32_t>(name.size());
+    if (helper && helper->GetBiffVersion() < 0x0600) return 6 + 1 + count;
+    return 6 + 2 + (NeedsWideCharacters(name) ? 2 * count : count);
+}
+
+bool BoundSheet8::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const {
+    const std::u16string_view name = ShortName(m_psstName.get());
+    const bool biff8 = !helper || helper->GetBiffVersion() >= 0x0600;
+    const bool wide = biff8 && NeedsWideCharacters(name);
+    if (!RirizoReruzu::WriteDWord(stream, m_lbPlyPos) || !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(m_hsState)) ||
+        !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(m_dt)) ||
+        !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(name.size())))
+        return false;
+    if (biff8 && !RirizoReruzu::WriteByte(stream, wide ? 1 : 0)) return false;
+    for (char16_t unit : name) {
+        if (!RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(unit))) return false;
+        if (wide && !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(unit >> 8))) return false;
+    }
+    return true;
+}
+
+bool BoundSheet8::WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, uint32_t bodyPosition,
+                                               uint32_t offset) {
+    if (!stream || !stream->SetPosition(bodyPosition) || !RirizoReruzu::WriteDWord(stream, offset)) return false;
+    m_lbPlyPos = offset;
+    return true;
+}
+
+// --- ExternSheet ------------------------------------------------------------------------------------
+
+void ExternSheet::Create() { m_pData.assign(2, 0); }
+
+bool ExternSheet::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
+    if (!ReadBody(stream, length, m_pData)) return false;
+    if (m_pData.size() >= 2) {
+        const uint32_t present = static_cast<uint32_t>((m_pData.size() - 2) / 6);
+        if (WordAt(m_pData, 0) > present) PutWordAt(m_pData, 0, static_cast<uint16_t>(present));
+    }
+    return true;
+}
+
+uint32_t ExternSheet::GetDataLength(XLSRecordReadWriteHelper*) const { return static_cast<uint32_t>(m_pData.size()); }
+
+bool ExternSheet::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
+    return WriteBody(stream, m_pData);
+}
+
+uint16_t ExternSheet::GetXTIIndexForBoundSheet(uint32_t sheetIndex, uint16_t supBookIndex) {
+    // A body without a count holds no entries.
+    if (m_pData.size() < 2) Create();
+    const uint16_t sheet = static_cast<uint16_t>(sheetIndex);
+    const uint32_t count = std::min<uint32_t>(WordAt(m_pData, 0), static_cast<uint32_t>((m_pData.size() - 2) / 6));
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = 2 + 6 * static_cast<size_t>(i);
+        if (WordAt(m_pData, at) == supBookIndex && WordAt(m_pData, at + 2) == sheet && WordAt(m_pData, at + 4) == sheet)
+            return static_cast<uint16_t>(i);
+    }
+    if (count >= 0xFFFF) return 0xFFFF;  // the count field is full
+    // Entries past the count (bytes a broken record left) are dropped with the new one in place.
+    m_pData.resize(2 + 6 * static_cast<size_t>(count) + 6);
+    const size_t at = 2 + 6 * static_cast<size_t>(count);
+    PutWordAt(m_pData, 0, static_cast<uint16_t>(count + 1));
+    PutWordAt(m_pData, at, supBookIndex);
+    PutWordAt(m_pData, at + 2, sheet);
+    PutWordAt(m_pData, at + 4, sheet);
+    return static_cast<uint16_t>(count);
+}
+
+uint32_t ExternSheet::GetBoundSheetIndexForXTI(uint16_t xtiIndex, uint16_t supBookIndex) const {
+    if (m_pData.size() < 2) return 0xFFFFFFFF;
+    const uint32_t count = std::min<uint32_t>(WordAt(m_pData, 0), static_cast<uint32_t>((m_pData.size() - 2) / 6));
+    if (xtiIndex >= count) return 0xFFFFFFFF;
+    const size_t at = 2 + 6 * static_cast<size_t>(xtiIndex);
+    if (WordAt(m_pData, at) != supBookIndex || WordAt(m_pData, at + 2) != WordAt(m_pData, at + 4)) return 0xFFFFFFFF;
+    return WordAt(m_pData, at + 2);
+}
+
+// --- SupBook ----------------------------------------------------------------------------------------
+
+void SupBook::CreateSelfReferencing() { m_pData = {0x00, 0x00, 0x01, 0x04}; }
+
+bool SupBook::IsSelfReferencing() const { return m_pData.size() >= 4 && WordAt(m_pData, 2) == 0x0401; }
+
+void SupBook::SetNumWorksheets(uint32_t count) {
+    if (IsSelfReferencing()) PutWordAt(m_pData, 0, static_cast<uint16_t>(count));
+}
+
+bool SupBook::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
+    return ReadBody(stream, length, m_pData);
+}
+
+uint32_t SupBook::GetDataLength(XLSRecordReadWriteHelper*) const { return static_cast<uint32_t>(m_pData.size()); }
+
+bool SupBook::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
+    return WriteBody(stream, m_pData);
+}
+
+// --- RRTabId ----------------------------------------------------------------------------------------
+
+void RRTabId::Create(uint32_t count) {
+    // Identifiers are 16 bits wide in the file.
+    count = std::min<uint32_t>(count, 0xFFFF);
+    m_pTabIds.resize(count);
+    for (uint32_t i = 0; i < count; ++i) m_pTabIds[i] = i + 1;
+    m_ulNumTabs = count;
+}
+
+bool RRTabId::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
+    std::vector<uint8_t> body;
+    if (!ReadBody(stream, length, body)) return false;
+    m_pTabIds.clear();
+    for (size_t at = 0; at + 1 < body.size(); at += 2) m_pTabIds.push_back(WordAt(body, at));
+    m_ulNumTabs = static_cast<uint32_t>(m_pTabIds.size());
+    return true;
+}
+
+uint32_t RRTabId::GetDataLength(XLSRecordReadWriteHelper*) const { return 2 * m_ulNumTabs; }
+
+bool RRTabId::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
+    for (uint32_t id : m_pTabIds)
+        if (!RirizoReruzu::WriteWord(stream, static_cast<uint16_t>(id))) return false;
+    return true;
+}
+
+uint32_t RRTabId::GetTabId(uint32_t position) const {
+    return position < m_pTabIds.size() ? m_pTabIds[position] - 1 : 0xFFFFFFFF;
+}
+
+void RRTabId::InsertTab(uint32_t position) {
+    const uint32_t largest = m_pTabIds.empty() ? 0 : *std::max_element(m_pTabIds.begin(), m_pTabIds.end());
+    position = std::min<uint32_t>(position, static_cast<uint32_t>(m_pTabIds.size()));
+    m_pTabIds.insert(m_pTabIds.begin() + position, largest + 1);
+    m_ulNumTabs = static_cast<uint32_t>(m_pTabIds.size());
+}
+
+void RRTabId::MoveTab(uint32_t from, uint32_t to) {
+    if (from == to || from >= m_pTabIds.size() || to >= m_pTabIds.size()) return;
+    const uint32_t id = m_pTabIds[from];
+    m_pTabIds.erase(m_pTabIds.begin() + from);
+    m_pTabIds.insert(m_pTabIds.begin() + to, id);
+}
+
+void RRTabId::RemoveTab(uint32_t position) {
+    if (position >= m_pTabIds.size()) return;
+    m_pTabIds.erase(m_pTabIds.begin() + position);
+    m_ulNumTabs = static_cast<uint32_t>(m_pTabIds.size());
 }
 
 }  // namespace tsr

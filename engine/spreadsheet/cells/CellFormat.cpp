@@ -85,6 +85,7 @@ CellFormat::CellFormat(CellFormat* source) : CellFormat() {
     m_Locked = source->GetLocked();
     m_MergeCols = source->GetMergeCols();
     m_MergeRows = source->GetMergeRows();
+    m_psParsedXLSFormat_ = source->m_psParsedXLSFormat_;
 }
 
 int32_t CellFormat::GetDisplayType() { SetupFormatProperties(); return m_DisplayType; }
@@ -98,6 +99,35 @@ bool CellFormat::GetRedNegatives() { SetupFormatProperties(); return m_RedNegati
 uint32_t CellFormat::GetCurrencyCode() { SetupFormatProperties(); return m_CurrencyCode; }
 int32_t CellFormat::GetCurrencySymbolPosition() { SetupFormatProperties(); return m_CurrencySymbolPosition; }
 bool CellFormat::GetShowPercentageSymbol() { SetupFormatProperties(); return m_ShowPercentageSymbol; }
+
+namespace {
+
+template <typename T>
+bool Change(T& field, T value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+}  // namespace
+
+#define TSR_NUMBER_SETTER(Name, Type)                                        \
+    void CellFormat::Set##Name(Type v) {                                     \
+        SetupFormatProperties();                                             \
+        if (Change(m_##Name, v)) m_psParsedXLSFormat_ = nullptr;             \
+    }
+TSR_NUMBER_SETTER(DisplayType, int32_t)
+TSR_NUMBER_SETTER(DateFormatType, int32_t)
+TSR_NUMBER_SETTER(TimeFormatType, int32_t)
+TSR_NUMBER_SETTER(DecimalPlaces, int32_t)
+TSR_NUMBER_SETTER(ThousandSeparator, bool)
+TSR_NUMBER_SETTER(ShowNegativeSymbol, bool)
+TSR_NUMBER_SETTER(BracketNegatives, bool)
+TSR_NUMBER_SETTER(RedNegatives, bool)
+TSR_NUMBER_SETTER(CurrencyCode, uint32_t)
+TSR_NUMBER_SETTER(CurrencySymbolPosition, int32_t)
+TSR_NUMBER_SETTER(ShowPercentageSymbol, bool)
+#undef TSR_NUMBER_SETTER
 
 uint32_t CellFormat::GetBackgroundColor() const { return ColorTransformHelper::RGBAToClientColor(m_BackgroundColor_); }
 uint32_t CellFormat::GetTextColor() const { return ColorTransformHelper::RGBAToClientColor(m_TextColor_); }
@@ -119,7 +149,9 @@ void CellFormat::SetupFormatProperties() {
     // Cleared before the parse so that the setters it calls can never come back here.
     Ref<String> format = std::move(m_psXLSFormat_);
     m_psXLSFormat_ = nullptr;
+    m_psParsedXLSFormat_ = nullptr;
     XLSReaderWriter::SetupCellFormatFromXLSFormat(this, format);
+    m_psParsedXLSFormat_ = std::move(format);
 }
 
 // --- attribute access by code --------------------------------------------------------------------
@@ -466,6 +498,7 @@ bool CellFormat::ReadFromStream_(BaseBinaryInputStream* s, WBReadContext* contex
     const int32_t v = context ? context->GetVersion() : 20;
     m_psFontName = String::literal(u"");
     m_psXLSFormat_ = nullptr;
+    m_psParsedXLSFormat_ = nullptr;
     if (!RR::ReadInt(s, &m_DisplayType)) return false;
     if (v >= 14 && !(RR::ReadInt(s, &m_DateFormatType) && RR::ReadInt(s, &m_TimeFormatType))) return false;
     if (!(RR::ReadInt(s, &m_HAlign) && RR::ReadInt(s, &m_VAlign) && RR::ReadInt(s, &m_DecimalPlaces) &&

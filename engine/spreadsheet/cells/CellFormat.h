@@ -45,29 +45,30 @@ public:
     explicit CellFormat(CellFormat* source);
     static Ref<CellFormat> cellFormat() { return make<CellFormat>(); }
 
-    // --- number settings (their getters resolve a pending number-format string first) -----------
+    // --- number settings (their getters and setters resolve a pending number-format string first;
+    // a setter that changes a value lets go of the file's format string) -------------------------
     int32_t GetDisplayType();
-    void SetDisplayType(int32_t v) { m_DisplayType = v; }
+    void SetDisplayType(int32_t v);
     int32_t GetDateFormatType();
-    void SetDateFormatType(int32_t v) { m_DateFormatType = v; }
+    void SetDateFormatType(int32_t v);
     int32_t GetTimeFormatType();
-    void SetTimeFormatType(int32_t v) { m_TimeFormatType = v; }
+    void SetTimeFormatType(int32_t v);
     int32_t GetDecimalPlaces();
-    void SetDecimalPlaces(int32_t v) { m_DecimalPlaces = v; }
+    void SetDecimalPlaces(int32_t v);
     bool GetThousandSeparator();
-    void SetThousandSeparator(bool v) { m_ThousandSeparator = v; }
+    void SetThousandSeparator(bool v);
     bool GetShowNegativeSymbol();
-    void SetShowNegativeSymbol(bool v) { m_ShowNegativeSymbol = v; }
+    void SetShowNegativeSymbol(bool v);
     bool GetBracketNegatives();
-    void SetBracketNegatives(bool v) { m_BracketNegatives = v; }
+    void SetBracketNegatives(bool v);
     bool GetRedNegatives();
-    void SetRedNegatives(bool v) { m_RedNegatives = v; }
+    void SetRedNegatives(bool v);
     uint32_t GetCurrencyCode();
-    void SetCurrencyCode(uint32_t v) { m_CurrencyCode = v; }
+    void SetCurrencyCode(uint32_t v);
     int32_t GetCurrencySymbolPosition();
-    void SetCurrencySymbolPosition(int32_t v) { m_CurrencySymbolPosition = v; }
+    void SetCurrencySymbolPosition(int32_t v);
     bool GetShowPercentageSymbol();
-    void SetShowPercentageSymbol(bool v) { m_ShowPercentageSymbol = v; }
+    void SetShowPercentageSymbol(bool v);
 
     // --- everything else ---------------------------------------------------------------------------
     int32_t GetHAlign() const { return m_HAlign; }
@@ -133,9 +134,16 @@ public:
 
     // The pending number-format string of a binary workbook (the format takes it over).
     String* GetXLSFormat_() const { return m_psXLSFormat_.get(); }
-    void SetXLSFormat_(Ref<String> format) { m_psXLSFormat_ = std::move(format); }
+    void SetXLSFormat_(Ref<String> format) {
+        m_psXLSFormat_ = std::move(format);
+        m_psParsedXLSFormat_ = nullptr;
+    }
     // Resolves a pending number-format string into the number settings, once.
     void SetupFormatProperties();
+    // The file's number-format string, pending or already resolved, for as long as no number
+    // setting has been changed since: a writer puts it back unchanged, because the settings
+    // cannot say everything a format string can ("mm:ss", a quoted currency text).
+    String* GetFileXLSFormat_() const { return m_psXLSFormat_ ? m_psXLSFormat_.get() : m_psParsedXLSFormat_.get(); }
 
     // --- attribute access by code -------------------------------------------------------------
     // The value points to the attribute's type (int32_t, uint32_t, bool, double; for the font name
@@ -176,7 +184,7 @@ public:
 
     // --- currency symbols -------------------------------------------------------------------------
     static uint32_t CurrencySymbolToCurrencyCode(char16_t symbol);
-    void SetCurrencySymbol(char16_t symbol) { m_CurrencyCode = CurrencySymbolToCurrencyCode(symbol); }
+    void SetCurrencySymbol(char16_t symbol) { SetCurrencyCode(CurrencySymbolToCurrencyCode(symbol)); }
     String* GetCurrencyString(bool* symbolBefore);
     bool MatchCurrencySymbol(char16_t symbol);
 
@@ -227,6 +235,7 @@ private:
     int32_t m_MergeCols = 0;
     int32_t m_MergeRows = 0;
     Ref<String> m_psXLSFormat_;
+    Ref<String> m_psParsedXLSFormat_;
     void* m_pCookie = nullptr;
 };
 

@@ -98,13 +98,18 @@ TEST_F(WorkbookStylesTest, NumberFormatStringsDecideTheNumberLook) {
     Ref<CellFormat> g = make<CellFormat>(), f = make<CellFormat>();
     g->SetXLSFormat_(String::literal(u"0.00"));
     f->SetXLSFormat_(String::literal(u"0.00"));
-    g->SetDisplayType(1);
-    f->SetDisplayType(3);
     Ref<WorkbookStyle> style = StyleFor(g, 2);
+    EXPECT_TRUE(Worksheet::StyleMatchesFormat(style, 2, f));
+    // Reading the settings keeps the file's string, and so the match.
+    EXPECT_EQ(g->GetDisplayType(), 1);
     EXPECT_TRUE(Worksheet::StyleMatchesFormat(style, 2, f));
     f->SetXLSFormat_(String::literal(u"0.00%"));
     EXPECT_FALSE(Worksheet::StyleMatchesFormat(style, 2, f));
     f->SetXLSFormat_(nullptr);
+    EXPECT_FALSE(Worksheet::StyleMatchesFormat(style, 2, f));
+    // Changing a number setting lets go of the string: the format no longer looks like "0.00".
+    f->SetXLSFormat_(String::literal(u"0.00"));
+    f->SetDisplayType(3);
     EXPECT_FALSE(Worksheet::StyleMatchesFormat(style, 2, f));
 }
 

@@ -1,0 +1,491 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/formats/xls/XFRecord.h"
+#include "engine/formats/xls/XLSInfo.h"
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecord.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookStyles.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+
+namespace tsr::XLSReaderWriter {
+
+namespace {
+
+constexpr uint16_t kFontRecord = 0x0031;
+constexpr uint16_t kXFRecord = 0x00E0;
+constexpr uint16_t kStyleRecord = 0x0293;
+constexpr uint16_t kPaletteRecord = 0x0092;
+constexpr uint16_t kXFCRCRecord = 0x087C;
+constexpr uint32_t kPaletteSize = 56;
+constexpr uint16_t kAutomaticForeground = 0x40;
+constexpr uint16_t kAutomaticBackground = 0x41;
+constexpr uint16_t kAutomaticFontColor = 0x7FFF;
+constexpr uint32_t kNoColor = 0xFFFFFF00u;
+constexpr uint32_t kMaxNameLength = 255;
+// The largest font size the format's readers accept, in points.
+constexpr int32_t kMaxFontSize = 409;
+
+void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void AppendDWord(std::vector<uint8_t>& out, uint32_t value) {
+    AppendWord(out, static_cast<uint16_t>(value & 0xFFFF));
+    AppendWord(out, static_cast<uint16_t>(value >> 16));
+}
+
+bool WriteBody(BaseBinaryOutputStream* stream, uint16_t record, const std::vector<uint8_t>& body) {
+    return stream && XLSDocument::WriteRecord(stream, record, body.data(), static_cast<uint16_t>(body.size()));
+}
+
+// At most 255 characters, never ending inside a surrogate pair.
+std::u16string_view ClampName(std::u16string_view name) {
+    if (name.size() <= kMaxNameLength) return name;
+    size_t length = kMaxNameLength;
+    if (name[length - 1] >= 0xD800 && name[length - 1] <= 0xDBFF) --length;
+    return name.substr(0, length);
+}
+
+uint32_t EntryColor(const uint8_t* entry) {
+    return (static_cast<uint32_t>(entry[0]) << 24) | (static_cast<uint32_t>(entry[1]) << 16) |
+           (static_cast<uint32_t>(entry[2]) << 8) | 0xFF;
+}
+
+// The palette the writer's colour indexes refer to, as opaque colours: the custom one when the
+// context holds it, else the default one.
+std::vector<uint32_t> CurrentPalette(const XLSInfo* info) {
+    std::vector<uint32_t> colors;
+    const std::vector<uint8_t>& body = info->m_pColorPalette;
+    if (info->m_bHasColorPalette && body.size() >= 2) {
+        const uint32_t count = std::min<uint32_t>(body[0] | (body[1] << 8), static_cast<uint32_t>((body.size() - 2) / 4));
+        for (uint32_t i = 0; i < count; ++i) colors.push_back(EntryColor(body.data() + 2 + 4 * i));
+    } else if (const std::vector<uint32_t>* defaults = XLSInfo::GetDefaultColorPalette()) {
+        colors = *defaults;
+    }
+    return colors;
+}
+
+uint32_t Distance(uint32_t a, uint32_t b) {
+    uint32_t sum = 0;
+    for (int shift = 8; shift <= 24; shift += 8) {
+        const int32_t d = static_cast<int32_t>((a >> shift) & 0xFF) - static_cast<int32_t>((b >> shift) & 0xFF);
+        sum += static_cast<uint32_t>(d * d);
+    }
+    return sum;
+}
+
+void CollectFormatColors(const CellFormat* f, std::vector<uint8_t>& entries, uint32_t& count) {
+    AddColorToPalette(entries, count, f->GetTextColor_());
+    AddColorToPalette(entries, count, f->GetBackgroundColor_());
+    AddColorToPalette(entries, count, f->GetTopBorderColor_());
+    AddColorToPalette(entries, count, f->GetBottomBorderColor_());
+    AddColorToPalette(entries, count, f->GetLeftBorderColor_());
+    AddColorToPalette(entries, count, f->GetRightBorderColor_());
+}
+
+}  // namespace
+
+// --- palette ---------------------------------------------------------------------------------------
+
+void AddColorToPalette(std::vector<uint8_t>& entries, uint32_t& count, uint32_t color) {
+    const uint8_t entry[4] = {static_cast<uint8_t>(color >> 24), static_cast<uint8_t>(color >> 16),
+                              static_cast<uint8_t>(color >> 8), 0};
+    for (uint32_t i = 0; i < count && 4 * i + 3 < entries.size(); ++i) {
+        if (std::equal(entry, entry + 4, entries.begin() + 4 * i)) return;
+    }
+    entries.resize(size_t{4} * count);
+    entries.insert(entries.end(), entry, entry + 4);
+    ++count;
+}
+
+bool AnyColorsNotInDefaultPalette(const XLSInfo* info, const uint8_t* entries, uint32_t count) {
+    if (!info || !entries) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (info->GetColorIndex(EntryColor(entries + 4 * i)) == 0xFFFF) return true;
+    }
+    return false;
+}
+
+void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
+    if (!workbook || !info) return;
+    std::vector<uint8_t> entries;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
+        Worksheet* sheet = workbook->FindWorksheetByIndex(i);
+        if (!sheet) continue;
+        AddColorToPalette(entries, count, sheet->GetDefaultTextColor_());
+        AddColorToPalette(entries, count, sheet->GetDefaultTopBorderColor_());
+        AddColorToPalette(entries, count, sheet->GetDefaultBottomBorderColor_());
+        AddColorToPalette(entries, count, sheet->GetDefaultLeftBorderColor_());
+        AddColorToPalette(entries, count, sheet->GetDefaultRightBorderColor_());
+        AddColorToPalette(entries, count, sheet->GetDefaultBackgroundColor_());
+    }
+    if (info->m_pStyles) {
+        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+            if (style && style->m_pCellFormat) CollectFormatColors(style->m_pCellFormat, entries, count);
+        }
+    }
+    if (!AnyColorsNotInDefaultPalette(info, entries.data(), count)) return;
+
+    // A PALETTE record always holds 56 colours: the ones in use first (any beyond 56 are written
+    // as their nearest entry), then default colours not yet listed.
+    if (count > kPaletteSize) {
+        count = kPaletteSize;
+        entries.resize(size_t{4} * kPaletteSize);
+    }
+    const std::vector<uint32_t>* defaults = XLSInfo::GetDefaultColorPalette();
+    if (defaults) {
+        for (size_t i = 0; i < defaults->size() && count < kPaletteSize; ++i) AddColorToPalette(entries, count, (*defaults)[i]);
+    }
+    // The default palette repeats a few colours; the last places repeat default ones too.
+    for (uint32_t i = 0; count < kPaletteSize; ++i, ++count) {
+        const uint32_t color = defaults && i < defaults->size() ? (*defaults)[i] : 0x000000FFu;
+        const uint8_t entry[4] = {static_cast<uint8_t>(color >> 24), static_cast<uint8_t>(color >> 16),
+                                  static_cast<uint8_t>(color >> 8), 0};
+        entries.insert(entries.end(), entry, entry + 4);
+    }
+    std::vector<uint8_t> body;
+    AppendWord(body, static_cast<uint16_t>(count));
+    body.insert(body.end(), entries.begin(), entries.begin() + 4 * count);
+    info->m_pColorPalette = std::move(body);
+    info->m_bHasColorPalette = true;
+}
+
+uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t automatic) {
+    if (color == kNoColor) return automatic;
+    if (!info) return automatic;
+    // Translucent colours are written as their opaque selves.
+    const uint16_t exact = info->GetColorIndex(color | 0xFF);
+    if (exact != 0xFFFF) return exact;
+    const std::vector<uint32_t> palette = CurrentPalette(info);
+    if (palette.empty()) return automatic;
+    size_t best = 0;
+    for (size_t i = 1; i < palette.size(); ++i) {
+        if (Distance(palette[i], color) < Distance(palette[best], color)) best = i;
+    }
+    return static_cast<uint16_t>(8 + best);
+}
+
+bool WriteCustomColorPalette(BaseBinaryOutputStream* stream, XLSInfo* info) {
+    if (!info || !info->m_bHasColorPalette || info->m_pColorPalette.empty()) return true;
+    return WriteBody(stream, kPaletteRecord, info->m_pColorPalette);
+}
+
+// --- fonts -----------------------------------------------------------------------------------------
+
+bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t height, bool italic, bool strikethrough,
+               bool outline, bool shadow, uint16_t colorIndex, uint16_t weight, uint16_t superSub,
+               uint8_t underline, uint8_t family, uint8_t charSet) {
+    const std::u16string_view text = ClampName(name ? name->view() : std::u16string_view());
+    std::vector<uint8_t> body;
+    AppendWord(body, height);
+    AppendWord(body, static_cast<uint16_t>((italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) | (outline ? 0x10 : 0) |
+                                           (shadow ? 0x20 : 0)));
+    AppendWord(body, colorIndex);
+    AppendWord(body, weight);
+    AppendWord(body, superSub);
+    body.push_back(underline);
+    body.push_back(family);
+    body.push_back(charSet);
+    body.push_back(0x5D);
+    body.push_back(static_cast<uint8_t>(text.size()));
+    body.push_back(1);
+    for (char16_t c : text) AppendWord(body, static_cast<uint16_t>(c));
+    return WriteBody(stream, kFontRecord, body);
+}
+
+bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
+    if (!stream || !info) return false;
+    const CellFormat* defaultFont = workbook ? workbook->GetDefaultFont() : nullptr;
+    static const Ref<String> kFallbackName = String::literal(u"Helvetica");
+
+    for (int i = 0; i < 4; ++i) {
+        Ref<FontRecord> font = make<FontRecord>();
+        font->m_wColorIndex = kAutomaticFontColor;
+        if (i == 0 && defaultFont) {
+            font->m_psFontName_ = String::create(defaultFont->GetFontName() ? defaultFont->GetFontName()->view()
+                                                                            : std::u16string_view());
+            font->m_iFontSize = defaultFont->GetFontSize_();
+            font->m_cbFamily = static_cast<uint8_t>(defaultFont->GetFontFamily_());
+            font->m_cbCharSet = static_cast<uint8_t>(defaultFont->GetCharset());
+        }
+        FontRecord* kept = font.get();
+        kept->m_wFontIndex = static_cast<uint16_t>(info->AddFontRecord(std::move(font)));
+    }
+
+    if (info->m_pStyles) {
+        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+            if (!style || !style->m_pCellFormat) continue;
+            const CellFormat* f = style->m_pCellFormat.get();
+            Ref<String> name = f->GetFontName() ? Ref<String>(f->GetFontName()) : nullptr;
+            auto family = static_cast<uint8_t>(f->GetFontFamily_());
+            auto charSet = static_cast<uint8_t>(f->GetCharset());
+            if (!name || name->empty()) {
+                if (defaultFont) {
+                    name = defaultFont->GetFontName() ? Ref<String>(defaultFont->GetFontName()) : nullptr;
+                    family = static_cast<uint8_t>(defaultFont->GetFontFamily_());
+                    charSet = static_cast<uint8_t>(defaultFont->GetCharset());
+                } else {
+                    name = kFallbackName;
+                }
+            }
+            int32_t size = std::clamp(f->GetFontSize_(), 0, kMaxFontSize);
+            if (size == 0) size = defaultFont ? std::clamp(defaultFont->GetFontSize_(), 0, kMaxFontSize) : 10;
+            const uint16_t color = GetColorIndexForOutput(info, f->GetTextColor_(), kAutomaticFontColor);
+            FontRecord* found = info->FindFontRecord(name, size, family, charSet, f->GetBold(), f->GetItalic(),
+                                                     f->GetUnderlineStyle(), f->GetStrikethrough(), color);
+            if (!found) {
+                Ref<FontRecord> font = make<FontRecord>();
+                font->m_psFontName_ = name ? String::create(name->view()) : nullptr;
+                font->m_iFontSize = size;
+                font->m_cbFamily = family;
+                font->m_cbCharSet = charSet;
+                font->m_bBold = f->GetBold();
+                font->m_bItalic = f->GetItalic();
+                font->m_iUnderlineStyle = f->GetUnderlineStyle();
+                font->m_bStrikethrough = f->GetStrikethrough();
+                font->m_wColorIndex = color;
+                found = font.get();
+                found->m_wFontIndex = static_cast<uint16_t>(info->AddFontRecord(std::move(font)));
+            }
+            style->m_wFontIndex = found->m_wFontIndex;
+        }
+    }
+
+    for (const Ref<FontRecord>& font : info->m_pFontTable) {
+        if (!font) continue;  // index 4 is never used
+        const String* name = font->m_psFontName_;
+        uint8_t family = font->m_cbFamily;
+        uint8_t charSet = font->m_cbCharSet;
+        if (!name || name->empty()) {
+            if (defaultFont && defaultFont->GetFontName() && !defaultFont->GetFontName()->empty()) {
+                name = defaultFont->GetFontName();
+                family = static_cast<uint8_t>(defaultFont->GetFontFamily_());
+                charSet = static_cast<uint8_t>(defaultFont->GetCharset());
+            } else {
+                name = kFallbackName;
+            }
+        }
+        int32_t size = std::clamp(font->m_iFontSize, 0, kMaxFontSize);
+        if (size == 0) size = defaultFont ? std::clamp(defaultFont->GetFontSize_(), 0, kMaxFontSize) : 10;
+        if (size == 0) size = 10;
+        const auto underline = static_cast<uint8_t>(font->m_iUnderlineStyle);
+        if (!WriteFont(stream, name, static_cast<uint16_t>(size * 20), font->m_bItalic, font->m_bStrikethrough, false,
+                       false, font->m_wColorIndex, font->m_bBold ? 700 : 400, 0, underline, family, charSet)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- XF records ------------------------------------------------------------------------------------
+
+bool WriteXF(BaseBinaryOutputStream* stream, bool styleXF, const CellXFTmp& x) {
+    uint16_t attributes = 0;
+    if (styleXF) {
+        if (x.bFormatChanged) attributes |= 0xF400;
+        if (x.bFontChanged) attributes |= 0xF800;
+    } else {
+        attributes = static_cast<uint16_t>((x.bFormatChanged ? 0x0400 : 0) | (x.bFontChanged ? 0x0800 : 0) |
+                                           (x.bAlignOrWrapChanged ? 0x1000 : 0) | (x.bBorderChanged ? 0x2000 : 0) |
+                                           (x.bPatternChanged ? 0x4000 : 0) | (x.bProtectionChanged ? 0x8000 : 0));
+    }
+    std::vector<uint8_t> body;
+    AppendWord(body, x.wFontIndex);
+    AppendWord(body, x.wFormatIndex);
+    AppendWord(body, static_cast<uint16_t>((x.bLocked ? 0x0001 : 0) | (x.bHidden ? 0x0002 : 0) | (styleXF ? 0x0004 : 0) |
+                                           (x.b123Prefix ? 0x0008 : 0) | ((x.wParentXFRecord & 0x0FFF) << 4)));
+    body.push_back(static_cast<uint8_t>((x.wHAlignment & 0x07) | (x.bWrap ? 0x08 : 0) | ((x.wVAlignment & 0x07) << 4) |
+                                        (x.bJustLast ? 0x80 : 0)));
+    body.push_back(static_cast<uint8_t>(x.wRotation & 0xFF));
+    AppendWord(body, static_cast<uint16_t>((x.wIndent & 0x0F) | (x.bShrinkToFit ? 0x10 : 0) | (x.bMergeCells ? 0x20 : 0) |
+                                           ((x.wReadOrder & 0x03) << 6) | attributes));
+    AppendWord(body, static_cast<uint16_t>((x.wLeftBorderStyle & 0x0F) | ((x.wRightBorderStyle & 0x0F) << 4) |
+                                           ((x.wTopBorderStyle & 0x0F) << 8) | ((x.wBottomBorderStyle & 0x0F) << 12)));
+    AppendWord(body, static_cast<uint16_t>((x.wLeftBorderColor & 0x7F) | ((x.wRightBorderColor & 0x7F) << 7) |
+                                           ((x.wDiag & 0x03) << 14)));
+    AppendDWord(body, (uint32_t{x.wTopBorderColor} & 0x7F) | ((uint32_t{x.wBottomBorderColor} & 0x7F) << 7) |
+                          ((uint32_t{x.wDiagColor} & 0x7F) << 14) | ((uint32_t{x.wDiagLineStyle} & 0x0F) << 21) |
+                          (x.bHasXFExt ? (1u << 25) : 0) | ((uint32_t{x.wFillPattern} & 0x3F) << 26));
+    AppendWord(body, static_cast<uint16_t>((x.wForgroundColor & 0x7F) | ((x.wBackgroundColor & 0x7F) << 7) |
+                                           (!styleXF && x.bSxButton ? 0x4000 : 0)));
+    return WriteBody(stream, kXFRecord, body);
+}
+
+bool WriteCellXF(BaseBinaryOutputStream* stream, const CellXFTmp& xf) { return WriteXF(stream, false, xf); }
+
+bool WriteStyleXF(BaseBinaryOutputStream* stream, const CellXFTmp& xf) {
+    CellXFTmp style = xf;
+    style.bHidden = false;
+    style.bAlignOrWrapChanged = false;
+    style.bBorderChanged = false;
+    style.bPatternChanged = false;
+    style.bProtectionChanged = false;
+    style.bSxButton = false;
+    return WriteXF(stream, true, style);
+}
+
+int32_t FindCellXF(const std::vector<Ref<CellXFTmp>>& list, const CellXFTmp* xf) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] && list[i]->Match(xf)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void SetupCellXFFromStyle(XLSInfo* info, WorkbookStyle* style, CellXFTmp* xf) {
+    if (!style || !xf) return;
+    *xf = CellXFTmp();
+    xf->wFontIndex = style->m_wFontIndex;
+    xf->wFormatIndex = style->m_wFormatIndex;
+    xf->bFormatChanged = xf->wFormatIndex != 0;
+    xf->bFontChanged = xf->wFontIndex != 0;
+    xf->bLocked = true;
+    xf->wForgroundColor = kAutomaticForeground;
+    xf->wBackgroundColor = kAutomaticBackground;
+    xf->wVAlignment = 2;
+    CellFormat* f = style->m_pCellFormat.get();
+    if (!f) return;
+    xf->bMergeCells = f->GetMergeCols() > 0 || f->GetMergeRows() > 0;
+    // Whatever has a colour is filled: the XF says it all, whatever the sheet's defaults are.
+    const uint32_t background = f->GetBackgroundColor_();
+    if ((background & 0xFF) != 0) {
+        const uint16_t index = GetColorIndexForOutput(info, background, kAutomaticBackground);
+        xf->wForgroundColor = index;
+        xf->wBackgroundColor = index;
+        xf->wFillPattern = 1;
+        xf->bPatternChanged = true;
+    }
+    xf->wHAlignment = XLSInfo::GetHAlignIndex(f->GetHAlign());
+    xf->wVAlignment = XLSInfo::GetVAlignIndex(f->GetVAlign());
+    xf->bWrap = f->GetWrap();
+    xf->bAlignOrWrapChanged = f->GetHAlign() != 0 || f->GetVAlign() != 2 || f->GetWrap();
+    xf->wLeftBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetLeftBorderStyle()));
+    xf->wRightBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetRightBorderStyle()));
+    xf->wTopBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetTopBorderStyle()));
+    xf->wBottomBorderStyle = static_cast<uint16_t>(XLSInfo::GetLineStyle(f->GetBottomBorderStyle()));
+    xf->wLeftBorderColor = GetColorIndexForOutput(info, f->GetLeftBorderColor_(), kAutomaticForeground);
+    xf->wRightBorderColor = GetColorIndexForOutput(info, f->GetRightBorderColor_(), kAutomaticForeground);
+    xf->wTopBorderColor = GetColorIndexForOutput(info, f->GetTopBorderColor_(), kAutomaticForeground);
+    xf->wBottomBorderColor = GetColorIndexForOutput(info, f->GetBottomBorderColor_(), kAutomaticForeground);
+    xf->bBorderChanged = xf->wLeftBorderStyle || xf->wRightBorderStyle || xf->wTopBorderStyle ||
+                         xf->wBottomBorderStyle || f->GetLeftBorderColor_() != 0x000000FFu ||
+                         f->GetRightBorderColor_() != 0x000000FFu || f->GetTopBorderColor_() != 0x000000FFu ||
+                         f->GetBottomBorderColor_() != 0x000000FFu;
+}
+
+bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* info, uint16_t firstXFIndex) {
+    if (!stream || !info) return false;
+    std::vector<Ref<CellXFTmp>> list;
+    if (info->m_pStyles) {
+        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+            if (!style) continue;
+            Ref<CellXFTmp> xf = make<CellXFTmp>();
+            SetupCellXFFromStyle(info, style, xf.get());
+            int32_t position = FindCellXF(list, xf.get());
+            if (position < 0) {
+                // XF indexes are 16-bit: a surplus style falls back on the default cell XF.
+                if (size_t{firstXFIndex} + list.size() > 0xFFFE) {
+                    style->m_wXFIndex = 15;
+                    continue;
+                }
+                position = static_cast<int32_t>(list.size());
+                list.push_back(std::move(xf));
+            }
+            style->m_wXFIndex = static_cast<uint16_t>(firstXFIndex + position);
+        }
+    }
+    for (const Ref<CellXFTmp>& xf : list) {
+        if (!WriteCellXF(stream, *xf)) return false;
+    }
+    return true;
+}
+
+bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook) {
+    struct Fixed {
+        bool style;
+        uint16_t font;
+        uint16_t format;
+        bool formatFlag;
+        bool fontFlag;
+    };
+    static constexpr Fixed kFixed[25] = {
+        {true, 0, 0, false, false},  {true, 1, 0, true, false},   {true, 1, 0, true, false},
+        {true, 2, 0, true, false},   {true, 2, 0, true, false},   {true, 0, 0, true, false},
+        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
+        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
+        {true, 0, 0, true, false},   {true, 0, 0, true, false},   {true, 0, 0, true, false},
+        {false, 0, 0, false, false}, {true, 1, 43, false, true},  {true, 1, 41, false, true},
+        {true, 1, 44, false, true},  {true, 1, 42, false, true},  {true, 1, 9, false, true},
+        {false, 0, 14, false, false}, {false, 0, 22, false, false}, {false, 0, 20, false, false},
+        {false, 0, 21, false, false},
+    };
+    for (const Fixed& fixed : kFixed) {
+        CellXFTmp xf;
+        xf.wFontIndex = fixed.font;
+        xf.wFormatIndex = fixed.format;
+        xf.bFormatChanged = fixed.formatFlag;
+        xf.bFontChanged = fixed.fontFlag;
+        xf.bLocked = true;
+        xf.wForgroundColor = kAutomaticForeground;
+        xf.wBackgroundColor = kAutomaticBackground;
+        xf.wVAlignment = 2;
+        xf.wParentXFRecord = fixed.style ? 0x0FFF : 0;
+        if (!(fixed.style ? WriteStyleXF(stream, xf) : WriteCellXF(stream, xf))) return false;
+    }
+    return WriteCustomCellFormats(stream, workbook, info, 25);
+}
+
+// --- STYLE and XFCRC -------------------------------------------------------------------------------
+
+bool WriteStyle(BaseBinaryOutputStream* stream, bool builtIn, uint16_t xfIndex, uint8_t builtInStyle,
+                uint8_t outlineLevel, const String* name) {
+    std::vector<uint8_t> body;
+    if (builtIn) {
+        AppendWord(body, static_cast<uint16_t>((xfIndex & 0x0FFF) | 0x8000));
+        body.push_back(builtInStyle);
+        body.push_back(outlineLevel);
+    } else {
+        const std::u16string_view text = ClampName(name ? name->view() : std::u16string_view());
+        const bool wide = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0100; });
+        AppendWord(body, static_cast<uint16_t>(xfIndex & 0x0FFF));
+        AppendWord(body, static_cast<uint16_t>(text.size()));
+        body.push_back(wide ? 1 : 0);
+        for (char16_t c : text) {
+            if (wide) {
+                AppendWord(body, static_cast<uint16_t>(c));
+            } else {
+                body.push_back(static_cast<uint8_t>(c));
+            }
+        }
+    }
+    return WriteBody(stream, kStyleRecord, body);
+}
+
+bool WriteBuiltInStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, uint8_t builtInStyle, uint8_t outlineLevel) {
+    return WriteStyle(stream, true, xfIndex, builtInStyle, outlineLevel, nullptr);
+}
+
+bool WriteUserDefinedStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, const String* name) {
+    return WriteStyle(stream, false, xfIndex, 0, 0, name);
+}
+
+bool WriteXFCRC(BaseBinaryOutputStream* stream, uint16_t xfCount, uint32_t checksum) {
+    std::vector<uint8_t> body;
+    AppendWord(body, kXFCRCRecord);
+    AppendWord(body, 0);
+    body.insert(body.end(), 10, 0);
+    AppendWord(body, xfCount);
+    AppendDWord(body, checksum);
+    return WriteBody(stream, kXFCRCRecord, body);
+}
+
+}  // namespace tsr::XLSReaderWriter

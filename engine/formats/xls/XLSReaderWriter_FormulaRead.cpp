@@ -1,0 +1,889 @@
+// Formula token arrays (reverse Polish) into the model's formula trees. Every token becomes model
+// objects on an operand stack at once; the bottom entry, when the tokens end, is the formula.
+//
+// The model holds a formula exactly or not at all: whatever it has no form for (intersections,
+// unions, data tables, other workbooks, sheet spans, unknown functions, names that are not plain
+// references) makes the whole formula undecodable, and the cell keeps the result the file cached.
+// Every read stays inside the token array; a malformed array is undecodable, never a crash.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "engine/formats/xls/PtgMemArea.h"
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecord.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellArray.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+namespace XLSReaderWriter {
+
+namespace {
+
+// Raised inside the decoder for a token array the model cannot hold; never leaves this file.
+struct Undecodable {};
+
+// How deeply defined names and shared formulas may refer to further names while being decoded.
+constexpr int32_t kMaxNesting = 8;
+// How deeply operators and calls may nest in one formula.
+constexpr uint32_t kMaxFormulaDepth = 256;
+
+constexpr uint16_t kNamedFunctionNumber = 255;
+constexpr uint16_t kAddInSupBookMarker = 0x3A01;
+
+// The file's error bytes as the model's error codes.
+int32_t ErrorCodeFromFileCode(uint8_t code) {
+    switch (code) {
+        case 0x07: return 2;
+        case 0x0F: return 3;
+        case 0x17: return 4;
+        case 0x1D: return 5;
+        case 0x24: return 6;
+        case 0x2A: return 7;
+        case 0x2B: return 8;
+        default: return 1;
+    }
+}
+
+class Reader {
+public:
+    Reader(const uint8_t* bytes, uint32_t end) : m_bytes(bytes), m_end(end) {}
+
+    uint8_t Byte(uint32_t& position) const {
+        uint8_t value = 0;
+        if (!XLSBody::ReadByte(m_bytes, m_end, position, &value)) throw Undecodable{};
+        return value;
+    }
+    uint16_t Word(uint32_t& position) const {
+        uint16_t value = 0;
+        if (!XLSBody::ReadWord(m_bytes, m_end, position, &value)) throw Undecodable{};
+        return value;
+    }
+    uint32_t DWord(uint32_t& position) const {
+        uint32_t value = 0;
+        if (!XLSBody::ReadDWord(m_bytes, m_end, position, &value)) throw Undecodable{};
+        return value;
+    }
+    double Double(uint32_t& position) const {
+        Need(position, 8);
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) bits = (bits << 8) | m_bytes[position + i];
+        position += 8;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    void Skip(uint32_t& position, uint32_t count) const {
+        if (!XLSBody::Skip(m_end, position, count)) throw Undecodable{};
+    }
+    uint32_t End() const { return m_end; }
+    void Need(uint32_t position, uint32_t count) const {
+        if (position > m_end || m_end - position < count) throw Undecodable{};
+    }
+    // count characters: 8-bit, or after an option byte (bit 0: 16-bit characters; bit 3: a run
+    // count; bit 2: a phonetic size) as the file's unicode strings are laid out.
+    Ref<String> Characters(uint32_t& position, uint32_t count, bool withOptions) const {
+        bool wide = false;
+        uint32_t trailing = 0;
+        if (withOptions) {
+            uint8_t options = Byte(position);
+            wide = (options & 0x01) != 0;
+            if ((options & 0x08) != 0) trailing += 4u * Word(position);
+            if ((options & 0x04) != 0) trailing += DWord(position);
+        }
+        Need(position, wide ? 2 * count : count);
+        std::u16string text;
+        text.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (wide) {
+                text.push_back(static_cast<char16_t>(m_bytes[position] | (m_bytes[position + 1] << 8)));
+                position += 2;
+            } else {
+                text.push_back(static_cast<char16_t>(m_bytes[position++]));
+            }
+        }
+        Skip(position, trailing);
+        return String::create(std::move(text));
+    }
+
+private:
+    const uint8_t* m_bytes;
+    uint32_t m_end;
+};
+
+class FormulaDecoder {
+public:
+    FormulaDecoder(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t end, uint16_t baseRow,
+                   uint16_t baseColumn, MutableArray* extra, MutableArray* stack, int32_t nesting)
+        : m_context(context),
+          m_worksheet(worksheet),
+          m_reader(bytes, end),
+          m_bytes(bytes),
+          m_baseRow(baseRow),
+          m_baseColumn(baseColumn),
+          m_extra(extra),
+          m_stack(stack),
+          m_nesting(nesting) {}
+
+    // Decodes the tokens up to the end; the stack holds the result.
+    void ParseTokens(uint32_t& position, uint32_t end) {
+        while (position < end) ParsePTG(position);
+        if (position != end) throw Undecodable{};
+        // A name's text is an operand only as the first argument of a call by name.
+        if (m_pendingNames != 0) throw Undecodable{};
+    }
+
+    // One token; the result is its operand size.
+    uint32_t ParsePTG(uint32_t& position) {
+        const uint32_t start = position;
+        const uint8_t token = m_reader.Byte(position);
+        switch (token) {
+            case 0x01: HandlePTGExpToken(position); break;
+            case 0x03: HandlePTGBinaryOperator(CalculatedCell::NodeAdd); break;
+            case 0x04: HandlePTGBinaryOperator(CalculatedCell::NodeSubtract); break;
+            case 0x05: HandlePTGBinaryOperator(CalculatedCell::NodeMultiply); break;
+            case 0x06: HandlePTGBinaryOperator(CalculatedCell::NodeDivide); break;
+            case 0x07: HandlePTGBinaryOperator(CalculatedCell::NodePower); break;
+            case 0x08: HandlePTGBinaryOperator(CalculatedCell::NodeConcatenate); break;
+            case 0x09: HandlePTGBinaryOperator(CalculatedCell::NodeLess); break;
+            case 0x0A: HandlePTGBinaryOperator(CalculatedCell::NodeLessEqual); break;
+            case 0x0B: HandlePTGBinaryOperator(CalculatedCell::NodeEqual); break;
+            case 0x0C: HandlePTGBinaryOperator(CalculatedCell::NodeGreaterEqual); break;
+            case 0x0D: HandlePTGBinaryOperator(CalculatedCell::NodeGreater); break;
+            case 0x0E: HandlePTGBinaryOperator(CalculatedCell::NodeNotEqual); break;
+            case 0x11: HandlePTGRangeOperator(); break;
+            case 0x12: ConvertTopOfStackToUnaryOp(CalculatedCell::NodeUnaryPlus); break;
+            case 0x13: ConvertTopOfStackToUnaryOp(CalculatedCell::NodeNegate); break;
+            case 0x14: ConvertTopOfStackToPercentage(); break;
+            case 0x15: HandlePTGParen(); break;
+            case 0x16: m_stack->addObject(Null::null()); break;
+            case 0x17: HandlePTGStr(position); break;
+            case 0x19: HandlePTGAttr(position); break;
+            case 0x1C: AddErrorValueToStack(ErrorCodeFromFileCode(m_reader.Byte(position))); break;
+            case 0x1D: HandlePTGBool(position); break;
+            case 0x1E: PushNumber(m_reader.Word(position)); break;
+            case 0x1F: PushNumber(m_reader.Double(position)); break;
+            default: ParseClassedPTG(token, position); break;
+        }
+        return position - start - 1;
+    }
+
+    // The cell the formula is read for: the cell a PtgExp token resolves its shared formula against.
+    void SetCell(uint16_t row, uint16_t column) {
+        m_hasCellPosition = true;
+        m_cellRow = row;
+        m_cellColumn = column;
+    }
+
+private:
+    bool IsBiff5() const { return m_context->GetBiffVersion() < 0x0600; }
+
+    // Tokens 0x20-0x7F come in three classes (reference, value, array) decoded alike.
+    void ParseClassedPTG(uint8_t token, uint32_t& position) {
+        if (token < 0x20 || token > 0x7F) throw Undecodable{};  // PtgTbl, PtgIsect, PtgUnion, extended tokens...
+        switch (token & 0x1F) {
+            case 0x00: HandlePTGArray(position); break;
+            case 0x01: HandlePTGFunc(position); break;
+            case 0x02: HandlePTGFuncVar(position); break;
+            case 0x03: HandlePTGName(position); break;
+            case 0x04: HandlePTGRef(position, false); break;
+            case 0x05: HandlePTGArea(position, false); break;
+            case 0x06: HandlePTGMemArea(position, token); break;
+            // The memory tokens only say what their sub-expression came to when the file was
+            // saved; the sub-expression's tokens follow and are decoded as they stand.
+            case 0x07:  // PtgMemErr
+            case 0x08:  // PtgMemNoMem
+                m_reader.Skip(position, 6);
+                break;
+            case 0x09:  // PtgMemFunc
+            case 0x0E:  // PtgMemAreaN
+            case 0x0F:  // PtgMemNoMemN
+                m_reader.Skip(position, 2);
+                break;
+            case 0x0A: HandlePTGRefErr(position); break;
+            case 0x0B: HandlePTGAreaErr(position); break;
+            case 0x0C: HandlePTGRef(position, true); break;
+            case 0x0D: HandlePTGArea(position, true); break;
+            case 0x19: HandlePTGNameX(position); break;
+            case 0x1A: HandlePTGRef3d(position); break;
+            case 0x1B: HandlePTGArea3d(position); break;
+            case 0x1C:
+            case 0x1D: HandlePTGErr3d(position, (token & 0x1F) == 0x1D); break;
+            default: throw Undecodable{};
+        }
+    }
+
+    // --- the stack ---------------------------------------------------------------------------------
+
+    Ref<Object> Pop() {
+        if (m_stack->empty()) throw Undecodable{};
+        Ref<Object> top = m_stack->lastObject();
+        m_stack->removeLastObject();
+        return top;
+    }
+    // An operand of an operator: a missing argument is no operand, and the text of a name that
+    // is not a reference has no value.
+    Ref<CellBase> PopOperand() {
+        Ref<Object> entry = Pop();
+        auto* operand = dynamic_cast<CellBase*>(entry.get());
+        if (operand == nullptr || IsName(operand)) throw Undecodable{};
+        return Ref<CellBase>(operand);
+    }
+    void ForgetName(const Object* entry) {
+        for (auto it = m_names.begin(); it != m_names.end(); ++it) {
+            if (*it != entry) continue;
+            m_names.erase(it);
+            --m_pendingNames;
+            return;
+        }
+    }
+
+    // Nesting of the nodes made so far: a formula nested deeper than any program writes is a
+    // hostile one, which would only exhaust the stack of whoever walks the tree later.
+    uint32_t NodeDepth(std::initializer_list<const Object*> operands) const {
+        uint32_t depth = 1;
+        for (const Object* operand : operands) {
+            auto found = m_depths.find(operand);
+            if (found != m_depths.end()) depth = std::max(depth, found->second + 1);
+        }
+        if (depth > kMaxFormulaDepth) throw Undecodable{};
+        return depth;
+    }
+    void PushNode(const Ref<Cell>& node, uint32_t depth) {
+        m_depths[node.get()] = depth;
+        m_stack->addObject(node);
+    }
+
+    Ref<Cell> NewCell() { return Cell::cell(m_worksheet); }
+    Ref<Cell> NewNumber(double value, int32_t displayType = 0) {
+        Ref<Cell> cell = NewCell();
+        cell->SetNumericValue(value, CellBase::CellTypeNumber, displayType);
+        return cell;
+    }
+    Ref<Cell> NewText(Ref<String> text) {
+        Ref<Cell> cell = NewCell();
+        cell->SetType(CellBase::CellTypeText);
+        cell->SetValueText_(std::move(text));
+        return cell;
+    }
+    void PushNumber(double value) { m_stack->addObject(NewNumber(value)); }
+
+    void AddErrorValueToStack(int32_t code) {
+        Ref<Cell> cell = NewCell();
+        cell->SetNumericValue(code, CellBase::CellTypeError, 0);
+        m_stack->addObject(cell);
+    }
+
+    // --- operators ---------------------------------------------------------------------------------
+
+    void HandlePTGBinaryOperator(int32_t kind) {
+        Ref<CellBase> right = PopOperand();
+        Ref<CellBase> left = PopOperand();
+        const uint32_t depth = NodeDepth({left.get(), right.get()});
+        Ref<Cell> node = NewCell();
+        node->SetEquationValue(std::move(left), kind, std::move(right));
+        PushNode(node, depth);
+    }
+
+    void ConvertTopOfStackToUnaryOp(int32_t kind) {
+        Ref<CellBase> operand = PopOperand();
+        const uint32_t depth = NodeDepth({operand.get()});
+        Ref<Cell> node = NewCell();
+        node->SetUnaryEquationValue(kind, std::move(operand));
+        PushNode(node, depth);
+    }
+
+    // The model has no percent operator: a number folds into its hundredth (shown as a percentage,
+    // so that it is written back with the sign); anything else becomes x/100, which keeps
+    // following x.
+    void ConvertTopOfStackToPercentage() {
+        Ref<CellBase> operand = PopOperand();
+        if (auto* cell = dynamic_cast<Cell*>(operand.get())) {
+            const int32_t type = cell->GetCellType();
+            if (type == CellBase::CellTypeNumber || type == CellBase::CellTypeLogical) {
+                m_stack->addObject(NewNumber(cell->GetNumber_() / 100.0, CellFormat::DisplayTypePercentage));
+                return;
+            }
+            if (type == CellBase::CellTypeFormula && !cell->GetBracketed()) cell->SetBracketed(true);
+        }
+        const uint32_t depth = NodeDepth({operand.get()});
+        Ref<Cell> node = NewCell();
+        node->SetEquationValue(std::move(operand), CalculatedCell::NodeDivide, NewNumber(100));
+        PushNode(node, depth);
+    }
+
+    void HandlePTGParen() {
+        if (m_stack->empty()) throw Undecodable{};
+        auto* top = dynamic_cast<CellBase*>(m_stack->lastObject());
+        if (top == nullptr) throw Undecodable{};
+        top->SetBracketed(true);
+    }
+
+    // Two single references make one range; anything else (a range of ranges, corners on different
+    // sheets) has no model form.
+    void HandlePTGRangeOperator() {
+        Ref<CellBase> second = PopOperand();
+        Ref<CellBase> first = PopOperand();
+        auto* a = dynamic_cast<CellReference*>(first.get());
+        auto* b = dynamic_cast<CellReference*>(second.get());
+        if (a == nullptr || b == nullptr || !a->GetValid() || !b->GetValid()) throw Undecodable{};
+        if (a->GetRefWorksheet() != b->GetRefWorksheet()) throw Undecodable{};
+        m_stack->addObject(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(),
+                                                b->GetCol(), b->GetRow(), a->GetColFixed(), a->GetRowFixed(),
+                                                b->GetColFixed(), b->GetRowFixed()));
+    }
+
+    // --- constants ---------------------------------------------------------------------------------
+
+    void HandlePTGStr(uint32_t& position) {
+        const uint8_t count = m_reader.Byte(position);
+        const bool withOptions = m_context->GetCurrentWorksheetBiffVersion() >= 0x0600;
+        m_stack->addObject(NewText(m_reader.Characters(position, count, withOptions)));
+    }
+
+    void HandlePTGBool(uint32_t& position) {
+        Ref<Cell> cell = NewCell();
+        cell->SetNumericValue(m_reader.Byte(position) != 0 ? 1.0 : 0.0, CellBase::CellTypeLogical, 0);
+        m_stack->addObject(cell);
+    }
+
+    void HandlePTGArray(uint32_t& position) {
+        m_reader.Skip(position, 7);
+        // Without extra data (a shared formula) the values are unknown.
+        if (m_extra == nullptr) throw Undecodable{};
+        Ref<CellArray> array = CellArray::cellArray(m_worksheet, MutableArray::create());
+        m_extra->addObject(array);
+        m_stack->addObject(array);
+    }
+
+    void HandlePTGMemArea(uint32_t& position, uint8_t token) {
+        Ref<PtgMemArea> area = make<PtgMemArea>(token);
+        if (!area->ReadBody(m_bytes, m_reader.End(), position)) throw Undecodable{};
+        if (m_extra == nullptr) throw Undecodable{};
+        m_extra->addObject(area);
+    }
+
+    // --- attributes and calls ----------------------------------------------------------------------
+
+    void HandlePTGAttr(uint32_t& position) {
+        const uint8_t attribute = m_reader.Byte(position);
+        const uint16_t data = m_reader.Word(position);
+        if ((attribute & 0x04) != 0) {
+            // CHOOSE: a jump table of data + 1 offsets follows.
+            m_reader.Skip(position, 2u * (static_cast<uint32_t>(data) + 1));
+        } else if ((attribute & 0x10) != 0) {
+            AddFunctionToStack(0, 1);
+        }
+    }
+
+    void HandlePTGFunc(uint32_t& position) {
+        const uint16_t number = m_reader.Word(position);
+        int32_t count = 0;
+        const int32_t function = GetFunctionFromExcelFunction(number, &count, nullptr);
+        if (function < 0) throw Undecodable{};
+        AddFunctionToStack(function, static_cast<uint32_t>(count));
+    }
+
+    void HandlePTGFuncVar(uint32_t& position) {
+        const uint32_t count = m_reader.Byte(position) & 0x7F;
+        const uint16_t field = m_reader.Word(position);
+        // Bit 15 marks a macro command, which worksheet formulas cannot call.
+        if ((field & 0x8000) != 0) throw Undecodable{};
+        bool named = false;
+        int32_t function = GetFunctionFromExcelFunction(field, nullptr, &named);
+        if (function >= 0) {
+            AddFunctionToStack(function, count);
+            return;
+        }
+        if (!named || count == 0 || m_stack->count() < count) throw Undecodable{};
+        // A call by name: the first argument is the name, from a PtgName or PtgNameX token.
+        const uint32_t nameIndex = m_stack->count() - count;
+        auto* name = dynamic_cast<Cell*>(m_stack->objectAtIndex(nameIndex));
+        if (name == nullptr || !IsName(name)) throw Undecodable{};
+        function = LookupNamedFunction(name->GetValueText_());
+        if (function < 0) throw Undecodable{};
+        ForgetName(name);
+        AddFunctionToStack(function, count - 1);
+        m_stack->removeObjectAtIndex(nameIndex);
+    }
+
+    bool IsName(const Object* entry) const {
+        for (const Object* name : m_names)
+            if (name == entry) return true;
+        return false;
+    }
+
+    void AddFunctionToStack(int32_t function, uint32_t count) {
+        if (m_stack->count() < count) throw Undecodable{};
+        const uint32_t first = m_stack->count() - count;
+        Ref<MutableArray> arguments = MutableArray::create();
+        uint32_t depth = 1;
+        for (uint32_t i = first; i < m_stack->count(); ++i) {
+            Object* argument = m_stack->objectAtIndex(i);
+            if (IsName(argument)) throw Undecodable{};
+            depth = std::max(depth, NodeDepth({argument}));
+            arguments->addObject(Ref<Object>(argument));
+        }
+        m_stack->removeObjectsInRange(first, count);
+        Ref<Cell> node = NewCell();
+        node->SetFunctionValue(function, arguments.get());
+        PushNode(node, depth);
+    }
+
+    // --- names -------------------------------------------------------------------------------------
+
+    void PushName(Ref<String> text) {
+        Ref<Cell> cell = NewText(std::move(text));
+        m_names.push_back(cell.get());
+        ++m_pendingNames;
+        m_stack->addObject(cell);
+    }
+
+    void HandlePTGName(uint32_t& position) {
+        const uint32_t index = m_reader.DWord(position);
+        if (IsBiff5()) m_reader.Skip(position, 10);
+        if (index == 0 || index > m_context->m_pNames.size()) throw Undecodable{};
+        // A defined name that is one reference or range stands for it.
+        if (Ref<CellBase> reference = NameReference(index - 1)) {
+            m_stack->addObject(reference);
+            return;
+        }
+        const Ref<String>& text = m_context->m_pNames[index - 1];
+        PushName(text ? text : String::literal(u""));
+    }
+
+    Ref<CellBase> NameReference(uint32_t index) {
+        if (index >= m_context->m_pNameFormulas.size()) return nullptr;
+        const std::vector<uint8_t>& tokens = m_context->m_pNameFormulas[index];
+        if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
+        Ref<MutableArray> stack = MutableArray::create();
+        FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0,
+                             nullptr, stack.get(), m_nesting + 1);
+        try {
+            uint32_t position = 0;
+            names.ParseTokens(position, static_cast<uint32_t>(tokens.size()));
+        } catch (const Undecodable&) {
+            return nullptr;
+        }
+        if (stack->count() != 1) return nullptr;
+        auto* reference = dynamic_cast<CellRefBase*>(stack->firstObject());
+        if (reference == nullptr || !reference->GetValid()) return nullptr;
+        reference->SetBracketed(false);
+        return Ref<CellBase>(reference);
+    }
+
+    void HandlePTGNameX(uint32_t& position) {
+        const uint16_t xti = m_reader.Word(position);
+        uint32_t index = 0;
+        if (IsBiff5()) {
+            m_reader.Skip(position, 8);
+            index = m_reader.Word(position);
+            m_reader.Skip(position, 12);
+        } else {
+            index = m_reader.DWord(position);
+        }
+        // Only the add-in function names of an add-in supporting workbook are kept.
+        uint16_t supBook = 0;
+        if (!m_context->GetXTI(xti, &supBook, nullptr, nullptr)) throw Undecodable{};
+        if (supBook >= m_context->m_pSupportingWorkbooks.size()) throw Undecodable{};
+        const Ref<SupportingWorkbook>& book = m_context->m_pSupportingWorkbooks[supBook];
+        if (!book || book->m_wCCH != kAddInSupBookMarker) throw Undecodable{};
+        if (index == 0 || index > m_context->m_pExternalNames.size()) throw Undecodable{};
+        const Ref<String>& text = m_context->m_pExternalNames[index - 1];
+        PushName(text ? text : String::literal(u""));
+    }
+
+    // --- references --------------------------------------------------------------------------------
+
+    // A row of a relative PtgRefN / PtgAreaN: an offset from the base row, modulo the sheet's rows.
+    uint16_t RelativeRow(uint16_t row) const { return static_cast<uint16_t>(row + m_baseRow); }
+    // A column of a relative PtgRefN / PtgAreaN: a signed 8-bit offset from the base column,
+    // modulo the sheet's 256 columns.
+    uint16_t RelativeColumn(uint16_t field) const {
+        return static_cast<uint16_t>((m_baseColumn + static_cast<int8_t>(field & 0xFF)) & 0xFF);
+    }
+
+    struct Corner {
+        uint16_t row = 0;
+        uint16_t column = 0;
+        bool rowFixed = true;
+        bool columnFixed = true;
+    };
+
+    // BIFF8: row (2) and a column field with the relative bits; BIFF5: a row field with the
+    // relative bits and a column byte, read apart because the two halves of an area are apart.
+    Corner Biff8Corner(uint16_t row, uint16_t field, bool offsets) const {
+        Corner corner;
+        corner.rowFixed = (field & 0x8000) == 0;
+        corner.columnFixed = (field & 0x4000) == 0;
+        corner.row = row;
+        corner.column = field & 0x3FFF;
+        if (offsets && !corner.rowFixed) corner.row = RelativeRow(row);
+        if (offsets && !corner.columnFixed) corner.column = RelativeColumn(field);
+        return corner;
+    }
+    Corner Biff5Corner(uint16_t rowField, uint8_t column, bool offsets) const {
+        Corner corner;
+        corner.rowFixed = (rowField & 0x8000) == 0;
+        corner.columnFixed = (rowField & 0x4000) == 0;
+        corner.row = rowField & 0x3FFF;
+        corner.column = column;
+        if (offsets && !corner.rowFixed) corner.row = static_cast<uint16_t>((rowField + m_baseRow) & 0x3FFF);
+        if (offsets && !corner.columnFixed) corner.column = static_cast<uint16_t>((column + m_baseColumn) & 0xFF);
+        return corner;
+    }
+
+    void PushReference(Worksheet* sheet, const Corner& c) {
+        m_stack->addObject(
+            CellReference::cellReference(m_worksheet, sheet, c.column, c.row, c.columnFixed, c.rowFixed));
+    }
+    void PushRange(Worksheet* sheet, const Corner& a, const Corner& b) {
+        m_stack->addObject(CellRange::cellRange(m_worksheet, sheet, a.column, a.row, b.column, b.row, a.columnFixed,
+                                                a.rowFixed, b.columnFixed, b.rowFixed));
+    }
+
+    // Plain PtgRef / PtgArea hold the cell itself; only the N forms are offsets from the base cell.
+    void HandlePTGRef(uint32_t& position, bool offsets) {
+        if (IsBiff5()) {
+            const uint16_t rowField = m_reader.Word(position);
+            PushReference(m_worksheet, Biff5Corner(rowField, m_reader.Byte(position), offsets));
+            return;
+        }
+        const uint16_t row = m_reader.Word(position);
+        PushReference(m_worksheet, Biff8Corner(row, m_reader.Word(position), offsets));
+    }
+
+    void HandlePTGArea(uint32_t& position, bool offsets) {
+        if (IsBiff5()) {
+            const uint16_t firstRow = m_reader.Word(position);
+            const uint16_t lastRow = m_reader.Word(position);
+            const uint8_t firstColumn = m_reader.Byte(position);
+            const uint8_t lastColumn = m_reader.Byte(position);
+            PushRange(m_worksheet, Biff5Corner(firstRow, firstColumn, offsets),
+                      Biff5Corner(lastRow, lastColumn, offsets));
+            return;
+        }
+        const uint16_t firstRow = m_reader.Word(position);
+        const uint16_t lastRow = m_reader.Word(position);
+        const uint16_t firstColumn = m_reader.Word(position);
+        const uint16_t lastColumn = m_reader.Word(position);
+        PushRange(m_worksheet, Biff8Corner(firstRow, firstColumn, offsets), Biff8Corner(lastRow, lastColumn, offsets));
+    }
+
+    void HandlePTGRefErr(uint32_t& position) {
+        m_reader.Skip(position, IsBiff5() ? 3 : 4);
+        DoAddInvalidRefToStack(m_worksheet);
+    }
+    void HandlePTGAreaErr(uint32_t& position) {
+        m_reader.Skip(position, IsBiff5() ? 6 : 8);
+        Ref<CellRange> range = CellRange::cellRange(m_worksheet, m_worksheet, 0, 0, 0, 0, false, false, false, false);
+        range->SetValid(false);
+        m_stack->addObject(range);
+    }
+
+    void DoAddInvalidRefToStack(Worksheet* sheet) {
+        Ref<CellReference> reference = CellReference::cellReference(m_worksheet, sheet, 0, 0, true, true);
+        reference->SetValid(false);
+        m_stack->addObject(reference);
+    }
+
+    // The sheet of this workbook an XTI entry names. References into other workbooks and spans of
+    // several sheets have no model form; a sheet that does not exist is "#REF!" (null here).
+    Worksheet* SheetOfXTI(uint16_t xti, bool* exists) {
+        uint16_t supBook = 0;
+        uint16_t firstSheet = 0;
+        uint16_t lastSheet = 0;
+        if (IsBiff5() || !m_context->GetXTI(xti, &supBook, &firstSheet, &lastSheet)) throw Undecodable{};
+        if (!m_context->IsSupBookThis(supBook) || firstSheet != lastSheet) throw Undecodable{};
+        Workbook* workbook = m_context->m_pWorkbook;
+        *exists = workbook != nullptr && firstSheet < workbook->GetWorksheetCount();
+        return *exists ? workbook->FindWorksheetByIndex(firstSheet) : nullptr;
+    }
+
+    void HandlePTGRef3d(uint32_t& position) {
+        const uint16_t xti = m_reader.Word(position);
+        const uint16_t row = m_reader.Word(position);
+        const uint16_t field = m_reader.Word(position);
+        bool exists = false;
+        Worksheet* sheet = SheetOfXTI(xti, &exists);
+        if (!exists) return DoAddInvalidRefToStack(nullptr);
+        PushReference(sheet, Biff8Corner(row, field, false));
+    }
+
+    void HandlePTGArea3d(uint32_t& position) {
+        const uint16_t xti = m_reader.Word(position);
+        const uint16_t firstRow = m_reader.Word(position);
+        const uint16_t lastRow = m_reader.Word(position);
+        const uint16_t firstColumn = m_reader.Word(position);
+        const uint16_t lastColumn = m_reader.Word(position);
+        bool exists = false;
+        Worksheet* sheet = SheetOfXTI(xti, &exists);
+        if (!exists) return DoAddInvalidRefToStack(nullptr);
+        PushRange(sheet, Biff8Corner(firstRow, firstColumn, false), Biff8Corner(lastRow, lastColumn, false));
+    }
+
+    void HandlePTGErr3d(uint32_t& position, bool area) {
+        const uint16_t xti = m_reader.Word(position);
+        m_reader.Skip(position, area ? 8 : 4);
+        bool exists = false;
+        Worksheet* sheet = SheetOfXTI(xti, &exists);
+        DoAddInvalidRefToStack(sheet);
+    }
+
+    // --- shared formulas ---------------------------------------------------------------------------
+
+    // The shared formula of a cell whose own tokens only point at its master cell. It is decoded
+    // for the cell being read, whose relative references it resolves against.
+    void HandlePTGExpToken(uint32_t& position) {
+        const uint16_t masterRow = m_reader.Word(position);
+        const uint16_t masterColumn = m_reader.Word(position);
+        if (!m_hasCellPosition || m_nesting >= kMaxNesting) throw Undecodable{};
+        SharedExpression* shared = m_context->FindSharedExpression(masterRow, masterColumn);
+        if (shared == nullptr || shared->m_pSharedExpression.empty()) throw Undecodable{};
+        Ref<MutableArray> stack = MutableArray::create();
+        FormulaDecoder expression(m_context, m_worksheet, shared->m_pSharedExpression.data(),
+                                  static_cast<uint32_t>(shared->m_pSharedExpression.size()), m_cellRow, m_cellColumn,
+                                  nullptr, stack.get(), m_nesting + 1);
+        uint32_t inner = 0;
+        const uint32_t length =
+            std::min<uint32_t>(shared->m_wSharedExpressionLength, static_cast<uint32_t>(shared->m_pSharedExpression.size()));
+        expression.ParseTokens(inner, length);
+        if (stack->count() != 1) throw Undecodable{};
+        m_stack->addObject(Ref<Object>(stack->firstObject()));
+    }
+
+    XLSInfo* m_context;
+    Worksheet* m_worksheet;
+    Reader m_reader;
+    const uint8_t* m_bytes;
+    uint16_t m_baseRow;
+    uint16_t m_baseColumn;
+    MutableArray* m_extra;
+    MutableArray* m_stack;
+    int32_t m_nesting;
+    bool m_hasCellPosition = false;
+    uint16_t m_cellRow = 0;
+    uint16_t m_cellColumn = 0;
+    std::unordered_map<const Object*, uint32_t> m_depths;
+    // Texts pushed for PtgName / PtgNameX tokens not yet taken by a call by name.
+    std::vector<const Object*> m_names;
+    int32_t m_pendingNames = 0;
+};
+
+// The cell at a position, holding its format over a replacement.
+void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> cell, bool keepFormat) {
+    if (keepFormat) {
+        if (Ref<Cell> old = worksheet->GetCell(column, row)) {
+            if (CellFormat* format = old->GetFormat()) {
+                cell->SetFormat(format);
+                old->SetFormat(nullptr);
+            }
+        }
+    }
+    worksheet->SetCell(column, row, cell.get());
+}
+
+// Decodes a whole token array of a record (tokens, then their extra data up to the record's end).
+Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                      uint32_t position, uint16_t tokenLength, uint16_t row, uint16_t column) {
+    Ref<MutableArray> extra = MutableArray::create();
+    Ref<MutableArray> stack = MutableArray::create();
+    if (position > length || length - position < tokenLength) return nullptr;
+    const uint32_t end = position + tokenLength;
+    FormulaDecoder decoder(context, worksheet, body, end, 0, 0, extra.get(), stack.get(), 0);
+    decoder.SetCell(row, column);
+    try {
+        decoder.ParseTokens(position, end);
+    } catch (const Undecodable&) {
+        return nullptr;
+    }
+    if (!extra->empty() && ParseRgbExtra(body, length, end, extra.get()) < 0) return nullptr;
+    // One value makes a formula; a lone missing argument does not.
+    if (stack->count() != 1 || dynamic_cast<CellBase*>(stack->firstObject()) == nullptr) return nullptr;
+    return stack;
+}
+
+}  // namespace
+
+int32_t ParsePTG(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length, uint32_t& position,
+                 uint16_t baseRow, uint16_t baseColumn, MutableArray* extra, MutableArray* stack) {
+    if (context == nullptr || bytes == nullptr || stack == nullptr) return -1;
+    FormulaDecoder decoder(context, worksheet, bytes, length, baseRow, baseColumn, extra, stack, 0);
+    uint32_t next = position;
+    try {
+        const uint32_t size = decoder.ParsePTG(next);
+        position = next;
+        return static_cast<int32_t>(size);
+    } catch (const Undecodable&) {
+        return -1;
+    }
+}
+
+Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length,
+                                  uint32_t& position, uint16_t tokenLength, uint16_t baseRow, uint16_t baseColumn,
+                                  MutableArray* extra) {
+    if (context == nullptr || (bytes == nullptr && tokenLength != 0)) return nullptr;
+    if (position > length || length - position < tokenLength) return nullptr;
+    Ref<MutableArray> stack = MutableArray::create();
+    const uint32_t end = position + tokenLength;
+    FormulaDecoder decoder(context, worksheet, bytes, end, baseRow, baseColumn, extra, stack.get(), 0);
+    decoder.SetCell(baseRow, baseColumn);
+    uint32_t next = position;
+    try {
+        decoder.ParseTokens(next, end);
+    } catch (const Undecodable&) {
+        return nullptr;
+    }
+    position = next;
+    return stack;
+}
+
+int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, MutableArray* extra) {
+    if (extra == nullptr) return position;
+    Reader reader(bytes, length);
+    try {
+        for (Object* entry : *extra) {
+            if (auto* area = dynamic_cast<PtgMemArea*>(entry)) {
+                Ref<PtgExtraMem> areas = make<PtgExtraMem>();
+                if (!areas->Read(bytes, length, position)) return -1;
+                area->SetpExtraMem(areas);
+                continue;
+            }
+            auto* array = dynamic_cast<CellArray*>(entry);
+            if (array == nullptr) return -1;
+            const uint32_t columns = reader.Byte(position) + 1u;
+            const uint32_t rows = reader.Word(position) + 1u;
+            MutableArray* rowList = array->GetRows_();
+            rowList->removeAllObjects();
+            for (uint32_t r = 0; r < rows; ++r) {
+                Ref<MutableArray> values = MutableArray::create();
+                for (uint32_t c = 0; c < columns; ++c) {
+                    const uint8_t type = reader.Byte(position);
+                    Ref<Cell> value = Cell::cell(nullptr);
+                    switch (type) {
+                        case 0x00:
+                            reader.Skip(position, 8);
+                            values->addObject(Null::null());
+                            continue;
+                        case 0x01: value->SetNumericValue(reader.Double(position), CellBase::CellTypeNumber, 0); break;
+                        case 0x02: {
+                            const uint16_t count = reader.Word(position);
+                            value->SetType(CellBase::CellTypeText);
+                            value->SetValueText_(reader.Characters(position, count, true));
+                            break;
+                        }
+                        case 0x04: {
+                            uint32_t at = position;
+                            const uint8_t flag = reader.Byte(at);
+                            reader.Skip(position, 8);
+                            value->SetNumericValue(flag != 0 ? 1.0 : 0.0, CellBase::CellTypeLogical, 0);
+                            break;
+                        }
+                        case 0x10: {
+                            uint32_t at = position;
+                            const uint8_t code = reader.Byte(at);
+                            reader.Skip(position, 8);
+                            value->SetNumericValue(ErrorCodeFromFileCode(code), CellBase::CellTypeError, 0);
+                            break;
+                        }
+                        default: return -1;
+                    }
+                    values->addObject(value);
+                }
+                rowList->addObject(values);
+            }
+        }
+    } catch (const Undecodable&) {
+        return -1;
+    }
+    return position;
+}
+
+void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, MutableArray* stack, uint32_t row,
+                                       uint32_t column, bool keepFormat) {
+    (void)context;
+    if (worksheet == nullptr || stack == nullptr || stack->empty()) return;
+    Object* bottom = stack->firstObject();
+    Ref<Cell> cell;
+    auto* value = dynamic_cast<CellBase*>(bottom);
+    if (value == nullptr) {
+        worksheet->SetCell(column, row, nullptr);
+        return;
+    }
+    if (auto* formula = dynamic_cast<Cell*>(value); formula != nullptr && formula->GetCellType() == CellBase::CellTypeFormula) {
+        cell = Ref<Cell>(formula);
+    } else {
+        cell = Cell::cell(worksheet);
+        switch (value->GetType()) {
+            case CellBase::ValueKindReference: cell->SetReferenceValue(Ref<CellBase>(value)); break;
+            case CellBase::ValueKindRange: cell->SetRangeValue(Ref<CellBase>(value)); break;
+            case CellBase::ValueKindArray: cell->SetArrayValue(Ref<CellBase>(value)); break;
+            default: cell->SetConstantValue(Ref<CellBase>(value)); break;
+        }
+    }
+    StoreCell(worksheet, column, row, cell, keepFormat);
+}
+
+Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,
+                                                      uint16_t column) {
+    if (context == nullptr) return nullptr;
+    SharedExpression* shared = context->FindSharedExpression(row, column);
+    if (shared == nullptr) return nullptr;
+    const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
+    const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
+    uint32_t position = 0;
+    Ref<MutableArray> stack = ParseExpression(context, worksheet, shared->m_pSharedExpression.data(), stored, position,
+                                              length, row, column, nullptr);
+    if (!stack || stack->count() != 1) return nullptr;
+    return stack;
+}
+
+bool ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 22) return false;
+    const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
+    const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
+    const uint16_t options = static_cast<uint16_t>(body[14] | (body[15] << 8));
+    const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
+
+    if ((options & 0x0008) != 0) {
+        if (Ref<MutableArray> stack = ExpressionStackFromSharedExpression(context, worksheet, row, column)) {
+            SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
+            if (SharedExpression* shared = context->FindSharedExpression(row, column)) {
+                if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
+            }
+            return true;
+        }
+    }
+    Ref<MutableArray> stack = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
+    if (!stack) return false;
+    SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
+    return true;
+}
+
+bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    // first row (2), last row (2), first column (1), last column (1), options (2), unused (4),
+    // token length (2), tokens, extra data.
+    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 14) return false;
+    const uint16_t firstRow = static_cast<uint16_t>(body[0] | (body[1] << 8));
+    const uint16_t lastRow = static_cast<uint16_t>(body[2] | (body[3] << 8));
+    const uint8_t firstColumn = body[4];
+    const uint8_t lastColumn = body[5];
+    if (firstRow != lastRow || firstColumn != lastColumn) return false;
+    const uint16_t tokenLength = static_cast<uint16_t>(body[12] | (body[13] << 8));
+    Ref<MutableArray> stack =
+        DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn);
+    if (!stack) return false;
+    SetupCellValueFromExpressionStack(context, worksheet, stack.get(), firstRow, firstColumn, true);
+    return true;
+}
+
+}  // namespace XLSReaderWriter
+}  // namespace tsr

@@ -1,0 +1,241 @@
+// Opening a binary workbook: finding the workbook stream, the walk over the globals and the
+// worksheets, and the workbook that results.
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSSpreadsheetModifier.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookUIInfo.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr::XLSReaderWriter {
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
+
+void ReportProgress(XLSInfo* info, const MemoryInputStream* stream) {
+    if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
+}
+
+// The workbook stream of a compound file ("Workbook", else the older "Book"); null when the bytes
+// are no compound file or hold neither stream.
+Ref<MutableData> ReadStreamFromCompound(BaseBinaryInputStream* stream, ErrorOb* error) {
+    static const char16_t* const kNames[] = {u"\\Workbook", u"\\Book"};
+    for (const char16_t* name : kNames) {
+        stream->SetOffset(0);
+        uint32_t length = 0;
+        Ref<String> path = String::create(std::u16string_view(name));
+        Ref<MutableData> data;
+        try {
+            data = CompoundFileHelper::ReadStreamFromCompoundStream(stream, path.get(), &length, error);
+        } catch (const Exception&) {
+            data = nullptr;
+        }
+        if (data && data->length() > 0) return data;
+    }
+    stream->SetOffset(0);
+    return nullptr;
+}
+
+// Steps 3 to 8 of a read, shared by the file, data and stream entry points. The bytes are
+// decrypted in place when the workbook is protected, so they must be the caller's own copy.
+Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, WorkbookUIInfo* uiInfo,
+                                    bool fromFile) {
+    if (!bytes || bytes->length() == 0 || bytes->length() > 0xFFFFFFFFu) return nullptr;
+    Ref<MemoryInputStream> stream =
+        make<MemoryInputStream>(bytes->mutableBytes(), static_cast<uint32_t>(bytes->length()));
+
+    Ref<Workbook> workbook = make<Workbook>();
+    Ref<XLSSpreadsheetModifier> modifier = make<XLSSpreadsheetModifier>(workbook.get());
+    workbook->SetSpreadsheetModifier(modifier);
+    bool previousInternalCalls = false;
+    if (fromFile) previousInternalCalls = workbook->SetInternalCallsAllowed(true);
+    Ref<XLSInfo> info = make<XLSInfo>(workbook.get(), uiInfo);
+    modifier->m_pXLSInfo = info;
+    if (uiInfo) uiInfo->SetExtent(static_cast<int32_t>(stream->GetLength() & 0x7FFFFFFF));
+
+    if (!ReadHeader(stream.get(), info.get(), workbook.get(), error)) return nullptr;
+    if (fromFile) SetWorkbookDefaultFont(workbook.get(), info.get());
+
+    const uint32_t count = workbook->GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        Worksheet* worksheet = workbook->FindWorksheetByIndex(i);
+        if (!ReadWorksheet(stream.get(), info.get(), workbook.get(), worksheet, i)) return nullptr;
+    }
+    if (fromFile) workbook->SetInternalCallsAllowed(previousInternalCalls);
+    // The record handlers point into the stream's bytes only while they run; the context keeps
+    // copies of what it needs.
+    info->m_pCurrentWorksheet = nullptr;
+    workbook->SetClean(true);
+    return workbook;
+}
+
+}  // namespace
+
+Ref<Workbook> NewWorkbookForXLS() {
+    Ref<Workbook> workbook = make<Workbook>();
+    // Made before the modifier exists, so the first sheet has no low-level sheet.
+    workbook->CreateEmptyWorksheet(String::literal(u"Sheet 1").get());
+    Ref<XLSSpreadsheetModifier> modifier = make<XLSSpreadsheetModifier>(workbook.get());
+    modifier->m_pXLSInfo = make<XLSInfo>(workbook.get(), nullptr);
+    workbook->SetSpreadsheetModifier(modifier);
+    return workbook;
+}
+
+Ref<Workbook> WorkbookFromXLSFile(const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
+    try {
+        if (!path) return nullptr;
+        Ref<MemoryInputStream> file = RirizoReruzu::StreamFromFile(path);
+        if (!file || file->GetLength() == 0) return nullptr;
+        Ref<MutableData> bytes = ReadStreamFromCompound(file.get(), error);
+        if (!bytes) {
+            uint32_t length = 0;
+            bytes = ReadWorkbookStreamFromStream(file.get(), &length, error);
+        }
+        return ReadWorkbookFromBytes(bytes.get(), error, uiInfo, true);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+Ref<Workbook> WorkbookFromXLSData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo) {
+    try {
+        if (!data || data->length() == 0 || data->length() > 0xFFFFFFFFu) return nullptr;
+        MemoryInputStream stream(data->bytes(), static_cast<uint32_t>(data->length()));
+        return WorkbookFromXLSStream(&stream, error, uiInfo);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+Ref<Workbook> WorkbookFromXLSStream(MemoryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo) {
+    try {
+        if (!stream || stream->GetLength() == 0) return nullptr;
+        Ref<MutableData> bytes = ReadStreamFromCompound(stream, error);
+        if (!bytes) {
+            uint32_t length = 0;
+            bytes = ReadWorkbookStreamFromStream(stream, &length, error);
+        }
+        return ReadWorkbookFromBytes(bytes.get(), error, uiInfo, false);
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
+Ref<MutableData> ReadWorkbookStreamFromFile(const String* path, uint32_t* length, ErrorOb* error) {
+    if (length) *length = 0;
+    if (!path) return nullptr;
+    Ref<MemoryInputStream> file = RirizoReruzu::StreamFromFile(path);
+    if (!file) return nullptr;
+    return ReadWorkbookStreamFromStream(file.get(), length, error);
+}
+
+Ref<MutableData> ReadWorkbookStreamFromStream(BaseBinaryInputStream* stream, uint32_t* length, ErrorOb*) {
+    if (length) *length = 0;
+    if (!stream) return nullptr;
+    const uint32_t total = stream->GetLength();
+    if (length) *length = total;
+    const uint32_t remaining = stream->GetBytesRemaining();
+    if (remaining == 0) return nullptr;
+    std::vector<uint8_t> bytes(remaining);
+    uint32_t read = 0;
+    while (read < remaining) {
+        const int32_t n = stream->ReadData(bytes.data(), read, remaining - read);
+        if (n <= 0) break;
+        read += static_cast<uint32_t>(n);
+    }
+    if (read == 0) return nullptr;
+    bytes.resize(read);
+    return MutableData::create(std::move(bytes));
+}
+
+bool InterpretBOFData(XLSInfo*, const uint8_t* body, uint32_t length, uint16_t* version, uint16_t* type) {
+    uint32_t position = 0;
+    uint16_t value = 0;
+    if (version) *version = XLSBody::ReadWord(body, length, position, &value) ? value : 0;
+    position = 2;
+    value = 0;
+    if (type) *type = XLSBody::ReadWord(body, length, position, &value) ? value : 0;
+    return true;
+}
+
+bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, ErrorOb* error) {
+    if (!stream || !info || !workbook) return false;
+    const uint32_t start = stream->GetOffset();
+    uint16_t number = 0;
+    uint16_t length = 0;
+    uint8_t* raw = nullptr;
+    if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
+    RecordBody bof(raw);
+    if (number != 0x0809 && number != 0x0409) return false;
+    uint16_t version = 0;
+    uint16_t type = 0;
+    InterpretBOFData(info, bof.get(), length, &version, &type);
+    info->m_wBIFFVersion = version;
+
+    if (type != 0x0005) {
+        // A stream of a single sheet: the sheet is read from this very BOF.
+        workbook->DoCreateWorksheet(String::literal(u"Sheet1").get(), 0, 0, true);
+        return stream->SetOffset(start);
+    }
+
+    for (;;) {
+        raw = nullptr;
+        bool read = false;
+        read = XLSDocument::ReadRecord(stream, &number, &raw, &length);
+        RecordBody body(raw);
+        if (!read) {
+            ReportProgress(info, stream);
+            return false;
+        }
+        if (number == 0x000A) {
+            ReportProgress(info, stream);
+            return true;
+        }
+        uint8_t* handed = body.release();
+        const bool handled = HandleHeaderRecord(info, workbook, number, &handed, length, error);
+        body.reset(handed);
+        if (!handled) {
+            ReportProgress(info, stream);
+            return false;
+        }
+        if (info->EncryptedFile()) {
+            // A failed decryption would only give garbled records: the read fails instead.
+            const bool decrypted = DecryptXLS(stream, info);
+            info->m_pEncryptionSalt.clear();
+            if (!decrypted) return false;
+        }
+        ReportProgress(info, stream);
+    }
+}
+
+void SetWorkbookDefaultFont(Workbook* workbook, XLSInfo* info) {
+    if (!workbook || !info) return;
+    FontRecord* font = info->FindFontRecordByIndex(0);
+    if (!font) return;
+    Ref<CellFormat> format = make<CellFormat>();
+    format->SetFontSize_(font->m_iFontSize);
+    format->SetFontFamily_(font->m_cbFamily);
+    format->SetCharset(font->m_cbCharSet);
+    format->SetFontName(font->m_psFontName_.get());
+    workbook->SetDefaultFont(format.get());
+}
+
+}  // namespace tsr::XLSReaderWriter

@@ -1,0 +1,556 @@
+// The records of one worksheet substream: cells, rows and columns, default sizes, window and
+// panes, merged cells and shared formulas; and the RK number encoding.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "engine/formats/xls/XFRecord.h"
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSSpreadsheetModifier.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookUIInfo.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr::XLSReaderWriter {
+
+namespace {
+
+// A binary worksheet has at most 65,536 rows and 256 columns; extents read from a file are held
+// to that.
+constexpr uint32_t kXLSRows = 65536;
+constexpr uint32_t kXLSCols = 256;
+
+struct FreeDeleter {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
+
+uint16_t Word(const uint8_t* bytes, uint32_t offset) {
+    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+uint32_t DWord(const uint8_t* bytes, uint32_t offset) {
+    return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
+           (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
+}
+double Double(const uint8_t* bytes, uint32_t offset) {
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[offset + i];
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+bool Has(uint32_t length, uint64_t offset, uint64_t count) { return offset + count <= length; }
+
+bool IsSelectedSheet(const XLSInfo* info) {
+    return info->m_pUIInfo && info->m_uiCurrentWorksheetIndex == info->m_pUIInfo->m_uiSelectedTab;
+}
+
+// Stores a number with the base and display type its XF's number format calls for, then the format.
+void SetNumberCell(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex,
+                   double value) {
+    if (column >= kXLSCols) return;
+    int32_t displayType = 0;
+    const int32_t baseType = GetNumberType(info, info->FindXFRecordByIndex(xfIndex), &displayType);
+    worksheet->SetCellNumericValue(column, row, value, baseType, displayType);
+    SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
+}
+
+// Columns first..last of a record whose items lie from offset 4, itemSize bytes each, with the
+// last column in the body's final two bytes; the count is held to the items present and the sheet.
+uint32_t ItemCount(const uint8_t* body, uint32_t length, uint32_t itemSize, uint32_t* first) {
+    if (length < 6) return 0;
+    *first = Word(body, 2);
+    const uint32_t last = Word(body, length - 2);
+    if (last < *first || *first >= kXLSCols) return 0;
+    uint32_t count = last - *first + 1;
+    count = std::min(count, (length - 6) / itemSize);
+    return std::min(count, kXLSCols - *first);
+}
+
+}  // namespace
+
+// ---- the substream --------------------------------------------------------------------------------
+
+bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Worksheet* worksheet,
+                   uint32_t worksheetIndex) {
+    if (!stream || !info || !workbook || !worksheet) return false;
+    info->m_uiCurrentWorksheetIndex = worksheetIndex;
+    info->m_pCurrentWorksheet = worksheet;
+
+    uint16_t number = 0;
+    uint16_t length = 0;
+    uint8_t* raw = nullptr;
+    uint16_t type = 0;
+    // Chart sheets, macro sheets and modules have substreams of their own but no worksheet: they
+    // are passed over, so each worksheet receives its own substream.
+    for (;;) {
+        if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
+        RecordBody bof(raw);
+        if (number != 0x0809) return false;
+        uint16_t version = 0;
+        InterpretBOFData(info, bof.get(), length, &version, &type);
+        info->m_wCurrentWorksheetBIFFVersion = version;
+        if (type == 0x0010) break;
+        int32_t depth = 1;
+        while (depth > 0) {
+            if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
+            std::free(raw);
+            if (number == 0x0809) ++depth;
+            else if (number == 0x000A) --depth;
+        }
+        // No worksheet substream follows: the sheet stays empty.
+        if (stream->GetBytesRemaining() < 4) return true;
+    }
+
+    info->m_iNestedRecordLevel = 0;
+    worksheet->EnableCaching(false);
+    bool result = false;
+    try {
+        for (;;) {
+            raw = nullptr;
+            const bool read = XLSDocument::ReadRecord(stream, &number, &raw, &length);
+            RecordBody body(raw);
+            if (!read) break;
+            if (number == 0x000A && info->m_iNestedRecordLevel < 1) {
+                if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
+                result = true;
+                break;
+            }
+            const bool handled = HandleWorksheetRecord(info, workbook, worksheet, number, body.get(), length);
+            if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
+            if (!handled) break;
+        }
+    } catch (...) {
+        worksheet->EnableCaching(true);
+        CleanupAfterWorksheet(info);
+        throw;
+    }
+    worksheet->EnableCaching(true);
+    CleanupAfterWorksheet(info);
+    return result;
+}
+
+void CleanupAfterWorksheet(XLSInfo* info) {
+    if (info) info->m_pSharedExpressions.clear();
+}
+
+bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t recordNumber, const uint8_t*,
+                              uint32_t) {
+    if (!info) return true;
+    if (recordNumber == 0x0809) ++info->m_iNestedRecordLevel;
+    else if (recordNumber == 0x000A) --info->m_iNestedRecordLevel;
+    if (recordNumber != 0x003C) info->m_wPrevRecordNumber = recordNumber;
+    return true;
+}
+
+// The result the file cached for a formula, which the cell shows whenever its tokens cannot be
+// decoded. A text result comes in the STRING record right after the FORMULA record.
+bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    info->m_bFormulaStringPending = false;
+    if (!Has(length, 0, 14)) return false;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols) return false;
+    if (body[12] != 0xFF || body[13] != 0xFF) {
+        SetNumberCell(info, worksheet, column, row, Word(body, 4), Double(body, 6));
+        return true;
+    }
+    switch (body[6]) {
+        case 0:  // text, in the STRING record that follows
+            info->m_bFormulaStringPending = true;
+            info->m_wFormulaStringRow = static_cast<uint16_t>(row);
+            info->m_wFormulaStringColumn = static_cast<uint16_t>(column);
+            [[fallthrough]];
+        case 3: {  // the empty text
+            Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
+            if (!cell) return false;
+            cell->SetType(1);
+            cell->SetValueText_(String::create(std::u16string()));
+            break;
+        }
+        case 1: worksheet->SetCellNumericValue(column, row, body[8] != 0 ? 1.0 : 0.0, 6, 0); break;
+        case 2: worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[8]), 7, 0); break;
+        default: break;
+    }
+    return true;
+}
+
+// The text of a formula's cached result, for the cell at (column, row) when it still shows that
+// result rather than a decoded formula.
+bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
+                        uint32_t length) {
+    if (!Has(length, 0, 2)) return true;
+    Ref<Cell> cell = worksheet->GetCell(column, row);
+    if (!cell || cell->GetCellType() != 1) return true;
+    const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
+    uint32_t used = 0;
+    cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, Word(body, 0), &used));
+    return true;
+}
+
+bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint16_t recordNumber,
+                           const uint8_t* body, uint32_t length) {
+    if (!info || !worksheet) return false;
+    if (!body) length = 0;
+    bool result = true;
+    try {
+        switch (recordNumber) {
+            case 0x0006:
+            case 0x0206:
+            case 0x0406:  // FORMULA: a formula the model cannot hold keeps its cached result
+                SetFormulaCachedResult(info, worksheet, body, length);
+                if (ParseFormula(info, worksheet, body, length)) info->m_bFormulaStringPending = false;
+                if (Has(length, 0, 6) && Word(body, 2) < kXLSCols)
+                    SetupCellFromXFIndex(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4));
+                break;
+            case 0x000A: --info->m_iNestedRecordLevel; break;
+            case 0x001D: ParseSelection(info, worksheet, body, length); break;
+            case 0x003C: break;  // CONTINUE: the shared strings are complete by now
+            case 0x0041: ParsePane(info, worksheet, body, length); break;
+            case 0x0055: ParseDefaultColWidth(info, worksheet, body, length); break;
+            case 0x005D: ParseObject(info, worksheet, body, length); break;
+            case 0x007D: ParseColInfo(info, worksheet, body, length); break;
+            case 0x00BC:
+            case 0x04BC: ParseSharedFormula(info, worksheet, body, length); break;
+            case 0x00BD: ParseMulRKNumber(info, worksheet, body, length); break;
+            case 0x00BE: ParseMulBlank(info, worksheet, body, length); break;
+            case 0x00E5: ParseMergeCells(info, worksheet, body, length); break;
+            case 0x00FD: result = InterpretLabelSSTData(info, worksheet, body, length); break;
+            case 0x01B6: result = ParseTextObject(info, worksheet, body, length); break;
+            case 0x0201: ParseBlank(info, worksheet, body, length); break;
+            case 0x0203: ParseNumber(info, worksheet, body, length); break;
+            case 0x0204: ParseLabel(info, worksheet, body, length); break;
+            case 0x0205: ParseBoolErr(info, worksheet, body, length); break;
+            case 0x0207:  // STRING
+                if (info->m_bFormulaStringPending) {
+                    info->m_bFormulaStringPending = false;
+                    ParseFormulaString(info, worksheet, info->m_wFormulaStringColumn, info->m_wFormulaStringRow,
+                                       body, length);
+                }
+                break;
+            case 0x0208: ParseRow(info, worksheet, body, length); break;
+            case 0x0221: ParseArrayFormula(info, worksheet, body, length); break;
+            case 0x0225: ParseDefaultRowHeight(info, worksheet, body, length); break;
+            case 0x023E: ParseWindow2(info, worksheet, body, length); break;
+            case 0x027E: ParseRKNumber(info, worksheet, body, length); break;
+            case 0x0809: ++info->m_iNestedRecordLevel; break;
+            default: break;  // DIMENSIONS, INDEX, NOTE, ...
+        }
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (recordNumber != 0x003C) info->m_wPrevRecordNumber = recordNumber;
+    return result;
+}
+
+// ---- cells ----------------------------------------------------------------------------------------
+
+bool ParseNumber(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 14)) return true;
+    SetNumberCell(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4), Double(body, 6));
+    return true;
+}
+
+bool ParseRKNumber(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 10)) return true;
+    SetNumberCell(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4), NumFromRk(DWord(body, 6)));
+    return true;
+}
+
+bool ParseMulRKNumber(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    uint32_t first = 0;
+    const uint32_t count = ItemCount(body, length, 6, &first);
+    const uint32_t row = count ? Word(body, 0) : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t item = 4 + 6 * i;
+        SetNumberCell(info, worksheet, first + i, row, Word(body, item), NumFromRk(DWord(body, item + 2)));
+    }
+    return true;
+}
+
+bool ParseLabel(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 8)) return true;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols) return true;
+    const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
+    uint32_t used = 0;
+    Ref<String> text = ReadUnicodeStringOfLength(version, body, length, 8, Word(body, 6), &used);
+    Ref<WorksheetError> error = make<WorksheetError>();
+    worksheet->DoSetCellValue(column, row, text.get(), error.get(), 1, 0, true);
+    SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
+    return true;
+}
+
+bool InterpretLabelSSTData(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 10)) return true;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols) return true;
+    Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
+    if (!cell) return true;
+    cell->SetType(1);
+    // The cell keeps the context, so its text can be fetched on first use after the read. An
+    // index past any possible table reads as no entry.
+    const uint32_t index = DWord(body, 6);
+    const int32_t entry = index > 0x7FFFFFFFu ? LowLevelXLSCell::kNoSSTEntry : static_cast<int32_t>(index);
+    cell->SetLowLevelCell(make<LowLevelXLSCell>(worksheet->GetLowLevelWorksheet(), info, entry));
+    SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
+    return true;
+}
+
+int32_t ErrorCodeFromXLSError(uint8_t code) {
+    switch (code) {
+        case 0x07: return 2;
+        case 0x0F: return 3;
+        case 0x17: return 4;
+        case 0x1D: return 5;
+        case 0x24: return 6;
+        case 0x2A: return 7;
+        case 0x2B: return 8;
+        default: return 1;
+    }
+}
+
+bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 8)) return true;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols) return true;
+    if (body[7] != 0)
+        worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[6]), 7, 0);
+    else
+        worksheet->SetCellNumericValue(column, row, body[6] != 0 ? 1.0 : 0.0, 6, 0);
+    SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
+    return true;
+}
+
+bool ParseBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 6) || Word(body, 2) >= kXLSCols) return true;
+    SetupCellFromXFIndex(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4));
+    return true;
+}
+
+bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    uint32_t first = 0;
+    const uint32_t count = ItemCount(body, length, 2, &first);
+    const uint32_t row = count ? Word(body, 0) : 0;
+    for (uint32_t i = 0; i < count; ++i) SetupCellFromXFIndex(info, worksheet, first + i, row, Word(body, 4 + 2 * i));
+    return true;
+}
+
+// ---- rows, columns and default sizes -------------------------------------------------------------
+
+bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 16)) return true;
+    const uint32_t row = Word(body, 0);
+    const uint16_t height = Word(body, 6);
+    const uint8_t flags = body[12];
+    if (flags & 0x20) {
+        worksheet->SetRowHeights(row, 1, 0.0);
+    } else if (!(height & 0x8000)) {
+        const double value = (height & 0x7FFF) / 15.0;
+        if (value != worksheet->GetDefaultRowHeight()) worksheet->SetRowHeights(row, 1, value);
+    }
+    if (flags & 0x80)
+        SetupRowColFromXFIndex(info, worksheet, row, 1, false, static_cast<uint16_t>(Word(body, 14) & 0x0FFF));
+    return true;
+}
+
+bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 10)) return true;
+    const uint32_t first = Word(body, 0);
+    const uint32_t last = std::min<uint32_t>(Word(body, 2), kXLSCols - 1);
+    if (first >= kXLSCols || last < first) return true;
+    const uint32_t count = last - first + 1;
+    if (Word(body, 8) & 0x0001) {
+        worksheet->SetColWidths(first, count, 0.0);
+    } else {
+        const double width = Word(body, 4) / 256.0 * 10.0;
+        if (width != worksheet->GetDefaultColWidth()) worksheet->SetColWidths(first, count, width);
+    }
+    SetupRowColFromXFIndex(info, worksheet, first, count, true, Word(body, 6));
+    return true;
+}
+
+bool ParseDefaultColWidth(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (Has(length, 0, 2)) worksheet->SetDefaultColWidth(Word(body, 0) * 10.0);
+    return true;
+}
+
+bool ParseDefaultRowHeight(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 4)) return true;
+    worksheet->SetDefaultRowHeight((Word(body, 0) & 0x0002) ? 0.0 : Word(body, 2) / 15.0);
+    return true;
+}
+
+// ---- window, panes, selection ---------------------------------------------------------------------
+
+bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (info->GetCurrentWorksheetBiffVersion() < 0x0600 || !Has(length, 0, 6)) return true;
+    const uint32_t top = Word(body, 2);
+    const uint32_t left = Word(body, 4);
+    info->m_bCurrentWorksheetFrozen = (Word(body, 0) & 0x0008) != 0;
+    if (info->m_bCurrentWorksheetFrozen) {
+        worksheet->DoSetFrozenState(worksheet->GetFrozenRows(), worksheet->GetFrozenCols(), top, std::min(left, kXLSCols - 1),
+                                    true);
+    } else if (IsSelectedSheet(info)) {
+        info->m_pUIInfo->m_uiRowOffset = top;
+        info->m_pUIInfo->m_uiColOffset = left;
+    }
+    return true;
+}
+
+bool ParsePane(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!info->m_bCurrentWorksheetFrozen || !Has(length, 0, 8)) return true;
+    const uint32_t startRow = worksheet->GetFrozenRowStart();
+    const uint32_t startColumn = worksheet->GetFrozenColStart();
+    const uint32_t width = Word(body, 0);
+    const uint32_t height = Word(body, 2);
+    const uint32_t splitRow = std::min(startRow + height, kXLSRows);
+    const uint32_t splitColumn = std::min(startColumn + width, kXLSCols);
+    worksheet->DoSetFrozenState(splitRow, splitColumn, startRow, startColumn, true);
+    if (IsSelectedSheet(info)) {
+        // Offsets that would fall before the first row or column are held at 0.
+        const uint64_t rowBase = static_cast<uint64_t>(height) + startRow;
+        const uint64_t colBase = static_cast<uint64_t>(width) + startColumn;
+        const uint32_t topRow = Word(body, 4);
+        const uint32_t leftColumn = Word(body, 6);
+        info->m_pUIInfo->m_uiRowOffset = topRow >= rowBase ? static_cast<uint32_t>(topRow - rowBase) : 0;
+        info->m_pUIInfo->m_uiColOffset = leftColumn >= colBase ? static_cast<uint32_t>(leftColumn - colBase) : 0;
+    }
+    return true;
+}
+
+bool ParseSelection(XLSInfo* info, Worksheet*, const uint8_t* body, uint32_t length) {
+    if (!IsSelectedSheet(info) || !Has(length, 0, 5)) return true;
+    const uint32_t row = Word(body, 1);
+    const uint32_t column = Word(body, 3);
+    info->m_pUIInfo->m_uiSelRowTop = row;
+    info->m_pUIInfo->m_uiSelRowBottom = row;
+    info->m_pUIInfo->m_uiSelColLeft = column;
+    info->m_pUIInfo->m_uiSelColRight = column;
+    return true;
+}
+
+// ---- merged cells, shared formulas, objects -------------------------------------------------------
+
+bool ParseMergeCells(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 2)) return true;
+    const uint32_t count = std::min<uint32_t>(Word(body, 0), (length - 2) / 8);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = 2 + 8 * i;
+        const uint32_t firstRow = Word(body, at);
+        const uint32_t lastRow = Word(body, at + 2);
+        const uint32_t firstColumn = Word(body, at + 4);
+        const uint32_t lastColumn = std::min<uint32_t>(Word(body, at + 6), kXLSCols - 1);
+        if (lastRow < firstRow || firstColumn >= kXLSCols || lastColumn < firstColumn) continue;
+        worksheet->DoMergeCells(firstColumn, firstRow, lastColumn - firstColumn, lastRow - firstRow, true);
+    }
+    return true;
+}
+
+bool ParseSharedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 10)) return true;
+    const uint16_t firstRow = Word(body, 0);
+    const uint16_t lastRow = Word(body, 2);
+    const uint8_t firstColumn = body[4];
+    const uint8_t lastColumn = body[5];
+    if (lastRow < firstRow || lastColumn < firstColumn) return true;
+    // Tokens that claim more than the body holds are cut to what is there.
+    const uint16_t tokens = static_cast<uint16_t>(std::min<uint32_t>(Word(body, 8), length - 10));
+    try {
+        uint32_t position = 10;
+        Ref<MutableArray> stack =
+            ParseExpression(info, worksheet, body, length, position, tokens, firstRow, firstColumn, nullptr);
+        if (stack && stack->count() > 0)
+            SetupCellValueFromExpressionStack(info, worksheet, stack.get(), firstRow, firstColumn, true);
+    } catch (const Exception&) {
+        // The first cell keeps its cached result; the other cells still find the formula.
+    }
+    const int64_t cells = (static_cast<int64_t>(lastRow) - firstRow + 1) * (lastColumn - firstColumn + 1);
+    info->AddSharedExpression(firstRow, lastRow, firstColumn, lastColumn, body, length, 10, tokens,
+                              static_cast<int32_t>(cells - 1));
+    return true;
+}
+
+bool ParseTextObject(XLSInfo*, Worksheet*, const uint8_t*, uint32_t) {
+    // The text of notes and text boxes is not kept.
+    return true;
+}
+
+bool ParseObject(XLSInfo*, Worksheet*, const uint8_t*, uint32_t) { return true; }
+
+// ---- numbers --------------------------------------------------------------------------------------
+
+double NumFromRk(uint32_t rk) {
+    double value = 0;
+    if (rk & 0x02) {
+        value = static_cast<double>(static_cast<int32_t>(rk) >> 2);
+    } else {
+        const uint64_t bits = static_cast<uint64_t>(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    if (rk & 0x01) value /= 100.0;
+    return value;
+}
+
+namespace {
+uint64_t Bits(double number) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
+constexpr uint64_t kLow34 = (uint64_t{1} << 34) - 1;
+}  // namespace
+
+bool NumFitsIntoRk(double number) {
+    if ((Bits(number) & kLow34) == 0) return true;
+    return (Bits(number * 100.0) & kLow34) == 0;
+}
+
+uint32_t RkFromNum(double number) {
+    if ((Bits(number) & kLow34) == 0) return static_cast<uint32_t>(Bits(number) >> 32) & 0xFFFFFFFCu;
+    return (static_cast<uint32_t>(Bits(number * 100.0) >> 32) & 0xFFFFFFFCu) | 0x01u;
+}
+
+int32_t GetNumberType(XLSInfo* info, XFRecord* xf, int32_t* displayType) {
+    if (displayType) *displayType = 0;
+    if (!xf || xf->m_wFormatIndex == 0xFFFF) return 2;
+    const uint16_t index = xf->m_wFormatIndex;
+    if ((index >= 14 && index <= 22) || (index >= 45 && index <= 47)) return 5;
+    if (index == 9 || index == 10) {
+        if (displayType) *displayType = 3;
+        return 2;
+    }
+    FormatRecord* record = info ? info->FindFormatRecordByIndex(index) : nullptr;
+    if (!record || !record->m_psFormat) return 2;
+    const std::u16string_view text = record->m_psFormat->view();
+    int32_t type = 0;
+    if (text == u"[$-F800]m/d/yy hh:mm:ss") {
+        type = 6;
+    } else if (text == u"[$-F400]hh:mm") {
+        type = 5;
+    } else {
+        int32_t dateType = 0;
+        int32_t timeType = 0;
+        uint32_t currency = 1002;
+        bool before = true;
+        type = GetFormatDisplayType(record->m_psFormat.get(), &dateType, &timeType, &currency, &before);
+    }
+    if (displayType) *displayType = type;
+    return (type == 4 || type == 5 || type == 6) ? 5 : 2;
+}
+
+}  // namespace tsr::XLSReaderWriter

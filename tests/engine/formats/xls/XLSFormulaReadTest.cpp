@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+Bytes W(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+Bytes D(uint32_t v) { return W(uint16_t(v)) + W(uint16_t(v >> 16)); }
+Bytes F64(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, 8);
+    Bytes b;
+    for (int i = 0; i < 8; ++i) b.push_back(uint8_t(bits >> (8 * i)));
+    return b;
+}
+
+// Column field of a reference: the column with the row- and column-relative bits.
+uint16_t Col(uint16_t column, bool rowRelative = true, bool columnRelative = true) {
+    return uint16_t(column | (rowRelative ? 0x8000 : 0) | (columnRelative ? 0x4000 : 0));
+}
+Bytes PRef(uint16_t row, uint16_t field, uint8_t token = 0x44) { return Bytes{token} + W(row) + W(field); }
+Bytes RefN(uint16_t row, uint16_t field) { return PRef(row, field, 0x4C); }
+Bytes Area(uint16_t r1, uint16_t r2, uint16_t c1, uint16_t c2, uint8_t token = 0x25) {
+    return Bytes{token} + W(r1) + W(r2) + W(c1) + W(c2);
+}
+Bytes Ref3d(uint16_t xti, uint16_t row, uint16_t field) { return Bytes{0x5A} + W(xti) + W(row) + W(field); }
+Bytes Area3d(uint16_t xti, uint16_t r1, uint16_t r2, uint16_t c1, uint16_t c2) {
+    return Bytes{0x3B} + W(xti) + W(r1) + W(r2) + W(c1) + W(c2);
+}
+Bytes Int(uint16_t v) { return Bytes{0x1E} + W(v); }
+Bytes Num(double v) { return Bytes{0x1F} + F64(v); }
+Bytes Str(const std::string& s) { return Bytes{0x17, uint8_t(s.size()), 0x00} + Bytes(s.begin(), s.end()); }
+Bytes Func(uint16_t number) { return Bytes{0x41} + W(number); }
+Bytes FuncVar(uint8_t count, uint16_t number) { return Bytes{0x42, count} + W(number); }
+Bytes Name(uint32_t index) { return Bytes{0x43} + D(index); }
+Bytes NameX(uint16_t xti, uint32_t index) { return Bytes{0x59} + W(xti) + D(index); }
+Bytes Op(uint8_t token) { return {token}; }
+
+constexpr double kCached = 42.5;
+
+// A FORMULA record for B2 (row 1, column 1) with a cached number.
+Bytes FormulaRecord(const Bytes& tokens, const Bytes& extra = {}, uint16_t options = 0, uint16_t row = 1,
+                    uint16_t column = 1) {
+    return W(row) + W(column) + W(15) + F64(kCached) + W(options) + D(0) + W(uint16_t(tokens.size())) + tokens + extra;
+}
+
+class XLSFormulaRead : public ::testing::Test {
+protected:
+    void SetUp() override {
+        book = make<Workbook>();
+        for (const char16_t* name : {u"Sheet1", u"Sheet2", u"Sheet3"})
+            sheets.push_back(book->CreateWorksheet(String::literal(name), 4, 4));
+        context = make<XLSInfo>(book.get(), nullptr);
+        context->m_pCurrentWorksheet = sheets[0].get();
+        // Supporting workbooks: this one, the add-in functions, another file.
+        const Bytes self = W(3) + W(0x0401);
+        const Bytes addIn = W(1) + W(0x3A01);
+        const Bytes other = W(1) + W(5) + Bytes{0, 'o', 't', 'h', 'e', 'r'};
+        for (const Bytes& body : {self, addIn, other})
+            context->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body.data(), uint32_t(body.size())));
+        // XTI 0: Sheet1; 1: Sheet2; 2: Sheet1 to Sheet3; 3: the add-in; 4: the other file; 5: sheet 7.
+        const Bytes externSheet = W(6) + W(0) + W(0) + W(0) + W(0) + W(1) + W(1) + W(0) + W(0) + W(2) + W(1) +
+                                  W(0xFFFE) + W(0xFFFE) + W(2) + W(0) + W(0) + W(0) + W(7) + W(7);
+        context->m_pExternSheet = externSheet;
+        context->m_bHasExternSheet = true;
+        context->m_pNames = {String::literal(u"_xlfn.IFERROR"), String::literal(u"MyRange"),
+                             String::literal(u"MyConst"), String::literal(u"MyCell"), String::literal(u"MyFunc")};
+        context->m_pNameFormulas = {{}, Area3d(1, 0, 2, 0, 1), Int(5), Ref3d(0, 1, 2), {}};
+        context->m_pExternalNames = {String::literal(u"EDATE"), String::literal(u"NOSUCHFUNCTION")};
+    }
+
+    // The text of B2 after its FORMULA record was read; "cached" when it kept its cached number.
+    std::u16string Decode(const Bytes& record) {
+        // As the worksheet reader does: the cached result first, then the formula over it.
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        const bool decoded =
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        std::u16string text = CellText(1, 1);
+        EXPECT_EQ(decoded, text != u"cached") << std::string(text.begin(), text.end());
+        return text;
+    }
+    std::u16string CellText(uint32_t column, uint32_t row) {
+        Ref<Cell> cell = sheets[0]->GetCell(column, row);
+        if (!cell) return u"(none)";
+        if (cell->GetCellType() == CellBase::CellTypeNumber && cell->GetNumber_() == kCached) return u"cached";
+        Ref<String> text = cell->GetEditString(true);
+        return text ? text->u16() : u"(null)";
+    }
+
+    Ref<Workbook> book;
+    std::vector<Ref<Worksheet>> sheets;
+    Ref<XLSInfo> context;
+};
+
+struct Case {
+    const char* what;
+    Bytes tokens;
+    Bytes extra;
+    const char16_t* text;
+};
+
+void RunCases(XLSFormulaRead* test, const std::vector<Case>& cases,
+              const std::function<std::u16string(const Bytes&)>& decode) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(FormulaRecord(c.tokens, c.extra)), std::u16string(c.text));
+    }
+    (void)test;
+}
+
+TEST_F(XLSFormulaRead, OperatorsConstantsAndReferences) {
+    std::vector<Case> cases = {
+        {"relative refs", PRef(0, Col(0)) + PRef(3, Col(2)) + Op(0x03), {}, u"=A1+C4"},
+        {"absolute and mixed", PRef(0, Col(0, false, false)) + PRef(1, Col(1, false, true)) + Op(0x04), {},
+         u"=$A$1-B$2"},
+        {"column absolute", PRef(4, Col(3, true, false)), {}, u"=$D5"},
+        {"multiply", Int(1) + Int(2) + Op(0x05), {}, u"=1*2"},
+        {"divide", Int(1) + Int(2) + Op(0x06), {}, u"=1/2"},
+        {"power", Int(1) + Int(2) + Op(0x07), {}, u"=1^2"},
+        {"concat", Str("a") + Str("b") + Op(0x08), {}, u"=\"a\"&\"b\""},
+        {"lt", Int(1) + Int(2) + Op(0x09), {}, u"=1<2"},
+        {"le", Int(1) + Int(2) + Op(0x0A), {}, u"=1<=2"},
+        {"eq", Int(1) + Int(2) + Op(0x0B), {}, u"=1=2"},
+        {"ge", Int(1) + Int(2) + Op(0x0C), {}, u"=1>=2"},
+        {"gt", Int(1) + Int(2) + Op(0x0D), {}, u"=1>2"},
+        {"ne", Int(1) + Int(2) + Op(0x0E), {}, u"=1<>2"},
+        {"unary minus", PRef(0, Col(0)) + Op(0x13), {}, u"=-A1"},
+        {"unary plus", PRef(0, Col(0)) + Op(0x12), {}, u"=+A1"},
+        {"paren", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x03) + Op(0x15) + Int(2) + Op(0x05), {}, u"=(A1+B1)*2"},
+        {"percent of a number", Int(50) + Op(0x14), {}, u"=50%"},
+        {"percent of a reference", PRef(0, Col(0)) + Op(0x14), {}, u"=A1/100"},
+        {"percent of an expression", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x03) + Op(0x15) + Op(0x14), {},
+         u"=(A1+B1)/100"},
+        {"int max", Int(0xFFFF), {}, u"=65535"},
+        {"number", Num(1.5), {}, u"=1.5"},
+        {"text", Str("abc"), {}, u"=\"abc\""},
+        {"wide text", Bytes{0x17, 2, 0x01, 0xE9, 0x00, 0x3B, 0x04}, {}, u"=\"\u00e9\u043b\""},
+        {"true", Bytes{0x1D, 1}, {}, u"=TRUE"},
+        {"false", Bytes{0x1D, 0}, {}, u"=FALSE"},
+        {"error ref", Bytes{0x1C, 0x17}, {}, u"=#REF!"},
+        {"error na", Bytes{0x1C, 0x2A}, {}, u"=#N/A"},
+        {"error 0 is null", Bytes{0x1C, 0x00}, {}, u"=#NULL!"},
+        {"area", Area(0, 3, Col(0), Col(2)), {}, u"=A1:C4"},
+        {"absolute area", Area(0, 3, Col(0, false, false), Col(2, false, false)), {}, u"=$A$1:$C$4"},
+        {"range operator", PRef(0, Col(0)) + PRef(2, Col(2)) + Op(0x11), {}, u"=A1:C3"},
+        {"ref error", Bytes{0x2A, 0, 0, 0, 0}, {}, u"=#REF!"},
+        {"missing argument", PRef(0, Col(0)) + Op(0x16) + Int(2) + FuncVar(3, 1), {}, u"=IF(A1,#ARG!,2)"},
+    };
+    RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
+}
+
+TEST_F(XLSFormulaRead, FunctionsOfEachKind) {
+    std::vector<Case> cases = {
+        {"sum by attribute", Area(0, 3, Col(0), Col(2)) + Bytes{0x19, 0x10, 0, 0}, {}, u"=SUM(A1:C4)"},
+        {"sum by number", Area(0, 3, Col(0), Col(2)) + FuncVar(1, 4), {}, u"=SUM(A1:C4)"},
+        {"fixed round", PRef(0, Col(0)) + Int(2) + Func(27), {}, u"=ROUND(A1,2)"},
+        {"fixed pi", Func(19), {}, u"=PI()"},
+        {"fixed mid", Str("abc") + Int(1) + Int(2) + Func(31), {}, u"=MID(\"abc\",1,2)"},
+        {"old number of mid", Str("abc") + Int(1) + Int(2) + Func(210), {}, u"=MID(\"abc\",1,2)"},
+        {"variable count", PRef(0, Col(0)) + PRef(0, Col(1)) + PRef(0, Col(2)) + FuncVar(3, 6), {}, u"=MIN(A1,B1,C1)"},
+        {"nested", PRef(0, Col(0)) + Func(24) + Int(1) + FuncVar(2, 7), {}, u"=MAX(ABS(A1),1)"},
+        {"lookup", Int(1) + Area(0, 3, Col(0), Col(2)) + Int(2) + FuncVar(3, 102), {}, u"=VLOOKUP(1,A1:C4,2)"},
+        {"text", PRef(0, Col(0)) + Func(112), {}, u"=LOWER(A1)"},
+        {"date", Func(221), {}, u"=TODAY()"},
+        {"database", Area(0, 3, Col(0), Col(2)) + Int(1) + Area(5, 6, Col(0), Col(0)) + Func(41), {},
+         u"=DSUM(A1:C4,1,A6:A7)"},
+        {"rank.eq by number", PRef(0, Col(0)) + Area(0, 3, Col(0), Col(0)) + FuncVar(2, 217), {},
+         u"=RANK.EQ(A1,A1:A4)"},
+        {"future function by name", Name(1) + PRef(0, Col(0)) + Int(0) + FuncVar(3, 255), {}, u"=IFERROR(A1,0)"},
+        {"add-in function by external name", NameX(3, 1) + PRef(0, Col(0)) + Int(1) + FuncVar(3, 255), {},
+         u"=EDATE(A1,1)"},
+        {"choose with its jump table", PRef(0, Col(0)) + Bytes{0x19, 0x04} + W(2) + W(8) + W(12) + W(16) + Int(1) +
+                                           Bytes{0x19, 0x08, 3, 0} + Int(2) + Bytes{0x19, 0x08, 3, 0} +
+                                           FuncVar(3, 100),
+         {}, u"=CHOOSE(A1,1,2)"},
+        {"volatile attribute", Bytes{0x19, 0x01, 0, 0} + Func(63), {}, u"=RAND()"},
+        {"sub-expression wrapper", Bytes{0x29} + W(7) + PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x11), {}, u"=A1:B1"},
+        {"sub-expression that was an error", Bytes{0x47, 0x17, 0, 0, 0} + W(5) + PRef(0, Col(0)) + FuncVar(1, 4), {},
+         u"=SUM(A1)"},
+    };
+    RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
+}
+
+TEST_F(XLSFormulaRead, OtherSheetsAndNames) {
+    std::vector<Case> cases = {
+        {"3-D reference", Ref3d(1, 0, Col(0)), {}, u"=Sheet2!A1"},
+        {"3-D area", Area3d(1, 0, 1, Col(0, false, false), Col(1, false, false)), {}, u"=Sheet2!$A$1:$B$2"},
+        {"3-D reference into own sheet", Ref3d(0, 2, Col(3)), {}, u"=D3"},
+        {"sheet index out of range", Ref3d(5, 0, Col(0)), {}, u"=#REF!"},
+        {"3-D error reference", Bytes{0x3C} + W(1) + D(0), {}, u"=Sheet2!#REF!"},
+        {"name of a range", Name(2) + FuncVar(1, 4), {}, u"=SUM(Sheet2!$A$1:$B$3)"},
+        {"name of a cell", Name(4) + Int(1) + Op(0x03), {}, u"=$C$2+1"},
+        // Nothing below has a model form: the cell keeps its cached value.
+        {"span of sheets", Ref3d(2, 0, Col(0)), {}, u"cached"},
+        {"other workbook", Ref3d(4, 0, Col(0)), {}, u"cached"},
+        {"xti past the table", Ref3d(9, 0, Col(0)), {}, u"cached"},
+        {"name of a constant", Name(3) + Int(1) + Op(0x03), {}, u"cached"},
+        {"name used as a value", Name(1), {}, u"cached"},
+        {"name index past the list", Name(9), {}, u"cached"},
+        {"unknown name called", Name(5) + Int(1) + FuncVar(2, 255), {}, u"cached"},
+        {"unknown add-in called", NameX(3, 2) + Int(1) + FuncVar(2, 255), {}, u"cached"},
+        {"external name not of the add-in", NameX(1, 1) + Int(1) + FuncVar(2, 255), {}, u"cached"},
+        {"text is no function name", Str("_xlfn.IFERROR") + Int(1) + Int(2) + FuncVar(3, 255), {}, u"cached"},
+    };
+    RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
+}
+
+TEST_F(XLSFormulaRead, ArrayConstants) {
+    const Bytes mixed = Bytes{0x01} + W(1) + Bytes{0x01} + F64(1) + Bytes{0x01} + F64(2) + Bytes{0x02} + W(1) +
+                        Bytes{0x00, 'a'} + Bytes{0x04, 1, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes errors = Bytes{0x01} + W(0) + Bytes{0x10, 0x17, 0, 0, 0, 0, 0, 0, 0} + Bytes{0x00} + D(0) + D(0);
+    std::vector<Case> cases = {
+        {"two by two", Bytes{0x60} + Bytes(7, 0), mixed, u"={1,2;\"a\",TRUE}"},
+        {"in a call", Bytes{0x60} + Bytes(7, 0) + FuncVar(1, 4), Bytes{0x02} + W(0) + Bytes{0x01} + F64(1) +
+                                                                     Bytes{0x01} + F64(2) + Bytes{0x01} + F64(3),
+         u"=SUM({1,2,3})"},
+        {"error and empty", Bytes{0x60} + Bytes(7, 0), errors, u"={#REF!,}"},
+        {"no extra data", Bytes{0x60} + Bytes(7, 0), {}, u"cached"},
+        {"extra data cut short", Bytes{0x60} + Bytes(7, 0), Bytes{0x01} + W(1) + Bytes{0x01} + F64(1), u"cached"},
+        {"unknown value type", Bytes{0x60} + Bytes(7, 0), Bytes{0x00} + W(0) + Bytes{0x07}, u"cached"},
+    };
+    RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
+
+    // A column byte of 0xFF is 256 columns.
+    Bytes wide = Bytes{0xFF} + W(0);
+    for (int i = 0; i < 256; ++i) wide = wide + Bytes{0x01} + F64(i);
+    Bytes record = FormulaRecord(Bytes{0x60} + Bytes(7, 0) + FuncVar(1, 4), wide);
+    EXPECT_EQ(Decode(record).substr(0, 12), u"=SUM({0,1,2,");
+    EXPECT_EQ(sheets[0]->GetCell(1, 1)->GetNumberValue(nullptr, 1, 1, false, nullptr), 255.0 * 256 / 2);
+}
+
+TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
+    std::vector<Case> cases = {
+        {"unknown fixed function", PRef(0, Col(0)) + Func(53), {}, u"cached"},
+        {"unknown variable function", PRef(0, Col(0)) + PRef(0, Col(1)) + FuncVar(2, 53), {}, u"cached"},
+        {"dproduct has no engine function", Area(0, 3, Col(0), Col(2)) + Int(1) + Area(5, 6, Col(0), Col(0)) +
+                                                 Func(189),
+         {}, u"cached"},
+        {"macro command", FuncVar(0, 0x8000 | 4), {}, u"cached"},
+        {"intersection", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x0F), {}, u"cached"},
+        {"union", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x10), {}, u"cached"},
+        {"data table", Bytes{0x02} + W(0) + W(0), {}, u"cached"},
+        {"extended token", Bytes{0x18, 0x01}, {}, u"cached"},
+        {"uncomputed memory", Bytes{0x27} + Bytes(6, 0), {}, u"cached"},  // wraps nothing
+        {"truncated reference", Bytes{0x44, 0x00, 0x00}, {}, u"cached"},
+        {"truncated number", Bytes{0x1F, 0, 0, 0}, {}, u"cached"},
+        {"text past the end", Bytes{0x17, 9, 0x00, 'a'}, {}, u"cached"},
+        {"jump table past the end", PRef(0, Col(0)) + Bytes{0x19, 0x04} + W(200) + W(1), {}, u"cached"},
+        {"operator on an empty stack", Op(0x03), {}, u"cached"},
+        {"function with too few operands", Int(1) + Func(27), {}, u"cached"},
+        {"two results", Int(1) + Int(2), {}, u"cached"},
+        {"empty token array", {}, {}, u"cached"},
+        {"range of a number", Int(1) + PRef(0, Col(0)) + Op(0x11), {}, u"cached"},
+        {"shared formula pointer with no shared formula", Bytes{0x01} + W(1) + W(1), {}, u"cached"},
+        {"unknown token", Bytes{0xFF}, {}, u"cached"},
+        {"lone missing argument", Op(0x16), {}, u"cached"},
+    };
+    RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
+
+    // A token length beyond the record.
+    Bytes record = FormulaRecord(Int(1));
+    record[20] = 0x40;
+    EXPECT_EQ(Decode(record), u"cached");
+    // Records too short for the token length field keep what they cache, or nothing.
+    Bytes shortRecord(record.begin(), record.begin() + 16);
+    EXPECT_EQ(Decode(shortRecord), u"cached");
+}
+
+TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
+    // =A5+B$1 entered in C5 and shared down to C8: relative offsets 0 rows -2 columns, and row 0
+    // absolute, -1 column.
+    const Bytes tokens = RefN(0, Col(0xFE)) + RefN(0, Col(0xFF, false, true)) + Op(0x03);
+    context->AddSharedExpression(4, 7, 2, 2, tokens.data(), uint32_t(tokens.size()), 0, uint16_t(tokens.size()), 3);
+    const Bytes pointer = Bytes{0x01} + W(4) + W(2);
+    for (uint16_t row : {5, 6, 7}) {
+        Bytes record = FormulaRecord(pointer, {}, 0x0008, row, 2);
+        EXPECT_TRUE(
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())));
+        EXPECT_EQ(CellText(2, row), u"=A" + std::u16string(1, char16_t(u'1' + row)) + u"+B$1");
+    }
+    // Three uses counted down: the shared formula is gone.
+    EXPECT_EQ(context->FindSharedExpression(7, 2), nullptr);
+
+    // The decoder of a shared formula as the worksheet reader uses it for the master cell.
+    uint32_t position = 0;
+    const Bytes up = RefN(0xFFFF, Col(0)) + Area(0, 1, Col(0xFF), Col(0x01), 0x2D);
+    Ref<MutableArray> stack = XLSReaderWriter::ParseExpression(context.get(), sheets[0].get(), up.data(),
+                                                               uint32_t(up.size()), position, uint16_t(up.size()), 5,
+                                                               0, nullptr);
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(position, up.size());
+    ASSERT_EQ(stack->count(), 2u);
+    // Row 0xFFFF relative to row 5 is row 4; columns wrap within the 256 columns.
+    EXPECT_EQ(static_cast<CellBase*>(stack->objectAtIndex(0))->GetEditString(false)->u16(), u"A5");
+    EXPECT_EQ(static_cast<CellBase*>(stack->objectAtIndex(1))->GetEditString(false)->u16(), u"IV6:B7");
+    XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), sheets[0].get(), stack.get(), 5, 0, true);
+    EXPECT_EQ(CellText(0, 5), u"=A5");
+
+    // Array constants need the extra data, which a shared formula does not carry.
+    position = 0;
+    const Bytes array = Bytes{0x60} + Bytes(7, 0);
+    EXPECT_FALSE(XLSReaderWriter::ParseExpression(context.get(), sheets[0].get(), array.data(),
+                                                  uint32_t(array.size()), position, uint16_t(array.size()), 0, 0,
+                                                  nullptr));
+}
+
+TEST_F(XLSFormulaRead, SingleTokenAndArrayRecords) {
+    // One token, as the text-object reader decodes it.
+    Ref<MutableArray> scratch = MutableArray::create();
+    const Bytes ref = PRef(2, Col(1));
+    uint32_t position = 0;
+    EXPECT_EQ(XLSReaderWriter::ParsePTG(context.get(), sheets[0].get(), ref.data(), uint32_t(ref.size()), position,
+                                        0xFFFF, 0xFFFF, nullptr, scratch.get()),
+              4);
+    EXPECT_EQ(position, 5u);
+    position = 0;
+    EXPECT_EQ(XLSReaderWriter::ParsePTG(context.get(), sheets[0].get(), ref.data(), 3, position, 0, 0, nullptr,
+                                        scratch.get()),
+              -1);
+    EXPECT_EQ(position, 0u);
+
+    // An array formula over one cell becomes its formula; over several cells it has no model form.
+    const Bytes tokens = Area(0, 2, Col(0), Col(0)) + Area(0, 2, Col(1), Col(1)) + Op(0x05) + FuncVar(1, 4);
+    const Bytes single = W(3) + W(3) + Bytes{2, 2} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
+    EXPECT_TRUE(
+        XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), uint32_t(single.size())));
+    EXPECT_EQ(CellText(2, 3), u"=SUM(A1:A3*B1:B3)");
+    const Bytes spread = W(0) + W(2) + Bytes{3, 3} + W(0) + D(0) + W(uint16_t(tokens.size())) + tokens;
+    EXPECT_FALSE(
+        XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), spread.data(), uint32_t(spread.size())));
+    EXPECT_EQ(CellText(3, 0), u"(none)");
+    EXPECT_FALSE(XLSReaderWriter::ParseArrayFormula(context.get(), sheets[0].get(), single.data(), 15));
+}
+
+TEST_F(XLSFormulaRead, HostileTokenArrays) {
+    // Nesting deeper than any program writes is refused rather than built.
+    Bytes deep = Int(1);
+    for (int i = 0; i < 300; ++i) deep = deep + Op(0x13);
+    EXPECT_EQ(Decode(FormulaRecord(deep)), u"cached");
+    Bytes fine = Int(1);
+    for (int i = 0; i < 200; ++i) fine = fine + Op(0x13);
+    EXPECT_EQ(Decode(FormulaRecord(fine)).substr(0, 4), u"=---");
+
+    // Random token arrays and extra data: every record either decodes or keeps its cached value.
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(seed >> 16);
+    };
+    const uint8_t common[] = {0x01, 0x03, 0x11, 0x13, 0x14, 0x15, 0x16, 0x17, 0x19, 0x1E, 0x20, 0x41, 0x42,
+                              0x43, 0x44, 0x25, 0x26, 0x29, 0x2C, 0x2D, 0x39, 0x3A, 0x3B, 0x3C, 0x60};
+    for (int i = 0; i < 3000; ++i) {
+        Bytes tokens;
+        const int size = next() % 40;
+        for (int j = 0; j < size; ++j) tokens.push_back(next() % 3 == 0 ? common[next() % sizeof common] : next());
+        Bytes extra;
+        for (int j = next() % 24; j > 0; --j) extra.push_back(next() % 4 == 0 ? 0x01 : next());
+        Bytes record = FormulaRecord(tokens, extra);
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
+        Ref<Cell> cell = sheets[0]->GetCell(1, 1);
+        ASSERT_TRUE(cell);
+        const bool cached = cell->GetCellType() == CellBase::CellTypeNumber && cell->GetNumber_() == kCached;
+        EXPECT_TRUE(cached || cell->GetCellType() == CellBase::CellTypeFormula) << i;
+        // Records shorter than their tokens say.
+        for (uint32_t cut : {3u, 21u, uint32_t(record.size() / 2)})
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), std::min(cut, uint32_t(record.size())));
+    }
+}
+
+TEST_F(XLSFormulaRead, OlderLayouts) {
+    context->m_wBIFFVersion = 0x0500;
+    context->m_wCurrentWorksheetBIFFVersion = 0x0500;
+    std::vector<Case> cases = {
+        {"absolute reference", Bytes{0x44} + W(0x012C) + Bytes{2}, {}, u"=$C$301"},
+        {"relative area", Bytes{0x25} + W(0xC000) + W(0xC003) + Bytes{0, 2}, {}, u"=A1:C4"},
+        {"8-bit text", Bytes{0x17, 2, 'h', 'i'}, {}, u"=\"hi\""},
+        {"name", Bytes{0x43} + D(2) + Bytes(10, 0) + FuncVar(1, 4), {}, u"cached"},
+    };
+    RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
+}
+
+}  // namespace
+}  // namespace tsr

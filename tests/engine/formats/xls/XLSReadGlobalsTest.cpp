@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSSpreadsheetModifier.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookUIInfo.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "tests/engine/formats/xls/BiffStreamBuilder.h"
+
+namespace tsr {
+namespace {
+
+using namespace biff;
+
+Ref<Workbook> Read(const Bytes& bytes, ErrorOb* error = nullptr, WorkbookUIInfo* ui = nullptr) {
+    Ref<Data> data = Data::create(bytes.data(), bytes.size());
+    return XLSReaderWriter::WorkbookFromXLSData(data.get(), error, ui);
+}
+
+std::string Text(Worksheet* sheet, uint32_t column, uint32_t row) {
+    Ref<Cell> cell = sheet->GetCell(column, row);
+    if (!cell || !cell->GetTextValue()) return "<none>";
+    return cell->GetTextValue()->toUTF8();
+}
+
+std::string Name(Workbook* workbook, uint32_t index) { return workbook->GetSheetName(index)->toUTF8(); }
+
+// A workbook of the given sheet names, each sheet holding one label naming it at A1.
+Stream Named(const std::vector<std::string>& names) {
+    Stream s;
+    s.Bof(0x0005);
+    for (const std::string& n : names) s.BoundSheet(n);
+    s.Eof();
+    for (const std::string& n : names) s.Bof(0x0010).Label(0, 0, n).Eof();
+    return s;
+}
+
+// An SST body: total count, unique count, then the entries as given.
+Bytes SstBody(uint32_t unique, const Bytes& entries) {
+    Bytes b;
+    W32(b, unique);
+    W32(b, unique);
+    b.insert(b.end(), entries.begin(), entries.end());
+    return b;
+}
+
+// An SST entry: 16-bit count, then the string with its option byte.
+Bytes Entry8(const std::string& text) {
+    Bytes b;
+    W16(b, uint32_t(text.size()));
+    Bytes s = Str8(text);
+    b.insert(b.end(), s.begin(), s.end());
+    return b;
+}
+
+// Globals with one sheet "S" whose cells A1, A2, ... show the given SST indexes.
+Stream WithSST(const std::vector<std::pair<uint16_t, Bytes>>& sstRecords, const std::vector<uint32_t>& indexes) {
+    Stream s;
+    s.Bof(0x0005).BoundSheet("S");
+    for (const auto& [number, body] : sstRecords) s.Rec(number, body);
+    s.Eof().Bof(0x0010);
+    for (size_t i = 0; i < indexes.size(); ++i) s.LabelSST(uint16_t(i), 0, indexes[i]);
+    s.Eof();
+    return s;
+}
+
+TEST(XLSReadEntry, SheetsComeFromBoundSheetsInOrderAndEachReadsItsOwnSubstream) {
+    Ref<Workbook> wb = Read(Named({"First", "Second", "Third"}).bytes);
+    ASSERT_TRUE(wb);
+    ASSERT_EQ(wb->GetWorksheetCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Text(wb->FindWorksheetByIndex(i), 0, 0), Name(wb.get(), i));
+    EXPECT_FALSE(wb->IsDirty());
+    auto* modifier = dynamic_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier());
+    ASSERT_NE(modifier, nullptr);
+    EXPECT_TRUE(modifier->m_pXLSInfo);
+}
+
+TEST(XLSReadEntry, ChartAndMacroSheetsNeverShiftTheWorksheetsAfterThem) {
+    // A chart sheet and a macro sheet before, between and after the worksheets, each with a
+    // substream of its own (one with an embedded substream inside).
+    Stream s;
+    s.Bof(0x0005).BoundSheet("Chart1", 2).BoundSheet("A").BoundSheet("Macro", 1).BoundSheet("B").Eof();
+    s.Bof(0x0020).Number(0, 0, 99).Bof(0x0020).Eof().Eof();
+    s.Bof(0x0010).Label(0, 0, "A").Eof();
+    s.Bof(0x0040).Label(0, 0, "macro").Eof();
+    s.Bof(0x0010).Label(0, 0, "B").Eof();
+    Ref<Workbook> wb = Read(s.bytes);
+    ASSERT_TRUE(wb);
+    ASSERT_EQ(wb->GetWorksheetCount(), 2u);
+    EXPECT_EQ(Name(wb.get(), 0), "A");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "A");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(1), 0, 0), "B");
+}
+
+TEST(XLSReadEntry, SingleSheetStreamsAndNewWorkbooks) {
+    Stream single;
+    single.Bof(0x0010).Label(1, 1, "x").Eof();
+    Ref<Workbook> wb = Read(single.bytes);
+    ASSERT_TRUE(wb);
+    ASSERT_EQ(wb->GetWorksheetCount(), 1u);
+    EXPECT_EQ(Name(wb.get(), 0), "Sheet1");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 1, 1), "x");
+
+    // The globals accept a BOF 0x0409, but a worksheet must start with 0x0809.
+    Stream old;
+    old.Bof(0x0010, 0x0409).Label(0, 0, "x").Eof();
+    ErrorOb error;
+    EXPECT_FALSE(Read(old.bytes, &error));
+    EXPECT_EQ(error.GetErrorCode(), 0);
+
+    Ref<Workbook> fresh = XLSReaderWriter::NewWorkbookForXLS();
+    ASSERT_EQ(fresh->GetWorksheetCount(), 1u);
+    EXPECT_EQ(Name(fresh.get(), 0), "Sheet 1");
+    EXPECT_EQ(fresh->FindWorksheetByIndex(0)->GetLowLevelWorksheet(), nullptr);
+    EXPECT_NE(dynamic_cast<XLSSpreadsheetModifier*>(fresh->GetSpreadsheetModifier()), nullptr);
+}
+
+TEST(XLSReadEntry, BrokenStreamsGiveNoWorkbookAndNoErrorCode) {
+    Bytes good = Named({"S"}).bytes;
+    Bytes cutInBody(good.begin(), good.end() - 7);
+    Bytes noEof = Stream().Bof(0x0005).BoundSheet("S").bytes;
+    Bytes notBof = Stream().Rec(0x0203, Bytes(14, 0)).bytes;
+    Bytes shortBoundSheet = Stream().Bof(0x0005).Rec(0x0085, Bytes(8, 0)).Eof().bytes;
+    Bytes missingSheet = Stream().Bof(0x0005).BoundSheet("S").BoundSheet("T").Eof().Bof(0x0010).Eof().bytes;
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"empty", {}},
+        {"cut inside a record", cutInBody},
+        {"globals without EOF", noEof},
+        {"first record not a BOF", notBof},
+        {"BOUNDSHEET too short", shortBoundSheet},
+        {"fewer substreams than sheets", missingSheet},
+        {"noise", Bytes(300, 0xA5)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        ErrorOb error;
+        EXPECT_FALSE(Read(bytes, &error)) << what;
+        EXPECT_EQ(error.GetErrorCode(), 0) << what;
+    }
+}
+
+TEST(XLSReadEntry, WorkbookStreamInsideACompoundFileUnderEitherName) {
+    Bytes stream = Named({"Only"}).bytes;
+    for (const char16_t* name : {u"Workbook", u"Book"}) {
+        Ref<String> streamName = String::create(std::u16string_view(name));
+        MemoryOutputStream out;
+        ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(&out, 4, stream.data(), uint32_t(stream.size()),
+                                                                      streamName.get(), nullptr));
+        uint32_t length = 0;
+        uint8_t* bytes = out.GetBytes(&length);
+        Ref<Workbook> wb = Read(Bytes(bytes, bytes + length));
+        ASSERT_TRUE(wb) << streamName->toUTF8();
+        EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "Only");
+    }
+}
+
+TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
+    struct Case {
+        uint16_t dateMode;
+        bool expected;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
+        Bytes mode;
+        W16(mode, c.dateMode);
+        Stream s;
+        s.Bof(0x0005).Rec(0x0022, mode).BoundSheet("S").Eof().Bof(0x0010).Eof();
+        Ref<Workbook> wb = Read(s.bytes);
+        ASSERT_TRUE(wb);
+        EXPECT_EQ(wb->Use1904DateSystem(), c.expected) << c.dateMode;
+    }
+
+    Bytes country;
+    W16(country, 1);
+    W16(country, 49);
+    Bytes window1(18, 0);
+    window1[10] = 1;
+    // SUPBOOK of the add-in functions (0x3A01), an EXTERNNAME naming one, an OLE-link one, then a
+    // SUPBOOK of this workbook and an EXTERNNAME after it.
+    Bytes addIn{0x01, 0x00, 0x01, 0x3A};
+    Bytes self{0x02, 0x00, 0x01, 0x04};
+    auto externName = [](uint8_t flags, const std::string& name) {
+        Bytes b{flags, 0, 0, 0, 0, 0, uint8_t(name.size())};
+        Bytes s = Str8(name);
+        b.insert(b.end(), s.begin(), s.end());
+        W16(b, 0);
+        return b;
+    };
+    Bytes name(14, 0);
+    name[3] = 6;
+    Bytes nameText = Str8("_xlfn.");
+    name.insert(name.end(), nameText.begin(), nameText.end());
+    Stream s;
+    s.Bof(0x0005).Rec(0x008C, country).Rec(0x003D, window1).Rec(0x01AE, addIn);
+    s.Rec(0x0023, externName(0, "EDATE")).Rec(0x0023, externName(0x10, "LINKED")).Rec(0x01AE, self);
+    s.Rec(0x0023, externName(0, "OTHER")).Rec(0x0018, name);
+    s.Rec(0x0018, Bytes{0, 0, 0, 9});  // too short for its name: passed over
+    s.Rec(0x0042, Bytes{0xE4, 0x04}).BoundSheet("S").BoundSheet("T").Eof();
+    s.Bof(0x0010).Eof().Bof(0x0010).Eof();
+    WorkbookUIInfo ui;
+    Ref<Workbook> wb = Read(s.bytes, nullptr, &ui);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(wb->GetCountry(), 49);
+    EXPECT_EQ(ui.m_uiSelectedTab, 1u);
+    XLSInfo* info = static_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier())->m_pXLSInfo.get();
+    ASSERT_EQ(info->m_pExternalNames.size(), 1u);
+    EXPECT_EQ(info->m_pExternalNames[0]->toUTF8(), "EDATE");
+    ASSERT_EQ(info->m_pNames.size(), 1u);
+    EXPECT_EQ(info->m_pNames[0]->toUTF8(), "_xlfn.");
+    EXPECT_EQ(info->m_pSupportingWorkbooks.size(), 2u);
+}
+
+TEST(XLSReadGlobals, ExternSheetAndPaletteAreKeptAndAContinueAfterThemChangesNothing) {
+    Bytes extern1;
+    W16(extern1, 1);
+    W16(extern1, 0);
+    W16(extern1, 0);
+    W16(extern1, 0);
+    Stream s;
+    s.Bof(0x0005).Rec(0x0017, extern1).Rec(0x003C, Bytes{1, 2, 3, 4});
+    s.Rec(0x0092, Bytes{1, 0, 0x11, 0x22, 0x33, 0}).BoundSheet("S").Eof().Bof(0x0010).Eof();
+    Ref<Workbook> wb = Read(s.bytes);
+    ASSERT_TRUE(wb);
+    XLSInfo* info = static_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier())->m_pXLSInfo.get();
+    EXPECT_EQ(info->m_pExternSheet, extern1);
+    EXPECT_TRUE(info->m_sst.empty());
+    EXPECT_EQ(info->m_pColorPalette.size(), 6u);
+}
+
+TEST(XLSReadStrings, EightBitSixteenBitRunsAndPhonetics) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        uint32_t count;
+        std::u16string text;
+        uint32_t used;
+    };
+    const std::vector<Case> cases = {
+        {"8-bit high byte", {0x00, 0xFC, 'a'}, 2, u"\u00FCa", 3},
+        {"16-bit", {0x01, 0x41, 0x04, 0x42, 0x00}, 2, u"\u0441B", 5},
+        // 2 runs (8 bytes) and a 3-byte phonetic block follow the characters.
+        {"runs and phonetics", Cat({{0x0D, 0x02, 0x00, 0x03, 0, 0, 0, 'x', 0}, Bytes(11, 0xEE)}), 1, u"x", 1 + 2 + 4 + 2 + 8 + 3},
+        {"characters past the end", {0x00, 'a'}, 5, u"", 6},
+    };
+    for (const Case& c : cases) {
+        uint32_t used = 0;
+        Ref<String> s = XLSReaderWriter::ReadUnicodeStringOfLength(0x0600, c.bytes.data(), uint32_t(c.bytes.size()), 0,
+                                                                   c.count, &used);
+        ASSERT_TRUE(s) << c.what;
+        EXPECT_EQ(s->view(), c.text) << c.what;
+        EXPECT_EQ(used, c.used) << c.what;
+    }
+    // Before BIFF8 there is no option byte.
+    const Bytes old{0xE9, 't'};
+    uint32_t used = 0;
+    EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringOfLength(0x0500, old.data(), 2, 0, 2, &used)->view(), u"\u00E9t");
+    EXPECT_EQ(used, 2u);
+}
+
+TEST(XLSReadSST, StringsCutByContinueRecordsReadWhole) {
+    // "caf" + "\xE9" in 8-bit, then the rest continued in 16-bit: "\u00E9\u0416!".
+    Bytes first = SstBody(3, Cat({Entry8("one"), {0x06, 0x00, 0x00, 'c', 'a', 'f', 0xE9}}));
+    Bytes second{0x01};
+    W16(second, 0x0416);
+    W16(second, '!');
+    second = Cat({second, Entry8("three")});
+    Stream s = WithSST({{0x00FC, first}, {0x003C, second}}, {0, 1, 2});
+    Ref<Workbook> wb = Read(s.bytes);
+    ASSERT_TRUE(wb);
+    Worksheet* sheet = wb->FindWorksheetByIndex(0);
+    EXPECT_EQ(Text(sheet, 0, 0), "one");
+    EXPECT_EQ(sheet->GetCell(0, 1)->GetTextValue()->view(), u"caf\u00E9\u0416!");
+    EXPECT_EQ(Text(sheet, 0, 2), "three");
+
+    // 16-bit first part, 8-bit continuation with 0xE9.
+    Bytes wideFirst{0x03, 0x00, 0x01};
+    W16(wideFirst, 0x0416);
+    Stream t = WithSST({{0x00FC, SstBody(2, wideFirst)}, {0x003C, Cat({{0x00, 0xE9, 'z'}, Entry8("next")})}}, {0, 1});
+    wb = Read(t.bytes);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(wb->FindWorksheetByIndex(0)->GetCell(0, 0)->GetTextValue()->view(), u"\u0416\u00E9z");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "next");
+
+    // Same width on both sides, cut twice, with runs after the characters.
+    Bytes runsEntry{0x05, 0x00, 0x08, 0x01, 0x00, 'a', 'b'};
+    Stream u = WithSST({{0x00FC, SstBody(2, runsEntry)},
+                        {0x003C, {0x00, 'c', 'd'}},
+                        {0x003C, Cat({{0x00, 'e', 1, 0, 0, 0}, Entry8("after")})}},
+                       {0, 1});
+    wb = Read(u.bytes);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "abcde");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "after");
+
+    // Continued right after an entry ends: the next record starts a fresh entry.
+    Stream v = WithSST({{0x00FC, SstBody(2, Entry8("left"))}, {0x003C, Entry8("right")}}, {1, 0});
+    wb = Read(v.bytes);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "right");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "left");
+}
+
+TEST(XLSReadSST, IndexesBeyondTheTableAndEntriesPastTheDataGiveEmptyTexts) {
+    Bytes cut = SstBody(3, Cat({Entry8("ok"), {0x40, 0x00, 0x00, 'p', 'a'}}));  // claims 64 characters
+    Stream s = WithSST({{0x00FC, cut}}, {0, 1, 2, 70000});
+    Ref<Workbook> wb = Read(s.bytes);
+    ASSERT_TRUE(wb);
+    Worksheet* sheet = wb->FindWorksheetByIndex(0);
+    EXPECT_EQ(Text(sheet, 0, 0), "ok");
+    for (uint32_t row = 1; row < 4; ++row) {
+        EXPECT_EQ(sheet->GetCellDataType(0, row), 1) << row;
+        EXPECT_EQ(Text(sheet, 0, row), "") << row;
+    }
+
+    // A huge unique count over a small table never sizes anything by itself.
+    Bytes huge;
+    W32(huge, 0xFFFFFFFF);
+    W32(huge, 0xFFFFFFFF);
+    huge = Cat({huge, Entry8("x")});
+    wb = Read(WithSST({{0x00FC, huge}}, {0, 5}).bytes);
+    ASSERT_TRUE(wb);
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "x");
+    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "");
+}
+
+TEST(XLSReadSST, TheEntryAtIndex65535IsAnOrdinaryString) {
+    XLSInfo info(nullptr, nullptr);
+    info.m_sst = SstBody(65537, {});
+    for (uint32_t i = 0; i < 65537; ++i) {
+        Bytes e = Entry8(std::to_string(i));
+        info.m_sst.insert(info.m_sst.end(), e.begin(), e.end());
+    }
+    EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringFromSST(&info, 65535)->toUTF8(), "65535");
+    EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringFromSST(&info, 65536)->toUTF8(), "65536");
+    EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringFromSST(&info, 0)->toUTF8(), "0");
+    EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringFromSST(&info, 65537)->toUTF8(), "");
+}
+
+TEST(XLSReadSST, EntryLengths) {
+    EXPECT_EQ(XLSReaderWriter::GetSSTEntryLengthEx(4, 0x00, 0, 0), 7u);
+    EXPECT_EQ(XLSReaderWriter::GetSSTEntryLengthEx(4, 0x01, 0, 0), 11u);
+    EXPECT_EQ(XLSReaderWriter::GetSSTEntryLengthEx(4, 0x0D, 2, 10), 3u + 14 + 10 + 8);
+    const Bytes headerCut{0x02, 0x00, 0x08, 0x01};  // run count cut in half
+    EXPECT_EQ(XLSReaderWriter::GetSSTEntryLength(headerCut.data(), 4, 0), 0u);
+}
+
+}  // namespace
+}  // namespace tsr
