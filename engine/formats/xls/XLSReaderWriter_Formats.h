@@ -14,7 +14,6 @@ class Workbook;
 class WorkbookStyle;
 class Worksheet;
 class XFExtRecord;
-class XLSInfo;
 struct CellXFTmp;
 
 namespace XLSReaderWriter {

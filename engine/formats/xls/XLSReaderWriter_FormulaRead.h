@@ -65,6 +65,8 @@ int32_t GetFunctionFromExcelFunction(uint16_t number, int32_t* fixedArguments = 
                                      bool* namedFunction = nullptr);
 // The identifier of a function named in a file ("_xlfn.IFERROR", "EDATE"...), matched exactly; -1.
 int32_t LookupNamedFunction(const String* name);
+
+// Used by xlsfenc; defined by xlsfdec.
 // The function number to write for an identifier: 255 when the function travels by name,
 // 0xFFFF when the identifier has no entry.
 uint16_t GetFunctionIndex(int32_t function);

@@ -13,6 +13,9 @@
 
 namespace tsr {
 
+class Cell;
+class WorkbookStyle;
+
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class Cell;

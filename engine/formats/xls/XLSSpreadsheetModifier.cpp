@@ -275,49 +275,52 @@ uint32_t LowLevelXLSWorksheet::GetCellFormatNumberFormat(CellFormat* format, Obj
 
 namespace {
 
-void ForwardNumberFormat(XLSWorksheet* sheet, CellFormat* format, uint32_t column, uint32_t row) {
-    ObjectRef custom;
-    const uint32_t predefined = LowLevelXLSWorksheet::GetCellFormatNumberFormat(format, &custom);
-    if (predefined != 0)
-        sheet->SetCellPredefinedNumberFormat(column, row, predefined);
-    else if (String* text = custom.Str())
-        sheet->SetCellCustomNumberFormat(column, row, text);
+// A predefined index, else a custom string, else the general format: one of the three setters.
+template <typename Predefined, typename Custom, typename General>
+void ForwardNumberFormat(CellFormat* format, Predefined predefined, Custom custom, General general) {
+    ObjectRef holder;
+    const uint32_t index = LowLevelXLSWorksheet::GetCellFormatNumberFormat(format, &holder);
+    if (index != 0)
+        predefined(index);
+    else if (String* text = holder.Str())
+        custom(text);
     else
-        sheet->SetCellGeneralNumberFormat(column, row);
+        general();
 }
 
 }  // namespace
 
 void LowLevelXLSWorksheet::SetCellNumberFormat(uint32_t column, uint32_t row) {
     Worksheet* sheet = GetWorksheet();
-    if (!m_pXLSWorksheet || !sheet) return;
-    ForwardNumberFormat(m_pXLSWorksheet.get(), sheet->GetCellFormat(column, row), column, row);
+    XLSWorksheet* target = m_pXLSWorksheet.get();
+    if (!target || !sheet) return;
+    ForwardNumberFormat(
+        sheet->GetCellFormat(column, row),
+        [&](uint32_t index) { target->SetCellPredefinedNumberFormat(column, row, index); },
+        [&](const String* text) { target->SetCellCustomNumberFormat(column, row, text); },
+        [&] { target->SetCellGeneralNumberFormat(column, row); });
 }
 
 void LowLevelXLSWorksheet::SetDefaultRowNumberFormat(uint32_t row) {
     Worksheet* sheet = GetWorksheet();
-    if (!m_pXLSWorksheet || !sheet) return;
-    ObjectRef custom;
-    const uint32_t predefined = GetCellFormatNumberFormat(sheet->GetRowDefaultFormat(row), &custom);
-    if (predefined != 0)
-        m_pXLSWorksheet->SetDefaultRowPredefinedNumberFormat(row, predefined);
-    else if (String* text = custom.Str())
-        m_pXLSWorksheet->SetDefaultRowCustomNumberFormat(row, text);
-    else
-        m_pXLSWorksheet->SetDefaultRowGeneralNumberFormat(row);
+    XLSWorksheet* target = m_pXLSWorksheet.get();
+    if (!target || !sheet) return;
+    ForwardNumberFormat(
+        sheet->GetRowDefaultFormat(row),
+        [&](uint32_t index) { target->SetDefaultRowPredefinedNumberFormat(row, index); },
+        [&](const String* text) { target->SetDefaultRowCustomNumberFormat(row, text); },
+        [&] { target->SetDefaultRowGeneralNumberFormat(row); });
 }
 
 void LowLevelXLSWorksheet::SetDefaultColNumberFormat(uint32_t column) {
     Worksheet* sheet = GetWorksheet();
-    if (!m_pXLSWorksheet || !sheet) return;
-    ObjectRef custom;
-    const uint32_t predefined = GetCellFormatNumberFormat(sheet->GetColDefaultFormat(column), &custom);
-    if (predefined != 0)
-        m_pXLSWorksheet->SetDefaultColPredefinedNumberFormat(column, predefined);
-    else if (String* text = custom.Str())
-        m_pXLSWorksheet->SetDefaultColCustomNumberFormat(column, text);
-    else
-        m_pXLSWorksheet->SetDefaultColGeneralNumberFormat(column);
+    XLSWorksheet* target = m_pXLSWorksheet.get();
+    if (!target || !sheet) return;
+    ForwardNumberFormat(
+        sheet->GetColDefaultFormat(column),
+        [&](uint32_t index) { target->SetDefaultColPredefinedNumberFormat(column, index); },
+        [&](const String* text) { target->SetDefaultColCustomNumberFormat(column, text); },
+        [&] { target->SetDefaultColGeneralNumberFormat(column); });
 }
 
 void LowLevelXLSWorksheet::SetDefaultRowsNumberFormat(uint32_t firstRow, uint32_t count) {

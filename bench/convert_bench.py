@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""Times `tessary convert big.xls out.csv` against LibreOffice and gnumeric on the same workbook.
+
+usage: bench/convert_bench.py [--rows N] [--keep DIR]
+
+Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
+200,000 cells of numbers, texts and formulas) as .xls with LibreOffice, then converts it to
+comma-separated text with each program, best of three runs each, and prints the times, the
+ratios (yardstick time / our time; the goals are 5 against LibreOffice and 2 against ssconvert)
+and our peak memory against the file's size (the goal is under 10). Not run by CI.
+"""
+import argparse, os, shutil, subprocess, sys, tempfile, time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+COLUMNS = 10
+
+
+def build_tessary():
+    build = os.path.join(ROOT, 'build', 'release')
+    if not os.path.exists(os.path.join(build, 'build.ninja')):
+        subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
+                       check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(['cmake', '--build', build, '--target', 'tessary'], check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, 'cli', 'tessary')
+
+
+def cell(kind, value, formula=None):
+    if kind == 'string':
+        return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % value
+    attributes = ' table:formula="of:=%s"' % formula if formula else ''
+    return '<table:table-cell%s office:value-type="float" office:value="%s"/>' % (attributes, value)
+
+
+def write_source(path, rows):
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                  '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                  'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+                  'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+                  'xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2" '
+                  'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">'
+                  '<office:body><office:spreadsheet><table:table table:name="Data">\n')
+        for r in range(1, rows + 1):
+            cells = [cell('string', 'Item %d' % r),
+                     cell('float', r),
+                     cell('float', '%.3f' % (r * 1.37 % 1000)),
+                     cell('string', 'group-%d' % (r % 97)),
+                     cell('float', (r * 7919) % 10007),
+                     cell('float', 0, '[.B%d]*[.C%d]' % (r, r)),
+                     cell('float', 0, '[.E%d]+[.B%d]/4' % (r, r)),
+                     cell('string', 'note %d, "quoted"' % (r % 13)),
+                     cell('float', 0, 'IF([.E%d]>5000;[.F%d];-[.G%d])' % (r, r, r)),
+                     cell('float', 0, 'ROUND([.I%d]*2;2)' % r)]
+            out.write('<table:table-row>%s</table:table-row>\n' % ''.join(cells))
+        out.write('</table:table></office:spreadsheet></office:body></office:document>\n')
+
+
+def run_timed(command, cwd):
+    """Seconds and peak resident memory (KiB) of one run."""
+    start = time.monotonic()
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    elapsed = time.monotonic() - start
+    stderr = process.stderr.read().decode(errors='replace')
+    process.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
+    return elapsed, usage.ru_maxrss
+
+
+def best_of(runs, command, cwd):
+    results = [run_timed(command, cwd) for _ in range(runs)]
+    return min(r[0] for r in results), max(r[1] for r in results)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--rows', type=int, default=20000)
+    parser.add_argument('--keep', help='make the files in this folder and keep them')
+    args = parser.parse_args()
+
+    tessary = build_tessary()
+    work = args.keep or tempfile.mkdtemp(prefix='tessary-bench-')
+    os.makedirs(work, exist_ok=True)
+    profile = 'file://' + os.path.join(work, 'lo-profile')
+    soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=' + profile]
+    try:
+        source = os.path.join(work, 'big.fods')
+        big = os.path.join(work, 'big.xls')
+        if not os.path.exists(big):
+            write_source(source, args.rows)
+            subprocess.run(soffice + ['--convert-to', 'xls:MS Excel 97', '--outdir', work, source], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        size = os.path.getsize(big)
+        print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB' %
+              (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6))
+
+        ours, ourMemory = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'ours.csv')], work)
+        lo_dir = os.path.join(work, 'lo')
+        os.makedirs(lo_dir, exist_ok=True)
+        # The first start of a fresh profile sets it up; that run is not counted.
+        run_timed(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+        lo, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+        results = [('tessary convert', ours, None), ('soffice --convert-to csv', lo, 5.0)]
+        if shutil.which('ssconvert'):
+            gnumeric, _ = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+            results.append(('ssconvert', gnumeric, 2.0))
+
+        print('%-26s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
+        for name, seconds, goal in results:
+            ratio = seconds / ours if ours > 0 else float('inf')
+            print('%-26s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+        print('our peak memory: %.1f MB = %.2f x the file size (goal < 10)' %
+              (ourMemory / 1024, ourMemory * 1024 / size))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == '__main__':
+    main()

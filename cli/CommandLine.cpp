@@ -1,0 +1,155 @@
+#include "cli/CommandLine.h"
+
+#include <string_view>
+
+namespace tsr {
+
+const char* const kTessaryUsage =
+    "usage: tessary convert IN OUT [password options]\n"
+    "       tessary info FILE [password options]\n"
+    "       tessary cat FILE [--sheet NAME|N] [password options]\n"
+    "       tessary --help | --version\n"
+    "\n"
+    "Tessary opens, converts and inspects workbooks: binary workbooks (.xls) and\n"
+    "comma-separated text (.csv).\n"
+    "\n"
+    "Commands:\n"
+    "  convert IN OUT   open IN and save it as OUT in the format of OUT's extension\n"
+    "                   (.xls or .csv; comma-separated text holds the first sheet).\n"
+    "                   IN's format comes from its content where its extension\n"
+    "                   disagrees. Formulas are recalculated on opening. OUT is\n"
+    "                   written to a temporary file that replaces it only when\n"
+    "                   complete, so a failure leaves any earlier OUT as it was.\n"
+    "                   OUT is written without password protection.\n"
+    "  info FILE        the format, whether the file is password-protected and\n"
+    "                   with which scheme, and each sheet with its used range.\n"
+    "  cat FILE         one sheet as comma-separated text on standard output.\n"
+    "\n"
+    "Options:\n"
+    "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
+    "                   the first sheet by default.\n"
+    "  --password-file F\n"
+    "                   read the password of a protected input from the first\n"
+    "                   line of file F.\n"
+    "  --password P     give the password on the command line. UNSAFE: other users\n"
+    "                   of the machine can see it in the process list and it stays\n"
+    "                   in the shell's history; prefer --password-file or\n"
+    "                   TESSARY_PASSWORD.\n"
+    "  -q, --quiet      no progress on standard error.\n"
+    "  -h, --help       show this text.\n"
+    "  --version        show the program's version.\n"
+    "\n"
+    "Passwords: for a protected input the password is taken from --password-file,\n"
+    "then --password, then the TESSARY_PASSWORD environment variable; failing\n"
+    "those, it is asked for without echo when standard input is a terminal.\n"
+    "\n"
+    "Progress is shown on standard error when it is a terminal.\n"
+    "Every failure prints one line on standard error naming the file and the cause\n"
+    "(not found, not an office file, damaged, password needed, wrong password,\n"
+    "unsupported) and exits with status 1; a wrong command line exits with 2.\n";
+
+namespace {
+
+// The value of an option given as "--name value" or "--name=value".
+bool TakeValue(std::string_view arg, std::string_view name, int argc, const char* const* argv, int& index,
+               std::optional<std::string>& out, std::string& error, bool& matched) {
+    matched = false;
+    if (arg == name) {
+        matched = true;
+        if (index + 1 >= argc) {
+            error = std::string(name) + " needs a value";
+            return false;
+        }
+        out = argv[++index];
+        return true;
+    }
+    if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        matched = true;
+        out = std::string(arg.substr(name.size() + 1));
+        return true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+    out = CommandLine();
+    bool optionsEnded = false;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            words.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            out.command = Command::Help;
+            return true;
+        }
+        if (arg == "--version") {
+            out.command = Command::Version;
+            return true;
+        }
+        if (arg == "--quiet" || arg == "-q") {
+            out.quiet = true;
+            continue;
+        }
+        bool matched = false;
+        for (auto [name, slot] : {std::pair<std::string_view, std::optional<std::string>*>{"--sheet", &out.sheet},
+                                  {"--password-file", &out.passwordFile},
+                                  {"--password", &out.password}}) {
+            if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
+            if (matched) break;
+        }
+        if (!matched) {
+            error = "unknown option '" + std::string(arg) + "'";
+            return false;
+        }
+    }
+    if (words.empty()) {
+        error = "no command given";
+        return false;
+    }
+    const std::string& name = words.front();
+    size_t wanted = 0;
+    if (name == "convert") {
+        out.command = Command::Convert;
+        wanted = 2;
+    } else if (name == "info") {
+        out.command = Command::Info;
+        wanted = 1;
+    } else if (name == "cat") {
+        out.command = Command::Cat;
+        wanted = 1;
+    } else if (name == "help") {
+        out.command = Command::Help;
+        return true;
+    } else if (name == "version") {
+        out.command = Command::Version;
+        return true;
+    } else {
+        error = "unknown command '" + name + "'";
+        return false;
+    }
+    out.operands.assign(words.begin() + 1, words.end());
+    if (out.operands.size() != wanted) {
+        error = name + (wanted == 2 ? " needs two files, IN and OUT" : " needs one file");
+        return false;
+    }
+    if (out.sheet && out.command != Command::Cat) {
+        error = "--sheet belongs to the cat command";
+        return false;
+    }
+    if (out.sheet && out.sheet->empty()) {
+        error = "--sheet needs a name or a number";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tsr

@@ -1,0 +1,28 @@
+#pragma once
+// The program's arguments: a command, its operands and options, checked before any file is touched.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tsr {
+
+struct CommandLine {
+    enum class Command { None, Help, Version, Convert, Info, Cat };
+
+    Command command = Command::None;
+    std::vector<std::string> operands;
+    // "--sheet": a name, or a 1-based position when it is all digits.
+    std::optional<std::string> sheet;
+    std::optional<std::string> passwordFile;
+    // "--password": visible to other users of the machine; for scripts that accept that.
+    std::optional<std::string> password;
+    bool quiet = false;
+
+    // False with a one-line reason in error for anything the program cannot run.
+    static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);
+};
+
+// The text of --help.
+extern const char* const kTessaryUsage;
+
+}  // namespace tsr

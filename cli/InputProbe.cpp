@@ -1,0 +1,144 @@
+#include "cli/InputProbe.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/ErrorOb.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr uint8_t kCompoundSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+// Text is told from binary by this much of its start.
+constexpr size_t kSniffLength = 64 * 1024;
+
+uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+// FILEPASS sits among the first records of the globals; it is looked for until the sheet list
+// starts, which it always precedes.
+InputProbe::Protection FindProtection(const uint8_t* stream, uint32_t length) {
+    constexpr uint16_t kFilePass = 0x002F;
+    constexpr uint16_t kBoundSheet = 0x0085;
+    constexpr uint16_t kEOF = 0x000A;
+    uint32_t offset = 0;
+    for (int records = 0; records < 256 && length - offset >= 4; ++records) {
+        const uint16_t type = ReadU16(stream + offset);
+        const uint16_t size = ReadU16(stream + offset + 2);
+        if (size > length - offset - 4) break;
+        const uint8_t* body = stream + offset + 4;
+        if (type == kFilePass) {
+            if (size < 2) return InputProbe::Protection::Unknown;
+            const uint16_t scheme = ReadU16(body);
+            if (scheme == 0) return InputProbe::Protection::XOR;
+            if (scheme != 1 || size < 6) return InputProbe::Protection::Unknown;
+            const uint16_t major = ReadU16(body + 2);
+            const uint16_t minor = ReadU16(body + 4);
+            if (major == 1 && minor == 1) return InputProbe::Protection::RC4;
+            if (major >= 2 && major <= 4 && minor == 2) return InputProbe::Protection::RC4CryptoAPI;
+            return InputProbe::Protection::Unknown;
+        }
+        if (type == kBoundSheet || type == kEOF) break;
+        offset += 4 + size;
+    }
+    return InputProbe::Protection::None;
+}
+
+// Comma-separated text holds no zero bytes, except as UTF-16 with its byte-order mark.
+bool LooksLikeText(const std::string& head) {
+    if (head.size() >= 2 && ((uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE) ||
+                             (uint8_t(head[0]) == 0xFE && uint8_t(head[1]) == 0xFF))) {
+        return true;
+    }
+    return head.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+std::string InputProbe::Extension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension;
+}
+
+const char* InputProbe::ProtectionName(Protection protection) {
+    switch (protection) {
+        case Protection::None: return "none";
+        case Protection::XOR: return "XOR obfuscation";
+        case Protection::RC4: return "RC4";
+        case Protection::RC4CryptoAPI: return "RC4 CryptoAPI";
+        case Protection::Unknown: return "an unknown scheme";
+    }
+    return "an unknown scheme";
+}
+
+InputProbe InputProbe::Probe(const std::string& path) {
+    InputProbe probe;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            probe.kind = Kind::Missing;
+        } else {
+            probe.kind = Kind::Unreadable;
+            probe.detail = std::strerror(errno);
+        }
+        return probe;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        probe.kind = Kind::Unreadable;
+        probe.detail = "a folder, not a file";
+        return probe;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        probe.kind = Kind::Unreadable;
+        probe.detail = std::strerror(errno);
+        return probe;
+    }
+    std::string head(kSniffLength, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    head.resize(size_t(in.gcount()));
+    in.close();
+
+    if (head.size() >= 8 && std::memcmp(head.data(), kCompoundSignature, 8) == 0) {
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), error);
+        if (!file) {
+            probe.kind = Kind::Damaged;
+            probe.detail = error->HasError() && error->ErrorString() ? error->ErrorString()->toUTF8()
+                                                                      : "the compound file does not read";
+            return probe;
+        }
+        uint32_t length = 0;
+        if (const uint8_t* stream = file->GetStreamData(String::literal(u"\\Workbook"), &length)) {
+            probe.kind = Kind::XLS;
+            probe.protection = FindProtection(stream, length);
+        } else if (file->GetStreamData(String::literal(u"\\Book"))) {
+            probe.kind = Kind::OlderXLS;
+        } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
+            probe.kind = Kind::EncryptedPackage;
+        } else {
+            probe.kind = Kind::OtherCompound;
+        }
+        return probe;
+    }
+    if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {
+        probe.kind = Kind::Zip;
+        return probe;
+    }
+    probe.kind = LooksLikeText(head) ? Kind::CSV : Kind::NotOffice;
+    return probe;
+}
+
+}  // namespace tsr

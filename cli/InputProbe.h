@@ -1,0 +1,33 @@
+#pragma once
+// What a file on disk holds, decided from its content and, where the content allows either, its
+// extension: the program picks its reader from this and names the cause when it has none.
+#include <string>
+
+namespace tsr {
+
+struct InputProbe {
+    enum class Kind {
+        Missing,          // no such file
+        Unreadable,       // exists but cannot be opened or is not a regular file (detail says why)
+        CSV,              // comma-separated text
+        XLS,              // a compound file with a "Workbook" stream
+        OlderXLS,         // a compound file with a "Book" stream: a workbook older than BIFF8
+        EncryptedPackage, // a compound file holding a password-protected XML document
+        OtherCompound,    // a compound file of another kind of document
+        Zip,              // a zip package (an XML office document)
+        Damaged,          // a compound file that does not read
+        NotOffice,        // none of the above
+    };
+    enum class Protection { None, XOR, RC4, RC4CryptoAPI, Unknown };
+
+    Kind kind = Kind::Missing;
+    Protection protection = Protection::None;
+    std::string detail;
+
+    static InputProbe Probe(const std::string& path);
+    // The lower-case extension with its dot ("" for none).
+    static std::string Extension(const std::string& path);
+    static const char* ProtectionName(Protection protection);
+};
+
+}  // namespace tsr

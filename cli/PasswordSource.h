@@ -1,0 +1,34 @@
+#pragma once
+// Where the password of a protected input comes from: a file, the environment, the command line
+// (for scripts that accept its exposure) or a prompt on the terminal, in that order of preference
+// except that the prompt is the last resort. The password is never printed.
+#include <optional>
+#include <string>
+
+namespace tsr {
+
+struct CommandLine;
+
+class PasswordSource {
+public:
+    explicit PasswordSource(const CommandLine& commandLine);
+    ~PasswordSource();
+    PasswordSource(const PasswordSource&) = delete;
+    PasswordSource& operator=(const PasswordSource&) = delete;
+
+    // The password given without asking (file, option, environment); nullopt when none was. False
+    // with a reason when the password file cannot be read.
+    bool Given(std::optional<std::string>& out, std::string& error);
+    // Whether a prompt can be shown: standard input is a terminal.
+    static bool CanPrompt();
+    // Asks on the terminal without echo; nullopt when nothing could be read (end of input).
+    static std::optional<std::string> Prompt(const std::string& fileName, bool again);
+    // Overwrites the text before it is let go, so the password does not linger in freed memory.
+    static void Wipe(std::string& text);
+
+private:
+    std::optional<std::string> m_file;
+    std::optional<std::string> m_option;
+};
+
+}  // namespace tsr

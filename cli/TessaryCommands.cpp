@@ -1,0 +1,351 @@
+#include "cli/TessaryCommands.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "cli/ConsoleProgress.h"
+#include "cli/InputProbe.h"
+#include "cli/PasswordSource.h"
+#include "cli/XLSFiles.h"
+#include "engine/formats/xls/XLSReaderWriter_Crypt.h"
+#include "engine/foundation/EngineDefaults.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/WSBaseOutputStream.h"
+#include "engine/spreadsheet/CSVHelper.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/Utf.h"
+
+namespace tsr::TessaryCommands {
+
+namespace {
+
+// Password problems the binary workbook reader reports in its error object.
+constexpr int32_t kPasswordNeeded = XLSReaderWriter::kXLSErrorPasswordNeeded;
+constexpr int32_t kUnknownScheme = XLSReaderWriter::kXLSErrorUnknownEncryption;
+constexpr int32_t kWrongPassword = XLSReaderWriter::kXLSErrorWrongPassword;
+constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsupported;
+// Tries at the prompt before a wrong password is final.
+constexpr int kPromptAttempts = 3;
+
+enum class OutputFormat { CSV, XLS, Unknown };
+
+OutputFormat OutputFormatOf(const std::string& path) {
+    const std::string extension = InputProbe::Extension(path);
+    if (extension == ".csv") return OutputFormat::CSV;
+    if (extension == ".xls") return OutputFormat::XLS;
+    return OutputFormat::Unknown;
+}
+
+int Fail(const std::string& file, const std::string& cause) {
+    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
+    return kExitFailure;
+}
+
+std::string ColumnName(uint32_t column) {
+    std::string name;
+    for (uint32_t n = column + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), char('A' + (n - 1) % 26));
+    return name;
+}
+
+// The smallest block holding every cell with content, as "A1:C10"; empty for a sheet without cells.
+std::string UsedRange(Worksheet* sheet) {
+    const uint32_t rows = sheet->GetRowCount();
+    uint32_t top = UINT32_MAX, bottom = 0, left = UINT32_MAX, right = 0;
+    for (uint32_t row = 0; row < rows; ++row) {
+        Ref<MutableArray> cells = sheet->GetRow(row);
+        if (!cells) continue;
+        const auto& slots = cells->mutableObjects();
+        for (uint32_t column = 0; column < slots.size(); ++column) {
+            auto* cell = dynamic_cast<Cell*>(slots[column].get());
+            // An empty field of comma-separated text still leaves a cell, but no content.
+            if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty) continue;
+            if (top == UINT32_MAX) top = row;
+            bottom = row;
+            if (column < left) left = column;
+            if (column > right) right = column;
+        }
+    }
+    if (top == UINT32_MAX) return "";
+    return ColumnName(left) + std::to_string(top + 1) + ":" + ColumnName(right) + std::to_string(bottom + 1);
+}
+
+// Standard output as the comma-separated writer's sink.
+class StandardOutputStream : public WSBaseOutputStream {
+public:
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
+        if (!buffer) return -1;
+        if (std::fwrite(static_cast<const char*>(buffer) + offset, 1, count, stdout) != count) return -1;
+        return int32_t(count);
+    }
+    int32_t WriteANSIString(const String* text) override {
+        if (!text) return 0;
+        const std::string bytes = utf::encodeUTF8(text->view());
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) return 0;
+        return int32_t(text->length());
+    }
+    int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
+};
+
+// Why a file could not be written, from the state of its folder.
+std::string WriteFailureCause(const std::string& path, const std::string& engineText) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return "cannot be written: its folder does not exist";
+    if (!S_ISDIR(info.st_mode)) return "cannot be written: its folder is not a folder";
+    if (::access(folder.c_str(), W_OK) != 0) return "cannot be written: no permission to write in its folder";
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "cannot be written: it is a folder";
+    return "cannot be written" + (engineText.empty() ? std::string() : " (" + engineText + ")");
+}
+
+class Session {
+public:
+    explicit Session(const CommandLine& commandLine)
+        : m_commandLine(commandLine),
+          m_passwords(commandLine),
+          m_progress(make<ConsoleProgress>(!commandLine.quiet && ConsoleProgress::StandardErrorIsTerminal())) {}
+
+    // The workbook of path, recalculated, or null after reporting why.
+    Ref<Workbook> Open(const std::string& path, InputProbe& probe) {
+        probe = InputProbe::Probe(path);
+        Ref<Workbook> workbook;
+        switch (probe.kind) {
+            case InputProbe::Kind::Missing: Fail(path, "not found"); return nullptr;
+            case InputProbe::Kind::Unreadable: Fail(path, "cannot be read (" + probe.detail + ")"); return nullptr;
+            case InputProbe::Kind::NotOffice:
+                Fail(path, "not an office file (neither a binary workbook nor comma-separated text)");
+                return nullptr;
+            case InputProbe::Kind::Damaged: Fail(path, "damaged (" + probe.detail + ")"); return nullptr;
+            case InputProbe::Kind::OlderXLS:
+                Fail(path, "unsupported: a binary workbook older than BIFF8");
+                return nullptr;
+            case InputProbe::Kind::EncryptedPackage:
+                Fail(path, "unsupported: a password-protected XML document (XML formats are not supported yet)");
+                return nullptr;
+            case InputProbe::Kind::Zip:
+                Fail(path, "unsupported: a zip package (XML office documents are not supported yet)");
+                return nullptr;
+            case InputProbe::Kind::OtherCompound:
+                Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
+                return nullptr;
+            case InputProbe::Kind::CSV:
+                m_progress->Stage("reading " + path);
+                workbook = CSVHelper::ReadWorkbookFromCSVFile(String::createFromUTF8(path));
+                if (!workbook) {
+                    m_progress->Finish();
+                    Fail(path, "cannot be read");
+                    return nullptr;
+                }
+                break;
+            case InputProbe::Kind::XLS:
+                workbook = OpenXLS(path, probe);
+                if (!workbook) return nullptr;
+                break;
+        }
+        if (workbook->GetWorksheetCount() == 0) {
+            m_progress->Finish();
+            Fail(path, "damaged (the workbook has no worksheets)");
+            return nullptr;
+        }
+        // Cached results in a file may be stale or missing: every formula is computed afresh.
+        m_progress->Stage("recalculating");
+        workbook->ClearCache();
+        m_progress->Finish();
+        return workbook;
+    }
+
+    bool Save(Workbook* workbook, const std::string& path) {
+        const OutputFormat format = OutputFormatOf(path);
+        m_progress->Stage("writing " + path);
+        bool saved = false;
+        std::string engineText;
+        if (format == OutputFormat::CSV) {
+            Ref<MutableString> errorText = MutableString::create();
+            saved = Workbook::WriteWorksheetToCSVFile(workbook->FindWorksheetByIndex(0), String::createFromUTF8(path),
+                                                      errorText);
+            engineText = errorText->toUTF8();
+        } else {
+            Ref<ErrorOb> error = make<ErrorOb>();
+            // The converted file is written without password protection.
+            m_progress->m_psPassword = nullptr;
+            saved = XLSFiles::Write(workbook, path, error, m_progress);
+            if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
+        }
+        m_progress->Finish();
+        if (!saved) Fail(path, WriteFailureCause(path, engineText));
+        return saved;
+    }
+
+    ConsoleProgress* Progress() { return m_progress; }
+
+private:
+    Ref<Workbook> OpenXLS(const std::string& path, const InputProbe& probe) {
+        if (!XLSFiles::Available()) {
+            Fail(path, "unsupported: binary workbooks cannot be read yet");
+            return nullptr;
+        }
+        std::optional<std::string> password;
+        std::string problem;
+        if (!m_passwords.Given(password, problem)) {
+            std::fprintf(stderr, "tessary: %s\n", problem.c_str());
+            return nullptr;
+        }
+        const bool given = password.has_value();
+        int prompts = 0;
+        for (;;) {
+            Ref<ErrorOb> error = make<ErrorOb>();
+            m_progress->m_psPassword = password ? String::createFromUTF8(*password) : nullptr;
+            m_progress->Stage("reading " + path);
+            Ref<Workbook> workbook = XLSFiles::Read(path, error, m_progress);
+            m_progress->m_psPassword = nullptr;
+            m_progress->Finish();
+            if (password) PasswordSource::Wipe(*password);
+            if (workbook) return workbook;
+            int32_t code = error->GetErrorCode();
+            // The reader opens RC4 only; the schemes it refuses are named as such, not as a wrong password.
+            const bool refusedScheme = probe.protection == InputProbe::Protection::XOR ||
+                                       probe.protection == InputProbe::Protection::RC4CryptoAPI;
+            if (refusedScheme && (code == kPasswordNeeded || code == kWrongPassword || code == kUnknownScheme)) {
+                code = kUnsupportedScheme;
+            }
+            const bool mayPrompt = !given && PasswordSource::CanPrompt() && prompts < kPromptAttempts;
+            if ((code == kPasswordNeeded || (code == kWrongPassword && prompts > 0)) && mayPrompt) {
+                password = PasswordSource::Prompt(path, code == kWrongPassword);
+                ++prompts;
+                if (password) continue;
+                Fail(path, "password needed (none was entered)");
+                return nullptr;
+            }
+            switch (code) {
+                case kPasswordNeeded:
+                    Fail(path, "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt "
+                               "on a terminal)");
+                    return nullptr;
+                case kWrongPassword: Fail(path, "wrong password"); return nullptr;
+                case kUnknownScheme:
+                    Fail(path, "unsupported: an unknown password protection scheme");
+                    return nullptr;
+                case kUnsupportedScheme:
+                    Fail(path, std::string("unsupported password protection (") +
+                                   InputProbe::ProtectionName(probe.protection) + ")");
+                    return nullptr;
+                default: break;
+            }
+            const std::string text = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+            Fail(path, "damaged" + (text.empty() ? std::string() : " (" + text + ")"));
+            return nullptr;
+        }
+    }
+
+    const CommandLine& m_commandLine;
+    PasswordSource m_passwords;
+    Ref<ConsoleProgress> m_progress;
+};
+
+int RunConvert(const CommandLine& commandLine) {
+    const std::string& in = commandLine.operands[0];
+    const std::string& out = commandLine.operands[1];
+    if (OutputFormatOf(out) == OutputFormat::Unknown) {
+        const std::string extension = InputProbe::Extension(out);
+        return Fail(out, "unsupported output format " + (extension.empty() ? std::string("(no extension)")
+                                                                              : "'" + extension + "'") +
+                             "; use .xls or .csv");
+    }
+    if (OutputFormatOf(out) == OutputFormat::XLS && !XLSFiles::Available()) {
+        return Fail(out, "unsupported: binary workbooks cannot be written yet");
+    }
+    Session session(commandLine);
+    InputProbe probe;
+    Ref<Workbook> workbook = session.Open(in, probe);
+    if (!workbook) return kExitFailure;
+    return session.Save(workbook, out) ? kExitSuccess : kExitFailure;
+}
+
+const char* FormatName(InputProbe::Kind kind) {
+    return kind == InputProbe::Kind::XLS ? "binary workbook (XLS, BIFF8)" : "comma-separated text (CSV)";
+}
+
+int RunInfo(const CommandLine& commandLine) {
+    const std::string& path = commandLine.operands[0];
+    Session session(commandLine);
+    InputProbe probe = InputProbe::Probe(path);
+    // Format and protection are known before any password is needed.
+    if (probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::XLS) {
+        std::printf("file: %s\nformat: %s\npassword protection: %s\n", path.c_str(), FormatName(probe.kind),
+                    InputProbe::ProtectionName(probe.protection));
+        std::fflush(stdout);
+    }
+    Ref<Workbook> workbook = session.Open(path, probe);
+    if (!workbook) return kExitFailure;
+    const uint32_t count = workbook->GetWorksheetCount();
+    std::printf("sheets: %u\n", count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Worksheet* sheet = workbook->FindWorksheetByIndex(i);
+        const std::string range = UsedRange(sheet);
+        std::printf("  %u. %s: %s\n", i + 1, sheet->GetName()->toUTF8().c_str(),
+                    range.empty() ? "empty" : range.c_str());
+    }
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+}
+
+// A sheet by its name first (ignoring case), then by its 1-based position.
+Worksheet* FindSheet(Workbook* workbook, const std::string& wanted) {
+    if (Worksheet* byName = workbook->FindWorksheetByName(String::createFromUTF8(wanted))) return byName;
+    if (wanted.empty() || wanted.size() > 9 || wanted.find_first_not_of("0123456789") != std::string::npos) {
+        return nullptr;
+    }
+    const unsigned long position = std::stoul(wanted);
+    if (position == 0 || position > workbook->GetWorksheetCount()) return nullptr;
+    return workbook->FindWorksheetByIndex(uint32_t(position - 1));
+}
+
+int RunCat(const CommandLine& commandLine) {
+    const std::string& path = commandLine.operands[0];
+    Session session(commandLine);
+    InputProbe probe;
+    Ref<Workbook> workbook = session.Open(path, probe);
+    if (!workbook) return kExitFailure;
+    Worksheet* sheet = workbook->FindWorksheetByIndex(0);
+    if (commandLine.sheet) {
+        sheet = FindSheet(workbook, *commandLine.sheet);
+        if (!sheet) {
+            return Fail(path, "has no sheet '" + *commandLine.sheet + "' (it has " +
+                                  std::to_string(workbook->GetWorksheetCount()) + ")");
+        }
+    }
+    Ref<StandardOutputStream> output = make<StandardOutputStream>();
+    Ref<MutableString> errorText = MutableString::create();
+    const bool written = Workbook::WriteWorksheetToCSVStream(sheet, output, errorText);
+    if (!written || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+}  // namespace
+
+int Run(const CommandLine& commandLine) {
+    switch (commandLine.command) {
+        case CommandLine::Command::Help: std::fputs(kTessaryUsage, stdout); return kExitSuccess;
+        case CommandLine::Command::Version:
+            std::printf("tessary %s (engine %s)\n", TSR_VERSION, EngineDefaults::GetEngineVersion()->toUTF8().c_str());
+            return kExitSuccess;
+        case CommandLine::Command::Convert: return RunConvert(commandLine);
+        case CommandLine::Command::Info: return RunInfo(commandLine);
+        case CommandLine::Command::Cat: return RunCat(commandLine);
+        case CommandLine::Command::None: break;
+    }
+    std::fputs(kTessaryUsage, stderr);
+    return kExitUsage;
+}
+
+}  // namespace tsr::TessaryCommands

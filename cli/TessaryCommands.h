@@ -1,0 +1,14 @@
+#pragma once
+// The commands of the tessary program over the engine's entry points.
+#include "cli/CommandLine.h"
+
+namespace tsr::TessaryCommands {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Runs a parsed command and answers the exit status; failures are reported on standard error.
+int Run(const CommandLine& commandLine);
+
+}  // namespace tsr::TessaryCommands

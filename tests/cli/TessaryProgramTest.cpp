@@ -1,0 +1,203 @@
+// The tessary program run as a user runs it: exit statuses, what reaches standard output and
+// standard error, and the files it leaves behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "TessaryRunner.h"
+
+namespace tsr::test {
+namespace {
+
+int CountLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(TessaryCommandLine, WrongCommandLinesExitWithUsageStatus) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{}, "tessary: no command given"},
+        {{"frobnicate"}, "tessary: unknown command 'frobnicate'"},
+        {{"convert", "only-one.csv"}, "tessary: convert needs two files, IN and OUT"},
+        {{"info"}, "tessary: info needs one file"},
+        {{"cat", "a.csv", "b.csv"}, "tessary: cat needs one file"},
+        {{"info", "a.csv", "--bogus"}, "tessary: unknown option '--bogus'"},
+        {{"info", "a.csv", "--sheet", "1"}, "tessary: --sheet belongs to the cat command"},
+        {{"cat", "a.csv", "--sheet"}, "tessary: --sheet needs a value"},
+        {{"cat", "a.csv", "--password-file"}, "tessary: --password-file needs a value"},
+    };
+    for (const Case& c : cases) {
+        const TessaryRun run = RunTessary(c.arguments);
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_EQ(CountLines(run.err), 1);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(TessaryCommandLine, HelpDocumentsCommandsAndPasswordWays) {
+    const TessaryRun run = RunTessary({"--help"});
+    EXPECT_EQ(run.status, 0);
+    for (const char* needle : {"convert IN OUT", "info FILE", "cat FILE", "--sheet NAME|N", "--password-file F",
+                               "TESSARY_PASSWORD", "--password P", "UNSAFE", "temporary file", "recalculated"}) {
+        EXPECT_NE(run.out.find(needle), std::string::npos) << needle;
+    }
+}
+
+// Each failure: status 1, nothing on standard output, one line naming the file and the cause.
+TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
+    ScratchFolder folder;
+    const std::string garbage = folder.Path("picture.xls");
+    WriteFileText(garbage, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    const std::string damaged = folder.Path("damaged.xls");
+    WriteFileText(damaged, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\xFF'));
+    const std::string zip = folder.Path("book.xls");
+    std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/containers/infozip.zip", zip);
+    const std::string otherCompound = folder.Path("other.xls");
+    std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/containers/compound/gsf.ole", otherCompound);
+    const std::string csv = folder.Path("good.csv");
+    WriteFileText(csv, "a,b\n1,2\n");
+    const std::string missing = folder.Path("missing.csv");
+
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string file;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {{"convert", missing, folder.Path("o.csv")}, missing, "not found"},
+        {{"info", missing}, missing, "not found"},
+        {{"cat", folder.Root()}, folder.Root(), "cannot be read (a folder, not a file)"},
+        {{"info", garbage}, garbage, "not an office file (neither a binary workbook nor comma-separated text)"},
+        {{"cat", damaged}, damaged, "damaged ("},
+        {{"info", zip}, zip, "unsupported: a zip package (XML office documents are not supported yet)"},
+        {{"convert", otherCompound, folder.Path("o.csv")}, otherCompound,
+         "not a workbook (a compound file without a \"Workbook\" stream)"},
+        {{"convert", csv, folder.Path("o.pdf")}, folder.Path("o.pdf"),
+         "unsupported output format '.pdf'; use .xls or .csv"},
+        {{"convert", csv, folder.Path("noextension")}, folder.Path("noextension"),
+         "unsupported output format (no extension); use .xls or .csv"},
+        {{"convert", csv, folder.Path("no/such/folder/o.csv")}, folder.Path("no/such/folder/o.csv"),
+         "cannot be written: its folder does not exist"},
+        {{"convert", csv, folder.Root() + "/"}, folder.Root() + "/", "unsupported output format (no extension)"},
+        {{"cat", csv, "--sheet", "Nothing"}, csv, "has no sheet 'Nothing' (it has 1)"},
+        {{"cat", csv, "--sheet", "2"}, csv, "has no sheet '2' (it has 1)"},
+        {{"cat", csv, "--sheet", "0"}, csv, "has no sheet '0' (it has 1)"},
+    };
+    for (const Case& c : cases) {
+        const TessaryRun run = RunTessary(c.arguments);
+        SCOPED_TRACE(c.arguments.front() + " " + c.file + ": " + c.cause);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("tessary: " + c.file + ": " + c.cause, 0), 0u) << run.err;
+        EXPECT_EQ(CountLines(run.err), 1) << run.err;
+        if (c.arguments.front() != "info") {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+TEST(TessaryErrors, UnwritableFolderIsReportedAndLeavesNothingBehind) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
+    ScratchFolder folder;
+    const std::string csv = folder.Path("in.csv");
+    WriteFileText(csv, "1\n");
+    const std::string locked = folder.Path("locked");
+    std::filesystem::create_directory(locked);
+    ::chmod(locked.c_str(), 0500);
+    const TessaryRun run = RunTessary({"convert", csv, locked + "/out.csv"});
+    ::chmod(locked.c_str(), 0700);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessary: " + locked + "/out.csv: cannot be written: no permission to write in its folder\n");
+    EXPECT_TRUE(FolderEntries(locked).empty());
+}
+
+// A failed conversion leaves an earlier output as it was and no temporary file beside it.
+TEST(TessaryErrors, FailedConversionKeepsTheEarlierOutput) {
+    ScratchFolder folder;
+    const std::string out = folder.Path("out.csv");
+    WriteFileText(out, "earlier\n");
+    const std::string bad = folder.Path("bad.csv");
+    WriteFileText(bad, std::string("\0\1\2\3", 4));
+    const TessaryRun run = RunTessary({"convert", bad, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(ReadFileText(out), "earlier\n");
+    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"bad.csv", "out.csv"}));
+}
+
+TEST(TessaryCSV, ConvertRecalculatesAndQuotesEveryValue) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.csv");
+    // Quoted separators, doubled quotes, a line break inside a field, numbers and formulas.
+    WriteFileText(in,
+                  "Name,Count,Price,Total\r\n"
+                  "\"Apples, red\",12,0.5,=B2*C2\r\n"
+                  "\"Pears \"\"Comice\"\"\",3,1.25,=B3*C3\r\n"
+                  "\"two\nlines\",,,=SUM(D2:D3)\r\n");
+    const std::string out = folder.Path("out.csv");
+    WriteFileText(out, "earlier\n");
+    const TessaryRun run = RunTessary({"convert", in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(ReadFileText(out),
+              "\"Name\",\"Count\",\"Price\",\"Total\"\r\n"
+              "\"Apples, red\",\"12\",\"0.5\",\"6\"\r\n"
+              "\"Pears \"\"Comice\"\"\",\"3\",\"1.25\",\"3.75\"\r\n"
+              "\"two\nlines\",,,\"9.75\"\r\n");
+    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"in.csv", "out.csv"}));
+}
+
+// The content decides where the extension disagrees: text named .xls is read as text.
+TEST(TessaryCSV, TextWithAWorkbookExtensionIsReadAsText) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("mislabelled.xls");
+    WriteFileText(in, "1,2,=A1+B1\n");
+    const TessaryRun run = RunTessary({"cat", in});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "\"1\",\"2\",\"3\"\r\n");
+}
+
+TEST(TessaryCSV, CatPrintsTheSheetByDefaultByNumberAndByName) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.csv");
+    WriteFileText(in, "x,=1/4\n");
+    const TessaryRun byDefault = RunTessary({"cat", in});
+    ASSERT_EQ(byDefault.status, 0) << byDefault.err;
+    EXPECT_EQ(byDefault.out, "\"x\",\"0.25\"\r\n");
+    EXPECT_EQ(byDefault.err, "");
+    EXPECT_EQ(RunTessary({"cat", in, "--sheet", "1"}).out, byDefault.out);
+    EXPECT_EQ(RunTessary({"cat", "--sheet=1", in}).out, byDefault.out);
+    const TessaryRun info = RunTessary({"info", in});
+    const size_t nameStart = info.out.find("  1. ");
+    ASSERT_NE(nameStart, std::string::npos) << info.out;
+    const std::string name = info.out.substr(nameStart + 5, info.out.find(':', nameStart) - nameStart - 5);
+    const TessaryRun byName = RunTessary({"cat", in, "--sheet", name});
+    EXPECT_EQ(byName.status, 0) << byName.err;
+    EXPECT_EQ(byName.out, byDefault.out);
+}
+
+TEST(TessaryCSV, InfoShowsFormatProtectionAndUsedRange) {
+    ScratchFolder folder;
+    const std::string in = folder.Path("in.csv");
+    WriteFileText(in, ",,\n,a,b\n,,\n,,c\n");
+    const TessaryRun run = RunTessary({"info", in});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("file: " + in + "\nformat: comma-separated text (CSV)\npassword protection: none\n"
+                            "sheets: 1\n  1. ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(": B2:C4\n"), std::string::npos) << run.out;
+
+    const std::string empty = folder.Path("empty.csv");
+    WriteFileText(empty, "");
+    const TessaryRun emptyRun = RunTessary({"info", empty});
+    EXPECT_EQ(emptyRun.status, 0) << emptyRun.err;
+    EXPECT_NE(emptyRun.out.find(": empty\n"), std::string::npos) << emptyRun.out;
+}
+
+}  // namespace
+}  // namespace tsr::test

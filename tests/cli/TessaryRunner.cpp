@@ -1,0 +1,148 @@
+#include "TessaryRunner.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace tsr::test {
+
+namespace {
+
+std::vector<std::string> ChildEnvironment(const Environment& extra) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "TESSARY_PASSWORD=", 17) != 0) result.emplace_back(*entry);
+    }
+    for (const auto& [name, value] : extra) result.push_back(name + "=" + value);
+    return result;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+int DecodeStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+
+}  // namespace
+
+std::string TessaryPath() { return std::string(TSR_BINARY_DIR) + "/cli/tessary"; }
+
+std::string Fixture(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/cli/" + name; }
+
+TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment) {
+    ScratchFolder capture;
+    const std::string outPath = capture.Path("out"), errPath = capture.Path("err");
+    std::vector<std::string> argv = {TessaryPath()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envp = ChildEnvironment(environment);
+    std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(envp);
+    const pid_t pid = ::fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) ::_exit(127);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::setsid();  // no controlling terminal either
+        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    TessaryRun run;
+    run.status = DecodeStatus(raw);
+    run.out = ReadFileText(outPath);
+    run.err = ReadFileText(errPath);
+    return run;
+}
+
+TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const std::string& promptText,
+                                const std::string& answer) {
+    std::vector<std::string> argv = {TessaryPath()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> envp = ChildEnvironment({});
+    std::vector<char*> argvPointers = Pointers(argv), envPointers = Pointers(envp);
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) throw std::runtime_error("forkpty failed");
+    if (pid == 0) {
+        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
+        ::_exit(127);
+    }
+    TessaryRun run;
+    bool answered = false;
+    for (;;) {
+        pollfd poller {master, POLLIN, 0};
+        // A program that waits for an answer that never comes must fail the test, not hang it.
+        if (::poll(&poller, 1, 60000) <= 0) break;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;  // EIO once the child has closed the terminal
+        run.out.append(buffer, size_t(n));
+        if (!answered && run.out.find(promptText) != std::string::npos) {
+            answered = true;
+            const std::string line = answer + "\n";
+            if (::write(master, line.data(), line.size()) != ssize_t(line.size())) break;
+        }
+    }
+    ::close(master);
+    int raw = 0;
+    if (::waitpid(pid, &raw, WNOHANG) == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &raw, 0);
+    }
+    run.status = DecodeStatus(raw);
+    return run;
+}
+
+ScratchFolder::ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessary-cli-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace tsr::test

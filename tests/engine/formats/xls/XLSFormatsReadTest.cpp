@@ -1,0 +1,547 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/formats/xls/XFRecord.h"
+#include "engine/formats/xls/XLSInfo.h"
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/ErrorOb.h"
+#include "tests/engine/spreadsheet/FormattingTestSupport.h"
+
+using namespace tsr;
+using tsr::testing::Text;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Word(Bytes& b, uint16_t v) {
+    b.push_back(uint8_t(v & 0xFF));
+    b.push_back(uint8_t(v >> 8));
+}
+void DWord(Bytes& b, uint32_t v) {
+    Word(b, uint16_t(v & 0xFFFF));
+    Word(b, uint16_t(v >> 16));
+}
+
+Bytes FontBody(uint16_t height, uint16_t options, uint16_t color, uint16_t weight, uint8_t underline,
+               const std::u16string& name, bool wide = false) {
+    Bytes b;
+    Word(b, height);
+    Word(b, options);
+    Word(b, color);
+    Word(b, weight);
+    Word(b, 0);
+    b.push_back(underline);
+    b.push_back(2);  // family
+    b.push_back(0);  // character set
+    b.push_back(0);
+    b.push_back(uint8_t(name.size()));
+    b.push_back(wide ? 1 : 0);
+    for (char16_t c : name) {
+        if (wide) {
+            Word(b, uint16_t(c));
+        } else {
+            b.push_back(uint8_t(c));
+        }
+    }
+    return b;
+}
+
+Bytes FormatBody(uint16_t index, const std::u16string& text) {
+    Bytes b;
+    Word(b, index);
+    Word(b, uint16_t(text.size()));
+    b.push_back(0);
+    for (char16_t c : text) b.push_back(uint8_t(c));
+    return b;
+}
+
+struct XF {
+    uint16_t font = 0;
+    uint16_t format = 0;
+    uint8_t hAlign = 0;
+    bool wrap = false;
+    uint8_t vAlign = 2;
+    uint8_t left = 0, right = 0, top = 0, bottom = 0;  // line styles
+    uint8_t leftColor = 0x40, rightColor = 0x40, topColor = 0x40, bottomColor = 0x40;
+    bool hasExt = false;
+    uint8_t fill = 0;
+    uint8_t foreground = 0x40, background = 0x41;
+};
+
+Bytes XFBody(const XF& x) {
+    Bytes b;
+    Word(b, x.font);
+    Word(b, x.format);
+    Word(b, 0x0001);  // locked cell XF, parent 0
+    b.push_back(uint8_t(x.hAlign | (x.wrap ? 0x08 : 0) | (x.vAlign << 4)));
+    b.push_back(0);
+    Word(b, 0x0400);
+    Word(b, uint16_t(x.left | (x.right << 4) | (x.top << 8) | (x.bottom << 12)));
+    Word(b, uint16_t(x.leftColor | (x.rightColor << 7)));
+    DWord(b, uint32_t(x.topColor) | (uint32_t(x.bottomColor) << 7) | (x.hasExt ? 1u << 25 : 0) |
+                 (uint32_t(x.fill) << 26));
+    Word(b, uint16_t(x.foreground | (x.background << 7)));
+    return b;
+}
+
+// One colour property of an XFEXT record: kind 1 indexed, 2 RGB, 3 theme, 0 automatic.
+Bytes ColorProperty(uint16_t type, uint16_t kind, int16_t tint, uint32_t value) {
+    Bytes b;
+    Word(b, type);
+    Word(b, 20);
+    Word(b, kind);
+    Word(b, uint16_t(tint));
+    DWord(b, value);
+    DWord(b, 0);
+    DWord(b, 0);
+    return b;
+}
+
+Bytes XFExtBody(uint16_t xfIndex, const std::vector<Bytes>& properties) {
+    Bytes b(14, 0);
+    Word(b, xfIndex);
+    Word(b, 0);
+    Word(b, uint16_t(properties.size()));
+    for (const Bytes& p : properties) b.insert(b.end(), p.begin(), p.end());
+    return b;
+}
+
+class XLSFormatsReadTest : public tsr::testing::FormattingTest {
+protected:
+    void SetUp() override {
+        FormattingTest::SetUp();
+        info = make<XLSInfo>(book.get(), nullptr);
+        // Four fonts as every file has them; the tests add theirs after.
+        for (int i = 0; i < 4; ++i) AddFont(FontBody(200, 0, 0x7FFF, 400, 0, u"Arial"));
+    }
+    void AddFont(const Bytes& body) {
+        EXPECT_TRUE(XLSReaderWriter::HandleFontRecord(info.get(), book.get(), body.data(), uint32_t(body.size())));
+    }
+    void AddFormat(uint16_t index, const std::u16string& text) {
+        const Bytes body = FormatBody(index, text);
+        XLSReaderWriter::HandleFormat(info.get(), book.get(), body.data(), uint32_t(body.size()));
+    }
+    uint16_t AddXF(const Bytes& body) {
+        auto* copy = static_cast<uint8_t*>(std::malloc(body.size()));
+        std::memcpy(copy, body.data(), body.size());
+        EXPECT_TRUE(XLSReaderWriter::HandleXF(info.get(), book.get(), &copy, uint32_t(body.size())));
+        EXPECT_EQ(copy, nullptr);
+        return uint16_t(info->m_pXFTable.size() - 1);
+    }
+    void AddXFExt(const Bytes& body) {
+        XLSReaderWriter::HandleXFExt(info.get(), book.get(), body.data(), uint32_t(body.size()));
+    }
+    CellFormat* Format(uint32_t column, uint32_t row) {
+        Ref<Cell> cell = sheet->GetCell(column, row);
+        return cell ? cell->GetFormat() : nullptr;
+    }
+
+    Ref<XLSInfo> info;
+};
+
+}  // namespace
+
+TEST_F(XLSFormatsReadTest, FontRecordsKeepTheirFileIndexes) {
+    AddFont(FontBody(210, 0x0002, 10, 699, 1, u"Liberation Sans"));     // index 5
+    AddFont(FontBody(300, 0x0008, 12, 700, 0, u"\u65E5\u672C", true));  // index 6
+    EXPECT_EQ(info->FindFontRecordByIndex(4), nullptr);
+    const FontRecord* a = info->FindFontRecordByIndex(5);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(Text(a->m_psFontName_), u"Liberation Sans");
+    EXPECT_EQ(a->m_iFontSize, 10);  // 10.5 points rounds down
+    EXPECT_TRUE(a->m_bItalic);
+    EXPECT_FALSE(a->m_bStrikethrough);
+    EXPECT_FALSE(a->m_bBold);
+    EXPECT_EQ(a->m_iUnderlineStyle, 1);
+    EXPECT_EQ(a->m_wColorIndex, 10);
+    EXPECT_EQ(a->m_cbFamily, 2);
+    const FontRecord* b = info->FindFontRecordByIndex(6);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Text(b->m_psFontName_), u"\u65E5\u672C");
+    EXPECT_TRUE(b->m_bBold);
+    EXPECT_TRUE(b->m_bStrikethrough);
+    EXPECT_EQ(b->m_iFontSize, 15);
+}
+
+TEST_F(XLSFormatsReadTest, MalformedRecordsAreSkippedOrCutToTheBody) {
+    // A FONT body too short for its fixed fields adds nothing; a name running past the body keeps
+    // what is there.
+    const Bytes shortFont(10, 0);
+    AddFont(shortFont);
+    EXPECT_EQ(info->m_pFontTable.size(), 4u);
+    Bytes cut = FontBody(200, 0, 8, 400, 0, u"Verdana");
+    cut.resize(cut.size() - 3);
+    AddFont(cut);
+    ASSERT_NE(info->FindFontRecordByIndex(5), nullptr);
+    EXPECT_EQ(Text(info->FindFontRecordByIndex(5)->m_psFontName_), u"Verd");
+
+    // A FORMAT whose count is larger than its characters.
+    Bytes format = FormatBody(170, u"0.0");
+    format[2] = 200;
+    XLSReaderWriter::HandleFormat(info.get(), book.get(), format.data(), uint32_t(format.size()));
+    ASSERT_NE(info->FindFormatRecordByIndex(170), nullptr);
+    EXPECT_EQ(Text(info->FindFormatRecordByIndex(170)->m_psFormat), u"0.0");
+    const Bytes tinyFormat = {1, 0, 3};
+    XLSReaderWriter::HandleFormat(info.get(), book.get(), tinyFormat.data(), 3);
+    EXPECT_EQ(info->FindFormatRecordByIndex(1), nullptr);
+
+    // A short XF keeps its place, so the next XF keeps its index.
+    const uint16_t first = AddXF(Bytes(6, 0));
+    XF bold;
+    bold.font = 5;
+    const uint16_t second = AddXF(XFBody(bold));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(info->FindXFRecordByIndex(1)->m_wFontIndex, 5);
+
+    // An XFEXT whose property claims a size below 4 keeps only the properties before it.
+    Bytes ext = XFExtBody(1, {ColorProperty(13, 2, 0, 0x00112233), ColorProperty(4, 2, 0, 0x00445566)});
+    ext[20 + 20 + 2] = 2;
+    AddXFExt(ext);
+    ASSERT_EQ(info->m_pXFExtTable.size(), 1u);
+    EXPECT_NE(info->m_pXFExtTable[0]->FindProperty(13), nullptr);
+    EXPECT_EQ(info->m_pXFExtTable[0]->FindProperty(4), nullptr);
+    AddXFExt(Bytes(12, 0));
+    EXPECT_EQ(info->m_pXFExtTable.size(), 1u);
+
+    // An XF index beyond the table formats nothing.
+    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 0, 0, 99);
+    XLSReaderWriter::SetupRowColFromXFIndex(info.get(), sheet.get(), 0, 3, true, 99);
+    EXPECT_EQ(sheet->GetCell(0, 0), nullptr);
+    EXPECT_EQ(sheet->GetColDefaultFormat(0), nullptr);
+}
+
+TEST_F(XLSFormatsReadTest, CellTakesFontFillAlignmentAndBordersFromItsXF) {
+    AddFont(FontBody(280, 0x0002, 10, 700, 1, u"Courier"));  // index 5, red text
+    XF x;
+    x.font = 5;
+    x.hAlign = 2;  // centre
+    x.vAlign = 0;  // top
+    x.wrap = true;
+    x.fill = 1;
+    x.foreground = 13;  // yellow
+    x.left = 2;         // medium
+    x.bottom = 13;      // slanted dash-dot
+    x.leftColor = 12;   // blue
+    x.topColor = 10;    // red, on a side without a line
+    const uint16_t xf = AddXF(XFBody(x));
+    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 1, 1, xf);
+
+    CellFormat* f = Format(1, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Text(f->GetFontName()), u"Courier");
+    EXPECT_EQ(f->GetFontSize_(), 14);
+    EXPECT_EQ(f->GetTextColor_(), 0xFF0000FFu);
+    EXPECT_TRUE(f->GetBold());
+    EXPECT_TRUE(f->GetItalic());
+    EXPECT_EQ(f->GetUnderlineStyle(), 1);
+    EXPECT_FALSE(f->GetStrikethrough());
+    EXPECT_EQ(f->GetBackgroundColor_(), 0xFFFF00FFu);
+    EXPECT_TRUE(f->GetWrap());
+    EXPECT_EQ(f->GetHAlign(), 1);
+    EXPECT_EQ(f->GetVAlign(), 0);
+    EXPECT_EQ(f->GetLeftBorderStyle(), 11);
+    EXPECT_EQ(f->GetBottomBorderStyle(), 8);
+    EXPECT_EQ(f->GetRightBorderStyle(), 0);
+    EXPECT_EQ(f->GetLeftBorderColor_(), 0x0000FFFFu);
+    EXPECT_EQ(f->GetTopBorderColor_(), 0xFF0000FFu);
+}
+
+TEST_F(XLSFormatsReadTest, FillNeedsAPatternAndFontFourIsNeverUsed) {
+    // Font 4 does not exist, so the XF sets nothing that differs from the sheet's defaults.
+    XF none;
+    none.font = 4;
+    none.foreground = 10;
+    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 0, 0, AddXF(XFBody(none)));
+    EXPECT_EQ(sheet->GetCell(0, 0), nullptr);
+
+    XF noPattern;
+    noPattern.foreground = 10;
+    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 0, 1, AddXF(XFBody(noPattern)));
+    CellFormat* f = Format(0, 1);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Text(f->GetFontName()), u"Arial");
+    EXPECT_EQ(f->GetBackgroundColor_(), sheet->GetDefaultBackgroundColor_());
+}
+
+TEST_F(XLSFormatsReadTest, XFExtColoursComeBeforePaletteColours) {
+    AddFont(FontBody(200, 0, 10, 400, 0, u"Arial"));  // index 5: red text in the palette
+    struct Case {
+        const char* what;
+        Bytes text;      // property 13 or empty
+        Bytes fill;      // property 4 or empty
+        uint32_t textColor;
+        uint32_t background;
+    };
+    const uint32_t defaultText = sheet->GetDefaultTextColor_();
+    const Case cases[] = {
+        {"rgb", ColorProperty(13, 2, 0, 0x00563412), ColorProperty(4, 2, 0, 0x00CCBBAA), 0x123456FFu, 0xAABBCCFFu},
+        // Automatic keeps the sheet default and does not fall back on the font's palette colour.
+        {"automatic", ColorProperty(13, 0, 0, 0), {}, defaultText, 0x00FF00FFu},
+        {"indexed", ColorProperty(13, 1, 0, 12), {}, 0x0000FFFFu, 0x00FF00FFu},
+        // Theme 4 is 0x4F81BD: a tint of -0.5 takes half of each channel away, +0.5 goes half way to 255.
+        {"theme", ColorProperty(13, 3, -16384, 4), ColorProperty(4, 3, 16384, 4), 0x28415FFFu, 0xA7C0DEFFu},
+    };
+    uint32_t row = 0;
+    for (const Case& c : cases) {
+        XF x;
+        x.font = 5;
+        x.fill = 1;
+        x.foreground = 11;  // green
+        x.hasExt = true;
+        const uint16_t xf = AddXF(XFBody(x));
+        std::vector<Bytes> properties;
+        if (!c.text.empty()) properties.push_back(c.text);
+        if (!c.fill.empty()) properties.push_back(c.fill);
+        AddXFExt(XFExtBody(xf, properties));
+        XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 0, row, xf);
+        CellFormat* f = Format(0, row);
+        ASSERT_NE(f, nullptr) << c.what;
+        EXPECT_EQ(f->GetTextColor_(), c.textColor) << c.what;
+        EXPECT_EQ(f->GetBackgroundColor_(), c.background) << c.what;
+        ++row;
+    }
+    // An XF that claims an XFEXT record without one uses the palette.
+    XF x;
+    x.font = 5;
+    x.hasExt = true;
+    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 0, row, AddXF(XFBody(x)));
+    ASSERT_NE(Format(0, row), nullptr);
+    EXPECT_EQ(Format(0, row)->GetTextColor_(), 0xFF0000FFu);
+}
+
+TEST_F(XLSFormatsReadTest, BuiltInAndCustomNumberFormatsOfCells) {
+    AddFormat(164, u"0.0%");
+    AddFormat(165, u"\"CHF\" #,##0.00;\"CHF\" -#,##0.00");
+    struct Case {
+        uint16_t index;
+        int32_t display;
+        int32_t dateType;
+        int32_t timeType;
+        int32_t decimals;
+        bool thousands;
+        bool red;
+        const char16_t* kept;  // the file's string the cell keeps, or null
+    };
+    const Case cases[] = {
+        {14, 4, 0, 0, 2, false, false, nullptr},
+        {15, 4, 13, 0, 2, false, false, nullptr},
+        {22, 6, 0, 0, 2, false, false, nullptr},
+        {21, 5, 0, 4, 2, false, false, nullptr},
+        {3, 1, 0, 0, 0, true, false, nullptr},
+        {40, 1, 0, 0, 2, true, true, nullptr},
+        {48, 8, 0, 0, 1, false, false, nullptr},
+        {49, 7, 0, 0, 2, false, false, nullptr},
+        {164, 3, 0, 0, 1, false, false, u"0.0%"},
+        {165, 1, 0, 0, 2, true, false, u"\"CHF\" #,##0.00;\"CHF\" -#,##0.00"},
+        // Formats with no settings of their own keep their built-in string.
+        {45, 5, 0, 0, 2, false, false, u"mm:ss"},
+        {12, 1, 0, 0, 2, false, false, u"# ?/?"},
+        // An index without a FORMAT record sets nothing.
+        {200, 0, 0, 0, 2, false, false, nullptr},
+    };
+    uint32_t row = 0;
+    for (const Case& c : cases) {
+        XF x;
+        x.format = c.index;
+        XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 2, row, AddXF(XFBody(x)));
+        CellFormat* f = Format(2, row);
+        const std::string what = std::to_string(c.index);
+        if (!f) {
+            EXPECT_EQ(c.display, 0) << what;
+            ++row;
+            continue;
+        }
+        if (c.kept) {
+            ASSERT_NE(f->GetFileXLSFormat_(), nullptr) << what;
+            EXPECT_EQ(Text(f->GetFileXLSFormat_()), c.kept) << what;
+        } else {
+            EXPECT_EQ(f->GetFileXLSFormat_(), nullptr) << what;
+        }
+        EXPECT_EQ(f->GetDisplayType(), c.display) << what;
+        EXPECT_EQ(f->GetDateFormatType(), c.dateType) << what;
+        EXPECT_EQ(f->GetTimeFormatType(), c.timeType) << what;
+        EXPECT_EQ(f->GetDecimalPlaces(), c.decimals) << what;
+        EXPECT_EQ(f->GetThousandSeparator(), c.thousands) << what;
+        EXPECT_EQ(f->GetRedNegatives(), c.red) << what;
+        // Reading a setting does not let go of the file's string.
+        if (c.kept) {
+            EXPECT_EQ(Text(f->GetFileXLSFormat_()), c.kept) << what;
+        }
+        ++row;
+    }
+}
+
+TEST_F(XLSFormatsReadTest, RowsAndColumnsTakeFillAndNumberFormatOnly) {
+    AddFormat(170, u"dd/mm/yyyy");
+    XF number;
+    number.format = 4;
+    number.fill = 1;
+    number.foreground = 13;
+    number.font = 0;
+    number.hAlign = 3;
+    XLSReaderWriter::SetupRowColFromXFIndex(info.get(), sheet.get(), 2, 4, true, AddXF(XFBody(number)));
+    for (uint32_t column = 2; column <= 5; ++column) {
+        CellFormat* f = sheet->GetColDefaultFormat(column);
+        ASSERT_NE(f, nullptr) << column;
+        EXPECT_EQ(f->GetDisplayType(), 1);
+        EXPECT_EQ(f->GetDecimalPlaces(), 2);
+        EXPECT_TRUE(f->GetThousandSeparator());
+        EXPECT_FALSE(f->GetRedNegatives());
+        EXPECT_EQ(f->GetCurrencyCode(), 1002u);
+        EXPECT_TRUE(f->GetShowNegativeSymbol());
+        EXPECT_FALSE(f->GetBracketNegatives());
+        EXPECT_EQ(f->GetBackgroundColor_(), 0xFFFF00FFu);
+        EXPECT_EQ(f->GetHAlign(), 0);  // alignment is not taken for columns
+    }
+    EXPECT_EQ(sheet->GetColDefaultFormat(6), nullptr);
+
+    XF date;
+    date.format = 170;
+    XLSReaderWriter::SetupRowColFromXFIndex(info.get(), sheet.get(), 7, 1, false, AddXF(XFBody(date)));
+    CellFormat* row = sheet->GetRowDefaultFormat(7);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Text(row->GetFileXLSFormat_()), u"dd/mm/yyyy");
+    EXPECT_EQ(row->GetDisplayType(), 4);
+    EXPECT_EQ(row->GetDateFormatType(), 4);
+
+    // A run that would leave the sheet is cut to it.
+    XF text;
+    text.format = 49;
+    XLSReaderWriter::SetupRowColFromXFIndex(info.get(), sheet.get(), Worksheet::kMaxCols - 2, 100, true,
+                                            AddXF(XFBody(text)));
+    ASSERT_NE(sheet->GetColDefaultFormat(Worksheet::kMaxCols - 1), nullptr);
+    EXPECT_EQ(sheet->GetColDefaultFormat(Worksheet::kMaxCols - 1)->GetDisplayType(), 7);
+}
+
+TEST_F(XLSFormatsReadTest, StyleAndOtherRecordsChangeNothing) {
+    Bytes userStyle;
+    Word(userStyle, 0x0010);
+    Word(userStyle, 4);
+    userStyle.push_back(0);
+    for (char c : std::string("Mine")) userStyle.push_back(uint8_t(c));
+    const Bytes builtIn = {0x00, 0x80, 0x00, 0xFF};
+    EXPECT_TRUE(XLSReaderWriter::HandleStyle(info.get(), book.get(), userStyle.data(), uint32_t(userStyle.size())));
+    EXPECT_TRUE(XLSReaderWriter::HandleStyle(info.get(), book.get(), builtIn.data(), uint32_t(builtIn.size())));
+    EXPECT_TRUE(XLSReaderWriter::HandleTableStyles(info.get(), book.get(), builtIn.data(), 2));
+    EXPECT_TRUE(XLSReaderWriter::HandleBookExt(info.get(), book.get(), nullptr, 0));
+    EXPECT_TRUE(XLSReaderWriter::HandleStyleExt(info.get(), book.get(), nullptr, 0));
+    EXPECT_EQ(sheet->GetRowCount(), 0u);
+    EXPECT_TRUE(info->m_pXFTable.empty());
+    EXPECT_EQ(info->m_pFontTable.size(), 4u);
+}
+
+// A workbook LibreOffice saved: its formatting records go through the handlers, and each number
+// cell of its sheet through the cell formatter, as the reader does it.
+TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
+    info = make<XLSInfo>(book.get(), nullptr);
+    ErrorOb error;
+    uint32_t length = 0;
+    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(String::fromUTF8(path),
+                                                                           String::literal(u"\\Workbook"), &length, &error);
+    ASSERT_NE(data, nullptr);
+    const uint8_t* p = data->bytes();
+    int substream = 0;
+    for (uint32_t at = 0; at + 4 <= data->length();) {
+        const uint16_t type = uint16_t(p[at] | (p[at + 1] << 8));
+        const uint16_t size = uint16_t(p[at + 2] | (p[at + 3] << 8));
+        ASSERT_LE(at + 4 + size, data->length());
+        const uint8_t* body = p + at + 4;
+        at += 4 + size;
+        auto word = [&](int offset) { return uint16_t(body[offset] | (body[offset + 1] << 8)); };
+        switch (type) {
+            case 0x0809: ++substream; break;
+            case 0x0031: XLSReaderWriter::HandleFontRecord(info.get(), book.get(), body, size); break;
+            case 0x041E: XLSReaderWriter::HandleFormat(info.get(), book.get(), body, size); break;
+            case 0x087D: XLSReaderWriter::HandleXFExt(info.get(), book.get(), body, size); break;
+            case 0x0092:
+                info->m_pColorPalette.assign(body, body + size);
+                info->m_bHasColorPalette = true;
+                break;
+            case 0x00E0: {
+                auto* copy = static_cast<uint8_t*>(std::malloc(size));
+                std::memcpy(copy, body, size);
+                XLSReaderWriter::HandleXF(info.get(), book.get(), &copy, size);
+                std::free(copy);
+                break;
+            }
+            case 0x0203:  // NUMBER
+            case 0x027E:  // RK
+                if (substream == 2) {
+                    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), word(2), word(0), word(4));
+                }
+                break;
+            default: break;
+        }
+    }
+
+    CellFormat* font = Format(0, 0);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(Text(font->GetFontName()), u"Courier New");
+    EXPECT_EQ(font->GetFontSize_(), 14);
+    EXPECT_TRUE(font->GetBold());
+    EXPECT_TRUE(font->GetItalic());
+    EXPECT_EQ(font->GetTextColor_(), 0xFF0000FFu);
+    ASSERT_NE(Format(0, 1), nullptr);
+    EXPECT_EQ(Format(0, 1)->GetBackgroundColor_(), 0xFFFF00FFu);
+    ASSERT_NE(Format(0, 2), nullptr);
+    EXPECT_EQ(Format(0, 2)->GetLeftBorderStyle(), 11);
+    EXPECT_EQ(Format(0, 2)->GetLeftBorderColor_(), 0x0000FFFFu);
+    ASSERT_NE(Format(0, 3), nullptr);
+    EXPECT_EQ(Format(0, 3)->GetHAlign(), 1);
+    EXPECT_TRUE(Format(0, 3)->GetWrap());
+
+    struct Case {
+        uint32_t row;
+        const char16_t* kept;
+        int32_t display;
+        int32_t decimals;
+        bool red;
+    };
+    const Case cases[] = {
+        {4, u"dd/mm/yyyy", 4, 2, false},
+        {5, u"0.0%", 3, 1, false},
+        {6, u"#,##0.00;[RED]\\(#,##0.00\\)", 1, 2, true},
+        {7, u"mm:ss", 5, 2, false},
+        {8, u"\"CHF \"#,##0.00", 1, 2, false},
+        {9, u"0.00E+00", 8, 2, false},
+    };
+    for (const Case& c : cases) {
+        CellFormat* f = Format(0, c.row);
+        ASSERT_NE(f, nullptr) << c.row;
+        ASSERT_NE(f->GetFileXLSFormat_(), nullptr) << c.row;
+        EXPECT_EQ(Text(f->GetFileXLSFormat_()), c.kept) << c.row;
+        EXPECT_EQ(f->GetDisplayType(), c.display) << c.row;
+        EXPECT_EQ(f->GetDecimalPlaces(), c.decimals) << c.row;
+        EXPECT_EQ(f->GetRedNegatives(), c.red) << c.row;
+    }
+    EXPECT_EQ(Format(0, 4)->GetDateFormatType(), 4);
+}
+
+// The same workbook through the reader's entry point: what the sheet shows and what a cell's
+// number format becomes once the reader has handed each cell to the formatter.
+TEST_F(XLSFormatsReadTest, ReaderAppliesTheFormatsOfALibreOfficeWorkbook) {
+    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(String::fromUTF8(path), nullptr, nullptr);
+    ASSERT_NE(read, nullptr);
+    Worksheet* ws = read->FindWorksheetByIndex(0);
+    ASSERT_NE(ws, nullptr);
+    EXPECT_TRUE(ws->GetCellBold(0, 0));
+    EXPECT_EQ(Text(ws->GetCellFontName(0, 0)), u"Courier New");
+    EXPECT_EQ(ws->GetCellBackgroundColor_(0, 1), 0xFFFF00FFu);
+    EXPECT_EQ(ws->GetCellDisplayType(0, 4), 4);
+    EXPECT_EQ(ws->GetCellDateFormatType(0, 4), 4);
+    EXPECT_EQ(ws->GetCellDisplayType(0, 5), 3);
+    EXPECT_EQ(ws->GetCellDecimalPlaces(0, 5), 1);
+    EXPECT_EQ(Text(ws->GetCellValue(0, 5)), u"12.5%");
+    EXPECT_EQ(ws->GetCellDisplayType(0, 9), 8);
+    ASSERT_NE(ws->GetCellFormat(0, 7), nullptr);
+    EXPECT_EQ(Text(ws->GetCellFormat(0, 7)->GetFileXLSFormat_()), u"mm:ss");
+}

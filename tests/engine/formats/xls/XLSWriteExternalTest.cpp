@@ -1,0 +1,208 @@
+// What we write, read by independent readers: xlrd (values, types, date mode, formats, merges,
+// widths, sheet names), gnumeric's ssconvert (no complaints) and LibreOffice (values by CSV).
+// Each test skips itself when its tool is not installed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookUIInfo.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+
+namespace tsr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a shell command, capturing standard output and error together.
+ToolRun Shell(const std::string& command) {
+    ToolRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The text of a CSV file with its quotes taken out, so that quoting choices do not matter.
+std::string Unquoted(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string result;
+    for (char c : text.str())
+        if (c != '"') result.push_back(c);
+    return result;
+}
+
+bool HaveTool(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+void Type(Worksheet* sheet, uint32_t column, uint32_t row, const char16_t* text) {
+    WorksheetError error;
+    sheet->SetCellValue(column, row, String::literal(text).get(), &error);
+}
+
+// Two sheets with texts, numbers, logical values, a merged area, widths and frozen panes.
+Ref<Workbook> SampleBook() {
+    Ref<Workbook> book = make<Workbook>();
+    Worksheet* data = book->CreateWorksheet(u"Data"_s.get(), 4, 4).get();
+    Worksheet* more = book->CreateWorksheet(u"Mehr \u00DCbersicht"_s.get(), 4, 4).get();
+    Type(data, 0, 0, u"Name");
+    Type(data, 1, 0, u"Amount");
+    Type(data, 0, 1, u"apples");
+    Type(data, 1, 1, u"12");
+    Type(data, 0, 2, u"pears \u4E2D");
+    Type(data, 1, 2, u"0.1234567891");
+    Type(data, 2, 2, u"TRUE");
+    Type(data, 0, 40, u"far down");
+    Type(data, 1, 40, u"-3.25");
+    data->MergeCells(3, 0, 1, 1);
+    data->SetColWidths(0, 1, 200);
+    data->DoSetFrozenState(1, 0, 0, 0, true);
+    Type(more, 0, 0, u"only");
+    Type(more, 1, 0, u"2020-01-05");
+    Type(more, 2, 3, u"1000000");
+    return book;
+}
+
+class XLSWriteExternal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tsr-xlswrite-ext-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+        m_file = (m_dir / "sample.xls").string();
+        Ref<Workbook> book = SampleBook();
+        ErrorOb error;
+        ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(m_file).get(), &error, nullptr))
+            << (error.ErrorString() ? error.ErrorString()->toUTF8() : "");
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+    fs::path m_dir;
+    std::string m_file;
+};
+
+TEST_F(XLSWriteExternal, XlrdReadsValuesTypesMergesWidthsAndNames) {
+    if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const std::string script = std::string(TSR_FIXTURES_DIR) + "/xls/xlswrite/xlrd_dump.py";
+    const ToolRun run = Shell("/usr/bin/python3 '" + script + "' '" + m_file + "'");
+    if (run.status == 3) GTEST_SKIP() << "xlrd is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::set<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    const char* expected[] = {
+        "datemode 0",
+        "sheets Data|Mehr \xC3\x9C"
+        "bersicht",
+        "sheet Data 41 5",
+        "cell 0 0 text Name fmt=General",
+        "cell 1 0 text apples fmt=General",
+        "cell 1 1 number 12.0 fmt=General",
+        "cell 2 0 text pears \xE4\xB8\xAD fmt=General",
+        "cell 2 1 number 0.1234567891 fmt=General",
+        "cell 2 2 bool 1 fmt=General",
+        "cell 40 1 number -3.25 fmt=General",
+        "merge 0 2 3 5",
+        "frozen 1 0",
+        "cell 3 2 number 1000000.0 fmt=General",
+    };
+    for (const char* line : expected) EXPECT_TRUE(lines.count(line)) << "missing: " << line << "\n" << run.output;
+    // Dates go out as 1900-based serial numbers.
+    EXPECT_NE(run.output.find("cell 0 1 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" 43835.0 "), std::string::npos) << run.output;
+    // Column A is 20 characters wide: 20 × 256 in the file's units.
+    EXPECT_TRUE(lines.count("colwidth 0 5120 ")) << run.output;
+}
+
+TEST_F(XLSWriteExternal, SsconvertReadsWithoutComplaint) {
+    if (!HaveTool("/usr/bin/ssconvert")) GTEST_SKIP() << "ssconvert is not installed";
+    const std::string out = (m_dir / "out_%n.csv").string();
+    const ToolRun run = Shell("/usr/bin/ssconvert -S '" + m_file + "' '" + out + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // Anything ssconvert says about the file is a complaint; its GLib chatter about the
+    // session is not.
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line.find("Gtk-") != std::string::npos || line.find("dbus") != std::string::npos)
+            continue;
+        ADD_FAILURE() << "ssconvert says: " << line;
+    }
+    const std::string csv = Unquoted(m_dir / "out_0.csv");
+    EXPECT_NE(csv.find("apples,12"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("far down,-3.25"), std::string::npos) << csv;
+    EXPECT_NE(Unquoted(m_dir / "out_1.csv").find("1000000"), std::string::npos);
+}
+
+TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
+    if (!HaveTool("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    const std::string profile = "file://" + (m_dir / "profile").string();
+    const ToolRun run = Shell("cd '" + m_dir.string() + "' && timeout 240 /usr/bin/soffice --headless --norestore " +
+                          "-env:UserInstallation=" + profile +
+                          " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
+                          " --outdir '" + m_dir.string() + "' '" + m_file + "'");
+    if (!fs::exists(m_dir / "sample-Data.csv")) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
+    const std::string csv = Unquoted(m_dir / "sample-Data.csv");
+    EXPECT_NE(csv.find("Name,Amount"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("apples,12"), std::string::npos) << csv;
+    // A logical value under the General format shows as its number here.
+    const bool logical = csv.find("pears \xE4\xB8\xAD,0.1234567891,TRUE") != std::string::npos ||
+                         csv.find("pears \xE4\xB8\xAD,0.1234567891,1") != std::string::npos;
+    EXPECT_TRUE(logical) << csv;
+    EXPECT_NE(csv.find("far down,-3.25"), std::string::npos) << csv;
+    const std::string second = Unquoted(m_dir / "sample-Mehr \xC3\x9C"
+                                                "bersicht.csv");
+    EXPECT_NE(second.find("1000000"), std::string::npos) << second;
+}
+
+TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
+    if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const std::string locked = (m_dir / "locked.xls").string();
+    const std::string opened = (m_dir / "opened.xls").string();
+    Ref<Workbook> book = SampleBook();
+    auto options = make<WorkbookUIInfo>();
+    options->m_psPassword = u"s\u00E9cret"_s;
+    ErrorOb error;
+    ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(locked).get(), &error, options.get()));
+    const std::string fixtures = std::string(TSR_FIXTURES_DIR) + "/xls/xlswrite/";
+    const ToolRun wrong = Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' nope");
+    if (wrong.status == 3) GTEST_SKIP() << "msoffcrypto-tool is not installed";
+    EXPECT_NE(wrong.status, 0) << "a wrong password opened the file";
+    const ToolRun right =
+        Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' 's\xC3\xA9" "cret'");
+    ASSERT_EQ(right.status, 0) << right.output;
+    const ToolRun dump = Shell("/usr/bin/python3 '" + fixtures + "xlrd_dump.py' '" + opened + "'");
+    if (dump.status == 3) GTEST_SKIP() << "xlrd is not installed";
+    ASSERT_EQ(dump.status, 0) << dump.output;
+    EXPECT_NE(dump.output.find("cell 1 0 text apples"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("cell 40 1 number -3.25"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("sheets Data|Mehr \xC3\x9C"
+                               "bersicht"),
+              std::string::npos)
+        << dump.output;
+}
+
+}  // namespace
+}  // namespace tsr
