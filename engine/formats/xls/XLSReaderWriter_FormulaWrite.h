@@ -78,11 +78,5 @@ uint16_t GetErrorBiffValue(int32_t errorType);
 // array values; 0x00 ("#NULL!") for any other code.
 uint8_t GetErrorConstantBiffValue(int32_t errorCode);
 
-// Used by xlswrite; defined by xlsfenc.
-// The FORMULA record of a formula cell and, when its result is text, the STRING after it.
-bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* worksheet, uint32_t row,
-                         uint32_t column, Cell* cell, WorkbookStyle* cookie);
-
-
 }  // namespace XLSReaderWriter
 }  // namespace tsr

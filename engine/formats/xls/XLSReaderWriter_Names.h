@@ -50,12 +50,5 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name);
 // (=1+IFERROR(A1,0)) needs its record as much as one at the top.
 std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook);
 
-// Used by xlswrite; defined by xlsfenc.
-bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
-bool WriteSupBook(BaseBinaryOutputStream* stream, Workbook* workbook);
-bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
-bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
-
-
 }  // namespace XLSReaderWriter
 }  // namespace tsr
