@@ -89,8 +89,9 @@ protected:
         EXPECT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), row, 10, cell, nullptr));
         std::vector<Record> records = SplitRecords(Written(out));
         if (records.empty() || records[0].type != 0x0006) return u"<no FORMULA record>";
-        EXPECT_TRUE(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].body.data(),
-                                                  static_cast<uint32_t>(records[0].body.size())));
+        EXPECT_EQ(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].body.data(),
+                                                static_cast<uint32_t>(records[0].body.size())),
+                  XLSReaderWriter::FormulaReadResult::Decoded);
         return Text(readSheet1->GetEditString(10, row).get());
     }
 };
