@@ -715,37 +715,16 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
     return stack;
 }
 
-// The result the file cached for a formula: a number, or (marked by 0xFFFF in the top word) text
-// (0: in the following STRING record; 3: empty), a logical (1) or an error (2).
-FormulaReadResult StoreCachedResult(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
-                                    uint16_t row, uint16_t column) {
-    if (length < 14) return FormulaReadResult::Cached;
-    Ref<Cell> cell = Cell::cell(worksheet);
-    FormulaReadResult result = FormulaReadResult::Cached;
-    if (body[12] == 0xFF && body[13] == 0xFF) {
-        switch (body[6]) {
-            case 0:
-                cell->SetType(CellBase::CellTypeText);
-                cell->SetValueText_(String::literal(u""));
-                context->m_bFormulaStringPending = true;
-                context->m_wFormulaStringRow = row;
-                context->m_wFormulaStringColumn = column;
-                result = FormulaReadResult::CachedTextPending;
-                break;
-            case 1: cell->SetNumericValue(body[8] != 0 ? 1.0 : 0.0, CellBase::CellTypeLogical, 0); break;
-            case 2: cell->SetNumericValue(ErrorCodeFromFileCode(body[8]), CellBase::CellTypeError, 0); break;
-            case 3:
-                cell->SetType(CellBase::CellTypeText);
-                cell->SetValueText_(String::literal(u""));
-                break;
-            default: return FormulaReadResult::Cached;
-        }
-    } else {
-        uint32_t position = 6;
-        cell->SetNumericValue(Reader(body, length).Double(position), CellBase::CellTypeNumber, 0);
-    }
-    StoreCell(worksheet, column, row, cell, true);
-    return result;
+// What the file cached for a formula that stays undecoded: the cell already holds that result (the
+// worksheet reader stores it, with the number type its XF calls for, before decoding), so only a
+// text result that the following STRING record carries is noted here.
+FormulaReadResult CachedResultKind(XLSInfo* context, const uint8_t* body, uint32_t length, uint16_t row,
+                                   uint16_t column) {
+    if (length < 14 || body[12] != 0xFF || body[13] != 0xFF || body[6] != 0) return FormulaReadResult::Cached;
+    context->m_bFormulaStringPending = true;
+    context->m_wFormulaStringRow = row;
+    context->m_wFormulaStringColumn = column;
+    return FormulaReadResult::CachedTextPending;
 }
 
 }  // namespace
@@ -888,7 +867,7 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
     context->m_bFormulaStringPending = false;
     const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
     const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
-    if (length < 22) return StoreCachedResult(context, worksheet, body, length, row, column);
+    if (length < 22) return CachedResultKind(context, body, length, row, column);
     const uint16_t options = static_cast<uint16_t>(body[14] | (body[15] << 8));
     const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
 
@@ -902,7 +881,7 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
         }
     }
     Ref<MutableArray> stack = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
-    if (!stack) return StoreCachedResult(context, worksheet, body, length, row, column);
+    if (!stack) return CachedResultKind(context, body, length, row, column);
     SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
     return FormulaReadResult::Decoded;
 }

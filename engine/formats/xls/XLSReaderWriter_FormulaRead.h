@@ -23,15 +23,16 @@ namespace XLSReaderWriter {
 // defined name that is not a plain reference) never fails the read: its cell keeps the result
 // the file cached for it. Nothing here raises.
 
-// What ParseFormula left in the cell.
+// What ParseFormula did with the cell.
 enum class FormulaReadResult {
     Decoded,            // the cell holds the formula
-    Cached,             // the cell holds the cached result
-    CachedTextPending,  // the cached result is text, which the STRING record that follows carries
+    Cached,             // the cell was left alone: it keeps the cached result stored before
+    CachedTextPending,  // left alone, and its cached text comes in the STRING record that follows
 };
 
-// A FORMULA record (0x0006, 0x0206, 0x0406). The cell's present format is kept; the caller applies
-// the record's XF index afterwards.
+// A FORMULA record (0x0006, 0x0206, 0x0406). The caller stores the record's cached result first
+// (SetFormulaCachedResult); an undecodable formula leaves it. The cell's present format is kept;
+// the caller applies the record's XF index afterwards.
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 // A STRING record (0x0207): the text of the cached result of the formula just read, when that
 // formula was kept as its cached result; otherwise nothing.

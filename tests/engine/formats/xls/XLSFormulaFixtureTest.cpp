@@ -123,6 +123,9 @@ public:
                 }
                 case 0x0006:
                 case 0x0406:
+                    // As the worksheet reader does: the cached result first, then the formula over it.
+                    XLSReaderWriter::SetFormulaCachedResult(context.get(), context->m_pCurrentWorksheet, b.data(),
+                                                            uint32_t(b.size()));
                     XLSReaderWriter::ParseFormula(context.get(), context->m_pCurrentWorksheet, b.data(),
                                                   uint32_t(b.size()));
                     break;

@@ -86,8 +86,10 @@ protected:
         context->m_pExternalNames = {String::literal(u"EDATE"), String::literal(u"NOSUCHFUNCTION")};
     }
 
-    // The text of B2 after its FORMULA record was read; "cached" when it kept its cached number.
+    // The text of B2 after its FORMULA record was read as the worksheet reader does (cached result
+    // first, then the formula over it); "cached" when it kept its cached number.
     std::u16string Decode(const Bytes& record) {
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
         const bool decoded =
             XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())) ==
             XLSReaderWriter::FormulaReadResult::Decoded;
@@ -299,6 +301,7 @@ TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
                                 CachedCase{Bytes{2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF}, CellBase::CellTypeError, 2},
                                 CachedCase{F64(-3.25), CellBase::CellTypeNumber, -3.25}}) {
         Bytes r = record(c.cached);
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), r.data(), uint32_t(r.size()));
         EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), r.data(), uint32_t(r.size())),
                   XLSReaderWriter::FormulaReadResult::Cached);
         Ref<Cell> cell = sheets[0]->GetCell(1, 1);
@@ -308,6 +311,7 @@ TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
     }
     // Text comes in the STRING record that follows.
     Bytes text = record(Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF});
+    XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), text.data(), uint32_t(text.size()));
     EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), text.data(), uint32_t(text.size())),
               XLSReaderWriter::FormulaReadResult::CachedTextPending);
     const Bytes string = W(3) + Bytes{0x00, 'x', 'y', 'z'};
