@@ -168,15 +168,9 @@ public:
     uint32_t m_uiExtNameSupbookIndex = 0;
     uint32_t m_uiReferenceSupbookIndex = 0;
 
-    // Used by xlsfdec; filled by xlsread.
     // The token arrays of the NAME records, one per entry of m_pNames (empty when a name has none):
     // a defined name that is a plain reference or range decodes to it.
     std::vector<std::vector<uint8_t>> m_pNameFormulas;
-    // Used by xlsfdec. A formula kept as its cached text result waits for the STRING record that
-    // carries the text.
-    bool m_bFormulaStringPending = false;
-    uint16_t m_wFormulaStringRow = 0;
-    uint16_t m_wFormulaStringColumn = 0;
 };
 
 }  // namespace tsr

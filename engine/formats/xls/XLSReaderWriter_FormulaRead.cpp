@@ -716,14 +716,10 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
 }
 
 // What the file cached for a formula that stays undecoded: the cell already holds that result (the
-// worksheet reader stores it, with the number type its XF calls for, before decoding), so only a
-// text result that the following STRING record carries is noted here.
-FormulaReadResult CachedResultKind(XLSInfo* context, const uint8_t* body, uint32_t length, uint16_t row,
-                                   uint16_t column) {
+// worksheet reader stores it, with the number type its XF calls for, before decoding); a text result
+// comes in the STRING record that follows, which the worksheet reader also takes.
+FormulaReadResult CachedResultKind(const uint8_t* body, uint32_t length) {
     if (length < 14 || body[12] != 0xFF || body[13] != 0xFF || body[6] != 0) return FormulaReadResult::Cached;
-    context->m_bFormulaStringPending = true;
-    context->m_wFormulaStringRow = row;
-    context->m_wFormulaStringColumn = column;
     return FormulaReadResult::CachedTextPending;
 }
 
@@ -864,10 +860,9 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
 
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     if (context == nullptr || worksheet == nullptr || body == nullptr || length < 6) return FormulaReadResult::Cached;
-    context->m_bFormulaStringPending = false;
     const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
     const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
-    if (length < 22) return CachedResultKind(context, body, length, row, column);
+    if (length < 22) return CachedResultKind(body, length);
     const uint16_t options = static_cast<uint16_t>(body[14] | (body[15] << 8));
     const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
 
@@ -881,29 +876,10 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
         }
     }
     Ref<MutableArray> stack = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
-    if (!stack) return CachedResultKind(context, body, length, row, column);
+    if (!stack) return CachedResultKind(body, length);
     SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
     return FormulaReadResult::Decoded;
 }
-
-void ParseFormulaString(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (context == nullptr || !context->m_bFormulaStringPending) return;
-    context->m_bFormulaStringPending = false;
-    if (worksheet == nullptr || body == nullptr) return;
-    Reader reader(body, length);
-    try {
-        uint32_t position = 0;
-        const uint16_t count = reader.Word(position);
-        const bool withOptions = context->GetCurrentWorksheetBiffVersion() >= 0x0600;
-        Ref<Cell> cell = Cell::cell(worksheet);
-        cell->SetType(CellBase::CellTypeText);
-        cell->SetValueText_(reader.Characters(position, count, withOptions));
-        StoreCell(worksheet, context->m_wFormulaStringColumn, context->m_wFormulaStringRow, cell, true);
-    } catch (const Undecodable&) {
-        // A broken STRING record leaves the empty text already stored.
-    }
-}
-
 
 bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     // first row (2), last row (2), first column (1), last column (1), options (2), unused (4),

@@ -34,9 +34,6 @@ enum class FormulaReadResult {
 // (SetFormulaCachedResult); an undecodable formula leaves it. The cell's present format is kept;
 // the caller applies the record's XF index afterwards.
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
-// A STRING record (0x0207): the text of the cached result of the formula just read, when that
-// formula was kept as its cached result; otherwise nothing.
-void ParseFormulaString(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 // An ARRAY record (0x0221), which follows the FORMULA record of the range's first cell. A formula
 // entered over one cell becomes that cell's formula (true); one spread over several cells has no
 // model form, and those cells keep their cached results.

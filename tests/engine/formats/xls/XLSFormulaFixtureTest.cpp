@@ -83,6 +83,8 @@ public:
         book = make<Workbook>();
         context = make<XLSInfo>(book.get(), nullptr);
         int32_t substream = -1;
+        uint16_t lastFormulaRow = 0;
+        uint16_t lastFormulaColumn = 0;
         for (const Record& r : LoadRecords(records)) {
             const Bytes& b = r.body;
             switch (r.type) {
@@ -128,10 +130,12 @@ public:
                                                             uint32_t(b.size()));
                     XLSReaderWriter::ParseFormula(context.get(), context->m_pCurrentWorksheet, b.data(),
                                                   uint32_t(b.size()));
+                    lastFormulaRow = Word(b, 0);
+                    lastFormulaColumn = Word(b, 2);
                     break;
                 case 0x0207:
-                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_pCurrentWorksheet, b.data(),
-                                                        uint32_t(b.size()));
+                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_pCurrentWorksheet, lastFormulaColumn,
+                                                        lastFormulaRow, b.data(), uint32_t(b.size()));
                     break;
                 case 0x04BC: {
                     // As the worksheet reader does: the master cell gets the formula at once.

@@ -315,17 +315,14 @@ TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
     EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), text.data(), uint32_t(text.size())),
               XLSReaderWriter::FormulaReadResult::CachedTextPending);
     const Bytes string = W(3) + Bytes{0x00, 'x', 'y', 'z'};
-    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), string.data(), uint32_t(string.size()));
+    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), 1, 1, string.data(), uint32_t(string.size()));
     EXPECT_EQ(CellText(1, 1), u"xyz");
-    // A STRING record with no formula waiting for it changes nothing.
+    // A decoded formula computes its own value: a STRING record for its cell changes nothing.
     const Bytes other = W(1) + Bytes{0x00, 'q'};
-    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), other.data(), uint32_t(other.size()));
-    EXPECT_EQ(CellText(1, 1), u"xyz");
-    // A decoded formula leaves nothing waiting.
     Bytes decoded = FormulaRecord(Int(7));
     EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), decoded.data(), uint32_t(decoded.size())),
               XLSReaderWriter::FormulaReadResult::Decoded);
-    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), other.data(), uint32_t(other.size()));
+    XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), 1, 1, other.data(), uint32_t(other.size()));
     EXPECT_EQ(CellText(1, 1), u"=7");
 }
 
