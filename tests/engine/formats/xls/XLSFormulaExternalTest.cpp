@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "tests/engine/formats/xls/ExternalToolSupport.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -33,22 +34,8 @@ namespace fs = std::filesystem;
 
 const char* const kOffice = "/usr/bin/soffice";
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun Shell(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using xlstest::Shell;
+using xlstest::ToolRun;
 
 // One CSV line split into fields; quotes are taken out, doubled quotes kept as one.
 std::vector<std::string> Fields(const std::string& line) {

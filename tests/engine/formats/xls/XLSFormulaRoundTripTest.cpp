@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/XLSFormulaTestSupport.h"
+#include "tests/engine/formats/xls/XLSStreamCheck.h"
 
 namespace tsr {
 namespace {
@@ -22,23 +23,9 @@ using testing::Text;
 using testing::U8;
 using testing::Written;
 
-struct Record {
-    uint16_t type;
-    std::vector<uint8_t> body;
-};
+using xlstest::Record;
 
-std::vector<Record> SplitRecords(const std::vector<uint8_t>& bytes) {
-    std::vector<Record> records;
-    size_t offset = 0;
-    while (offset + 4 <= bytes.size()) {
-        const uint16_t type = static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-        const uint16_t length = static_cast<uint16_t>(bytes[offset + 2] | (bytes[offset + 3] << 8));
-        if (offset + 4 + length > bytes.size()) break;
-        records.push_back({type, std::vector<uint8_t>(bytes.begin() + offset + 4, bytes.begin() + offset + 4 + length)});
-        offset += 4 + length;
-    }
-    return records;
-}
+std::vector<Record> SplitRecords(const std::vector<uint8_t>& bytes) { return xlstest::Records(bytes); }
 
 // An 8-bit or 16-bit name of the given length at offset (its option byte first).
 Ref<String> NameAt(const std::vector<uint8_t>& body, size_t length, size_t offset) {
@@ -67,14 +54,14 @@ protected:
         ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&globals, info.get(), book.get()));
         for (const Record& record : SplitRecords(Written(globals))) {
             switch (record.type) {
-                case 0x0018: readInfo->m_pNames.push_back(NameAt(record.body, record.body.at(3), 14)); break;
+                case 0x0018: readInfo->m_pNames.push_back(NameAt(record.data, record.data.at(3), 14)); break;
                 case 0x01AE:
                     readInfo->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(
-                        record.body.data(), static_cast<uint32_t>(record.body.size())));
+                        record.data.data(), static_cast<uint32_t>(record.data.size())));
                     break;
-                case 0x0023: readInfo->m_pExternalNames.push_back(NameAt(record.body, record.body.at(6), 7)); break;
+                case 0x0023: readInfo->m_pExternalNames.push_back(NameAt(record.data, record.data.at(6), 7)); break;
                 case 0x0017:
-                    readInfo->m_pExternSheet = record.body;
+                    readInfo->m_pExternSheet = record.data;
                     readInfo->m_bHasExternSheet = true;
                     break;
                 default: ADD_FAILURE() << "record " << record.type;
@@ -89,8 +76,8 @@ protected:
         EXPECT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), row, 10, cell, nullptr));
         std::vector<Record> records = SplitRecords(Written(out));
         if (records.empty() || records[0].type != 0x0006) return u"<no FORMULA record>";
-        EXPECT_EQ(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].body.data(),
-                                                static_cast<uint32_t>(records[0].body.size())),
+        EXPECT_EQ(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].data.data(),
+                                                static_cast<uint32_t>(records[0].data.size())),
                   XLSReaderWriter::FormulaReadResult::Decoded);
         return Text(readSheet1->GetEditString(10, row).get());
     }

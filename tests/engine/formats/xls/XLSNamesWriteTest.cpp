@@ -12,6 +12,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "tests/engine/formats/xls/XLSFormulaTestSupport.h"
+#include "tests/engine/formats/xls/XLSStreamCheck.h"
 
 namespace tsr {
 namespace {
@@ -20,31 +21,24 @@ using testing::Bytes;
 using testing::Hex;
 using testing::Written;
 
-struct Record {
-    uint16_t type;
-    std::vector<uint8_t> body;
-};
+using xlstest::Record;
 
+// The records of a written block, which must be whole: none runs past the end, nothing is left over.
 std::vector<Record> SplitRecords(const std::vector<uint8_t>& bytes) {
-    std::vector<Record> records;
-    size_t offset = 0;
-    while (offset + 4 <= bytes.size()) {
-        const uint16_t type = static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-        const uint16_t length = static_cast<uint16_t>(bytes[offset + 2] | (bytes[offset + 3] << 8));
-        EXPECT_LE(offset + 4 + length, bytes.size());
-        if (offset + 4 + length > bytes.size()) break;
-        records.push_back({type, std::vector<uint8_t>(bytes.begin() + offset + 4, bytes.begin() + offset + 4 + length)});
-        offset += 4 + length;
-    }
-    EXPECT_EQ(offset, bytes.size());
+    std::vector<std::string> problems;
+    std::vector<Record> records = xlstest::Records(bytes, &problems);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? std::string() : problems[0]);
+    size_t consumed = 0;
+    for (const Record& record : records) consumed += 4 + record.data.size();
+    EXPECT_EQ(consumed, bytes.size());
     return records;
 }
 
 // The 8-bit name of a NAME (at 14) or EXTERNNAME (at 7) body, its length at lengthOffset.
 std::string NameIn(const Record& record, size_t lengthOffset, size_t stringOffset) {
-    const size_t length = record.body.at(lengthOffset);
-    EXPECT_EQ(record.body.at(stringOffset), 0x00);  // 8-bit characters
-    return std::string(record.body.begin() + stringOffset + 1, record.body.begin() + stringOffset + 1 + length);
+    const size_t length = record.data.at(lengthOffset);
+    EXPECT_EQ(record.data.at(stringOffset), 0x00);  // 8-bit characters
+    return std::string(record.data.begin() + stringOffset + 1, record.data.begin() + stringOffset + 1 + length);
 }
 
 class FailingStream : public BaseBinaryOutputStream {
@@ -102,12 +96,12 @@ TEST_F(XLSNamesWriteTest, ManySheetsContinueTheExternSheet) {
     std::vector<Record> records = SplitRecords(Written(out));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].type, 0x0017);
-    EXPECT_EQ(records[0].body.size(), 2u + 1370u * 6u);
-    EXPECT_EQ(records[0].body[0] | (records[0].body[1] << 8), 1400);
+    EXPECT_EQ(records[0].data.size(), 2u + 1370u * 6u);
+    EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), 1400);
     EXPECT_EQ(records[1].type, 0x003C);
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(records[1].body.begin(), records[1].body.begin() + 6)),
+    EXPECT_EQ(Bytes(std::vector<uint8_t>(records[1].data.begin(), records[1].data.begin() + 6)),
               Bytes(Hex("00 00 5A 05 5A 05")));  // entry 1370
-    EXPECT_EQ(records[1].body.size(), 30u * 6u);
+    EXPECT_EQ(records[1].data.size(), 30u * 6u);
 }
 
 TEST_F(XLSNamesWriteTest, NameOfAFutureFunction) {
@@ -136,7 +130,7 @@ TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].type, 0x0018);
         EXPECT_EQ(NameIn(records[i], 3, 14), expected[i]);
-        EXPECT_EQ(records[i].body.size(), 16u + 1u + std::string(expected[i]).size());
+        EXPECT_EQ(records[i].data.size(), 16u + 1u + std::string(expected[i]).size());
     }
 }
 
@@ -175,17 +169,17 @@ TEST_F(XLSNamesWriteTest, AddInNamesFollowTheirSupBook) {
     std::vector<Record> records = SplitRecords(Written(out));
     ASSERT_EQ(records.size(), 94u);
     EXPECT_EQ(records[0].type, 0x01AE);
-    EXPECT_EQ(Bytes(records[0].body), Bytes(Hex("01 00 01 3A")));
+    EXPECT_EQ(Bytes(records[0].data), Bytes(Hex("01 00 01 3A")));
     for (size_t i = 1; i < records.size(); ++i) {
         EXPECT_EQ(records[i].type, 0x0023);
-        EXPECT_EQ(records[i].body.size(), 9u + 1u + records[i].body.at(6));
+        EXPECT_EQ(records[i].data.size(), 9u + 1u + records[i].data.at(6));
     }
     EXPECT_EQ(NameIn(records[1], 6, 7), "SQRTPI");
     EXPECT_EQ(NameIn(records[2], 6, 7), "YIELDMAT");
     EXPECT_EQ(NameIn(records[8], 6, 7), "WORKDAY");
     EXPECT_EQ(NameIn(records[64], 6, 7), "EDATE");
     EXPECT_EQ(NameIn(records[93], 6, 7), "ACCRINT");
-    EXPECT_EQ(Bytes(records[1].body), Bytes(Hex("00 00  00 00 00 00  06  00 53 51 52 54 50 49  00 00")));
+    EXPECT_EQ(Bytes(records[1].data), Bytes(Hex("00 00  00 00 00 00  06  00 53 51 52 54 50 49  00 00")));
 }
 
 TEST_F(XLSNamesWriteTest, WritersStopAtTheFirstRefusal) {

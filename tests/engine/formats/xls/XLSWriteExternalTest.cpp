@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "tests/engine/formats/xls/ExternalToolSupport.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
@@ -25,23 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a shell command, capturing standard output and error together.
-ToolRun Shell(const std::string& command) {
-    ToolRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using xlstest::Shell;
+using xlstest::ToolRun;
 
 // The text of a CSV file with its quotes taken out, so that quoting choices do not matter.
 std::string Unquoted(const fs::path& path) {
