@@ -246,6 +246,23 @@ private:
     Ref<ConsoleProgress> m_progress;
 };
 
+// The program ends right after a command: the operating system takes a large workbook's memory
+// back at once, so it is not released object by object first. Sanitizer builds release it, so
+// their leak check still sees everything else.
+void LeaveForExit(Ref<Workbook>& workbook) {
+#if defined(__SANITIZE_ADDRESS__)
+    workbook = nullptr;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    workbook = nullptr;
+#else
+    workbook.detach();
+#endif
+#else
+    workbook.detach();
+#endif
+}
+
 int RunConvert(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
@@ -259,7 +276,9 @@ int RunConvert(const CommandLine& commandLine) {
     InputProbe probe;
     Ref<Workbook> workbook = session.Open(in, probe);
     if (!workbook) return kExitFailure;
-    return session.Save(workbook, out) ? kExitSuccess : kExitFailure;
+    const bool saved = session.Save(workbook, out);
+    LeaveForExit(workbook);
+    return saved ? kExitSuccess : kExitFailure;
 }
 
 const char* FormatName(InputProbe::Kind kind) {
@@ -317,6 +336,7 @@ int RunCat(const CommandLine& commandLine) {
     Ref<StandardOutputStream> output = make<StandardOutputStream>();
     Ref<MutableString> errorText = MutableString::create();
     const bool written = Workbook::WriteWorksheetToCSVStream(sheet, output, errorText);
+    LeaveForExit(workbook);
     if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
         return kExitFailure;

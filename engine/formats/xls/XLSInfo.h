@@ -140,6 +140,10 @@ public:
     bool m_b1904DateSystem = false;
     std::vector<uint8_t> m_sst;
     std::vector<uint32_t> m_pSSTLookupArray;  // empty until the first lookup
+    // Texts already read from the table, by entry: cells that show the same entry share one
+    // immutable string. Valid for the stream version they were read with.
+    std::vector<Ref<String>> m_SSTTexts;
+    uint16_t m_wSSTTextsVersion = 0;
     bool m_bSSTLookupBuilt = false;
     uint32_t m_dwSSTLastEntryOffset = 0;
     uint32_t m_uiSSTEntriesRead = 0;

@@ -272,9 +272,17 @@ Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index) {
     const uint32_t size = static_cast<uint32_t>(std::min<size_t>(sst.size(), 0xFFFFFFFFu));
     const uint32_t offset = info->m_pSSTLookupArray[index];
     if (!Has(size, offset, 2)) return String::create(std::u16string());
+    const uint16_t version = info->GetCurrentWorksheetBiffVersion();
+    std::vector<Ref<String>>& texts = info->m_SSTTexts;
+    if (texts.size() != info->m_pSSTLookupArray.size() || info->m_wSSTTextsVersion != version) {
+        texts.assign(info->m_pSSTLookupArray.size(), nullptr);
+        info->m_wSSTTextsVersion = version;
+    }
+    if (texts[index]) return texts[index];
     uint32_t used = 0;
-    return ReadUnicodeStringOfLength(info->GetCurrentWorksheetBiffVersion(), sst.data(), size, offset + 2,
-                                     Word(sst.data(), offset), &used);
+    Ref<String> text = ReadUnicodeStringOfLength(version, sst.data(), size, offset + 2, Word(sst.data(), offset), &used);
+    texts[index] = text;
+    return text;
 }
 
 bool SSTComplete(XLSInfo* info) {

@@ -11,6 +11,7 @@
 #include "engine/formats/xls/XLSRecord.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -76,6 +77,31 @@ uint32_t ItemCount(const uint8_t* body, uint32_t length, uint32_t itemSize, uint
     return std::min(count, kXLSCols - *first);
 }
 
+// A record body inside the stream's own buffer, with the get() of the owned body it replaces.
+struct InPlaceBody {
+    const uint8_t* bytes = nullptr;
+    const uint8_t* get() const { return bytes; }
+};
+
+// The next record of an in-memory stream, its body left in place; the same checks as a copying
+// read: a header or body cut short is a read error.
+bool NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_t windowLength,
+                       uint16_t* number, InPlaceBody* body, uint16_t* length) {
+    *length = 0;
+    body->bytes = nullptr;
+    const uint32_t position = stream->GetOffset();
+    if (!window || position > windowLength || windowLength - position < 4) RirizoReruzu::RaiseReadError();
+    const uint8_t* header = window + position;
+    *number = Word(header, 0);
+    const uint16_t size = Word(header, 2);
+    if (size > windowLength - position - 4) RirizoReruzu::RaiseReadError();
+    stream->SetOffset(uint64_t(position) + 4 + size);
+    if (size == 0) return true;
+    *length = size;
+    body->bytes = header + 4;
+    return true;
+}
+
 }  // namespace
 
 // ---- the substream --------------------------------------------------------------------------------
@@ -117,12 +143,14 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
     bool pendingString = false;
     uint32_t pendingColumn = 0;
     uint32_t pendingRow = 0;
+    // The substream is already in memory: each record's body is read where it lies rather than
+    // copied out, one allocation less per cell.
+    uint32_t windowLength = 0;
+    const uint8_t* window = stream->GetWindowBytes(&windowLength);
     try {
         for (;;) {
-            raw = nullptr;
-            const bool read = XLSDocument::ReadRecord(stream, &number, &raw, &length);
-            RecordBody body(raw);
-            if (!read) break;
+            InPlaceBody body;
+            if (!NextRecordInPlace(stream, window, windowLength, &number, &body, &length)) break;
             if (number == 0x000A && info->m_iNestedRecordLevel < 1) {
                 if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
                 result = true;
