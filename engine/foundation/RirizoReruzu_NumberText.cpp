@@ -1,6 +1,8 @@
 // Number text: integers and doubles written with printf-style formats in the C locale and then,
 // where asked, given the engine's decimal separator; parsing with that separator; thousands
 // separators; and the machine's default separators.
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -84,6 +86,69 @@ void SetTarget(MutableString* target, std::u16string text, bool localize) {
     target->setString(text);
 }
 
+// Powers of ten that are exact doubles, as far as the rounding below scales.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+constexpr int32_t kMostExactPlaces = 20;
+constexpr double kTwoTo52 = 4503599627370496.0;
+constexpr double kTwoTo63 = 9223372036854775808.0;
+
+void AppendDigits(std::u16string& out, uint64_t magnitude, bool negative, int32_t places, char16_t point) {
+    char digits[48];
+    int32_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count <= places) digits[count++] = '0';
+    if (negative) out.push_back(u'-');
+    for (int32_t i = count - 1; i >= 0; --i) {
+        out.push_back(static_cast<char16_t>(digits[i]));
+        if (i == places && places > 0) out.push_back(point);
+    }
+}
+
+// The text of "%.Nf" (N = places, none when negative) for Round(value, places), without the C
+// formatter where its answer is known. Round scales by 10^N, nudges by a half and truncates to a
+// whole W, and gives back W / 10^N. While |W| < 2^52 that quotient's double is within
+// |W| * 2^-53 * 10^-N < half a unit of its last place of the exact W / 10^N, so "%.Nf", which
+// rounds the double's exact value to N places, writes W's own digits. A whole number from 2^52
+// on is left as it is by Round, and "%.0f" writes its exact digits. Anything else (not finite,
+// beyond these bounds, more places than the scale has exact powers) answers false, having
+// written nothing.
+bool AppendRoundedFixed(std::u16string& out, double value, int32_t places, char16_t point) {
+    if (places < 0) places = 0;
+    if (places > kMostExactPlaces) return false;
+    const double scaled = places >= 1 ? value * kExactPowersOfTen[places] : value;
+    const double size = std::fabs(scaled);
+    if (!(size < kTwoTo52)) {
+        if (places != 0 || !(size < kTwoTo63)) return false;
+        const int64_t whole = static_cast<int64_t>(value);
+        AppendDigits(out, whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole), whole < 0, 0,
+                     point);
+        return true;
+    }
+    const double nudged = scaled + (scaled > 0.0 ? 0.5 : -0.5);
+    const int64_t whole = static_cast<int64_t>(nudged);
+    const uint64_t magnitude = whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+    if (magnitude >= (uint64_t(1) << 52)) return false;
+    AppendDigits(out, magnitude, whole < 0, places, point);
+    return true;
+}
+
+// The fewest places (up to ten) that show the value within 10^-11.
+int32_t FewestPlaces(double value) {
+    const double whole = RoundDown(value, 0);
+    if (value - whole == 0.0) return 0;
+    const double r = Round(value, 10);
+    for (int32_t p = 1; p <= 9; ++p) {
+        const double m = kPowersOfTen[p];
+        const double q = static_cast<double>(SaturatingCast<int64_t>(r * m)) / m;
+        if (r - 1e-11 <= q && q <= r + 1e-11) return p;
+    }
+    return 10;
+}
+
 }  // namespace
 
 void GetDefaultLocalSettings(char16_t* dateSeparator1, char16_t* dateSeparator2, char16_t* decimalSeparator,
@@ -152,8 +217,9 @@ void FormatDoubleStringLiteralEx(MutableString* target, const String* format, do
     FormatDoubleStringEx_(target, format, value, localize);
 }
 
-void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, int32_t decimalPlaces, bool localize) {
-    if (!target) return;
+void AppendDoubleStringWithDecimalPlaces(std::u16string& out, double value, int32_t decimalPlaces, bool localize) {
+    const char16_t point = localize ? get_cDecimalSeparator() : u'.';
+    if (AppendRoundedFixed(out, value, decimalPlaces, point)) return;
     value = Round(value, decimalPlaces);
     std::string format;
     switch (decimalPlaces) {
@@ -166,7 +232,20 @@ void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, 
             format = decimalPlaces < 0 ? std::string("%.0lf") : "%0." + std::to_string(decimalPlaces) + "f";
             break;
     }
-    SetTarget(target, FormatDouble(format, value), localize);
+    std::u16string text = FormatDouble(format, value);
+    if (localize) Localize(text);
+    out += text;
+}
+
+void AppendDoubleString(std::u16string& out, double value, bool localize) {
+    AppendDoubleStringWithDecimalPlaces(out, value, FewestPlaces(value), localize);
+}
+
+void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, int32_t decimalPlaces, bool localize) {
+    if (!target) return;
+    std::u16string& text = target->mutableU16();
+    text.clear();
+    AppendDoubleStringWithDecimalPlaces(text, value, decimalPlaces, localize);
 }
 
 void FormatDoubleStringWithDecimalPlaces(MutableString* target, double value, int32_t decimalPlaces) {
@@ -174,21 +253,7 @@ void FormatDoubleStringWithDecimalPlaces(MutableString* target, double value, in
 }
 
 void FormatDoubleStringEx(MutableString* target, double value, bool localize) {
-    int32_t places = 0;
-    const double whole = RoundDown(value, 0);
-    if (value - whole != 0.0) {
-        const double r = Round(value, 10);
-        places = 10;
-        for (int32_t p = 1; p <= 9; ++p) {
-            const double m = kPowersOfTen[p];
-            const double q = static_cast<double>(SaturatingCast<int64_t>(r * m)) / m;
-            if (r - 1e-11 <= q && q <= r + 1e-11) {
-                places = p;
-                break;
-            }
-        }
-    }
-    FormatDoubleStringWithDecimalPlacesEx(target, value, places, localize);
+    FormatDoubleStringWithDecimalPlacesEx(target, value, FewestPlaces(value), localize);
 }
 
 void FormatDoubleString(MutableString* target, double value) { FormatDoubleStringEx(target, value, true); }
@@ -205,8 +270,10 @@ Ref<MutableString> DoubleString(double value) {
 }
 
 void AddThousandSeparators(MutableString* target) {
-    if (!target) return;
-    std::u16string& text = target->mutableU16();
+    if (target) AddThousandSeparators(target->mutableU16());
+}
+
+void AddThousandSeparators(std::u16string& text) {
     const size_t found = text.find(get_cDecimalSeparator());
     const size_t p = found == std::u16string::npos ? text.size() : found;
     if (p < 1) return;

@@ -81,8 +81,12 @@ void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, 
 void FormatDoubleStringWithDecimalPlaces(MutableString* target, double value, int32_t decimalPlaces);
 void FormatDoubleStringEx(MutableString* target, double value, bool localize);
 void FormatDoubleString(MutableString* target, double value);
+// The texts the two above write, appended to `out` instead (no string object is made).
+void AppendDoubleStringWithDecimalPlaces(std::u16string& out, double value, int32_t decimalPlaces, bool localize);
+void AppendDoubleString(std::u16string& out, double value, bool localize);
 void FormatDoubleAsEngineeringString(MutableString* target, double value);
 Ref<MutableString> DoubleString(double value);
 void AddThousandSeparators(MutableString* target);
+void AddThousandSeparators(std::u16string& text);
 
 }  // namespace tsr::RirizoReruzu

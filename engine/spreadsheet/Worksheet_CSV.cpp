@@ -1,11 +1,13 @@
 // Comma-separated text out: a worksheet's display texts, each non-empty one quoted.
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/WSBaseOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/Utf.h"
 
@@ -30,11 +32,38 @@ public:
     }
     int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
 
+    // The sheet writer's own way in: the bytes WriteANSIString would add for the text in quotes,
+    // its quotes doubled, without making that text first. False, with nothing added, when the
+    // file would grow past what one write can hold.
+    bool AppendQuoted(std::u16string_view text) {
+        if (text.size() > size_t(std::numeric_limits<int32_t>::max())) return false;
+        const size_t before = m_bytes.size();
+        m_bytes.push_back('"');
+        for (size_t quote; (quote = text.find(u'"')) != std::u16string_view::npos;) {
+            utf::appendUTF8(m_bytes, text.substr(0, quote + 1));
+            m_bytes.push_back('"');
+            text.remove_prefix(quote + 1);
+        }
+        utf::appendUTF8(m_bytes, text);
+        m_bytes.push_back('"');
+        return Kept(before);
+    }
+    bool AppendASCII(std::string_view bytes) {
+        const size_t before = m_bytes.size();
+        m_bytes += bytes;
+        return Kept(before);
+    }
+
     const std::string& Bytes() const { return m_bytes; }
 
 private:
     // A file longer than 32 bits of length cannot be written in one piece.
     bool Fits(size_t count) const { return count <= std::numeric_limits<uint32_t>::max() - m_bytes.size(); }
+    bool Kept(size_t before) {
+        if (m_bytes.size() <= std::numeric_limits<uint32_t>::max()) return true;
+        m_bytes.resize(before);
+        return false;
+    }
 
     std::string m_bytes;
 };
@@ -48,42 +77,88 @@ bool Put(WSBaseOutputStream* stream, const String* text) {
     return text->length() == 0 || stream->WriteANSIString(text) > 0;
 }
 
+// Where the fields go: straight into the file's bytes when writing to our own buffer, else
+// through the stream's text writes, one per field, separator and line end.
+class FieldSink {
+public:
+    explicit FieldSink(WSBaseOutputStream* stream)
+        : m_stream(stream), m_buffer(dynamic_cast<CSVTextBuffer*>(stream)) {}
+
+    bool Field(const String* text) {
+        if (text->length() == 0) return true;
+        if (m_buffer) return m_buffer->AppendQuoted(text->view());
+        std::u16string quoted;
+        quoted.reserve(text->length() + 2);
+        quoted += u'"';
+        for (char16_t c : text->view()) {
+            quoted += c;
+            if (c == u'"') quoted += c;
+        }
+        quoted += u'"';
+        return Put(m_stream, String::create(std::move(quoted)));
+    }
+    bool Separator() {
+        if (m_buffer) return m_buffer->AppendASCII(",");
+        if (!m_separator) m_separator = String::literal(u",");
+        return Put(m_stream, m_separator);
+    }
+    bool LineEnd() {
+        if (m_buffer) return m_buffer->AppendASCII("\r\n");
+        if (!m_lineEnd) m_lineEnd = String::literal(u"\r\n");
+        return Put(m_stream, m_lineEnd);
+    }
+
+private:
+    WSBaseOutputStream* m_stream;
+    CSVTextBuffer* m_buffer;
+    Ref<String> m_separator;
+    Ref<String> m_lineEnd;
+};
+
 }  // namespace
 
+// Each cell's text is what GetCellValue gives; the switch it sets and the evaluation stack it
+// makes are set and made once for the whole sheet here.
 bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* errorText) {
     if (!stream) {
         SetErrorText(errorText, u"No output stream");
         return false;
     }
-    const Ref<String> separator = String::literal(u",");
-    const Ref<String> lineEnd = String::literal(u"\r\n");
+    struct InternalCalls {
+        Worksheet* sheet;
+        bool previous;
+        ~InternalCalls() { sheet->SetInternalCallsAllowed(previous); }
+    } internalCalls{this, SetInternalCallsAllowed(true)};
+    FieldSink sink(stream);
+    const Ref<String> empty = String::create(std::u16string());
+    Ref<MutableArray> stack = MutableArray::create();
     const uint32_t rows = GetRowCount();
     const uint32_t columns = GetColCount();
     for (uint32_t row = 0; row < rows; ++row) {
+        const Ref<MutableArray> cells = GetRow(row);
         for (uint32_t column = 0; column < columns; ++column) {
-            if (GetCell(column, row)) {
-                const Ref<String> text = GetCellValue(column, row);
-                if (text->length() != 0) {
-                    std::u16string quoted;
-                    quoted.reserve(text->length() + 2);
-                    quoted += u'"';
-                    for (char16_t c : text->view()) {
-                        quoted += c;
-                        if (c == u'"') quoted += c;
-                    }
-                    quoted += u'"';
-                    if (!Put(stream, String::create(std::move(quoted)))) {
-                        SetErrorText(errorText, u"The text could not be written");
-                        return false;
-                    }
+            if (const Ref<Cell> cell{static_cast<Cell*>(ObjectAt(cells, column))}) {
+                Ref<String> text;
+                try {
+                    // An evaluation that ended early may have left entries behind.
+                    if (stack->count() != 0) stack = MutableArray::create();
+                    WorksheetError error;
+                    text = cell->newValue(GetDefaultFormat(column, row), false, stack, row, column, &error);
+                } catch (...) {
+                    // One broken cell must not stop the others from being written.
+                    text = nullptr;
+                }
+                if (!sink.Field(text ? text.get() : empty.get())) {
+                    SetErrorText(errorText, u"The text could not be written");
+                    return false;
                 }
             }
-            if (column + 1 < columns && !Put(stream, separator)) {
+            if (column + 1 < columns && !sink.Separator()) {
                 SetErrorText(errorText, u"The text could not be written");
                 return false;
             }
         }
-        if (!Put(stream, lineEnd)) {
+        if (!sink.LineEnd()) {
             SetErrorText(errorText, u"The text could not be written");
             return false;
         }

@@ -76,7 +76,21 @@ std::u16string decodeUTF8Lossy(std::string_view bytes) {
 std::string encodeUTF8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    appendUTF8(out, text);
+    return out;
+}
+
+void appendUTF8(std::string& out, std::u16string_view text) {
+    // A leading plain ASCII run, often the whole text, goes across without the tests below.
+    size_t i = 0;
+    while (i < text.size() && text[i] < 0x80) ++i;
+    if (i > 0) {
+        const size_t before = out.size();
+        out.resize(before + i);
+        char* to = out.data() + before;
+        for (size_t k = 0; k < i; ++k) to[k] = static_cast<char>(text[k]);
+    }
+    for (; i < text.size(); ++i) {
         uint32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
@@ -100,7 +114,6 @@ std::string encodeUTF8(std::u16string_view text) {
             out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
         }
     }
-    return out;
 }
 
 }  // namespace tsr::utf

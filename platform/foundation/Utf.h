@@ -13,5 +13,7 @@ std::optional<std::u16string> decodeUTF8(std::string_view bytes);
 std::u16string decodeUTF8Lossy(std::string_view bytes);
 // Lone surrogates are written as U+FFFD, so the output is always valid UTF-8.
 std::string encodeUTF8(std::u16string_view text);
+// The same bytes, appended to `out`.
+void appendUTF8(std::string& out, std::u16string_view text);
 
 }  // namespace tsr::utf

@@ -30,15 +30,70 @@ constexpr double kWholeNumbersFrom = 4503599627370496.0;
 Ref<String> NotANumberText() { return String::literal(u"#NUM!"); }
 
 // The magnitude with exactly `decimals` decimals, rounded half away from zero.
-void AppendFixed(MutableString* target, double magnitude, int32_t decimals) {
+void AppendFixed(std::u16string& target, double magnitude, int32_t decimals) {
     const double scaled = decimals > 0 ? magnitude * std::pow(10.0, decimals) : magnitude;
     if (std::fabs(scaled) >= kWholeNumbersFrom) {
         const int32_t places = decimals > 0 ? decimals : 0;
         Ref<String> format = String::fromUTF8("%." + std::to_string(places) + "f");
-        RR::FormatDoubleStringEx_(target, format, magnitude, true);
+        Ref<MutableString> text = MutableString::create();
+        RR::FormatDoubleStringEx_(text, format, magnitude, true);
+        target += text->view();
         return;
     }
-    RR::FormatDoubleStringWithDecimalPlaces(target, magnitude, decimals);
+    RR::AppendDoubleStringWithDecimalPlaces(target, magnitude, decimals, true);
+}
+
+// The general form of a number; "%.0f" of a whole number from 2^52 on is what rounding to no
+// places writes too, as such a number is left as it is.
+void AppendGeneralNumber(std::u16string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += u"#NUM!";
+    } else if (std::fabs(value) >= kWholeNumbersFrom) {
+        RR::AppendDoubleStringWithDecimalPlaces(out, value, 0, true);
+    } else {
+        RR::AppendDoubleString(out, value, true);
+    }
+}
+
+// An immutable text, so that a cell's cache keeps this very object instead of copying it.
+Ref<String> GeneralNumberText(double value) {
+    std::u16string text;
+    AppendGeneralNumber(text, value);
+    return String::create(std::move(text));
+}
+
+// A number in a number, currency or percentage form; false (nothing written) when it is not finite.
+bool AppendNumberText(std::u16string& out, double value, int32_t displayType, int32_t decimals, bool thousands,
+                      bool showMinus, bool brackets, uint32_t currencyCode, int32_t currencyPosition,
+                      bool showPercent) {
+    const bool negative = value < 0;
+    double magnitude = std::fabs(value);
+    if (displayType == CellFormat::DisplayTypePercentage) magnitude *= 100.0;
+    if (!std::isfinite(magnitude)) return false;
+    std::u16string text;
+    AppendFixed(text, magnitude, decimals);
+    if (thousands) RR::AddThousandSeparators(text);
+    if (displayType == CellFormat::DisplayTypeCurrency && currencyCode != 0) {
+        bool before = true;
+        String* symbol = RR::GetCurrencySymbol(currencyCode, &before);
+        if (symbol) {
+            const bool placeBefore = currencyPosition == -1 ? before : currencyPosition == 0;
+            if (placeBefore) {
+                text.insert(0, symbol->view());
+            } else {
+                text += symbol->view();
+            }
+        }
+    } else if (displayType == CellFormat::DisplayTypePercentage && showPercent) {
+        text.push_back(u'%');
+    }
+    if (negative && showMinus) text.insert(0, u"-");
+    if (brackets && negative) {
+        text.insert(0, u"(");
+        text.push_back(u')');
+    }
+    out += text;
+    return true;
 }
 
 }  // namespace
@@ -312,15 +367,9 @@ bool CellFormat::MatchFormat(const void* value, int32_t code) {
 // --- display text --------------------------------------------------------------------------------
 
 Ref<MutableString> CellFormat::newGeneralNumberString(double value) {
-    Ref<MutableString> text = MutableString::create();
-    if (!std::isfinite(value)) {
-        text->setString(u"#NUM!");
-    } else if (std::fabs(value) >= kWholeNumbersFrom) {
-        RR::FormatDoubleStringEx_(text, String::literal(u"%.0f"), value, true);
-    } else {
-        RR::FormatDoubleString(text, value);
-    }
-    return text;
+    std::u16string text;
+    AppendGeneralNumber(text, value);
+    return make<MutableString>(std::move(text));
 }
 
 Ref<String> CellFormat::GetNumberValue(int32_t baseType, double value, const String* text, int32_t displayType,
@@ -340,11 +389,11 @@ Ref<String> CellFormat::DoGetNumberAsText(int32_t baseType, double value, const 
                                           int32_t dateFormatType, int32_t timeFormatType, bool date1904) {
     switch (displayType) {
         case DisplayTypeText:
-            if (WorkbookHelper::IsNumericOrDate(baseType)) return newGeneralNumberString(value);
+            if (WorkbookHelper::IsNumericOrDate(baseType)) return GeneralNumberText(value);
             return Ref<String>(const_cast<String*>(text));
         case DisplayTypeGeneral:
             if (text) return Ref<String>(const_cast<String*>(text));
-            return newGeneralNumberString(value);
+            return GeneralNumberText(value);
         case DisplayTypeDate:
         case DisplayTypeTime:
         case DisplayTypeDateTime: {
@@ -361,10 +410,12 @@ Ref<String> CellFormat::DoGetNumberAsText(int32_t baseType, double value, const 
             return result;
         }
         default: {
-            Ref<MutableString> result = MutableString::create();
-            DoGetNumberValue(result, value, displayType, decimals, thousands, showMinus, brackets, currencyCode,
-                             currencyPosition, showPercent);
-            return result;
+            std::u16string result;
+            if (!AppendNumberText(result, value, displayType, decimals, thousands, showMinus, brackets, currencyCode,
+                                  currencyPosition, showPercent)) {
+                return NotANumberText();
+            }
+            return String::create(std::move(result));
         }
     }
 }
@@ -373,36 +424,13 @@ void CellFormat::DoGetNumberValue(MutableString* result, double value, int32_t d
                                   bool thousands, bool showMinus, bool brackets, uint32_t currencyCode,
                                   int32_t currencyPosition, bool showPercent) {
     if (!result) return;
-    const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    if (displayType == DisplayTypePercentage) magnitude *= 100.0;
-    if (!std::isfinite(magnitude)) {
+    std::u16string text;
+    if (!AppendNumberText(text, value, displayType, decimals, thousands, showMinus, brackets, currencyCode,
+                          currencyPosition, showPercent)) {
         result->setString(u"#NUM!");
         return;
     }
-    Ref<MutableString> text = MutableString::create();
-    AppendFixed(text, magnitude, decimals);
-    if (thousands) RR::AddThousandSeparators(text);
-    if (displayType == DisplayTypeCurrency && currencyCode != 0) {
-        bool before = true;
-        String* symbol = RR::GetCurrencySymbol(currencyCode, &before);
-        if (symbol) {
-            const bool placeBefore = currencyPosition == -1 ? before : currencyPosition == 0;
-            if (placeBefore) {
-                text->insertString(symbol->view(), 0);
-            } else {
-                text->appendString(symbol);
-            }
-        }
-    } else if (displayType == DisplayTypePercentage && showPercent) {
-        text->appendCharacter(u'%');
-    }
-    if (negative && showMinus) text->insertString(u"-", 0);
-    if (brackets && negative) {
-        text->insertString(u"(", 0);
-        text->appendCharacter(u')');
-    }
-    result->appendString(text);
+    result->append(text);
 }
 
 Ref<String> CellFormat::GetDateTimeValue(const Date* date, int32_t displayType, int32_t dateFormatType,
