@@ -8,7 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <iterator>
+#include <vector>
 
 #include "engine/formats/xls/PtgMemArea.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
@@ -51,6 +52,13 @@ int32_t ErrorCodeFromFileCode(uint8_t code) {
         case 0x2B: return 8;
         default: return 1;
     }
+}
+
+// A formula's operand stack, made with room for the few entries a formula needs.
+Ref<MutableArray> NewStack() {
+    Ref<MutableArray> stack = MutableArray::create();
+    stack->mutableObjects().reserve(8);
+    return stack;
 }
 
 class Reader {
@@ -131,7 +139,10 @@ public:
           m_baseColumn(baseColumn),
           m_extra(extra),
           m_stack(stack),
-          m_nesting(nesting) {}
+          m_base(stack->count()),
+          m_nesting(nesting) {
+        m_slots.reserve(16);
+    }
 
     // Decodes the tokens up to the end; the stack holds the result.
     void ParseTokens(uint32_t& position, uint32_t end) {
@@ -164,7 +175,7 @@ public:
             case 0x13: ConvertTopOfStackToUnaryOp(CalculatedCell::NodeNegate); break;
             case 0x14: ConvertTopOfStackToPercentage(); break;
             case 0x15: HandlePTGParen(); break;
-            case 0x16: m_stack->addObject(Null::null()); break;
+            case 0x16: Push(Null::null(), EntryMissing); break;
             case 0x17: HandlePTGStr(position); break;
             case 0x19: HandlePTGAttr(position); break;
             case 0x1C: AddErrorValueToStack(ErrorCodeFromFileCode(m_reader.Byte(position))); break;
@@ -223,19 +234,55 @@ private:
 
     // --- the stack ---------------------------------------------------------------------------------
 
-    Ref<Object> Pop() {
-        if (m_stack->empty()) throw Undecodable{};
-        Ref<Object> top = m_stack->lastObject();
-        m_stack->removeLastObject();
-        return top;
+    // What the decoder knows of each stack entry it pushed: whether it is a value or the missing
+    // argument marker, and how deeply operators and calls nest in it (0 for a leaf). Entries the
+    // caller's stack held before are unknown and looked at the slow way.
+    enum EntryKind : uint8_t { EntryUnknown, EntryValue, EntryMissing };
+    struct Slot {
+        uint32_t depth = 0;
+        EntryKind kind = EntryUnknown;
+    };
+
+    void Push(Ref<Object> entry, EntryKind kind = EntryValue, uint32_t depth = 0) {
+        m_stack->addObject(std::move(entry));
+        m_slots.push_back({depth, kind});
     }
+    Slot SlotAt(uint32_t index) const { return index >= m_base ? m_slots[index - m_base] : Slot{}; }
+    // The stack was cut back to count entries.
+    void CutSlots(uint32_t count) {
+        if (count <= m_base) {
+            m_base = count;
+            m_slots.clear();
+        } else {
+            m_slots.resize(count - m_base);
+        }
+    }
+    void RemoveEntry(uint32_t index) {
+        m_stack->removeObjectAtIndex(index);
+        if (index >= m_base) m_slots.erase(m_slots.begin() + (index - m_base));
+        else --m_base;
+    }
+    static CellBase* AsValue(Object* entry, EntryKind kind) {
+        switch (kind) {
+            case EntryValue: return static_cast<CellBase*>(entry);
+            case EntryMissing: return nullptr;
+            default: return dynamic_cast<CellBase*>(entry);
+        }
+    }
+
     // An operand of an operator: a missing argument is no operand, and the text of a name that
     // is not a reference has no value.
-    Ref<CellBase> PopOperand() {
-        Ref<Object> entry = Pop();
-        auto* operand = dynamic_cast<CellBase*>(entry.get());
+    Ref<CellBase> PopOperand(uint32_t* depth) {
+        if (m_stack->empty()) throw Undecodable{};
+        const uint32_t index = m_stack->count() - 1;
+        const Slot slot = SlotAt(index);
+        CellBase* operand = AsValue(m_stack->objectAtIndex(index), slot.kind);
         if (operand == nullptr || IsName(operand)) throw Undecodable{};
-        return Ref<CellBase>(operand);
+        Ref<CellBase> result(operand);
+        m_stack->removeLastObject();
+        CutSlots(index);
+        *depth = slot.depth;
+        return result;
     }
     void ForgetName(const Object* entry) {
         for (auto it = m_names.begin(); it != m_names.end(); ++it) {
@@ -246,21 +293,15 @@ private:
         }
     }
 
-    // Nesting of the nodes made so far: a formula nested deeper than any program writes is a
-    // hostile one, which would only exhaust the stack of whoever walks the tree later.
-    uint32_t NodeDepth(std::initializer_list<const Object*> operands) const {
-        uint32_t depth = 1;
-        for (const Object* operand : operands) {
-            auto found = m_depths.find(operand);
-            if (found != m_depths.end()) depth = std::max(depth, found->second + 1);
-        }
+    // Nesting of a node over operands of the given depths: a formula nested deeper than any
+    // program writes is a hostile one, which would only exhaust the stack of whoever walks the
+    // tree later.
+    static uint32_t NodeDepth(uint32_t deepestOperand) {
+        const uint32_t depth = deepestOperand + 1;
         if (depth > kMaxFormulaDepth) throw Undecodable{};
         return depth;
     }
-    void PushNode(const Ref<Cell>& node, uint32_t depth) {
-        m_depths[node.get()] = depth;
-        m_stack->addObject(node);
-    }
+    void PushNode(Ref<Cell> node, uint32_t depth) { Push(std::move(node), EntryValue, depth); }
 
     Ref<Cell> NewCell() { return Cell::cell(m_worksheet); }
     Ref<Cell> NewNumber(double value, int32_t displayType = 0) {
@@ -274,55 +315,60 @@ private:
         cell->SetValueText_(std::move(text));
         return cell;
     }
-    void PushNumber(double value) { m_stack->addObject(NewNumber(value)); }
+    void PushNumber(double value) { Push(NewNumber(value)); }
 
     void AddErrorValueToStack(int32_t code) {
         Ref<Cell> cell = NewCell();
         cell->SetNumericValue(code, CellBase::CellTypeError, 0);
-        m_stack->addObject(cell);
+        Push(std::move(cell));
     }
 
     // --- operators ---------------------------------------------------------------------------------
 
     void HandlePTGBinaryOperator(int32_t kind) {
-        Ref<CellBase> right = PopOperand();
-        Ref<CellBase> left = PopOperand();
-        const uint32_t depth = NodeDepth({left.get(), right.get()});
+        uint32_t rightDepth = 0;
+        uint32_t leftDepth = 0;
+        Ref<CellBase> right = PopOperand(&rightDepth);
+        Ref<CellBase> left = PopOperand(&leftDepth);
+        const uint32_t depth = NodeDepth(std::max(leftDepth, rightDepth));
         Ref<Cell> node = NewCell();
         node->SetEquationValue(std::move(left), kind, std::move(right));
-        PushNode(node, depth);
+        PushNode(std::move(node), depth);
     }
 
     void ConvertTopOfStackToUnaryOp(int32_t kind) {
-        Ref<CellBase> operand = PopOperand();
-        const uint32_t depth = NodeDepth({operand.get()});
+        uint32_t operandDepth = 0;
+        Ref<CellBase> operand = PopOperand(&operandDepth);
+        const uint32_t depth = NodeDepth(operandDepth);
         Ref<Cell> node = NewCell();
         node->SetUnaryEquationValue(kind, std::move(operand));
-        PushNode(node, depth);
+        PushNode(std::move(node), depth);
     }
 
     // The model has no percent operator: a number folds into its hundredth (shown as a percentage,
     // so that it is written back with the sign); anything else becomes x/100, which keeps
     // following x.
     void ConvertTopOfStackToPercentage() {
-        Ref<CellBase> operand = PopOperand();
+        uint32_t operandDepth = 0;
+        Ref<CellBase> operand = PopOperand(&operandDepth);
         if (auto* cell = dynamic_cast<Cell*>(operand.get())) {
             const int32_t type = cell->GetCellType();
             if (type == CellBase::CellTypeNumber || type == CellBase::CellTypeLogical) {
-                m_stack->addObject(NewNumber(cell->GetNumber_() / 100.0, CellFormat::DisplayTypePercentage));
+                Push(NewNumber(cell->GetNumber_() / 100.0, CellFormat::DisplayTypePercentage));
                 return;
             }
             if (type == CellBase::CellTypeFormula && !cell->GetBracketed()) cell->SetBracketed(true);
         }
-        const uint32_t depth = NodeDepth({operand.get()});
+        const uint32_t depth = NodeDepth(operandDepth);
         Ref<Cell> node = NewCell();
         node->SetEquationValue(std::move(operand), CalculatedCell::NodeDivide, NewNumber(100));
-        PushNode(node, depth);
+        PushNode(std::move(node), depth);
     }
 
     void HandlePTGParen() {
         if (m_stack->empty()) throw Undecodable{};
-        auto* top = dynamic_cast<CellBase*>(m_stack->lastObject());
+        const uint32_t index = m_stack->count() - 1;
+        CellBase* top = AsValue(m_stack->objectAtIndex(index), SlotAt(index).kind);
         if (top == nullptr) throw Undecodable{};
         top->SetBracketed(true);
     }
@@ -330,15 +376,16 @@ private:
     // Two single references make one range; anything else (a range of ranges, corners on different
     // sheets) has no model form.
     void HandlePTGRangeOperator() {
-        Ref<CellBase> second = PopOperand();
-        Ref<CellBase> first = PopOperand();
+        uint32_t depth = 0;
+        Ref<CellBase> second = PopOperand(&depth);
+        Ref<CellBase> first = PopOperand(&depth);
         auto* a = dynamic_cast<CellReference*>(first.get());
         auto* b = dynamic_cast<CellReference*>(second.get());
         if (a == nullptr || b == nullptr || !a->GetValid() || !b->GetValid()) throw Undecodable{};
         if (a->GetRefWorksheet() != b->GetRefWorksheet()) throw Undecodable{};
-        m_stack->addObject(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(),
-                                                b->GetCol(), b->GetRow(), a->GetColFixed(), a->GetRowFixed(),
-                                                b->GetColFixed(), b->GetRowFixed()));
+        Push(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(), b->GetCol(),
+                                  b->GetRow(), a->GetColFixed(), a->GetRowFixed(), b->GetColFixed(),
+                                  b->GetRowFixed()));
     }
 
     // --- constants ---------------------------------------------------------------------------------
@@ -346,13 +393,13 @@ private:
     void HandlePTGStr(uint32_t& position) {
         const uint8_t count = m_reader.Byte(position);
         const bool withOptions = m_context->GetCurrentWorksheetBiffVersion() >= 0x0600;
-        m_stack->addObject(NewText(m_reader.Characters(position, count, withOptions)));
+        Push(NewText(m_reader.Characters(position, count, withOptions)));
     }
 
     void HandlePTGBool(uint32_t& position) {
         Ref<Cell> cell = NewCell();
         cell->SetNumericValue(m_reader.Byte(position) != 0 ? 1.0 : 0.0, CellBase::CellTypeLogical, 0);
-        m_stack->addObject(cell);
+        Push(std::move(cell));
     }
 
     void HandlePTGArray(uint32_t& position) {
@@ -361,7 +408,7 @@ private:
         if (m_extra == nullptr) throw Undecodable{};
         Ref<CellArray> array = CellArray::cellArray(m_worksheet, MutableArray::create());
         m_extra->addObject(array);
-        m_stack->addObject(array);
+        Push(std::move(array));
     }
 
     void HandlePTGMemArea(uint32_t& position, uint8_t token) {
@@ -412,7 +459,7 @@ private:
         if (function < 0) throw Undecodable{};
         ForgetName(name);
         AddFunctionToStack(function, count - 1);
-        m_stack->removeObjectAtIndex(nameIndex);
+        RemoveEntry(nameIndex);
     }
 
     bool IsName(const Object* entry) const {
@@ -424,18 +471,21 @@ private:
     void AddFunctionToStack(int32_t function, uint32_t count) {
         if (m_stack->count() < count) throw Undecodable{};
         const uint32_t first = m_stack->count() - count;
-        Ref<MutableArray> arguments = MutableArray::create();
-        uint32_t depth = 1;
-        for (uint32_t i = first; i < m_stack->count(); ++i) {
-            Object* argument = m_stack->objectAtIndex(i);
-            if (IsName(argument)) throw Undecodable{};
-            depth = std::max(depth, NodeDepth({argument}));
-            arguments->addObject(Ref<Object>(argument));
+        std::vector<Ref<Object>>& entries = m_stack->mutableObjects();
+        uint32_t deepest = 0;
+        for (uint32_t i = first; i < entries.size(); ++i) {
+            if (IsName(entries[i].get())) throw Undecodable{};
+            deepest = std::max(deepest, SlotAt(i).depth);
         }
-        m_stack->removeObjectsInRange(first, count);
+        const uint32_t depth = NodeDepth(deepest);
+        // The arguments move from the stack into a list of their exact size, which the node keeps.
+        std::vector<Ref<Object>> arguments(std::make_move_iterator(entries.begin() + first),
+                                           std::make_move_iterator(entries.end()));
+        entries.resize(first);
+        CutSlots(first);
         Ref<Cell> node = NewCell();
-        node->SetFunctionValue(function, arguments.get());
-        PushNode(node, depth);
+        node->SetFunctionValue(function, std::move(arguments));
+        PushNode(std::move(node), depth);
     }
 
     // --- names -------------------------------------------------------------------------------------
@@ -444,7 +494,7 @@ private:
         Ref<Cell> cell = NewText(std::move(text));
         m_names.push_back(cell.get());
         ++m_pendingNames;
-        m_stack->addObject(cell);
+        Push(std::move(cell));
     }
 
     void HandlePTGName(uint32_t& position) {
@@ -453,7 +503,7 @@ private:
         if (index == 0 || index > m_context->m_pNames.size()) throw Undecodable{};
         // A defined name that is one reference or range stands for it.
         if (Ref<CellBase> reference = NameReference(index - 1)) {
-            m_stack->addObject(reference);
+            Push(std::move(reference));
             return;
         }
         const Ref<String>& text = m_context->m_pNames[index - 1];
@@ -464,7 +514,7 @@ private:
         if (index >= m_context->m_pNameFormulas.size()) return nullptr;
         const std::vector<uint8_t>& tokens = m_context->m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
-        Ref<MutableArray> stack = MutableArray::create();
+        Ref<MutableArray> stack = NewStack();
         FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0,
                              nullptr, stack.get(), m_nesting + 1);
         try {
@@ -546,12 +596,11 @@ private:
     }
 
     void PushReference(Worksheet* sheet, const Corner& c) {
-        m_stack->addObject(
-            CellReference::cellReference(m_worksheet, sheet, c.column, c.row, c.columnFixed, c.rowFixed));
+        Push(CellReference::cellReference(m_worksheet, sheet, c.column, c.row, c.columnFixed, c.rowFixed));
     }
     void PushRange(Worksheet* sheet, const Corner& a, const Corner& b) {
-        m_stack->addObject(CellRange::cellRange(m_worksheet, sheet, a.column, a.row, b.column, b.row, a.columnFixed,
-                                                a.rowFixed, b.columnFixed, b.rowFixed));
+        Push(CellRange::cellRange(m_worksheet, sheet, a.column, a.row, b.column, b.row, a.columnFixed, a.rowFixed,
+                                  b.columnFixed, b.rowFixed));
     }
 
     // Plain PtgRef / PtgArea hold the cell itself; only the N forms are offsets from the base cell.
@@ -590,13 +639,13 @@ private:
         m_reader.Skip(position, IsBiff5() ? 6 : 8);
         Ref<CellRange> range = CellRange::cellRange(m_worksheet, m_worksheet, 0, 0, 0, 0, false, false, false, false);
         range->SetValid(false);
-        m_stack->addObject(range);
+        Push(std::move(range));
     }
 
     void DoAddInvalidRefToStack(Worksheet* sheet) {
         Ref<CellReference> reference = CellReference::cellReference(m_worksheet, sheet, 0, 0, true, true);
         reference->SetValid(false);
-        m_stack->addObject(reference);
+        Push(std::move(reference));
     }
 
     // The sheet of this workbook an XTI entry names. References into other workbooks and spans of
@@ -652,7 +701,7 @@ private:
         if (!m_hasCellPosition || m_nesting >= kMaxNesting) throw Undecodable{};
         SharedExpression* shared = m_context->FindSharedExpression(masterRow, masterColumn);
         if (shared == nullptr || shared->m_pSharedExpression.empty()) throw Undecodable{};
-        Ref<MutableArray> stack = MutableArray::create();
+        Ref<MutableArray> stack = NewStack();
         FormulaDecoder expression(m_context, m_worksheet, shared->m_pSharedExpression.data(),
                                   static_cast<uint32_t>(shared->m_pSharedExpression.size()), m_cellRow, m_cellColumn,
                                   nullptr, stack.get(), m_nesting + 1);
@@ -661,7 +710,8 @@ private:
             std::min<uint32_t>(shared->m_wSharedExpressionLength, static_cast<uint32_t>(shared->m_pSharedExpression.size()));
         expression.ParseTokens(inner, length);
         if (stack->count() != 1) throw Undecodable{};
-        m_stack->addObject(Ref<Object>(stack->firstObject()));
+        Object* result = stack->firstObject();
+        Push(Ref<Object>(result), EntryUnknown);
     }
 
     XLSInfo* m_context;
@@ -672,11 +722,12 @@ private:
     uint16_t m_baseColumn;
     MutableArray* m_extra;
     MutableArray* m_stack;
+    uint32_t m_base;            // the stack entries below were there before the decoder
+    std::vector<Slot> m_slots;  // one per stack entry from m_base up
     int32_t m_nesting;
     bool m_hasCellPosition = false;
     uint16_t m_cellRow = 0;
     uint16_t m_cellColumn = 0;
-    std::unordered_map<const Object*, uint32_t> m_depths;
     // Texts pushed for PtgName / PtgNameX tokens not yet taken by a call by name.
     std::vector<const Object*> m_names;
     int32_t m_pendingNames = 0;
@@ -699,7 +750,7 @@ void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> ce
 Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
                                       uint32_t position, uint16_t tokenLength, uint16_t row, uint16_t column) {
     Ref<MutableArray> extra = MutableArray::create();
-    Ref<MutableArray> stack = MutableArray::create();
+    Ref<MutableArray> stack = NewStack();
     if (position > length || length - position < tokenLength) return nullptr;
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, body, end, 0, 0, extra.get(), stack.get(), 0);
@@ -744,7 +795,7 @@ Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const 
                                   MutableArray* extra) {
     if (context == nullptr || (bytes == nullptr && tokenLength != 0)) return nullptr;
     if (position > length || length - position < tokenLength) return nullptr;
-    Ref<MutableArray> stack = MutableArray::create();
+    Ref<MutableArray> stack = NewStack();
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, bytes, end, baseRow, baseColumn, extra, stack.get(), 0);
     decoder.SetCell(baseRow, baseColumn);
@@ -844,11 +895,10 @@ void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, M
     StoreCell(worksheet, column, row, cell, keepFormat);
 }
 
-Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,
-                                                      uint16_t column) {
-    if (context == nullptr) return nullptr;
-    SharedExpression* shared = context->FindSharedExpression(row, column);
-    if (shared == nullptr) return nullptr;
+namespace {
+
+Ref<MutableArray> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared,
+                                         uint16_t row, uint16_t column) {
     const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
     const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
     uint32_t position = 0;
@@ -856,6 +906,16 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
                                               length, row, column, nullptr);
     if (!stack || stack->count() != 1) return nullptr;
     return stack;
+}
+
+}  // namespace
+
+Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,
+                                                      uint16_t column) {
+    if (context == nullptr) return nullptr;
+    SharedExpression* shared = context->FindSharedExpression(row, column);
+    if (shared == nullptr) return nullptr;
+    return DecodeSharedExpression(context, worksheet, shared, row, column);
 }
 
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
@@ -867,11 +927,11 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
     const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
 
     if ((options & 0x0008) != 0) {
-        if (Ref<MutableArray> stack = ExpressionStackFromSharedExpression(context, worksheet, row, column)) {
+        SharedExpression* shared = context->FindSharedExpression(row, column);
+        if (Ref<MutableArray> stack =
+                shared ? DecodeSharedExpression(context, worksheet, shared, row, column) : nullptr) {
             SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
-            if (SharedExpression* shared = context->FindSharedExpression(row, column)) {
-                if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
-            }
+            if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
             return FormulaReadResult::Decoded;
         }
     }

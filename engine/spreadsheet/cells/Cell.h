@@ -86,6 +86,7 @@ public:
     void SetEquationValue(Ref<CellBase> left, int32_t kind, Ref<CellBase> right);
     void SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand);
     void SetFunctionValue(int32_t function, const Array* arguments);
+    void SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments);
     void ShiftReferences(ShiftReferencesContext* shift) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;

@@ -1,5 +1,7 @@
 #include "engine/spreadsheet/cells/CellBase.h"
 
+#include <optional>
+
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 
@@ -7,23 +9,33 @@ namespace tsr {
 
 namespace {
 
-// The caller's holder, or a private one when the caller passed none.
+// The caller's holder, or a private one made only when the caller passed none.
 class ErrorHolder {
 public:
-    explicit ErrorHolder(WorksheetError* error) : m_error(error ? error : &m_own) {}
+    explicit ErrorHolder(WorksheetError* error) : m_error(error) {
+        if (!m_error) m_error = &m_own.emplace();
+    }
     WorksheetError* get() const { return m_error; }
     void Replay(int32_t code) const {
         if (code != 0) m_error->SetErrorType(code);
     }
 
 private:
-    WorksheetError m_own;
+    std::optional<WorksheetError> m_own;
     WorksheetError* m_error;
 };
 
 }  // namespace
 
+struct CellBase::RareCache {
+    Ref<Date> date;
+    int32_t dateError = 0;
+    int32_t wideCodes[SlotCount] = {};
+};
+
 CellBase::CellBase(Worksheet* worksheet) : m_pParentWorksheet(worksheet) {}
+
+CellBase::~CellBase() { delete m_pRareCache; }
 
 Worksheet* CellBase::GetParentWorksheet() const { return m_pParentWorksheet.get(); }
 
@@ -34,24 +46,58 @@ bool CellBase::Use1904DateSystem() const {
     return sheet && sheet->Use1904DateSystem();
 }
 
+CellBase::RareCache& CellBase::Rare() {
+    if (!m_pRareCache) m_pRareCache = new RareCache();
+    return *m_pRareCache;
+}
+
+int32_t CellBase::CachedCode(CodeSlot slot) const {
+    if (slot == SlotBaseType) {
+        return m_CachedBaseType == kWideBaseType ? m_pRareCache->wideCodes[slot] : m_CachedBaseType;
+    }
+    const uint16_t nibble = (m_CachedErrors >> (4 * slot)) & 0xF;
+    return nibble == kWideNibble ? m_pRareCache->wideCodes[slot] : nibble;
+}
+
+void CellBase::SetCachedCode(CodeSlot slot, int32_t code) {
+    if (slot == SlotBaseType) {
+        if (code > INT8_MIN && code <= INT8_MAX) {
+            m_CachedBaseType = static_cast<int8_t>(code);
+        } else {
+            Rare().wideCodes[slot] = code;
+            m_CachedBaseType = kWideBaseType;
+        }
+        return;
+    }
+    uint16_t nibble = static_cast<uint16_t>(code);
+    if (code < 0 || code >= kWideNibble) {
+        Rare().wideCodes[slot] = code;
+        nibble = kWideNibble;
+    }
+    const int shift = 4 * slot;
+    m_CachedErrors = static_cast<uint16_t>((m_CachedErrors & ~(0xF << shift)) | (nibble << shift));
+}
+
 int32_t CellBase::GetBaseType(MutableArray* stack, WorksheetError* error) {
-    if (m_eCachedBaseType != BaseTypeUnset) return m_eCachedBaseType;
+    const int32_t cached = CachedCode(SlotBaseType);
+    if (cached != BaseTypeUnset) return cached;
     ErrorHolder holder(error);
-    m_eCachedBaseType = DoGetBaseType(stack, holder.get());
-    return m_eCachedBaseType;
+    const int32_t type = DoGetBaseType(stack, holder.get());
+    SetCachedCode(SlotBaseType, type);
+    return type;
 }
 
 Ref<String> CellBase::newValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
                                uint32_t column, WorksheetError* error) {
     ErrorHolder holder(error);
     if (m_psCachedValue && !forceFormat) {
-        holder.Replay(m_eCachedErrorType);
+        holder.Replay(CachedCode(SlotText));
         return m_psCachedValue;
     }
     Ref<String> result = newDoGetValue(format, forceFormat, stack, row, column, holder.get());
     if (!forceFormat) {
         m_psCachedValue = result ? result->copy() : nullptr;
-        m_eCachedErrorType = holder.get()->GetErrorType();
+        SetCachedCode(SlotText, holder.get()->GetErrorType());
     }
     return result;
 }
@@ -59,55 +105,59 @@ Ref<String> CellBase::newValue(CellFormat* format, bool forceFormat, MutableArra
 double CellBase::GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                                 WorksheetError* error) {
     ErrorHolder holder(error);
-    NumberCache& cache = m_NumberCache[textIsInvalid ? 1 : 0];
-    if (cache.cached) {
-        holder.Replay(cache.error);
-        return cache.value;
+    const int index = textIsInvalid ? 1 : 0;
+    const uint8_t flag = textIsInvalid ? NumberTextInvalidCached : NumberCached;
+    const CodeSlot slot = textIsInvalid ? SlotNumberTextInvalid : SlotNumber;
+    if ((m_CacheFlags & flag) != 0) {
+        holder.Replay(CachedCode(slot));
+        return m_dCachedNumber[index];
     }
-    cache.value = DoGetNumberValue(stack, row, column, textIsInvalid, holder.get());
-    cache.cached = true;
-    cache.error = holder.get()->GetErrorType();
-    return cache.value;
+    const double value = DoGetNumberValue(stack, row, column, textIsInvalid, holder.get());
+    m_dCachedNumber[index] = value;
+    m_CacheFlags |= flag;
+    SetCachedCode(slot, holder.get()->GetErrorType());
+    return value;
 }
 
 Ref<Date> CellBase::GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     ErrorHolder holder(error);
-    if (m_bDateCached) {
-        holder.Replay(m_eCachedDateError);
-        return m_pCachedDate;
+    if ((m_CacheFlags & DateCached) != 0) {
+        holder.Replay(m_pRareCache->dateError);
+        return m_pRareCache->date;
     }
-    m_pCachedDate = DoGetDateValue(stack, row, column, holder.get());
-    m_bDateCached = true;
-    m_eCachedDateError = holder.get()->GetErrorType();
-    return m_pCachedDate;
+    Ref<Date> date = DoGetDateValue(stack, row, column, holder.get());
+    RareCache& rare = Rare();
+    rare.date = date;
+    rare.dateError = holder.get()->GetErrorType();
+    m_CacheFlags |= DateCached;
+    return date;
 }
 
 bool CellBase::GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     ErrorHolder holder(error);
-    if (m_bLogicalCached) {
-        holder.Replay(m_eCachedLogicalError);
-        return m_bCachedLogical;
+    if ((m_CacheFlags & LogicalCached) != 0) {
+        holder.Replay(CachedCode(SlotLogical));
+        return (m_CacheFlags & CachedLogical) != 0;
     }
-    m_bCachedLogical = DoGetLogicalValue(stack, row, column, holder.get());
-    m_bLogicalCached = true;
-    m_eCachedLogicalError = holder.get()->GetErrorType();
-    return m_bCachedLogical;
+    const bool value = DoGetLogicalValue(stack, row, column, holder.get());
+    m_CacheFlags = static_cast<uint8_t>((m_CacheFlags & ~CachedLogical) | LogicalCached | (value ? CachedLogical : 0));
+    SetCachedCode(SlotLogical, holder.get()->GetErrorType());
+    return value;
 }
 
 Ref<String> CellBase::GetEditString(bool /*topLevel*/) { return nullptr; }
 
 void CellBase::ClearCache() {
     m_psCachedValue = nullptr;
-    m_eCachedErrorType = 0;
-    m_NumberCache[0] = NumberCache();
-    m_NumberCache[1] = NumberCache();
-    m_bDateCached = false;
-    m_pCachedDate = nullptr;
-    m_eCachedDateError = 0;
-    m_bLogicalCached = false;
-    m_bCachedLogical = false;
-    m_eCachedLogicalError = 0;
-    m_eCachedBaseType = BaseTypeUnset;
+    m_dCachedNumber[0] = 0.0;
+    m_dCachedNumber[1] = 0.0;
+    m_CachedErrors = 0;
+    m_CachedBaseType = static_cast<int8_t>(BaseTypeUnset);
+    m_CacheFlags = 0;
+    if (m_pRareCache) {
+        delete m_pRareCache;
+        m_pRareCache = nullptr;
+    }
 }
 
 int32_t CellBase::DoGetBaseType(MutableArray*, WorksheetError*) { return BaseTypeUnset; }

@@ -42,6 +42,9 @@ public:
     static constexpr int32_t ValueKindArray = 3;
 
     explicit CellBase(Worksheet* worksheet);
+    ~CellBase() override;
+    CellBase(const CellBase&) = delete;
+    CellBase& operator=(const CellBase&) = delete;
 
     virtual Ref<CellBase> copy(Worksheet* worksheet);
     // Not owned: null once the sheet is gone.
@@ -84,24 +87,39 @@ public:
 
 protected:
     WeakRef<Worksheet> m_pParentWorksheet;
-    bool m_bBracketed = false;
 
 private:
-    struct NumberCache {
-        bool cached = false;
-        double value = 0.0;
-        int32_t error = 0;
+    // The caches sit in every cell and every formula operand, of which a workbook holds hundreds
+    // of thousands, so the common answers live here in narrow fields: the error codes that came
+    // with the text, the two numbers and the logical value take four bits each, the base type a
+    // byte. What is rarely asked (dates) or rarely fits (a code past those widths) lives in a
+    // block made on first use. The fields end on a byte boundary short of a word, which the
+    // reference classes fill with their flags.
+    struct RareCache;
+    enum CodeSlot : uint8_t { SlotText, SlotNumber, SlotNumberTextInvalid, SlotLogical, SlotBaseType, SlotCount };
+    enum CacheFlag : uint8_t {
+        NumberCached = 1 << 0,
+        NumberTextInvalidCached = 1 << 1,
+        DateCached = 1 << 2,
+        LogicalCached = 1 << 3,
+        CachedLogical = 1 << 4,
     };
+    static constexpr uint16_t kWideNibble = 0xF;   // an error code kept in the rare block
+    static constexpr int8_t kWideBaseType = INT8_MIN;  // a base type kept in the rare block
+
+    int32_t CachedCode(CodeSlot slot) const;
+    void SetCachedCode(CodeSlot slot, int32_t code);
+    RareCache& Rare();
+
     Ref<String> m_psCachedValue;
-    int32_t m_eCachedErrorType = 0;  // the error that came with the cached text
-    NumberCache m_NumberCache[2];    // [0] text read as its leading number, [1] text is invalid
-    bool m_bDateCached = false;
-    Ref<Date> m_pCachedDate;
-    int32_t m_eCachedDateError = 0;
-    bool m_bLogicalCached = false;
-    bool m_bCachedLogical = false;
-    int32_t m_eCachedLogicalError = 0;
-    int32_t m_eCachedBaseType = BaseTypeUnset;
+    double m_dCachedNumber[2] = {0.0, 0.0};  // [0] text read as its leading number, [1] text is invalid
+    RareCache* m_pRareCache = nullptr;
+    uint16_t m_CachedErrors = 0;  // a nibble per slot before SlotBaseType
+    int8_t m_CachedBaseType = static_cast<int8_t>(BaseTypeUnset);
+    uint8_t m_CacheFlags = 0;
+
+protected:
+    bool m_bBracketed = false;
 };
 
 }  // namespace tsr

@@ -10,11 +10,11 @@ CellRefBase::CellRefBase(Worksheet* worksheet, Worksheet* refWorksheet, int32_t 
                          bool rowFixed)
     : CellBase(worksheet),
       m_Valid(IsRowOnSheet(row) && IsColumnOnSheet(column)),
+      m_bRowFixed(rowFixed),
+      m_bColFixed(columnFixed),
       m_pRefWorksheet(refWorksheet),
       m_iRow(row),
-      m_iCol(column),
-      m_bRowFixed(rowFixed),
-      m_bColFixed(columnFixed) {}
+      m_iCol(column) {}
 
 void CellRefBase::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
     Worksheet* referred = m_pRefWorksheet.get();

@@ -57,6 +57,12 @@ void Cell::SetFunctionValue(int32_t function, const Array* arguments) {
     m_pCalculatedCell = std::move(node);
 }
 
+void Cell::SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments) {
+    Ref<CalculatedCell> node = NewNode(this);
+    node->SetFunctionValue(function, std::move(arguments));
+    m_pCalculatedCell = std::move(node);
+}
+
 void Cell::ShiftReferences(ShiftReferencesContext* shift) {
     if (m_eCellType == CellTypeFormula && m_pCalculatedCell) {
         m_pCalculatedCell->ShiftReferences(shift);

@@ -28,11 +28,9 @@ void AppendEditString(std::u16string& text, CellBase* value) {
 
 // --- construction and release ------------------------------------------------------------------------
 
-CalculatedCell::CalculatedCell(Worksheet* worksheet)
-    : m_pParentWorksheet(worksheet), m_pArgs_(MutableArray::create()) {}
+CalculatedCell::CalculatedCell(Worksheet* worksheet) : m_pParentWorksheet(worksheet) {}
 
-CalculatedCell::CalculatedCell(Worksheet* worksheet, CalculatedCell* source)
-    : m_pParentWorksheet(worksheet), m_pArgs_(MutableArray::create()) {
+CalculatedCell::CalculatedCell(Worksheet* worksheet, CalculatedCell* source) : m_pParentWorksheet(worksheet) {
     if (source) CopyFrom(source, worksheet);
 }
 
@@ -42,7 +40,7 @@ void CalculatedCell::CopyFrom(CalculatedCell* source, Worksheet* worksheet) {
     m_eFunction = source->m_eFunction;
     if (source->m_pLHS) m_pLHS = source->m_pLHS->copy(worksheet);
     if (source->m_pRHS) m_pRHS = source->m_pRHS->copy(worksheet);
-    CloneCellBaseArray(m_pArgs_, source->m_pArgs_, worksheet);
+    if (source->m_pArgs_) CloneCellBaseArray(GetArgs_(), source->m_pArgs_, worksheet);
 }
 
 CalculatedCell::~CalculatedCell() {
@@ -99,8 +97,13 @@ Worksheet* CalculatedCell::GetParentWorksheet() const { return m_pParentWorkshee
 Worksheet* CalculatedCell::GetRefWorksheet_() const { return m_pRefWorksheet_.get(); }
 void CalculatedCell::SetRefWorksheet_(Worksheet* worksheet) { m_pRefWorksheet_ = worksheet; }
 
+MutableArray* CalculatedCell::GetArgs_() const {
+    if (!m_pArgs_) m_pArgs_ = MutableArray::create();
+    return m_pArgs_.get();
+}
+
 CellBase* CalculatedCell::GetArgument(uint32_t index) const {
-    if (index >= m_pArgs_->count()) return nullptr;
+    if (index >= GetArgumentCount()) return nullptr;
     return AsValue(m_pArgs_->objectAtIndex(index));
 }
 
@@ -162,11 +165,28 @@ void CalculatedCell::SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand) 
 void CalculatedCell::SetFunctionValue(int32_t function, const Array* arguments) {
     m_eType = NodeFunction;
     m_eFunction = function;
+    MutableArray* list = GetArgs_();
     if (!arguments) return;
+    list->mutableObjects().reserve(list->count() + arguments->count());
     for (const Ref<Object>& entry : arguments->objects()) {
-        if (AsValue(entry.get())) m_pArgs_->addObject(entry);
-        else m_pArgs_->addObject(Null::null());
+        if (AsValue(entry.get())) list->addObject(entry);
+        else list->addObject(Null::null());
     }
+}
+
+void CalculatedCell::SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments) {
+    Object* missing = Null::null();
+    for (Ref<Object>& entry : arguments) {
+        if (entry.get() != missing && !AsValue(entry.get())) entry = missing;
+    }
+    if (m_pArgs_ && !m_pArgs_->empty()) {
+        SetFunctionValue(function, Array::create(std::move(arguments)).get());
+        return;
+    }
+    m_eType = NodeFunction;
+    m_eFunction = function;
+    if (m_pArgs_) m_pArgs_->mutableObjects() = std::move(arguments);
+    else m_pArgs_ = MutableArray::create(std::move(arguments));
 }
 
 // --- texts -------------------------------------------------------------------------------------------
@@ -223,7 +243,7 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
             text.append(GetFunctionString(m_eFunction)->view());
             text.push_back(u'(');
             const char16_t separator = RirizoReruzu::GetListSeparator();
-            const uint32_t count = m_pArgs_->count();
+            const uint32_t count = GetArgumentCount();
             for (uint32_t i = 0; i < count; ++i) {
                 if (i > 0) text.push_back(separator);
                 CellBase* argument = GetArgument(i);
@@ -272,7 +292,7 @@ void CalculatedCell::ShiftReferences(ShiftReferencesContext* shift) {
 }
 
 void CalculatedCell::ShiftFunctionReferences(ShiftReferencesContext* shift) {
-    const uint32_t count = m_pArgs_->count();
+    const uint32_t count = GetArgumentCount();
     for (uint32_t i = 0; i < count; ++i) {
         if (CellBase* argument = GetArgument(i)) argument->ShiftReferences(shift);
     }
@@ -288,7 +308,7 @@ void CalculatedCell::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
             break;
         case NodeArray: break;
         case NodeFunction: {
-            const uint32_t count = m_pArgs_->count();
+            const uint32_t count = GetArgumentCount();
             for (uint32_t i = 0; i < count; ++i) {
                 if (CellBase* argument = GetArgument(i)) argument->InvalidateReferenceToWorksheet(worksheet);
             }
@@ -315,7 +335,7 @@ void CalculatedCell::ClearCache() {
             if (m_pLHS) m_pLHS->ClearCache();
             break;
         case NodeFunction: {
-            const uint32_t count = m_pArgs_->count();
+            const uint32_t count = GetArgumentCount();
             for (uint32_t i = 0; i < count; ++i) {
                 if (CellBase* argument = GetArgument(i)) argument->ClearCache();
             }

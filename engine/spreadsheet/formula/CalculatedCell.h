@@ -7,6 +7,7 @@
 // The node caches nothing: every value request walks its operands again, and the operand values
 // cache their own answers until the workbook clears the caches after an edit.
 #include <cstdint>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
@@ -87,17 +88,20 @@ public:
     // The node takes its own reference to each argument; a null list appends nothing, a null
     // entry (the null marker) stands for an omitted argument.
     void SetFunctionValue(int32_t function, const Array* arguments);
+    // The same, taking over the caller's list as the node's own.
+    void SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments);
 
     // --- accessors ---------------------------------------------------------------------------------
     int32_t GetType() const { return m_eType; }
     int32_t GetFunction() const { return m_eFunction; }
     CellBase* GetLHS() const { return m_pLHS.get(); }
     CellBase* GetRHS() const { return m_pRHS.get(); }
-    // The written arguments; entries are the null marker where an argument was omitted.
-    MutableArray* GetArgs_() const { return m_pArgs_.get(); }
+    // The written arguments; entries are the null marker where an argument was omitted. Only
+    // function nodes have arguments, so the list is made on first use.
+    MutableArray* GetArgs_() const;
     // The argument at index, null for an omitted one or an index past the end.
     CellBase* GetArgument(uint32_t index) const;
-    uint32_t GetArgumentCount() const { return m_pArgs_->count(); }
+    uint32_t GetArgumentCount() const { return m_pArgs_ ? m_pArgs_->count() : 0; }
     Worksheet* GetParentWorksheet() const;
     Worksheet* GetRefWorksheet_() const;
     void SetRefWorksheet_(Worksheet* worksheet);
@@ -204,12 +208,12 @@ private:
 
     // Not owned: the sheet is held weakly so that a node outliving its sheet never dangles.
     WeakRef<Worksheet> m_pParentWorksheet;
-    int32_t m_eType = NodeReference;
     WeakRef<Worksheet> m_pRefWorksheet_;
     Ref<CellBase> m_pLHS;
     Ref<CellBase> m_pRHS;
+    mutable Ref<MutableArray> m_pArgs_;
+    int32_t m_eType = NodeReference;
     int32_t m_eFunction = -1;
-    Ref<MutableArray> m_pArgs_;
 };
 
 }  // namespace tsr

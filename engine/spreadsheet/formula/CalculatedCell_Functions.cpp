@@ -190,7 +190,7 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
         return kUnset;
     }
     int32_t displayType = 0;
-    return handler->GetType(m_pArgs_.get(), stack, context, &displayType, error);
+    return handler->GetType(GetArgs_(), stack, context, &displayType, error);
 }
 
 Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row,
@@ -210,7 +210,7 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
         return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
     }
     int32_t displayType = 0;
-    const int32_t type = handler->GetType(m_pArgs_.get(), stack, &context, &displayType, error);
+    const int32_t type = handler->GetType(GetArgs_(), stack, &context, &displayType, error);
     if (Failed(error)) return error->GetErrorValue();
     if (format && format->GetDisplayType() != 0) displayType = format->GetDisplayType();
     switch (type) {
@@ -314,7 +314,7 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
     }
     // Functions whose result is a number or a date answer a logical request by that number.
     CellContext context(nullptr, row, column);
-    const int32_t type = handler->GetType(m_pArgs_.get(), stack, &context, nullptr, error);
+    const int32_t type = handler->GetType(GetArgs_(), stack, &context, nullptr, error);
     if (Failed(error)) return false;
     switch (type) {
     case kNumber:
@@ -336,7 +336,7 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
 // --- handler calls -------------------------------------------------------------------------------
 
 bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError* error) {
-    for (const Ref<Object>& entry : m_pArgs_->objects()) {
+    for (const Ref<Object>& entry : GetArgs_()->objects()) {
         CellBase* argument = FunctionHandler::Argument(entry.get());
         if (!argument) {
             destination->addObject(Null::null());
@@ -407,7 +407,7 @@ double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t r
     Ref<Array> values = CallValues(this, handler, error);
     if (!values) return 0.0;
     double result = 0.0;
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {
@@ -427,7 +427,7 @@ Ref<String> CalculatedCell::IterateStringFunctionArgs(CellFormat* format, Mutabl
     Ref<Array> values = CallValues(this, handler, error);
     if (!values) return error->GetErrorValue();
     Ref<MutableString> result = MutableString::create();
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {
@@ -446,7 +446,7 @@ Ref<Date> CalculatedCell::IterateDateFunctionArgs(MutableArray* stack, uint32_t 
     Ref<Array> values = CallValues(this, handler, error);
     if (!values) return nullptr;
     Ref<ObjectRef> holder = make<ObjectRef>();
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {
@@ -465,7 +465,7 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
     Ref<Array> values = CallValues(this, handler, error);
     if (!values) return false;
     bool result = false;
-    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(m_pArgs_.get(), static_cast<int32_t>(values->count()));
+    Ref<ArgumentIterator> iterator = handler->newArgumentIterator(GetArgs_(), static_cast<int32_t>(values->count()));
     Iterate(
         values.get(),
         [&](CellBase* value, int32_t index, int32_t count) {

@@ -35,7 +35,7 @@ bool CalculatedCell::WriteToStream_(BaseBinaryOutputStream* stream) {
         case NodeNegate:
         case NodeUnaryPlus: return WorkbookHelper::WriteCellBaseToStream(m_pRHS, stream);
         case NodeFunction: {
-            const uint32_t count = m_pArgs_->count();
+            const uint32_t count = GetArgumentCount();
             if (!RR::WriteInt(stream, m_eFunction) || !RR::WriteUInt(stream, count)) return false;
             for (uint32_t i = 0; i < count; ++i) {
                 if (!WorkbookHelper::WriteCellBaseToStream(GetArgument(i), stream)) return false;
@@ -70,8 +70,8 @@ bool CalculatedCell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContex
             for (int32_t i = 0; i < count; ++i) {
                 Ref<CellBase> argument;
                 if (!WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &argument)) return false;
-                if (argument) m_pArgs_->addObject(argument);
-                else m_pArgs_->addObject(Null::null());
+                if (argument) GetArgs_()->addObject(argument);
+                else GetArgs_()->addObject(Null::null());
             }
             PostProcessReadFunctionFromStream(context);
             return true;
@@ -94,8 +94,8 @@ void CalculatedCell::PostProcessReadEquationFromStream(WBReadContext* context) {
     if (m_eType != NodeOldRemainder || VersionOf(context) > 1) return;
     m_eType = NodeFunction;
     m_eFunction = kFunctionMOD;
-    m_pArgs_->addObject(m_pLHS ? Ref<Object>(m_pLHS) : Ref<Object>(Null::null()));
-    m_pArgs_->addObject(m_pRHS ? Ref<Object>(m_pRHS) : Ref<Object>(Null::null()));
+    GetArgs_()->addObject(m_pLHS ? Ref<Object>(m_pLHS) : Ref<Object>(Null::null()));
+    GetArgs_()->addObject(m_pRHS ? Ref<Object>(m_pRHS) : Ref<Object>(Null::null()));
     m_pLHS = nullptr;
     m_pRHS = nullptr;
 }

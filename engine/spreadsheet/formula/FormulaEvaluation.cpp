@@ -157,7 +157,7 @@ void DropOwnAnswers(Cell* cell) {
     };
     drop(node->GetLHS());
     drop(node->GetRHS());
-    for (const Ref<Object>& argument : node->GetArgs_()->objects()) drop(dynamic_cast<CellBase*>(argument.get()));
+    for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) drop(node->GetArgument(i));
 }
 
 void DropTaintedAnswers() {
