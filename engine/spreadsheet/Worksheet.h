@@ -149,6 +149,9 @@ public:
     bool DoGetRowsFormat_(uint32_t firstRow, uint32_t count, int32_t property, void* buffer);
     bool DoGetColsFormat_(uint32_t firstColumn, uint32_t count, int32_t property, void* buffer);
     void DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row, int32_t property, const void* buffer);
+    // Gives the cell (made if need be) a shared format; false, changing nothing, when the position
+    // is off the sheet or the cell has a format already.
+    bool DoShareCellFormat_(uint32_t column, uint32_t row, CellFormat* format);
     void DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
                            int32_t property, const void* buffer, bool recordUndo);
     void DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t count, int32_t property, const void* buffer,

@@ -180,6 +180,20 @@ void Worksheet::DoSetCellFormat_(int32_t cellType, uint32_t column, uint32_t row
     cell->GetOrCreateFormat()->SetFormatValue(buffer, property);
 }
 
+bool Worksheet::DoShareCellFormat_(uint32_t column, uint32_t row, CellFormat* format) {
+    if (!format || !IsInsideSheet(column, row)) return false;
+    if (Ref<Cell> existing = GetCell(column, row)) {
+        if (existing->HasFormat_()) return false;
+        existing->SetFormat(format);
+        return true;
+    }
+    Ref<Cell> cell = GetOrCreateCell(column, row);
+    if (!cell) return false;
+    m_uiRows = kNotKnown;
+    cell->SetFormat(format);
+    return true;
+}
+
 void Worksheet::DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t row1, uint32_t column2,
                                   uint32_t row2, int32_t property, const void* buffer, bool recordUndo) {
     const Bounds b = ClipToSheet(column1, row1, column2, row2);

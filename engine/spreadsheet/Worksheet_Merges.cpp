@@ -79,7 +79,7 @@ void Worksheet::DoUnMergeCell(uint32_t column, uint32_t row) {
 // to write zeros would make it stop showing its row's or column's formatting.
 void Worksheet::HighLevelUnMergeCell(uint32_t column, uint32_t row) {
     Ref<Cell> cell = GetCell(column, row);
-    if (CellFormat* format = cell ? cell->GetFormat() : nullptr) {
+    if (CellFormat* format = cell ? cell->GetFormatForEdit() : nullptr) {
         format->SetMergeCols(0);
         format->SetMergeRows(0);
     }

@@ -1,7 +1,9 @@
 // Collecting a sheet's formats into the workbook's style list before a save: formats that look
 // the same share one style, and each format's cookie points at its style so that a writer finds
 // a cell's style without searching.
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
@@ -56,12 +58,28 @@ void Worksheet::SetupWorksheetStyles(WorkbookStyles* styles) {
     if (!styles) return;
     ResetFormatCookies();
     uint32_t counter = 1;
+    // A style is chosen for a format and a base type, and a format has one cookie: cells sharing a
+    // format but holding values of another base type than the cell that set the cookie take one
+    // shared copy per base type, with a cookie of its own.
+    std::map<std::pair<CellFormat*, int32_t>, Ref<CellFormat>> byBaseType;
     ForEachCell(this, [&](Cell* cell) {
         CellFormat* format = cell->GetFormat();
         if (!format) return;
         Ref<MutableArray> stack = MutableArray::create();
         WorksheetError error;
-        SetupFormatStyle(styles, cell->GetBaseType(stack, &error), format, &counter);
+        const int32_t baseType = cell->GetBaseType(stack, &error);
+        if (format->IsShared_() && format->GetCookie() &&
+            static_cast<WorkbookStyle*>(format->GetCookie())->m_eType != baseType) {
+            Ref<CellFormat>& copy = byBaseType[{format, baseType}];
+            if (!copy) {
+                copy = format->CopyForEdit_();
+                copy->SetCookie(nullptr);
+                copy->SetShared_();
+            }
+            cell->SetFormat(copy);
+            format = copy.get();
+        }
+        SetupFormatStyle(styles, baseType, format, &counter);
     });
     ForEachDefault(m_pRowDefaults_, [&](CellFormat* format) { SetupFormatStyle(styles, 0, format, &counter); });
     ForEachDefault(m_pColDefaults_, [&](CellFormat* format) { SetupFormatStyle(styles, 0, format, &counter); });

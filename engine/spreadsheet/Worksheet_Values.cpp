@@ -66,7 +66,9 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
     Ref<CellFormat> parseFormat;
     int32_t effective = displayType;
     if (Ref<Cell> existing = GetCell(column, row)) {
-        parseFormat = Ref<CellFormat>(existing->GetFormat());
+        // The new cell starts out with this very object and may change it (a typed "%"): the
+        // existing cell's own, never one it shares.
+        parseFormat = Ref<CellFormat>(existing->GetFormatForEdit());
         if (parseFormat) effective = parseFormat->GetDisplayType();
     } else {
         if (displayType == CellFormat::DisplayTypeText) return storeDirectly(CellBase::CellTypeText, displayType);

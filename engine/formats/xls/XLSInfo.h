@@ -175,6 +175,8 @@ public:
     // The token arrays of the NAME records, one per entry of m_pNames (empty when a name has none):
     // a defined name that is a plain reference or range decodes to it.
     std::vector<std::vector<uint8_t>> m_pNameFormulas;
+    // What each XF gives a cell, worked out once per sheet (the cell formatter's own cache).
+    Ref<Object> m_pXFCellFormats;
 };
 
 }  // namespace tsr

@@ -64,6 +64,20 @@ bool GetFormatBracketNegatives(const String* part);
 // and leave it pending on the cell. info may be null.
 void SetupCellNumberFormatFromIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row,
                                     uint16_t formatIndex);
+// The same worked out without a cell: each setting the index stands for where it differs from the
+// sheet's default (-1 elsewhere; thousands and red 0 or 1), and the string left pending, if any.
+struct NumberFormatSettings {
+    int32_t display = -1;
+    int32_t dateType = -1;
+    int32_t timeType = -1;
+    int32_t decimals = -1;
+    int32_t thousands = -1;
+    int32_t red = -1;
+};
+Ref<String> GetCellNumberFormatSettings(XLSInfo* info, Worksheet* worksheet, uint16_t formatIndex,
+                                        NumberFormatSettings* settings);
+// GetNumberType of the XF at an index, worked out once per XF for the read.
+int32_t GetXFNumberType(XLSInfo* info, uint16_t xfIndex, int32_t* displayType);
 // The built-in string of a format index (0 to 49), or null where there is none (borrowed).
 String* GetStandardFormat(uint16_t formatIndex);
 // Currency code and symbol position of one cell from a workbook country code.

@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/formats/xls/XFRecord.h"
 #include "engine/formats/xls/XLSInfo.h"
@@ -40,12 +41,16 @@ Ref<String> ReadRecordString(const uint8_t* body, uint32_t length, uint32_t offs
 
 bool IsBiff8(const XLSInfo* info) { return info->GetBiffVersion() >= 0x0600; }
 
+// A formatting record changes what an XF gives a cell.
+void ForgetXFCellFormats(XLSInfo* info);
+
 }  // namespace
 
 // --- the globals records -------------------------------------------------------------------------
 
 bool HandleFontRecord(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
     if (!info || !body || length < 15) return true;
+    ForgetXFCellFormats(info);
     Ref<FontRecord> font = make<FontRecord>();
     font->m_iFontSize = Word(body) / 20;
     const uint16_t options = Word(body + 2);
@@ -63,6 +68,7 @@ bool HandleFontRecord(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t le
 
 bool HandleFormat(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
     if (!info || !body) return true;
+    ForgetXFCellFormats(info);
     const bool biff8 = IsBiff8(info);
     if (length < (biff8 ? 5u : 3u)) return true;
     Ref<FormatRecord> format = make<FormatRecord>();
@@ -78,6 +84,7 @@ bool HandleFormat(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length
 
 bool HandleXF(XLSInfo* info, Workbook*, uint8_t** body, uint32_t length) {
     if (!info || !body) return true;
+    ForgetXFCellFormats(info);
     // XF indexes are 16-bit: records past that many can never be referred to.
     if (info->m_pXFTable.size() > 0xFFFF) return true;
     uint8_t* data = *body;
@@ -89,6 +96,7 @@ bool HandleXF(XLSInfo* info, Workbook*, uint8_t** body, uint32_t length) {
 
 bool HandleXFExt(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
     if (!info || !body || length < 20) return true;
+    ForgetXFCellFormats(info);
     Ref<XFExtRecord> record = make<XFExtRecord>();
     // A property cut short ends the list; the ones before it are kept.
     record->ReadFromData(body, length);
@@ -138,75 +146,333 @@ bool GetXFExtRecordForegroundColor(const XFExtRecord* record, const XLSInfo* inf
 
 // --- cells, rows and columns ---------------------------------------------------------------------
 
-void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row, uint16_t xfIndex) {
-    if (!info || !sheet) return;
-    const XFRecord* xf = info->FindXFRecordByIndex(xfIndex);
-    if (!xf) return;
+namespace {
+
+// One format property as a cell setter writes it: at the cell itself (offset 0, 0) or, for a
+// border, at the neighbour that holds the same line.
+struct PropertyWrite {
+    enum class Kind { Int, UInt, Bool, Text };
+    int8_t dc = 0;
+    int8_t dr = 0;
+    int32_t property = 0;
+    Kind kind = Kind::Int;
+    int32_t i = 0;
+    uint32_t u = 0;
+    bool b = false;
+    Ref<String> text;
+
+    bool own() const { return dc == 0 && dr == 0; }
+    const void* buffer() const {
+        switch (kind) {
+            case Kind::Int: return &i;
+            case Kind::UInt: return &u;
+            case Kind::Bool: return &b;
+            case Kind::Text: return text.get();
+        }
+        return nullptr;
+    }
+};
+
+// What an XF gives a cell on one sheet: the property writes in the order the setters make them,
+// and the number-format string left pending, if any.
+struct XFCellFormat {
+    bool made = false;
+    bool ownWrites = false;
+    std::vector<PropertyWrite> writes;
+    Ref<String> pending;
+    // A fresh format with the cell's own writes and the pending string, for every cell that has
+    // no format yet: they all share it.
+    Ref<CellFormat> shared;
+    // A number cell comes with a format that holds only its display type (the value is stored
+    // before its XF is applied): per such starting format, the shared result.
+    struct Variant {
+        Ref<CellFormat> start;
+        Ref<CellFormat> shared;
+    };
+    std::vector<Variant> variants;
+
+    // The shared format for a cell whose format is `start`, or null where it has no variant.
+    CellFormat* SharedOver(CellFormat* start) {
+        if (!shared || start->IsShared_() || start->GetXLSFormat_()) return nullptr;
+        const int32_t display = start->GetDisplayType();
+        for (const Variant& v : variants) {
+            if (v.start->GetDisplayType() == display) return v.start->HasSameFields_(*start) ? v.shared.get() : nullptr;
+        }
+        Variant v;
+        v.start = make<CellFormat>();
+        v.start->SetDisplayType(display);
+        if (!v.start->HasSameFields_(*start)) return nullptr;
+        v.shared = make<CellFormat>();
+        v.shared->SetDisplayType(display);
+        Build(v.shared.get());
+        variants.push_back(std::move(v));
+        return variants.back().shared.get();
+    }
+    // The cell's own writes and the pending string on top of a format; it becomes shared.
+    void Build(CellFormat* format) const {
+        for (const PropertyWrite& write : writes) {
+            if (write.own()) format->SetFormatValue(write.buffer(), write.property);
+        }
+        if (pending) format->SetXLSFormat_(pending);
+        format->SetShared_();
+    }
+};
+
+class XFWrites {
+public:
+    explicit XFWrites(std::vector<PropertyWrite>& writes) : m_writes(writes) {}
+    void Int(int32_t property, int32_t value, int8_t dc = 0, int8_t dr = 0) {
+        PropertyWrite& w = Add(property, dc, dr, PropertyWrite::Kind::Int);
+        w.i = value;
+    }
+    void UInt(int32_t property, uint32_t value, int8_t dc = 0, int8_t dr = 0) {
+        PropertyWrite& w = Add(property, dc, dr, PropertyWrite::Kind::UInt);
+        w.u = value;
+    }
+    void Bool(int32_t property, bool value) { Add(property, 0, 0, PropertyWrite::Kind::Bool).b = value; }
+    void Text(int32_t property, Ref<String> value) { Add(property, 0, 0, PropertyWrite::Kind::Text).text = std::move(value); }
+    // A border side: the cell's own side, then the facing side of the neighbour across the line.
+    void BorderInt(int32_t own, int32_t facing, int8_t dc, int8_t dr, int32_t value) {
+        Int(own, value);
+        Int(facing, value, dc, dr);
+    }
+    void BorderUInt(int32_t own, int32_t facing, int8_t dc, int8_t dr, uint32_t value) {
+        UInt(own, value);
+        UInt(facing, value, dc, dr);
+    }
+
+private:
+    PropertyWrite& Add(int32_t property, int8_t dc, int8_t dr, PropertyWrite::Kind kind) {
+        PropertyWrite& w = m_writes.emplace_back();
+        w.property = property;
+        w.dc = dc;
+        w.dr = dr;
+        w.kind = kind;
+        return w;
+    }
+    std::vector<PropertyWrite>& m_writes;
+};
+
+using Attr = CellFormat::AttributeCode;
+
+// The writes of the cell setters the XF calls for, each only where it differs from the sheet's
+// default, in the order those setters run.
+void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XFRecord* xf, XFCellFormat* out) {
+    XFWrites w(out->writes);
     const XFExtRecord* ext = xf->m_bHasXFExt ? info->FindXFExtRecord(xfIndex) : nullptr;
     const FontRecord* font = info->FindFontRecordByIndex(xf->m_wFontIndex);
 
     const uint32_t defaultText = sheet->GetDefaultTextColor_();
     const uint32_t defaultBackground = sheet->GetDefaultBackgroundColor_();
-    const bool defaultBold = sheet->GetDefaultBold();
-    const bool defaultItalic = sheet->GetDefaultItalic();
-    const bool defaultUnderline = sheet->GetDefaultUnderline();
-    const bool defaultStrikethrough = sheet->GetDefaultStrikethrough();
-    const bool defaultWrap = sheet->GetDefaultWrap();
 
     if (font) {
-        sheet->DoSetCellFontInfo(column, row, font->m_psFontName_, font->m_iFontSize, font->m_cbFamily,
-                                 font->m_cbCharSet, true);
+        w.Text(Attr::AttrFontName, font->m_psFontName_);
+        w.Int(Attr::AttrFontSize, font->m_iFontSize);
+        w.Int(Attr::AttrFontFamily, font->m_cbFamily);
+        w.Int(Attr::AttrCharset, font->m_cbCharSet);
     }
 
     uint32_t text = defaultText;
     if (!GetXFExtRecordTextColor(ext, info, &text) && font) text = info->GetColor(font->m_wColorIndex);
-    if (text != defaultText) sheet->DoSetCellTextColor(column, row, text, true);
+    if (text != defaultText) w.UInt(Attr::AttrTextColor, text);
 
     if (font) {
-        if (font->m_bBold != defaultBold) sheet->DoSetCellBold(column, row, font->m_bBold, true);
-        if (font->m_bItalic != defaultItalic) sheet->DoSetCellItalic(column, row, font->m_bItalic, true);
-        if (font->m_bStrikethrough != defaultStrikethrough) {
-            sheet->DoSetCellStrikethrough(column, row, font->m_bStrikethrough, true);
+        if (font->m_bBold != sheet->GetDefaultBold()) w.Bool(Attr::AttrBold, font->m_bBold);
+        if (font->m_bItalic != sheet->GetDefaultItalic()) w.Bool(Attr::AttrItalic, font->m_bItalic);
+        if (font->m_bStrikethrough != sheet->GetDefaultStrikethrough()) {
+            w.Bool(Attr::AttrStrikethrough, font->m_bStrikethrough);
         }
-        if (font->m_iUnderlineStyle != (defaultUnderline ? 1 : 0)) {
-            sheet->DoSetCellUnderline(column, row, font->m_iUnderlineStyle != 0, true);
+        if (font->m_iUnderlineStyle != (sheet->GetDefaultUnderline() ? 1 : 0)) {
+            w.Int(Attr::AttrUnderlineStyle, font->m_iUnderlineStyle != 0 ? 1 : 0);
         }
     }
 
     if (xf->m_eFillPattern != 0) {
         uint32_t background = defaultBackground;
         if (!GetXFExtRecordForegroundColor(ext, info, &background)) background = info->GetColor(xf->m_wForgroundColor);
-        if (background != defaultBackground) sheet->DoSetCellBackgroundColor(column, row, background, true);
+        if (background != defaultBackground) w.UInt(Attr::AttrBackgroundColor, background);
     }
 
-    if (xf->m_bWrap != defaultWrap) sheet->DoSetCellWrap(column, row, xf->m_bWrap, true);
+    if (xf->m_bWrap != sheet->GetDefaultWrap()) w.Bool(Attr::AttrWrap, xf->m_bWrap);
     const int32_t vAlign = XLSInfo::GetVAlign(xf->m_wVAlignment);
-    if (vAlign != sheet->GetDefaultVAlign()) sheet->DoSetCellVAlign(column, row, vAlign, true);
+    if (vAlign != sheet->GetDefaultVAlign()) w.Int(Attr::AttrVAlign, vAlign);
     const int32_t hAlign = XLSInfo::GetHAlign(xf->m_wHAlignment);
-    if (hAlign != sheet->GetDefaultHAlign()) sheet->DoSetCellHAlign(column, row, hAlign, true);
+    if (hAlign != sheet->GetDefaultHAlign()) w.Int(Attr::AttrHAlign, hAlign);
 
     const int32_t left = XLSInfo::GetBorderStyle(xf->m_eLeftBorderStyle);
     const int32_t right = XLSInfo::GetBorderStyle(xf->m_eRightBorderStyle);
     const int32_t top = XLSInfo::GetBorderStyle(xf->m_eTopBorderStyle);
     const int32_t bottom = XLSInfo::GetBorderStyle(xf->m_eBottomBorderStyle);
-    if (left != sheet->GetDefaultLeftBorderStyle()) sheet->DoSetCellLeftBorderStyle(column, row, left, true);
-    if (right != sheet->GetDefaultRightBorderStyle()) sheet->DoSetCellRightBorderStyle(column, row, right, true);
-    if (top != sheet->GetDefaultTopBorderStyle()) sheet->DoSetCellTopBorderStyle(column, row, top, true);
-    if (bottom != sheet->GetDefaultBottomBorderStyle()) sheet->DoSetCellBottomBorderStyle(column, row, bottom, true);
+    if (left != sheet->GetDefaultLeftBorderStyle()) {
+        w.BorderInt(Attr::AttrLeftBorderStyle, Attr::AttrRightBorderStyle, -1, 0, left);
+    }
+    if (right != sheet->GetDefaultRightBorderStyle()) {
+        w.BorderInt(Attr::AttrRightBorderStyle, Attr::AttrLeftBorderStyle, 1, 0, right);
+    }
+    if (top != sheet->GetDefaultTopBorderStyle()) {
+        w.BorderInt(Attr::AttrTopBorderStyle, Attr::AttrBottomBorderStyle, 0, -1, top);
+    }
+    if (bottom != sheet->GetDefaultBottomBorderStyle()) {
+        w.BorderInt(Attr::AttrBottomBorderStyle, Attr::AttrTopBorderStyle, 0, 1, bottom);
+    }
     const uint32_t leftColor = info->GetColor(xf->m_wLeftBorderColor);
     const uint32_t rightColor = info->GetColor(xf->m_wRightBorderColor);
     const uint32_t topColor = info->GetColor(xf->m_wTopBorderColor);
     const uint32_t bottomColor = info->GetColor(xf->m_wBottomBorderColor);
-    if (leftColor != sheet->GetDefaultLeftBorderColor_()) sheet->DoSetCellLeftBorderColor(column, row, leftColor, true);
-    if (rightColor != sheet->GetDefaultRightBorderColor_()) {
-        sheet->DoSetCellRightBorderColor(column, row, rightColor, true);
+    if (leftColor != sheet->GetDefaultLeftBorderColor_()) {
+        w.BorderUInt(Attr::AttrLeftBorderColor, Attr::AttrRightBorderColor, -1, 0, leftColor);
     }
-    if (topColor != sheet->GetDefaultTopBorderColor_()) sheet->DoSetCellTopBorderColor(column, row, topColor, true);
+    if (rightColor != sheet->GetDefaultRightBorderColor_()) {
+        w.BorderUInt(Attr::AttrRightBorderColor, Attr::AttrLeftBorderColor, 1, 0, rightColor);
+    }
+    if (topColor != sheet->GetDefaultTopBorderColor_()) {
+        w.BorderUInt(Attr::AttrTopBorderColor, Attr::AttrBottomBorderColor, 0, -1, topColor);
+    }
     if (bottomColor != sheet->GetDefaultBottomBorderColor_()) {
-        sheet->DoSetCellBottomBorderColor(column, row, bottomColor, true);
+        w.BorderUInt(Attr::AttrBottomBorderColor, Attr::AttrTopBorderColor, 0, 1, bottomColor);
     }
 
-    SetupCellNumberFormatFromIndex(info, sheet, column, row, xf->m_wFormatIndex);
+    NumberFormatSettings number;
+    out->pending = GetCellNumberFormatSettings(info, sheet, xf->m_wFormatIndex, &number);
+    if (number.display >= 0) w.Int(Attr::AttrDisplayType, number.display);
+    if (number.dateType >= 0) w.Int(Attr::AttrDateFormatType, number.dateType);
+    if (number.timeType >= 0) w.Int(Attr::AttrTimeFormatType, number.timeType);
+    if (number.decimals >= 0) w.Int(Attr::AttrDecimalPlaces, number.decimals);
+    if (number.thousands >= 0) w.Bool(Attr::AttrThousandSeparator, number.thousands != 0);
+    if (number.red >= 0) w.Bool(Attr::AttrRedNegatives, number.red != 0);
+
+    for (const PropertyWrite& write : out->writes) {
+        if (write.own()) out->ownWrites = true;
+    }
+    if (!out->ownWrites && !out->pending) return;
+    out->shared = make<CellFormat>();
+    out->Build(out->shared.get());
+}
+
+// The per-read cache of the cell formatter, kept by the read context. Cell formats are worked out
+// against one sheet's defaults, which its cell records never change; a new sheet, or a formatting
+// record arriving after the cache was filled, starts it again.
+class XFCellFormats : public Object {
+public:
+    static XFCellFormats* Of(XLSInfo* info) {
+        auto* cache = static_cast<XFCellFormats*>(info->m_pXFCellFormats.get());
+        if (!cache || !cache->Matches(info)) {
+            info->m_pXFCellFormats = make<XFCellFormats>(info);
+            cache = static_cast<XFCellFormats*>(info->m_pXFCellFormats.get());
+        }
+        return cache;
+    }
+
+    explicit XFCellFormats(const XLSInfo* info)
+        : m_xfCount(info->m_pXFTable.size()),
+          m_extCount(info->m_pXFExtTable.size()),
+          m_fontCount(info->m_pFontTable.size()),
+          m_formatCount(info->m_pFormatTable.size()),
+          m_paletteSize(info->m_pColorPalette.size()),
+          m_hasPalette(info->m_bHasColorPalette) {}
+
+    XFCellFormat* CellFormatOf(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XFRecord* xf) {
+        if (m_sheet.get() != sheet) {
+            m_sheet = sheet;
+            m_cells.clear();
+        }
+        if (xfIndex >= m_xfCount) return nullptr;
+        if (m_cells.empty()) m_cells.resize(m_xfCount);
+        XFCellFormat& entry = m_cells[xfIndex];
+        if (!entry.made) {
+            CollectXFWrites(info, sheet, xfIndex, xf, &entry);
+            entry.made = true;
+        }
+        return &entry;
+    }
+
+    // GetNumberType of an XF, worked out once.
+    int32_t NumberTypeOf(XLSInfo* info, uint16_t xfIndex, int32_t* displayType) {
+        if (xfIndex >= m_xfCount) return GetNumberType(info, info->FindXFRecordByIndex(xfIndex), displayType);
+        if (m_numberTypes.empty()) m_numberTypes.assign(m_xfCount, NumberType{});
+        NumberType& entry = m_numberTypes[xfIndex];
+        if (!entry.made) {
+            entry.baseType = GetNumberType(info, info->FindXFRecordByIndex(xfIndex), &entry.displayType);
+            entry.made = true;
+        }
+        if (displayType) *displayType = entry.displayType;
+        return entry.baseType;
+    }
+
+private:
+    bool Matches(const XLSInfo* info) const {
+        return m_xfCount == info->m_pXFTable.size() && m_extCount == info->m_pXFExtTable.size() &&
+               m_fontCount == info->m_pFontTable.size() && m_formatCount == info->m_pFormatTable.size() &&
+               m_paletteSize == info->m_pColorPalette.size() && m_hasPalette == info->m_bHasColorPalette;
+    }
+
+    struct NumberType {
+        bool made = false;
+        int32_t baseType = 0;
+        int32_t displayType = 0;
+    };
+
+    size_t m_xfCount, m_extCount, m_fontCount, m_formatCount, m_paletteSize;
+    bool m_hasPalette;
+    WeakRef<Worksheet> m_sheet;
+    std::vector<XFCellFormat> m_cells;
+    std::vector<NumberType> m_numberTypes;
+};
+
+void ForgetXFCellFormats(XLSInfo* info) {
+    if (info) info->m_pXFCellFormats = nullptr;
+}
+
+// A neighbour's write is dropped where the neighbour lies off the sheet, as the border setters do.
+bool Target(uint32_t column, uint32_t row, const PropertyWrite& w, uint32_t* c, uint32_t* r) {
+    const int64_t tc = int64_t(column) + w.dc;
+    const int64_t tr = int64_t(row) + w.dr;
+    if (tc < 0 || tr < 0 || tc >= int64_t(Worksheet::kMaxCols) || tr >= int64_t(Worksheet::kMaxRows)) return false;
+    *c = uint32_t(tc);
+    *r = uint32_t(tr);
+    return true;
+}
+
+}  // namespace
+
+int32_t GetXFNumberType(XLSInfo* info, uint16_t xfIndex, int32_t* displayType) {
+    if (!info) return GetNumberType(nullptr, nullptr, displayType);
+    return XFCellFormats::Of(info)->NumberTypeOf(info, xfIndex, displayType);
+}
+
+void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row, uint16_t xfIndex) {
+    if (!info || !sheet) return;
+    const XFRecord* xf = info->FindXFRecordByIndex(xfIndex);
+    if (!xf) return;
+    XFCellFormat* entry = XFCellFormats::Of(info)->CellFormatOf(info, sheet, xfIndex, xf);
+    if (!entry || (entry->writes.empty() && !entry->pending)) return;
+
+    // A cell without a format, or with only the display type its value came with, takes the XF's
+    // shared one; only the neighbours' border lines are written one by one.
+    bool shared = entry->shared && sheet->DoShareCellFormat_(column, row, entry->shared);
+    if (!shared && entry->shared) {
+        Ref<Cell> cell = sheet->GetCell(column, row);
+        if (cell && cell->HasFormat_() && !cell->HasPendingXLSFormat_()) {
+            if (CellFormat* over = entry->SharedOver(cell->GetFormat())) {
+                cell->SetFormat(over);
+                shared = true;
+            }
+        }
+    }
+    if (shared && entry->ownWrites) {
+        sheet->SetDirty();
+        sheet->ClearCache();
+    }
+    for (const PropertyWrite& w : entry->writes) {
+        if (shared && w.own()) continue;
+        uint32_t c = column;
+        uint32_t r = row;
+        if (!w.own() && !Target(column, row, w, &c, &r)) continue;
+        sheet->DoSetRangeFormat_(-1, c, r, c, r, w.property, w.buffer(), true);
+    }
+    if (!shared && entry->pending) {
+        if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row)) cell->SetXLSFormat(entry->pending);
+    }
 }
 
 namespace {

@@ -135,28 +135,21 @@ String* GetStandardFormat(uint16_t formatIndex) {
 
 // --- reading ---------------------------------------------------------------------------------------
 
-void SetupCellNumberFormatFromIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row,
-                                    uint16_t formatIndex) {
-    if (!sheet) return;
+Ref<String> GetCellNumberFormatSettings(XLSInfo* info, Worksheet* sheet, uint16_t formatIndex,
+                                        NumberFormatSettings* settings) {
+    if (!sheet || !settings) return nullptr;
+    *settings = NumberFormatSettings{};
     for (const IndexSettings& s : kIndexSettings) {
         if (s.index != formatIndex) continue;
-        if (s.display != sheet->GetDefaultDisplayType()) sheet->DoSetCellDisplayType(column, row, s.display, true);
-        if (s.dateType >= 0 && s.dateType != sheet->GetDefaultDateFormatType()) {
-            sheet->DoSetCellDateFormatType(column, row, s.dateType, true);
-        }
-        if (s.timeType >= 0 && s.timeType != sheet->GetDefaultTimeFormatType()) {
-            sheet->DoSetCellTimeFormatType(column, row, s.timeType, true);
-        }
-        if (s.decimals >= 0 && s.decimals != sheet->GetDefaultDecimalPlaces()) {
-            sheet->DoSetCellDecimalPlaces(column, row, s.decimals, true);
-        }
+        if (s.display != sheet->GetDefaultDisplayType()) settings->display = s.display;
+        if (s.dateType >= 0 && s.dateType != sheet->GetDefaultDateFormatType()) settings->dateType = s.dateType;
+        if (s.timeType >= 0 && s.timeType != sheet->GetDefaultTimeFormatType()) settings->timeType = s.timeType;
+        if (s.decimals >= 0 && s.decimals != sheet->GetDefaultDecimalPlaces()) settings->decimals = s.decimals;
         if (s.thousands >= 0 && (s.thousands != 0) != sheet->GetDefaultThousandSeparator()) {
-            sheet->DoSetCellThousandSeparator(column, row, s.thousands != 0, true);
+            settings->thousands = s.thousands;
         }
-        if (s.red >= 0 && (s.red != 0) != sheet->GetDefaultRedNegatives()) {
-            sheet->DoSetCellRedNegatives(column, row, s.red != 0, true);
-        }
-        return;
+        if (s.red >= 0 && (s.red != 0) != sheet->GetDefaultRedNegatives()) settings->red = s.red;
+        return nullptr;
     }
     Ref<String> format;
     if (info) {
@@ -164,6 +157,20 @@ void SetupCellNumberFormatFromIndex(XLSInfo* info, Worksheet* sheet, uint32_t co
     }
     // Fractions and minute-second formats have no settings of their own: the string keeps them.
     if (!format && IsWithoutSettings(formatIndex)) format = Ref<String>(GetStandardFormat(formatIndex));
+    return format;
+}
+
+void SetupCellNumberFormatFromIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row,
+                                    uint16_t formatIndex) {
+    if (!sheet) return;
+    NumberFormatSettings s;
+    Ref<String> format = GetCellNumberFormatSettings(info, sheet, formatIndex, &s);
+    if (s.display >= 0) sheet->DoSetCellDisplayType(column, row, s.display, true);
+    if (s.dateType >= 0) sheet->DoSetCellDateFormatType(column, row, s.dateType, true);
+    if (s.timeType >= 0) sheet->DoSetCellTimeFormatType(column, row, s.timeType, true);
+    if (s.decimals >= 0) sheet->DoSetCellDecimalPlaces(column, row, s.decimals, true);
+    if (s.thousands >= 0) sheet->DoSetCellThousandSeparator(column, row, s.thousands != 0, true);
+    if (s.red >= 0) sheet->DoSetCellRedNegatives(column, row, s.red != 0, true);
     if (!format) return;
     if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row)) cell->SetXLSFormat(std::move(format));
 }

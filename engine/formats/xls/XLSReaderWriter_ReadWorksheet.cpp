@@ -60,7 +60,7 @@ void SetNumberCell(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_
                    double value) {
     if (column >= kXLSCols) return;
     int32_t displayType = 0;
-    const int32_t baseType = GetNumberType(info, info->FindXFRecordByIndex(xfIndex), &displayType);
+    const int32_t baseType = GetXFNumberType(info, xfIndex, &displayType);
     worksheet->SetCellNumericValue(column, row, value, baseType, displayType);
     SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
 }

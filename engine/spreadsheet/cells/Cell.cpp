@@ -66,7 +66,10 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
     m_psValue_ = CopyOf(source->m_psValue_);
     m_dValue = source->m_dValue;
     m_bBracketed = source->m_bBracketed;
-    if (copyFormat && source->m_pFormat_) m_pFormat_ = make<CellFormat>(source->m_pFormat_.get());
+    if (copyFormat && source->m_pFormat_) {
+        // A shared format is never edited in place, so the copy can share it too.
+        m_pFormat_ = source->m_pFormat_->IsShared_() ? source->m_pFormat_ : make<CellFormat>(source->m_pFormat_.get());
+    }
     m_psXLSFormat_ = source->m_psXLSFormat_;
     m_psComment = source->m_psComment;
     if (source->m_pCalculatedCell) m_pCalculatedCell = CalculatedCell::clone(worksheet, source->m_pCalculatedCell);
@@ -346,7 +349,11 @@ Ref<String> Cell::GetEditString(bool topLevel) {
 
 CellFormat* Cell::GetFormat() {
     if (m_psXLSFormat_) {
-        if (!m_pFormat_) m_pFormat_ = make<CellFormat>();
+        if (!m_pFormat_) {
+            m_pFormat_ = make<CellFormat>();
+        } else if (m_pFormat_->IsShared_()) {
+            m_pFormat_ = m_pFormat_->CopyForEdit_();
+        }
         m_pFormat_->SetXLSFormat_(std::move(m_psXLSFormat_));
         m_psXLSFormat_ = nullptr;
     }
@@ -355,7 +362,13 @@ CellFormat* Cell::GetFormat() {
 
 CellFormat* Cell::GetOrCreateFormat() {
     if (!m_pFormat_) m_pFormat_ = make<CellFormat>();
-    return GetFormat();
+    return GetFormatForEdit();
+}
+
+CellFormat* Cell::GetFormatForEdit() {
+    GetFormat();
+    if (m_pFormat_ && m_pFormat_->IsShared_()) m_pFormat_ = m_pFormat_->CopyForEdit_();
+    return m_pFormat_.get();
 }
 
 void Cell::SetFormat(CellFormat* format) { m_pFormat_ = format; }
@@ -379,7 +392,7 @@ void Cell::ClearCache() {
 }
 
 void Cell::ResetNonDataFormatting(int32_t mode) {
-    CellFormat* f = GetFormat();
+    CellFormat* f = GetFormatForEdit();
     if (!f) return;
     if (mode != 2) {
         f->SetDecimalPlaces(2);

@@ -36,10 +36,18 @@ public:
     Ref<String> GetEditString(bool topLevel) override;
     static Ref<String> MakeQuotedAndEscaped(const String* text);
 
-    // The format, with a pending number-format string from a file moved into it first.
+    // The format, with a pending number-format string from a file moved into it first. It may be
+    // shared with other cells: read it, never change it (GetOrCreateFormat / GetFormatForEdit).
     CellFormat* GetFormat();
+    // The format for an edit: the cell's own, copied first when it is shared.
     CellFormat* GetOrCreateFormat();
+    // The same, or null when the cell has no format.
+    CellFormat* GetFormatForEdit();
+    // A shared format (CellFormat::IsShared_) is taken as it is; the cell copies it before an edit.
     void SetFormat(CellFormat* format);
+    // Whether the cell has a format or a pending number-format string (nothing is created).
+    bool HasFormat_() const { return m_pFormat_ || m_psXLSFormat_; }
+    bool HasPendingXLSFormat_() const { return m_psXLSFormat_ != nullptr; }
     void SetXLSFormat(Ref<String> format) { m_psXLSFormat_ = std::move(format); }
 
     // The value text (borrowed).

@@ -143,6 +143,34 @@ CellFormat::CellFormat(CellFormat* source) : CellFormat() {
     m_psParsedXLSFormat_ = source->m_psParsedXLSFormat_;
 }
 
+Ref<CellFormat> CellFormat::CopyForEdit_() const {
+    Ref<CellFormat> copy = make<CellFormat>(*this);
+    copy->m_bShared_ = false;
+    return copy;
+}
+
+bool CellFormat::HasSameFields_(const CellFormat& o) const {
+    auto same = [](const String* a, const String* b) { return a == b || (a && b && a->view() == b->view()); };
+    return m_DisplayType == o.m_DisplayType && m_DateFormatType == o.m_DateFormatType &&
+           m_TimeFormatType == o.m_TimeFormatType && m_HAlign == o.m_HAlign && m_VAlign == o.m_VAlign &&
+           m_DecimalPlaces == o.m_DecimalPlaces && m_ThousandSeparator == o.m_ThousandSeparator &&
+           m_ShowNegativeSymbol == o.m_ShowNegativeSymbol && m_BracketNegatives == o.m_BracketNegatives &&
+           m_RedNegatives == o.m_RedNegatives && m_CurrencyCode == o.m_CurrencyCode &&
+           m_CurrencySymbolPosition == o.m_CurrencySymbolPosition &&
+           m_ShowPercentageSymbol == o.m_ShowPercentageSymbol && m_BackgroundColor_ == o.m_BackgroundColor_ &&
+           m_TextColor_ == o.m_TextColor_ && m_TopBorderColor_ == o.m_TopBorderColor_ &&
+           m_BottomBorderColor_ == o.m_BottomBorderColor_ && m_LeftBorderColor_ == o.m_LeftBorderColor_ &&
+           m_RightBorderColor_ == o.m_RightBorderColor_ && m_TopBorderStyle == o.m_TopBorderStyle &&
+           m_BottomBorderStyle == o.m_BottomBorderStyle && m_LeftBorderStyle == o.m_LeftBorderStyle &&
+           m_RightBorderStyle == o.m_RightBorderStyle && same(m_psFontName, o.m_psFontName) &&
+           m_FontSize_ == o.m_FontSize_ && m_FontFamily_ == o.m_FontFamily_ && m_Charset == o.m_Charset &&
+           m_Bold == o.m_Bold && m_Italic == o.m_Italic && m_UnderlineStyle == o.m_UnderlineStyle &&
+           m_Strikethrough == o.m_Strikethrough && m_Wrap == o.m_Wrap && m_Width_ == o.m_Width_ &&
+           m_Height_ == o.m_Height_ && m_Locked == o.m_Locked && m_MergeCols == o.m_MergeCols &&
+           m_MergeRows == o.m_MergeRows && same(m_psXLSFormat_, o.m_psXLSFormat_) &&
+           same(m_psParsedXLSFormat_, o.m_psParsedXLSFormat_) && m_pCookie == o.m_pCookie;
+}
+
 int32_t CellFormat::GetDisplayType() { SetupFormatProperties(); return m_DisplayType; }
 int32_t CellFormat::GetDateFormatType() { SetupFormatProperties(); return m_DateFormatType; }
 int32_t CellFormat::GetTimeFormatType() { SetupFormatProperties(); return m_TimeFormatType; }

@@ -188,6 +188,18 @@ public:
     String* GetCurrencyString(bool* symbolBefore);
     bool MatchCurrencySymbol(char16_t symbol);
 
+    // --- sharing: one format object may stand for many cells (every cell read with one XF) -------
+    // A shared format is never edited in place: a cell that edits its format first takes its own
+    // copy, so the edit reaches no other cell. Reading a setting resolves a pending number-format
+    // string, which changes no value anyone can see.
+    bool IsShared_() const { return m_bShared_; }
+    void SetShared_() { m_bShared_ = true; }
+    // An exact, unshared copy: every field as it stands (a pending number-format string stays
+    // pending), the cookie included.
+    Ref<CellFormat> CopyForEdit_() const;
+    // Every field equal as it stands, texts by content (sharing is not compared; nothing is resolved).
+    bool HasSameFields_(const CellFormat& other) const;
+
     // --- output cookie: a non-owning link to the format's style while a workbook is saved --------
     void* GetCookie() const { return m_pCookie; }
     void SetCookie(void* cookie) { m_pCookie = cookie; }
@@ -237,6 +249,7 @@ private:
     Ref<String> m_psXLSFormat_;
     Ref<String> m_psParsedXLSFormat_;
     void* m_pCookie = nullptr;
+    bool m_bShared_ = false;
 };
 
 }  // namespace tsr

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -544,4 +545,195 @@ TEST_F(XLSFormatsReadTest, ReaderAppliesTheFormatsOfALibreOfficeWorkbook) {
     EXPECT_EQ(ws->GetCellDisplayType(0, 9), 8);
     ASSERT_NE(ws->GetCellFormat(0, 7), nullptr);
     EXPECT_EQ(Text(ws->GetCellFormat(0, 7)->GetFileXLSFormat_()), u"mm:ss");
+}
+
+// --- cells sharing the format of their XF ------------------------------------------------------------
+
+namespace {
+
+// The format's fields with its number-format string resolved, for comparing two cells' formats.
+Ref<CellFormat> Resolved(CellFormat* format) {
+    if (!format) return nullptr;
+    Ref<CellFormat> copy = format->CopyForEdit_();
+    copy->SetupFormatProperties();
+    copy->SetCookie(nullptr);
+    return copy;
+}
+
+class XLSSharedCellFormatTest : public XLSFormatsReadTest {
+protected:
+    void SetUp() override {
+        XLSFormatsReadTest::SetUp();
+        AddFont(FontBody(240, 0, 10, 700, 0, u"Courier"));  // index 5: bold, red
+        AddFormat(164, u"\"$\"#,##0.00");
+        XF x;
+        x.font = 5;
+        x.format = 164;
+        x.wrap = true;
+        xf = AddXF(XFBody(x));
+    }
+    // A number cell read the way the reader does it: value first, then the XF.
+    Cell* Read(uint32_t column, uint32_t row, int32_t displayType = 0) {
+        Cell* cell = PutNumber(column, row, 1.25);
+        if (displayType != 0) cell->GetOrCreateFormat()->SetDisplayType(displayType);
+        XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), column, row, xf);
+        return sheet->GetCell(column, row).get();
+    }
+
+    uint16_t xf = 0;
+};
+
+}  // namespace
+
+TEST_F(XLSSharedCellFormatTest, CellsOfOneXFShareOneFormatEqualToAnOwnOne) {
+    Cell* a = Read(0, 0);
+    Cell* b = Read(1, 0);
+    ASSERT_NE(a->GetFormat(), nullptr);
+    EXPECT_EQ(a->GetFormat(), b->GetFormat());
+    EXPECT_TRUE(a->GetFormat()->IsShared_());
+    // Number cells come with their display type already set: those share a format of their own.
+    Cell* c = Read(2, 0, CellFormat::DisplayTypeCurrency);
+    Cell* d = Read(3, 0, CellFormat::DisplayTypeCurrency);
+    EXPECT_EQ(c->GetFormat(), d->GetFormat());
+    // A cell whose format holds anything else takes the XF's properties one by one, as before: its
+    // fields are those of the shared ones.
+    Cell* own = PutNumber(4, 0, 1.25);
+    own->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypeCurrency);
+    own->GetOrCreateFormat()->SetLocked(true);
+    XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 4, 0, xf);
+    ASSERT_FALSE(own->GetFormat()->IsShared_());
+    Ref<CellFormat> expected = Resolved(own->GetFormat());
+    expected->SetLocked(false);
+    EXPECT_TRUE(Resolved(a->GetFormat())->HasSameFields_(*expected));
+    EXPECT_TRUE(Resolved(c->GetFormat())->HasSameFields_(*expected));
+    EXPECT_EQ(Text(a->GetFormat()->GetFontName()), u"Courier");
+    EXPECT_EQ(a->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeCurrency);
+    EXPECT_EQ(Text(sheet->GetCellValue(0, 0)), u"$1.25");
+}
+
+TEST_F(XLSSharedCellFormatTest, EditingOneCellsFormatLeavesTheOthersAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(Worksheet*, uint32_t column, uint32_t row)> edit;
+        std::function<bool(Worksheet*, uint32_t column, uint32_t row)> edited;
+    };
+    const Case cases[] = {
+        {"public cell setter", [](Worksheet* s, uint32_t c, uint32_t r) { s->SetCellBold(c, r, false); },
+         [](Worksheet* s, uint32_t c, uint32_t r) { return !s->GetCellBold(c, r); }},
+        {"range setter",
+         [](Worksheet* s, uint32_t c, uint32_t r) { s->SetRangeFontName(c, r, c, r, String::literal(u"Arial")); },
+         [](Worksheet* s, uint32_t c, uint32_t r) { return Text(s->GetCellFontName(c, r)) == u"Arial"; }},
+        {"border setter", [](Worksheet* s, uint32_t c, uint32_t r) { s->SetCellBottomBorderStyle(c, r, 3); },
+         [](Worksheet* s, uint32_t c, uint32_t r) { return s->GetCellBottomBorderStyle(c, r) == 3; }},
+        {"GetOrCreateFormat",
+         [](Worksheet* s, uint32_t c, uint32_t r) { s->GetCell(c, r)->GetOrCreateFormat()->SetDecimalPlaces(4); },
+         [](Worksheet* s, uint32_t c, uint32_t r) { return s->GetCellDecimalPlaces(c, r) == 4; }},
+        {"formatting reset", [](Worksheet* s, uint32_t c, uint32_t r) { s->GetCell(c, r)->ResetNonDataFormatting(0); },
+         [](Worksheet* s, uint32_t c, uint32_t r) { return !s->GetCellBold(c, r) && !s->GetCellWrap(c, r); }},
+        {"merge", [](Worksheet* s, uint32_t c, uint32_t r) { s->MergeCells(c, r, 0, 1); },
+         [](Worksheet* s, uint32_t c, uint32_t r) { return s->GetCell(c, r)->GetFormat()->GetMergeRows() == 1; }},
+        // The typed percent sign makes the cell a percentage, as it does in a cell with a format of
+        // its own.
+        {"typed value",
+         [](Worksheet* s, uint32_t c, uint32_t r) {
+             WorksheetError error;
+             s->SetCellValue(c, r, String::literal(u"5%"), &error);
+         },
+         [](Worksheet* s, uint32_t c, uint32_t r) {
+             return s->GetCellDisplayType(c, r) == CellFormat::DisplayTypePercentage;
+         }},
+    };
+    // Each case on rows of its own, two rows apart so that no border line reaches the next case.
+    uint32_t row = 0;
+    for (const Case& c : cases) {
+        Read(0, row);
+        Read(2, row);
+        Read(2, row + 1);
+        CellFormat* shared = sheet->GetCell(2, row)->GetFormat();
+        ASSERT_TRUE(shared->IsShared_()) << c.what;
+        Ref<CellFormat> before = Resolved(shared);
+        c.edit(sheet.get(), 0, row);
+        EXPECT_TRUE(c.edited(sheet.get(), 0, row)) << c.what;
+        for (uint32_t r : {row, row + 1}) {
+            EXPECT_EQ(sheet->GetCell(2, r)->GetFormat(), shared) << c.what;
+            EXPECT_TRUE(Resolved(sheet->GetCell(2, r)->GetFormat())->HasSameFields_(*before)) << c.what;
+        }
+        EXPECT_TRUE(sheet->GetCellBold(2, row)) << c.what;
+        EXPECT_EQ(Text(sheet->GetCellValue(2, row)), u"$1.25") << c.what;
+        row += 3;
+    }
+
+    // A copy of a cell shares its format until the copy is edited.
+    Cell* original = Read(0, row);
+    Ref<Cell> copy = Cell::cellFromCell(sheet.get(), original, true);
+    copy->GetOrCreateFormat()->SetItalic(true);
+    EXPECT_TRUE(copy->GetFormat()->GetItalic());
+    EXPECT_FALSE(original->GetFormat()->GetItalic());
+}
+
+TEST_F(XLSSharedCellFormatTest, UnmergingOneCellOfASharedMergedFormat) {
+    Ref<CellFormat> merged = make<CellFormat>();
+    merged->SetMergeCols(1);
+    merged->SetShared_();
+    PutNumber(0, 0, 1);
+    PutNumber(0, 2, 2);
+    ASSERT_TRUE(sheet->DoShareCellFormat_(0, 0, merged));
+    ASSERT_TRUE(sheet->DoShareCellFormat_(0, 2, merged));
+    // A cell that has a format keeps it.
+    EXPECT_FALSE(sheet->DoShareCellFormat_(0, 0, make<CellFormat>()));
+    sheet->UnMergeCell(0, 0);
+    EXPECT_EQ(sheet->GetCell(0, 0)->GetFormat()->GetMergeCols(), 0);
+    EXPECT_EQ(sheet->GetCell(0, 2)->GetFormat()->GetMergeCols(), 1);
+    EXPECT_EQ(merged->GetMergeCols(), 1);
+}
+
+// A workbook written and read back: the reader's cells share formats, and an edit of one, written
+// again, reaches only that cell. Texts and numbers sharing a format keep what each type is written
+// with.
+TEST(XLSSharedCellFormatRoundTrip, EditedCellsKeepTheirOwnFormatsThroughAWrite) {
+    auto readBack = [](Workbook* book) {
+        ErrorOb error;
+        Ref<MutableData> data = XLSReaderWriter::WorkbookToXLSData(book, &error, nullptr);
+        EXPECT_NE(data, nullptr);
+        ErrorOb readError;
+        return data ? XLSReaderWriter::WorkbookFromXLSData(data.get(), &readError, nullptr) : nullptr;
+    };
+    Ref<Workbook> book = make<Workbook>();
+    Worksheet* sheet = book->CreateWorksheet(u"Data"_s.get(), 4, 4).get();
+    const char16_t* typed[] = {u"1.5", u"2.5", u"x", u"4"};
+    for (uint32_t row = 0; row < 4; ++row) {
+        WorksheetError error;
+        sheet->SetCellValue(0, row, String::literal(typed[row]).get(), &error);
+    }
+    sheet->SetRangeBold(0, 0, 0, 3, true);
+    sheet->SetRangeWrap(0, 0, 0, 3, true);
+
+    Ref<Workbook> read = readBack(book.get());
+    ASSERT_NE(read, nullptr);
+    Worksheet* ws = read->FindWorksheetByIndex(0);
+    ASSERT_NE(ws, nullptr);
+    CellFormat* shared = ws->GetCell(0, 0)->GetFormat();
+    ASSERT_NE(shared, nullptr);
+    for (uint32_t row = 1; row < 4; ++row) EXPECT_EQ(ws->GetCell(0, row)->GetFormat(), shared) << row;
+
+    ws->SetCellBold(0, 0, false);
+    ws->GetCell(0, 1)->GetOrCreateFormat()->SetItalic(true);
+    ws->SetCellDecimalPlaces(0, 3, 3);
+    ws->SetCellDisplayType(0, 3, CellFormat::DisplayTypeNumber);
+
+    Ref<Workbook> again = readBack(read.get());
+    ASSERT_NE(again, nullptr);
+    Worksheet* back = again->FindWorksheetByIndex(0);
+    struct Expect {
+        bool bold, italic;
+        const char16_t* text;
+    };
+    const Expect expected[] = {{false, false, u"1.5"}, {true, true, u"2.5"}, {true, false, u"x"}, {true, false, u"4.000"}};
+    for (uint32_t row = 0; row < 4; ++row) {
+        EXPECT_EQ(back->GetCellBold(0, row), expected[row].bold) << row;
+        EXPECT_EQ(back->GetCellItalic(0, row), expected[row].italic) << row;
+        EXPECT_TRUE(back->GetCellWrap(0, row)) << row;
+        EXPECT_EQ(Text(back->GetCellValue(0, row)), expected[row].text) << row;
+    }
+    EXPECT_EQ(back->GetCell(0, 2)->GetCellType(), CellBase::CellTypeText);
 }
