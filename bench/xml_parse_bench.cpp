@@ -149,8 +149,10 @@ public:
             const std::string parser = full.substr(0, slash);
             std::string part = full.substr(slash + 1);
             part = part.substr(0, part.find('/'));
-            const double bytes = static_cast<double>(Parts().at(part).utf8.size()) * static_cast<double>(run.iterations);
-            m_rates[part][parser] = bytes / run.real_accumulated_time / 1e6;
+            // The rate the console line shows (bytes over the run's time).
+            const auto rate = run.counters.find("bytes_per_second");
+            if (rate == run.counters.end()) continue;
+            m_rates[part][parser] = rate->second.value / 1e6;
         }
     }
     void Finalize() override {
@@ -181,8 +183,11 @@ int main(int argc, char** argv) {
     // Both parsers free whole trees every iteration. Keep the freed memory in the process, so
     // that the cost of handing pages back and faulting them in again (very high on some virtual
     // machines) does not swamp the parsing being measured.
+    // The C library refuses a mapping threshold above 32 MB (and then maps every block from
+    // 128 KB up, as setting the trim threshold turns its adaptive threshold off): ask for the
+    // largest it takes.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    if (!mallopt(M_MMAP_THRESHOLD, 32 << 20)) std::fprintf(stderr, "note: freed memory goes back to the system\n");
     for (const char* name : {"sheet", "text", "drawing"}) {
         benchmark::RegisterBenchmark((std::string("Tessary/") + name).c_str(), Tessary, name)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("TessaryWithDecoding/") + name).c_str(), TessaryWithDecoding, name)

@@ -75,6 +75,10 @@ bool XMLDocument::Match(const XMLDocument* other) const {
 
 // --- XMLDocumentParser ---------------------------------------------------------------------
 
+// The parse's region can only find what it keeps for blocks it handed out itself.
+static_assert(sizeof(XMLTag) <= XMLNodePool::kLargestPooled && sizeof(XMLAttribute) <= XMLNodePool::kLargestPooled);
+static_assert(alignof(XMLTag) <= alignof(void*) && alignof(XMLAttribute) <= alignof(void*));
+
 bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
     XMLDocument* document = m_pXMLDocument;
     if (headerTag) {
@@ -90,9 +94,12 @@ bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, 
             m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
             m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
         } else {
-            Ref<XMLTag> tag = make<XMLTag>(document->m_szXML, *nameOffset, *nameLength, false, false);
-            tag->SetTextBuffer(document->m_pXMLBuffer.get());
-            m_pCurrentTag = m_pCurrentTag->InsertSubTag(std::move(tag), UINT32_MAX);
+            Ref<XMLTag> tag = XMLTagList::MakeParsed(document->m_szXML, *nameOffset, *nameLength, false, false);
+            KeepText(tag.get());
+            XMLTag* parent = m_pCurrentTag;
+            m_pCurrentTag = tag.get();
+            // A parent made by this parse keeps its list in the parse's region as well.
+            parent->m_pSubTags.AddParsed(std::move(tag), parent->TextInRegion());
         }
         m_pTagStack.push_back(m_pCurrentTag);
     }
@@ -103,9 +110,12 @@ XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, uint32_
                                                    uint32_t* valueLength, bool headerTag) {
     XMLAttribute* attribute = nullptr;
     if (m_pCurrentTag) {
-        attribute = m_pCurrentTag->AddAttribute_(m_pXMLDocument->m_szXML, *nameOffset, *nameLength, *valueOffset,
-                                                 *valueLength);
-        attribute->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+        const char16_t* text = m_pXMLDocument->m_szXML;
+        Ref<XMLAttribute> made =
+            XMLAttributeList::MakeParsed(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength);
+        KeepText(made.get());
+        attribute = made.get();
+        m_pCurrentTag->m_pAttributes.AddParsed(std::move(made), m_pCurrentTag->TextInRegion());
     }
     XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, headerTag);
     return attribute;
@@ -123,7 +133,7 @@ void XMLDocumentParser::RegisterCText(uint32_t* offset, uint32_t* length) {
     if (m_pCurrentTag) {
         m_pCurrentTag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
         m_pCurrentTag->SetCTextFromCData(m_bCDataText);
-        m_pCurrentTag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+        if (!m_pCurrentTag->TextInRegion()) m_pCurrentTag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
     }
     XMLParser::RegisterCText(offset, length);
 }

@@ -67,6 +67,17 @@ public:
     XMLTag* m_pCurrentTag = nullptr;
     // Set by the parser while it reports the content of a CDATA section.
     bool m_bCDataText = false;
+    // Set by the parser when the parse's region holds the text buffer for the items made in
+    // it; otherwise every item holds it itself.
+    bool m_bRegionKeepsText = false;
+
+private:
+    // Items made here point into the document's text: whoever keeps that alive for them.
+    template <class Item>
+    void KeepText(Item* item) {
+        if (m_bRegionKeepsText) item->SetTextInRegion();
+        else item->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+    }
 };
 
 }  // namespace tsr

@@ -1,6 +1,9 @@
 // The XML text parser: one pass over the document's UTF-16 text, reporting tag names,
 // attributes, ends of tags and text runs to the tree builder as slices of that text.
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLNodePool.h"
@@ -63,7 +66,29 @@ bool IsXMLDeclarationName(const char16_t* s, uint32_t n, uint32_t p) {
 }
 
 bool IsPreserveValue(const XMLAttribute* attribute) {
+    // The value as documents write it is settled without making strings; any other spelling
+    // takes the general road (decoding, the locale's case-insensitive match).
+    std::u16string_view value = attribute->ValueView();
+    if (value.size() == 10 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front() &&
+        value.substr(1, 8) == u"preserve")
+        return true;
     return attribute->MatchValue(String::literal(u"preserve"));
+}
+
+// The first position from `from` on that holds `unit`, or n.
+inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t unit) {
+    uint32_t q = from;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    while (n - q >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted));
+        if (mask) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        q += 8;
+    }
+#endif
+    while (q < n && s[q] != unit) ++q;
+    return q;
 }
 
 }  // namespace
@@ -124,6 +149,7 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
 
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     XMLNodePool::ParseScope nodes;
+    builder->m_bRegionKeepsText = XMLNodePool::KeepForParse(builder->m_pXMLDocument->m_pXMLBuffer.get());
     const char16_t* s = builder->m_pXMLDocument->m_szXML;
     const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
     if (n < 2) return true;
@@ -158,8 +184,7 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
             } else {
                 textOffset = pos;
                 // Fast-forward to the '<' that ends the run.
-                uint32_t q = pos + 1;
-                while (q < n && s[q] != u'<') ++q;
+                const uint32_t q = FindUnit(s, pos + 1, n, u'<');
                 textLength = q - pos;
                 pos = q - 1;
                 state = 8;
@@ -274,8 +299,7 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 quote = c;
                 valueOffset = pos;
                 // The value runs to the next occurrence of its own quote.
-                uint32_t q = pos + 1;
-                while (q < n && s[q] != quote) ++q;
+                const uint32_t q = FindUnit(s, pos + 1, n, quote);
                 if (q == n) {
                     pos = n;
                     break;

@@ -155,7 +155,7 @@ Ref<XMLAttribute> XMLAttribute::copy() const {
                                                      m_uiValueOffset, m_uiValueLength);
     if (m_psNameOverride) attribute->m_psNameOverride = RirizoReruzu::newStringWithString(m_psNameOverride, false, -1);
     attribute->m_psValueOverride = m_psValueOverride;
-    attribute->m_pTextBuffer = m_pTextBuffer;
+    attribute->m_pTextBuffer = GetTextBuffer();
     return attribute;
 }
 

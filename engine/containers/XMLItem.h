@@ -1,8 +1,9 @@
 #pragma once
 // Named nodes of the XML element tree. A name, value or text is either a slice of the
 // document text it was parsed from (kept exactly as written) or a string the program set
-// (an override). Slices made by the parser also hold the text buffer, so a tree or a copy of
-// one stays valid after its document is gone.
+// (an override). The text buffer that slices point into is held by the item, or, for items
+// made by a parse, by the parse's region, which lives as long as any of its items; so a tree
+// or a copy of one stays valid after its document is gone.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -35,13 +36,6 @@ public:
 
 private:
     Ref<String> m_pSource;
-};
-
-// The attribute and sub-element lists of a tag: mutable arrays with room for a few entries.
-class XMLItemList final : public MutableArray {
-public:
-    TSR_XML_POOLED
-    XMLItemList() { m_objects.reserve(4); }
 };
 
 class XMLItem : public Object {
@@ -82,7 +76,13 @@ public:
         // The builder sets the same buffer again on every text run: skip the count traffic.
         if (m_pTextBuffer.get() != buffer) m_pTextBuffer = buffer;
     }
-    XMLTextBuffer* GetTextBuffer() const { return m_pTextBuffer.get(); }
+    XMLTextBuffer* GetTextBuffer() const {
+        if (m_pTextBuffer || !m_bTextInRegion) return m_pTextBuffer.get();
+        return static_cast<XMLTextBuffer*>(XMLNodePool::KeptFor(dynamic_cast<const void*>(this)));
+    }
+    // Made by a parse whose region holds the text buffer (set by the tree builder only).
+    void SetTextInRegion() { m_bTextInRegion = true; }
+    bool TextInRegion() const { return m_bTextInRegion; }
 
     const char16_t* m_szName_ = nullptr;
     uint32_t m_uiNameOffset = 0;
@@ -94,6 +94,7 @@ protected:
         return (buffer && length) ? std::u16string_view(buffer + offset, length) : std::u16string_view();
     }
     Ref<XMLTextBuffer> m_pTextBuffer;
+    bool m_bTextInRegion = false;
 };
 
 class XMLAttribute : public XMLItem {

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/foundation/Object.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TSR_XML_PLAIN_ALLOCATION 1
 #elif defined(__has_feature)
@@ -21,6 +23,9 @@ namespace tsr::XMLNodePool {
 
 void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
+void* AllocateInParse(size_t) { return nullptr; }
+bool KeepForParse(Object*) { return false; }
+Object* KeptFor(const void*) noexcept { return nullptr; }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
 ReleaseScope::ReleaseScope() = default;
@@ -30,12 +35,13 @@ ReleaseScope::~ReleaseScope() = default;
 
 namespace {
 
-constexpr size_t kGranule = 16;
-constexpr size_t kLargest = 256;
+// Tree objects need no more than pointer alignment: blocks come in steps of 8 bytes, which
+// keeps a parsed tree small (its size is most of what building and releasing it costs).
+constexpr size_t kGranule = 8;
+constexpr size_t kLargest = kLargestPooled;
 constexpr size_t kSlabSize = 256 * 1024;
-// Every block starts with the region it came from (null: the free lists), which keeps the
-// object behind it aligned to 16 bytes.
-constexpr size_t kHeader = 16;
+// Every block starts with the region it came from (null: the free lists).
+constexpr size_t kHeader = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -52,10 +58,18 @@ struct Region {
     std::vector<char*> chunks;
     char* cursor = nullptr;
     char* end = nullptr;
+    // Kept alive for the region's blocks (the parsed text).
+    Object* kept = nullptr;
 
     void* Take(size_t bytes) {
+        void* block = TakeUncounted(bytes);
+        ++taken;
+        return block;
+    }
+    void* TakeUncounted(size_t bytes) {
         if (static_cast<size_t>(end - cursor) < bytes) {
-            const size_t size = chunks.empty() ? kSlabSize : (kSlabSize << (chunks.size() < 5 ? chunks.size() : 5));
+            size_t size = chunks.empty() ? kSlabSize : (kSlabSize << (chunks.size() < 5 ? chunks.size() : 5));
+            if (size < bytes) size = bytes;
             auto* chunk = static_cast<char*>(std::malloc(size));
             if (!chunk) throw std::bad_alloc();
             chunks.push_back(chunk);
@@ -64,7 +78,6 @@ struct Region {
         }
         void* block = cursor;
         cursor += bytes;
-        ++taken;
         return block;
     }
     void Release() { Drop(1); }
@@ -74,7 +87,9 @@ struct Region {
     void Drop(int64_t count) {
         if (live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
         for (char* chunk : chunks) std::free(chunk);
+        Object* object = kept;
         delete this;
+        if (object) object->release();
     }
 };
 
@@ -168,6 +183,26 @@ void Free(void* block, size_t size) noexcept {
     Pool& pool = t_pool;
     freed->next = pool.free[cls];
     pool.free[cls] = freed;
+}
+
+void* AllocateInParse(size_t bytes) {
+    Region* region = t_region;
+    if (!region) return nullptr;
+    return region->TakeUncounted((bytes + kGranule - 1) / kGranule * kGranule);
+}
+
+bool KeepForParse(Object* object) {
+    Region* region = t_region;
+    if (!region) return false;
+    if (object) object->retain();
+    if (region->kept) region->kept->release();
+    region->kept = object;
+    return true;
+}
+
+Object* KeptFor(const void* block) noexcept {
+    Region* region = *HeaderOf(const_cast<void*>(block));
+    return region ? region->kept : nullptr;
 }
 
 ParseScope::ParseScope() : m_pPrevious(t_region) { t_region = new Region(); }

@@ -7,10 +7,26 @@
 // allocator so that misuse of freed nodes is still caught.
 #include <cstddef>
 
+namespace tsr {
+class Object;
+}
+
 namespace tsr::XMLNodePool {
+
+// Blocks larger than this come from the C++ allocator.
+constexpr size_t kLargestPooled = 256;
 
 void* Allocate(size_t size);
 void Free(void* block, size_t size) noexcept;
+
+// Storage that lives as long as the running parse's region (not counted, never freed on its
+// own): null when no parse runs on this thread or allocation is plain.
+void* AllocateInParse(size_t bytes);
+// The running parse's region keeps the object (one reference) until the region goes. False
+// when there is no region, and the caller must keep what its objects need itself.
+bool KeepForParse(Object* object);
+// What the region of a block allocated here during a parse keeps (null if nothing).
+Object* KeptFor(const void* block) noexcept;
 
 // While one is alive on a thread, the objects that thread allocates here belong to one
 // region shared by the whole parse.
@@ -38,6 +54,7 @@ public:
 }  // namespace tsr::XMLNodePool
 
 // For the classes whose instances come from the pool.
+// Their alignment must not exceed a pointer's.
 #define TSR_XML_POOLED                                                                                    \
     static void* operator new(size_t size) { return ::tsr::XMLNodePool::Allocate(size); }                  \
     static void operator delete(void* block, size_t size) noexcept { ::tsr::XMLNodePool::Free(block, size); }

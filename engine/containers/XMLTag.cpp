@@ -14,10 +14,7 @@ namespace {
 
 // Tags whose last reference went while another tag was being released; the outermost
 // release empties it, so a deep tree never recurses.
-thread_local std::vector<Ref<Object>>* t_pendingTags = nullptr;
-
-inline XMLTag* TagIn(const Ref<Object>& o) { return dynamic_cast<XMLTag*>(o.get()); }
-inline XMLAttribute* AttributeIn(const Ref<Object>& o) { return dynamic_cast<XMLAttribute*>(o.get()); }
+thread_local std::vector<XMLTag*>* t_pendingTags = nullptr;
 
 Ref<String> ViewString(std::u16string_view units) {
     if (units.empty()) return RirizoReruzu::GetEmptyString();
@@ -27,21 +24,22 @@ Ref<String> ViewString(std::u16string_view units) {
 }  // namespace
 
 XMLTag::~XMLTag() {
-    if (!m_pSubTags || m_pSubTags->empty()) return;
-    std::vector<Ref<Object>>& children = m_pSubTags->mutableObjects();
-    if (t_pendingTags) {
-        for (Ref<Object>& child : children) t_pendingTags->push_back(std::move(child));
-        children.clear();
+    if (m_pSubTags.empty()) return;
+    if (std::vector<XMLTag*>* pending = t_pendingTags) {
+        m_pSubTags.TakeAll([pending](XMLTag* child) { pending->push_back(child); });
         return;
     }
-    std::vector<Ref<Object>> pending = std::move(children);
-    children.clear();
+    // The children are stacked last first, so the tree goes in document order: the order a
+    // parse allocated it in, which keeps the walk over memory sequential.
+    std::vector<XMLTag*> pending;
+    pending.reserve(m_pSubTags.count());
+    m_pSubTags.TakeAll([&pending](XMLTag* child) { pending.push_back(child); });
     XMLNodePool::ReleaseScope batch;
     t_pendingTags = &pending;
     while (!pending.empty()) {
-        Ref<Object> child = std::move(pending.back());
+        XMLTag* child = pending.back();
         pending.pop_back();
-        child.reset();
+        child->releaseOwned();
     }
     t_pendingTags = nullptr;
 }
@@ -84,7 +82,7 @@ void XMLTag::SetCText(Ref<String> text) {
 Ref<XMLTag> XMLTag::copy() const {
     Ref<XMLTag> tag = make<XMLTag>(m_szName_, m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
     // The copy holds the text buffer too, so its slices outlive the document.
-    tag->m_pTextBuffer = m_pTextBuffer;
+    tag->m_pTextBuffer = GetTextBuffer();
     if (m_psNameOverride) tag->m_psNameOverride = RirizoReruzu::newStringWithString(m_psNameOverride, false, -1);
     if (m_psCTextOverride) {
         tag->SetCText(m_psCTextOverride);
@@ -92,20 +90,15 @@ Ref<XMLTag> XMLTag::copy() const {
         tag->SetCText(m_szCText_, m_uiCTextOffset, m_uiCTextLength);
         tag->m_bCTextFromCData = m_bCTextFromCData;
     }
-    if (m_pAttributes)
-        for (const Ref<Object>& o : m_pAttributes->objects())
-            if (XMLAttribute* a = AttributeIn(o)) tag->AddAttribute(a->GetName_(), a->GetUnquotedValue(false));
-    if (m_pSubTags)
-        for (const Ref<Object>& o : m_pSubTags->objects())
-            if (XMLTag* child = TagIn(o)) tag->AddTag(child->copy(), true);
+    for (XMLAttribute* a : m_pAttributes) tag->AddAttribute(a->GetName_(), a->GetUnquotedValue(false));
+    for (XMLTag* child : m_pSubTags) tag->AddTag(child->copy(), true);
     return tag;
 }
 
 // --- adding, setting and deleting ----------------------------------------------------------
 
 void XMLTag::DoAddAttribute(Ref<XMLAttribute> attribute) {
-    if (!m_pAttributes) m_pAttributes = make<XMLItemList>();
-    m_pAttributes->addObject(std::move(attribute));
+    m_pAttributes.addObject(std::move(attribute));
 }
 
 XMLAttribute* XMLTag::AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength,
@@ -142,30 +135,27 @@ void XMLTag::AddTag(Ref<XMLTag> tag, bool takeOwnership) {
 void XMLTag::AddTags(const Array* tags) {
     if (!tags) return;
     for (const Ref<Object>& o : tags->objects())
-        if (XMLTag* tag = TagIn(o)) InsertSubTag(tag->copy(), UINT32_MAX);
+        if (auto* tag = dynamic_cast<XMLTag*>(o.get())) InsertSubTag(tag->copy(), UINT32_MAX);
 }
 
 XMLTag* XMLTag::InsertSubTag(Ref<XMLTag> tag, uint32_t index) {
-    if (!m_pSubTags) m_pSubTags = make<XMLItemList>();
     XMLTag* result = tag.get();
-    if (index >= m_pSubTags->count()) m_pSubTags->mutableObjects().push_back(std::move(tag));
-    else m_pSubTags->insertObject(std::move(tag), index);
+    if (result) m_pSubTags.insertObject(std::move(tag), index);
     return result;
 }
 
 void XMLTag::DeleteAllSubTags() {
-    if (!m_pSubTags) return;
+    if (m_pSubTags.empty()) return;
     // Released through the same path as the tag's own release, without recursion.
     Ref<XMLTag> holder = make<XMLTag>(nullptr, 0, false, false);
-    holder->m_pSubTags = MutableArray::create();
-    holder->m_pSubTags->mutableObjects() = std::move(m_pSubTags->mutableObjects());
-    m_pSubTags->removeAllObjects();
+    XMLTagList& held = holder->m_pSubTags;
+    m_pSubTags.TakeAll([&held](XMLTag* child) { held.addObject(Ref<XMLTag>::adopt(child)); });
 }
 
 bool XMLTag::DeleteSubTag(XMLTag* tag) {
     const int32_t index = GetSubTagIndex(tag);
     if (index < 0) return false;
-    m_pSubTags->removeObjectAtIndex(static_cast<uint32_t>(index));
+    m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(index));
     return true;
 }
 
@@ -173,14 +163,14 @@ int32_t XMLTag::DeleteSubTagByName(const String* name) {
     XMLTag* tag = FindSubTag(name, 0);
     if (!tag) return -1;
     const int32_t index = GetSubTagIndex(tag);
-    m_pSubTags->removeObjectAtIndex(static_cast<uint32_t>(index));
+    m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(index));
     return index;
 }
 
 void XMLTag::DeleteAttribute(XMLAttribute* attribute) {
-    if (!m_pAttributes || !attribute) return;
-    const int64_t index = m_pAttributes->indexOfObjectIdenticalTo(attribute);
-    if (index >= 0) m_pAttributes->removeObjectAtIndex(static_cast<uint32_t>(index));
+    if (!attribute) return;
+    const int64_t index = m_pAttributes.indexOfObjectIdenticalTo(attribute);
+    if (index >= 0) m_pAttributes.removeObjectAtIndex(static_cast<uint32_t>(index));
 }
 
 void XMLTag::DeleteAttributeByName(const String* name) { DeleteAttribute(FindAttribute(name, nullptr)); }
@@ -202,8 +192,8 @@ XMLTag* XMLTag::CreateOrderedSubTag(const String* name, uint32_t occurrence, int
     int64_t lastMatch = -1;
     const uint32_t count = GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* child = TagIn(m_pSubTags->objects()[i]);
-        if (!child || !child->MatchName(name)) continue;
+        XMLTag* child = m_pSubTags[i];
+        if (!child->MatchName(name)) continue;
         if (occurrence == 0) {
             position = i;
             break;
@@ -235,23 +225,19 @@ XMLTag* XMLTag::GetOrCreateSubTagEx(const String* name, bool expandEmptyTag, uin
 // --- attribute look-ups --------------------------------------------------------------------
 
 XMLAttribute* XMLTag::FindAttribute(const String* name, uint32_t* outIndex) const {
-    if (!m_pAttributes) return nullptr;
-    const auto& list = m_pAttributes->objects();
-    for (uint32_t i = 0; i < list.size(); ++i) {
+    for (uint32_t i = 0; i < m_pAttributes.count(); ++i) {
         if (outIndex) *outIndex = i;
-        XMLAttribute* a = AttributeIn(list[i]);
-        if (a && a->MatchName(name)) return a;
+        XMLAttribute* a = m_pAttributes[i];
+        if (a->MatchName(name)) return a;
     }
     return nullptr;
 }
 
 XMLAttribute* XMLTag::FindAttributeEx(const String* prefix, const String* localName, uint32_t* outIndex) const {
-    if (!m_pAttributes) return nullptr;
-    const auto& list = m_pAttributes->objects();
-    for (uint32_t i = 0; i < list.size(); ++i) {
+    for (uint32_t i = 0; i < m_pAttributes.count(); ++i) {
         if (outIndex) *outIndex = i;
-        XMLAttribute* a = AttributeIn(list[i]);
-        if (a && a->MatchFullName(prefix, localName)) return a;
+        XMLAttribute* a = m_pAttributes[i];
+        if (a->MatchFullName(prefix, localName)) return a;
     }
     return nullptr;
 }
@@ -317,21 +303,20 @@ Ref<String> XMLTag::GetUnquotedAttributeValueEx(const String* prefix, const Stri
 }
 
 void XMLTag::GetAllAttributes(MutableArray* list) const {
-    if (list && m_pAttributes) list->addObjectsFromArray(m_pAttributes.get());
+    if (!list) return;
+    for (XMLAttribute* a : m_pAttributes) list->addObject(Ref<Object>(a));
 }
 
 // --- sub-element look-ups ------------------------------------------------------------------
 
 XMLTag* XMLTag::GetSubTag(uint32_t index) const {
     if (index >= GetSubTagCount()) return nullptr;
-    return TagIn(m_pSubTags->objects()[index]);
+    return m_pSubTags[index];
 }
 
 XMLTag* XMLTag::FindSubTag(const String* name, uint32_t occurrence) const {
-    if (!m_pSubTags) return nullptr;
-    for (const Ref<Object>& o : m_pSubTags->objects()) {
-        XMLTag* child = TagIn(o);
-        if (!child || !child->MatchName(name)) continue;
+    for (XMLTag* child : m_pSubTags) {
+        if (!child->MatchName(name)) continue;
         if (occurrence == 0) return child;
         --occurrence;
     }
@@ -339,10 +324,8 @@ XMLTag* XMLTag::FindSubTag(const String* name, uint32_t occurrence) const {
 }
 
 XMLTag* XMLTag::FindSubTagEx(const String* prefix, const String* localName, uint32_t occurrence) const {
-    if (!m_pSubTags) return nullptr;
-    for (const Ref<Object>& o : m_pSubTags->objects()) {
-        XMLTag* child = TagIn(o);
-        if (!child || !child->MatchFullName(prefix, localName)) continue;
+    for (XMLTag* child : m_pSubTags) {
+        if (!child->MatchFullName(prefix, localName)) continue;
         if (occurrence == 0) return child;
         --occurrence;
     }
@@ -350,16 +333,12 @@ XMLTag* XMLTag::FindSubTagEx(const String* prefix, const String* localName, uint
 }
 
 int32_t XMLTag::GetSubTagIndex(const XMLTag* tag) const {
-    if (!m_pSubTags) return -1;
-    return static_cast<int32_t>(m_pSubTags->indexOfObjectIdenticalTo(tag));
+    return static_cast<int32_t>(m_pSubTags.indexOfObjectIdenticalTo(tag));
 }
 
 int32_t XMLTag::FindSubTagIndex(const XMLTag* tag, ObjectRef* parentHolder) const {
-    if (!m_pSubTags) return -1;
-    const auto& list = m_pSubTags->objects();
-    for (uint32_t i = 0; i < list.size(); ++i) {
-        XMLTag* child = TagIn(list[i]);
-        if (!child) continue;
+    for (uint32_t i = 0; i < m_pSubTags.count(); ++i) {
+        XMLTag* child = m_pSubTags[i];
         if (child == tag) {
             if (parentHolder) parentHolder->SetRef(Ref<Object>(const_cast<XMLTag*>(this)));
             return static_cast<int32_t>(i);
@@ -371,15 +350,14 @@ int32_t XMLTag::FindSubTagIndex(const XMLTag* tag, ObjectRef* parentHolder) cons
 }
 
 void XMLTag::GetAllSubTags(MutableArray* list) const {
-    if (list && m_pSubTags) list->addObjectsFromArray(m_pSubTags.get());
+    if (!list) return;
+    for (XMLTag* child : m_pSubTags) list->addObject(Ref<Object>(child));
 }
 
 void XMLTag::FindSubTags(const String* name, MutableArray* list) const {
-    if (!list || !m_pSubTags) return;
-    for (const Ref<Object>& o : m_pSubTags->objects()) {
-        XMLTag* child = TagIn(o);
-        if (child && child->MatchName(name)) list->addObject(o);
-    }
+    if (!list) return;
+    for (XMLTag* child : m_pSubTags)
+        if (child->MatchName(name)) list->addObject(Ref<Object>(child));
 }
 
 void XMLTag::FindSubTagsEx(const String* name, const Array* prefixes, MutableArray* list) const {
@@ -393,13 +371,11 @@ void XMLTag::FindSubTagsEx(const String* name, const Array* prefixes, MutableArr
 
 void XMLTag::FindSubTagsWithFullName(const String* localName, const String* prefix, const String* uri,
                                      MutableArray* list) const {
-    if (!list || !m_pSubTags) return;
+    if (!list) return;
     const bool withURI = !RirizoReruzu::IsNull(uri) && !uri->empty();
-    for (const Ref<Object>& o : m_pSubTags->objects()) {
-        XMLTag* child = TagIn(o);
-        if (!child) continue;
+    for (XMLTag* child : m_pSubTags) {
         if (child->MatchFullName(prefix, localName)) {
-            list->addObject(o);
+            list->addObject(Ref<Object>(child));
             continue;
         }
         if (!withURI) continue;
@@ -407,7 +383,8 @@ void XMLTag::FindSubTagsWithFullName(const String* localName, const String* pref
         Ref<MutableArray> uris = MutableArray::create();
         XMLHelper::GetUsedNamespaces(child, prefixes, uris);
         Ref<String> declared = XMLHelper::GetNamespaceFromURI(prefixes, uris, uri);
-        if (declared && !declared->empty() && child->MatchFullName(declared, localName)) list->addObject(o);
+        if (declared && !declared->empty() && child->MatchFullName(declared, localName))
+            list->addObject(Ref<Object>(child));
     }
 }
 
@@ -415,24 +392,12 @@ bool XMLTag::Match(const XMLTag* other) const {
     if (!other || !XMLItem::Match(other)) return false;
     if (GetAttributeCount() != other->GetAttributeCount()) return false;
     for (uint32_t i = 0; i < GetAttributeCount(); ++i) {
-        XMLAttribute* a = AttributeIn(m_pAttributes->objects()[i]);
-        XMLAttribute* b = AttributeIn(other->m_pAttributes->objects()[i]);
-        if (!a || !b) {
-            if (a != b) return false;
-            continue;
-        }
-        if (!a->Match(b)) return false;
+        if (!m_pAttributes[i]->Match(other->m_pAttributes[i])) return false;
     }
     if (GetSubTagCount() != other->GetSubTagCount()) return false;
     if (GetSubTagCount() == 0) return RirizoReruzu::MatchString(GetCText(true), other->GetCText(true));
     for (uint32_t i = 0; i < GetSubTagCount(); ++i) {
-        XMLTag* a = GetSubTag(i);
-        XMLTag* b = other->GetSubTag(i);
-        if (!a || !b) {
-            if (a != b) return false;
-            continue;
-        }
-        if (!a->Match(b)) return false;
+        if (!m_pSubTags[i]->Match(other->m_pSubTags[i])) return false;
     }
     return true;
 }
@@ -440,10 +405,7 @@ bool XMLTag::Match(const XMLTag* other) const {
 // --- namespaces ----------------------------------------------------------------------------
 
 Ref<String> XMLTag::GetTagAttributeNamespaceForURI(const String* uri) const {
-    if (!m_pAttributes) return nullptr;
-    for (const Ref<Object>& o : m_pAttributes->objects()) {
-        XMLAttribute* a = AttributeIn(o);
-        if (!a) continue;
+    for (XMLAttribute* a : m_pAttributes) {
         const std::u16string_view name = a->NameView();
         const size_t colon = name.find(u':');
         if (colon == std::u16string_view::npos || name.substr(0, colon) != u"xmlns") continue;

@@ -6,9 +6,14 @@
 #include <string_view>
 
 #include "engine/containers/XMLItem.h"
+#include "engine/containers/XMLNodeList.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
+
+class XMLTag;
+using XMLTagList = XMLNodeList<XMLTag>;
+using XMLAttributeList = XMLNodeList<XMLAttribute>;
 
 class XMLTag : public XMLItem {
 public:
@@ -22,11 +27,14 @@ public:
     ~XMLTag() override;
 
     // --- lists and text ---------------------------------------------------------------
-    // The lists themselves, borrowed: they live as long as the tag.
-    MutableArray* GetSubTags() const { return m_pSubTags.get(); }
-    MutableArray* GetAttributes() const { return m_pAttributes.get(); }
-    uint32_t GetSubTagCount() const { return m_pSubTags ? m_pSubTags->count() : 0; }
-    uint32_t GetAttributeCount() const { return m_pAttributes ? m_pAttributes->count() : 0; }
+    // The lists themselves, borrowed: they live as long as the tag. Null until something was
+    // first added.
+    XMLTagList* GetSubTags() const { return m_pSubTags.Exists() ? const_cast<XMLTagList*>(&m_pSubTags) : nullptr; }
+    XMLAttributeList* GetAttributes() const {
+        return m_pAttributes.Exists() ? const_cast<XMLAttributeList*>(&m_pAttributes) : nullptr;
+    }
+    uint32_t GetSubTagCount() const { return m_pSubTags.count(); }
+    uint32_t GetAttributeCount() const { return m_pAttributes.count(); }
 
     Ref<String> GetCText(bool decode) const;
     Ref<MutableString> GetMutableCText(bool decode) const;
@@ -97,8 +105,9 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream, int32_t mode) override;
     void Output() const {}
 
-    Ref<MutableArray> m_pAttributes;
-    Ref<MutableArray> m_pSubTags;
+    // Held in the tag; GetAttributes() and GetSubTags() give them out once they exist.
+    XMLAttributeList m_pAttributes;
+    XMLTagList m_pSubTags;
     const char16_t* m_szCText_ = nullptr;
     uint32_t m_uiCTextOffset = 0;
     uint32_t m_uiCTextLength = 0;

@@ -226,26 +226,20 @@ void XMLWriter::WriteAttribute(const XMLAttribute* attribute) {
 void XMLWriter::WriteDeclaration(const XMLTag* tag) {
     std::u16string scratch;
     const std::u16string_view name = CleanName(tag->NameView(), scratch);
-    const MutableArray* attributes = tag->GetAttributes();
+    const XMLAttributeList& attributes = tag->m_pAttributes;
     auto find = [&](std::u16string_view wanted) -> const XMLAttribute* {
-        if (!attributes) return nullptr;
-        for (const Ref<Object>& o : attributes->objects()) {
-            auto* a = dynamic_cast<const XMLAttribute*>(o.get());
-            if (a && a->NameView() == wanted) return a;
-        }
+        for (const XMLAttribute* a : attributes)
+            if (a->NameView() == wanted) return a;
         return nullptr;
     };
     if (!name.empty() && name != u"xml") {
         // Some other processing instruction the program named: its attributes as written.
         m_buffer.append("<?");
         WriteName(name);
-        if (attributes)
-            for (const Ref<Object>& o : attributes->objects()) {
-                if (auto* a = dynamic_cast<const XMLAttribute*>(o.get())) {
-                    m_buffer.push_back(' ');
-                    WriteAttribute(a);
-                }
-            }
+        for (const XMLAttribute* a : attributes) {
+            m_buffer.push_back(' ');
+            WriteAttribute(a);
+        }
         m_buffer.append("?>");
         return;
     }
@@ -274,20 +268,17 @@ bool XMLWriter::WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t*
     m_buffer.push_back('<');
     WriteName(name);
     *attributesWritten = 0;
-    const MutableArray* attributes = tag->GetAttributes();
-    if (!attributes) return true;
+    const XMLAttributeList& list = tag->m_pAttributes;
+    if (list.empty()) return true;
     // XML allows a name once per element: later repeats are left out.
-    const auto& list = attributes->objects();
     std::unordered_set<std::u16string> seenLarge;
     std::vector<std::u16string> seen;
-    for (const Ref<Object>& o : list) {
-        auto* a = dynamic_cast<const XMLAttribute*>(o.get());
-        if (!a) continue;
+    for (const XMLAttribute* a : list) {
         std::u16string attributeScratch;
         const std::u16string_view attributeName = CleanName(a->NameView(), attributeScratch);
         if (attributeName.empty()) continue;
         std::u16string key(attributeName);
-        if (list.size() > 16) {
+        if (list.count() > 16) {
             if (!seenLarge.insert(key).second) continue;
         } else {
             bool repeated = false;
@@ -323,15 +314,13 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
                     const bool expand = mode == 0 ? false : (mode == 1 ? true : tag->m_bExpandEmptyTag);
                     // Sub-elements whose names leave nothing to write do not count.
                     bool hasSubTags = false;
-                    if (const MutableArray* subTags = tag->GetSubTags())
-                        for (const Ref<Object>& o : subTags->objects()) {
-                            auto* child = dynamic_cast<const XMLTag*>(o.get());
-                            std::u16string childScratch;
-                            if (child && !CleanName(child->NameView(), childScratch).empty()) {
-                                hasSubTags = true;
-                                break;
-                            }
+                    for (const XMLTag* child : tag->m_pSubTags) {
+                        std::u16string childScratch;
+                        if (!CleanName(child->NameView(), childScratch).empty()) {
+                            hasSubTags = true;
+                            break;
                         }
+                    }
                     const bool hasContent = hasSubTags || tag->m_uiCTextLength > 0 ||
                                             (tag->m_psCTextOverride && !tag->m_psCTextOverride->empty()) ||
                                             (expand && attributes == 0);
@@ -358,8 +347,7 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
         if (stack.empty()) return;
         Frame& frame = stack.back();
         if (frame.next < frame.tag->GetSubTagCount()) {
-            // A slot holding something other than a tag (the null marker) is passed over.
-            tag = dynamic_cast<const XMLTag*>(frame.tag->GetSubTags()->objects()[frame.next++].get());
+            tag = frame.tag->m_pSubTags[frame.next++];
             continue;
         }
         m_buffer.append("</");

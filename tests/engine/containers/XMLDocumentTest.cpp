@@ -80,12 +80,18 @@ TEST(XMLDocument, ReplaceRootTag) {
 TEST(XMLDocument, TreesOutliveTheirDocument) {
     Ref<XMLTag> copied;
     Ref<XMLTag> kept;
+    Ref<XMLAttribute> attribute;
     {
-        Ref<XMLDocument> document = Parse("<r><w:p a='x&amp;y'>t&lt;1<s/></w:p><q>text</q></r>");
+        Ref<XMLDocument> document = Parse("<r><w:p a='x&amp;y'>t&lt;1<s/></w:p><q b='v'>text</q></r>");
         ASSERT_TRUE(document);
         copied = document->GetRootTag()->GetSubTag(0)->copy();
         kept = document->GetRootTag()->GetSubTag(1);
+        attribute = kept->FindAttribute(U("b"), nullptr)->copy();
     }
+    // Copies hold the text their slices point into themselves, whoever held it for the original.
+    EXPECT_NE(copied->GetTextBuffer(), nullptr);
+    EXPECT_NE(copied->GetSubTag(0)->GetTextBuffer(), nullptr);
+    EXPECT_NE(attribute->GetTextBuffer(), nullptr);
     // The document and its buffer are gone as far as the caller is concerned.
     EXPECT_EQ(Utf8(copied->GetName_()), "w:p");
     EXPECT_TRUE(copied->MatchFullName(U("w"), U("p")));
@@ -93,6 +99,8 @@ TEST(XMLDocument, TreesOutliveTheirDocument) {
     EXPECT_EQ(Utf8(copied->GetCText(true)), "t<1");
     EXPECT_EQ(Utf8(copied->GetSubTag(0)->GetName_()), "s");
     EXPECT_EQ(Utf8(kept->GetCText(false)), "text");
+    EXPECT_EQ(Utf8(attribute->GetName_()), "b");
+    EXPECT_EQ(Utf8(attribute->GetUnquotedValue(false)), "v");
     EXPECT_EQ(xmltest::Write(copied.get(), -1), "<w:p a=\"x&amp;y\"><s/></w:p>");
 }
 

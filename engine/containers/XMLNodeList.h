@@ -1,0 +1,146 @@
+#pragma once
+// The attribute and sub-element lists of a tag: an ordered array of counted references to
+// items of one kind. A list filled by a parse keeps its array in that parse's region (no heap
+// block per list); the first change made afterwards moves it to the C heap.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "engine/containers/XMLNodePool.h"
+#include "platform/foundation/Exception.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+template <class T>
+class XMLNodeList {
+public:
+    XMLNodeList() = default;
+    ~XMLNodeList() {
+        if (!m_pBlock) return;
+        // The owner is going: nothing else can be taking references to its items now.
+        T** items = m_pBlock->Items();
+        for (uint32_t i = m_pBlock->count; i > 0; --i) items[i - 1]->releaseOwned();
+        if (!m_pBlock->InRegion()) std::free(m_pBlock);
+    }
+    XMLNodeList(const XMLNodeList&) = delete;
+    XMLNodeList& operator=(const XMLNodeList&) = delete;
+
+    uint32_t count() const { return m_pBlock ? m_pBlock->count : 0; }
+    bool empty() const { return count() == 0; }
+    // Throws "NSRangeException" past the end.
+    T* objectAtIndex(uint32_t index) const {
+        if (index >= count()) throw Exception("NSRangeException", "Index out of bounds");
+        return m_pBlock->Items()[index];
+    }
+    T* operator[](uint32_t index) const { return m_pBlock->Items()[index]; }
+    T* const* begin() const { return m_pBlock ? m_pBlock->Items() : nullptr; }
+    T* const* end() const { return m_pBlock ? m_pBlock->Items() + m_pBlock->count : nullptr; }
+    // -1 when absent.
+    int64_t indexOfObjectIdenticalTo(const Object* object) const {
+        const uint32_t n = count();
+        for (uint32_t i = 0; i < n; ++i)
+            if (static_cast<const Object*>(m_pBlock->Items()[i]) == object) return i;
+        return -1;
+    }
+
+    // A null item throws "NSInvalidArgumentException".
+    void addObject(Ref<T> item) {
+        if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
+        Reserve(false);
+        m_pBlock->Items()[m_pBlock->count++] = item.detach();
+    }
+    // Index past the end appends.
+    void insertObject(Ref<T> item, uint32_t index) {
+        if (index >= count()) return addObject(std::move(item));
+        if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
+        Reserve(false);
+        T** items = m_pBlock->Items();
+        std::memmove(items + index + 1, items + index, static_cast<size_t>(m_pBlock->count - index) * sizeof(T*));
+        items[index] = item.detach();
+        ++m_pBlock->count;
+    }
+    void removeObjectAtIndex(uint32_t index) {
+        if (index >= count()) throw Exception("NSRangeException", "Index out of bounds");
+        T** items = m_pBlock->Items();
+        T* item = items[index];
+        std::memmove(items + index, items + index + 1, static_cast<size_t>(m_pBlock->count - index - 1) * sizeof(T*));
+        --m_pBlock->count;
+        item->release();
+    }
+    void removeAllObjects() {
+        while (count()) m_pBlock->Items()[--m_pBlock->count]->release();
+    }
+
+    // --- for the parser and the tag's own release ------------------------------------------
+    // A new item that only the parse knows of, for AddParsed.
+    template <class... Args>
+    static Ref<T> MakeParsed(Args&&... args) {
+        T* item = new T(std::forward<Args>(args)...);
+        item->retainUnpublished();
+        return Ref<T>::adopt(item);
+    }
+    // Appends during a parse; with inRegion (the owner itself was made by that parse) the array
+    // is taken from the parse's region when there is one.
+    void AddParsed(Ref<T> item, bool inRegion) {
+        Reserve(inRegion);
+        m_pBlock->Items()[m_pBlock->count++] = item.detach();
+    }
+    // Hands every entry, with its reference, to the caller, last first; the list is left empty.
+    template <class Sink>
+    void TakeAll(Sink&& sink) {
+        if (!m_pBlock) return;
+        T** items = m_pBlock->Items();
+        for (uint32_t i = m_pBlock->count; i > 0; --i) sink(items[i - 1]);
+        m_pBlock->count = 0;
+    }
+    // Whether anything was ever added (the list exists).
+    bool Exists() const { return m_pBlock != nullptr; }
+
+private:
+    // The count and capacity, then the entries.
+    struct Block {
+        static constexpr uint32_t kInRegion = 0x80000000u;
+        uint32_t count;
+        uint32_t capacityAndPlace;  // the top bit: the block lives in a parse's region
+        uint32_t Capacity() const { return capacityAndPlace & ~kInRegion; }
+        bool InRegion() const { return (capacityAndPlace & kInRegion) != 0; }
+        T** Items() { return reinterpret_cast<T**>(this + 1); }
+    };
+    static_assert(sizeof(Block) == sizeof(T*));
+
+    // Room for one more entry.
+    void Reserve(bool parsing) {
+        const uint32_t capacity = m_pBlock ? m_pBlock->Capacity() : 0;
+        if (m_pBlock && m_pBlock->count < capacity) return;
+        if (capacity >= (Block::kInRegion >> 2)) throw std::bad_alloc();
+        const uint32_t wanted = capacity ? capacity * 2 : 3;
+        const size_t bytes = sizeof(Block) + static_cast<size_t>(wanted) * sizeof(T*);
+        const uint32_t count = m_pBlock ? m_pBlock->count : 0;
+        Block* block = nullptr;
+        bool inRegion = false;
+        if (parsing) {
+            // The old block, if it was in the region too, stays there until the region goes.
+            block = static_cast<Block*>(XMLNodePool::AllocateInParse(bytes));
+            inRegion = block != nullptr;
+        }
+        if (!block && m_pBlock && !m_pBlock->InRegion()) {
+            block = static_cast<Block*>(std::realloc(m_pBlock, bytes));
+            if (!block) throw std::bad_alloc();
+        } else {
+            if (!block) block = static_cast<Block*>(std::malloc(bytes));
+            if (!block) throw std::bad_alloc();
+            if (count) std::memcpy(block->Items(), m_pBlock->Items(), static_cast<size_t>(count) * sizeof(T*));
+            if (m_pBlock && !m_pBlock->InRegion()) std::free(m_pBlock);
+        }
+        block->count = count;
+        block->capacityAndPlace = wanted | (inRegion ? Block::kInRegion : 0);
+        m_pBlock = block;
+    }
+
+    Block* m_pBlock = nullptr;
+};
+
+}  // namespace tsr
