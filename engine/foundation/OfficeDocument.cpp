@@ -10,13 +10,24 @@ OfficeDocument::~OfficeDocument() = default;
 
 void OfficeDocument::SetDirty() {
     m_bDirty_ = true;
-    m_pdtLastChange_ = Date::now();
+    m_bHasLastChange = true;
+    m_dLastChange = Date::currentTimeIntervalSinceReferenceDate();
+    // Each change gives a new date object; none is made until one is asked for.
+    m_pdtLastChange_.reset();
+}
+
+Date* OfficeDocument::GetLastChange() const {
+    if (!m_bHasLastChange) return nullptr;
+    if (!m_pdtLastChange_) m_pdtLastChange_ = make<Date>(m_dLastChange);
+    return m_pdtLastChange_.get();
 }
 
 void OfficeDocument::SetClean(bool clearLastChange) {
     m_bDirty_ = false;
-    if (clearLastChange)
+    if (clearLastChange) {
+        m_bHasLastChange = false;
         m_pdtLastChange_.reset();
+    }
 }
 
 bool OfficeDocument::SetInternalCallsAllowed(bool allowed) {

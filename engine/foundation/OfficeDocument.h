@@ -30,7 +30,7 @@ public:
 
     bool IsDirty() const { return m_bDirty_; }
     // The time of the last SetDirty, or null.
-    Date* GetLastChange() const { return m_pdtLastChange_.get(); }
+    Date* GetLastChange() const;
     // Marks unsaved changes and stamps the current time.
     void SetDirty();
     // Readers pass true (a fresh document has no last change); writers pass
@@ -52,7 +52,11 @@ protected:
 
 private:
     bool m_bDirty_ = false;
-    Ref<Date> m_pdtLastChange_;
+    // Edits stamp a time many times over (every cell a reader stores): the time is kept as a
+    // number and the date object made only when someone asks for it.
+    bool m_bHasLastChange = false;
+    double m_dLastChange = 0.0;
+    mutable Ref<Date> m_pdtLastChange_;
     const Ref<OfficeUndoManager> m_pUndoManager;
     bool m_bInternalCallsAllowed_ = false;
 };

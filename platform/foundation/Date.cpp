@@ -10,10 +10,12 @@
 
 namespace tsr {
 
-Ref<Date> Date::now() {
+double Date::currentTimeIntervalSinceReferenceDate() {
     const auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    return withTimeIntervalSince1970(since1970);
+    return since1970 - kIntervalSince1970;
 }
+
+Ref<Date> Date::now() { return withTimeIntervalSinceReferenceDate(currentTimeIntervalSinceReferenceDate()); }
 
 int Date::compare(const Date* other) const {
     const double b = other ? other->m_seconds : 0.0;

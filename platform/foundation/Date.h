@@ -11,6 +11,8 @@ public:
 
     explicit Date(double secondsSinceReferenceDate = 0.0) : m_seconds(secondsSinceReferenceDate) {}
     static Ref<Date> now();
+    // The time now, as now() would hold it, without making a date.
+    static double currentTimeIntervalSinceReferenceDate();
     static Ref<Date> withTimeIntervalSinceReferenceDate(double seconds) { return make<Date>(seconds); }
     static Ref<Date> withTimeIntervalSince1970(double seconds) { return make<Date>(seconds - kIntervalSince1970); }
 
