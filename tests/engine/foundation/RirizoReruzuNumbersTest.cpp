@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <string>
 
 #include "engine/foundation/NumericConversion.h"
 #include "engine/foundation/ObjectRef.h"
@@ -352,4 +355,72 @@ TEST_F(LocaleValuesTest, ThousandSeparators) {
     RR::AddThousandSeparators(s.get());
     EXPECT_EQ(Text(*s), u"1.234.567,5");
     RR::AddThousandSeparators(nullptr);
+}
+
+namespace {
+
+// What the fixed-places text must be: the C formatter's "%.Nf" of the rounded value.
+std::u16string PrintfOfRounded(double value, int32_t places) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.*f", places < 0 ? 0 : places, RR::Round(value, places));
+    return std::u16string(buffer, buffer + std::strlen(buffer));
+}
+
+std::u16string Fixed(double value, int32_t places) {
+    std::u16string text;
+    RR::AppendDoubleStringWithDecimalPlaces(text, value, places, false);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(LocaleValuesTest, FixedPlacesAtTheEdgesOfExactDigits) {
+    struct Case {
+        double value;
+        int32_t places;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {2.5, 0, u"3"},   {-2.5, 0, u"-3"},   {0.125, 2, u"0.13"},  // halves go away from zero
+        {-0.0, 0, u"0"},  {-0.0, 3, u"0.000"}, {-1e-300, 2, u"0.00"},  // no "-0"
+        {1e-300, 0, u"0"}, {5e-324, 10, u"0.0000000000"},
+        {0.1, 17, u"0.10000000000000001"},          // too many places to scale: the double's own digits
+        {0.1234567890123, 15, u"0.123456789012300"},
+        {4503599627370495.0, 0, u"4503599627370495"},  // 2^52 - 1
+        {4503599627370495.5, 0, u"4503599627370496"},  // rounds up to 2^52
+        {-4503599627370497.0, 0, u"-4503599627370497"},
+        {9007199254740993.0, 0, u"9007199254740992"},   // not a double: the nearest one
+        {1e18, 0, u"1000000000000000000"},
+        {-9223372036854775808.0, 0, u"-9223372036854775808"},
+        {1e20, 0, u"100000000000000000000"},
+        {12345.678, -3, u"12346"},
+        {1.5, 25, u"1.5000000000000000000000000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Fixed(c.value, c.places), c.expected) << c.value << " " << c.places;
+    EXPECT_EQ(Fixed(1e300, 2), PrintfOfRounded(1e300, 2));
+    EXPECT_EQ(Fixed(std::numeric_limits<double>::infinity(), 2), u"inf");
+    EXPECT_EQ(Fixed(-std::numeric_limits<double>::infinity(), 0), u"-inf");
+}
+
+TEST_F(LocaleValuesTest, FixedPlacesMatchTheCFormatterOnASweep) {
+    // Values of every size, and ones sitting on or next to a half at the last place kept.
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    auto next = [&state] {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return state >> 11;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t places = static_cast<int32_t>(next() % 23) - 1;
+        const double mantissa = static_cast<double>(next()) / 9007199254740992.0;  // [0, 1)
+        const int exponent = static_cast<int>(next() % 44) - 22;
+        double value = mantissa * std::pow(10.0, exponent);
+        if (i % 3 == 1) {
+            const double unit = std::pow(10.0, -(places < 0 ? 0 : places));
+            value = (std::floor(value / unit) + 0.5) * unit;
+        } else if (i % 3 == 2) {
+            value = std::nextafter(value, i % 2 ? 0.0 : 1e300);
+        }
+        if (next() % 2) value = -value;
+        ASSERT_EQ(Fixed(value, places), PrintfOfRounded(value, places)) << value << " " << places;
+    }
 }

@@ -108,3 +108,25 @@ TEST_F(CSVWriteTest, FileIsUTF8AndAFailedSaveIsReported) {
     EXPECT_NE(error->length(), 0u);
     std::remove(path.c_str());
 }
+
+TEST_F(CSVWriteTest, FileHoldsTheSameBytesAsTheStreamWritesEncoded) {
+    // The file is written without going through the stream's text writes: quotes next to
+    // characters of every UTF-8 length, a pair split by nothing, and lone halves of pairs.
+    PutText(0, 0, u"\"\u00e9\"\u20ac\"\"");
+    PutText(1, 0, u"\U0001F600\"\U0001F600");
+    PutText(2, 0, u"a\xD83D\"b");
+    PutText(0, 1, u"\xDE00x\xD83D");
+    PutNumber(1, 1, -0.25);
+    PutText(2, 2, u"\"");
+    RecordingStream stream;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+    const std::string path = TempPath("same.csv");
+    Ref<String> file = String::createFromUTF8(path);
+    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
+    Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()),
+              utf::encodeUTF8(stream.m_text));
+    EXPECT_EQ(stream.m_text.substr(0, 12), u"\"\"\"\u00e9\"\"\u20ac\"\"\"\"\"");
+    std::remove(path.c_str());
+}
