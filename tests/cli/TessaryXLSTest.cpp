@@ -8,55 +8,12 @@
 #include <filesystem>
 
 #include "TessaryRunner.h"
+#include "tests/support/CSVTable.h"
 
 namespace tsr::test {
 namespace {
 
-using Grid = std::vector<std::vector<std::string>>;
-
-// The common comma-separated dialect: quoted fields with doubled quotes, CR LF or LF rows.
-Grid ParseCSV(const std::string& text) {
-    Grid grid;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            row.push_back(field);
-            field.clear();
-            grid.push_back(row);
-            row.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.empty() || !row.empty()) {
-        row.push_back(field);
-        grid.push_back(row);
-    }
-    // Trailing empty fields and rows carry no value.
-    for (auto& r : grid) {
-        while (!r.empty() && r.back().empty()) r.pop_back();
-    }
-    while (!grid.empty() && grid.back().empty()) grid.pop_back();
-    return grid;
-}
+using Grid = CSVTable;
 
 bool AsNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -89,11 +46,11 @@ TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
     const TessaryRun run = RunTessary({"convert", Fixture("values.xls"), out});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    ExpectSameValues(ParseCSV(ReadFileText(out)), ParseCSV(ReadFileText(Fixture("values-sheet1.lo.csv"))));
+    ExpectSameValues(ParseCSVTable(ReadFileText(out)), ParseCSVTable(ReadFileText(Fixture("values-sheet1.lo.csv"))));
 
     const TessaryRun second = RunTessary({"cat", Fixture("values.xls"), "--sheet", "Second sheet"});
     ASSERT_EQ(second.status, 0) << second.err;
-    ExpectSameValues(ParseCSV(second.out), ParseCSV(ReadFileText(Fixture("values-sheet2.lo.csv"))));
+    ExpectSameValues(ParseCSVTable(second.out), ParseCSVTable(ReadFileText(Fixture("values-sheet2.lo.csv"))));
     EXPECT_EQ(RunTessary({"cat", Fixture("values.xls"), "--sheet", "2"}).out, second.out);
 }
 
@@ -109,7 +66,7 @@ TEST(TessaryXLS, InfoListsSheetsWithUsedRanges) {
 TEST(TessaryXLS, MissingCachedResultsAreRecalculated) {
     const TessaryRun run = RunTessary({"cat", Fixture("stale-cache.xls")});
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectSameValues(ParseCSV(run.out), Grid{{"2", "3", "6"}, {"text", "", "11"}});
+    ExpectSameValues(ParseCSVTable(run.out), Grid{{"2", "3", "6"}, {"text", "", "11"}});
 }
 
 TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
@@ -134,7 +91,7 @@ TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
     const std::string back = folder.Path("back.csv");
     const TessaryRun toText = RunTessary({"convert", book, back});
     ASSERT_EQ(toText.status, 0) << toText.err;
-    ExpectSameValues(ParseCSV(ReadFileText(back)), ParseCSV(ReadFileText(direct)));
+    ExpectSameValues(ParseCSVTable(ReadFileText(back)), ParseCSVTable(ReadFileText(direct)));
     EXPECT_NE(ReadFileText(back).find("\"3.1416\""), std::string::npos);
     EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
 }

@@ -40,20 +40,6 @@ constexpr uint32_t kMaxFormulaDepth = 256;
 constexpr uint16_t kNamedFunctionNumber = 255;
 constexpr uint16_t kAddInSupBookMarker = 0x3A01;
 
-// The file's error bytes as the model's error codes.
-int32_t ErrorCodeFromFileCode(uint8_t code) {
-    switch (code) {
-        case 0x07: return 2;
-        case 0x0F: return 3;
-        case 0x17: return 4;
-        case 0x1D: return 5;
-        case 0x24: return 6;
-        case 0x2A: return 7;
-        case 0x2B: return 8;
-        default: return 1;
-    }
-}
-
 // A formula's operand stack, made with room for the few entries a formula needs.
 Ref<MutableArray> NewStack() {
     Ref<MutableArray> stack = MutableArray::create();
@@ -178,7 +164,7 @@ public:
             case 0x16: Push(Null::null(), EntryMissing); break;
             case 0x17: HandlePTGStr(position); break;
             case 0x19: HandlePTGAttr(position); break;
-            case 0x1C: AddErrorValueToStack(ErrorCodeFromFileCode(m_reader.Byte(position))); break;
+            case 0x1C: AddErrorValueToStack(ErrorCodeFromXLSError(m_reader.Byte(position))); break;
             case 0x1D: HandlePTGBool(position); break;
             case 0x1E: PushNumber(m_reader.Word(position)); break;
             case 0x1F: PushNumber(m_reader.Double(position)); break;
@@ -854,7 +840,7 @@ int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, 
                             uint32_t at = position;
                             const uint8_t code = reader.Byte(at);
                             reader.Skip(position, 8);
-                            value->SetNumericValue(ErrorCodeFromFileCode(code), CellBase::CellTypeError, 0);
+                            value->SetNumericValue(ErrorCodeFromXLSError(code), CellBase::CellTypeError, 0);
                             break;
                         }
                         default: return -1;

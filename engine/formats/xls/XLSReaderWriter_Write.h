@@ -128,8 +128,6 @@ bool WritePhoneticPR(BaseBinaryOutputStream* stream);
 bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row);
 // The XF index of a format's output cookie (0 for none).
 uint16_t XFIndexOfCookie(const WorkbookStyle* cookie);
-// The file's error byte of a model error code.
-uint8_t ErrorByteOfErrorCode(int32_t code);
 
 // ---- preparing a workbook for output (XLSReaderWriter_Prepare.cpp)
 void PreParseWorkbookForXLSOutput(Workbook* workbook, XLSInfo* info);

@@ -61,20 +61,6 @@ bool IsFrozen(const Worksheet* worksheet) { return worksheet->GetFrozenCols() !=
 
 uint16_t XFIndexOfCookie(const WorkbookStyle* cookie) { return cookie ? cookie->m_wXFIndex : 0; }
 
-uint8_t ErrorByteOfErrorCode(int32_t code) {
-    switch (code) {
-        case 1: return 0x00;
-        case 2: return 0x07;
-        case 3: return 0x0F;
-        case 4: return 0x17;
-        case 5: return 0x1D;
-        case 6: return 0x24;
-        case 7: return 0x2A;
-        case 8: return 0x2B;
-        default: return 0x00;
-    }
-}
-
 uint32_t GetOutputRowExtent(Worksheet* worksheet) { return std::min(worksheet->GetRowExtent(), kMaxXLSRows); }
 
 uint32_t GetOutputColExtent(Worksheet* worksheet) {
@@ -359,7 +345,7 @@ bool WriteCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* workshe
         case CellBase::CellTypeError: {
             const double code = cell->GetNumber_();
             const int32_t errorCode = (code >= 0 && code <= 255) ? int32_t(code) : 0;
-            return WriteError(stream, r, c, ErrorByteOfErrorCode(errorCode), cookie);
+            return WriteError(stream, r, c, GetErrorConstantBiffValue(errorCode), cookie);
         }
         case CellBase::CellTypeFormula:
             return WriteCalculatedCell(stream, info, worksheet, row, column, cell.get(),

@@ -18,11 +18,12 @@
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "tests/support/CSVTable.h"
 
 namespace tsr {
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
+using Table = test::CSVTable;
 
 std::string Fixture(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/xls/xlsread/" + name; }
 
@@ -31,50 +32,6 @@ std::string Slurp(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-// Fields split by commas, quoted fields with doubled quotes, rows ended by LF or CR LF. Empty
-// trailing fields and rows are dropped, so that a table written to the used range and one
-// written to the last cell compare alike.
-Table ParseCSV(const std::string& text) {
-    Table table;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false;
-    auto endRow = [&] {
-        row.push_back(field);
-        field.clear();
-        while (!row.empty() && row.back().empty()) row.pop_back();
-        table.push_back(row);
-        row.clear();
-    };
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        } else if (c == '\n') {
-            endRow();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.empty() || !row.empty()) endRow();
-    while (!table.empty() && table.back().empty()) table.pop_back();
-    return table;
 }
 
 // A number as either side may show it: thousands separators, a currency symbol, a percent sign;
@@ -211,8 +168,8 @@ void ExpectSheetsEqual(Workbook* wb, const std::string& stem, const std::vector<
     for (uint32_t i = 0; i < sheets.size(); ++i) {
         Worksheet* sheet = wb->FindWorksheetByIndex(i);
         ASSERT_EQ(sheet->GetName()->toUTF8(), sheets[i]);
-        const Table ours = ParseCSV(WriteCSV(sheet));
-        const Table theirs = ParseCSV(Slurp(Fixture(stem + "-" + sheets[i] + ".csv")));
+        const Table ours = test::ParseCSVTable(WriteCSV(sheet));
+        const Table theirs = test::ParseCSVTable(Slurp(Fixture(stem + "-" + sheets[i] + ".csv")));
         EXPECT_EQ(ours.size(), theirs.size()) << sheets[i];
         int mismatches = 0;
         for (size_t r = 0; r < std::max(ours.size(), theirs.size()); ++r) {
@@ -288,7 +245,7 @@ TEST(XLSReadPassword, ProtectedWorkbooksOpenOnlyWithTheirPassword) {
     Ref<Workbook> expected = XLSReaderWriter::WorkbookFromXLSData(plainData.get(), nullptr, nullptr);
     ASSERT_TRUE(expected);
     const std::string firstSheet = WriteCSV(expected->FindWorksheetByIndex(0));
-    ASSERT_GT(ParseCSV(firstSheet).size(), 1u) << firstSheet;
+    ASSERT_GT(test::ParseCSVTable(firstSheet).size(), 1u) << firstSheet;
 
     WorkbookUIInfo right;
     right.m_psPassword = String::literal(u"tessary-pw");

@@ -288,7 +288,7 @@ TEST(XLSWriteSheet, RowsColumnsAndValueRecords) {
 TEST(XLSWriteSheet, ErrorCellsKeepTheirFileByte) {
     const std::pair<int32_t, uint8_t> table[] = {{1, 0x00}, {2, 0x07}, {3, 0x0F}, {4, 0x17}, {5, 0x1D},
                                                  {6, 0x24}, {7, 0x2A}, {8, 0x2B}, {99, 0x00}};
-    for (const auto& [code, byte] : table) EXPECT_EQ(XLSReaderWriter::ErrorByteOfErrorCode(code), byte) << code;
+    for (const auto& [code, byte] : table) EXPECT_EQ(XLSReaderWriter::GetErrorConstantBiffValue(code), byte) << code;
     Ref<Workbook> book = NewBook({u"Errors"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
     Ref<Cell> cell = sheet->GetOrCreateCell(1, 1);
