@@ -77,18 +77,12 @@ uint32_t ItemCount(const uint8_t* body, uint32_t length, uint32_t itemSize, uint
     return std::min(count, kXLSCols - *first);
 }
 
-// A record body inside the stream's own buffer, with the get() of the owned body it replaces.
-struct InPlaceBody {
-    const uint8_t* bytes = nullptr;
-    const uint8_t* get() const { return bytes; }
-};
-
 // The next record of an in-memory stream, its body left in place; the same checks as a copying
 // read: a header or body cut short is a read error.
-bool NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_t windowLength,
-                       uint16_t* number, InPlaceBody* body, uint16_t* length) {
+void NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_t windowLength,
+                       uint16_t* number, const uint8_t** body, uint16_t* length) {
     *length = 0;
-    body->bytes = nullptr;
+    *body = nullptr;
     const uint32_t position = stream->GetOffset();
     if (!window || position > windowLength || windowLength - position < 4) RirizoReruzu::RaiseReadError();
     const uint8_t* header = window + position;
@@ -96,10 +90,9 @@ bool NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_
     const uint16_t size = Word(header, 2);
     if (size > windowLength - position - 4) RirizoReruzu::RaiseReadError();
     stream->SetOffset(uint64_t(position) + 4 + size);
-    if (size == 0) return true;
+    if (size == 0) return;
     *length = size;
-    body->bytes = header + 4;
-    return true;
+    *body = header + 4;
 }
 
 }  // namespace
@@ -149,8 +142,8 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
     const uint8_t* window = stream->GetWindowBytes(&windowLength);
     try {
         for (;;) {
-            InPlaceBody body;
-            if (!NextRecordInPlace(stream, window, windowLength, &number, &body, &length)) break;
+            const uint8_t* body = nullptr;
+            NextRecordInPlace(stream, window, windowLength, &number, &body, &length);
             if (number == 0x000A && info->m_iNestedRecordLevel < 1) {
                 if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
                 result = true;
@@ -159,18 +152,18 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
             bool handled = true;
             if (number == 0x0207 && info->m_iNestedRecordLevel < 1) {
                 if (pendingString)
-                    ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body.get(), length);
+                    ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body, length);
                 info->m_wPrevRecordNumber = number;
             } else {
-                handled = HandleWorksheetRecord(info, workbook, worksheet, number, body.get(), length);
+                handled = HandleWorksheetRecord(info, workbook, worksheet, number, body, length);
             }
             // A text result of a formula comes in the STRING record right after it.
             const bool isFormula = (number == 0x0006 || number == 0x0206 || number == 0x0406);
-            if (isFormula && info->m_iNestedRecordLevel < 1 && length >= 14 && body.get()[6] == 0 &&
-                body.get()[12] == 0xFF && body.get()[13] == 0xFF) {
+            if (isFormula && info->m_iNestedRecordLevel < 1 && length >= 14 && body[6] == 0 &&
+                body[12] == 0xFF && body[13] == 0xFF) {
                 pendingString = true;
-                pendingRow = Word(body.get(), 0);
-                pendingColumn = Word(body.get(), 2);
+                pendingRow = Word(body, 0);
+                pendingColumn = Word(body, 2);
             } else if (number != 0x003C && number != 0x0221 && number != 0x04BC && number != 0x00BC) {
                 pendingString = false;
             }
