@@ -21,6 +21,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "platform/foundation/MemoryChecking.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr::TessaryCommands {
@@ -250,14 +251,8 @@ private:
 // back at once, so it is not released object by object first. Sanitizer builds release it, so
 // their leak check still sees everything else.
 void LeaveForExit(Ref<Workbook>& workbook) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef TSR_MEMORY_CHECKED
     workbook = nullptr;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    workbook = nullptr;
-#else
-    workbook.detach();
-#endif
 #else
     workbook.detach();
 #endif

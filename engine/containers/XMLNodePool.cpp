@@ -7,19 +7,12 @@
 #include <new>
 #include <vector>
 
+#include "platform/foundation/MemoryChecking.h"
 #include "platform/foundation/Object.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TSR_XML_PLAIN_ALLOCATION 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
-#define TSR_XML_PLAIN_ALLOCATION 1
-#endif
-#endif
 
 namespace tsr::XMLNodePool {
 
-#ifdef TSR_XML_PLAIN_ALLOCATION
+#ifdef TSR_MEMORY_CHECKED
 
 void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
