@@ -45,8 +45,9 @@ public:
     WeakControl* weakControl() const;
 
 private:
-    mutable std::atomic<int32_t> m_refCount{0};
+    // The count goes last so that a subclass's first narrow fields fill the word it ends in.
     mutable std::atomic<WeakControl*> m_weak{nullptr};
+    mutable std::atomic<int32_t> m_refCount{0};
 };
 
 // Holds one reference; copying retains, destruction releases, moving transfers.

@@ -114,8 +114,8 @@ public:
     void DetachLowLevelCell() { m_pLowLevelCell = nullptr; }
 
 private:
+    int32_t m_eCellType = CellTypeEmpty;  // first: it fits in the tail of the base's last word
     Ref<LowLevelCell> m_pLowLevelCell;
-    int32_t m_eCellType = CellTypeEmpty;
     Ref<String> m_psValue_;
     double m_dValue = 0.0;
     Ref<CellFormat> m_pFormat_;

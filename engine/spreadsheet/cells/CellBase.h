@@ -85,6 +85,12 @@ public:
     virtual Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
     virtual bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 
+private:
+    // First, so that they fill the word in which the object's count ends.
+    uint16_t m_CachedErrors = 0;  // a nibble per slot before SlotBaseType
+    int8_t m_CachedBaseType = static_cast<int8_t>(BaseTypeUnset);
+    uint8_t m_CacheFlags = 0;
+
 protected:
     WeakRef<Worksheet> m_pParentWorksheet;
 
@@ -114,9 +120,6 @@ private:
     Ref<String> m_psCachedValue;
     double m_dCachedNumber[2] = {0.0, 0.0};  // [0] text read as its leading number, [1] text is invalid
     RareCache* m_pRareCache = nullptr;
-    uint16_t m_CachedErrors = 0;  // a nibble per slot before SlotBaseType
-    int8_t m_CachedBaseType = static_cast<int8_t>(BaseTypeUnset);
-    uint8_t m_CacheFlags = 0;
 
 protected:
     bool m_bBracketed = false;
