@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
 class Array : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     Array() = default;
     explicit Array(std::vector<Ref<Object>> objects);
     Array(std::initializer_list<Ref<Object>> objects) : Array(std::vector<Ref<Object>>(objects)) {}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 namespace tsr {
@@ -91,10 +92,40 @@ Ref<T> make(Args&&... args) {
 }
 
 // A checked downcast: null when the object is not a T.
+//
+// A dynamic_cast walks the class tree and compares type names on the way, which formula
+// evaluation does millions of times over a handful of classes. The answer depends only on the
+// object's dynamic type and where the pointer sits in it, so each thread remembers the last few
+// answers of each kind of cast and reads them back from the object's type and offset alone.
 template <class T, class U>
-Ref<T> cast(const Ref<U>& r) { return Ref<T>(dynamic_cast<T*>(r.get())); }
+T* cast(U* p) {
+    if constexpr (std::is_convertible_v<U*, T*>) {
+        return p;
+    } else {
+        if (!p) return nullptr;
+        struct Answer {
+            const std::type_info* type;
+            ptrdiff_t top;    // where p sits in the whole object
+            ptrdiff_t shift;  // from p to the T in it
+            bool isT;
+        };
+        static thread_local Answer answers[4] = {};
+        static thread_local unsigned next = 0;
+        const std::type_info* type = &typeid(*p);
+        const char* at = reinterpret_cast<const char*>(p);
+        const ptrdiff_t top = at - static_cast<const char*>(dynamic_cast<const void*>(p));
+        for (const Answer& answer : answers) {
+            if (answer.type == type && answer.top == top) {
+                return answer.isT ? reinterpret_cast<T*>(const_cast<char*>(at) + answer.shift) : nullptr;
+            }
+        }
+        T* result = dynamic_cast<T*>(p);
+        answers[next++ % 4] = {type, top, result ? reinterpret_cast<const char*>(result) - at : 0, result != nullptr};
+        return result;
+    }
+}
 template <class T, class U>
-T* cast(U* p) { return dynamic_cast<T*>(p); }
+Ref<T> cast(const Ref<U>& r) { return Ref<T>(cast<T>(r.get())); }
 
 // Shared between an object and its weak references; outlives the object.
 struct WeakControl {

@@ -5,11 +5,13 @@
 #include <string_view>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
 class String : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     String() = default;
     explicit String(std::u16string text) : m_text(std::move(text)) {}
     String(const char16_t* units, size_t count) : m_text(units, count) {}

@@ -12,6 +12,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -25,6 +26,7 @@ class WorksheetError;
 
 class CellBase : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     // Cell types and base types.
     static constexpr int32_t CellTypeEmpty = 0;
     static constexpr int32_t CellTypeText = 1;

@@ -13,6 +13,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -31,6 +32,7 @@ class WorksheetError;
 
 class CalculatedCell : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     // Node kinds. 6 and 13 are not kinds: 6 appears only in old streams.
     static constexpr int32_t NodeReference = 0;
     static constexpr int32_t NodeFunction = 1;

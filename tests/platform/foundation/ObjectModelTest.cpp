@@ -41,6 +41,44 @@ TEST(ObjectModel, WeakRefReadsNullOnceTheObjectIsGone) {
     EXPECT_EQ(copy.get(), nullptr);
 }
 
+namespace {
+
+// A class tree for casts, with an Object that does not start its whole object.
+struct Shape : Object {};
+struct Circle : Shape {};
+struct Square : Shape {};
+struct Tagged {
+    virtual ~Tagged() = default;
+    int tag = 7;
+};
+struct Label : Tagged, Shape {};
+
+}  // namespace
+
+// Casts answer as dynamic_cast does for every pair of dynamic type and target, also when the
+// same casts repeat in turns over more types than a thread remembers answers for.
+TEST(ObjectModel, CastsAnswerLikeDynamicCastWhenRepeated) {
+    Ref<Object> objects[] = {make<Circle>(), make<Square>(), make<Label>(), make<Shape>(), "text"_s,
+                             make<Number>(2.0), make<Circle>()};
+    for (int round = 0; round < 3; ++round) {
+        for (const Ref<Object>& object : objects) {
+            Object* p = object.get();
+            EXPECT_EQ(cast<Shape>(p), dynamic_cast<Shape*>(p));
+            EXPECT_EQ(cast<Circle>(p), dynamic_cast<Circle*>(p));
+            EXPECT_EQ(cast<Label>(p), dynamic_cast<Label*>(p));
+            EXPECT_EQ(cast<Tagged>(p), dynamic_cast<Tagged*>(p));
+            EXPECT_EQ(cast<String>(p), dynamic_cast<String*>(p));
+            const Object* constant = p;
+            EXPECT_EQ(cast<const Label>(constant), dynamic_cast<const Label*>(constant));
+        }
+    }
+    Label label;
+    Shape* shape = &label;
+    EXPECT_EQ(cast<Label>(shape), &label);
+    EXPECT_EQ(cast<Tagged>(shape)->tag, 7);
+    EXPECT_EQ(cast<Shape>(static_cast<Object*>(nullptr)), nullptr);
+}
+
 TEST(ObjectModel, NullMarkerIsOneSharedObject) {
     EXPECT_EQ(Null::null(), Null::null());
     { Ref<Object> held = Null::null(); }

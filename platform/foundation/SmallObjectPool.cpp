@@ -1,0 +1,156 @@
+#include "platform/foundation/SmallObjectPool.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#include "platform/foundation/MemoryChecking.h"
+
+namespace tsr::SmallObjectPool {
+
+namespace {
+
+constexpr size_t kGranule = 8;
+// A free block carries its list links, so none is smaller than they are.
+constexpr size_t kSmallest = 24;
+constexpr size_t kClasses = kLargestPooled / kGranule + 1;
+constexpr size_t kSlabSize = 256 * 1024;
+// Blocks move between a thread and the shared lists this many at a time; a thread keeps at most
+// twice as many free blocks of one size.
+constexpr uint32_t kBatch = 256;
+
+struct FreeBlock {
+    FreeBlock* next;
+    // Only in the first block of a batch on the shared lists.
+    FreeBlock* nextBatch;
+    size_t count;
+};
+
+inline size_t ClassOf(size_t size) { return ((size < kSmallest ? kSmallest : size) + kGranule - 1) / kGranule; }
+
+// Never destroyed: threads, and the objects of static lifetime, may free blocks after the
+// static destructors have run.
+struct Shared {
+    std::mutex lock;
+    std::atomic<FreeBlock*> batches[kClasses] = {};
+
+    void Push(size_t cls, FreeBlock* head, size_t count) {
+        head->count = count;
+        std::lock_guard<std::mutex> guard(lock);
+        head->nextBatch = batches[cls].load(std::memory_order_relaxed);
+        batches[cls].store(head, std::memory_order_relaxed);
+    }
+    FreeBlock* Pop(size_t cls, size_t* count) {
+        // A thread carving new blocks asks here each time; most times there is nothing, and
+        // that is seen without taking the lock.
+        if (!batches[cls].load(std::memory_order_relaxed)) return nullptr;
+        std::lock_guard<std::mutex> guard(lock);
+        FreeBlock* head = batches[cls].load(std::memory_order_relaxed);
+        if (head) {
+            batches[cls].store(head->nextBatch, std::memory_order_relaxed);
+            *count = head->count;
+        }
+        return head;
+    }
+};
+
+Shared& TheShared() {
+    static auto* shared = new Shared();
+    return *shared;
+}
+
+struct Cache {
+    FreeBlock* free[kClasses] = {};
+    uint32_t count[kClasses] = {};
+    char* cursor = nullptr;
+    char* end = nullptr;
+    // Set when the thread's cache is gone: what the thread still frees goes to the shared lists.
+    bool gone = false;
+
+    ~Cache() {
+        for (size_t cls = 0; cls < kClasses; ++cls) {
+            if (free[cls]) TheShared().Push(cls, free[cls], count[cls]);
+            free[cls] = nullptr;
+            count[cls] = 0;
+        }
+        gone = true;
+    }
+
+    // Hands the first kBatch blocks of a long list to the shared lists.
+    void Spill(size_t cls) {
+        FreeBlock* head = free[cls];
+        FreeBlock* last = head;
+        for (uint32_t i = 1; i < kBatch; ++i) last = last->next;
+        free[cls] = last->next;
+        last->next = nullptr;
+        count[cls] -= kBatch;
+        TheShared().Push(cls, head, kBatch);
+    }
+
+    void* Refill(size_t cls) {
+        size_t taken = 0;
+        if (FreeBlock* head = TheShared().Pop(cls, &taken)) {
+            free[cls] = head->next;
+            count[cls] = static_cast<uint32_t>(taken - 1);
+            return head;
+        }
+        const size_t bytes = cls * kGranule;
+        if (static_cast<size_t>(end - cursor) < bytes) {
+            auto* slab = static_cast<char*>(std::malloc(kSlabSize));
+            if (!slab) throw std::bad_alloc();
+            cursor = slab;
+            end = slab + kSlabSize;
+        }
+        void* block = cursor;
+        cursor += bytes;
+        return block;
+    }
+};
+
+thread_local Cache t_cache;
+
+}  // namespace
+
+void* PooledAllocate(size_t size) {
+    if (size > kLargestPooled) return ::operator new(size);
+    const size_t cls = ClassOf(size);
+    Cache& cache = t_cache;
+    if (cache.gone) return ::operator new(cls * kGranule);
+    if (FreeBlock* block = cache.free[cls]) {
+        cache.free[cls] = block->next;
+        --cache.count[cls];
+        return block;
+    }
+    return cache.Refill(cls);
+}
+
+void PooledFree(void* block, size_t size) noexcept {
+    if (!block) return;
+    if (size > kLargestPooled) {
+        ::operator delete(block);
+        return;
+    }
+    const size_t cls = ClassOf(size);
+    auto* freed = static_cast<FreeBlock*>(block);
+    Cache& cache = t_cache;
+    if (cache.gone) {
+        freed->next = nullptr;
+        TheShared().Push(cls, freed, 1);
+        return;
+    }
+    freed->next = cache.free[cls];
+    cache.free[cls] = freed;
+    if (++cache.count[cls] >= 2 * kBatch) cache.Spill(cls);
+}
+
+#ifdef TSR_MEMORY_CHECKED
+void* Allocate(size_t size) { return ::operator new(size); }
+void Free(void* block, size_t) noexcept { ::operator delete(block); }
+#else
+void* Allocate(size_t size) { return PooledAllocate(size); }
+void Free(void* block, size_t size) noexcept { PooledFree(block, size); }
+#endif
+
+}  // namespace tsr::SmallObjectPool
