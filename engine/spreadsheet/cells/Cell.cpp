@@ -70,8 +70,12 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
         // A shared format is never edited in place, so the copy can share it too.
         m_pFormat_ = source->m_pFormat_->IsShared_() ? source->m_pFormat_ : make<CellFormat>(source->m_pFormat_.get());
     }
-    m_psXLSFormat_ = source->m_psXLSFormat_;
-    m_psComment = source->m_psComment;
+    // The merge-cover cache and a writer's mark belong to the source's place and save.
+    if (source->m_pExtras && (source->m_pExtras->xlsFormat || source->m_pExtras->comment)) {
+        Extras& extras = MakeExtras();
+        extras.xlsFormat = source->m_pExtras->xlsFormat;
+        extras.comment = source->m_pExtras->comment;
+    }
     if (source->m_pCalculatedCell) m_pCalculatedCell = CalculatedCell::clone(worksheet, source->m_pCalculatedCell);
 }
 
@@ -348,14 +352,15 @@ Ref<String> Cell::GetEditString(bool topLevel) {
 // --- format, text, comment -----------------------------------------------------------------------
 
 CellFormat* Cell::GetFormat() {
-    if (m_psXLSFormat_) {
+    if (HasPendingXLSFormat_()) {
         if (!m_pFormat_) {
             m_pFormat_ = make<CellFormat>();
         } else if (m_pFormat_->IsShared_()) {
             m_pFormat_ = m_pFormat_->CopyForEdit_();
         }
-        m_pFormat_->SetXLSFormat_(std::move(m_psXLSFormat_));
-        m_psXLSFormat_ = nullptr;
+        m_pFormat_->SetXLSFormat_(std::move(m_pExtras->xlsFormat));
+        m_pExtras->xlsFormat = nullptr;
+        DropExtrasIfEmpty();
     }
     return m_pFormat_.get();
 }
@@ -387,8 +392,44 @@ bool Cell::IsBlank() {
 void Cell::ClearCache() {
     CellBase::ClearCache();
     if (m_eCellType == CellTypeFormula && m_pCalculatedCell) m_pCalculatedCell->ClearCache();
-    m_uiCoveredByRow = kCoverUnknown;
-    m_uiCoveredByCol = kCoverUnknown;
+    if (m_pExtras) SetCoveredBy(kCoverUnknown, kCoverUnknown);
+}
+
+// --- the rarely used fields ----------------------------------------------------------------------
+
+Cell::Extras& Cell::MakeExtras() {
+    if (!m_pExtras) m_pExtras = std::make_unique<Extras>();
+    return *m_pExtras;
+}
+
+void Cell::DropExtrasIfEmpty() {
+    if (m_pExtras && m_pExtras->IsEmpty()) m_pExtras.reset();
+}
+
+void Cell::SetXLSFormat(Ref<String> format) {
+    if (!format && !m_pExtras) return;
+    MakeExtras().xlsFormat = std::move(format);
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetComment(Ref<String> comment) {
+    if (!comment && !m_pExtras) return;
+    MakeExtras().comment = std::move(comment);
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetCoveredBy(uint32_t row, uint32_t column) {
+    if (row == kCoverUnknown && column == kCoverUnknown && !m_pExtras) return;
+    Extras& extras = MakeExtras();
+    extras.coveredByRow = row;
+    extras.coveredByCol = column;
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetCookie_(void* cookie) {
+    if (!cookie && !m_pExtras) return;
+    MakeExtras().cookie = cookie;
+    DropExtrasIfEmpty();
 }
 
 void Cell::ResetNonDataFormatting(int32_t mode) {

@@ -3,6 +3,7 @@
 // value text, a number, and a format of its own. CellContext carries an evaluation position;
 // CellHolder a cell together with its position.
 #include <cstdint>
+#include <memory>
 
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
@@ -46,9 +47,9 @@ public:
     // A shared format (CellFormat::IsShared_) is taken as it is; the cell copies it before an edit.
     void SetFormat(CellFormat* format);
     // Whether the cell has a format or a pending number-format string (nothing is created).
-    bool HasFormat_() const { return m_pFormat_ || m_psXLSFormat_; }
-    bool HasPendingXLSFormat_() const { return m_psXLSFormat_ != nullptr; }
-    void SetXLSFormat(Ref<String> format) { m_psXLSFormat_ = std::move(format); }
+    bool HasFormat_() const { return m_pFormat_ || HasPendingXLSFormat_(); }
+    bool HasPendingXLSFormat_() const { return m_pExtras && m_pExtras->xlsFormat; }
+    void SetXLSFormat(Ref<String> format);
 
     // The value text (borrowed).
     String* GetTextValue();
@@ -56,8 +57,8 @@ public:
 
     void ClearCache() override;
     void ResetNonDataFormatting(int32_t mode);
-    String* GetComment() const { return m_psComment.get(); }
-    void SetComment(Ref<String> comment) { m_psComment = std::move(comment); }
+    String* GetComment() const { return m_pExtras ? m_pExtras->comment.get() : nullptr; }
+    void SetComment(Ref<String> comment);
 
     // "2013-05-07T14:03:09.000": the date's fields at GMT, where every date of the engine is built.
     static Ref<String> GetXMLDateTime(const Date* date);
@@ -65,14 +66,11 @@ public:
     // The merge-cover cache kept by the worksheet's merge lookup.
     static constexpr uint32_t kCoverUnknown = 0xFFFFFFFFu;
     static constexpr uint32_t kCoverNone = 0xFFFFFFFEu;
-    uint32_t GetCoveredByRow() const { return m_uiCoveredByRow; }
-    uint32_t GetCoveredByCol() const { return m_uiCoveredByCol; }
-    void SetCoveredBy(uint32_t row, uint32_t column) {
-        m_uiCoveredByRow = row;
-        m_uiCoveredByCol = column;
-    }
-    void* GetCookie_() const { return m_pCookie_; }
-    void SetCookie_(void* cookie) { m_pCookie_ = cookie; }
+    uint32_t GetCoveredByRow() const { return m_pExtras ? m_pExtras->coveredByRow : kCoverUnknown; }
+    uint32_t GetCoveredByCol() const { return m_pExtras ? m_pExtras->coveredByCol : kCoverUnknown; }
+    void SetCoveredBy(uint32_t row, uint32_t column);
+    void* GetCookie_() const { return m_pExtras ? m_pExtras->cookie : nullptr; }
+    void SetCookie_(void* cookie);
 
     // The raw fields, for the cell creators of the formula grammar and the file readers.
     String* GetValueText_() const { return m_psValue_.get(); }
@@ -114,18 +112,32 @@ public:
     void DetachLowLevelCell() { m_pLowLevelCell = nullptr; }
 
 private:
+    // What few cells of a read or typed workbook carry: a comment, a number-format text from a
+    // file not yet moved into the format, the merge-cover cache (only the merge lookup fills
+    // it) and a writer's mark (only for the length of a save). Made on first use and dropped
+    // when it holds nothing again, so the common cell pays one pointer for all of them.
+    struct Extras {
+        Ref<String> xlsFormat;
+        Ref<String> comment;
+        uint32_t coveredByRow = kCoverUnknown;
+        uint32_t coveredByCol = kCoverUnknown;
+        void* cookie = nullptr;
+        bool IsEmpty() const {
+            return !xlsFormat && !comment && coveredByRow == kCoverUnknown && coveredByCol == kCoverUnknown &&
+                   !cookie;
+        }
+    };
+    Extras& MakeExtras();
+    void DropExtrasIfEmpty();
+
     int32_t m_eCellType = CellTypeEmpty;  // first: it fits in the tail of the base's last word
     Ref<LowLevelCell> m_pLowLevelCell;
     Ref<String> m_psValue_;
     double m_dValue = 0.0;
     Ref<CellFormat> m_pFormat_;
-    Ref<String> m_psXLSFormat_;
-    Ref<String> m_psComment;
-    uint32_t m_uiCoveredByRow = kCoverUnknown;
-    uint32_t m_uiCoveredByCol = kCoverUnknown;
-    void* m_pCookie_ = nullptr;
     // The formula node of a formula cell.
     Ref<CalculatedCell> m_pCalculatedCell;
+    std::unique_ptr<Extras> m_pExtras;
 };
 
 // An evaluation position: a worksheet (not owned), a row and a column.
