@@ -35,6 +35,7 @@ struct CellBase::RareCache {
     bool hasOtherNumber = false;  // else that answer is the same number
     int32_t dateError = 0;
     int32_t wideCodes[SlotCount] = {};
+    std::unique_ptr<SideFields> side;
 };
 
 CellBase::CellBase(Worksheet* worksheet) : m_pParentWorksheet(worksheet) {}
@@ -53,6 +54,33 @@ bool CellBase::Use1904DateSystem() const {
 CellBase::RareCache& CellBase::Rare() {
     if (!m_pRareCache) m_pRareCache = new RareCache();
     return *m_pRareCache;
+}
+
+bool CellBase::RareCacheInUse() const {
+    if (!m_pRareCache) return false;
+    if (m_pRareCache->text || m_pRareCache->hasOtherNumber || (m_CacheFlags & DateCached) != 0) return true;
+    if (m_CachedBaseType == kWideBaseType) return true;
+    for (int slot = 0; slot < SlotBaseType; ++slot) {
+        if (((m_CachedErrors >> (4 * slot)) & 0xF) == kWideNibble) return true;
+    }
+    return false;
+}
+
+CellBase::SideFields* CellBase::GetSideFields_() const {
+    return m_pRareCache ? m_pRareCache->side.get() : nullptr;
+}
+
+void CellBase::SetSideFields_(std::unique_ptr<SideFields> fields) {
+    if (fields) {
+        Rare().side = std::move(fields);
+        return;
+    }
+    if (!m_pRareCache) return;
+    m_pRareCache->side.reset();
+    if (!RareCacheInUse()) {
+        delete m_pRareCache;
+        m_pRareCache = nullptr;
+    }
 }
 
 String* CellBase::CachedText() const { return m_pRareCache ? m_pRareCache->text.get() : nullptr; }
@@ -187,8 +215,14 @@ void CellBase::ClearCache() {
     m_CachedBaseType = static_cast<int8_t>(BaseTypeUnset);
     m_CacheFlags = 0;
     if (m_pRareCache) {
-        delete m_pRareCache;
-        m_pRareCache = nullptr;
+        if (m_pRareCache->side) {
+            std::unique_ptr<SideFields> side = std::move(m_pRareCache->side);
+            *m_pRareCache = RareCache();
+            m_pRareCache->side = std::move(side);
+        } else {
+            delete m_pRareCache;
+            m_pRareCache = nullptr;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 // asked for a date and then for a number answers each question as if it were the first, so a
 // date request can never leave its rounded serial behind for a later arithmetic request.
 #include <cstdint>
+#include <memory>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
@@ -90,6 +91,16 @@ public:
     virtual Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
     virtual bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 
+protected:
+    // Fields of a subclass that few of its objects use. They share the block of the rarely kept
+    // cache answers, so that an object pays one pointer for both; ClearCache leaves them.
+    struct SideFields {
+        virtual ~SideFields() = default;
+    };
+    SideFields* GetSideFields_() const;
+    // Null drops them.
+    void SetSideFields_(std::unique_ptr<SideFields> fields);
+
 private:
     // First, so that they fill the word in which the object's count ends.
     uint16_t m_CachedErrors = 0;  // a nibble per slot before SlotBaseType
@@ -124,6 +135,7 @@ private:
     int32_t CachedCode(CodeSlot slot) const;
     void SetCachedCode(CodeSlot slot, int32_t code);
     RareCache& Rare();
+    bool RareCacheInUse() const;
     String* CachedText() const;
 
     double m_dCachedNumber = 0.0;
