@@ -143,7 +143,8 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     // An evaluation that ended early may have left entries behind.
                     if (stack->count() != 0) stack = MutableArray::create();
                     WorksheetError error;
-                    text = cell->newValue(GetDefaultFormat(column, row), false, stack, row, column, &error);
+                    // Each cell is written once: its text is not kept in the cell.
+                    text = cell->newValueUncached(GetDefaultFormat(column, row), stack, row, column, &error);
                 } catch (...) {
                     // One broken cell must not stop the others from being written.
                     text = nullptr;

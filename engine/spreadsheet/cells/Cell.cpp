@@ -61,7 +61,7 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
     if (!source) return;
     // The copy belongs to the sheet it is made for: a cell pasted onto another sheet evaluates there.
     if (!worksheet) m_pParentWorksheet = source->GetParentWorksheet();
-    if (source->m_pLowLevelCell) m_pLowLevelCell = source->m_pLowLevelCell->copy();
+    if (LowLevelCell* lowLevel = source->GetLowLevelCell()) SetLowLevelCell(lowLevel->copy());
     m_eCellType = source->m_eCellType;
     m_psValue_ = CopyOf(source->m_psValue_);
     m_dValue = source->m_dValue;
@@ -70,9 +70,13 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
         // A shared format is never edited in place, so the copy can share it too.
         m_pFormat_ = source->m_pFormat_->IsShared_() ? source->m_pFormat_ : make<CellFormat>(source->m_pFormat_.get());
     }
-    m_psXLSFormat_ = source->m_psXLSFormat_;
-    m_psComment = source->m_psComment;
-    if (source->m_pCalculatedCell) m_pCalculatedCell = CalculatedCell::clone(worksheet, source->m_pCalculatedCell);
+    // The merge-cover cache and a writer's mark belong to the source's place and save.
+    if (const Extras* from = source->GetExtras(); from && (from->xlsFormat || from->comment)) {
+        Extras& extras = MakeExtras();
+        extras.xlsFormat = from->xlsFormat;
+        extras.comment = from->comment;
+    }
+    if (CalculatedCell* node = source->GetCalculatedCell()) SetCalculatedCell(CalculatedCell::clone(worksheet, node));
 }
 
 Ref<Cell> Cell::cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat) {
@@ -189,7 +193,7 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
                                 uint32_t column, WorksheetError* error) {
     Ref<String> text;
     if (m_eCellType == CellTypeFormula) {
-        if (m_pCalculatedCell) text = FormulaEvaluation::Text(this, format, forceFormat, stack, row, column, error);
+        if (GetCalculatedCell()) text = FormulaEvaluation::Text(this, format, forceFormat, stack, row, column, error);
     } else {
         StackEntry entry(stack, this, error);
         if (entry.pushed()) {
@@ -225,7 +229,7 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
         case CellTypeLogical:
         case CellTypeError: return m_dValue;
         case CellTypeFormula:
-            if (!m_pCalculatedCell) return 0.0;
+            if (!GetCalculatedCell()) return 0.0;
             return FormulaEvaluation::Number(this, stack, row, column, textIsInvalid, error);
         default:
             if (textIsInvalid) {
@@ -238,7 +242,7 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
 
 Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     if (m_eCellType == CellTypeFormula)
-        return m_pCalculatedCell ? FormulaEvaluation::DateValue(this, stack, row, column, error) : nullptr;
+        return GetCalculatedCell() ? FormulaEvaluation::DateValue(this, stack, row, column, error) : nullptr;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return nullptr;
     switch (m_eCellType) {
@@ -251,7 +255,7 @@ Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t colum
 
 bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     if (m_eCellType == CellTypeFormula)
-        return m_pCalculatedCell && FormulaEvaluation::Logical(this, stack, row, column, error);
+        return GetCalculatedCell() && FormulaEvaluation::Logical(this, stack, row, column, error);
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return false;
     return (m_eCellType == CellTypeNumber || m_eCellType == CellTypeLogical) && m_dValue != 0.0;
@@ -259,7 +263,7 @@ bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
 
 int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
     if (m_eCellType == CellTypeFormula)
-        return m_pCalculatedCell ? FormulaEvaluation::BaseType(this, stack, error) : BaseTypeUnset;
+        return GetCalculatedCell() ? FormulaEvaluation::BaseType(this, stack, error) : BaseTypeUnset;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return BaseTypeUnset;
     switch (m_eCellType) {
@@ -331,8 +335,8 @@ Ref<String> Cell::GetEditString(bool topLevel) {
             text = m_psValue_ ? CopyOf(m_psValue_) : String::literal(u"");
             break;
         case CellTypeFormula:
-            if (!m_pCalculatedCell) return nullptr;
-            text = m_pCalculatedCell->GetEditString(topLevel && !m_bBracketed);
+            if (!GetCalculatedCell()) return nullptr;
+            text = GetCalculatedCell()->GetEditString(topLevel && !m_bBracketed);
             break;
         default: RaiseUnknownCellType();
     }
@@ -348,14 +352,15 @@ Ref<String> Cell::GetEditString(bool topLevel) {
 // --- format, text, comment -----------------------------------------------------------------------
 
 CellFormat* Cell::GetFormat() {
-    if (m_psXLSFormat_) {
+    if (HasPendingXLSFormat_()) {
         if (!m_pFormat_) {
             m_pFormat_ = make<CellFormat>();
         } else if (m_pFormat_->IsShared_()) {
             m_pFormat_ = m_pFormat_->CopyForEdit_();
         }
-        m_pFormat_->SetXLSFormat_(std::move(m_psXLSFormat_));
-        m_psXLSFormat_ = nullptr;
+        m_pFormat_->SetXLSFormat_(std::move(GetExtras()->xlsFormat));
+        GetExtras()->xlsFormat = nullptr;
+        DropExtrasIfEmpty();
     }
     return m_pFormat_.get();
 }
@@ -375,7 +380,9 @@ void Cell::SetFormat(CellFormat* format) { m_pFormat_ = format; }
 
 String* Cell::GetTextValue() {
     // A format may keep texts apart (a shared table) and hand each over on first use.
-    if (!m_psValue_ && m_pLowLevelCell && m_eCellType == CellTypeText) m_psValue_ = m_pLowLevelCell->GetTextValue();
+    if (!m_psValue_ && m_eCellType == CellTypeText) {
+        if (LowLevelCell* lowLevel = GetLowLevelCell()) m_psValue_ = lowLevel->GetTextValue();
+    }
     return m_psValue_.get();
 }
 
@@ -386,9 +393,78 @@ bool Cell::IsBlank() {
 
 void Cell::ClearCache() {
     CellBase::ClearCache();
-    if (m_eCellType == CellTypeFormula && m_pCalculatedCell) m_pCalculatedCell->ClearCache();
-    m_uiCoveredByRow = kCoverUnknown;
-    m_uiCoveredByCol = kCoverUnknown;
+    if (m_eCellType == CellTypeFormula) {
+        if (CalculatedCell* node = GetCalculatedCell()) node->ClearCache();
+    }
+    if (GetExtras()) SetCoveredBy(kCoverUnknown, kCoverUnknown);
+}
+
+// --- the rarely used fields ----------------------------------------------------------------------
+
+Cell::Extras& Cell::MakeExtras() {
+    if (Extras* extras = GetExtras()) return *extras;
+    auto extras = std::make_unique<Extras>();
+    Extras& made = *extras;
+    SetSideFields_(std::move(extras));
+    return made;
+}
+
+void Cell::DropExtrasIfEmpty() {
+    if (Extras* extras = GetExtras(); extras && extras->IsEmpty()) SetSideFields_(nullptr);
+}
+
+void Cell::SetLowLevelCell(Ref<LowLevelCell> lowLevelCell) {
+    if (!m_pLink || m_bLinkIsLowLevel) {
+        m_pLink = std::move(lowLevelCell);
+        m_bLinkIsLowLevel = m_pLink != nullptr;
+        return;
+    }
+    if (!lowLevelCell && !GetExtras()) return;
+    MakeExtras().lowLevelCell = std::move(lowLevelCell);
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetCalculatedCell(Ref<CalculatedCell> node) {
+    if (m_bLinkIsLowLevel) {
+        if (!node) return;
+        MakeExtras().lowLevelCell = Ref<LowLevelCell>::adopt(static_cast<LowLevelCell*>(m_pLink.detach()));
+        m_bLinkIsLowLevel = false;
+        m_pLink = std::move(node);
+        return;
+    }
+    if (Extras* extras = GetExtras(); !node && extras && extras->lowLevelCell) {
+        m_pLink = std::move(extras->lowLevelCell);
+        m_bLinkIsLowLevel = true;
+        DropExtrasIfEmpty();
+        return;
+    }
+    m_pLink = std::move(node);
+}
+
+void Cell::SetXLSFormat(Ref<String> format) {
+    if (!format && !GetExtras()) return;
+    MakeExtras().xlsFormat = std::move(format);
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetComment(Ref<String> comment) {
+    if (!comment && !GetExtras()) return;
+    MakeExtras().comment = std::move(comment);
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetCoveredBy(uint32_t row, uint32_t column) {
+    if (row == kCoverUnknown && column == kCoverUnknown && !GetExtras()) return;
+    Extras& extras = MakeExtras();
+    extras.coveredByRow = row;
+    extras.coveredByCol = column;
+    DropExtrasIfEmpty();
+}
+
+void Cell::SetCookie_(void* cookie) {
+    if (!cookie && !GetExtras()) return;
+    MakeExtras().cookie = cookie;
+    DropExtrasIfEmpty();
 }
 
 void Cell::ResetNonDataFormatting(int32_t mode) {

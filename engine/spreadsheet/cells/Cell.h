@@ -3,6 +3,7 @@
 // value text, a number, and a format of its own. CellContext carries an evaluation position;
 // CellHolder a cell together with its position.
 #include <cstdint>
+#include <memory>
 
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
@@ -46,9 +47,12 @@ public:
     // A shared format (CellFormat::IsShared_) is taken as it is; the cell copies it before an edit.
     void SetFormat(CellFormat* format);
     // Whether the cell has a format or a pending number-format string (nothing is created).
-    bool HasFormat_() const { return m_pFormat_ || m_psXLSFormat_; }
-    bool HasPendingXLSFormat_() const { return m_psXLSFormat_ != nullptr; }
-    void SetXLSFormat(Ref<String> format) { m_psXLSFormat_ = std::move(format); }
+    bool HasFormat_() const { return m_pFormat_ || HasPendingXLSFormat_(); }
+    bool HasPendingXLSFormat_() const {
+        const Extras* extras = GetExtras();
+        return extras && extras->xlsFormat;
+    }
+    void SetXLSFormat(Ref<String> format);
 
     // The value text (borrowed).
     String* GetTextValue();
@@ -56,8 +60,11 @@ public:
 
     void ClearCache() override;
     void ResetNonDataFormatting(int32_t mode);
-    String* GetComment() const { return m_psComment.get(); }
-    void SetComment(Ref<String> comment) { m_psComment = std::move(comment); }
+    String* GetComment() const {
+        const Extras* extras = GetExtras();
+        return extras ? extras->comment.get() : nullptr;
+    }
+    void SetComment(Ref<String> comment);
 
     // "2013-05-07T14:03:09.000": the date's fields at GMT, where every date of the engine is built.
     static Ref<String> GetXMLDateTime(const Date* date);
@@ -65,14 +72,20 @@ public:
     // The merge-cover cache kept by the worksheet's merge lookup.
     static constexpr uint32_t kCoverUnknown = 0xFFFFFFFFu;
     static constexpr uint32_t kCoverNone = 0xFFFFFFFEu;
-    uint32_t GetCoveredByRow() const { return m_uiCoveredByRow; }
-    uint32_t GetCoveredByCol() const { return m_uiCoveredByCol; }
-    void SetCoveredBy(uint32_t row, uint32_t column) {
-        m_uiCoveredByRow = row;
-        m_uiCoveredByCol = column;
+    uint32_t GetCoveredByRow() const {
+        const Extras* extras = GetExtras();
+        return extras ? extras->coveredByRow : kCoverUnknown;
     }
-    void* GetCookie_() const { return m_pCookie_; }
-    void SetCookie_(void* cookie) { m_pCookie_ = cookie; }
+    uint32_t GetCoveredByCol() const {
+        const Extras* extras = GetExtras();
+        return extras ? extras->coveredByCol : kCoverUnknown;
+    }
+    void SetCoveredBy(uint32_t row, uint32_t column);
+    void* GetCookie_() const {
+        const Extras* extras = GetExtras();
+        return extras ? extras->cookie : nullptr;
+    }
+    void SetCookie_(void* cookie);
 
     // The raw fields, for the cell creators of the formula grammar and the file readers.
     String* GetValueText_() const { return m_psValue_.get(); }
@@ -86,7 +99,9 @@ public:
     void SetupConstantEditValue();
 
     // --- formulas: each setter makes the cell a formula cell with a new node on its worksheet ---------
-    CalculatedCell* GetCalculatedCell() const { return m_pCalculatedCell.get(); }
+    CalculatedCell* GetCalculatedCell() const {
+        return m_bLinkIsLowLevel ? nullptr : static_cast<CalculatedCell*>(m_pLink.get());
+    }
     void SetReferenceValue(Ref<CellBase> reference);
     void SetRangeValue(Ref<CellBase> range);
     void SetArrayValue(Ref<CellBase> array);
@@ -109,23 +124,46 @@ public:
     bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
 
     // The file-level cell that mirrors this one; a cell without text of its own asks it for its text.
-    LowLevelCell* GetLowLevelCell() const { return m_pLowLevelCell.get(); }
-    void SetLowLevelCell(Ref<LowLevelCell> lowLevelCell) { m_pLowLevelCell = std::move(lowLevelCell); }
-    void DetachLowLevelCell() { m_pLowLevelCell = nullptr; }
+    LowLevelCell* GetLowLevelCell() const {
+        if (m_bLinkIsLowLevel) return static_cast<LowLevelCell*>(m_pLink.get());
+        const Extras* extras = GetExtras();
+        return extras ? extras->lowLevelCell.get() : nullptr;
+    }
+    void SetLowLevelCell(Ref<LowLevelCell> lowLevelCell);
+    void DetachLowLevelCell() { SetLowLevelCell(nullptr); }
 
 private:
-    int32_t m_eCellType = CellTypeEmpty;  // first: it fits in the tail of the base's last word
-    Ref<LowLevelCell> m_pLowLevelCell;
+    // What few cells of a read or typed workbook carry: a comment, a number-format text from a
+    // file not yet moved into the format, the merge-cover cache (only the merge lookup fills
+    // it) and a writer's mark (only for the length of a save). Made on first use and dropped
+    // when it holds nothing again; it shares the block of the value cache's rare answers.
+    struct Extras : SideFields {
+        Ref<String> xlsFormat;
+        Ref<String> comment;
+        uint32_t coveredByRow = kCoverUnknown;
+        uint32_t coveredByCol = kCoverUnknown;
+        void* cookie = nullptr;
+        // The file-level cell of a cell whose link holds a formula node.
+        Ref<LowLevelCell> lowLevelCell;
+        bool IsEmpty() const {
+            return !xlsFormat && !comment && coveredByRow == kCoverUnknown && coveredByCol == kCoverUnknown &&
+                   !cookie && !lowLevelCell;
+        }
+    };
+    Extras* GetExtras() const { return static_cast<Extras*>(GetSideFields_()); }
+    Extras& MakeExtras();
+    void DropExtrasIfEmpty();
+    void SetCalculatedCell(Ref<CalculatedCell> node);
+
+    // First: they fit in the tail of the base's last word.
+    bool m_bLinkIsLowLevel = false;
+    int32_t m_eCellType = CellTypeEmpty;
+    // The formula node of a formula cell, or else the file-level cell: a cell read from a file
+    // rarely has both, and when it does the file-level cell waits in the extras block.
+    Ref<Object> m_pLink;
     Ref<String> m_psValue_;
     double m_dValue = 0.0;
     Ref<CellFormat> m_pFormat_;
-    Ref<String> m_psXLSFormat_;
-    Ref<String> m_psComment;
-    uint32_t m_uiCoveredByRow = kCoverUnknown;
-    uint32_t m_uiCoveredByCol = kCoverUnknown;
-    void* m_pCookie_ = nullptr;
-    // The formula node of a formula cell.
-    Ref<CalculatedCell> m_pCalculatedCell;
 };
 
 // An evaluation position: a worksheet (not owned), a row and a column.

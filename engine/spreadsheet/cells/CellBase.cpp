@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/cells/CellBase.h"
 
+#include <cstring>
 #include <optional>
 
 #include "engine/spreadsheet/Worksheet.h"
@@ -28,9 +29,13 @@ private:
 }  // namespace
 
 struct CellBase::RareCache {
+    Ref<String> text;
     Ref<Date> date;
+    double otherNumber = 0.0;  // the number request m_dCachedNumber does not answer
+    bool hasOtherNumber = false;  // else that answer is the same number
     int32_t dateError = 0;
     int32_t wideCodes[SlotCount] = {};
+    std::unique_ptr<SideFields> side;
 };
 
 CellBase::CellBase(Worksheet* worksheet) : m_pParentWorksheet(worksheet) {}
@@ -50,6 +55,35 @@ CellBase::RareCache& CellBase::Rare() {
     if (!m_pRareCache) m_pRareCache = new RareCache();
     return *m_pRareCache;
 }
+
+bool CellBase::RareCacheInUse() const {
+    if (!m_pRareCache) return false;
+    if (m_pRareCache->text || m_pRareCache->hasOtherNumber || (m_CacheFlags & DateCached) != 0) return true;
+    if (m_CachedBaseType == kWideBaseType) return true;
+    for (int slot = 0; slot < SlotBaseType; ++slot) {
+        if (((m_CachedErrors >> (4 * slot)) & 0xF) == kWideNibble) return true;
+    }
+    return false;
+}
+
+CellBase::SideFields* CellBase::GetSideFields_() const {
+    return m_pRareCache ? m_pRareCache->side.get() : nullptr;
+}
+
+void CellBase::SetSideFields_(std::unique_ptr<SideFields> fields) {
+    if (fields) {
+        Rare().side = std::move(fields);
+        return;
+    }
+    if (!m_pRareCache) return;
+    m_pRareCache->side.reset();
+    if (!RareCacheInUse()) {
+        delete m_pRareCache;
+        m_pRareCache = nullptr;
+    }
+}
+
+String* CellBase::CachedText() const { return m_pRareCache ? m_pRareCache->text.get() : nullptr; }
 
 int32_t CellBase::CachedCode(CodeSlot slot) const {
     if (slot == SlotBaseType) {
@@ -90,30 +124,58 @@ int32_t CellBase::GetBaseType(MutableArray* stack, WorksheetError* error) {
 Ref<String> CellBase::newValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
                                uint32_t column, WorksheetError* error) {
     ErrorHolder holder(error);
-    if (m_psCachedValue && !forceFormat) {
-        holder.Replay(CachedCode(SlotText));
-        return m_psCachedValue;
+    if (!forceFormat) {
+        if (String* cached = CachedText()) {
+            holder.Replay(CachedCode(SlotText));
+            return cached;
+        }
     }
     Ref<String> result = newDoGetValue(format, forceFormat, stack, row, column, holder.get());
     if (!forceFormat) {
-        m_psCachedValue = result ? result->copy() : nullptr;
+        // A null answer is not kept: the next request asks again.
+        if (result) {
+            Rare().text = result->copy();
+        } else if (m_pRareCache) {
+            m_pRareCache->text = nullptr;
+        }
         SetCachedCode(SlotText, holder.get()->GetErrorType());
     }
     return result;
 }
 
+Ref<String> CellBase::newValueUncached(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                       WorksheetError* error) {
+    ErrorHolder holder(error);
+    if (String* cached = CachedText()) {
+        holder.Replay(CachedCode(SlotText));
+        return cached;
+    }
+    return newDoGetValue(format, false, stack, row, column, holder.get());
+}
+
 double CellBase::GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                                 WorksheetError* error) {
     ErrorHolder holder(error);
-    const int index = textIsInvalid ? 1 : 0;
     const uint8_t flag = textIsInvalid ? NumberTextInvalidCached : NumberCached;
     const CodeSlot slot = textIsInvalid ? SlotNumberTextInvalid : SlotNumber;
+    const bool inlineAnswers = ((m_CacheFlags & InlineNumberTextInvalid) != 0) == textIsInvalid;
     if ((m_CacheFlags & flag) != 0) {
         holder.Replay(CachedCode(slot));
-        return m_dCachedNumber[index];
+        if (inlineAnswers || !m_pRareCache || !m_pRareCache->hasOtherNumber) return m_dCachedNumber;
+        return m_pRareCache->otherNumber;
     }
     const double value = DoGetNumberValue(stack, row, column, textIsInvalid, holder.get());
-    m_dCachedNumber[index] = value;
+    if ((m_CacheFlags & (NumberCached | NumberTextInvalidCached)) == 0) {
+        // The first number asked takes the inline slot.
+        m_dCachedNumber = value;
+        m_CacheFlags = static_cast<uint8_t>((m_CacheFlags & ~InlineNumberTextInvalid) |
+                                            (textIsInvalid ? InlineNumberTextInvalid : 0));
+    } else if (std::memcmp(&value, &m_dCachedNumber, sizeof value) != 0) {
+        // Bit for bit, so that -0.0 and each NaN come back as they were computed.
+        RareCache& rare = Rare();
+        rare.otherNumber = value;
+        rare.hasOtherNumber = true;
+    }
     m_CacheFlags |= flag;
     SetCachedCode(slot, holder.get()->GetErrorType());
     return value;
@@ -148,15 +210,19 @@ bool CellBase::GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t colum
 Ref<String> CellBase::GetEditString(bool /*topLevel*/) { return nullptr; }
 
 void CellBase::ClearCache() {
-    m_psCachedValue = nullptr;
-    m_dCachedNumber[0] = 0.0;
-    m_dCachedNumber[1] = 0.0;
+    m_dCachedNumber = 0.0;
     m_CachedErrors = 0;
     m_CachedBaseType = static_cast<int8_t>(BaseTypeUnset);
     m_CacheFlags = 0;
     if (m_pRareCache) {
-        delete m_pRareCache;
-        m_pRareCache = nullptr;
+        if (m_pRareCache->side) {
+            std::unique_ptr<SideFields> side = std::move(m_pRareCache->side);
+            *m_pRareCache = RareCache();
+            m_pRareCache->side = std::move(side);
+        } else {
+            delete m_pRareCache;
+            m_pRareCache = nullptr;
+        }
     }
 }
 

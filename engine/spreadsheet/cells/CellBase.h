@@ -7,6 +7,7 @@
 // asked for a date and then for a number answers each question as if it were the first, so a
 // date request can never leave its rounded serial behind for a later arithmetic request.
 #include <cstdint>
+#include <memory>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
@@ -63,6 +64,11 @@ public:
     // With forceFormat set the given format is used and the cache is neither read nor written.
     Ref<String> newValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
                          WorksheetError* error);
+    // The text newValue gives (format not forced), read from the cache when there is one but never
+    // left in it: for a writer that asks each cell once, where keeping every text would double
+    // the memory a sheet takes.
+    Ref<String> newValueUncached(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                 WorksheetError* error);
     double GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                           WorksheetError* error);
     Ref<Date> GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
@@ -87,6 +93,16 @@ public:
     virtual Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
     virtual bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
 
+protected:
+    // Fields of a subclass that few of its objects use. They share the block of the rarely kept
+    // cache answers, so that an object pays one pointer for both; ClearCache leaves them.
+    struct SideFields {
+        virtual ~SideFields() = default;
+    };
+    SideFields* GetSideFields_() const;
+    // Null drops them.
+    void SetSideFields_(std::unique_ptr<SideFields> fields);
+
 private:
     // First, so that they fill the word in which the object's count ends.
     uint16_t m_CachedErrors = 0;  // a nibble per slot before SlotBaseType
@@ -100,9 +116,11 @@ private:
     // The caches sit in every cell and every formula operand, of which a workbook holds hundreds
     // of thousands, so the common answers live here in narrow fields: the error codes that came
     // with the text, the two numbers and the logical value take four bits each, the base type a
-    // byte. What is rarely asked (dates) or rarely fits (a code past those widths) lives in a
-    // block made on first use. The fields end on a byte boundary short of a word, which the
-    // reference classes fill with their flags.
+    // byte, and one number the first of the two number requests asked. What is rarely asked or
+    // rarely kept (the text, which is mostly asked once by a writer; dates; the other number
+    // when it differs from the first) or rarely fits (a code past those widths) lives in a block
+    // made on first use. The fields end on a byte boundary short of a word, which the subclasses
+    // fill with their own narrow fields.
     struct RareCache;
     enum CodeSlot : uint8_t { SlotText, SlotNumber, SlotNumberTextInvalid, SlotLogical, SlotBaseType, SlotCount };
     enum CacheFlag : uint8_t {
@@ -111,6 +129,7 @@ private:
         DateCached = 1 << 2,
         LogicalCached = 1 << 3,
         CachedLogical = 1 << 4,
+        InlineNumberTextInvalid = 1 << 5,  // m_dCachedNumber answers the text-is-invalid request
     };
     static constexpr uint16_t kWideNibble = 0xF;   // an error code kept in the rare block
     static constexpr int8_t kWideBaseType = INT8_MIN;  // a base type kept in the rare block
@@ -118,9 +137,10 @@ private:
     int32_t CachedCode(CodeSlot slot) const;
     void SetCachedCode(CodeSlot slot, int32_t code);
     RareCache& Rare();
+    bool RareCacheInUse() const;
+    String* CachedText() const;
 
-    Ref<String> m_psCachedValue;
-    double m_dCachedNumber[2] = {0.0, 0.0};  // [0] text read as its leading number, [1] text is invalid
+    double m_dCachedNumber = 0.0;
     RareCache* m_pRareCache = nullptr;
 
 protected:

@@ -18,61 +18,63 @@ Ref<CalculatedCell> NewNode(Cell* cell) {
 void Cell::SetReferenceValue(Ref<CellBase> reference) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetReference(std::move(reference));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetRangeValue(Ref<CellBase> range) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetRange(std::move(range));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetArrayValue(Ref<CellBase> array) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetArray(std::move(array));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetConstantValue(Ref<CellBase> constant) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetConstant(std::move(constant));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetEquationValue(Ref<CellBase> left, int32_t kind, Ref<CellBase> right) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetEquationValue(std::move(left), kind, std::move(right));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetUnaryEquationValue(kind, std::move(operand));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetFunctionValue(int32_t function, const Array* arguments) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetFunctionValue(function, arguments);
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments) {
     Ref<CalculatedCell> node = NewNode(this);
     node->SetFunctionValue(function, std::move(arguments));
-    m_pCalculatedCell = std::move(node);
+    SetCalculatedCell(std::move(node));
 }
 
 void Cell::ShiftReferences(ShiftReferencesContext* shift) {
-    if (m_eCellType == CellTypeFormula && m_pCalculatedCell) {
-        m_pCalculatedCell->ShiftReferences(shift);
+    if (m_eCellType != CellTypeFormula) return;
+    if (CalculatedCell* node = GetCalculatedCell()) {
+        node->ShiftReferences(shift);
         CellBase::ClearCache();
     }
 }
 
 void Cell::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
-    if (m_eCellType == CellTypeFormula && m_pCalculatedCell) {
-        m_pCalculatedCell->InvalidateReferenceToWorksheet(worksheet);
+    if (m_eCellType != CellTypeFormula) return;
+    if (CalculatedCell* node = GetCalculatedCell()) {
+        node->InvalidateReferenceToWorksheet(worksheet);
         CellBase::ClearCache();
     }
 }

@@ -53,8 +53,9 @@ bool Cell::WriteToStream_(BaseBinaryOutputStream* stream) {
         !RR::WriteDouble(stream, m_dValue)) {
         return false;
     }
-    if (!RR::WriteBool(stream, m_pCalculatedCell != nullptr)) return false;
-    if (m_pCalculatedCell && !m_pCalculatedCell->WriteToStream_(stream)) return false;
+    CalculatedCell* node = GetCalculatedCell();
+    if (!RR::WriteBool(stream, node != nullptr)) return false;
+    if (node && !node->WriteToStream_(stream)) return false;
     CellFormat* format = GetFormat();
     if (!RR::WriteBool(stream, format != nullptr)) return false;
     return !format || format->WriteToStream_(stream);
@@ -88,7 +89,7 @@ bool Cell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context
     if (hasFormula) {
         Ref<CalculatedCell> node = CalculatedCell::calculatedCell(GetParentWorksheet());
         if (!node->ReadFromStream_(stream, context)) return false;
-        m_pCalculatedCell = node;
+        SetCalculatedCell(std::move(node));
     }
     bool hasFormat = false;
     if (!RR::ReadBool(stream, &hasFormat)) return false;

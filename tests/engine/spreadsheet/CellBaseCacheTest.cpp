@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -20,6 +23,7 @@ public:
     int32_t baseType = CellTypeNumber;
     double number = 0.0;
     bool logical = false;
+    bool strictNegates = true;  // else both number requests answer the same
     Ref<Date> date;
     int calls = 0;
 
@@ -35,7 +39,7 @@ public:
     double DoGetNumberValue(MutableArray*, uint32_t, uint32_t, bool textIsInvalid, WorksheetError* error) override {
         ++calls;
         error->SetErrorType(errorCode);
-        return textIsInvalid ? -number : number;
+        return textIsInvalid && strictNegates ? -number : number;
     }
     Ref<Date> DoGetDateValue(MutableArray*, uint32_t, uint32_t, WorksheetError* error) override {
         ++calls;
@@ -137,4 +141,61 @@ TEST(CellBaseCacheTest, UnsetBaseTypeIsNotCached) {
     EXPECT_EQ(value->GetBaseType(nullptr, nullptr), CellBase::BaseTypeUnset);
     EXPECT_EQ(value->GetBaseType(nullptr, nullptr), CellBase::BaseTypeUnset);
     EXPECT_EQ(value->calls, 2);
+}
+
+// The two number requests share one slot when they agree: each must still come back bit for
+// bit (a zero keeps its sign, a NaN its payload), whichever was asked first.
+TEST(CellBaseCacheTest, BothNumberRequestsComeBackExactlyInEitherOrder) {
+    struct Case {
+        double number;
+        bool strictNegates;
+        bool strictFirst;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {4.5, true, false}, {4.5, true, true},   {4.5, false, false}, {4.5, false, true},
+        {0.0, true, false}, {0.0, true, true},   {nan, true, false},  {nan, false, true},
+    };
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.number << " negates " << c.strictNegates << " first " << c.strictFirst);
+        auto value = make<ScriptedValue>(nullptr);
+        value->number = c.number;
+        value->strictNegates = c.strictNegates;
+        const double lenientWanted = c.number;
+        const double strictWanted = c.strictNegates ? -c.number : c.number;
+        for (int round = 0; round < 2; ++round) {
+            double lenient = 0.0;
+            double strict = 0.0;
+            if (c.strictFirst) {
+                strict = value->GetNumberValue(nullptr, 0, 0, true, nullptr);
+                lenient = value->GetNumberValue(nullptr, 0, 0, false, nullptr);
+            } else {
+                lenient = value->GetNumberValue(nullptr, 0, 0, false, nullptr);
+                strict = value->GetNumberValue(nullptr, 0, 0, true, nullptr);
+            }
+            EXPECT_TRUE(same(lenient, lenientWanted));
+            EXPECT_TRUE(same(strict, strictWanted));
+            EXPECT_EQ(value->calls, 2);  // the second round from the cache
+        }
+    }
+}
+
+// The uncached text is the cached one's text and error, read from the cache when there is one,
+// and never left behind.
+TEST(CellBaseCacheTest, UncachedTextLeavesNothingBehind) {
+    auto value = make<ScriptedValue>(nullptr);
+    value->errorCode = WorksheetError::ErrorNA;
+    WorksheetError first;
+    EXPECT_EQ(value->newValueUncached(nullptr, nullptr, 0, 0, &first)->u16(), u"text");
+    EXPECT_EQ(first.GetErrorType(), WorksheetError::ErrorNA);
+    EXPECT_EQ(value->calls, 1);
+    value->newValueUncached(nullptr, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(value->calls, 2);
+    value->newValue(nullptr, false, nullptr, 0, 0, nullptr);
+    EXPECT_EQ(value->calls, 3);  // nothing was cached before
+    WorksheetError replay;
+    EXPECT_EQ(value->newValueUncached(nullptr, nullptr, 0, 0, &replay)->u16(), u"text");
+    EXPECT_EQ(replay.GetErrorType(), WorksheetError::ErrorNA);
+    EXPECT_EQ(value->calls, 3);  // the cached text
 }

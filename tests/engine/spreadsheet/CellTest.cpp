@@ -326,6 +326,59 @@ TEST_F(CellTest, CopiesShareOrCopyTheFormat) {
     EXPECT_EQ(formatted->GetCoveredByCol(), Cell::kCoverUnknown);
 }
 
+// The rarely used fields share a block with the value cache's rare answers: clearing the cache
+// keeps the fields (all but the merge-cover cache), and dropping the fields keeps the cache.
+TEST_F(CellTest, RareFieldsAndCachedTextOutliveEachOther) {
+    Ref<Cell> cell = NumberCell(2.5);
+    cell->SetComment(String::literal(u"note"));
+    cell->SetCoveredBy(3, 4);
+    int mark = 0;
+    cell->SetCookie_(&mark);
+    EXPECT_EQ(Text(Display(cell)), u"2.5");
+    cell->ClearCache();
+    EXPECT_EQ(Text(cell->GetComment()), u"note");
+    EXPECT_EQ(cell->GetCookie_(), &mark);
+    EXPECT_EQ(cell->GetCoveredByRow(), Cell::kCoverUnknown);
+
+    EXPECT_EQ(Text(Display(cell)), u"2.5");
+    cell->SetNumber_(7);
+    cell->SetComment(nullptr);
+    cell->SetCookie_(nullptr);
+    EXPECT_EQ(cell->GetComment(), nullptr);
+    EXPECT_EQ(Text(Display(cell)), u"2.5");  // still the cached text
+    cell->SetCoveredBy(1, 2);
+    EXPECT_EQ(cell->GetCoveredByCol(), 2u);
+    cell->ClearCache();
+    EXPECT_EQ(Text(Display(cell)), u"7");
+    EXPECT_EQ(cell->GetCoveredByRow(), Cell::kCoverUnknown);
+}
+
+// A cell holds its formula node and its file-level cell in one place when it has only one of
+// them: with both, in either order, each stays what it was set to.
+TEST_F(CellTest, FormulaNodeAndFileLevelCellTogether) {
+    for (bool nodeFirst : {false, true}) {
+        SCOPED_TRACE(nodeFirst);
+        Ref<Cell> cell = Cell::cell(sheet);
+        auto lowLevel = make<LowLevelCell>(nullptr);
+        if (nodeFirst) cell->SetConstantValue(NumberCell(2));
+        cell->SetLowLevelCell(lowLevel);
+        if (!nodeFirst) cell->SetConstantValue(NumberCell(2));
+        EXPECT_EQ(cell->GetLowLevelCell(), lowLevel.get());
+        ASSERT_NE(cell->GetCalculatedCell(), nullptr);
+        EXPECT_EQ(WorkbookHelper::GetCellNumberValue(cell, 0, 0, nullptr), 2.0);
+        Ref<Cell> copy = Cell::cellFromCell(sheet, cell, false);
+        EXPECT_NE(copy->GetLowLevelCell(), nullptr);
+        EXPECT_NE(copy->GetCalculatedCell(), nullptr);
+        cell->DetachLowLevelCell();
+        EXPECT_EQ(cell->GetLowLevelCell(), nullptr);
+        EXPECT_NE(cell->GetCalculatedCell(), nullptr);
+    }
+    Ref<Cell> text = Cell::cell(sheet);
+    text->SetLowLevelCell(make<LowLevelCell>(nullptr));
+    EXPECT_EQ(text->GetCalculatedCell(), nullptr);
+    EXPECT_NE(text->GetLowLevelCell(), nullptr);
+}
+
 TEST_F(CellTest, ResetNonDataFormatting) {
     Ref<Cell> cell = NumberCell(1, 3);
     CellFormat* f = cell->GetFormat();
