@@ -47,6 +47,53 @@ Ref<MutableArray> NewStack() {
     return stack;
 }
 
+// Lists a decode needs only while it runs, kept per thread for the next formula: a sheet holds
+// tens of thousands of formulas, and each would otherwise make and drop lists of its own. Decodes
+// nest (shared formulas, defined names), so each takes its own list from the pool.
+template <class T>
+class ScratchPool {
+public:
+    static T Take() {
+        std::vector<T>& pool = Pool();
+        if (pool.empty()) return T();
+        T item = std::move(pool.back());
+        pool.pop_back();
+        return item;
+    }
+    static void Give(T item) {
+        std::vector<T>& pool = Pool();
+        if (pool.size() < kKept) pool.push_back(std::move(item));
+    }
+
+private:
+    static constexpr size_t kKept = 2 * 8 + 2;  // enough for the deepest nesting of decodes
+    static std::vector<T>& Pool() {
+        thread_local std::vector<T> pool;
+        return pool;
+    }
+};
+
+// An operand stack or extra-data list from the pool, emptied when given back.
+class ScratchArray {
+public:
+    ScratchArray() : m_array(ScratchPool<Ref<MutableArray>>::Take()) {
+        if (!m_array) m_array = NewStack();
+    }
+    ~ScratchArray() {
+        // Emptied first: the entries may be whole formula trees, released here, not when the
+        // thread ends.
+        m_array->removeAllObjects();
+        ScratchPool<Ref<MutableArray>>::Give(std::move(m_array));
+    }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+    MutableArray* get() const { return m_array.get(); }
+    MutableArray* operator->() const { return m_array.get(); }
+
+private:
+    Ref<MutableArray> m_array;
+};
+
 class Reader {
 public:
     Reader(const uint8_t* bytes, uint32_t end) : m_bytes(bytes), m_end(end) {}
@@ -126,9 +173,16 @@ public:
           m_extra(extra),
           m_stack(stack),
           m_base(stack->count()),
+          m_slots(ScratchPool<std::vector<Slot>>::Take()),
           m_nesting(nesting) {
         m_slots.reserve(16);
     }
+    ~FormulaDecoder() {
+        m_slots.clear();
+        ScratchPool<std::vector<Slot>>::Give(std::move(m_slots));
+    }
+    FormulaDecoder(const FormulaDecoder&) = delete;
+    FormulaDecoder& operator=(const FormulaDecoder&) = delete;
 
     // Decodes the tokens up to the end; the stack holds the result.
     void ParseTokens(uint32_t& position, uint32_t end) {
@@ -262,10 +316,12 @@ private:
         if (m_stack->empty()) throw Undecodable{};
         const uint32_t index = m_stack->count() - 1;
         const Slot slot = SlotAt(index);
-        CellBase* operand = AsValue(m_stack->objectAtIndex(index), slot.kind);
+        std::vector<Ref<Object>>& entries = m_stack->mutableObjects();
+        CellBase* operand = AsValue(entries.back().get(), slot.kind);
         if (operand == nullptr || IsName(operand)) throw Undecodable{};
-        Ref<CellBase> result(operand);
-        m_stack->removeLastObject();
+        Ref<CellBase> result = Ref<CellBase>::adopt(operand);
+        (void)entries.back().detach();
+        entries.pop_back();
         CutSlots(index);
         *depth = slot.depth;
         return result;
@@ -500,7 +556,7 @@ private:
         if (index >= m_context->m_pNameFormulas.size()) return nullptr;
         const std::vector<uint8_t>& tokens = m_context->m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
-        Ref<MutableArray> stack = NewStack();
+        ScratchArray stack;
         FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0,
                              nullptr, stack.get(), m_nesting + 1);
         try {
@@ -687,7 +743,7 @@ private:
         if (!m_hasCellPosition || m_nesting >= kMaxNesting) throw Undecodable{};
         SharedExpression* shared = m_context->FindSharedExpression(masterRow, masterColumn);
         if (shared == nullptr || shared->m_pSharedExpression.empty()) throw Undecodable{};
-        Ref<MutableArray> stack = NewStack();
+        ScratchArray stack;
         FormulaDecoder expression(m_context, m_worksheet, shared->m_pSharedExpression.data(),
                                   static_cast<uint32_t>(shared->m_pSharedExpression.size()), m_cellRow, m_cellColumn,
                                   nullptr, stack.get(), m_nesting + 1);
@@ -732,12 +788,13 @@ void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> ce
     worksheet->SetCell(column, row, cell.get());
 }
 
-// Decodes a whole token array of a record (tokens, then their extra data up to the record's end).
-Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
-                                      uint32_t position, uint16_t tokenLength, uint16_t row, uint16_t column) {
-    Ref<MutableArray> extra = MutableArray::create();
-    Ref<MutableArray> stack = NewStack();
+// Decodes a whole token array of a record (tokens, then their extra data up to the record's end)
+// into the formula's value; null when it cannot be decoded.
+Ref<CellBase> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                  uint32_t position, uint16_t tokenLength, uint16_t row, uint16_t column) {
     if (position > length || length - position < tokenLength) return nullptr;
+    ScratchArray extra;
+    ScratchArray stack;
     const uint32_t end = position + tokenLength;
     FormulaDecoder decoder(context, worksheet, body, end, 0, 0, extra.get(), stack.get(), 0);
     decoder.SetCell(row, column);
@@ -748,8 +805,29 @@ Ref<MutableArray> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, co
     }
     if (!extra->empty() && ParseRgbExtra(body, length, end, extra.get()) < 0) return nullptr;
     // One value makes a formula; a lone missing argument does not.
-    if (stack->count() != 1 || dynamic_cast<CellBase*>(stack->firstObject()) == nullptr) return nullptr;
-    return stack;
+    if (stack->count() != 1) return nullptr;
+    return Ref<CellBase>(dynamic_cast<CellBase*>(stack->firstObject()));
+}
+
+// A shared formula decoded for one of its cells: the one entry it comes to (which need not be a
+// value), or null when it cannot be decoded.
+Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared, uint16_t row,
+                                   uint16_t column) {
+    const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
+    const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
+    if (stored == 0 && length != 0) return nullptr;
+    ScratchArray stack;
+    FormulaDecoder decoder(context, worksheet, shared->m_pSharedExpression.data(), length, row, column, nullptr,
+                           stack.get(), 0);
+    decoder.SetCell(row, column);
+    uint32_t position = 0;
+    try {
+        decoder.ParseTokens(position, length);
+    } catch (const Undecodable&) {
+        return nullptr;
+    }
+    if (stack->count() != 1) return nullptr;
+    return Ref<Object>(stack->firstObject());
 }
 
 // What the file cached for a formula that stays undecoded: the cell already holds that result (the
@@ -856,55 +934,54 @@ int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, 
     return position;
 }
 
-void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, MutableArray* stack, uint32_t row,
-                                       uint32_t column, bool keepFormat) {
-    (void)context;
-    if (worksheet == nullptr || stack == nullptr || stack->empty()) return;
-    Object* bottom = stack->firstObject();
-    Ref<Cell> cell;
-    auto* value = dynamic_cast<CellBase*>(bottom);
-    if (value == nullptr) {
-        worksheet->SetCell(column, row, nullptr);
-        return;
+Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value) {
+    auto* operand = dynamic_cast<CellBase*>(value);
+    if (operand == nullptr) return nullptr;
+    if (auto* formula = dynamic_cast<Cell*>(operand); formula != nullptr && formula->GetCellType() == CellBase::CellTypeFormula)
+        return Ref<Cell>(formula);
+    Ref<Cell> cell = Cell::cell(worksheet);
+    switch (operand->GetType()) {
+        case CellBase::ValueKindReference: cell->SetReferenceValue(Ref<CellBase>(operand)); break;
+        case CellBase::ValueKindRange: cell->SetRangeValue(Ref<CellBase>(operand)); break;
+        case CellBase::ValueKindArray: cell->SetArrayValue(Ref<CellBase>(operand)); break;
+        default: cell->SetConstantValue(Ref<CellBase>(operand)); break;
     }
-    if (auto* formula = dynamic_cast<Cell*>(value); formula != nullptr && formula->GetCellType() == CellBase::CellTypeFormula) {
-        cell = Ref<Cell>(formula);
-    } else {
-        cell = Cell::cell(worksheet);
-        switch (value->GetType()) {
-            case CellBase::ValueKindReference: cell->SetReferenceValue(Ref<CellBase>(value)); break;
-            case CellBase::ValueKindRange: cell->SetRangeValue(Ref<CellBase>(value)); break;
-            case CellBase::ValueKindArray: cell->SetArrayValue(Ref<CellBase>(value)); break;
-            default: cell->SetConstantValue(Ref<CellBase>(value)); break;
-        }
-    }
-    StoreCell(worksheet, column, row, cell, keepFormat);
+    return cell;
 }
 
 namespace {
 
-Ref<MutableArray> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared,
-                                         uint16_t row, uint16_t column) {
-    const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
-    const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
-    uint32_t position = 0;
-    Ref<MutableArray> stack = ParseExpression(context, worksheet, shared->m_pSharedExpression.data(), stored, position,
-                                              length, row, column, nullptr);
-    if (!stack || stack->count() != 1) return nullptr;
-    return stack;
+void StoreFormulaValue(Worksheet* worksheet, Object* value, uint32_t row, uint32_t column, bool keepFormat) {
+    Ref<Cell> cell = FormulaCellOf(worksheet, value);
+    if (!cell) {
+        worksheet->SetCell(column, row, nullptr);
+        return;
+    }
+    StoreCell(worksheet, column, row, std::move(cell), keepFormat);
 }
 
 }  // namespace
+
+void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, MutableArray* stack, uint32_t row,
+                                       uint32_t column, bool keepFormat) {
+    (void)context;
+    if (worksheet == nullptr || stack == nullptr || stack->empty()) return;
+    StoreFormulaValue(worksheet, stack->firstObject(), row, column, keepFormat);
+}
 
 Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,
                                                       uint16_t column) {
     if (context == nullptr) return nullptr;
     SharedExpression* shared = context->FindSharedExpression(row, column);
     if (shared == nullptr) return nullptr;
-    return DecodeSharedExpression(context, worksheet, shared, row, column);
+    Ref<Object> value = DecodeSharedExpression(context, worksheet, shared, row, column);
+    if (!value) return nullptr;
+    return MutableArray::create({std::move(value)});
 }
 
-FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                      Ref<Object>* value) {
+    *value = nullptr;
     if (context == nullptr || worksheet == nullptr || body == nullptr || length < 6) return FormulaReadResult::Cached;
     const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
     const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
@@ -914,16 +991,25 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
 
     if ((options & 0x0008) != 0) {
         SharedExpression* shared = context->FindSharedExpression(row, column);
-        if (Ref<MutableArray> stack =
-                shared ? DecodeSharedExpression(context, worksheet, shared, row, column) : nullptr) {
-            SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
+        if (Ref<Object> decoded = shared ? DecodeSharedExpression(context, worksheet, shared, row, column) : nullptr) {
+            *value = std::move(decoded);
             if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
             return FormulaReadResult::Decoded;
         }
     }
-    Ref<MutableArray> stack = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
-    if (!stack) return CachedResultKind(body, length);
-    SetupCellValueFromExpressionStack(context, worksheet, stack.get(), row, column, true);
+    Ref<CellBase> decoded = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
+    if (!decoded) return CachedResultKind(body, length);
+    *value = std::move(decoded);
+    return FormulaReadResult::Decoded;
+}
+
+FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    Ref<Object> value;
+    const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &value);
+    if (result != FormulaReadResult::Decoded) return result;
+    const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
+    const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
+    StoreFormulaValue(worksheet, value.get(), row, column, true);
     return FormulaReadResult::Decoded;
 }
 
@@ -937,10 +1023,9 @@ bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* bo
     const uint8_t lastColumn = body[5];
     if (firstRow != lastRow || firstColumn != lastColumn) return false;
     const uint16_t tokenLength = static_cast<uint16_t>(body[12] | (body[13] << 8));
-    Ref<MutableArray> stack =
-        DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn);
-    if (!stack) return false;
-    SetupCellValueFromExpressionStack(context, worksheet, stack.get(), firstRow, firstColumn, true);
+    Ref<CellBase> value = DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn);
+    if (!value) return false;
+    StoreFormulaValue(worksheet, value.get(), firstRow, firstColumn, true);
     return true;
 }
 

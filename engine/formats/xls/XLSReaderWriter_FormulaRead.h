@@ -9,6 +9,7 @@ namespace tsr {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class Cell;
 class ErrorOb;
 class MemoryInputStream;
 class Workbook;
@@ -34,6 +35,14 @@ enum class FormulaReadResult {
 // (SetFormulaCachedResult); an undecodable formula leaves it. The cell's present format is kept;
 // the caller applies the record's XF index afterwards.
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+// The same decoding without storing anything: the formula's value (the decoder's formula cell, a
+// reference, a constant...) in value when the result is Decoded, for a reader that stores the
+// cell itself. A decoded shared formula counts as used, as with ParseFormula.
+FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                      Ref<Object>* value);
+// The formula cell a decoded value makes: the decoder's formula cell itself, or a new formula cell
+// on the worksheet around a leaf. Null for an entry that is no value (a lone missing argument).
+Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value);
 // An ARRAY record (0x0221), which follows the FORMULA record of the range's first cell. A formula
 // entered over one cell becomes that cell's formula (true); one spread over several cells has no
 // model form, and those cells keep their cached results.

@@ -95,6 +95,8 @@ void NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_
     *body = header + 4;
 }
 
+bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
+
 }  // namespace
 
 // ---- the substream --------------------------------------------------------------------------------
@@ -203,6 +205,7 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case 0x0006:
             case 0x0206:
             case 0x0406:  // FORMULA
+                if (StoreDecodedFormula(info, worksheet, body, length)) break;
                 // The cached result first: it stays whenever the tokens cannot be decoded.
                 if (SetFormulaCachedResult(info, worksheet, body, length) && length >= 22) {
                     ParseFormula(info, worksheet, body, length);
@@ -365,6 +368,56 @@ bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* 
     SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
     return true;
 }
+
+// A formula at a free position is decoded before anything is stored there, so that its cell is
+// made once: stored decoded, it takes the format its cached result would have handed over to it.
+// An undecodable one keeps its cached result as usual. False when the record goes the usual way
+// (a cell is there already, or the record is too short to decode).
+namespace {
+bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    if (!Has(length, 0, 22)) return false;
+    const uint32_t row = Word(body, 0);
+    const uint32_t column = Word(body, 2);
+    if (column >= kXLSCols || worksheet->GetCell(column, row)) return false;
+    Ref<Object> value;
+    if (DecodeFormulaRecord(info, worksheet, body, length, &value) != FormulaReadResult::Decoded) {
+        SetFormulaCachedResult(info, worksheet, body, length);
+        return true;
+    }
+    Ref<Cell> cell = FormulaCellOf(worksheet, value.get());
+    if (!cell) {
+        // It decoded to no value, which clears the cell.
+        SetFormulaCachedResult(info, worksheet, body, length);
+        worksheet->SetCell(column, row, nullptr);
+        return true;
+    }
+    worksheet->SetCell(column, row, cell.get());
+    // What the cached result would have left on the cell's format (SetFormulaCachedResult).
+    const uint16_t xfIndex = Word(body, 4);
+    if (body[12] != 0xFF || body[13] != 0xFF) {
+        int32_t displayType = 0;
+        GetXFNumberType(info, xfIndex, &displayType);
+        if (displayType != 0) cell->GetOrCreateFormat()->SetDisplayType(displayType);
+        worksheet->SetDirty();
+        worksheet->ClearCache();
+    } else {
+        switch (body[6]) {
+            case 0:
+            case 3: break;
+            case 1:
+            case 2:
+                worksheet->SetDirty();
+                worksheet->ClearCache();
+                break;
+            default: return true;
+        }
+    }
+    SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
+    // A pending number format becomes the cell's format, as when a format is handed over.
+    cell->GetFormat();
+    return true;
+}
+}  // namespace
 
 bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
                         uint32_t length) {

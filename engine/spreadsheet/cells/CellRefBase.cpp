@@ -12,8 +12,8 @@ CellRefBase::CellRefBase(Worksheet* worksheet, Worksheet* refWorksheet, int32_t 
       m_Valid(IsRowOnSheet(row) && IsColumnOnSheet(column)),
       m_bRowFixed(rowFixed),
       m_bColFixed(columnFixed),
-      m_pRefWorksheet(refWorksheet),
       m_iRow(row),
+      m_pRefWorksheet(refWorksheet),
       m_iCol(column) {}
 
 void CellRefBase::InvalidateReferenceToWorksheet(Worksheet* worksheet) {

@@ -43,12 +43,13 @@ protected:
     // The text in front of the reference naming another sheet, and the brackets.
     Ref<String> DecorateEditString(const String* text) const;
 
-    // The flags first: they fit in the bytes the value caches leave at the end of CellBase.
+    // The flags and the row first: they fill the bytes the value caches leave at the end of
+    // CellBase, and the column ends the word after the sheet, where a range's fields follow.
     bool m_Valid;
     bool m_bRowFixed;
     bool m_bColFixed;
-    WeakRef<Worksheet> m_pRefWorksheet;
     int32_t m_iRow;
+    WeakRef<Worksheet> m_pRefWorksheet;
     int32_t m_iCol;
 };
 

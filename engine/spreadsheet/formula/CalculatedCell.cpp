@@ -36,17 +36,21 @@ CalculatedCell::CalculatedCell(Worksheet* worksheet, CalculatedCell* source) : m
 
 void CalculatedCell::CopyFrom(CalculatedCell* source, Worksheet* worksheet) {
     m_eType = source->m_eType;
-    m_pRefWorksheet_ = source->m_pRefWorksheet_;
-    m_eFunction = source->m_eFunction;
     if (source->m_pLHS) m_pLHS = source->m_pLHS->copy(worksheet);
     if (source->m_pRHS) m_pRHS = source->m_pRHS->copy(worksheet);
-    if (source->m_pArgs_) CloneCellBaseArray(GetArgs_(), source->m_pArgs_, worksheet);
+    if (const CalculatedCellExtra* extra = source->m_pExtra.get()) {
+        CalculatedCellExtra& own = Extra();
+        own.m_pRefWorksheet_ = extra->m_pRefWorksheet_;
+        own.m_eFunction = extra->m_eFunction;
+        own.mutableObjects().reserve(own.count() + extra->count());
+        CloneCellBaseArray(&own, extra, worksheet);
+    }
 }
 
 CalculatedCell::~CalculatedCell() {
     FormulaTreeRelease::ReleaseLater(std::move(m_pLHS));
     FormulaTreeRelease::ReleaseLater(std::move(m_pRHS));
-    if (m_pArgs_) FormulaTreeRelease::ReleaseEntriesLater(m_pArgs_);
+    if (m_pExtra) FormulaTreeRelease::ReleaseEntriesLater(m_pExtra);
 }
 
 namespace {
@@ -94,17 +98,21 @@ void CalculatedCell::CloneCellBaseArray(MutableArray* destination, const Array* 
 }
 
 Worksheet* CalculatedCell::GetParentWorksheet() const { return m_pParentWorksheet.get(); }
-Worksheet* CalculatedCell::GetRefWorksheet_() const { return m_pRefWorksheet_.get(); }
-void CalculatedCell::SetRefWorksheet_(Worksheet* worksheet) { m_pRefWorksheet_ = worksheet; }
-
-MutableArray* CalculatedCell::GetArgs_() const {
-    if (!m_pArgs_) m_pArgs_ = MutableArray::create();
-    return m_pArgs_.get();
+Worksheet* CalculatedCell::GetRefWorksheet_() const { return m_pExtra ? m_pExtra->m_pRefWorksheet_.get() : nullptr; }
+void CalculatedCell::SetRefWorksheet_(Worksheet* worksheet) {
+    if (worksheet || m_pExtra) Extra().m_pRefWorksheet_ = worksheet;
 }
+
+CalculatedCellExtra& CalculatedCell::Extra() const {
+    if (!m_pExtra) m_pExtra = make<CalculatedCellExtra>();
+    return *m_pExtra;
+}
+
+MutableArray* CalculatedCell::GetArgs_() const { return &Extra(); }
 
 CellBase* CalculatedCell::GetArgument(uint32_t index) const {
     if (index >= GetArgumentCount()) return nullptr;
-    return AsValue(m_pArgs_->objectAtIndex(index));
+    return AsValue(m_pExtra->objects()[index].get());
 }
 
 void CalculatedCell::RaiseError() { throw Exception("Error", "Error"); }
@@ -164,7 +172,7 @@ void CalculatedCell::SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand) 
 
 void CalculatedCell::SetFunctionValue(int32_t function, const Array* arguments) {
     m_eType = NodeFunction;
-    m_eFunction = function;
+    SetFunctionId(function);
     MutableArray* list = GetArgs_();
     if (!arguments) return;
     list->mutableObjects().reserve(list->count() + arguments->count());
@@ -179,14 +187,14 @@ void CalculatedCell::SetFunctionValue(int32_t function, std::vector<Ref<Object>>
     for (Ref<Object>& entry : arguments) {
         if (entry.get() != missing && !AsValue(entry.get())) entry = missing;
     }
-    if (m_pArgs_ && !m_pArgs_->empty()) {
+    if (m_pExtra && !m_pExtra->empty()) {
         SetFunctionValue(function, Array::create(std::move(arguments)).get());
         return;
     }
     m_eType = NodeFunction;
-    m_eFunction = function;
-    if (m_pArgs_) m_pArgs_->mutableObjects() = std::move(arguments);
-    else m_pArgs_ = MutableArray::create(std::move(arguments));
+    if (m_pExtra) m_pExtra->mutableObjects() = std::move(arguments);
+    else m_pExtra = make<CalculatedCellExtra>(std::move(arguments));
+    m_pExtra->m_eFunction = function;
 }
 
 // --- texts -------------------------------------------------------------------------------------------
@@ -240,7 +248,7 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
             AppendEditString(text, m_pRHS);
             break;
         case NodeFunction: {
-            text.append(GetFunctionString(m_eFunction)->view());
+            text.append(GetFunctionString(GetFunction())->view());
             text.push_back(u'(');
             const char16_t separator = RirizoReruzu::GetListSeparator();
             const uint32_t count = GetArgumentCount();
@@ -288,7 +296,8 @@ void CalculatedCell::ShiftReferences(ShiftReferencesContext* shift) {
     }
     Worksheet* source = shift->GetSrcWorksheet();
     Worksheet* destination = shift->GetDestWorksheet();
-    if (destination && m_pRefWorksheet_.get() == source && source) m_pRefWorksheet_ = destination;
+    if (destination && source && m_pExtra && m_pExtra->m_pRefWorksheet_.get() == source)
+        m_pExtra->m_pRefWorksheet_ = destination;
 }
 
 void CalculatedCell::ShiftFunctionReferences(ShiftReferencesContext* shift) {

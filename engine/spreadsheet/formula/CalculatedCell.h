@@ -30,6 +30,18 @@ class WBReadContext;
 class Worksheet;
 class WorksheetError;
 
+// What only some formula nodes carry, kept apart so that operators and leaves, most of a
+// workbook's nodes, go without it: a function node's id, the sheet a leaf was tied to by a stream
+// or a move, and the argument list, which this object is, as the function handlers take one.
+class CalculatedCellExtra final : public MutableArray {
+public:
+    CalculatedCellExtra() = default;
+    explicit CalculatedCellExtra(std::vector<Ref<Object>> arguments) : MutableArray(std::move(arguments)) {}
+
+    WeakRef<Worksheet> m_pRefWorksheet_;
+    int32_t m_eFunction = -1;
+};
+
 class CalculatedCell : public Object {
 public:
     TSR_SMALL_OBJECT_POOLED
@@ -95,7 +107,7 @@ public:
 
     // --- accessors ---------------------------------------------------------------------------------
     int32_t GetType() const { return m_eType; }
-    int32_t GetFunction() const { return m_eFunction; }
+    int32_t GetFunction() const { return m_pExtra ? m_pExtra->m_eFunction : -1; }
     CellBase* GetLHS() const { return m_pLHS.get(); }
     CellBase* GetRHS() const { return m_pRHS.get(); }
     // The written arguments; entries are the null marker where an argument was omitted. Only
@@ -103,7 +115,7 @@ public:
     MutableArray* GetArgs_() const;
     // The argument at index, null for an omitted one or an index past the end.
     CellBase* GetArgument(uint32_t index) const;
-    uint32_t GetArgumentCount() const { return m_pArgs_ ? m_pArgs_->count() : 0; }
+    uint32_t GetArgumentCount() const { return m_pExtra ? m_pExtra->count() : 0; }
     Worksheet* GetParentWorksheet() const;
     Worksheet* GetRefWorksheet_() const;
     void SetRefWorksheet_(Worksheet* worksheet);
@@ -208,14 +220,17 @@ private:
     // Copies the source's kind, links and function, and copies of its operands and arguments.
     void CopyFrom(CalculatedCell* source, Worksheet* worksheet);
 
+    // Made on first use of the arguments, the function id or the referred sheet.
+    CalculatedCellExtra& Extra() const;
+    void SetFunctionId(int32_t function) { Extra().m_eFunction = function; }
+
+    // First: it fills the word in which the object's count ends.
+    int32_t m_eType = NodeReference;
     // Not owned: the sheet is held weakly so that a node outliving its sheet never dangles.
     WeakRef<Worksheet> m_pParentWorksheet;
-    WeakRef<Worksheet> m_pRefWorksheet_;
     Ref<CellBase> m_pLHS;
     Ref<CellBase> m_pRHS;
-    mutable Ref<MutableArray> m_pArgs_;
-    int32_t m_eType = NodeReference;
-    int32_t m_eFunction = -1;
+    mutable Ref<CalculatedCellExtra> m_pExtra;
 };
 
 }  // namespace tsr

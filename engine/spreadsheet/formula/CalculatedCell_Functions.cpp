@@ -174,7 +174,7 @@ Ref<String> CalculatedCell::FindHandlerFunctionName(int32_t function) {
 // --- the typed requests --------------------------------------------------------------------------
 
 int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* context, WorksheetError* error) {
-    switch (m_eFunction) {
+    switch (GetFunction()) {
     case FunctionPI:
     case FunctionSUMPRODUCT:
     case FunctionFIND:
@@ -184,7 +184,7 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
     case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
     default: break;
     }
-    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         error->SetInvalidName();
         return kUnset;
@@ -195,7 +195,7 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
 
 Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row,
                                                  uint32_t column, WorksheetError* error) {
-    switch (m_eFunction) {
+    switch (GetFunction()) {
     case FunctionVLOOKUP: return GetVLookupValueAsText(format, stack, row, column, error);
     case FunctionHLOOKUP: return GetHLookupValueAsText(format, stack, row, column, error);
     case FunctionT: return GetTextValueAsText(format, stack, row, column, error);
@@ -203,7 +203,7 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
     }
     CellContext context(nullptr, row, column);
     FunctionHandler* handler =
-        IsBuiltInFunction(m_eFunction) ? nullptr : FunctionHandler::FindFunctionHandler(m_eFunction);
+        IsBuiltInFunction(GetFunction()) ? nullptr : FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         GetFunctionBaseType(stack, &context, error);
         if (Failed(error)) return nullptr;
@@ -255,7 +255,7 @@ double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row,
     }
     default: break;
     }
-    switch (m_eFunction) {
+    switch (GetFunction()) {
     case FunctionPI:
         if (GetArgumentCount() != 0) {
             error->SetInvalidArgs();
@@ -269,14 +269,14 @@ double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row,
     case FunctionHLOOKUP: return GetHLookupValueAsNumber(stack, row, column, error);
     default: break;
     }
-    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) return 0.0;
     return IterateNumberFunctionArgs(stack, row, column, textIsInvalid, handler, error);
 }
 
 Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row, uint32_t column,
                                                WorksheetError* error) {
-    switch (m_eFunction) {
+    switch (GetFunction()) {
     case FunctionPI:
     case FunctionSUMPRODUCT:
     case FunctionT:
@@ -286,14 +286,14 @@ Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row
     case FunctionHLOOKUP: return GetHLookupValueAsDate(stack, row, column, error);
     default: break;
     }
-    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) return nullptr;
     return IterateDateFunctionArgs(stack, row, column, handler, error);
 }
 
 bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
                                              WorksheetError* error) {
-    switch (m_eFunction) {
+    switch (GetFunction()) {
     case FunctionVLOOKUP: return GetVLookupValueAsLogical(stack, row, column, error);
     case FunctionHLOOKUP: return GetHLookupValueAsLogical(stack, row, column, error);
     case FunctionT: error->SetInvalidValue(); return false;
@@ -307,7 +307,7 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
     }
     default: break;
     }
-    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(m_eFunction);
+    FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         error->SetInvalidValue();
         return false;

@@ -3,6 +3,7 @@
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/spreadsheet/WBReadContext.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -36,7 +37,7 @@ bool CalculatedCell::WriteToStream_(BaseBinaryOutputStream* stream) {
         case NodeUnaryPlus: return WorkbookHelper::WriteCellBaseToStream(m_pRHS, stream);
         case NodeFunction: {
             const uint32_t count = GetArgumentCount();
-            if (!RR::WriteInt(stream, m_eFunction) || !RR::WriteUInt(stream, count)) return false;
+            if (!RR::WriteInt(stream, GetFunction()) || !RR::WriteUInt(stream, count)) return false;
             for (uint32_t i = 0; i < count; ++i) {
                 if (!WorkbookHelper::WriteCellBaseToStream(GetArgument(i), stream)) return false;
             }
@@ -54,17 +55,20 @@ bool CalculatedCell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContex
     if (!RR::ReadInt(stream, &m_eType)) return false;
     switch (m_eType) {
         case NodeReference:
-        case NodeRange:
+        case NodeRange: {
             // Range leaves are written like references, so they read back the same way.
-            if (!WorkbookHelper::ReadWorksheetReferenceFromStream(stream, context, &m_pRefWorksheet_)) return false;
+            WeakRef<Worksheet> referred;
+            if (!WorkbookHelper::ReadWorksheetReferenceFromStream(stream, context, &referred)) return false;
+            SetRefWorksheet_(referred.get());
             return WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &m_pLHS);
+        }
         case NodeConstant:
         case NodeArray: return WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &m_pLHS);
         case NodeNegate:
         case NodeUnaryPlus: return WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &m_pRHS);
         case NodeFunction: {
             int32_t count = 0;
-            if (!RR::ReadInt(stream, &m_eFunction) || !RR::ReadInt(stream, &count)) return false;
+            if (!RR::ReadInt(stream, &Extra().m_eFunction) || !RR::ReadInt(stream, &count)) return false;
             // Each argument record takes at least its 4-byte kind.
             if (count > 0 && static_cast<uint64_t>(count) > stream->GetBytesRemaining() / 4) return false;
             for (int32_t i = 0; i < count; ++i) {
@@ -93,7 +97,7 @@ bool CalculatedCell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContex
 void CalculatedCell::PostProcessReadEquationFromStream(WBReadContext* context) {
     if (m_eType != NodeOldRemainder || VersionOf(context) > 1) return;
     m_eType = NodeFunction;
-    m_eFunction = kFunctionMOD;
+    SetFunctionId(kFunctionMOD);
     GetArgs_()->addObject(m_pLHS ? Ref<Object>(m_pLHS) : Ref<Object>(Null::null()));
     GetArgs_()->addObject(m_pRHS ? Ref<Object>(m_pRHS) : Ref<Object>(Null::null()));
     m_pLHS = nullptr;
@@ -102,11 +106,12 @@ void CalculatedCell::PostProcessReadEquationFromStream(WBReadContext* context) {
 
 void CalculatedCell::PostProcessReadFunctionFromStream(WBReadContext* context) {
     if (VersionOf(context) > 0) return;
-    if (m_eFunction != kFunctionROW && m_eFunction != kFunctionCOLUMN) return;
+    const int32_t function = GetFunction();
+    if (function != kFunctionROW && function != kFunctionCOLUMN) return;
     // ROW(A5) of the oldest streams meant ROW()-1; the arguments read stay but are not used.
     Worksheet* sheet = GetParentWorksheet();
     Ref<Cell> call = Cell::cell(sheet);
-    call->SetFunctionValue(m_eFunction, nullptr);
+    call->SetFunctionValue(function, nullptr);
     Ref<Cell> one = Cell::cell(sheet);
     WorksheetError error;
     one->SetValue(String::literal(u"1").get(), &error, CellBase::CellTypeNumber, 0);
