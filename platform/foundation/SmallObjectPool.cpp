@@ -6,6 +6,10 @@
 #include <mutex>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "platform/foundation/MemoryChecking.h"
 
 namespace tsr::SmallObjectPool {
@@ -27,6 +31,32 @@ struct FreeBlock {
     FreeBlock* nextBatch;
     size_t count;
 };
+
+// A thread that has taken this much in small slabs is building something large (a workbook):
+// from then on it takes slabs of a huge page each, asking the system to back them with huge
+// pages. Touching fresh memory a page at a time costs more than everything else a large read
+// does on some machines, and a huge page is one fault instead of 512.
+constexpr size_t kLargeSlabsAfter = 1024 * 1024;
+constexpr size_t kLargeSlabSize = 2 * 1024 * 1024;
+
+// A huge-page-aligned slab, or null where that cannot be had (the caller falls back).
+char* MapLargeSlab() {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Map twice the size and keep the aligned middle, so that the slab can be one huge page.
+    const size_t span = 2 * kLargeSlabSize;
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kLargeSlabSize - 1) & ~(uintptr_t{kLargeSlabSize} - 1);
+    if (aligned > start) munmap(mapped, aligned - start);
+    const uintptr_t tail = aligned + kLargeSlabSize;
+    if (start + span > tail) munmap(reinterpret_cast<void*>(tail), start + span - tail);
+    madvise(reinterpret_cast<void*>(aligned), kLargeSlabSize, MADV_HUGEPAGE);
+    return reinterpret_cast<char*>(aligned);
+#else
+    return nullptr;
+#endif
+}
 
 inline size_t ClassOf(size_t size) { return ((size < kSmallest ? kSmallest : size) + kGranule - 1) / kGranule; }
 
@@ -66,6 +96,7 @@ struct Cache {
     uint32_t count[kClasses] = {};
     char* cursor = nullptr;
     char* end = nullptr;
+    size_t slabBytes = 0;
     // Set when the thread's cache is gone: what the thread still frees goes to the shared lists.
     bool gone = false;
 
@@ -98,10 +129,14 @@ struct Cache {
         }
         const size_t bytes = cls * kGranule;
         if (static_cast<size_t>(end - cursor) < bytes) {
-            auto* slab = static_cast<char*>(std::malloc(kSlabSize));
+            size_t size = kSlabSize;
+            char* slab = slabBytes >= kLargeSlabsAfter ? MapLargeSlab() : nullptr;
+            if (slab) size = kLargeSlabSize;
+            else slab = static_cast<char*>(std::malloc(kSlabSize));
             if (!slab) throw std::bad_alloc();
+            slabBytes += size;
             cursor = slab;
-            end = slab + kSlabSize;
+            end = slab + size;
         }
         void* block = cursor;
         cursor += bytes;

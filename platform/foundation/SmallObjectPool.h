@@ -4,8 +4,8 @@
 // no per-block header, no rounding past 8 bytes, and an allocation or release is a list push or
 // pop. A thread whose list grows long (it frees what others made) hands a batch to a shared list,
 // and a thread that ends hands over everything, so memory moves between threads instead of piling
-// up. Slabs are kept for the life of the process. Memory-checked builds use the plain allocator
-// so that misuse of freed objects is still caught.
+// up. Slabs are kept for the life of the process; a thread that takes many gets huge-page ones.
+// Memory-checked builds use the plain allocator so that misuse of freed objects is still caught.
 #include <cstddef>
 
 namespace tsr::SmallObjectPool {
