@@ -79,9 +79,44 @@ bool XMLDocument::Match(const XMLDocument* other) const {
 static_assert(sizeof(XMLTag) <= XMLNodePool::kLargestPooled && sizeof(XMLAttribute) <= XMLNodePool::kLargestPooled);
 static_assert(alignof(XMLTag) <= alignof(void*) && alignof(XMLAttribute) <= alignof(void*));
 
+XMLDocumentParser::~XMLDocumentParser() {
+    for (XMLAttribute* attribute : m_pPendingAttributes) attribute->releaseOwned();
+    // Released last first, like a tag's own list.
+    while (!m_pPendingSubTags.empty()) {
+        XMLTag* tag = m_pPendingSubTags.back();
+        m_pPendingSubTags.pop_back();
+        tag->releaseOwned();
+    }
+}
+
+void XMLDocumentParser::HandOverAttributes() {
+    XMLTag* owner = m_pAttributeOwner;
+    // A tag made by this parse keeps its lists in the parse's region as well.
+    owner->m_pAttributes.AddParsed(m_pPendingAttributes.data(), static_cast<uint32_t>(m_pPendingAttributes.size()),
+                                   owner->TextInRegion());
+    m_pPendingAttributes.clear();
+}
+
+void XMLDocumentParser::HandOverSubTags(const OpenTag& open) {
+    const size_t first = open.firstSubTag;
+    open.tag->m_pSubTags.AddParsed(m_pPendingSubTags.data() + first,
+                                   static_cast<uint32_t>(m_pPendingSubTags.size() - first), open.tag->TextInRegion());
+    m_pPendingSubTags.resize(first);
+}
+
+void XMLDocumentParser::FinishLists() {
+    FinishAttributes();
+    while (!m_pTagStack.empty()) {
+        FinishSubTags(m_pTagStack.back());
+        m_pTagStack.pop_back();
+    }
+    m_pCurrentTag = nullptr;
+}
+
 bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
     XMLDocument* document = m_pXMLDocument;
     if (headerTag) {
+        FinishAttributes();
         m_pCurrentTag = document->m_pHeaderTag.get();
         m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
         m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
@@ -89,19 +124,23 @@ bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, 
         if (!m_pCurrentTag) return false;
     } else {
         if (m_pTagStack.size() >= kMaxDepth) return false;
+        FinishAttributes();
         if (m_pTagStack.empty()) {
             m_pCurrentTag = document->m_pRootTag.get();
             m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
             m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
         } else {
-            Ref<XMLTag> tag = XMLTagList::MakeParsed(document->m_szXML, *nameOffset, *nameLength, false, false);
-            KeepText(tag.get());
-            XMLTag* parent = m_pCurrentTag;
-            m_pCurrentTag = tag.get();
-            // A parent made by this parse keeps its list in the parse's region as well.
-            parent->m_pSubTags.AddParsed(std::move(tag), parent->TextInRegion());
+            XMLTag* tag;
+            if (m_bRegionKeepsText) {
+                tag = XMLTagList::MakeParsed(XMLItem::InParsedText{}, *nameOffset, *nameLength).detach();
+            } else {
+                tag = XMLTagList::MakeParsed(document->m_szXML, *nameOffset, *nameLength, false, false).detach();
+                tag->SetTextBuffer(document->m_pXMLBuffer.get());
+            }
+            m_pPendingSubTags.push_back(tag);
+            m_pCurrentTag = tag;
         }
-        m_pTagStack.push_back(m_pCurrentTag);
+        m_pTagStack.push_back({m_pCurrentTag, static_cast<uint32_t>(m_pPendingSubTags.size())});
     }
     return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
 }
@@ -110,30 +149,47 @@ XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, uint32_
                                                    uint32_t* valueLength, bool headerTag) {
     XMLAttribute* attribute = nullptr;
     if (m_pCurrentTag) {
-        const char16_t* text = m_pXMLDocument->m_szXML;
-        Ref<XMLAttribute> made =
-            XMLAttributeList::MakeParsed(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength);
-        KeepText(made.get());
-        attribute = made.get();
-        m_pCurrentTag->m_pAttributes.AddParsed(std::move(made), m_pCurrentTag->TextInRegion());
+        if (m_pCurrentTag != m_pAttributeOwner) {
+            FinishAttributes();
+            m_pAttributeOwner = m_pCurrentTag;
+        }
+        if (m_bRegionKeepsText) {
+            attribute = XMLAttributeList::MakeParsed(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset,
+                                                     *valueLength)
+                            .detach();
+        } else {
+            const char16_t* text = m_pXMLDocument->m_szXML;
+            attribute =
+                XMLAttributeList::MakeParsed(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength).detach();
+            attribute->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+        }
+        m_pPendingAttributes.push_back(attribute);
     }
     XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, headerTag);
     return attribute;
 }
 
 void XMLDocumentParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
+    FinishAttributes();
     if (!*headerTag && *endTag) {
-        if (!m_pTagStack.empty()) m_pTagStack.pop_back();
-        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back();
+        if (!m_pTagStack.empty()) {
+            FinishSubTags(m_pTagStack.back());
+            m_pTagStack.pop_back();
+        }
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().tag;
     }
     XMLParser::RegisterEndOfTag(endTag, headerTag);
 }
 
 void XMLDocumentParser::RegisterCText(uint32_t* offset, uint32_t* length) {
-    if (m_pCurrentTag) {
-        m_pCurrentTag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
-        m_pCurrentTag->SetCTextFromCData(m_bCDataText);
-        if (!m_pCurrentTag->TextInRegion()) m_pCurrentTag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+    if (XMLTag* tag = m_pCurrentTag) {
+        if (m_bRegionKeepsText && tag->TextInRegion()) {
+            tag->SetParsedCText(*offset, *length, m_bCDataText);
+        } else {
+            tag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
+            tag->SetCTextFromCData(m_bCDataText);
+            tag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+        }
     }
     XMLParser::RegisterCText(offset, length);
 }

@@ -50,6 +50,9 @@ public:
 class XMLDocumentParser final : public XMLParser {
 public:
     explicit XMLDocumentParser(XMLDocument* document) : m_pXMLDocument(document) {}
+    // Whatever a parse left gathered and not yet handed to its tags (it was cut short by an
+    // exception) is released.
+    ~XMLDocumentParser() override;
 
     // Open elements deeper than this fail the parse, so hostile input cannot exhaust the stack
     // of anything that walks the tree.
@@ -60,10 +63,18 @@ public:
                                     uint32_t* valueLength, bool headerTag) override;
     void RegisterEndOfTag(bool* endTag, bool* headerTag) override;
     void RegisterCText(uint32_t* offset, uint32_t* length) override;
+    // Hands every list still being gathered to its tag, innermost first: called when the
+    // parse ends, however it ends, so the tree then holds everything that was made.
+    void FinishLists();
 
     XMLDocument* m_pXMLDocument;  // not owned
-    // The open elements, outermost first. They are owned by the tree while the parse runs.
-    std::vector<XMLTag*> m_pTagStack;
+    // The open elements, outermost first, each with where its sub-elements start in
+    // m_pPendingSubTags. They are owned by the tree while the parse runs.
+    struct OpenTag {
+        XMLTag* tag;
+        uint32_t firstSubTag;
+    };
+    std::vector<OpenTag> m_pTagStack;
     XMLTag* m_pCurrentTag = nullptr;
     // Set by the parser while it reports the content of a CDATA section.
     bool m_bCDataText = false;
@@ -72,12 +83,21 @@ public:
     bool m_bRegionKeepsText = false;
 
 private:
-    // Items made here point into the document's text: whoever keeps that alive for them.
-    template <class Item>
-    void KeepText(Item* item) {
-        if (m_bRegionKeepsText) item->SetTextInRegion();
-        else item->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+    // Lists are gathered here, each with its references, and handed to their tag in one piece
+    // once complete (sub-elements when the element closes, attributes when its start tag
+    // does), so every list is cut to its size once.
+    std::vector<XMLTag*> m_pPendingSubTags;
+    std::vector<XMLAttribute*> m_pPendingAttributes;
+    XMLTag* m_pAttributeOwner = nullptr;
+    // Most calls find nothing to hand over: that check stays inline.
+    void FinishAttributes() {
+        if (!m_pPendingAttributes.empty()) HandOverAttributes();
     }
+    void FinishSubTags(const OpenTag& open) {
+        if (m_pPendingSubTags.size() != open.firstSubTag) HandOverSubTags(open);
+    }
+    void HandOverAttributes();
+    void HandOverSubTags(const OpenTag& open);
 };
 
 }  // namespace tsr

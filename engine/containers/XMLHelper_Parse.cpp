@@ -91,6 +91,8 @@ inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t 
     return q;
 }
 
+bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options);
+
 }  // namespace
 
 Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces) {
@@ -149,7 +151,18 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
 
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     XMLNodePool::ParseScope nodes;
-    builder->m_bRegionKeepsText = XMLNodePool::KeepForParse(builder->m_pXMLDocument->m_pXMLBuffer.get());
+    XMLTextBuffer* textBuffer = builder->m_pXMLDocument->m_pXMLBuffer.get();
+    builder->m_bRegionKeepsText = textBuffer && XMLNodePool::KeepForParse(textBuffer);
+    const bool parsed = ParseUnits(builder, options);
+    // Whether or not the text parsed, the tree gets the lists gathered so far, cut from the
+    // region while it is still the running one.
+    builder->FinishLists();
+    return parsed;
+}
+
+namespace {
+
+bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
     const char16_t* s = builder->m_pXMLDocument->m_szXML;
     const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
     if (n < 2) return true;
@@ -331,4 +344,5 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     return true;
 }
 
+}  // namespace
 }  // namespace tsr::XMLHelper

@@ -82,11 +82,28 @@ public:
         item->retainUnpublished();
         return Ref<T>::adopt(item);
     }
-    // Appends during a parse; with inRegion (the owner itself was made by that parse) the array
-    // is taken from the parse's region when there is one.
-    void AddParsed(Ref<T> item, bool inRegion) {
-        Reserve(inRegion);
-        m_pBlock->Items()[m_pBlock->count++] = item.detach();
+    // Appends the entries a parse gathered for this list, taking over their references; with
+    // inRegion (the owner itself was made by that parse) the array is cut to size from the
+    // parse's region when there is one.
+    void AddParsed(T* const* items, uint32_t count, bool inRegion) {
+        if (count == 0) return;
+        if (m_pBlock) {
+            for (uint32_t i = 0; i < count; ++i) {
+                Reserve(inRegion);
+                m_pBlock->Items()[m_pBlock->count++] = items[i];
+            }
+            return;
+        }
+        if (count >= (Block::kInRegion >> 2)) throw std::bad_alloc();
+        const size_t bytes = sizeof(Block) + static_cast<size_t>(count) * sizeof(T*);
+        Block* block = inRegion ? static_cast<Block*>(XMLNodePool::AllocateInParse(bytes)) : nullptr;
+        const bool placedInRegion = block != nullptr;
+        if (!block) block = static_cast<Block*>(std::malloc(bytes));
+        if (!block) throw std::bad_alloc();
+        std::memcpy(block->Items(), items, static_cast<size_t>(count) * sizeof(T*));
+        block->count = count;
+        block->capacityAndPlace = count | (placedInRegion ? Block::kInRegion : 0);
+        m_pBlock = block;
     }
     // Hands every entry, with its reference, to the caller, last first; the list is left empty.
     template <class Sink>
