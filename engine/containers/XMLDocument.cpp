@@ -7,31 +7,6 @@
 
 namespace tsr {
 
-// --- XMLParser -----------------------------------------------------------------------------
-
-bool XMLParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool, bool) {
-    if (nameOffset) *nameOffset = 0;
-    if (nameLength) *nameLength = 0;
-    return true;
-}
-
-XMLAttribute* XMLParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
-                                           uint32_t* valueLength, bool) {
-    for (uint32_t* p : {nameOffset, nameLength, valueOffset, valueLength})
-        if (p) *p = 0;
-    return nullptr;
-}
-
-void XMLParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
-    if (endTag) *endTag = false;
-    if (headerTag) *headerTag = false;
-}
-
-void XMLParser::RegisterCText(uint32_t* offset, uint32_t* length) {
-    if (offset) *offset = 0;
-    if (length) *length = 0;
-}
-
 // --- XMLDocument ---------------------------------------------------------------------------
 
 XMLDocument::XMLDocument()
@@ -93,14 +68,15 @@ void XMLDocumentParser::HandOverAttributes() {
     XMLTag* owner = m_pAttributeOwner;
     // A tag made by this parse keeps its lists in the parse's region as well.
     owner->m_pAttributes.AddParsed(m_pPendingAttributes.data(), static_cast<uint32_t>(m_pPendingAttributes.size()),
-                                   owner->TextInRegion());
+                                   owner->TextInRegion() ? m_pArena : nullptr);
     m_pPendingAttributes.clear();
 }
 
 void XMLDocumentParser::HandOverSubTags(const OpenTag& open) {
     const size_t first = open.firstSubTag;
     open.tag->m_pSubTags.AddParsed(m_pPendingSubTags.data() + first,
-                                   static_cast<uint32_t>(m_pPendingSubTags.size() - first), open.tag->TextInRegion());
+                                   static_cast<uint32_t>(m_pPendingSubTags.size() - first),
+                                   open.tag->TextInRegion() ? m_pArena : nullptr);
     m_pPendingSubTags.resize(first);
 }
 
@@ -111,87 +87,7 @@ void XMLDocumentParser::FinishLists() {
         m_pTagStack.pop_back();
     }
     m_pCurrentTag = nullptr;
-}
-
-bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
-    XMLDocument* document = m_pXMLDocument;
-    if (headerTag) {
-        FinishAttributes();
-        m_pCurrentTag = document->m_pHeaderTag.get();
-        m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
-        m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
-    } else if (endTag) {
-        if (!m_pCurrentTag) return false;
-    } else {
-        if (m_pTagStack.size() >= kMaxDepth) return false;
-        FinishAttributes();
-        if (m_pTagStack.empty()) {
-            m_pCurrentTag = document->m_pRootTag.get();
-            m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
-            m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
-        } else {
-            XMLTag* tag;
-            if (m_bRegionKeepsText) {
-                tag = XMLTagList::MakeParsed(XMLItem::InParsedText{}, *nameOffset, *nameLength).detach();
-            } else {
-                tag = XMLTagList::MakeParsed(document->m_szXML, *nameOffset, *nameLength, false, false).detach();
-                tag->SetTextBuffer(document->m_pXMLBuffer.get());
-            }
-            m_pPendingSubTags.push_back(tag);
-            m_pCurrentTag = tag;
-        }
-        m_pTagStack.push_back({m_pCurrentTag, static_cast<uint32_t>(m_pPendingSubTags.size())});
-    }
-    return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
-}
-
-XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
-                                                   uint32_t* valueLength, bool headerTag) {
-    XMLAttribute* attribute = nullptr;
-    if (m_pCurrentTag) {
-        if (m_pCurrentTag != m_pAttributeOwner) {
-            FinishAttributes();
-            m_pAttributeOwner = m_pCurrentTag;
-        }
-        if (m_bRegionKeepsText) {
-            attribute = XMLAttributeList::MakeParsed(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset,
-                                                     *valueLength)
-                            .detach();
-        } else {
-            const char16_t* text = m_pXMLDocument->m_szXML;
-            attribute =
-                XMLAttributeList::MakeParsed(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength).detach();
-            attribute->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
-        }
-        m_pPendingAttributes.push_back(attribute);
-    }
-    XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, headerTag);
-    return attribute;
-}
-
-void XMLDocumentParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
-    FinishAttributes();
-    if (!*headerTag && *endTag) {
-        if (!m_pTagStack.empty()) {
-            FinishSubTags(m_pTagStack.back());
-            m_pTagStack.pop_back();
-        }
-        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().tag;
-    }
-    XMLParser::RegisterEndOfTag(endTag, headerTag);
-}
-
-void XMLDocumentParser::RegisterCText(uint32_t* offset, uint32_t* length) {
-    if (XMLTag* tag = m_pCurrentTag) {
-        if (m_bRegionKeepsText && tag->TextInRegion()) {
-            tag->SetParsedCText(*offset, *length, m_bCDataText);
-        } else {
-            tag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
-            tag->SetCTextFromCData(m_bCDataText);
-            tag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
-        }
-    }
-    XMLParser::RegisterCText(offset, length);
+    m_pArena = nullptr;
 }
 
 }  // namespace tsr
