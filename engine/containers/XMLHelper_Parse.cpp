@@ -93,6 +93,10 @@ inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t 
 // Agrees with IsTagNameUnit, eight units at a time.
 inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra) {
     uint32_t q = from;
+    const uint8_t stops = extra == u'=' ? (kSpace | kEndsAttributeName)
+                                        : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
+    // Many names are a single letter: look at the next unit before setting up the vectors.
+    if (q < n && !IsTagNameUnit(s[q], stops)) return q;
 #ifdef __SSE2__
     const __m128i space = _mm_set1_epi16(u' ');
     const __m128i slash = _mm_set1_epi16(u'/');
@@ -117,8 +121,6 @@ inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16
         q += 8;
     }
 #endif
-    const uint8_t stops = extra == u'=' ? (kSpace | kEndsAttributeName)
-                                        : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
     while (q < n && IsTagNameUnit(s[q], stops)) ++q;
     return q;
 }
