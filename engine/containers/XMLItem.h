@@ -89,6 +89,7 @@ public:
     virtual bool WriteToStream(BaseBinaryOutputStream* stream, int32_t mode);
     bool WriteNameToStream(BaseBinaryOutputStream* stream) const;
     void Output() const {}
+    void OutputName() const {}
 
     // The name as it is held (override, else slice), without making a string.
     std::u16string_view NameView() const;
