@@ -7,31 +7,6 @@
 
 namespace tsr {
 
-// --- XMLParser -----------------------------------------------------------------------------
-
-bool XMLParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool, bool) {
-    if (nameOffset) *nameOffset = 0;
-    if (nameLength) *nameLength = 0;
-    return true;
-}
-
-XMLAttribute* XMLParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
-                                           uint32_t* valueLength, bool) {
-    for (uint32_t* p : {nameOffset, nameLength, valueOffset, valueLength})
-        if (p) *p = 0;
-    return nullptr;
-}
-
-void XMLParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
-    if (endTag) *endTag = false;
-    if (headerTag) *headerTag = false;
-}
-
-void XMLParser::RegisterCText(uint32_t* offset, uint32_t* length) {
-    if (offset) *offset = 0;
-    if (length) *length = 0;
-}
-
 // --- XMLDocument ---------------------------------------------------------------------------
 
 XMLDocument::XMLDocument()
@@ -79,63 +54,40 @@ bool XMLDocument::Match(const XMLDocument* other) const {
 static_assert(sizeof(XMLTag) <= XMLNodePool::kLargestPooled && sizeof(XMLAttribute) <= XMLNodePool::kLargestPooled);
 static_assert(alignof(XMLTag) <= alignof(void*) && alignof(XMLAttribute) <= alignof(void*));
 
-bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
-    XMLDocument* document = m_pXMLDocument;
-    if (headerTag) {
-        m_pCurrentTag = document->m_pHeaderTag.get();
-        m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
-        m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
-    } else if (endTag) {
-        if (!m_pCurrentTag) return false;
-    } else {
-        if (m_pTagStack.size() >= kMaxDepth) return false;
-        if (m_pTagStack.empty()) {
-            m_pCurrentTag = document->m_pRootTag.get();
-            m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
-            m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
-        } else {
-            Ref<XMLTag> tag = XMLTagList::MakeParsed(document->m_szXML, *nameOffset, *nameLength, false, false);
-            KeepText(tag.get());
-            XMLTag* parent = m_pCurrentTag;
-            m_pCurrentTag = tag.get();
-            // A parent made by this parse keeps its list in the parse's region as well.
-            parent->m_pSubTags.AddParsed(std::move(tag), parent->TextInRegion());
-        }
-        m_pTagStack.push_back(m_pCurrentTag);
+XMLDocumentParser::~XMLDocumentParser() {
+    for (XMLAttribute* attribute : m_pPendingAttributes) attribute->releaseOwned();
+    // Released last first, like a tag's own list.
+    while (!m_pPendingSubTags.empty()) {
+        XMLTag* tag = m_pPendingSubTags.back();
+        m_pPendingSubTags.pop_back();
+        tag->releaseOwned();
     }
-    return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
 }
 
-XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
-                                                   uint32_t* valueLength, bool headerTag) {
-    XMLAttribute* attribute = nullptr;
-    if (m_pCurrentTag) {
-        const char16_t* text = m_pXMLDocument->m_szXML;
-        Ref<XMLAttribute> made =
-            XMLAttributeList::MakeParsed(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength);
-        KeepText(made.get());
-        attribute = made.get();
-        m_pCurrentTag->m_pAttributes.AddParsed(std::move(made), m_pCurrentTag->TextInRegion());
-    }
-    XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, headerTag);
-    return attribute;
+void XMLDocumentParser::HandOverAttributes() {
+    XMLTag* owner = m_pAttributeOwner;
+    // A tag made by this parse keeps its lists in the parse's region as well.
+    owner->m_pAttributes.AddParsed(m_pPendingAttributes.data(), static_cast<uint32_t>(m_pPendingAttributes.size()),
+                                   owner->TextInRegion() ? m_pArena : nullptr);
+    m_pPendingAttributes.clear();
 }
 
-void XMLDocumentParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
-    if (!*headerTag && *endTag) {
-        if (!m_pTagStack.empty()) m_pTagStack.pop_back();
-        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back();
-    }
-    XMLParser::RegisterEndOfTag(endTag, headerTag);
+void XMLDocumentParser::HandOverSubTags(const OpenTag& open) {
+    const size_t first = open.firstSubTag;
+    open.tag->m_pSubTags.AddParsed(m_pPendingSubTags.data() + first,
+                                   static_cast<uint32_t>(m_pPendingSubTags.size() - first),
+                                   open.tag->TextInRegion() ? m_pArena : nullptr);
+    m_pPendingSubTags.resize(first);
 }
 
-void XMLDocumentParser::RegisterCText(uint32_t* offset, uint32_t* length) {
-    if (m_pCurrentTag) {
-        m_pCurrentTag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
-        m_pCurrentTag->SetCTextFromCData(m_bCDataText);
-        if (!m_pCurrentTag->TextInRegion()) m_pCurrentTag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+void XMLDocumentParser::FinishLists() {
+    FinishAttributes();
+    while (!m_pTagStack.empty()) {
+        FinishSubTags(m_pTagStack.back());
+        m_pTagStack.pop_back();
     }
-    XMLParser::RegisterCText(offset, length);
+    m_pCurrentTag = nullptr;
+    m_pArena = nullptr;
 }
 
 }  // namespace tsr

@@ -2,6 +2,8 @@
 // The in-memory XML document (its text, declaration tag and root tag) and the tree builder
 // that turns the parser's reports into tags.
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/XMLTag.h"
@@ -12,11 +14,25 @@ namespace tsr {
 // given; derived classes call the base last.
 class XMLParser : public Object {
 public:
-    virtual bool RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag);
+    virtual bool RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool /*endTag*/, bool /*headerTag*/) {
+        if (nameOffset) *nameOffset = 0;
+        if (nameLength) *nameLength = 0;
+        return true;
+    }
     virtual XMLAttribute* RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength, uint32_t* valueOffset,
-                                            uint32_t* valueLength, bool headerTag);
-    virtual void RegisterEndOfTag(bool* endTag, bool* headerTag);
-    virtual void RegisterCText(uint32_t* offset, uint32_t* length);
+                                            uint32_t* valueLength, bool /*headerTag*/) {
+        for (uint32_t* p : {nameOffset, nameLength, valueOffset, valueLength})
+            if (p) *p = 0;
+        return nullptr;
+    }
+    virtual void RegisterEndOfTag(bool* endTag, bool* headerTag) {
+        if (endTag) *endTag = false;
+        if (headerTag) *headerTag = false;
+    }
+    virtual void RegisterCText(uint32_t* offset, uint32_t* length) {
+        if (offset) *offset = 0;
+        if (length) *length = 0;
+    }
 };
 
 class XMLDocument : public Object {
@@ -50,6 +66,9 @@ public:
 class XMLDocumentParser final : public XMLParser {
 public:
     explicit XMLDocumentParser(XMLDocument* document) : m_pXMLDocument(document) {}
+    // Whatever a parse left gathered and not yet handed to its tags (it was cut short by an
+    // exception) is released.
+    ~XMLDocumentParser() override;
 
     // Open elements deeper than this fail the parse, so hostile input cannot exhaust the stack
     // of anything that walks the tree.
@@ -60,24 +79,133 @@ public:
                                     uint32_t* valueLength, bool headerTag) override;
     void RegisterEndOfTag(bool* endTag, bool* headerTag) override;
     void RegisterCText(uint32_t* offset, uint32_t* length) override;
+    // Hands every list still being gathered to its tag, innermost first: called when the
+    // parse ends, however it ends, so the tree then holds everything that was made.
+    void FinishLists();
 
     XMLDocument* m_pXMLDocument;  // not owned
-    // The open elements, outermost first. They are owned by the tree while the parse runs.
-    std::vector<XMLTag*> m_pTagStack;
+    // The open elements, outermost first, each with where its sub-elements start in
+    // m_pPendingSubTags. They are owned by the tree while the parse runs.
+    struct OpenTag {
+        XMLTag* tag;
+        uint32_t firstSubTag;
+    };
+    std::vector<OpenTag> m_pTagStack;
     XMLTag* m_pCurrentTag = nullptr;
     // Set by the parser while it reports the content of a CDATA section.
     bool m_bCDataText = false;
     // Set by the parser when the parse's region holds the text buffer for the items made in
     // it; otherwise every item holds it itself.
     bool m_bRegionKeepsText = false;
+    // Set by the parser to the running parse's storage, where there is one.
+    XMLNodePool::ParseArena* m_pArena = nullptr;
 
 private:
-    // Items made here point into the document's text: whoever keeps that alive for them.
-    template <class Item>
-    void KeepText(Item* item) {
-        if (m_bRegionKeepsText) item->SetTextInRegion();
-        else item->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+    // Lists are gathered here, each with its references, and handed to their tag in one piece
+    // once complete (sub-elements when the element closes, attributes when its start tag
+    // does), so every list is cut to its size once.
+    std::vector<XMLTag*> m_pPendingSubTags;
+    std::vector<XMLAttribute*> m_pPendingAttributes;
+    XMLTag* m_pAttributeOwner = nullptr;
+    // Most calls find nothing to hand over: that check stays inline.
+    void FinishAttributes() {
+        if (!m_pPendingAttributes.empty()) HandOverAttributes();
+    }
+    void FinishSubTags(const OpenTag& open) {
+        if (m_pPendingSubTags.size() != open.firstSubTag) HandOverSubTags(open);
+    }
+    void HandOverAttributes();
+    void HandOverSubTags(const OpenTag& open);
+    // A new item with the one reference that only this parse knows of.
+    template <class T, class... Args>
+    T* MakeParsed(Args&&... args) {
+        void* block = m_pArena ? m_pArena->TakeObject(sizeof(T)) : nullptr;
+        T* item = block ? ::new (block) T(std::forward<Args>(args)...) : new T(std::forward<Args>(args)...);
+        item->retainUnpublished();
+        return item;
     }
 };
+
+// The builder's operations are defined here so that the parser's loop can take them inline.
+
+inline bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
+    XMLDocument* document = m_pXMLDocument;
+    if (headerTag) {
+        FinishAttributes();
+        m_pCurrentTag = document->m_pHeaderTag.get();
+        m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
+        m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
+    } else if (endTag) {
+        if (!m_pCurrentTag) return false;
+    } else {
+        if (m_pTagStack.size() >= kMaxDepth) return false;
+        FinishAttributes();
+        if (m_pTagStack.empty()) {
+            m_pCurrentTag = document->m_pRootTag.get();
+            m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
+            m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
+        } else {
+            XMLTag* tag;
+            if (m_bRegionKeepsText) {
+                tag = MakeParsed<XMLTag>(XMLItem::InParsedText{}, *nameOffset, *nameLength);
+            } else {
+                tag = MakeParsed<XMLTag>(document->m_szXML, *nameOffset, *nameLength, false, false);
+                tag->SetTextBuffer(document->m_pXMLBuffer.get());
+            }
+            m_pPendingSubTags.push_back(tag);
+            m_pCurrentTag = tag;
+        }
+        m_pTagStack.push_back({m_pCurrentTag, static_cast<uint32_t>(m_pPendingSubTags.size())});
+    }
+    return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
+}
+
+inline XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, uint32_t* nameLength,
+                                                          uint32_t* valueOffset, uint32_t* valueLength,
+                                                          bool headerTag) {
+    XMLAttribute* attribute = nullptr;
+    if (m_pCurrentTag) {
+        if (m_pCurrentTag != m_pAttributeOwner) {
+            FinishAttributes();
+            m_pAttributeOwner = m_pCurrentTag;
+        }
+        if (m_bRegionKeepsText) {
+            attribute = MakeParsed<XMLAttribute>(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset,
+                                                 *valueLength);
+        } else {
+            const char16_t* text = m_pXMLDocument->m_szXML;
+            attribute = MakeParsed<XMLAttribute>(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength);
+            attribute->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+        }
+        m_pPendingAttributes.push_back(attribute);
+    }
+    XMLParser::RegisterAttribute(nameOffset, nameLength, valueOffset, valueLength, headerTag);
+    return attribute;
+}
+
+inline void XMLDocumentParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
+    FinishAttributes();
+    if (!*headerTag && *endTag) {
+        if (!m_pTagStack.empty()) {
+            FinishSubTags(m_pTagStack.back());
+            m_pTagStack.pop_back();
+        }
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().tag;
+    }
+    XMLParser::RegisterEndOfTag(endTag, headerTag);
+}
+
+inline void XMLDocumentParser::RegisterCText(uint32_t* offset, uint32_t* length) {
+    if (XMLTag* tag = m_pCurrentTag) {
+        if (m_bRegionKeepsText && tag->TextInRegion()) {
+            tag->SetParsedCText(*offset, *length, m_bCDataText);
+        } else {
+            tag->SetCText(m_pXMLDocument->m_szXML, *offset, *length);
+            tag->SetCTextFromCData(m_bCDataText);
+            tag->SetTextBuffer(m_pXMLDocument->m_pXMLBuffer.get());
+        }
+    }
+    XMLParser::RegisterCText(offset, length);
+}
 
 }  // namespace tsr

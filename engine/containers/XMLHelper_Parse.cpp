@@ -31,15 +31,12 @@ constexpr UnitClassTable kUnitClasses;
 // Spaces are that class plus the en and em spaces.
 inline bool IsSpace(char16_t c) { return c < 128 ? (kUnitClasses.ascii[c] & kSpace) : (c == 0x2002 || c == 0x2003); }
 
-// Units that continue a tag name ('?' ends the declaration's name only).
+// Units that continue a name: `stops` are the classes that end it ('?' ends the declaration's
+// name only, '=' an attribute's name).
 inline bool IsTagNameUnit(char16_t c, uint8_t stops) {
     return c < 128 ? !(kUnitClasses.ascii[c] & stops) : (c != 0x2002 && c != 0x2003);
 }
 
-// Units that are counted into an attribute name.
-inline bool IsAttributeNameUnit(char16_t c) {
-    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsAttributeName)) : (c != 0x2002 && c != 0x2003);
-}
 
 bool UnitsAt(const char16_t* s, uint32_t n, uint32_t p, std::u16string_view what) {
     if (p > n || n - p < what.size()) return false;
@@ -90,6 +87,45 @@ inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t 
     while (q < n && s[q] != unit) ++q;
     return q;
 }
+
+// The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>',
+// and `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none).
+// Agrees with IsTagNameUnit, eight units at a time.
+inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra) {
+    uint32_t q = from;
+    const uint8_t stops = extra == u'=' ? (kSpace | kEndsAttributeName)
+                                        : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
+    // Many names are a single letter: look at the next unit before setting up the vectors.
+    if (q < n && !IsTagNameUnit(s[q], stops)) return q;
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi16(u' ');
+    const __m128i slash = _mm_set1_epi16(u'/');
+    const __m128i less = _mm_set1_epi16(u'<');
+    const __m128i greater = _mm_set1_epi16(u'>');
+    const __m128i other = _mm_set1_epi16(static_cast<short>(extra));
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    const __m128i four = _mm_set1_epi16(4);
+    const __m128i enSpace = _mm_set1_epi16(0x2002);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i zero = _mm_setzero_si128();
+    while (n - q >= 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, space), _mm_cmpeq_epi16(units, slash)),
+                                    _mm_or_si128(_mm_cmpeq_epi16(units, less), _mm_cmpeq_epi16(units, greater)));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(units, other));
+        // Tab to carriage return, and the en and em spaces: ranges tested by unsigned distance.
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, tab), four), zero));
+        stop = _mm_or_si128(stop, _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(units, enSpace), one), zero));
+        const int mask = _mm_movemask_epi8(stop);
+        if (mask) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
+        q += 8;
+    }
+#endif
+    while (q < n && IsTagNameUnit(s[q], stops)) ++q;
+    return q;
+}
+
+bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options);
 
 }  // namespace
 
@@ -149,7 +185,19 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
 
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     XMLNodePool::ParseScope nodes;
-    builder->m_bRegionKeepsText = XMLNodePool::KeepForParse(builder->m_pXMLDocument->m_pXMLBuffer.get());
+    XMLTextBuffer* textBuffer = builder->m_pXMLDocument->m_pXMLBuffer.get();
+    builder->m_bRegionKeepsText = textBuffer && XMLNodePool::KeepForParse(textBuffer);
+    builder->m_pArena = XMLNodePool::CurrentParseArena();
+    const bool parsed = ParseUnits(builder, options);
+    // Whether or not the text parsed, the tree gets the lists gathered so far, cut from the
+    // region while it is still the running one.
+    builder->FinishLists();
+    return parsed;
+}
+
+namespace {
+
+bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
     const char16_t* s = builder->m_pXMLDocument->m_szXML;
     const uint32_t n = builder->m_pXMLDocument->m_uiXMLLength;
     if (n < 2) return true;
@@ -224,9 +272,7 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
             } else if (!IsSpace(c)) {
                 // The name runs to the first unit that ends it; that unit is handled below.
                 nameOffset = pos;
-                uint32_t q = pos + 1;
-                const uint8_t stops = kSpace | kEndsTagName | (headerTag ? kQuestion : 0);
-                while (q < n && IsTagNameUnit(s[q], stops)) ++q;
+                const uint32_t q = FindNameEnd(s, pos + 1, n, headerTag ? u'?' : u'<');
                 nameLength = q - pos;
                 pos = q - 1;
                 state = 2;
@@ -265,8 +311,7 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
             } else if (!IsSpace(c)) {
                 if (endTag) return false;
                 attrOffset = pos;
-                uint32_t q = pos + 1;
-                while (q < n && IsAttributeNameUnit(s[q])) ++q;
+                const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
                 attrLength = q - pos;
                 pos = q - 1;
                 state = 4;
@@ -281,8 +326,7 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 return false;
             } else if (c == u'/' || c == u'>') {
             } else {
-                uint32_t q = pos + 1;
-                while (q < n && IsAttributeNameUnit(s[q])) ++q;
+                const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
                 attrLength += q - pos;
                 pos = q - 1;
             }
@@ -331,4 +375,5 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     return true;
 }
 
+}  // namespace
 }  // namespace tsr::XMLHelper

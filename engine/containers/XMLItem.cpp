@@ -21,58 +21,60 @@ std::u16string_view ViewOf(const String* s) { return s ? s->view() : std::u16str
 // --- XMLItem -------------------------------------------------------------------------------
 
 XMLItem::XMLItem(const String* name) {
-    if (!RirizoReruzu::IsNull(name)) m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
+    if (!RirizoReruzu::IsNull(name)) Extra().m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
 }
 
 std::u16string_view XMLItem::NameView() const {
-    if (m_psNameOverride) return m_psNameOverride->view();
-    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    if (String* name = NameOverride()) return name->view();
+    return SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
 }
 
 Ref<String> XMLItem::GetName_() const {
-    if (m_psNameOverride) return m_psNameOverride;
-    return StringOfView(SliceView(m_szName_, m_uiNameOffset, m_uiNameLength));
+    if (String* name = NameOverride()) return Ref<String>(name);
+    return StringOfView(SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength));
 }
 
 Ref<String> XMLItem::GetNamespace() const {
-    const std::u16string_view name = (m_psNameOverride && !m_psNameOverride->empty())
-                                         ? m_psNameOverride->view()
-                                         : SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    const String* nameOverride = NameOverride();
+    const std::u16string_view name = (nameOverride && !nameOverride->empty())
+                                         ? nameOverride->view()
+                                         : SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
     const size_t colon = name.find(u':');
     if (colon == std::u16string_view::npos) return nullptr;
     return String::create(name.substr(0, colon));
 }
 
 void XMLItem::SetName(Ref<String> name) {
-    if (name.get() == m_psNameOverride.get()) return;
-    m_psNameOverride = std::move(name);
+    if (name.get() == NameOverride()) return;
+    Extra().m_psNameOverride = std::move(name);
 }
 
 bool XMLItem::MatchName(const String* name) const {
-    if (m_psNameOverride) return RirizoReruzu::MatchString(m_psNameOverride, name);
-    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength) == ViewOf(name);
+    if (String* nameOverride = NameOverride()) return RirizoReruzu::MatchString(nameOverride, name);
+    return SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength) == ViewOf(name);
 }
 
 bool XMLItem::MatchName(std::u16string_view name) const {
-    if (m_psNameOverride) {
+    if (String* nameOverride = NameOverride()) {
         Ref<String> s = String::create(name);
-        return RirizoReruzu::MatchString(m_psNameOverride, s);
+        return RirizoReruzu::MatchString(nameOverride, s);
     }
-    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength) == name;
+    return SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength) == name;
 }
 
 bool XMLItem::MatchFullName(const String* prefix, const String* localName) const {
     const std::u16string_view p = ViewOf(prefix);
     const std::u16string_view l = ViewOf(localName);
-    if (m_psNameOverride && !m_psNameOverride->empty()) {
-        if (p.empty()) return RirizoReruzu::MatchStringNoCase(m_psNameOverride, localName);
+    const String* nameOverride = NameOverride();
+    if (nameOverride && !nameOverride->empty()) {
+        if (p.empty()) return RirizoReruzu::MatchStringNoCase(nameOverride, localName);
         std::u16string joined(p);
         joined += u':';
         joined += l;
         Ref<String> full = String::create(std::move(joined));
-        return RirizoReruzu::MatchStringNoCase(m_psNameOverride, full);
+        return RirizoReruzu::MatchStringNoCase(nameOverride, full);
     }
-    const std::u16string_view name = SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    const std::u16string_view name = SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
     if (p.empty()) return name == l;
     if (name.size() != p.size() + 1 + l.size()) return false;
     return name[p.size()] == u':' && name.substr(0, p.size()) == p && name.substr(p.size() + 1) == l;
@@ -80,14 +82,14 @@ bool XMLItem::MatchFullName(const String* prefix, const String* localName) const
 
 bool XMLItem::MatchNamespace(const String* prefix, ObjectRef* holder) const {
     const std::u16string_view p = ViewOf(prefix);
-    const std::u16string_view name = SliceView(m_szName_, m_uiNameOffset, m_uiNameLength);
+    const std::u16string_view name = SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
     if (p.size() >= name.size() || name.substr(0, p.size()) != p || name[p.size()] != u':') return false;
     if (holder) holder->SetRef(String::create(name.substr(p.size() + 1)));
     return true;
 }
 
 bool XMLItem::MatchNameEx(const char16_t* buffer, uint32_t offset, uint32_t length) const {
-    return SliceView(m_szName_, m_uiNameOffset, m_uiNameLength) == SliceView(buffer, offset, length);
+    return SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength) == SliceView(buffer, offset, length);
 }
 
 bool XMLItem::Match(const XMLItem* other) const {
@@ -106,7 +108,7 @@ bool XMLItem::WriteNameToStream(BaseBinaryOutputStream* stream) const {
 // --- XMLAttribute --------------------------------------------------------------------------
 
 XMLAttribute::XMLAttribute(const String* name, Ref<String> value) : XMLItem(name) {
-    if (!RirizoReruzu::IsNull(value.get())) m_psValueOverride = std::move(value);
+    if (!RirizoReruzu::IsNull(value.get())) Extra().m_psValueOverride = std::move(value);
 }
 
 Ref<String> XMLPrepareAttributeValue(const String* value, bool copy, bool quote) {
@@ -121,21 +123,19 @@ Ref<String> XMLPrepareAttributeValue(const String* value, bool copy, bool quote)
 }
 
 void XMLAttribute::SetValue_(const String* value, bool copy, bool quote) {
-    m_szValue_ = nullptr;
-    m_uiValueOffset = 0;
-    m_uiValueLength = 0;
-    m_psValueOverride = nullptr;
+    SetValueEx(nullptr, 0, 0);
+    if (m_pExtra) m_pExtra->m_psValueOverride = nullptr;
     Ref<String> prepared = XMLPrepareAttributeValue(value, copy, quote);
-    if (!RirizoReruzu::IsNull(prepared.get())) m_psValueOverride = std::move(prepared);
+    if (!RirizoReruzu::IsNull(prepared.get())) Extra().m_psValueOverride = std::move(prepared);
 }
 
 std::u16string_view XMLAttribute::ValueView() const {
-    if (m_psValueOverride) return m_psValueOverride->view();
-    return SliceView(m_szValue_, m_uiValueOffset, m_uiValueLength);
+    if (String* value = ValueOverride()) return value->view();
+    return SliceView(ValueBuffer(), m_uiValueOffset, m_uiValueLength);
 }
 
 Ref<String> XMLAttribute::GetValue_(bool decode) const {
-    Ref<String> value = StringOfView(SliceView(m_szValue_, m_uiValueOffset, m_uiValueLength));
+    Ref<String> value = StringOfView(SliceView(ValueBuffer(), m_uiValueOffset, m_uiValueLength));
     if (decode) value = XMLHelper::XMLDecodeTakingOwnership(std::move(value));
     return value;
 }
@@ -151,11 +151,12 @@ Ref<String> XMLAttribute::GetUnquotedValue(bool decode) const {
 }
 
 Ref<XMLAttribute> XMLAttribute::copy() const {
-    Ref<XMLAttribute> attribute = make<XMLAttribute>(m_szName_, m_uiNameOffset, m_uiNameLength, m_szValue_,
+    Ref<XMLAttribute> attribute = make<XMLAttribute>(NameBuffer(), m_uiNameOffset, m_uiNameLength, ValueBuffer(),
                                                      m_uiValueOffset, m_uiValueLength);
-    if (m_psNameOverride) attribute->m_psNameOverride = RirizoReruzu::newStringWithString(m_psNameOverride, false, -1);
-    attribute->m_psValueOverride = m_psValueOverride;
-    attribute->m_pTextBuffer = GetTextBuffer();
+    if (String* name = NameOverride())
+        attribute->Extra().m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
+    if (String* value = ValueOverride()) attribute->Extra().m_psValueOverride = value;
+    attribute->SetTextBuffer(GetTextBuffer());
     return attribute;
 }
 

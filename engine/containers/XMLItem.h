@@ -38,20 +38,42 @@ private:
     Ref<String> m_pSource;
 };
 
+// What an item rarely needs, made the first time it does: strings the program set, the text
+// buffer a copy or a program-made item holds, and slice buffers other than the text of the
+// parse that made the item.
+struct XMLItemExtra {
+    TSR_XML_POOLED
+    Ref<String> m_psNameOverride;
+    Ref<String> m_psValueOverride;  // an attribute's
+    Ref<String> m_psCTextOverride;  // a tag's
+    Ref<XMLTextBuffer> m_pTextBuffer;
+    const char16_t* m_szName_ = nullptr;
+    const char16_t* m_szValue_ = nullptr;
+    const char16_t* m_szCText_ = nullptr;
+};
+
 class XMLItem : public Object {
 public:
     TSR_XML_POOLED
     XMLItem() = default;
     XMLItem(const char16_t* buffer, uint32_t length) : XMLItem(buffer, 0, length) {}
-    XMLItem(const char16_t* buffer, uint32_t offset, uint32_t length)
-        : m_szName_(buffer), m_uiNameOffset(offset), m_uiNameLength(length) {}
+    XMLItem(const char16_t* buffer, uint32_t offset, uint32_t length) : m_uiNameOffset(offset), m_uiNameLength(length) {
+        if (buffer) Extra().m_szName_ = buffer;
+    }
     explicit XMLItem(const String* name);
+    // Made by a parse whose region holds the text: the name is a slice of that text.
+    struct InParsedText {};
+    XMLItem(InParsedText, uint32_t offset, uint32_t length)
+        : m_uiNameOffset(offset), m_uiNameLength(length), m_uFlags(kTextInRegion | kNameInText) {}
+    ~XMLItem() override { delete m_pExtra; }
+    XMLItem(const XMLItem&) = delete;
+    XMLItem& operator=(const XMLItem&) = delete;
 
     Ref<String> GetName_() const;
     Ref<String> GetNamespace() const;
     void SetName(const char16_t* buffer, uint32_t length) { SetName(buffer, 0, length); }
     void SetName(const char16_t* buffer, uint32_t offset, uint32_t length) {
-        m_szName_ = buffer;
+        SetSliceBuffer(buffer, kNameInText, &XMLItemExtra::m_szName_);
         m_uiNameOffset = offset;
         m_uiNameLength = length;
     }
@@ -71,48 +93,91 @@ public:
 
     // The name as it is held (override, else slice), without making a string.
     std::u16string_view NameView() const;
+    // The buffer the name slice points into (null when there is none).
+    const char16_t* NameBuffer() const {
+        return (m_uFlags & kNameInText) ? RegionText() : (m_pExtra ? m_pExtra->m_szName_ : nullptr);
+    }
+    String* NameOverride() const { return m_pExtra ? m_pExtra->m_psNameOverride.get() : nullptr; }
     // The buffer the slices of this item point into; held so that they stay valid.
     void SetTextBuffer(XMLTextBuffer* buffer) {
         // The builder sets the same buffer again on every text run: skip the count traffic.
-        if (m_pTextBuffer.get() != buffer) m_pTextBuffer = buffer;
+        if (m_pExtra ? m_pExtra->m_pTextBuffer.get() != buffer : buffer != nullptr) Extra().m_pTextBuffer = buffer;
     }
     XMLTextBuffer* GetTextBuffer() const {
-        if (m_pTextBuffer || !m_bTextInRegion) return m_pTextBuffer.get();
-        return static_cast<XMLTextBuffer*>(XMLNodePool::KeptFor(dynamic_cast<const void*>(this)));
+        if (m_pExtra && m_pExtra->m_pTextBuffer) return m_pExtra->m_pTextBuffer.get();
+        return (m_uFlags & kTextInRegion) ? RegionTextBuffer() : nullptr;
     }
     // Made by a parse whose region holds the text buffer (set by the tree builder only).
-    void SetTextInRegion() { m_bTextInRegion = true; }
-    bool TextInRegion() const { return m_bTextInRegion; }
+    void SetTextInRegion() { m_uFlags |= kTextInRegion; }
+    bool TextInRegion() const { return (m_uFlags & kTextInRegion) != 0; }
 
-    const char16_t* m_szName_ = nullptr;
+    // Slices are offsets into a buffer: the text of the parse that made the item, or one held
+    // in the item's extra part. A parsed part cannot exceed 32 bits of units.
+    // The fields of 4 bytes or less come first, in the word the object's own fields end in.
     uint32_t m_uiNameOffset = 0;
-    uint32_t m_uiNameLength = 0;
-    Ref<String> m_psNameOverride;
 
 protected:
+    enum : uint8_t {
+        kTextInRegion = 1,  // the item's parse region holds the text buffer
+        kNameInText = 2,    // the name is a slice of that text
+        kSecondInText = 4,  // so is the value or the text
+    };
     std::u16string_view SliceView(const char16_t* buffer, uint32_t offset, uint32_t length) const {
         return (buffer && length) ? std::u16string_view(buffer + offset, length) : std::u16string_view();
     }
-    Ref<XMLTextBuffer> m_pTextBuffer;
-    bool m_bTextInRegion = false;
+    XMLItemExtra& Extra() {
+        if (!m_pExtra) m_pExtra = new XMLItemExtra();
+        return *m_pExtra;
+    }
+    XMLTextBuffer* RegionTextBuffer() const {
+        return static_cast<XMLTextBuffer*>(XMLNodePool::KeptFor(dynamic_cast<const void*>(this)));
+    }
+    const char16_t* RegionText() const { return RegionTextBuffer()->m_szUnits; }
+    // Where a slice set from `buffer` finds it again: the parse's text when it is that, else
+    // the extra part.
+    void SetSliceBuffer(const char16_t* buffer, uint8_t inTextFlag, const char16_t* XMLItemExtra::*field) {
+        if (buffer && (m_uFlags & kTextInRegion) && buffer == RegionText()) {
+            m_uFlags |= inTextFlag;
+            if (m_pExtra) m_pExtra->*field = nullptr;
+            return;
+        }
+        m_uFlags &= static_cast<uint8_t>(~inTextFlag);
+        if (buffer || m_pExtra) Extra().*field = buffer;
+    }
+    const char16_t* SecondBuffer(const char16_t* XMLItemExtra::*field) const {
+        return (m_uFlags & kSecondInText) ? RegionText() : (m_pExtra ? m_pExtra->*field : nullptr);
+    }
+
+    XMLItemExtra* m_pExtra = nullptr;
+
+public:
+    uint32_t m_uiNameLength = 0;
+
+protected:
+    uint8_t m_uFlags = 0;
 };
 
 class XMLAttribute : public XMLItem {
 public:
     XMLAttribute() = default;
     XMLAttribute(const char16_t* nameBuffer, uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueLength)
-        : XMLItem(nameBuffer, 0, nameLength), m_szValue_(valueBuffer), m_uiValueLength(valueLength) {}
+        : XMLAttribute(nameBuffer, 0, nameLength, valueBuffer, 0, valueLength) {}
     XMLAttribute(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, const char16_t* valueBuffer,
                  uint32_t valueOffset, uint32_t valueLength)
-        : XMLItem(buffer, nameOffset, nameLength),
-          m_szValue_(valueBuffer),
-          m_uiValueOffset(valueOffset),
-          m_uiValueLength(valueLength) {}
+        : XMLItem(buffer, nameOffset, nameLength), m_uiValueOffset(valueOffset), m_uiValueLength(valueLength) {
+        if (valueBuffer) Extra().m_szValue_ = valueBuffer;
+    }
+    // Name and value slices of the text of the parse that makes it.
+    XMLAttribute(InParsedText parsed, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset,
+                 uint32_t valueLength)
+        : XMLItem(parsed, nameOffset, nameLength), m_uiValueOffset(valueOffset), m_uiValueLength(valueLength) {
+        m_uFlags |= kSecondInText;
+    }
     XMLAttribute(const String* name, Ref<String> value);
 
     void SetValue(const char16_t* buffer, uint32_t length) { SetValueEx(buffer, 0, length); }
     void SetValueEx(const char16_t* buffer, uint32_t offset, uint32_t length) {
-        m_szValue_ = buffer;
+        SetSliceBuffer(buffer, kSecondInText, &XMLItemExtra::m_szValue_);
         m_uiValueOffset = offset;
         m_uiValueLength = length;
     }
@@ -127,12 +192,13 @@ public:
 
     // The value as it is held (override, else slice), quotes included.
     std::u16string_view ValueView() const;
-    bool HasValue() const { return m_psValueOverride || m_szValue_; }
+    bool HasValue() const { return ValueOverride() || ValueBuffer(); }
+    // The buffer the value slice points into (null when there is none).
+    const char16_t* ValueBuffer() const { return SecondBuffer(&XMLItemExtra::m_szValue_); }
+    String* ValueOverride() const { return m_pExtra ? m_pExtra->m_psValueOverride.get() : nullptr; }
 
-    const char16_t* m_szValue_ = nullptr;
     uint32_t m_uiValueOffset = 0;
     uint32_t m_uiValueLength = 0;
-    Ref<String> m_psValueOverride;
 };
 
 // Value preparation shared by XMLAttribute::SetValue_ and XMLTag::AddAttributeEx.

@@ -75,18 +75,34 @@ public:
     }
 
     // --- for the parser and the tag's own release ------------------------------------------
-    // A new item that only the parse knows of, for AddParsed.
-    template <class... Args>
-    static Ref<T> MakeParsed(Args&&... args) {
-        T* item = new T(std::forward<Args>(args)...);
-        item->retainUnpublished();
-        return Ref<T>::adopt(item);
-    }
-    // Appends during a parse; with inRegion (the owner itself was made by that parse) the array
-    // is taken from the parse's region when there is one.
-    void AddParsed(Ref<T> item, bool inRegion) {
-        Reserve(inRegion);
-        m_pBlock->Items()[m_pBlock->count++] = item.detach();
+    // Appends the entries a parse gathered for this list, taking over their references; with
+    // the parse's arena (the owner itself was made by that parse) the array is cut to size
+    // from the parse's region.
+    void AddParsed(T* const* items, uint32_t count, XMLNodePool::ParseArena* arena) {
+        if (count == 0) return;
+        if (m_pBlock) {
+            for (uint32_t i = 0; i < count; ++i) {
+                Reserve(arena != nullptr);
+                m_pBlock->Items()[m_pBlock->count++] = items[i];
+            }
+            return;
+        }
+        if (count >= (Block::kInRegion >> 2)) throw std::bad_alloc();
+        const size_t bytes = sizeof(Block) + static_cast<size_t>(count) * sizeof(T*);
+        Block* block = nullptr;
+        if (arena) {
+            block = static_cast<Block*>(arena->TakeStorage(bytes));
+            if (!block) block = static_cast<Block*>(XMLNodePool::AllocateInParse(bytes));
+        }
+        const bool placedInRegion = block != nullptr;
+        if (!block) block = static_cast<Block*>(std::malloc(bytes));
+        if (!block) throw std::bad_alloc();
+        // Lists are short: a loop beats a call.
+        T** to = block->Items();
+        for (uint32_t i = 0; i < count; ++i) to[i] = items[i];
+        block->count = count;
+        block->capacityAndPlace = count | (placedInRegion ? Block::kInRegion : 0);
+        m_pBlock = block;
     }
     // Hands every entry, with its reference, to the caller, last first; the list is left empty.
     template <class Sink>

@@ -19,6 +19,7 @@ void Free(void* block, size_t) noexcept { ::operator delete(block); }
 void* AllocateInParse(size_t) { return nullptr; }
 bool KeepForParse(Object*) { return false; }
 Object* KeptFor(const void*) noexcept { return nullptr; }
+ParseArena* CurrentParseArena() { return nullptr; }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
 ReleaseScope::ReleaseScope() = default;
@@ -28,13 +29,10 @@ ReleaseScope::~ReleaseScope() = default;
 
 namespace {
 
-// Tree objects need no more than pointer alignment: blocks come in steps of 8 bytes, which
-// keeps a parsed tree small (its size is most of what building and releasing it costs).
-constexpr size_t kGranule = 8;
+// Blocks in steps of 8 bytes keep a parsed tree small (its size is much of what building and
+// releasing it costs).
 constexpr size_t kLargest = kLargestPooled;
 constexpr size_t kSlabSize = 256 * 1024;
-// Every block starts with the region it came from (null: the free lists).
-constexpr size_t kHeader = 8;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -44,13 +42,11 @@ struct FreeBlock {
 // its memory with the last of them, whichever thread that is on. While the parse runs, blocks
 // are counted on its own thread without atomics and the shared count holds a bias instead, so
 // frees during the parse cannot bring it to zero; the parse settles the count when it ends.
-struct Region {
+// Its blocks' headers point at its arena, the first thing in it.
+struct Region : ParseArena {
     static constexpr int64_t kBias = int64_t{1} << 62;
     std::atomic<int64_t> live{kBias};
-    int64_t taken = 0;
     std::vector<char*> chunks;
-    char* cursor = nullptr;
-    char* end = nullptr;
     // Kept alive for the region's blocks (the parsed text).
     Object* kept = nullptr;
 
@@ -117,7 +113,11 @@ void GiveBackHeld() {
     region->Drop(count);
 }
 
-inline Region** HeaderOf(void* block) { return reinterpret_cast<Region**>(static_cast<char*>(block) - kHeader); }
+inline Region* RegionOf(const void* block) {
+    ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
+    return static_cast<Region*>(arena);
+}
+inline void* RawOf(void* block) { return static_cast<char*>(block) - kHeader; }
 
 }  // namespace
 
@@ -128,7 +128,7 @@ void* Allocate(size_t size) {
     char* raw;
     if (Region* region = t_region) {
         raw = static_cast<char*>(region->Take(rounded));
-        *reinterpret_cast<Region**>(raw) = region;
+        *reinterpret_cast<ParseArena**>(raw) = region;
         return raw + kHeader;
     }
     Pool& pool = t_pool;
@@ -149,7 +149,7 @@ void* Allocate(size_t size) {
         raw = pool.cursor;
         pool.cursor += rounded;
     }
-    *reinterpret_cast<Region**>(raw) = nullptr;
+    *reinterpret_cast<ParseArena**>(raw) = nullptr;
     return raw + kHeader;
 }
 
@@ -159,7 +159,7 @@ void Free(void* block, size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    if (Region* region = *HeaderOf(block)) {
+    if (Region* region = RegionOf(block)) {
         if (t_releaseDepth == 0) {
             region->Release();
         } else if (region == t_heldRegion) {
@@ -172,7 +172,7 @@ void Free(void* block, size_t size) noexcept {
         return;
     }
     const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
-    auto* freed = reinterpret_cast<FreeBlock*>(HeaderOf(block));
+    auto* freed = static_cast<FreeBlock*>(RawOf(block));
     Pool& pool = t_pool;
     freed->next = pool.free[cls];
     pool.free[cls] = freed;
@@ -194,9 +194,11 @@ bool KeepForParse(Object* object) {
 }
 
 Object* KeptFor(const void* block) noexcept {
-    Region* region = *HeaderOf(const_cast<void*>(block));
+    Region* region = RegionOf(block);
     return region ? region->kept : nullptr;
 }
+
+ParseArena* CurrentParseArena() { return t_region; }
 
 ParseScope::ParseScope() : m_pPrevious(t_region) { t_region = new Region(); }
 

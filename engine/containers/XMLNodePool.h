@@ -15,6 +15,41 @@ namespace tsr::XMLNodePool {
 
 // Blocks larger than this come from the C++ allocator.
 constexpr size_t kLargestPooled = 256;
+// Tree objects need no more than pointer alignment: blocks come in steps of 8 bytes, each
+// after a header naming the region it came from (null: the free lists).
+constexpr size_t kGranule = 8;
+constexpr size_t kHeader = 8;
+
+// The storage of the running parse, cut in order from its current chunk. The tree builder
+// takes its objects here inline; whatever does not fit goes through Allocate.
+struct ParseArena {
+    char* cursor = nullptr;
+    char* end = nullptr;
+    // Objects handed out (each is given back with Free).
+    int64_t taken = 0;
+
+    // A block for one object of `size` bytes, or null when the chunk is full.
+    void* TakeObject(size_t size) {
+        const size_t bytes = (size + kHeader + kGranule - 1) / kGranule * kGranule;
+        if (static_cast<size_t>(end - cursor) < bytes) return nullptr;
+        char* raw = cursor;
+        cursor += bytes;
+        ++taken;
+        *reinterpret_cast<ParseArena**>(raw) = this;
+        return raw + kHeader;
+    }
+    // Uncounted storage that lives as long as the region, or null when the chunk is full.
+    void* TakeStorage(size_t size) {
+        const size_t bytes = (size + kGranule - 1) / kGranule * kGranule;
+        if (static_cast<size_t>(end - cursor) < bytes) return nullptr;
+        char* block = cursor;
+        cursor += bytes;
+        return block;
+    }
+};
+
+// The running parse's arena on this thread: null when none runs or allocation is plain.
+ParseArena* CurrentParseArena();
 
 void* Allocate(size_t size);
 void Free(void* block, size_t size) noexcept;

@@ -62,32 +62,29 @@ Ref<MutableString> XMLTag::GetMutableCText(bool decode) const {
 }
 
 void XMLTag::SetCText(const char16_t* buffer, uint32_t offset, uint32_t length) {
-    m_szCText_ = buffer;
+    SetSliceBuffer(buffer, kSecondInText, &XMLItemExtra::m_szCText_);
     m_uiCTextOffset = offset;
     m_uiCTextLength = length;
     m_bCTextFromCData = false;
 }
 
 void XMLTag::SetCText(Ref<String> text) {
-    if (text.get() == m_psCTextOverride.get()) return;
-    m_szCText_ = nullptr;
-    m_uiCTextOffset = 0;
-    m_uiCTextLength = 0;
-    m_bCTextFromCData = false;
-    m_psCTextOverride = std::move(text);
+    if (text.get() == CTextOverride()) return;
+    SetCText(nullptr, 0, 0);
+    Extra().m_psCTextOverride = std::move(text);
 }
 
 // --- copying -------------------------------------------------------------------------------
 
 Ref<XMLTag> XMLTag::copy() const {
-    Ref<XMLTag> tag = make<XMLTag>(m_szName_, m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
+    Ref<XMLTag> tag = make<XMLTag>(NameBuffer(), m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
     // The copy holds the text buffer too, so its slices outlive the document.
-    tag->m_pTextBuffer = GetTextBuffer();
-    if (m_psNameOverride) tag->m_psNameOverride = RirizoReruzu::newStringWithString(m_psNameOverride, false, -1);
-    if (m_psCTextOverride) {
-        tag->SetCText(m_psCTextOverride);
+    tag->SetTextBuffer(GetTextBuffer());
+    if (String* name = NameOverride()) tag->Extra().m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
+    if (String* text = CTextOverride()) {
+        tag->SetCText(Ref<String>(text));
     } else {
-        tag->SetCText(m_szCText_, m_uiCTextOffset, m_uiCTextLength);
+        tag->SetCText(CTextBuffer(), m_uiCTextOffset, m_uiCTextLength);
         tag->m_bCTextFromCData = m_bCTextFromCData;
     }
     for (XMLAttribute* a : m_pAttributes) tag->AddAttribute(a->GetName_(), a->GetUnquotedValue(false));

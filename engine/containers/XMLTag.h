@@ -23,6 +23,8 @@ public:
         : XMLItem(buffer, offset, length), m_bExpandEmptyTag(expandEmptyTag), m_bHeaderTag(headerTag) {}
     XMLTag(const String* name, bool expandEmptyTag, bool headerTag)
         : XMLItem(name), m_bExpandEmptyTag(expandEmptyTag), m_bHeaderTag(headerTag) {}
+    // An element of the text of the parse that makes it.
+    XMLTag(InParsedText parsed, uint32_t offset, uint32_t length) : XMLItem(parsed, offset, length) {}
     // Deep trees are released without recursion.
     ~XMLTag() override;
 
@@ -44,7 +46,18 @@ public:
     // Kept text that came from a CDATA section: read without decoding, escaped when written.
     bool CTextIsCData() const { return m_bCTextFromCData; }
     void SetCTextFromCData(bool fromCData) { m_bCTextFromCData = fromCData; }
-    std::u16string_view CTextView() const { return SliceView(m_szCText_, m_uiCTextOffset, m_uiCTextLength); }
+    std::u16string_view CTextView() const { return SliceView(CTextBuffer(), m_uiCTextOffset, m_uiCTextLength); }
+    // The buffer the text slice points into (null when there is none), and the text the
+    // program set.
+    const char16_t* CTextBuffer() const { return SecondBuffer(&XMLItemExtra::m_szCText_); }
+    String* CTextOverride() const { return m_pExtra ? m_pExtra->m_psCTextOverride.get() : nullptr; }
+    // A text run of the parse's own text, for the tree builder of a tag it made.
+    void SetParsedCText(uint32_t offset, uint32_t length, bool fromCData) {
+        m_uFlags |= kSecondInText;
+        m_uiCTextOffset = offset;
+        m_uiCTextLength = length;
+        m_bCTextFromCData = fromCData;
+    }
 
     Ref<XMLTag> copy() const;
 
@@ -105,20 +118,23 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream, int32_t mode) override;
     void Output() const {}
 
-    // Held in the tag; GetAttributes() and GetSubTags() give them out once they exist.
-    XMLAttributeList m_pAttributes;
-    XMLTagList m_pSubTags;
-    const char16_t* m_szCText_ = nullptr;
-    uint32_t m_uiCTextOffset = 0;
-    uint32_t m_uiCTextLength = 0;
-    Ref<String> m_psCTextOverride;
+    // The narrow fields first: they share the last word of the item's own fields.
     bool m_bExpandEmptyTag = false;
     bool m_bHeaderTag = false;
 
 private:
+    bool m_bCTextFromCData = false;
+
+public:
+    uint32_t m_uiCTextOffset = 0;
+    uint32_t m_uiCTextLength = 0;
+    // Held in the tag; GetAttributes() and GetSubTags() give them out once they exist.
+    XMLAttributeList m_pAttributes;
+    XMLTagList m_pSubTags;
+
+private:
     friend class XMLDocumentParser;
     XMLTag* InsertSubTag(Ref<XMLTag> tag, uint32_t index);
-    bool m_bCTextFromCData = false;
 };
 
 }  // namespace tsr

@@ -322,7 +322,7 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
                         }
                     }
                     const bool hasContent = hasSubTags || tag->m_uiCTextLength > 0 ||
-                                            (tag->m_psCTextOverride && !tag->m_psCTextOverride->empty()) ||
+                                            (tag->CTextOverride() && !tag->CTextOverride()->empty()) ||
                                             (expand && attributes == 0);
                     if (!hasContent) {
                         m_buffer.append("/>");
@@ -331,8 +331,8 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
                         if (hasSubTags) {
                             stack.push_back({tag, 0});
                         } else {
-                            if (tag->m_psCTextOverride)
-                                Content(tag->m_psCTextOverride->view(), Kind::LiteralText, 0);
+                            if (const String* text = tag->CTextOverride())
+                                Content(text->view(), Kind::LiteralText, 0);
                             else if (tag->m_uiCTextLength > 0)
                                 Content(tag->CTextView(), tag->CTextIsCData() ? Kind::LiteralText : Kind::KeptText, 0);
                             m_buffer.append("</");

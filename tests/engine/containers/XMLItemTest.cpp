@@ -85,7 +85,7 @@ TEST(XMLItem, SettingAndDeletingAttributes) {
     r->SetAttribute(U("d"), nullptr);
     EXPECT_EQ(xmltest::Write(r, -1), "<r a=\"x\" c=\"3\"/>");
     XMLAttribute* added = r->AddAttribute(U("e"), nullptr);
-    EXPECT_EQ(Utf8(added->m_psValueOverride), "\"\"");
+    EXPECT_EQ(Utf8(added->ValueOverride()), "\"\"");
     r->DeleteAttributeByName(U("a"));
     EXPECT_EQ(r->GetAttributeCount(), 2u);
 }
@@ -94,7 +94,7 @@ TEST(XMLItem, CopiesHoldValuesInDoubleQuotes) {
     Ref<XMLDocument> document = Parse("<r a='it' b='say \"x\"'/>");
     Ref<XMLTag> copy = document->GetRootTag()->copy();
     auto* a = static_cast<XMLAttribute*>(copy->GetAttributes()->objectAtIndex(0));
-    EXPECT_EQ(Utf8(a->m_psValueOverride), "\"it\"");
+    EXPECT_EQ(Utf8(a->ValueOverride()), "\"it\"");
     // The inner quotation marks are escaped on the way out, so the copy is still well-formed.
     EXPECT_EQ(xmltest::Write(copy.get(), -1), "<r a=\"it\" b=\"say &quot;x&quot;\"/>");
 
