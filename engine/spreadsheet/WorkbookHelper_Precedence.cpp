@@ -49,7 +49,7 @@ int Level(int32_t kind) {
 }
 
 CellBase* OperandAt(MutableArray* operands, uint32_t index) {
-    return dynamic_cast<CellBase*>(operands->objectAtIndex(index));
+    return cast<CellBase>(operands->objectAtIndex(index));
 }
 
 }  // namespace

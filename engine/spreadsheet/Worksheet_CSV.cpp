@@ -82,7 +82,7 @@ bool Put(WSBaseOutputStream* stream, const String* text) {
 class FieldSink {
 public:
     explicit FieldSink(WSBaseOutputStream* stream)
-        : m_stream(stream), m_buffer(dynamic_cast<CSVTextBuffer*>(stream)) {}
+        : m_stream(stream), m_buffer(cast<CSVTextBuffer>(stream)) {}
 
     bool Field(const String* text) {
         if (text->length() == 0) return true;

@@ -59,7 +59,7 @@ void ShortXLUnicodeString::SetString(const String* string) {
 Ref<XLSRecord> ShortXLUnicodeString::CreateObject() const { return make<ShortXLUnicodeString>(); }
 
 void ShortXLUnicodeString::Copy(const XLSRecord* other) {
-    if (const auto* o = dynamic_cast<const ShortXLUnicodeString*>(other)) {
+    if (const auto* o = cast<const ShortXLUnicodeString>(other)) {
         cch = o->cch;
         fHighByte = o->fHighByte;
         rgb = o->rgb;
@@ -67,7 +67,7 @@ void ShortXLUnicodeString::Copy(const XLSRecord* other) {
 }
 
 bool ShortXLUnicodeString::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const ShortXLUnicodeString*>(other);
+    const auto* o = cast<const ShortXLUnicodeString>(other);
     return o && cch == o->cch && fHighByte == o->fHighByte && rgb == o->rgb;
 }
 

@@ -72,7 +72,7 @@ bool Font::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stre
 }
 Ref<XLSRecord> Font::CreateObject() const { return make<Font>(); }
 void Font::Copy(const XLSRecord* other) {
-    const auto* o = dynamic_cast<const Font*>(other);
+    const auto* o = cast<const Font>(other);
     if (!o) return;
     dyHeight = o->dyHeight;
     fItalic = o->fItalic;
@@ -90,7 +90,7 @@ void Font::Copy(const XLSRecord* other) {
     fontName = o->fontName ? cast<ShortXLUnicodeString>(o->fontName->Clone()) : nullptr;
 }
 bool Font::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const Font*>(other);
+    const auto* o = cast<const Font>(other);
     if (!o) return false;
     const bool sameName = (!fontName && !o->fontName) || (fontName && o->fontName && fontName->Match(o->fontName.get()));
     return sameName && dyHeight == o->dyHeight && fItalic == o->fItalic && fStrikeOut == o->fStrikeOut &&
@@ -115,14 +115,14 @@ bool LongRGB::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* s
 }
 Ref<XLSRecord> LongRGB::CreateObject() const { return make<LongRGB>(); }
 void LongRGB::Copy(const XLSRecord* other) {
-    if (const auto* o = dynamic_cast<const LongRGB*>(other)) {
+    if (const auto* o = cast<const LongRGB>(other)) {
         red = o->red;
         green = o->green;
         blue = o->blue;
     }
 }
 bool LongRGB::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const LongRGB*>(other);
+    const auto* o = cast<const LongRGB>(other);
     return o && red == o->red && green == o->green && blue == o->blue;
 }
 
@@ -159,7 +159,7 @@ bool Palette_XLS::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutp
 }
 Ref<XLSRecord> Palette_XLS::CreateObject() const { return make<Palette_XLS>(); }
 void Palette_XLS::Copy(const XLSRecord* other) {
-    if (const auto* o = dynamic_cast<const Palette_XLS*>(other)) {
+    if (const auto* o = cast<const Palette_XLS>(other)) {
         ccv = o->ccv;
         for (const Ref<LongRGB>& entry : o->rgColor) {
             Ref<LongRGB> copy = make<LongRGB>();
@@ -169,7 +169,7 @@ void Palette_XLS::Copy(const XLSRecord* other) {
     }
 }
 bool Palette_XLS::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const Palette_XLS*>(other);
+    const auto* o = cast<const Palette_XLS>(other);
     if (!o || ccv != o->ccv || rgColor.size() != o->rgColor.size()) return false;
     for (size_t i = 0; i < rgColor.size(); ++i)
         if (!rgColor[i]->Match(o->rgColor[i].get())) return false;
@@ -184,10 +184,10 @@ uint32_t FontIndex::GetDataLength() const { return 2; }
 bool FontIndex::WriteToStream(BaseBinaryOutputStream* stream) const { return RirizoReruzu::WriteWord(stream, ifnt); }
 Ref<XLSRecord> FontIndex::CreateObject() const { return make<FontIndex>(); }
 void FontIndex::Copy(const XLSRecord* other) {
-    if (const auto* o = dynamic_cast<const FontIndex*>(other)) ifnt = o->ifnt;
+    if (const auto* o = cast<const FontIndex>(other)) ifnt = o->ifnt;
 }
 bool FontIndex::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const FontIndex*>(other);
+    const auto* o = cast<const FontIndex>(other);
     return o && ifnt == o->ifnt;
 }
 
@@ -201,19 +201,19 @@ bool IFmt::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stre
 }
 Ref<XLSRecord> IFmt::CreateObject() const { return make<IFmt>(); }
 void IFmt::Copy(const XLSRecord* other) {
-    if (const auto* o = dynamic_cast<const IFmt*>(other)) ifmt = o->ifmt;
+    if (const auto* o = cast<const IFmt>(other)) ifmt = o->ifmt;
 }
 bool IFmt::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const IFmt*>(other);
+    const auto* o = cast<const IFmt>(other);
     return o && ifmt == o->ifmt;
 }
 
 Ref<XLSRecord> IcvXF::CreateObject() const { return make<IcvXF>(); }
 void IcvXF::Copy(const XLSRecord* other) {
-    if (const auto* o = dynamic_cast<const IcvXF*>(other)) icv = o->icv;
+    if (const auto* o = cast<const IcvXF>(other)) icv = o->icv;
 }
 bool IcvXF::Match(const XLSRecord* other) const {
-    const auto* o = dynamic_cast<const IcvXF*>(other);
+    const auto* o = cast<const IcvXF>(other);
     return o && icv == o->icv;
 }
 

@@ -306,7 +306,7 @@ private:
         switch (kind) {
             case EntryValue: return static_cast<CellBase*>(entry);
             case EntryMissing: return nullptr;
-            default: return dynamic_cast<CellBase*>(entry);
+            default: return cast<CellBase>(entry);
         }
     }
 
@@ -393,7 +393,7 @@ private:
     void ConvertTopOfStackToPercentage() {
         uint32_t operandDepth = 0;
         Ref<CellBase> operand = PopOperand(&operandDepth);
-        if (auto* cell = dynamic_cast<Cell*>(operand.get())) {
+        if (auto* cell = cast<Cell>(operand.get())) {
             const int32_t type = cell->GetCellType();
             if (type == CellBase::CellTypeNumber || type == CellBase::CellTypeLogical) {
                 Push(NewNumber(cell->GetNumber_() / 100.0, CellFormat::DisplayTypePercentage));
@@ -421,8 +421,8 @@ private:
         uint32_t depth = 0;
         Ref<CellBase> second = PopOperand(&depth);
         Ref<CellBase> first = PopOperand(&depth);
-        auto* a = dynamic_cast<CellReference*>(first.get());
-        auto* b = dynamic_cast<CellReference*>(second.get());
+        auto* a = cast<CellReference>(first.get());
+        auto* b = cast<CellReference>(second.get());
         if (a == nullptr || b == nullptr || !a->GetValid() || !b->GetValid()) throw Undecodable{};
         if (a->GetRefWorksheet() != b->GetRefWorksheet()) throw Undecodable{};
         Push(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(), b->GetCol(),
@@ -495,7 +495,7 @@ private:
         if (!named || count == 0 || m_stack->count() < count) throw Undecodable{};
         // A call by name: the first argument is the name, from a PtgName or PtgNameX token.
         const uint32_t nameIndex = m_stack->count() - count;
-        auto* name = dynamic_cast<Cell*>(m_stack->objectAtIndex(nameIndex));
+        auto* name = cast<Cell>(m_stack->objectAtIndex(nameIndex));
         if (name == nullptr || !IsName(name)) throw Undecodable{};
         function = LookupNamedFunction(name->GetValueText_());
         if (function < 0) throw Undecodable{};
@@ -566,11 +566,11 @@ private:
             return nullptr;
         }
         if (stack->count() != 1) return nullptr;
-        auto* reference = dynamic_cast<CellRefBase*>(stack->firstObject());
+        auto* reference = cast<CellRefBase>(stack->firstObject());
         if (reference == nullptr || !reference->GetValid()) return nullptr;
         // A relative name moves with the cell that uses it, which the model cannot express.
         if (!reference->GetRowFixed() || !reference->GetColFixed()) return nullptr;
-        if (auto* range = dynamic_cast<CellRange*>(reference); range && (!range->GetRowFixed2() || !range->GetColFixed2()))
+        if (auto* range = cast<CellRange>(reference); range && (!range->GetRowFixed2() || !range->GetColFixed2()))
             return nullptr;
         reference->SetBracketed(false);
         return Ref<CellBase>(reference);
@@ -806,7 +806,7 @@ Ref<CellBase> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const 
     if (!extra->empty() && ParseRgbExtra(body, length, end, extra.get()) < 0) return nullptr;
     // One value makes a formula; a lone missing argument does not.
     if (stack->count() != 1) return nullptr;
-    return Ref<CellBase>(dynamic_cast<CellBase*>(stack->firstObject()));
+    return Ref<CellBase>(cast<CellBase>(stack->firstObject()));
 }
 
 // A shared formula decoded for one of its cells: the one entry it comes to (which need not be a
@@ -878,13 +878,13 @@ int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, 
     Reader reader(bytes, length);
     try {
         for (Object* entry : *extra) {
-            if (auto* area = dynamic_cast<PtgMemArea*>(entry)) {
+            if (auto* area = cast<PtgMemArea>(entry)) {
                 Ref<PtgExtraMem> areas = make<PtgExtraMem>();
                 if (!areas->Read(bytes, length, position)) return -1;
                 area->SetpExtraMem(areas);
                 continue;
             }
-            auto* array = dynamic_cast<CellArray*>(entry);
+            auto* array = cast<CellArray>(entry);
             if (array == nullptr) return -1;
             const uint32_t columns = reader.Byte(position) + 1u;
             const uint32_t rows = reader.Word(position) + 1u;
@@ -935,9 +935,9 @@ int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, 
 }
 
 Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value) {
-    auto* operand = dynamic_cast<CellBase*>(value);
+    auto* operand = cast<CellBase>(value);
     if (operand == nullptr) return nullptr;
-    if (auto* formula = dynamic_cast<Cell*>(operand); formula != nullptr && formula->GetCellType() == CellBase::CellTypeFormula)
+    if (auto* formula = cast<Cell>(operand); formula != nullptr && formula->GetCellType() == CellBase::CellTypeFormula)
         return Ref<Cell>(formula);
     Ref<Cell> cell = Cell::cell(worksheet);
     switch (operand->GetType()) {

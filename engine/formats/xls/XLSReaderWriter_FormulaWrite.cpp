@@ -248,7 +248,7 @@ bool BuildArrayExtraData(const std::vector<Ref<CellArray>>& extra, std::vector<u
         array->GetCellsInArray(cells.get(), &ignored);
         for (uint32_t index = 0; index < rows * columns; ++index) {
             Object* entry = index < cells->count() ? cells->objectAtIndex(index) : nullptr;
-            CellBase* value = (entry && entry != Null::null()) ? dynamic_cast<CellBase*>(entry) : nullptr;
+            CellBase* value = (entry && entry != Null::null()) ? cast<CellBase>(entry) : nullptr;
             WorksheetError error;
             const int32_t type = value ? WorkbookHelper::GetCellBaseType_(value, nullptr, &error) : 0;
             if (value && error.HasError()) {
@@ -282,7 +282,7 @@ bool BuildArrayExtraData(const std::vector<Ref<CellArray>>& extra, std::vector<u
                     PutZeros(bytes, 7);
                     break;
                 case CellBase::CellTypeError: {
-                    const auto* cell = dynamic_cast<Cell*>(value);
+                    const auto* cell = cast<Cell>(value);
                     bytes.push_back(0x10);
                     bytes.push_back(GetErrorConstantBiffValue(cell ? SaturatingCast<int32_t>(cell->GetNumber_()) : 0));
                     PutZeros(bytes, 7);
@@ -608,7 +608,7 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
             AppendFormulaControlToken(buffer, kPtgMissArg);
             continue;
         }
-        if (!AppendFormulaCellBaseToken(info, buffer, dynamic_cast<CellBase*>(entry), row, column, extra, false,
+        if (!AppendFormulaCellBaseToken(info, buffer, cast<CellBase>(entry), row, column, extra, false,
                                         depth + 1))
             return false;
     }

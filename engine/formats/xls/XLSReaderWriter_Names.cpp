@@ -211,7 +211,7 @@ std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {
                         // Pushed last to first, so calls are listed in the order they are written.
                         for (uint32_t argument = count; argument > 0; --argument) {
                             Object* entry = arguments->objectAtIndex(argument - 1);
-                            if (entry && entry != Null::null()) pending.push_back(dynamic_cast<CellBase*>(entry));
+                            if (entry && entry != Null::null()) pending.push_back(cast<CellBase>(entry));
                         }
                     } else {
                         if (node->GetRHS()) pending.push_back(node->GetRHS());

@@ -106,6 +106,9 @@ Ref<Workbook> WorkbookFromXLSFile(const String* path, ErrorOb* error, WorkbookUI
             uint32_t length = 0;
             bytes = ReadWorkbookStreamFromStream(file.get(), &length, error);
         }
+        // The workbook stream is a copy of its own: the file's bytes need not stay in memory
+        // beside the workbook being built from it.
+        file = nullptr;
         return ReadWorkbookFromBytes(bytes.get(), error, uiInfo, true);
     } catch (const Exception&) {
     } catch (const std::bad_alloc&) {

@@ -63,7 +63,7 @@ LowLevelXLSWorksheet::LowLevelXLSWorksheet(SpreadsheetModifier* modifier, Worksh
 LowLevelXLSWorksheet::~LowLevelXLSWorksheet() = default;
 
 XLSInfo* LowLevelXLSWorksheet::GetXLSInfo() const {
-    auto* modifier = dynamic_cast<XLSSpreadsheetModifier*>(GetSpreadsheetModifier());
+    auto* modifier = cast<XLSSpreadsheetModifier>(GetSpreadsheetModifier());
     return modifier ? modifier->m_pXLSInfo.get() : nullptr;
 }
 
@@ -350,7 +350,7 @@ Ref<String> LowLevelXLSCell::GetTextValue() {
     if (m_iSSTIndex < 0) return nullptr;
     XLSInfo* context = m_pXLSInfo.get();
     if (!context) {
-        auto* sheet = dynamic_cast<LowLevelXLSWorksheet*>(GetLowLevelWorksheet());
+        auto* sheet = cast<LowLevelXLSWorksheet>(GetLowLevelWorksheet());
         context = sheet ? sheet->GetXLSInfo() : nullptr;
     }
     if (!context) return nullptr;

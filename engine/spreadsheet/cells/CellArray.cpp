@@ -19,13 +19,13 @@ CellArray::CellArray(Worksheet* worksheet, Ref<MutableArray> rows)
 
 CellArray::~CellArray() {
     for (const Ref<Object>& row : m_pRows->objects()) {
-        if (auto* list = dynamic_cast<MutableArray*>(row.get())) FormulaTreeRelease::ReleaseEntriesLater(list);
+        if (auto* list = cast<MutableArray>(row.get())) FormulaTreeRelease::ReleaseEntriesLater(list);
     }
 }
 
 MutableArray* CellArray::RowAt(uint32_t row) const {
     if (row >= m_pRows->count()) return nullptr;
-    return dynamic_cast<MutableArray*>(m_pRows->objectAtIndex(row));
+    return cast<MutableArray>(m_pRows->objectAtIndex(row));
 }
 
 uint32_t CellArray::GetColumnCount() const {
@@ -47,7 +47,7 @@ bool CellArray::GetCellsInArray(MutableArray* list, WorksheetError* /*error*/) c
         MutableArray* entries = RowAt(row);
         for (uint32_t column = 0; column < columns; ++column) {
             Object* entry = entries && column < entries->count() ? entries->objectAtIndex(column) : nullptr;
-            if (dynamic_cast<CellBase*>(entry)) list->addObject(entry);
+            if (cast<CellBase>(entry)) list->addObject(entry);
             else list->addObject(Null::null());
         }
     }
@@ -56,7 +56,7 @@ bool CellArray::GetCellsInArray(MutableArray* list, WorksheetError* /*error*/) c
 
 CellBase* CellArray::GetCellInArray(uint32_t row, uint32_t column, WorksheetError* error) const {
     MutableArray* entries = RowAt(row);
-    CellBase* value = entries && column < entries->count() ? dynamic_cast<CellBase*>(entries->objectAtIndex(column))
+    CellBase* value = entries && column < entries->count() ? cast<CellBase>(entries->objectAtIndex(column))
                                                            : nullptr;
     if (!entries || column >= entries->count()) {
         if (error) error->SetInvalidReference();
@@ -67,7 +67,7 @@ CellBase* CellArray::GetCellInArray(uint32_t row, uint32_t column, WorksheetErro
 CellBase* CellArray::GetFirstCell() const {
     MutableArray* first = RowAt(0);
     if (!first || first->empty()) return nullptr;
-    return dynamic_cast<CellBase*>(first->objectAtIndex(0));
+    return cast<CellBase>(first->objectAtIndex(0));
 }
 
 Ref<CellBase> CellArray::copy(Worksheet* worksheet) {
@@ -76,7 +76,7 @@ Ref<CellBase> CellArray::copy(Worksheet* worksheet) {
         Ref<MutableArray> copied = MutableArray::create();
         if (MutableArray* entries = RowAt(row)) {
             for (const Ref<Object>& entry : entries->objects()) {
-                auto* value = dynamic_cast<CellBase*>(entry.get());
+                auto* value = cast<CellBase>(entry.get());
                 Ref<CellBase> valueCopy = value ? value->copy(worksheet) : nullptr;
                 if (valueCopy) copied->addObject(valueCopy);
                 else copied->addObject(Null::null());
@@ -98,7 +98,7 @@ Ref<String> CellArray::GetEditString(bool /*topLevel*/) {
         const uint32_t count = entries ? entries->count() : 0;
         for (uint32_t column = 0; column < count; ++column) {
             if (column > 0) text.push_back(u',');
-            if (auto* value = dynamic_cast<CellBase*>(entries->objectAtIndex(column))) {
+            if (auto* value = cast<CellBase>(entries->objectAtIndex(column))) {
                 if (Ref<String> part = value->GetEditString(false)) text.append(part->view());
             }
         }
@@ -113,7 +113,7 @@ void CellArray::ClearCache() {
     for (uint32_t row = 0; row < m_pRows->count(); ++row) {
         if (MutableArray* entries = RowAt(row)) {
             for (const Ref<Object>& entry : entries->objects()) {
-                if (auto* value = dynamic_cast<CellBase*>(entry.get())) value->ClearCache();
+                if (auto* value = cast<CellBase>(entry.get())) value->ClearCache();
             }
         }
     }
@@ -152,7 +152,7 @@ bool CellArray::WriteToStream_(BaseBinaryOutputStream* stream) {
         MutableArray* entries = RowAt(row);
         for (uint32_t column = 0; column < columns; ++column) {
             Object* entry = entries && column < entries->count() ? entries->objectAtIndex(column) : nullptr;
-            if (!WorkbookHelper::WriteCellBaseToStream(dynamic_cast<CellBase*>(entry), stream)) return false;
+            if (!WorkbookHelper::WriteCellBaseToStream(cast<CellBase>(entry), stream)) return false;
         }
     }
     return true;

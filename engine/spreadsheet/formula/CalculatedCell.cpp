@@ -16,7 +16,7 @@ namespace tsr {
 
 namespace {
 
-CellBase* AsValue(Object* entry) { return dynamic_cast<CellBase*>(entry); }
+CellBase* AsValue(Object* entry) { return cast<CellBase>(entry); }
 
 void AppendEditString(std::u16string& text, CellBase* value) {
     if (!value) return;

@@ -240,13 +240,13 @@ Answer Evaluate(Cell* cell, const Query& query, MutableArray* stack, WorksheetEr
         t_session.limit.cell = cell;
         t_session.limit.query = query;
         for (const Ref<Object>& entry : stack->objects()) {
-            if (Cell* onStack = dynamic_cast<Cell*>(entry.get())) t_session.limit.waiting.push_back(onStack);
+            if (Cell* onStack = cast<Cell>(entry.get())) t_session.limit.waiting.push_back(onStack);
         }
     }
     // The cell itself caches the cut-short answer on its way back, as does everything above it.
     t_session.tainted.push_back(cell);
     for (const Ref<Object>& entry : stack->objects()) {
-        if (Cell* onStack = dynamic_cast<Cell*>(entry.get())) t_session.tainted.push_back(onStack);
+        if (Cell* onStack = cast<Cell>(entry.get())) t_session.tainted.push_back(onStack);
     }
     error->SetErrorType(ErrorTooDeep);
     return EmptyAnswer(ErrorTooDeep);

@@ -140,7 +140,7 @@ void BaseConversionFunctionHandler::StringFunctionCallback(CellBase* argument, C
                                                            int32_t index, int32_t count, ArgumentIterator* iterator,
                                                            MutableArray* stack, uint32_t row, uint32_t column,
                                                            WorksheetError* error) {
-    auto* state = dynamic_cast<BaseConversionArgumentIterator*>(iterator);
+    auto* state = cast<BaseConversionArgumentIterator>(iterator);
     if (!state || TargetBase() == 10) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, false, error);
     const bool hasPlaces = state->m_pArgs && state->m_pArgs->count() == 2;

@@ -62,7 +62,7 @@ bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 
 bool IsRange(Array* args, uint32_t index) {
     if (!args || index >= args->count()) return false;
-    auto* cell = dynamic_cast<CellBase*>(args->objectAtIndex(index));
+    auto* cell = cast<CellBase>(args->objectAtIndex(index));
     return cell && (cell->GetType() == CellBase::ValueKindRange || cell->GetType() == CellBase::ValueKindArray);
 }
 
@@ -79,7 +79,7 @@ Ref<ArgumentIterator> LoanFunctionHandler::newArgumentIterator(Array* args, int3
 void LoanFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                  uint32_t column, bool textIsInvalid, WorksheetError* error) {
-    auto* loan = dynamic_cast<PmtArgumentIterator*>(iterator);
+    auto* loan = cast<PmtArgumentIterator>(iterator);
     if (!loan) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (argument) {
@@ -215,7 +215,7 @@ Ref<ArgumentIterator> NPVFunctionHandler::newArgumentIterator(Array* args, int32
 void NPVFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                 uint32_t column, bool textIsInvalid, WorksheetError* error) {
-    auto* flows = dynamic_cast<CashFlowArgumentIterator*>(iterator);
+    auto* flows = cast<CashFlowArgumentIterator>(iterator);
     if (!flows) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (flows->m_eErrorType != 0) {
@@ -243,7 +243,7 @@ Ref<ArgumentIterator> IRRFunctionHandler::newArgumentIterator(Array* args, int32
 void IRRFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                                 uint32_t column, bool textIsInvalid, WorksheetError* error) {
-    auto* flows = dynamic_cast<CashFlowArgumentIterator*>(iterator);
+    auto* flows = cast<CashFlowArgumentIterator>(iterator);
     if (!flows) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (flows->m_eErrorType != 0) {

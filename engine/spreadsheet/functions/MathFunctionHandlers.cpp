@@ -315,7 +315,7 @@ namespace {
 template <typename Compute>
 void CombinCallback(ArgumentIterator* iterator, const FunctionArgumentReader& reader, CellBase* argument,
                     double* result, int32_t index, Compute compute) {
-    auto* state = dynamic_cast<CombinArgumentIterator*>(iterator);
+    auto* state = cast<CombinArgumentIterator>(iterator);
     if (index >= 2) {
         if (reader.error) reader.error->SetInvalidArgs();
         return;
@@ -408,7 +408,7 @@ TSR_NUMBER_CALLBACK_DEFINITION(ProductFunctionHandler) {
     if (!reader.ListValue(argument, FunctionArgumentReader::Rule::NumbersOnly, &value,
                           FunctionArguments::IsWrittenValue(iterator, argument)))
         return;
-    auto* state = dynamic_cast<ProductArgumentIterator*>(iterator);
+    auto* state = cast<ProductArgumentIterator>(iterator);
     if (!result || !state) return;
     *result = state->m_bSeeded ? *result * value : value;
     state->m_bSeeded = true;
@@ -424,7 +424,7 @@ int32_t SumFunctionHandler::GetType(Array* args, MutableArray* stack, CellContex
     auto probe = make<WorksheetError>();
     const uint32_t written = args ? args->count() : 0;
     for (uint32_t i = 0; i < written; ++i) {
-        auto* value = dynamic_cast<CellBase*>(args->objectAtIndex(i));
+        auto* value = cast<CellBase>(args->objectAtIndex(i));
         if (!value) continue;
         int32_t baseType = CellBase::CellTypeEmpty;
         if (value->GetType() == CellBase::ValueKindRange) {

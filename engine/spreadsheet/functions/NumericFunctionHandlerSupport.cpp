@@ -25,7 +25,7 @@ FunctionHandlerInit InitFromRegistrations(std::span<const FunctionRegistration> 
 
 uint32_t WrittenValueCount(Array* args, uint32_t index) {
     if (!args || index >= args->count()) return 0;
-    auto* cell = dynamic_cast<CellBase*>(args->objectAtIndex(index));
+    auto* cell = cast<CellBase>(args->objectAtIndex(index));
     if (!cell) return 1;
     const int32_t kind = cell->GetType();
     if (kind != CellBase::ValueKindRange && kind != CellBase::ValueKindArray) return 1;

@@ -300,7 +300,7 @@ Ref<ArgumentIterator> SampleFunctionHandler::newArgumentIterator(Array* args, in
 }
 
 TSR_NUMBER_CALLBACK_DEFINITION(SampleFunctionHandler) {
-    auto* samples = dynamic_cast<SampleArgumentIterator*>(iterator);
+    auto* samples = cast<SampleArgumentIterator>(iterator);
     if (!samples) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     const bool ordinal = m_eFunction == kLarge || m_eFunction == kSmall;
@@ -338,7 +338,7 @@ Ref<ArgumentIterator> MinMaxFunctionHandler::newArgumentIterator(Array* args, in
 
 TSR_NUMBER_CALLBACK_DEFINITION(MinMaxFunctionHandler) {
     (void)index, (void)count;
-    auto* state = dynamic_cast<MinMaxArgumentIterator*>(iterator);
+    auto* state = cast<MinMaxArgumentIterator>(iterator);
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     double value = 0.0;
     if (!state || !result ||
@@ -366,7 +366,7 @@ double RankFunctionHandler::CalculateRank(RankArgumentIterator* iterator, Worksh
 }
 
 TSR_NUMBER_CALLBACK_DEFINITION(RankFunctionHandler) {
-    auto* state = dynamic_cast<RankArgumentIterator*>(iterator);
+    auto* state = cast<RankArgumentIterator>(iterator);
     if (!state) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     const bool hasOrder = state->m_pArgs && state->m_pArgs->count() == 3;
@@ -396,7 +396,7 @@ Ref<ArgumentIterator> NormDistFunctionHandler::newArgumentIterator(Array* args, 
 }
 
 TSR_NUMBER_CALLBACK_DEFINITION(NormDistFunctionHandler) {
-    auto* state = dynamic_cast<NormDistArgumentIterator*>(iterator);
+    auto* state = cast<NormDistArgumentIterator>(iterator);
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (count != 4) {
         reader.Fail(WorksheetError::ErrorValue);
@@ -433,7 +433,7 @@ double CorrelFunctionHandler::CalculateCorrel(uint32_t count, const double* valu
 }
 
 TSR_NUMBER_CALLBACK_DEFINITION(CorrelFunctionHandler) {
-    auto* state = dynamic_cast<CorrelArgumentIterator*>(iterator);
+    auto* state = cast<CorrelArgumentIterator>(iterator);
     if (!state) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (index == 0) {
