@@ -11,6 +11,7 @@
 #include "engine/foundation/OfficeDocument.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -70,6 +71,7 @@ private:
 
 class LowLevelCell : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit LowLevelCell(LowLevelWorksheet* lowLevelWorksheet);
 
     LowLevelWorksheet* GetLowLevelWorksheet() const { return m_pLowLevelWorksheet.get(); }
