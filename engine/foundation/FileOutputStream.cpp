@@ -120,24 +120,48 @@ bool FileOutputStream::FlushAndClose() {
 }
 
 bool FileOutputStream::WriteBinaryDataToFile(const String* path, const void* bytes, uint32_t length) {
+    FileReplacement file(path);
+    if (!file.IsOpen()) return false;
+    if (length != 0 && !file.Write(bytes, length)) return false;
+    return file.Commit();
+}
+
+FileReplacement::FileReplacement(const String* path) {
     const auto target = NativePath(path);
-    if (!target) return false;
-    std::string tempPath;
-    const int fd = CreateSiblingTemporary(*target, tempPath);
-    if (fd < 0) return false;
+    if (!target) return;
+    const int fd = CreateSiblingTemporary(*target, m_tempPath);
+    if (fd < 0) return;
+    m_target = *target;
     // The replacement keeps the permissions of the file it replaces.
     struct stat old {};
-    if (::stat(target->c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-    Ref<FileOutputStream> stream(new FileOutputStream(fd));
-    bool ok = stream->HasSpaceAvailable();
-    if (ok && length != 0) ok = RirizoReruzu::WriteData(stream, bytes, 0, length);
-    ok = stream->FlushAndClose() && ok;
-    if (ok) ok = ::rename(tempPath.c_str(), target->c_str()) == 0;
+    if (::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    m_pStream = Ref<FileOutputStream>(new FileOutputStream(fd));
+    m_bFailed = !m_pStream->HasSpaceAvailable();
+}
+
+FileReplacement::~FileReplacement() {
+    if (!m_pStream) return;
+    m_pStream = nullptr;  // closes the temporary, which is not wanted any more
+    ::unlink(m_tempPath.c_str());
+}
+
+bool FileReplacement::Write(const void* bytes, uint32_t length) {
+    if (!m_pStream || m_bFailed) return false;
+    if (length != 0 && !RirizoReruzu::WriteData(m_pStream, bytes, 0, length)) m_bFailed = true;
+    return !m_bFailed;
+}
+
+bool FileReplacement::Commit() {
+    if (!m_pStream) return false;
+    bool ok = !m_bFailed;
+    ok = m_pStream->FlushAndClose() && ok;
+    m_pStream = nullptr;
+    if (ok) ok = ::rename(m_tempPath.c_str(), m_target.c_str()) == 0;
     if (!ok) {
-        ::unlink(tempPath.c_str());
+        ::unlink(m_tempPath.c_str());
         return false;
     }
-    SyncFolderOf(*target);
+    SyncFolderOf(m_target);
     return true;
 }
 

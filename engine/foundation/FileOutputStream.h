@@ -2,8 +2,10 @@
 // Writes a file through a buffered C stream.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "platform/foundation/Object.h"
 
 namespace tsr {
 
@@ -37,10 +39,34 @@ public:
     static bool WriteBinaryDataToFile(const String* path, const void* bytes, uint32_t length);
 
 private:
+    friend class FileReplacement;
     explicit FileOutputStream(int fd);
 
     FILE* m_pStream = nullptr;
     uint32_t m_ulPosition = 0;
+};
+
+// A file written in pieces that replaces path the way WriteBinaryDataToFile does, once Commit
+// succeeds: until then the bytes go to a temporary file beside it, which is removed when the
+// replacement is dropped uncommitted, so the previous file stays as it was.
+class FileReplacement {
+public:
+    explicit FileReplacement(const String* path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // False when the temporary file could not be made; every write then fails.
+    bool IsOpen() const { return m_pStream != nullptr; }
+    bool Write(const void* bytes, uint32_t length);
+    // Puts the file in place; false (and the old file kept) when any write or this step failed.
+    bool Commit();
+
+private:
+    std::string m_target;
+    std::string m_tempPath;
+    Ref<FileOutputStream> m_pStream;
+    bool m_bFailed = false;
 };
 
 }  // namespace tsr

@@ -15,20 +15,23 @@ namespace tsr {
 
 namespace {
 
-// Collects the UTF-8 text in memory so the file can be replaced in one step once it is complete.
+// Collects the UTF-8 text and hands it on in pieces to the file that replaces the old one once
+// it is complete, so a large sheet's text is never held whole in memory.
 class CSVTextBuffer : public WSBaseOutputStream {
 public:
+    explicit CSVTextBuffer(FileReplacement* file) : m_pFile(file) {}
+
     int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
         if (!buffer || !Fits(count)) return -1;
         m_bytes.append(static_cast<const char*>(buffer) + offset, count);
-        return int32_t(count);
+        return HandOn() ? int32_t(count) : -1;
     }
     int32_t WriteANSIString(const String* text) override {
         if (!text) return 0;
         const std::string bytes = utf::encodeUTF8(text->view());
         if (!Fits(bytes.size()) || text->length() > uint32_t(std::numeric_limits<int32_t>::max())) return 0;
         m_bytes += bytes;
-        return int32_t(text->length());
+        return HandOn() ? int32_t(text->length()) : 0;
     }
     int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
 
@@ -46,26 +49,45 @@ public:
         }
         utf::appendUTF8(m_bytes, text);
         m_bytes.push_back('"');
-        return Kept(before);
+        return Kept(before) && HandOn();
     }
     bool AppendASCII(std::string_view bytes) {
         const size_t before = m_bytes.size();
         m_bytes += bytes;
-        return Kept(before);
+        return Kept(before) && HandOn();
     }
 
-    const std::string& Bytes() const { return m_bytes; }
+    // Writes what is still held; false when this or an earlier piece could not be written.
+    bool Finish() { return HandOn(true); }
+    bool FileFailed() const { return m_bFileFailed; }
 
 private:
-    // A file longer than 32 bits of length cannot be written in one piece.
-    bool Fits(size_t count) const { return count <= std::numeric_limits<uint32_t>::max() - m_bytes.size(); }
+    static constexpr size_t kPiece = 256 * 1024;
+
+    // The whole file is limited to 32 bits of length, as one write of it always was.
+    size_t Total() const { return m_handedOn + m_bytes.size(); }
+    bool Fits(size_t count) const { return count <= std::numeric_limits<uint32_t>::max() - Total(); }
     bool Kept(size_t before) {
-        if (m_bytes.size() <= std::numeric_limits<uint32_t>::max()) return true;
+        if (Total() <= std::numeric_limits<uint32_t>::max()) return true;
         m_bytes.resize(before);
         return false;
     }
+    bool HandOn(bool all = false) {
+        if (m_bFileFailed) return false;
+        if (m_bytes.empty() || (!all && m_bytes.size() < kPiece)) return true;
+        if (!m_pFile->Write(m_bytes.data(), uint32_t(m_bytes.size()))) {
+            m_bFileFailed = true;
+            return false;
+        }
+        m_handedOn += m_bytes.size();
+        m_bytes.clear();
+        return true;
+    }
 
+    FileReplacement* m_pFile;
     std::string m_bytes;
+    size_t m_handedOn = 0;
+    bool m_bFileFailed = false;
 };
 
 void SetErrorText(MutableString* errorText, const char16_t* message) {
@@ -177,14 +199,19 @@ bool Workbook::WriteWorksheetToCSVStream(Worksheet* worksheet, WSBaseOutputStrea
 
 bool Workbook::WriteWorksheetToCSVFile(Worksheet* worksheet, const String* fileName, MutableString* errorText) {
     try {
-        Ref<CSVTextBuffer> buffer = make<CSVTextBuffer>();
-        if (!WriteWorksheetToCSVStream(worksheet, buffer, errorText)) return false;
-        const std::string& bytes = buffer->Bytes();
-        if (!FileOutputStream::WriteBinaryDataToFile(fileName, bytes.data(), uint32_t(bytes.size()))) {
+        if (!worksheet) return WriteWorksheetToCSVStream(worksheet, nullptr, errorText);
+        FileReplacement file(fileName);
+        if (!file.IsOpen()) {
             SetErrorText(errorText, u"The file could not be written");
             return false;
         }
-        return true;
+        Ref<CSVTextBuffer> buffer = make<CSVTextBuffer>(&file);
+        const bool written = WriteWorksheetToCSVStream(worksheet, buffer, errorText);
+        if (buffer->FileFailed() || (written && (!buffer->Finish() || !file.Commit()))) {
+            SetErrorText(errorText, u"The file could not be written");
+            return false;
+        }
+        return written;
     } catch (...) {
         SetErrorText(errorText, u"The file could not be written");
         return false;

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/WSBaseOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -128,5 +130,32 @@ TEST_F(CSVWriteTest, FileHoldsTheSameBytesAsTheStreamWritesEncoded) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()),
               utf::encodeUTF8(stream.m_text));
     EXPECT_EQ(stream.m_text.substr(0, 12), u"\"\"\"\u00e9\"\"\u20ac\"\"\"\"\"");
+    std::remove(path.c_str());
+}
+
+TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
+    // Far more text than the writer holds at once, so the file is written in several pieces.
+    for (uint32_t row = 0; row < 12000; ++row) {
+        PutText(0, row, u"a text of some length, \"quoted\"");
+        PutNumber(1, row, row * 0.5);
+    }
+    RecordingStream stream;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+    const std::string expected = utf::encodeUTF8(stream.m_text);
+    ASSERT_GT(expected.size(), 512u * 1024u);
+
+    const std::string path = TempPath("big.csv");
+    Ref<String> file = String::createFromUTF8(path);
+    ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(file, "an older file", 13));
+    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
+    Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()) == expected);
+
+    // Nothing is left beside it.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    const std::string stray = "." + path.substr(path.rfind('/') + 1) + ".tmp-";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().rfind(stray, 0), std::string::npos) << entry.path();
     std::remove(path.c_str());
 }
