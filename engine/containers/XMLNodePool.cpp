@@ -3,12 +3,12 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
 #include <new>
 #include <vector>
 
 #include "platform/foundation/MemoryChecking.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr::XMLNodePool {
 
@@ -33,10 +33,6 @@ namespace {
 // releasing it costs).
 constexpr size_t kLargest = kLargestPooled;
 constexpr size_t kSlabSize = 256 * 1024;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
 
 // The blocks of one parse. Counts its live blocks (plus one for the parse itself) and frees
 // its memory with the last of them, whichever thread that is on. While the parse runs, blocks
@@ -82,22 +78,7 @@ struct Region : ParseArena {
     }
 };
 
-struct Pool {
-    FreeBlock* free[(kLargest + kHeader) / kGranule + 1] = {};
-    char* cursor = nullptr;
-    char* end = nullptr;
-};
-
-thread_local Pool t_pool;
 thread_local Region* t_region = nullptr;
-
-// Free-list slabs are never handed back: a block freed on one thread may be reused by another,
-// so no slab is ever known to be empty. They stay listed here for the life of the process.
-std::mutex g_slabLock;
-std::vector<void*>& Slabs() {
-    static auto* slabs = new std::vector<void*>();
-    return *slabs;
-}
 
 // Frees held back by a ReleaseScope: a count of blocks of one region not yet given back.
 thread_local int t_releaseDepth = 0;
@@ -131,24 +112,8 @@ void* Allocate(size_t size) {
         *reinterpret_cast<ParseArena**>(raw) = region;
         return raw + kHeader;
     }
-    Pool& pool = t_pool;
-    if (FreeBlock* block = pool.free[cls]) {
-        pool.free[cls] = block->next;
-        raw = reinterpret_cast<char*>(block);
-    } else {
-        if (static_cast<size_t>(pool.end - pool.cursor) < rounded) {
-            void* slab = std::malloc(kSlabSize);
-            if (!slab) throw std::bad_alloc();
-            {
-                std::lock_guard<std::mutex> lock(g_slabLock);
-                Slabs().push_back(slab);
-            }
-            pool.cursor = static_cast<char*>(slab);
-            pool.end = pool.cursor + kSlabSize;
-        }
-        raw = pool.cursor;
-        pool.cursor += rounded;
-    }
+    // Outside a parse the block comes from the shared small-object pool, header and all.
+    raw = static_cast<char*>(SmallObjectPool::PooledAllocate(rounded));
     *reinterpret_cast<ParseArena**>(raw) = nullptr;
     return raw + kHeader;
 }
@@ -172,10 +137,7 @@ void Free(void* block, size_t size) noexcept {
         return;
     }
     const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
-    auto* freed = static_cast<FreeBlock*>(RawOf(block));
-    Pool& pool = t_pool;
-    freed->next = pool.free[cls];
-    pool.free[cls] = freed;
+    SmallObjectPool::PooledFree(RawOf(block), cls * kGranule);
 }
 
 void* AllocateInParse(size_t bytes) {
