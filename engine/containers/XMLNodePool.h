@@ -3,7 +3,7 @@
 // tags, attributes and lists: while a parse runs they are cut one after the other from large
 // blocks that belong to that parse (freed once its last object is gone), so building and
 // releasing a tree walks memory in order instead of chasing the C allocator's free lists.
-// Objects made outside a parse come from per-thread free lists. Sanitizer builds use the plain
+// Objects made outside a parse come from the small-object pool. Sanitizer builds use the plain
 // allocator so that misuse of freed nodes is still caught.
 #include <cstddef>
 
