@@ -55,6 +55,15 @@ protected:
     std::string TempPath(const char* name) {
         return ::testing::TempDir() + "csvwrite-" + std::to_string(::getpid()) + "-" + name;
     }
+    // Saves the sheet as comma-separated text at path and reads the file back whole; a failed
+    // save or read is a test failure.
+    std::string SaveAndReadBack(const std::string& path) {
+        Ref<String> file = String::createFromUTF8(path);
+        EXPECT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
+        Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
+        EXPECT_TRUE(bytes);
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()) : std::string();
+    }
 };
 
 }  // namespace
@@ -96,12 +105,7 @@ TEST_F(CSVWriteTest, FileIsUTF8AndAFailedSaveIsReported) {
     PutText(0, 0, u"caf\u00e9 \u20ac");
     PutNumber(1, 0, 2);
     const std::string path = TempPath("out.csv");
-    Ref<String> file = String::createFromUTF8(path);
-    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
-    Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()),
-              "\"caf\xC3\xA9 \xE2\x82\xAC\",\"2\"\r\n");
+    EXPECT_EQ(SaveAndReadBack(path), "\"caf\xC3\xA9 \xE2\x82\xAC\",\"2\"\r\n");
 
     // A file that cannot be made is a failure with a message.
     Ref<MutableString> error = MutableString::create();
@@ -123,12 +127,7 @@ TEST_F(CSVWriteTest, FileHoldsTheSameBytesAsTheStreamWritesEncoded) {
     RecordingStream stream;
     ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
     const std::string path = TempPath("same.csv");
-    Ref<String> file = String::createFromUTF8(path);
-    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
-    Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()),
-              utf::encodeUTF8(stream.m_text));
+    EXPECT_EQ(SaveAndReadBack(path), utf::encodeUTF8(stream.m_text));
     EXPECT_EQ(stream.m_text.substr(0, 12), u"\"\"\"\u00e9\"\"\u20ac\"\"\"\"\"");
     std::remove(path.c_str());
 }
@@ -147,10 +146,7 @@ TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
     const std::string path = TempPath("big.csv");
     Ref<String> file = String::createFromUTF8(path);
     ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(file, "an older file", 13));
-    ASSERT_TRUE(Workbook::WriteWorksheetToCSVFile(sheet, file, nullptr));
-    Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(file);
-    ASSERT_TRUE(bytes);
-    EXPECT_TRUE(std::string(reinterpret_cast<const char*>(bytes->bytes()), bytes->length()) == expected);
+    EXPECT_TRUE(SaveAndReadBack(path) == expected);
 
     // Nothing is left beside it.
     const std::string folder = path.substr(0, path.rfind('/'));
