@@ -2,10 +2,22 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "cli/CommandLine.h"
 #include "cli/TessaryCommands.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // A read holds a file's bytes and then a stream copied out of them, a few megabytes each, one
+    // after the other. The C library raises its threshold for mapping blocks of their own to the
+    // size of the first one freed, so the next one would come from the heap and stay in the
+    // process after it is freed. A fixed threshold keeps every large buffer mapped on its own and
+    // handed back when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     tsr::CommandLine commandLine;
     std::string error;
     if (!tsr::CommandLine::Parse(argc, argv, commandLine, error)) {

@@ -94,7 +94,7 @@ void Worksheet::SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* 
     switch (cell->GetCellType()) {
         case CellBase::CellTypeFormula: {
             // =B7 shows B7 the way B7 is shown; any other formula keeps no format of its own.
-            CalculatedCell* node = cell->GetCalculatedCell();
+            Ref<CalculatedCell> node = cell->GetFormulaNode();
             if (!node || node->GetType() != CalculatedCell::NodeReference) return;
             auto* reference = cast<CellReference>(node->GetLHS());
             Ref<Cell> referred = reference ? reference->GetCell() : nullptr;
@@ -232,7 +232,7 @@ void Worksheet::GetFunctionsUsed(std::vector<int32_t>& list) {
             if (entry.get() == Null::null()) continue;
             auto* cell = static_cast<Cell*>(entry.get());
             if (cell->GetCellType() != CellBase::CellTypeFormula) continue;
-            CalculatedCell* node = cell->GetCalculatedCell();
+            Ref<CalculatedCell> node = cell->GetFormulaNode();
             if (node && node->GetType() == CalculatedCell::NodeFunction) AppendFunction(node->GetFunction(), list);
         }
     }

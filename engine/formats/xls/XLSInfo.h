@@ -75,6 +75,10 @@ public:
     int32_t m_iSharedFormulaRecords = 0;
     std::vector<uint8_t> m_pSharedExpression;
     uint16_t m_wSharedExpressionLength = 0;
+    // What decoding the tokens for a first cell showed: whether its cells may keep them undecoded,
+    // and the shape of the cell they decode to.
+    enum : int8_t { kPendingUnknown, kPendingNever, kPendingRoot, kPendingBracketedRoot };
+    int8_t m_iPendingRoot = kPendingUnknown;
 };
 
 class XLSInfo : public Object {

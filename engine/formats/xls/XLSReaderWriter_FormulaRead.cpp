@@ -174,7 +174,8 @@ public:
           m_stack(stack),
           m_base(stack->count()),
           m_slots(ScratchPool<std::vector<Slot>>::Take()),
-          m_nesting(nesting) {
+          m_nesting(nesting),
+          m_sheetBiffVersion(context->GetCurrentWorksheetBiffVersion()) {
         m_slots.reserve(16);
     }
     ~FormulaDecoder() {
@@ -226,6 +227,13 @@ public:
         }
         return position - start - 1;
     }
+
+    // The version of the sheet the formula was read in, when it is decoded after that sheet.
+    void SetSheetBiffVersion(uint16_t version) { m_sheetBiffVersion = version; }
+    // Whether a token was resolved through what the reader holds only while it reads (the shared
+    // formulas of the sheet, the sheet list, the defined names): such a formula is decoded now or
+    // never.
+    bool UsedReadState() const { return m_usedReadState; }
 
     // The cell the formula is read for: the cell a PtgExp token resolves its shared formula against.
     void SetCell(uint16_t row, uint16_t column) {
@@ -434,7 +442,7 @@ private:
 
     void HandlePTGStr(uint32_t& position) {
         const uint8_t count = m_reader.Byte(position);
-        const bool withOptions = m_context->GetCurrentWorksheetBiffVersion() >= 0x0600;
+        const bool withOptions = m_sheetBiffVersion >= 0x0600;
         Push(NewText(m_reader.Characters(position, count, withOptions)));
     }
 
@@ -540,6 +548,7 @@ private:
     }
 
     void HandlePTGName(uint32_t& position) {
+        m_usedReadState = true;
         const uint32_t index = m_reader.DWord(position);
         if (IsBiff5()) m_reader.Skip(position, 10);
         if (index == 0 || index > m_context->m_pNames.size()) throw Undecodable{};
@@ -577,6 +586,7 @@ private:
     }
 
     void HandlePTGNameX(uint32_t& position) {
+        m_usedReadState = true;
         const uint16_t xti = m_reader.Word(position);
         uint32_t index = 0;
         if (IsBiff5()) {
@@ -693,6 +703,7 @@ private:
     // The sheet of this workbook an XTI entry names. References into other workbooks and spans of
     // several sheets have no model form; a sheet that does not exist is "#REF!" (null here).
     Worksheet* SheetOfXTI(uint16_t xti, bool* exists) {
+        m_usedReadState = true;
         uint16_t supBook = 0;
         uint16_t firstSheet = 0;
         uint16_t lastSheet = 0;
@@ -738,6 +749,7 @@ private:
     // The shared formula of a cell whose own tokens only point at its master cell. It is decoded
     // for the cell being read, whose relative references it resolves against.
     void HandlePTGExpToken(uint32_t& position) {
+        m_usedReadState = true;
         const uint16_t masterRow = m_reader.Word(position);
         const uint16_t masterColumn = m_reader.Word(position);
         if (!m_hasCellPosition || m_nesting >= kMaxNesting) throw Undecodable{};
@@ -773,6 +785,8 @@ private:
     // Texts pushed for PtgName / PtgNameX tokens not yet taken by a call by name.
     std::vector<const Object*> m_names;
     int32_t m_pendingNames = 0;
+    uint16_t m_sheetBiffVersion;
+    bool m_usedReadState = false;
 };
 
 // The cell at a position, holding its format over a replacement.
@@ -810,15 +824,17 @@ Ref<CellBase> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const 
 }
 
 // A shared formula decoded for one of its cells: the one entry it comes to (which need not be a
-// value), or null when it cannot be decoded.
-Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared, uint16_t row,
-                                   uint16_t column) {
+// value), or null when it cannot be decoded. usedReadState (when given) tells whether the decoding
+// went through what the reader holds only while it reads.
+Ref<Object> DecodeSharedTokens(XLSInfo* context, Worksheet* worksheet, const SharedExpression* shared, uint16_t row,
+                               uint16_t column, uint16_t sheetBiffVersion, bool* usedReadState) {
     const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
     const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
     if (stored == 0 && length != 0) return nullptr;
     ScratchArray stack;
     FormulaDecoder decoder(context, worksheet, shared->m_pSharedExpression.data(), length, row, column, nullptr,
                            stack.get(), 0);
+    decoder.SetSheetBiffVersion(sheetBiffVersion);
     decoder.SetCell(row, column);
     uint32_t position = 0;
     try {
@@ -827,8 +843,41 @@ Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, Share
         return nullptr;
     }
     if (stack->count() != 1) return nullptr;
+    if (usedReadState) *usedReadState = decoder.UsedReadState();
     return Ref<Object>(stack->firstObject());
 }
+
+Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared, uint16_t row,
+                                   uint16_t column) {
+    return DecodeSharedTokens(context, worksheet, shared, row, column, context->GetCurrentWorksheetBiffVersion(),
+                              nullptr);
+}
+
+// A cell's share of a shared formula, decoded whenever its node is asked for. It holds the shared
+// tokens and the reading context, which outlive the read for it; the decoder is told not to reach
+// anything that changes after the read (see UsedReadState).
+class XLSPendingFormula final : public PendingFormula {
+public:
+    TSR_SMALL_OBJECT_POOLED
+    XLSPendingFormula(XLSInfo* context, SharedExpression* shared, uint16_t row, uint8_t column, bool wideStrings)
+        : m_row(row), m_column(column), m_wideStrings(wideStrings), m_pContext(context), m_pShared(shared) {}
+
+    Ref<CalculatedCell> Decode(Worksheet* worksheet) const override {
+        if (!worksheet) return nullptr;
+        Ref<Object> value = DecodeSharedTokens(m_pContext.get(), worksheet, m_pShared.get(), m_row, m_column,
+                                               m_wideStrings ? 0x0600 : 0x0500, nullptr);
+        Ref<Cell> cell = value ? FormulaCellOf(worksheet, value.get()) : nullptr;
+        return cell ? Ref<CalculatedCell>(cell->GetDecodedFormulaNode_()) : nullptr;
+    }
+
+private:
+    // First: they fill the word in which the object's count ends.
+    uint16_t m_row;
+    uint8_t m_column;
+    bool m_wideStrings;
+    Ref<XLSInfo> m_pContext;
+    Ref<SharedExpression> m_pShared;
+};
 
 // What the file cached for a formula that stays undecoded: the cell already holds that result (the
 // worksheet reader stores it, with the number type its XF calls for, before decoding); a text result
@@ -1000,6 +1049,55 @@ FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, co
     Ref<CellBase> decoded = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
     if (!decoded) return CachedResultKind(body, length);
     *value = std::move(decoded);
+    return FormulaReadResult::Decoded;
+}
+
+FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                    Ref<Cell>* cell) {
+    *cell = nullptr;
+    const bool sharedFlag = body != nullptr && length >= 22 && (body[14] & 0x08) != 0;
+    const uint16_t row = sharedFlag ? static_cast<uint16_t>(body[0] | (body[1] << 8)) : 0;
+    const uint16_t column = sharedFlag ? static_cast<uint16_t>(body[2] | (body[3] << 8)) : 0;
+    Ref<SharedExpression> shared;
+    if (sharedFlag && context && worksheet && column <= 0xFF)
+        shared = Ref<SharedExpression>(context->FindSharedExpression(row, column));
+    if (!shared) {
+        Ref<Object> value;
+        const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &value);
+        if (result == FormulaReadResult::Decoded) *cell = FormulaCellOf(worksheet, value.get());
+        return result;
+    }
+    const uint16_t version = context->GetCurrentWorksheetBiffVersion();
+    Ref<Cell> made;
+    if (shared->m_iPendingRoot == SharedExpression::kPendingRoot ||
+        shared->m_iPendingRoot == SharedExpression::kPendingBracketedRoot) {
+        // The tokens decoded for an earlier cell of the group without reaching anything that
+        // depends on the cell (relative references wrap around the sheet), so they decode for
+        // this one too, to a cell of the same shape.
+        made = Cell::cell(worksheet);
+        made->SetBracketed(shared->m_iPendingRoot == SharedExpression::kPendingBracketedRoot);
+    } else {
+        bool usedReadState = true;
+        Ref<Object> value = DecodeSharedTokens(context, worksheet, shared.get(), row, column, version, &usedReadState);
+        if (!value) {
+            // As DecodeFormulaRecord goes on: the record's own tokens.
+            Ref<Object> own;
+            const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &own);
+            if (result == FormulaReadResult::Decoded) *cell = FormulaCellOf(worksheet, own.get());
+            return result;
+        }
+        made = FormulaCellOf(worksheet, value.get());
+        if (shared->m_iPendingRoot == SharedExpression::kPendingUnknown) {
+            if (usedReadState || !made) shared->m_iPendingRoot = SharedExpression::kPendingNever;
+            else shared->m_iPendingRoot = made->GetBracketed() ? SharedExpression::kPendingBracketedRoot
+                                                               : SharedExpression::kPendingRoot;
+        }
+    }
+    if (made && shared->m_iPendingRoot != SharedExpression::kPendingNever)
+        made->SetPendingFormula(make<XLSPendingFormula>(context, shared.get(), row, static_cast<uint8_t>(column),
+                                                        version >= 0x0600));
+    if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared.get());
+    *cell = std::move(made);
     return FormulaReadResult::Decoded;
 }
 

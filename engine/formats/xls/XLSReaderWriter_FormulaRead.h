@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/formats/xls/XLSInfo.h"
+#include "engine/spreadsheet/formula/PendingFormula.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
@@ -40,6 +41,12 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
 // cell itself. A decoded shared formula counts as used, as with ParseFormula.
 FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
                                       Ref<Object>* value);
+// The same, made into the cell FormulaCellOf makes (null for an entry that is no value). A cell's
+// share of a shared formula keeps the way to decode its tree instead of the tree, when the tokens
+// reach nothing that changes after the read; the group's tokens are then decoded once, for its
+// first cell, and later on demand.
+FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                    Ref<Cell>* cell);
 // The formula cell a decoded value makes: the decoder's formula cell itself, or a new formula cell
 // on the worksheet around a leaf. Null for an entry that is no value (a lone missing argument).
 Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value);

@@ -504,7 +504,7 @@ bool AppendFormulaCellBaseToken(XLSInfo* info, std::vector<uint8_t>& buffer, Cel
         case CellBase::ValueKindCell: {
             auto* cell = static_cast<Cell*>(operand);
             if (cell->GetCellType() == CellBase::CellTypeFormula) {
-                if (!AppendCalculatedCellFormulaToken(info, buffer, cell->GetCalculatedCell(), row, column, extra,
+                if (!AppendCalculatedCellFormulaToken(info, buffer, cell->GetFormulaNode().get(), row, column, extra,
                                                       arrayValue, depth + 1))
                     return false;
             } else {

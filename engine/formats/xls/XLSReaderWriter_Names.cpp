@@ -195,6 +195,8 @@ std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {
             for (uint32_t column = 0; column < columns; ++column) {
                 Ref<Cell> cell = sheet->GetCell(column, row);
                 if (!cell || cell->GetCellType() != CellBase::CellTypeFormula) continue;
+                // A tree decoded for this walk alone lives as long as the walk.
+                const Ref<CalculatedCell> root = cell->GetFormulaNode();
                 pending.push_back(cell.get());
                 while (!pending.empty()) {
                     CellBase* operand = pending.back();
@@ -202,7 +204,7 @@ std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {
                     if (!operand || operand->GetType() != CellBase::ValueKindCell) continue;
                     auto* formulaCell = static_cast<Cell*>(operand);
                     if (formulaCell->GetCellType() != CellBase::CellTypeFormula) continue;
-                    CalculatedCell* node = formulaCell->GetCalculatedCell();
+                    CalculatedCell* node = formulaCell == cell.get() ? root.get() : formulaCell->GetCalculatedCell();
                     if (!node) continue;
                     if (node->GetType() == CalculatedCell::NodeFunction) {
                         AddFunction(functions, node->GetFunction());

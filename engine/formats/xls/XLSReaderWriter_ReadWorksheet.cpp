@@ -379,12 +379,11 @@ bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* bod
     const uint32_t row = Word(body, 0);
     const uint32_t column = Word(body, 2);
     if (column >= kXLSCols || worksheet->GetCell(column, row)) return false;
-    Ref<Object> value;
-    if (DecodeFormulaRecord(info, worksheet, body, length, &value) != FormulaReadResult::Decoded) {
+    Ref<Cell> cell;
+    if (DecodeFormulaCell(info, worksheet, body, length, &cell) != FormulaReadResult::Decoded) {
         SetFormulaCachedResult(info, worksheet, body, length);
         return true;
     }
-    Ref<Cell> cell = FormulaCellOf(worksheet, value.get());
     if (!cell) {
         // It decoded to no value, which clears the cell.
         SetFormulaCachedResult(info, worksheet, body, length);

@@ -76,7 +76,8 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
         extras.xlsFormat = from->xlsFormat;
         extras.comment = from->comment;
     }
-    if (CalculatedCell* node = source->GetCalculatedCell()) SetCalculatedCell(CalculatedCell::clone(worksheet, node));
+    if (Ref<CalculatedCell> node = source->GetFormulaNode())
+        SetCalculatedCell(CalculatedCell::clone(worksheet, node.get()));
 }
 
 Ref<Cell> Cell::cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat) {
@@ -193,7 +194,7 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
                                 uint32_t column, WorksheetError* error) {
     Ref<String> text;
     if (m_eCellType == CellTypeFormula) {
-        if (GetCalculatedCell()) text = FormulaEvaluation::Text(this, format, forceFormat, stack, row, column, error);
+        if (HasFormulaNode()) text = FormulaEvaluation::Text(this, format, forceFormat, stack, row, column, error);
     } else {
         StackEntry entry(stack, this, error);
         if (entry.pushed()) {
@@ -229,7 +230,7 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
         case CellTypeLogical:
         case CellTypeError: return m_dValue;
         case CellTypeFormula:
-            if (!GetCalculatedCell()) return 0.0;
+            if (!HasFormulaNode()) return 0.0;
             return FormulaEvaluation::Number(this, stack, row, column, textIsInvalid, error);
         default:
             if (textIsInvalid) {
@@ -242,7 +243,7 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
 
 Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     if (m_eCellType == CellTypeFormula)
-        return GetCalculatedCell() ? FormulaEvaluation::DateValue(this, stack, row, column, error) : nullptr;
+        return HasFormulaNode() ? FormulaEvaluation::DateValue(this, stack, row, column, error) : nullptr;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return nullptr;
     switch (m_eCellType) {
@@ -255,7 +256,7 @@ Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t colum
 
 bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     if (m_eCellType == CellTypeFormula)
-        return GetCalculatedCell() && FormulaEvaluation::Logical(this, stack, row, column, error);
+        return HasFormulaNode() && FormulaEvaluation::Logical(this, stack, row, column, error);
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return false;
     return (m_eCellType == CellTypeNumber || m_eCellType == CellTypeLogical) && m_dValue != 0.0;
@@ -263,7 +264,7 @@ bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
 
 int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
     if (m_eCellType == CellTypeFormula)
-        return GetCalculatedCell() ? FormulaEvaluation::BaseType(this, stack, error) : BaseTypeUnset;
+        return HasFormulaNode() ? FormulaEvaluation::BaseType(this, stack, error) : BaseTypeUnset;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return BaseTypeUnset;
     switch (m_eCellType) {
@@ -334,10 +335,12 @@ Ref<String> Cell::GetEditString(bool topLevel) {
             if (!m_psValue_) SetupConstantEditValue();
             text = m_psValue_ ? CopyOf(m_psValue_) : String::literal(u"");
             break;
-        case CellTypeFormula:
-            if (!GetCalculatedCell()) return nullptr;
-            text = GetCalculatedCell()->GetEditString(topLevel && !m_bBracketed);
+        case CellTypeFormula: {
+            Ref<CalculatedCell> node = GetFormulaNode();
+            if (!node) return nullptr;
+            text = node->GetEditString(topLevel && !m_bBracketed);
             break;
+        }
         default: RaiseUnknownCellType();
     }
     if (m_bBracketed) {
@@ -394,7 +397,8 @@ bool Cell::IsBlank() {
 void Cell::ClearCache() {
     CellBase::ClearCache();
     if (m_eCellType == CellTypeFormula) {
-        if (CalculatedCell* node = GetCalculatedCell()) node->ClearCache();
+        // A formula still waiting has no answers of its own to drop, unless recently decoded.
+        if (CalculatedCell* node = GetDecodedFormulaNode_()) node->ClearCache();
     }
     if (GetExtras()) SetCoveredBy(kCoverUnknown, kCoverUnknown);
 }
@@ -414,9 +418,9 @@ void Cell::DropExtrasIfEmpty() {
 }
 
 void Cell::SetLowLevelCell(Ref<LowLevelCell> lowLevelCell) {
-    if (!m_pLink || m_bLinkIsLowLevel) {
+    if (!m_pLink || m_eLink == LinkLowLevel) {
         m_pLink = std::move(lowLevelCell);
-        m_bLinkIsLowLevel = m_pLink != nullptr;
+        m_eLink = m_pLink ? LinkLowLevel : LinkNode;
         return;
     }
     if (!lowLevelCell && !GetExtras()) return;
@@ -424,21 +428,74 @@ void Cell::SetLowLevelCell(Ref<LowLevelCell> lowLevelCell) {
     DropExtrasIfEmpty();
 }
 
-void Cell::SetCalculatedCell(Ref<CalculatedCell> node) {
-    if (m_bLinkIsLowLevel) {
-        if (!node) return;
+void Cell::SetCalculatedCell(Ref<CalculatedCell> node) { SetFormulaLink(std::move(node), LinkNode); }
+
+void Cell::SetPendingFormula(Ref<PendingFormula> source) {
+    if (!source) return SetCalculatedCell(nullptr);
+    m_eCellType = CellTypeFormula;
+    SetFormulaLink(std::move(source), LinkPending);
+}
+
+void Cell::SetFormulaLink(Ref<Object> formula, uint8_t kind) {
+    if (m_eLink == LinkLowLevel) {
+        if (!formula) return;
         MakeExtras().lowLevelCell = Ref<LowLevelCell>::adopt(static_cast<LowLevelCell*>(m_pLink.detach()));
-        m_bLinkIsLowLevel = false;
-        m_pLink = std::move(node);
+        m_eLink = kind;
+        m_pLink = std::move(formula);
         return;
     }
-    if (Extras* extras = GetExtras(); !node && extras && extras->lowLevelCell) {
+    if (Extras* extras = GetExtras(); !formula && extras && extras->lowLevelCell) {
         m_pLink = std::move(extras->lowLevelCell);
-        m_bLinkIsLowLevel = true;
+        m_eLink = LinkLowLevel;
         DropExtrasIfEmpty();
         return;
     }
-    m_pLink = std::move(node);
+    m_eLink = formula ? kind : LinkNode;
+    m_pLink = std::move(formula);
+}
+
+namespace {
+
+// The pending formulas whose trees a thread decoded last, oldest first. Only these hold a tree,
+// so a read-only pass over a workbook keeps a handful of trees whatever its size.
+class RecentTrees {
+public:
+    void Note(const PendingFormula* formula) {
+        Ref<PendingFormula>& slot = m_slots[m_next];
+        if (slot && slot.get() != formula) slot->m_pRecentTree_ = nullptr;
+        slot = Ref<PendingFormula>(const_cast<PendingFormula*>(formula));
+        m_next = (m_next + 1) % kCount;
+    }
+
+private:
+    static constexpr size_t kCount = 64;
+    Ref<PendingFormula> m_slots[kCount];
+    size_t m_next = 0;
+};
+
+thread_local RecentTrees t_recentTrees;
+
+}  // namespace
+
+CalculatedCell* Cell::KeepPendingFormula() const {
+    const auto* pending = static_cast<const PendingFormula*>(m_pLink.get());
+    Ref<CalculatedCell> node =
+        pending->m_pRecentTree_ ? std::move(pending->m_pRecentTree_) : pending->Decode(GetParentWorksheet());
+    pending->m_pRecentTree_ = nullptr;
+    // The cell's own link: decoding is what a const caller asks for, keeping it is bookkeeping.
+    auto* self = const_cast<Cell*>(this);
+    self->SetFormulaLink(std::move(node), LinkNode);
+    return GetDecodedFormulaNode_();
+}
+
+Ref<CalculatedCell> Cell::GetFormulaNode() const {
+    if (m_eLink != LinkPending) return Ref<CalculatedCell>(GetDecodedFormulaNode_());
+    const auto* pending = static_cast<const PendingFormula*>(m_pLink.get());
+    if (!pending->m_pRecentTree_) {
+        pending->m_pRecentTree_ = pending->Decode(GetParentWorksheet());
+        if (pending->m_pRecentTree_) t_recentTrees.Note(pending);
+    }
+    return pending->m_pRecentTree_;
 }
 
 void Cell::SetXLSFormat(Ref<String> format) {

@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/formula/PendingFormula.h"
 
 namespace tsr {
 
@@ -99,9 +100,29 @@ public:
     void SetupConstantEditValue();
 
     // --- formulas: each setter makes the cell a formula cell with a new node on its worksheet ---------
+    // The formula node. A formula read from a file may wait undecoded until here: asking for the
+    // node decodes it and keeps it, as anything that asks may go on to change it.
     CalculatedCell* GetCalculatedCell() const {
-        return m_bLinkIsLowLevel ? nullptr : static_cast<CalculatedCell*>(m_pLink.get());
+        if (m_eLink == LinkNode) return static_cast<CalculatedCell*>(m_pLink.get());
+        return m_eLink == LinkPending ? KeepPendingFormula() : nullptr;
     }
+    // The node for a caller that only reads it (evaluation, writers): a formula still waiting is
+    // decoded for the caller alone and stays waiting, so a workbook that is only read and
+    // evaluated never holds all its trees at once.
+    Ref<CalculatedCell> GetFormulaNode() const;
+    // The node only when it is decoded already, kept or recently decoded (what a cache clear has
+    // to reach).
+    CalculatedCell* GetDecodedFormulaNode_() const {
+        if (m_eLink == LinkNode) return static_cast<CalculatedCell*>(m_pLink.get());
+        if (m_eLink != LinkPending) return nullptr;
+        return static_cast<const PendingFormula*>(m_pLink.get())->m_pRecentTree_.get();
+    }
+    bool HasFormulaNode() const { return (m_eLink == LinkNode || m_eLink == LinkPending) && m_pLink; }
+    // Whether the node still waits to be decoded for good.
+    bool HasPendingFormula_() const { return m_eLink == LinkPending; }
+    // Makes the cell a formula cell whose node is decoded from the source on first use; the node
+    // it had is dropped. The source must decode to that same node for this cell's worksheet.
+    void SetPendingFormula(Ref<PendingFormula> source);
     void SetReferenceValue(Ref<CellBase> reference);
     void SetRangeValue(Ref<CellBase> range);
     void SetArrayValue(Ref<CellBase> array);
@@ -125,7 +146,7 @@ public:
 
     // The file-level cell that mirrors this one; a cell without text of its own asks it for its text.
     LowLevelCell* GetLowLevelCell() const {
-        if (m_bLinkIsLowLevel) return static_cast<LowLevelCell*>(m_pLink.get());
+        if (m_eLink == LinkLowLevel) return static_cast<LowLevelCell*>(m_pLink.get());
         const Extras* extras = GetExtras();
         return extras ? extras->lowLevelCell.get() : nullptr;
     }
@@ -154,12 +175,18 @@ private:
     Extras& MakeExtras();
     void DropExtrasIfEmpty();
     void SetCalculatedCell(Ref<CalculatedCell> node);
+    // Puts a formula node or a pending formula in the link, moving a file-level cell that held it
+    // into the extras block; a null node hands the link back to such a cell.
+    void SetFormulaLink(Ref<Object> formula, uint8_t kind);
+    CalculatedCell* KeepPendingFormula() const;
 
+    enum : uint8_t { LinkNode, LinkLowLevel, LinkPending };
     // First: they fit in the tail of the base's last word.
-    bool m_bLinkIsLowLevel = false;
+    uint8_t m_eLink = LinkNode;
     int32_t m_eCellType = CellTypeEmpty;
-    // The formula node of a formula cell, or else the file-level cell: a cell read from a file
-    // rarely has both, and when it does the file-level cell waits in the extras block.
+    // The formula node of a formula cell (or the source it is decoded from on first use), or else
+    // the file-level cell: a cell read from a file rarely has both, and when it does the
+    // file-level cell waits in the extras block.
     Ref<Object> m_pLink;
     Ref<String> m_psValue_;
     double m_dValue = 0.0;

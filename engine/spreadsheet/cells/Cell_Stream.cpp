@@ -53,7 +53,7 @@ bool Cell::WriteToStream_(BaseBinaryOutputStream* stream) {
         !RR::WriteDouble(stream, m_dValue)) {
         return false;
     }
-    CalculatedCell* node = GetCalculatedCell();
+    Ref<CalculatedCell> node = GetFormulaNode();
     if (!RR::WriteBool(stream, node != nullptr)) return false;
     if (node && !node->WriteToStream_(stream)) return false;
     CellFormat* format = GetFormat();

@@ -98,7 +98,7 @@ Answer EmptyAnswer(int32_t error) {
 // Pushes the cell, asks its node, pops.
 Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error) {
     Answer answer;
-    CalculatedCell* node = cell->GetCalculatedCell();
+    Ref<CalculatedCell> node = cell->GetFormulaNode();
     if (IsWaiting(cell) || !WorkbookHelper::PushCell(stack, cell)) {
         error->SetCircularReference();
         return answer;
@@ -149,7 +149,7 @@ Answer Ask(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* 
 // for every cell on the way.
 void DropOwnAnswers(Cell* cell) {
     cell->CellBase::ClearCache();
-    CalculatedCell* node = cell->GetCalculatedCell();
+    CalculatedCell* node = cell->GetDecodedFormulaNode_();
     if (!node) return;
     auto drop = [](CellBase* value) {
         if (value && (value->GetType() == CellBase::ValueKindReference || value->GetType() == CellBase::ValueKindRange))

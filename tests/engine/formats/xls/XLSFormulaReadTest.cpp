@@ -364,6 +364,77 @@ TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
                                                   nullptr));
 }
 
+// The worksheet reader keeps a cell's share of a shared formula undecoded when decoding it later
+// gives the same tree; tokens that go through the reader's tables (other sheets, names) are
+// decoded at once. Either way a cell shows what the formula decoded at the read would show.
+TEST_F(XLSFormulaRead, SharedFormulaCellsWaitUndecodedOnlyWhereLaterDecodingAgrees) {
+    struct SharedCase {
+        const char* what;
+        Bytes tokens;
+        bool waits;
+    };
+    const SharedCase cases[] = {
+        {"relative and mixed references", RefN(0, Col(0xFE)) + RefN(0, Col(0xFF, false, true)) + Op(0x03), true},
+        {"text constant", RefN(0, Col(0xFE)) + Str("x") + Op(0x08), true},
+        {"bracketed", RefN(0, Col(0xFE)) + Int(2) + Op(0x03) + Op(0x15), true},
+        {"function", RefN(0, Col(0xFE)) + Int(2) + FuncVar(2, 4), true},
+        {"lone reference", RefN(0, Col(0xFE)), true},
+        {"3-D reference", Ref3d(1, 0, Col(0)) + RefN(0, Col(0xFE)) + Op(0x03), false},
+        {"defined name", Name(4) + RefN(0, Col(0xFE)) + Op(0x03), false},
+    };
+    const Bytes pointer = Bytes{0x01} + W(4) + W(2);
+    for (const SharedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        // What the formula decodes to for each cell, as the reader would hold it decoded.
+        std::vector<std::u16string> expected;
+        context->AddSharedExpression(4, 7, 2, 2, c.tokens.data(), uint32_t(c.tokens.size()), 0,
+                                     uint16_t(c.tokens.size()), 100);
+        for (uint16_t row = 4; row <= 7; ++row) {
+            Ref<MutableArray> stack = XLSReaderWriter::ExpressionStackFromSharedExpression(context.get(),
+                                                                                           sheets[0].get(), row, 2);
+            ASSERT_TRUE(stack);
+            XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), sheets[0].get(), stack.get(), row, 2,
+                                                               false);
+            Ref<Cell> eager = sheets[0]->GetCell(2, row);
+            ASSERT_TRUE(eager);
+            expected.push_back(eager->GetEditString(true)->u16());
+        }
+        context->DeleteSharedExpression(context->FindSharedExpression(4, 2));
+
+        context->AddSharedExpression(4, 7, 2, 2, c.tokens.data(), uint32_t(c.tokens.size()), 0,
+                                     uint16_t(c.tokens.size()), 4);
+        for (uint16_t row = 4; row <= 7; ++row) {
+            const Bytes record = FormulaRecord(pointer, {}, 0x0008, row, 2);
+            sheets[0]->SetCell(2, row, nullptr);
+            EXPECT_TRUE(XLSReaderWriter::HandleWorksheetRecord(context.get(), book.get(), sheets[0].get(), 0x0006,
+                                                               record.data(), uint32_t(record.size())));
+        }
+        EXPECT_EQ(context->FindSharedExpression(4, 2), nullptr) << "every use is counted";
+        for (uint16_t row = 4; row <= 7; ++row) {
+            Ref<Cell> cell = sheets[0]->GetCell(2, row);
+            ASSERT_TRUE(cell);
+            EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeFormula);
+            EXPECT_EQ(cell->HasPendingFormula_(), c.waits) << row;
+            // Asking for the text or the value decodes for the asker alone.
+            EXPECT_EQ(cell->GetEditString(true)->u16(), expected[row - 4]) << row;
+            sheets[0]->GetCellValue(2, row);
+            EXPECT_EQ(cell->HasPendingFormula_(), c.waits) << row;
+            // Asking for the node itself keeps it.
+            ASSERT_NE(cell->GetCalculatedCell(), nullptr);
+            EXPECT_FALSE(cell->HasPendingFormula_());
+            EXPECT_EQ(cell->GetEditString(true)->u16(), expected[row - 4]) << row;
+        }
+    }
+    // The plain case's texts, spelled out.
+    context->AddSharedExpression(4, 4, 2, 2, cases[0].tokens.data(), uint32_t(cases[0].tokens.size()), 0,
+                                 uint16_t(cases[0].tokens.size()), 1);
+    const Bytes record = FormulaRecord(pointer, {}, 0x0008, 4, 2);
+    sheets[0]->SetCell(2, 4, nullptr);
+    XLSReaderWriter::HandleWorksheetRecord(context.get(), book.get(), sheets[0].get(), 0x0006, record.data(),
+                                           uint32_t(record.size()));
+    EXPECT_EQ(sheets[0]->GetCell(2, 4)->GetEditString(true)->u16(), u"=A5+B$1");
+}
+
 TEST_F(XLSFormulaRead, SingleTokenAndArrayRecords) {
     // One token, as the text-object reader decodes it.
     Ref<MutableArray> scratch = MutableArray::create();

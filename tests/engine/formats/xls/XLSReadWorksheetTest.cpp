@@ -215,6 +215,53 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     EXPECT_DOUBLE_EQ(Num(sheet, 0, 9), 1);
 }
 
+// Cells of a shared formula read without their trees behave as decoded ones: they evaluate, follow
+// changes of the cells they refer to, and move with their references when rows go in above them,
+// also when they were only ever evaluated before. The group is longer than the few trees a
+// thread keeps decoded, so every cell's edit has to be kept by the cell itself.
+TEST(XLSReadCells, SharedFormulaCellsReadUndecodedFollowEdits) {
+    // A1:A200 hold 1..200; C1:C200 share =A{row}*2, its first FORMULA before the SHRFMLA as files
+    // have it.
+    constexpr uint16_t kRows = 200;
+    const Bytes exp = {0x01, 0x00, 0x00, 0x02, 0x00};
+    const Bytes sharedTokens = {0x4C, 0x00, 0x00, 0xFE, 0xC0, 0x1E, 0x02, 0x00, 0x05};
+    Bytes shrfmla;
+    W16(shrfmla, 0);
+    W16(shrfmla, kRows - 1);
+    shrfmla.push_back(2);
+    shrfmla.push_back(2);
+    W16(shrfmla, 0);
+    W16(shrfmla, uint32_t(sharedTokens.size()));
+    shrfmla.insert(shrfmla.end(), sharedTokens.begin(), sharedTokens.end());
+    std::vector<std::pair<uint16_t, Bytes>> records;
+    for (uint16_t row = 0; row < kRows; ++row) records.push_back({0x0203, Cat({Cell6(row, 0), Dbl(row + 1.0)})});
+    records.push_back({0x0006, Formula(0, 2, Dbl(0), exp, 0x0008)});
+    records.push_back({0x04BC, shrfmla});
+    for (uint16_t row = 1; row < kRows; ++row) records.push_back({0x0006, Formula(row, 2, Dbl(0), exp, 0x0008)});
+    Ref<Workbook> wb = ReadSheet(records);
+    ASSERT_TRUE(wb);
+    Worksheet* sheet = wb->FindWorksheetByIndex(0);
+    for (uint32_t row = 1; row < kRows; ++row) EXPECT_TRUE(sheet->GetCell(2, row)->HasPendingFormula_()) << row;
+    for (uint32_t row = 0; row < kRows; ++row) EXPECT_EQ(Shown(sheet, 2, row), std::to_string(2 * (row + 1))) << row;
+
+    sheet->SetCellNumericValue(0, 3, 10, CellBase::CellTypeNumber, 0);
+    EXPECT_EQ(Shown(sheet, 2, 3), "20");
+    for (uint32_t row = 1; row < kRows; ++row) EXPECT_TRUE(sheet->GetCell(2, row)->HasPendingFormula_()) << row;
+
+    // A copy decodes its own tree and shifts it as a decoded cell's copy would be.
+    sheet->CopyCells(2, 1, 4, 1, 1, 1, true);
+    EXPECT_EQ(sheet->GetCell(4, 1)->GetEditString(true)->toUTF8(), "=C2*2");
+    EXPECT_TRUE(sheet->GetCell(2, 1)->HasPendingFormula_());
+
+    sheet->InsertRows(0, 2);
+    for (uint32_t row = 2; row < kRows + 2u; ++row) {
+        Ref<Cell> cell = sheet->GetCell(2, row);
+        ASSERT_TRUE(cell) << row;
+        EXPECT_EQ(cell->GetEditString(true)->toUTF8(), "=A" + std::to_string(row + 1) + "*2") << row;
+        EXPECT_EQ(Shown(sheet, 2, row), std::to_string(row == 5 ? 20 : 2 * (row - 1))) << row;
+    }
+}
+
 TEST(XLSReadRowsAndColumns, SizesDefaultsAndHiddenRowsAndColumns) {
     auto row = [](uint16_t index, uint16_t height, uint8_t flags) {
         Bytes b;
