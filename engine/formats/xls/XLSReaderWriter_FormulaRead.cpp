@@ -98,14 +98,15 @@ class Reader {
 public:
     Reader(const uint8_t* bytes, uint32_t end) : m_bytes(bytes), m_end(end) {}
 
+    // Byte and Word are read for every token: inline, with the bounds check of Need.
     uint8_t Byte(uint32_t& position) const {
-        uint8_t value = 0;
-        if (!XLSBody::ReadByte(m_bytes, m_end, position, &value)) throw Undecodable{};
-        return value;
+        Need(position, 1);
+        return m_bytes[position++];
     }
     uint16_t Word(uint32_t& position) const {
-        uint16_t value = 0;
-        if (!XLSBody::ReadWord(m_bytes, m_end, position, &value)) throw Undecodable{};
+        Need(position, 2);
+        const auto value = static_cast<uint16_t>(m_bytes[position] | (m_bytes[position + 1] << 8));
+        position += 2;
         return value;
     }
     uint32_t DWord(uint32_t& position) const {
