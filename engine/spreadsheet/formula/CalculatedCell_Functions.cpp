@@ -373,6 +373,8 @@ namespace {
 Ref<Array> CallValues(CalculatedCell* node, FunctionHandler* handler, WorksheetError* error) {
     if (handler->GetPassRangesAsIs()) return node->GetArgs_();
     Ref<MutableArray> values = MutableArray::create();
+    // One value per written argument unless a range or array spreads: room for those at once.
+    values->mutableObjects().reserve(node->GetArgumentCount());
     if (!node->GetArgumentCells(values.get(), error)) return nullptr;
     return values;
 }
