@@ -346,6 +346,20 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                         pos = n;
                         break;
                     }
+                    // The tag ends straight after the value: '>' or '/>'.
+                    if (n - pos >= 2 && s[pos + 1] == u'>') {
+                        ++pos;
+                        builder->RegisterEndOfTag(&endTag, &headerTag);
+                        state = 0;
+                        break;
+                    }
+                    if (n - pos >= 3 && s[pos + 1] == u'/' && s[pos + 2] == u'>') {
+                        pos += 2;
+                        endTag = true;
+                        builder->RegisterEndOfTag(&endTag, &headerTag);
+                        state = 0;
+                        break;
+                    }
                     // Another name after a single space: the units that begin one in this state.
                     if (n - pos < 3 || s[pos + 1] != u' ') break;
                     const char16_t next = s[pos + 2];
