@@ -87,6 +87,8 @@ void XMLDocumentParser::FinishLists() {
         m_pTagStack.pop_back();
     }
     m_pCurrentTag = nullptr;
+    // Items made after the parse (its region gone) hold their buffer themselves.
+    m_bRegionKeepsText = false;
     m_pArena = nullptr;
 }
 

@@ -129,14 +129,17 @@ private:
 // The builder's operations are defined here so that the parser's loop can take them inline.
 
 inline bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameLength, bool endTag, bool headerTag) {
+    // Half the tags of a part are end tags: they leave first, by the shortest road.
+    if (endTag && !headerTag) {
+        if (!m_pCurrentTag) return false;
+        return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
+    }
     XMLDocument* document = m_pXMLDocument;
     if (headerTag) {
         FinishAttributes();
         m_pCurrentTag = document->m_pHeaderTag.get();
         m_pCurrentTag->SetName(document->m_szXML, *nameOffset, *nameLength);
         m_pCurrentTag->SetTextBuffer(document->m_pXMLBuffer.get());
-    } else if (endTag) {
-        if (!m_pCurrentTag) return false;
     } else {
         if (m_pTagStack.size() >= kMaxDepth) return false;
         FinishAttributes();

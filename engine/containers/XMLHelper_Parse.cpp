@@ -221,6 +221,25 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         declarationAllowed = false;
         return builder->RegisterTag(&nameOffset, &nameLength, endTag, headerTag);
     };
+    // The value whose opening quote is at pos, for the attribute name just read: false when
+    // the text ends before its closing quote; otherwise pos is left on that quote.
+    auto readValue = [&]() __attribute__((always_inline)) {
+        quote = s[pos];
+        valueOffset = pos;
+        // The value runs to the next occurrence of its own quote.
+        const uint32_t q = FindUnit(s, pos + 1, n, quote);
+        if (q == n) return false;
+        valueLength = q - pos + 1;
+        pos = q;
+        // The builder clears the slice it is given: look at the name first.
+        static constexpr std::u16string_view kSpaceName = u"xml:space";
+        const bool spaceAttribute =
+            attrLength == kSpaceName.size() && std::u16string_view(s + attrOffset, attrLength) == kSpaceName;
+        XMLAttribute* attribute =
+            builder->RegisterAttribute(&attrOffset, &attrLength, &valueOffset, &valueLength, headerTag);
+        if (attribute && spaceAttribute && IsPreserveValue(attribute)) preserve = true;
+        return true;
+    };
 
     for (; pos < n; ++pos) {
         const char16_t c = s[pos];
@@ -310,11 +329,43 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 state = 0;
             } else if (!IsSpace(c)) {
                 if (endTag) return false;
-                attrOffset = pos;
-                const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
-                attrLength = q - pos;
-                pos = q - 1;
-                state = 4;
+                // Start tags of drawings and sheets are mostly runs of name="value" parted by
+                // one space: those are read here in one go. Anything else after a name is left
+                // to the states below, at the unit where the run stopped being plain.
+                for (;;) {
+                    attrOffset = pos;
+                    const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
+                    attrLength = q - pos;
+                    if (n - q < 2 || s[q] != u'=' || (s[q + 1] != u'"' && s[q + 1] != u'\'')) {
+                        pos = q - 1;
+                        state = 4;
+                        break;
+                    }
+                    pos = q + 1;
+                    if (!readValue()) {
+                        pos = n;
+                        break;
+                    }
+                    // The tag ends straight after the value: '>' or '/>'.
+                    if (n - pos >= 2 && s[pos + 1] == u'>') {
+                        ++pos;
+                        builder->RegisterEndOfTag(&endTag, &headerTag);
+                        state = 0;
+                        break;
+                    }
+                    if (n - pos >= 3 && s[pos + 1] == u'/' && s[pos + 2] == u'>') {
+                        pos += 2;
+                        endTag = true;
+                        builder->RegisterEndOfTag(&endTag, &headerTag);
+                        state = 0;
+                        break;
+                    }
+                    // Another name after a single space: the units that begin one in this state.
+                    if (n - pos < 3 || s[pos + 1] != u' ') break;
+                    const char16_t next = s[pos + 2];
+                    if (next == u'/' || next == u'<' || next == u'?' || next == u'>' || IsSpace(next)) break;
+                    pos += 2;
+                }
             }
             break;
         case 4:  // attribute name
@@ -340,21 +391,10 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             break;
         case 6:  // before the value
             if (c == u'"' || c == u'\'') {
-                quote = c;
-                valueOffset = pos;
-                // The value runs to the next occurrence of its own quote.
-                const uint32_t q = FindUnit(s, pos + 1, n, quote);
-                if (q == n) {
+                if (!readValue()) {
                     pos = n;
                     break;
                 }
-                valueLength = q - pos + 1;
-                pos = q;
-                // The builder clears the slice it is given: look at the name first.
-                const bool spaceAttribute = std::u16string_view(s + attrOffset, attrLength) == u"xml:space";
-                XMLAttribute* attribute =
-                    builder->RegisterAttribute(&attrOffset, &attrLength, &valueOffset, &valueLength, headerTag);
-                if (attribute && spaceAttribute && IsPreserveValue(attribute)) preserve = true;
                 state = 3;
             } else if (!IsSpace(c)) {
                 return false;

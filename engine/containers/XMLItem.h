@@ -107,9 +107,12 @@ public:
         if (m_pExtra && m_pExtra->m_pTextBuffer) return m_pExtra->m_pTextBuffer.get();
         return (m_uFlags & kTextInRegion) ? RegionTextBuffer() : nullptr;
     }
-    // Made by a parse whose region holds the text buffer (set by the tree builder only).
-    void SetTextInRegion() { m_uFlags |= kTextInRegion; }
+    // Made by a parse whose region holds the text buffer (only the parsed-text constructors
+    // say so, and only the tree builder calls them).
     bool TextInRegion() const { return (m_uFlags & kTextInRegion) != 0; }
+    // Made by a parse (so its block is in the parse's region), holding nothing of its own and
+    // held by the caller alone: its destructor would do nothing but give the block back.
+    bool EndsWithItsBlock() const { return (m_uFlags & kTextInRegion) && !m_pExtra && isSolelyOwned(); }
 
     // Slices are offsets into a buffer: the text of the parse that made the item, or one held
     // in the item's extra part. A parsed part cannot exceed 32 bits of units.

@@ -112,6 +112,16 @@ public:
         for (uint32_t i = m_pBlock->count; i > 0; --i) sink(items[i - 1]);
         m_pBlock->count = 0;
     }
+    // Like TakeAll, and the array goes too: the list is left as if nothing had been added.
+    template <class Sink>
+    void Dismantle(Sink&& sink) {
+        Block* block = m_pBlock;
+        if (!block) return;
+        m_pBlock = nullptr;
+        T** items = block->Items();
+        for (uint32_t i = block->count; i > 0; --i) sink(items[i - 1]);
+        if (!block->InRegion()) std::free(block);
+    }
     // Whether anything was ever added (the list exists).
     bool Exists() const { return m_pBlock != nullptr; }
 

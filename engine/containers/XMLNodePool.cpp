@@ -24,6 +24,8 @@ ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
 ReleaseScope::ReleaseScope() = default;
 ReleaseScope::~ReleaseScope() = default;
+// Nothing comes from a region here, so nothing is ever given.
+void RegionRelease::Flush() noexcept {}
 
 #else
 
@@ -168,6 +170,11 @@ ParseScope::~ParseScope() {
     Region* region = t_region;
     t_region = static_cast<Region*>(m_pPrevious);
     region->Close();
+}
+
+void RegionRelease::Flush() noexcept {
+    if (m_iCount) static_cast<Region*>(m_pArena)->Drop(m_iCount);
+    m_iCount = 0;
 }
 
 ReleaseScope::ReleaseScope() { ++t_releaseDepth; }

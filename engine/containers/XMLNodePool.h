@@ -6,6 +6,7 @@
 // Objects made outside a parse come from the small-object pool. Sanitizer builds use the plain
 // allocator so that misuse of freed nodes is still caught.
 #include <cstddef>
+#include <cstdint>
 
 namespace tsr {
 class Object;
@@ -74,6 +75,32 @@ public:
 
 private:
     void* m_pPrevious;
+};
+
+// Gives back the blocks of objects a parse made that end without their destructor (there is
+// nothing left in them for one to do), counted per region and handed over in one step when the
+// region changes or the releaser goes.
+class RegionRelease {
+public:
+    RegionRelease() = default;
+    ~RegionRelease() { Flush(); }
+    RegionRelease(const RegionRelease&) = delete;
+    RegionRelease& operator=(const RegionRelease&) = delete;
+
+    // `block` is what the allocation of an object made in a parse's region returned.
+    void Give(const void* block) {
+        ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
+        if (arena != m_pArena) {
+            Flush();
+            m_pArena = arena;
+        }
+        ++m_iCount;
+    }
+    void Flush() noexcept;
+
+private:
+    ParseArena* m_pArena = nullptr;
+    int64_t m_iCount = 0;
 };
 
 // While one is alive on a thread, blocks that thread frees are given back to their parse's

@@ -35,13 +35,27 @@ XMLTag::~XMLTag() {
     pending.reserve(m_pSubTags.count());
     m_pSubTags.TakeAll([&pending](XMLTag* child) { pending.push_back(child); });
     XMLNodePool::ReleaseScope batch;
+    XMLNodePool::RegionRelease blocks;
     t_pendingTags = &pending;
     while (!pending.empty()) {
         XMLTag* child = pending.back();
         pending.pop_back();
-        child->releaseOwned();
+        if (child->EndsWithItsBlock()) child->EndParsed(pending, blocks);
+        else child->releaseOwned();
     }
     t_pendingTags = nullptr;
+}
+
+// Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
+// taking it apart here spares a virtual destructor and a free per tag and attribute, which
+// was much of what releasing a large part cost.
+void XMLTag::EndParsed(std::vector<XMLTag*>& pending, XMLNodePool::RegionRelease& blocks) {
+    m_pSubTags.Dismantle([&pending](XMLTag* child) { pending.push_back(child); });
+    m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
+        if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
+        else attribute->releaseOwned();
+    });
+    blocks.Give(this);
 }
 
 // --- text ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // program set). Look-ups never raise for a missing item.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/containers/XMLItem.h"
 #include "engine/containers/XMLNodeList.h"
@@ -135,6 +136,10 @@ public:
 private:
     friend class XMLDocumentParser;
     XMLTag* InsertSubTag(Ref<XMLTag> tag, uint32_t index);
+    // Ends a tag for which EndsWithItsBlock() holds, without its destructor: its sub-elements
+    // go to `pending` (last first, like the destructor's walk) and its block and those of its
+    // like attributes to `blocks`.
+    void EndParsed(std::vector<XMLTag*>& pending, XMLNodePool::RegionRelease& blocks);
 };
 
 }  // namespace tsr

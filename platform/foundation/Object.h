@@ -39,8 +39,13 @@ public:
         m_refCount.store(m_refCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     void releaseOwned() const noexcept {
-        if (m_refCount.load(std::memory_order_acquire) == 1 && !m_weak.load(std::memory_order_acquire)) delete this;
+        if (isSolelyOwned()) delete this;
         else release();
+    }
+    // The caller's reference is the only one and no weak reference watches the object, under
+    // the same terms as releaseOwned: its owner may end it without the count.
+    bool isSolelyOwned() const noexcept {
+        return m_refCount.load(std::memory_order_acquire) == 1 && !m_weak.load(std::memory_order_acquire);
     }
 
     WeakControl* weakControl() const;

@@ -104,6 +104,50 @@ TEST(XMLDocument, TreesOutliveTheirDocument) {
     EXPECT_EQ(xmltest::Write(copied.get(), -1), "<w:p a=\"x&amp;y\"><s/></w:p>");
 }
 
+TEST(XMLDocument, ReleasingAParsedTreeSparesWhatIsHeldOrChangedElsewhere) {
+    // Most of a parsed tree ends without its destructors; every item below must take the
+    // ordinary road instead, and what is still held must stay whole.
+    Ref<XMLTag> held;
+    Ref<XMLAttribute> heldAttribute;
+    WeakRef<XMLTag> watched;
+    WeakRef<XMLAttribute> watchedAttribute;
+    Ref<XMLTag> graft;   // from another parse, held here as well
+    Ref<XMLTag> moved;   // from another parse, handed over whole
+    {
+        Ref<XMLDocument> other = Parse("<o><g k='v'><h/></g><m n='1'><p q='2'/></m></o>");
+        ASSERT_TRUE(other);
+        graft = other->GetRootTag()->GetSubTag(0);
+        moved = other->GetRootTag()->GetSubTag(1);
+    }
+    {
+        Ref<XMLDocument> document =
+            Parse("<r><a x='1'><b y='2'>t<c/></b></a><d z='3' w='4'/><e>u</e><f/><g v='5'/></r>");
+        ASSERT_TRUE(document);
+        XMLTag* r = document->GetRootTag();
+        held = r->GetSubTag(0)->GetSubTag(0);                  // b, inside a
+        heldAttribute = r->GetSubTag(1)->FindAttribute(U("w"), nullptr);
+        watched = r->GetSubTag(2);                              // e
+        watchedAttribute = r->GetSubTag(4)->FindAttribute(U("v"), nullptr);
+        r->GetSubTag(3)->SetCText(U("set"));                    // f holds a string of its own
+        r->GetSubTag(3)->CreateSubTag(U("made"), false);        // and a tag the program made
+        r->GetSubTag(2)->AddTag(graft, true);
+        r->GetSubTag(2)->AddTag(std::move(moved), true);
+    }
+    EXPECT_FALSE(watched.lock());
+    EXPECT_FALSE(watchedAttribute.lock());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(Utf8(held->GetName_()), "b");
+    EXPECT_EQ(Utf8(held->GetUnquotedAttributeValue(U("y"))), "2");
+    EXPECT_EQ(Utf8(held->GetCText(false)), "t");
+    ASSERT_EQ(held->GetSubTagCount(), 1u);
+    EXPECT_EQ(Utf8(held->GetSubTag(0)->GetName_()), "c");
+    EXPECT_EQ(Utf8(heldAttribute->GetName_()), "w");
+    EXPECT_EQ(Utf8(heldAttribute->GetUnquotedValue(false)), "4");
+    ASSERT_EQ(graft->GetSubTagCount(), 1u);
+    EXPECT_EQ(Utf8(graft->GetSubTag(0)->GetName_()), "h");
+    EXPECT_EQ(Utf8(graft->GetUnquotedAttributeValue(U("k"))), "v");
+}
+
 TEST(XMLDocument, DeepTreesAreReleasedAndWrittenWithoutRecursion) {
     // Far deeper than the parser allows: only the program can build this.
     Ref<XMLTag> root = make<XMLTag>(U("a"), false, false);

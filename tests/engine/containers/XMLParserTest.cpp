@@ -244,6 +244,74 @@ TEST(XMLParser, DecodesUTF8HeldInUnitsWhenAsked) {
     EXPECT_FALSE(XMLHelper::ParseXML(String::create(broken), true, false));
 }
 
+// The tree as one line: name, [attributes as written], "text", then the sub-elements in braces.
+std::string Dump(const XMLTag* tag) {
+    std::string out = Utf8(tag->GetName_());
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        auto* a = static_cast<XMLAttribute*>(tag->GetAttributes()->objectAtIndex(i));
+        out += " [" + Utf8(a->GetName_()) + "=" + Utf8(a->GetValue_(false)) + "]";
+    }
+    out += " \"" + Utf8(tag->GetCText(false)) + "\"";
+    if (tag->GetSubTagCount()) {
+        out += " {";
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) out += (i ? ", " : "") + Dump(tag->GetSubTag(i));
+        out += "}";
+    }
+    return out;
+}
+
+struct AttributeRunCase {
+    const char* xml;
+    const char* tree;  // header tag, then root; "fails" for a failed parse
+};
+
+TEST(XMLParser, AttributeRunsReadInOneGoMatchTheUnitByUnitReading) {
+    // Runs of name="value" parted by single spaces are read in one go; each case ends such a
+    // run on a unit after which the unit-by-unit reading must take over unchanged. The trees
+    // are what that reading alone gave for these texts.
+    const AttributeRunCase cases[] = {
+        {"<a x='1' y=\"2\" z='3'>t</a>", " \"\" | a [x='1'] [y=\"2\"] [z='3'] \"t\""},
+        {"<r><a x='1' y='2'/><b/></r>", " \"\" | r \"\" {a [x='1'] [y='2'] \"\", b \"\"}"},
+        {"<r><a x='1'  y='2'/><b x='1'\ty='2'/></r>",
+         " \"\" | r \"\" {a [x='1'] [y='2'] \"\", b [x='1'] [y='2'] \"\"}"},
+        {"<a x='1' / >", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' //>", "fails"},
+        {"<a x='1' y = '2' z='3'/>", " \"\" | a [x='1'] [y='2'] [z='3'] \"\""},
+        {"<a x='1' y=2/>", "fails"},
+        {"<a x='1' y=/>", "fails"},
+        {"<a x='1' y='2", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' y=", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' y", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' ", " \"\" | a [x='1'] \"\""},
+        {"<a x='1'", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' ?>", "fails"},
+        {"<a x='1' <b/>", "fails"},
+        {"<a x='1' ='2'/>", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' 'y'='2'/>", " \"\" | a [x='1'] ['y'='2'] \"\""},
+        {"<a x='1' y/>z='2'>t</a>", " \"\" | a [x='1'] [y/='2'] \"t\""},
+        {"<r><a x='1'>t</a><b x='1'/>u<c x='1' y='2'/></r>",
+         " \"\" | r \"u\" {a [x='1'] \"t\", b [x='1'] \"\", c [x='1'] [y='2'] \"\"}"},
+        {"<r><a x='1'/ ><b x='1'/x/></r>", "fails"},
+        {"<r><a x='1'/", " \"\" | r \"\" {a [x='1'] \"\"}"},
+        {"<r><a x='1'/></r>junk<b/>", " \"\" | b \"\" {a [x='1'] \"\"}"},
+        {"<a x='1'>", " \"\" | a [x='1'] \"\""},
+        {"<a x='1' y='2'z='3'/>", " \"\" | a [x='1'] [y='2'] [z='3'] \"\""},
+        {"<a x='1'y='2'/>", " \"\" | a [x='1'] [y='2'] \"\""},
+        {"<r><a x='1'/></r x='2' y='3'>", "fails"},
+        {"<a x='1' xml:space='preserve'>  t</a>", " \"\" | a [x='1'] [xml:space='preserve'] \"  t\""},
+        {"<?xml version='1.0' encoding='UTF-8'?><a/>",
+         "xml [version='1.0'] [encoding='UTF-8'] \"\" | a \"\""},
+        {"<?xml version='1.0' encoding='UTF-8' ?><a/>",
+         "xml [version='1.0'] [encoding='UTF-8'] \"\" | a \"\""},
+        {"<a x='1' \u2002y='2'/>", " \"\" | a [x='1'] [y='2'] \"\""},
+    };
+    for (const AttributeRunCase& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Ref<XMLDocument> document = Parse(c.xml);
+        EXPECT_EQ(document ? Dump(document->GetHeaderTag()) + " | " + Dump(document->GetRootTag()) : "fails", c.tree);
+    }
+}
+
 class RecordingParser : public XMLParser {};
 
 TEST(XMLParser, BaseCallbacksClearTheirArguments) {
