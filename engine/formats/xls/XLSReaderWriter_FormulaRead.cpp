@@ -1059,15 +1059,17 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
     const bool sharedFlag = body != nullptr && length >= 22 && (body[14] & 0x08) != 0;
     const uint16_t row = sharedFlag ? static_cast<uint16_t>(body[0] | (body[1] << 8)) : 0;
     const uint16_t column = sharedFlag ? static_cast<uint16_t>(body[2] | (body[3] << 8)) : 0;
-    Ref<SharedExpression> shared;
-    if (sharedFlag && context && worksheet && column <= 0xFF)
-        shared = Ref<SharedExpression>(context->FindSharedExpression(row, column));
-    if (!shared) {
+    // Anything but a cell of a known shared formula goes the way of DecodeFormulaRecord.
+    auto decodeRecord = [&]() {
         Ref<Object> value;
         const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &value);
         if (result == FormulaReadResult::Decoded) *cell = FormulaCellOf(worksheet, value.get());
         return result;
-    }
+    };
+    Ref<SharedExpression> shared;
+    if (sharedFlag && context && worksheet && column <= 0xFF)
+        shared = Ref<SharedExpression>(context->FindSharedExpression(row, column));
+    if (!shared) return decodeRecord();
     const uint16_t version = context->GetCurrentWorksheetBiffVersion();
     Ref<Cell> made;
     if (shared->m_iPendingRoot == SharedExpression::kPendingRoot ||
@@ -1080,13 +1082,7 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
     } else {
         bool usedReadState = true;
         Ref<Object> value = DecodeSharedTokens(context, worksheet, shared.get(), row, column, version, &usedReadState);
-        if (!value) {
-            // As DecodeFormulaRecord goes on: the record's own tokens.
-            Ref<Object> own;
-            const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &own);
-            if (result == FormulaReadResult::Decoded) *cell = FormulaCellOf(worksheet, own.get());
-            return result;
-        }
+        if (!value) return decodeRecord();  // which goes on to the record's own tokens
         made = FormulaCellOf(worksheet, value.get());
         if (shared->m_iPendingRoot == SharedExpression::kPendingUnknown) {
             if (usedReadState || !made) shared->m_iPendingRoot = SharedExpression::kPendingNever;
