@@ -176,7 +176,8 @@ public:
           m_base(stack->count()),
           m_slots(ScratchPool<std::vector<Slot>>::Take()),
           m_nesting(nesting),
-          m_sheetBiffVersion(context->GetCurrentWorksheetBiffVersion()) {
+          m_sheetBiffVersion(context ? context->GetCurrentWorksheetBiffVersion() : 0x0600),
+          m_biff5(context && context->GetBiffVersion() < 0x0600) {
         m_slots.reserve(16);
     }
     ~FormulaDecoder() {
@@ -229,11 +230,15 @@ public:
         return position - start - 1;
     }
 
-    // The version of the sheet the formula was read in, when it is decoded after that sheet.
-    void SetSheetBiffVersion(uint16_t version) { m_sheetBiffVersion = version; }
+    // The versions of the workbook and of the sheet the formula was read in, for a formula
+    // decoded after its read, without the reader's context.
+    void SetBiffVersions(bool biff5, uint16_t sheetVersion) {
+        m_biff5 = biff5;
+        m_sheetBiffVersion = sheetVersion;
+    }
     // Whether a token was resolved through what the reader holds only while it reads (the shared
     // formulas of the sheet, the sheet list, the defined names): such a formula is decoded now or
-    // never.
+    // never. Without a context such a token is undecodable.
     bool UsedReadState() const { return m_usedReadState; }
 
     // The cell the formula is read for: the cell a PtgExp token resolves its shared formula against.
@@ -244,7 +249,13 @@ public:
     }
 
 private:
-    bool IsBiff5() const { return m_context->GetBiffVersion() < 0x0600; }
+    bool IsBiff5() const { return m_biff5; }
+    // Marks the formula as one that needs the reader's tables, which a decoder without the
+    // reader's context does not have.
+    void UseReadState() {
+        m_usedReadState = true;
+        if (!m_context) throw Undecodable{};
+    }
 
     // Tokens 0x20-0x7F come in three classes (reference, value, array) decoded alike.
     void ParseClassedPTG(uint8_t token, uint32_t& position) {
@@ -549,7 +560,7 @@ private:
     }
 
     void HandlePTGName(uint32_t& position) {
-        m_usedReadState = true;
+        UseReadState();
         const uint32_t index = m_reader.DWord(position);
         if (IsBiff5()) m_reader.Skip(position, 10);
         if (index == 0 || index > m_context->m_pNames.size()) throw Undecodable{};
@@ -587,7 +598,7 @@ private:
     }
 
     void HandlePTGNameX(uint32_t& position) {
-        m_usedReadState = true;
+        UseReadState();
         const uint16_t xti = m_reader.Word(position);
         uint32_t index = 0;
         if (IsBiff5()) {
@@ -704,7 +715,7 @@ private:
     // The sheet of this workbook an XTI entry names. References into other workbooks and spans of
     // several sheets have no model form; a sheet that does not exist is "#REF!" (null here).
     Worksheet* SheetOfXTI(uint16_t xti, bool* exists) {
-        m_usedReadState = true;
+        UseReadState();
         uint16_t supBook = 0;
         uint16_t firstSheet = 0;
         uint16_t lastSheet = 0;
@@ -750,7 +761,7 @@ private:
     // The shared formula of a cell whose own tokens only point at its master cell. It is decoded
     // for the cell being read, whose relative references it resolves against.
     void HandlePTGExpToken(uint32_t& position) {
-        m_usedReadState = true;
+        UseReadState();
         const uint16_t masterRow = m_reader.Word(position);
         const uint16_t masterColumn = m_reader.Word(position);
         if (!m_hasCellPosition || m_nesting >= kMaxNesting) throw Undecodable{};
@@ -787,6 +798,7 @@ private:
     std::vector<const Object*> m_names;
     int32_t m_pendingNames = 0;
     uint16_t m_sheetBiffVersion;
+    bool m_biff5;
     bool m_usedReadState = false;
 };
 
@@ -828,14 +840,14 @@ Ref<CellBase> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const 
 // value), or null when it cannot be decoded. usedReadState (when given) tells whether the decoding
 // went through what the reader holds only while it reads.
 Ref<Object> DecodeSharedTokens(XLSInfo* context, Worksheet* worksheet, const SharedExpression* shared, uint16_t row,
-                               uint16_t column, uint16_t sheetBiffVersion, bool* usedReadState) {
+                               uint16_t column, bool biff5, uint16_t sheetBiffVersion, bool* usedReadState) {
     const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
     const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
     if (stored == 0 && length != 0) return nullptr;
     ScratchArray stack;
     FormulaDecoder decoder(context, worksheet, shared->m_pSharedExpression.data(), length, row, column, nullptr,
                            stack.get(), 0);
-    decoder.SetSheetBiffVersion(sheetBiffVersion);
+    decoder.SetBiffVersions(biff5, sheetBiffVersion);
     decoder.SetCell(row, column);
     uint32_t position = 0;
     try {
@@ -850,22 +862,23 @@ Ref<Object> DecodeSharedTokens(XLSInfo* context, Worksheet* worksheet, const Sha
 
 Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared, uint16_t row,
                                    uint16_t column) {
-    return DecodeSharedTokens(context, worksheet, shared, row, column, context->GetCurrentWorksheetBiffVersion(),
-                              nullptr);
+    return DecodeSharedTokens(context, worksheet, shared, row, column, context->GetBiffVersion() < 0x0600,
+                              context->GetCurrentWorksheetBiffVersion(), nullptr);
 }
 
 // A cell's share of a shared formula, decoded whenever its node is asked for. It holds the shared
-// tokens and the reading context, which outlive the read for it; the decoder is told not to reach
-// anything that changes after the read (see UsedReadState).
+// tokens and the two versions they are read by, not the reading context: decoding it later needs
+// nothing else (see UsedReadState), and a thread's recently decoded trees must not keep a closed
+// workbook's tables alive.
 class XLSPendingFormula final : public PendingFormula {
 public:
     TSR_SMALL_OBJECT_POOLED
-    XLSPendingFormula(XLSInfo* context, SharedExpression* shared, uint16_t row, uint8_t column, bool wideStrings)
-        : m_row(row), m_column(column), m_wideStrings(wideStrings), m_pContext(context), m_pShared(shared) {}
+    XLSPendingFormula(SharedExpression* shared, uint16_t row, uint8_t column, bool biff5, bool wideStrings)
+        : m_row(row), m_column(column), m_biff5(biff5), m_wideStrings(wideStrings), m_pShared(shared) {}
 
     Ref<CalculatedCell> Decode(Worksheet* worksheet) const override {
         if (!worksheet) return nullptr;
-        Ref<Object> value = DecodeSharedTokens(m_pContext.get(), worksheet, m_pShared.get(), m_row, m_column,
+        Ref<Object> value = DecodeSharedTokens(nullptr, worksheet, m_pShared.get(), m_row, m_column, m_biff5,
                                                m_wideStrings ? 0x0600 : 0x0500, nullptr);
         Ref<Cell> cell = value ? FormulaCellOf(worksheet, value.get()) : nullptr;
         return cell ? Ref<CalculatedCell>(cell->GetDecodedFormulaNode_()) : nullptr;
@@ -875,8 +888,8 @@ private:
     // First: they fill the word in which the object's count ends.
     uint16_t m_row;
     uint8_t m_column;
-    bool m_wideStrings;
-    Ref<XLSInfo> m_pContext;
+    bool m_biff5 : 1;
+    bool m_wideStrings : 1;
     Ref<SharedExpression> m_pShared;
 };
 
@@ -1081,7 +1094,8 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         made->SetBracketed(shared->m_iPendingRoot == SharedExpression::kPendingBracketedRoot);
     } else {
         bool usedReadState = true;
-        Ref<Object> value = DecodeSharedTokens(context, worksheet, shared.get(), row, column, version, &usedReadState);
+        Ref<Object> value = DecodeSharedTokens(context, worksheet, shared.get(), row, column,
+                                               context->GetBiffVersion() < 0x0600, version, &usedReadState);
         if (!value) return decodeRecord();  // which goes on to the record's own tokens
         made = FormulaCellOf(worksheet, value.get());
         if (shared->m_iPendingRoot == SharedExpression::kPendingUnknown) {
@@ -1091,8 +1105,8 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         }
     }
     if (made && shared->m_iPendingRoot != SharedExpression::kPendingNever)
-        made->SetPendingFormula(make<XLSPendingFormula>(context, shared.get(), row, static_cast<uint8_t>(column),
-                                                        version >= 0x0600));
+        made->SetPendingFormula(make<XLSPendingFormula>(shared.get(), row, static_cast<uint8_t>(column),
+                                                        context->GetBiffVersion() < 0x0600, version >= 0x0600));
     if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared.get());
     *cell = std::move(made);
     return FormulaReadResult::Decoded;

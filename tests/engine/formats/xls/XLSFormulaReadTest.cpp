@@ -433,6 +433,13 @@ TEST_F(XLSFormulaRead, SharedFormulaCellsWaitUndecodedOnlyWhereLaterDecodingAgre
     XLSReaderWriter::HandleWorksheetRecord(context.get(), book.get(), sheets[0].get(), 0x0006, record.data(),
                                            uint32_t(record.size()));
     EXPECT_EQ(sheets[0]->GetCell(2, 4)->GetEditString(true)->u16(), u"=A5+B$1");
+    // A waiting formula needs nothing of the reading context and keeps none of it alive: a closed
+    // workbook's tables go with it.
+    const WeakRef<XLSInfo> reader(context);
+    context = nullptr;
+    EXPECT_FALSE(reader.lock());
+    EXPECT_TRUE(sheets[0]->GetCell(2, 4)->HasPendingFormula_());
+    EXPECT_EQ(sheets[0]->GetCell(2, 4)->GetEditString(true)->u16(), u"=A5+B$1");
 }
 
 TEST_F(XLSFormulaRead, SingleTokenAndArrayRecords) {
