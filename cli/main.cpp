@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     // size of the first one freed, so the next one would come from the heap and stay in the
     // process after it is freed. A fixed threshold keeps every large buffer mapped on its own and
     // handed back when freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
     tsr::CommandLine commandLine;
     std::string error;

@@ -264,13 +264,17 @@ struct Reader {
 
     // The content of a stream entry in a new buffer (release with free); null when it cannot be
     // read. Sizes are checked against the sectors present before the buffer is taken.
-    uint8_t* ReadDataFromDirectoryEntry(const CStructuredStorageDirectoryEntry* e) {
+    // The entry's bytes into target, which has room for all of them (they fit in the file).
+    bool ReadEntryInto(const CStructuredStorageDirectoryEntry* e, uint8_t* target) {
         const uint32_t size = e->_ulSize;
         const bool mini = header->_csectMiniFat != 0 && size < header->_ulMiniSectorCutoff;
-        if (size > fileLength) return nullptr;
-        auto* buffer = static_cast<uint8_t*>(SafeMalloc(size ? size : 1));
-        const bool ok = mini ? ReadMini(e->_sectStart, size, buffer) : ReadRegular(e->_sectStart, size, buffer);
-        if (!ok) {
+        return mini ? ReadMini(e->_sectStart, size, target) : ReadRegular(e->_sectStart, size, target);
+    }
+
+    uint8_t* ReadDataFromDirectoryEntry(const CStructuredStorageDirectoryEntry* e) {
+        if (e->_ulSize > fileLength) return nullptr;
+        auto* buffer = static_cast<uint8_t*>(SafeMalloc(e->_ulSize ? e->_ulSize : 1));
+        if (!ReadEntryInto(e, buffer)) {
             std::free(buffer);
             return nullptr;
         }
@@ -447,12 +451,13 @@ Ref<MutableData> CompoundFileHelper::ReadStreamFromCompoundStream(BaseBinaryInpu
     const uint32_t sid = reader.FindStreamSID(components);
     if (sid == CF_NOSTREAM) return fail();
     const auto* e = reader.slots[sid]->m_pEntry.get();
-    uint8_t* data = reader.ReadDataFromDirectoryEntry(e);
-    if (!data) return fail();
-    auto result = MutableData::create(std::vector<uint8_t>(data, data + e->_ulSize));
-    std::free(data);
+    if (e->_ulSize > reader.fileLength) return fail();
+    // Read straight into the data's own storage: a workbook stream is most of its file, and a
+    // second copy of it costs its size again in memory and in first touches.
+    std::vector<uint8_t> bytes(e->_ulSize);
+    if (!reader.ReadEntryInto(e, bytes.data())) return fail();
     if (outLength) *outLength = e->_ulSize;
-    return result;
+    return MutableData::create(std::move(bytes));
 }
 
 Ref<MutableData> CompoundFileHelper::ReadStreamFromCompoundFile(const String* path, const String* streamPath,
