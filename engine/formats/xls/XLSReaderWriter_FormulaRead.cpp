@@ -1083,6 +1083,7 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
     if (sharedFlag && context && worksheet && column <= 0xFF)
         shared = Ref<SharedExpression>(context->FindSharedExpression(row, column));
     if (!shared) return decodeRecord();
+    const bool biff5 = context->GetBiffVersion() < 0x0600;
     const uint16_t version = context->GetCurrentWorksheetBiffVersion();
     Ref<Cell> made;
     if (shared->m_iPendingRoot == SharedExpression::kPendingRoot ||
@@ -1094,8 +1095,8 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         made->SetBracketed(shared->m_iPendingRoot == SharedExpression::kPendingBracketedRoot);
     } else {
         bool usedReadState = true;
-        Ref<Object> value = DecodeSharedTokens(context, worksheet, shared.get(), row, column,
-                                               context->GetBiffVersion() < 0x0600, version, &usedReadState);
+        Ref<Object> value =
+            DecodeSharedTokens(context, worksheet, shared.get(), row, column, biff5, version, &usedReadState);
         if (!value) return decodeRecord();  // which goes on to the record's own tokens
         made = FormulaCellOf(worksheet, value.get());
         if (shared->m_iPendingRoot == SharedExpression::kPendingUnknown) {
@@ -1105,8 +1106,8 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         }
     }
     if (made && shared->m_iPendingRoot != SharedExpression::kPendingNever)
-        made->SetPendingFormula(make<XLSPendingFormula>(shared.get(), row, static_cast<uint8_t>(column),
-                                                        context->GetBiffVersion() < 0x0600, version >= 0x0600));
+        made->SetPendingFormula(
+            make<XLSPendingFormula>(shared.get(), row, static_cast<uint8_t>(column), biff5, version >= 0x0600));
     if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared.get());
     *cell = std::move(made);
     return FormulaReadResult::Decoded;
