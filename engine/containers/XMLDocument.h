@@ -83,6 +83,39 @@ public:
     // parse ends, however it ends, so the tree then holds everything that was made.
     void FinishLists();
 
+    // The parser's roads for the reports of plain markup. They do what the operations above do
+    // for the same report, without clearing arguments the parser sets again anyway.
+    // A start tag's name (not the declaration's); false fails the parse.
+    bool StartTag(uint32_t nameOffset, uint32_t nameLength) {
+        uint32_t offset = nameOffset, length = nameLength;
+        return RegisterTag(&offset, &length, false, false);
+    }
+    // '>' or '/>' after a start tag's name and attributes.
+    void CloseStartTag(bool empty) {
+        FinishAttributes();
+        if (empty) CloseElement();
+    }
+    // A whole end tag; false (nothing is open) fails the parse.
+    bool EndTag() {
+        if (!m_pCurrentTag) return false;
+        FinishAttributes();
+        CloseElement();
+        return true;
+    }
+    XMLAttribute* AddAttribute(uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength) {
+        XMLTag* owner = m_pCurrentTag;
+        void* block;
+        if (owner && owner == m_pAttributeOwner && m_bRegionKeepsText && m_pArena &&
+            (block = m_pArena->TakeObject(sizeof(XMLAttribute))) != nullptr) {
+            auto* attribute =
+                ::new (block) XMLAttribute(XMLItem::InParsedText{}, nameOffset, nameLength, valueOffset, valueLength);
+            attribute->retainUnpublished();
+            m_pPendingAttributes.push_back(attribute);
+            return attribute;
+        }
+        return RegisterAttribute(&nameOffset, &nameLength, &valueOffset, &valueLength, false);
+    }
+
     XMLDocument* m_pXMLDocument;  // not owned
     // The open elements, outermost first, each with where its sub-elements start in
     // m_pPendingSubTags. They are owned by the tree while the parse runs.
@@ -115,6 +148,14 @@ private:
         if (m_pPendingSubTags.size() != open.firstSubTag) HandOverSubTags(open);
     }
     void HandOverAttributes();
+    // The innermost open element ends.
+    void CloseElement() {
+        if (!m_pTagStack.empty()) {
+            FinishSubTags(m_pTagStack.back());
+            m_pTagStack.pop_back();
+        }
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().tag;
+    }
     void HandOverSubTags(const OpenTag& open);
     // A new item with the one reference that only this parse knows of.
     template <class T, class... Args>
@@ -160,6 +201,8 @@ inline bool XMLDocumentParser::RegisterTag(uint32_t* nameOffset, uint32_t* nameL
         }
         m_pTagStack.push_back({m_pCurrentTag, static_cast<uint32_t>(m_pPendingSubTags.size())});
     }
+    // Attributes that follow belong to this tag (those gathered before were handed over).
+    m_pAttributeOwner = m_pCurrentTag;
     return XMLParser::RegisterTag(nameOffset, nameLength, endTag, headerTag);
 }
 
@@ -188,13 +231,7 @@ inline XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, 
 
 inline void XMLDocumentParser::RegisterEndOfTag(bool* endTag, bool* headerTag) {
     FinishAttributes();
-    if (!*headerTag && *endTag) {
-        if (!m_pTagStack.empty()) {
-            FinishSubTags(m_pTagStack.back());
-            m_pTagStack.pop_back();
-        }
-        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back().tag;
-    }
+    if (!*headerTag && *endTag) CloseElement();
     XMLParser::RegisterEndOfTag(endTag, headerTag);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 // Classes of the ASCII units the tokenizer stops at: the C library's space class in the C
 // locale, and the units that end a tag name or an attribute name.
-enum : uint8_t { kSpace = 1, kEndsTagName = 2, kQuestion = 4, kEndsAttributeName = 8 };
+enum : uint8_t { kSpace = 1, kEndsTagName = 2, kQuestion = 4, kEndsAttributeName = 8, kBang = 16 };
 struct UnitClassTable {
     uint8_t ascii[128] = {};
     constexpr UnitClassTable() {
@@ -24,6 +24,7 @@ struct UnitClassTable {
         for (char c : {'/', '<', '>'}) ascii[static_cast<unsigned char>(c)] = kEndsTagName | kEndsAttributeName;
         ascii[static_cast<unsigned char>('?')] = kQuestion;
         ascii[static_cast<unsigned char>('=')] = kEndsAttributeName;
+        ascii[static_cast<unsigned char>('!')] = kBang;
     }
 };
 constexpr UnitClassTable kUnitClasses;
@@ -37,6 +38,15 @@ inline bool IsTagNameUnit(char16_t c, uint8_t stops) {
     return c < 128 ? !(kUnitClasses.ascii[c] & stops) : (c != 0x2002 && c != 0x2003);
 }
 
+// Units that begin a tag's name straight after '<' or '</', as the states below would take it:
+// anything but '!', '/', '?', '<', '>' and spaces.
+inline bool IsPlainNameStart(char16_t c) {
+    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion | kBang)) : (c != 0x2002 && c != 0x2003);
+}
+// Units that begin an attribute's name inside a tag: anything but '/', '<', '?', '>' and spaces.
+inline bool IsPlainAttributeStart(char16_t c) {
+    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion)) : (c != 0x2002 && c != 0x2003);
+}
 
 bool UnitsAt(const char16_t* s, uint32_t n, uint32_t p, std::u16string_view what) {
     if (p > n || n - p < what.size()) return false;
@@ -235,9 +245,97 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         static constexpr std::u16string_view kSpaceName = u"xml:space";
         const bool spaceAttribute =
             attrLength == kSpaceName.size() && std::u16string_view(s + attrOffset, attrLength) == kSpaceName;
-        XMLAttribute* attribute =
-            builder->RegisterAttribute(&attrOffset, &attrLength, &valueOffset, &valueLength, headerTag);
+        XMLAttribute* attribute = builder->AddAttribute(attrOffset, attrLength, valueOffset, valueLength);
         if (attribute && spaceAttribute && IsPreserveValue(attribute)) preserve = true;
+        return true;
+    };
+    // Start tags of drawings and sheets are mostly runs of name="value" parted by one space:
+    // those are read here in one go, from the first name's unit at pos. Anything else after a
+    // name is left to the states below, at the unit where the run stopped being plain.
+    auto readAttributes = [&]() __attribute__((always_inline)) {
+        for (;;) {
+            attrOffset = pos;
+            const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
+            attrLength = q - pos;
+            if (n - q < 2 || s[q] != u'=' || (s[q + 1] != u'"' && s[q + 1] != u'\'')) {
+                pos = q - 1;
+                state = 4;
+                break;
+            }
+            pos = q + 1;
+            if (!readValue()) {
+                pos = n;
+                break;
+            }
+            // The tag ends straight after the value: '>' or '/>'.
+            if (n - pos >= 2 && s[pos + 1] == u'>') {
+                ++pos;
+                builder->RegisterEndOfTag(&endTag, &headerTag);
+                state = 0;
+                break;
+            }
+            if (n - pos >= 3 && s[pos + 1] == u'/' && s[pos + 2] == u'>') {
+                pos += 2;
+                endTag = true;
+                builder->RegisterEndOfTag(&endTag, &headerTag);
+                state = 0;
+                break;
+            }
+            // Another name after a single space: the units that begin one in this state.
+            if (n - pos < 3 || s[pos + 1] != u' ' || !IsPlainAttributeStart(s[pos + 2])) break;
+            pos += 2;
+        }
+    };
+    // pos is on a '<' met between tags. Plain start and end tags are read here whole; for
+    // anything else the states take over from the unit after the '<' (state 1), or from the
+    // unit after a name (state 2), exactly as if they had read it all. False fails the parse.
+    auto readMarkup = [&]() __attribute__((always_inline)) {
+        state = 1;
+        if (n - pos < 4 || endTag) return true;
+        const char16_t first = s[pos + 1];
+        if (first == u'/') {
+            if (!IsPlainNameStart(s[pos + 2])) return true;
+            const uint32_t q = FindNameEnd(s, pos + 3, n, u'<');
+            if (q < n && s[q] == u'>') {
+                declarationAllowed = false;
+                if (!builder->EndTag()) return false;
+                pos = q;
+                state = 0;
+                return true;
+            }
+            endTag = true;
+            nameOffset = pos + 2;
+            nameLength = q - nameOffset;
+            pos = q - 1;
+            state = 2;
+            return true;
+        }
+        if (!IsPlainNameStart(first)) return true;
+        const uint32_t q = FindNameEnd(s, pos + 2, n, u'<');
+        nameOffset = pos + 1;
+        nameLength = q - nameOffset;
+        if (n - q >= 3) {
+            const char16_t after = s[q];
+            if (after == u' ' && IsPlainAttributeStart(s[q + 1])) {
+                declarationAllowed = false;
+                if (!builder->StartTag(nameOffset, nameLength)) return false;
+                pos = q + 1;
+                state = 3;
+                readAttributes();
+                return true;
+            }
+            if (after == u'>' || (after == u'/' && s[q + 1] == u'>')) {
+                declarationAllowed = false;
+                if (!builder->StartTag(nameOffset, nameLength)) return false;
+                const bool empty = after == u'/';
+                builder->CloseStartTag(empty);
+                pos = q + (empty ? 1 : 0);
+                state = 0;
+                return true;
+            }
+        }
+        pos = q - 1;
+        state = 2;
         return true;
     };
 
@@ -246,15 +344,23 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         switch (state) {
         case 0:  // between tags
             if (c == u'<') {
-                state = 1;
+                if (!readMarkup()) return false;
             } else if (!preserve && IsSpace(c)) {
             } else {
                 textOffset = pos;
                 // Fast-forward to the '<' that ends the run.
                 const uint32_t q = FindUnit(s, pos + 1, n, u'<');
                 textLength = q - pos;
-                pos = q - 1;
-                state = 8;
+                pos = q;
+                if (q == n) {
+                    // Text at the very end is no element's: the states let it go.
+                    state = 8;
+                    break;
+                }
+                declarationAllowed = false;
+                builder->RegisterCText(&textOffset, &textLength);
+                preserve = defaultPreserve;
+                if (!readMarkup()) return false;
             }
             break;
         case 1:  // after '<'
@@ -329,43 +435,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 state = 0;
             } else if (!IsSpace(c)) {
                 if (endTag) return false;
-                // Start tags of drawings and sheets are mostly runs of name="value" parted by
-                // one space: those are read here in one go. Anything else after a name is left
-                // to the states below, at the unit where the run stopped being plain.
-                for (;;) {
-                    attrOffset = pos;
-                    const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
-                    attrLength = q - pos;
-                    if (n - q < 2 || s[q] != u'=' || (s[q + 1] != u'"' && s[q + 1] != u'\'')) {
-                        pos = q - 1;
-                        state = 4;
-                        break;
-                    }
-                    pos = q + 1;
-                    if (!readValue()) {
-                        pos = n;
-                        break;
-                    }
-                    // The tag ends straight after the value: '>' or '/>'.
-                    if (n - pos >= 2 && s[pos + 1] == u'>') {
-                        ++pos;
-                        builder->RegisterEndOfTag(&endTag, &headerTag);
-                        state = 0;
-                        break;
-                    }
-                    if (n - pos >= 3 && s[pos + 1] == u'/' && s[pos + 2] == u'>') {
-                        pos += 2;
-                        endTag = true;
-                        builder->RegisterEndOfTag(&endTag, &headerTag);
-                        state = 0;
-                        break;
-                    }
-                    // Another name after a single space: the units that begin one in this state.
-                    if (n - pos < 3 || s[pos + 1] != u' ') break;
-                    const char16_t next = s[pos + 2];
-                    if (next == u'/' || next == u'<' || next == u'?' || next == u'>' || IsSpace(next)) break;
-                    pos += 2;
-                }
+                readAttributes();
             }
             break;
         case 4:  // attribute name
@@ -400,13 +470,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                 return false;
             }
             break;
-        case 8:  // character text; the run was measured on entry
-            if (c == u'<') {
-                declarationAllowed = false;
-                builder->RegisterCText(&textOffset, &textLength);
-                preserve = defaultPreserve;
-                state = 1;
-            }
+        case 8:  // text that runs to the end of the document
             break;
         default:
             break;

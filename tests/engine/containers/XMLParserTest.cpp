@@ -312,6 +312,49 @@ TEST(XMLParser, AttributeRunsReadInOneGoMatchTheUnitByUnitReading) {
     }
 }
 
+TEST(XMLParser, TagsReadWholeMatchTheUnitByUnitReading) {
+    // Start and end tags whose name is followed by '>', '/>' or a single space and an
+    // attribute are read in one go; each case leaves that road on a unit after which the
+    // unit-by-unit reading must take over unchanged. The trees are what that reading alone
+    // gave for these texts.
+    const AttributeRunCase cases[] = {
+        {"<r><a>t</a><b/><c x='1'/></r>", " \"\" | r \"\" {a \"t\", b \"\", c [x='1'] \"\"}"},
+        {"<r><a >t</a ></r>", " \"\" | r \"\" {a \"t\"}"},
+        {"<r><a/ ></r >", " \"\" | r \"\" {a \"\"}"},
+        {"<r><a /><b ></r>", " \"\" | r \"\" {a \"\", b \"\"}"},
+        {"<r><a\tx='1'/><b  x='1'/><c\nx='1'></c></r>", " \"\" | r \"\" {a [x='1'] \"\", b [x='1'] \"\", c [x='1'] \"\"}"},
+        {"<r><a b></a><c =''/><d/x='1'/></r>", "fails"},
+        {"<r><a<b/></r>", "fails"},
+        {"<r></ r>", " \"\" | r \"\""},
+        {"</r>", "fails"},
+        {"<r></r></r>", "fails"},
+        {"<r></a></r>", "fails"},
+        {"<r></a", " \"\" | r \"\""},
+        {"<r></a/>", "fails"},
+        {"<r><a", " \"\" | r \"\""},
+        {"<r><ab", " \"\" | r \"\""},
+        {"<r><ab/", " \"\" | r \"\" {ab \"\"}"},
+        {"<r><ab>", " \"\" | r \"\" {ab \"\"}"},
+        {"<r>t<a/>u</r>", " \"\" | r \"u\" {a \"\"}"},
+        {"<r>  <a/>  </r>", " \"\" | r \"\" {a \"\"}"},
+        {"<r><!-- c --><a/><![CDATA[x]]><b/></r>", " \"\" | r \"x\" {a \"\", b \"\"}"},
+        {"<r><?pi?><a/></r>", " \"\" | r \"\" {a \"\"}"},
+        {"<r><a/><?xml version='1.0'?><b/></r>", " \"\" | r \"\" {a \"\", b \"\"}"},
+        {"<r></!-- c --><a/></r>", "fails"},
+        {"<r><!DOCTYPE x></r>", "fails"},
+        {"<r>\u2002<a/></r>", " \"\" | r \"\" {a \"\"}"},
+        {"<r><a\u2002x='1'/></r\u2002>", " \"\" | r \"\" {a [x='1'] \"\"}"},
+        {"<r><\u00E9 x='1'/><\u00E9>t</\u00E9></r>", " \"\" | r \"\" {\u00E9 [x='1'] \"\", \u00E9 \"t\"}"},
+        {"<r><a=/><b?/></r>", " \"\" | r \"\" {a= \"\", b? \"\"}"},
+        {"<?xml version='1.0'?><r><a x='1'/></r>", "xml [version='1.0'] \"\" | r \"\" {a [x='1'] \"\"}"},
+    };
+    for (const AttributeRunCase& c : cases) {
+        SCOPED_TRACE(c.xml);
+        Ref<XMLDocument> document = Parse(c.xml);
+        EXPECT_EQ(document ? Dump(document->GetHeaderTag()) + " | " + Dump(document->GetRootTag()) : "fails", c.tree);
+    }
+}
+
 class RecordingParser : public XMLParser {};
 
 TEST(XMLParser, BaseCallbacksClearTheirArguments) {
