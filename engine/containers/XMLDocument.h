@@ -142,10 +142,24 @@ private:
     XMLTag* m_pAttributeOwner = nullptr;
     // Most calls find nothing to hand over: that check stays inline.
     void FinishAttributes() {
-        if (!m_pPendingAttributes.empty()) HandOverAttributes();
+        if (m_pPendingAttributes.empty()) return;
+        XMLTag* owner = m_pAttributeOwner;
+        if (owner->TextInRegion() &&
+            owner->m_pAttributes.AddParsedInChunk(m_pPendingAttributes.data(),
+                                                  static_cast<uint32_t>(m_pPendingAttributes.size()), m_pArena))
+            m_pPendingAttributes.clear();
+        else
+            HandOverAttributes();
     }
     void FinishSubTags(const OpenTag& open) {
-        if (m_pPendingSubTags.size() != open.firstSubTag) HandOverSubTags(open);
+        const size_t first = open.firstSubTag;
+        if (m_pPendingSubTags.size() == first) return;
+        if (open.tag->TextInRegion() &&
+            open.tag->m_pSubTags.AddParsedInChunk(m_pPendingSubTags.data() + first,
+                                                  static_cast<uint32_t>(m_pPendingSubTags.size() - first), m_pArena))
+            m_pPendingSubTags.resize(first);
+        else
+            HandOverSubTags(open);
     }
     void HandOverAttributes();
     // The innermost open element ends.

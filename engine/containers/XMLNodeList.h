@@ -104,6 +104,19 @@ public:
         block->capacityAndPlace = count | (placedInRegion ? Block::kInRegion : 0);
         m_pBlock = block;
     }
+    // AddParsed's common case, inline for the parser's loop: a list that has nothing yet, cut
+    // from the chunk the parse is filling. False (nothing done) when that does not apply.
+    bool AddParsedInChunk(T* const* items, uint32_t count, XMLNodePool::ParseArena* arena) {
+        if (m_pBlock || !arena || count >= (Block::kInRegion >> 2)) return false;
+        auto* block = static_cast<Block*>(arena->TakeStorage(sizeof(Block) + static_cast<size_t>(count) * sizeof(T*)));
+        if (!block) return false;
+        T** to = block->Items();
+        for (uint32_t i = 0; i < count; ++i) to[i] = items[i];
+        block->count = count;
+        block->capacityAndPlace = count | Block::kInRegion;
+        m_pBlock = block;
+        return true;
+    }
     // Hands every entry, with its reference, to the caller, last first; the list is left empty.
     template <class Sink>
     void TakeAll(Sink&& sink) {
