@@ -80,6 +80,15 @@ void XMLDocumentParser::HandOverSubTags(const OpenTag& open) {
     m_pPendingSubTags.resize(first);
 }
 
+bool XMLDocumentParser::StartTagElsewhere(uint32_t nameOffset, uint32_t nameLength) {
+    return RegisterTag(&nameOffset, &nameLength, false, false);
+}
+
+XMLAttribute* XMLDocumentParser::AddAttributeElsewhere(uint32_t nameOffset, uint32_t nameLength,
+                                                       uint32_t valueOffset, uint32_t valueLength) {
+    return RegisterAttribute(&nameOffset, &nameLength, &valueOffset, &valueLength, false);
+}
+
 void XMLDocumentParser::FinishLists() {
     FinishAttributes();
     while (!m_pTagStack.empty()) {

@@ -86,9 +86,21 @@ public:
     // The parser's roads for the reports of plain markup. They do what the operations above do
     // for the same report, without clearing arguments the parser sets again anyway.
     // A start tag's name (not the declaration's); false fails the parse.
-    bool StartTag(uint32_t nameOffset, uint32_t nameLength) {
-        uint32_t offset = nameOffset, length = nameLength;
-        return RegisterTag(&offset, &length, false, false);
+    __attribute__((always_inline)) bool StartTag(uint32_t nameOffset, uint32_t nameLength) {
+        // A sub-element, made in the chunk the parse is filling: the common case, inline.
+        const size_t depth = m_pTagStack.size();
+        void* block;
+        if (depth != 0 && depth < kMaxDepth && m_bRegionKeepsText && m_pPendingAttributes.empty() && m_pArena &&
+            (block = m_pArena->TakeObject(sizeof(XMLTag))) != nullptr) {
+            auto* tag = ::new (block) XMLTag(XMLItem::InParsedText{}, nameOffset, nameLength);
+            tag->retainUnpublished();
+            m_pPendingSubTags.push_back(tag);
+            m_pCurrentTag = tag;
+            m_pAttributeOwner = tag;
+            m_pTagStack.push_back({tag, static_cast<uint32_t>(m_pPendingSubTags.size())});
+            return true;
+        }
+        return StartTagElsewhere(nameOffset, nameLength);
     }
     // '>' or '/>' after a start tag's name and attributes.
     void CloseStartTag(bool empty) {
@@ -102,7 +114,7 @@ public:
         CloseElement();
         return true;
     }
-    XMLAttribute* AddAttribute(uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength) {
+    __attribute__((always_inline)) XMLAttribute* AddAttribute(uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength) {
         XMLTag* owner = m_pCurrentTag;
         void* block;
         if (owner && owner == m_pAttributeOwner && m_bRegionKeepsText && m_pArena &&
@@ -113,7 +125,7 @@ public:
             m_pPendingAttributes.push_back(attribute);
             return attribute;
         }
-        return RegisterAttribute(&nameOffset, &nameLength, &valueOffset, &valueLength, false);
+        return AddAttributeElsewhere(nameOffset, nameLength, valueOffset, valueLength);
     }
 
     XMLDocument* m_pXMLDocument;  // not owned
@@ -162,6 +174,10 @@ private:
             HandOverSubTags(open);
     }
     void HandOverAttributes();
+    // The general roads of StartTag and AddAttribute, kept out of the parser's loop.
+    bool StartTagElsewhere(uint32_t nameOffset, uint32_t nameLength);
+    XMLAttribute* AddAttributeElsewhere(uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset,
+                                        uint32_t valueLength);
     // The innermost open element ends.
     void CloseElement() {
         if (!m_pTagStack.empty()) {
