@@ -2,9 +2,10 @@
 // The in-memory XML document (its text, declaration tag and root tag) and the tree builder
 // that turns the parser's reports into tags.
 #include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "engine/containers/XMLTag.h"
 
@@ -61,6 +62,47 @@ public:
     Ref<XMLTag> m_pRootTag;
     // Owner of m_szXML; every slice of the parsed tree holds it too.
     Ref<XMLTextBuffer> m_pXMLBuffer;
+};
+
+// The tree builder's stacks: trivially copyable entries, pushed in the parser's loop, so
+// pushing is a compare and a store there and only growing is a call.
+template <class T>
+class XMLParseStack {
+public:
+    XMLParseStack() = default;
+    ~XMLParseStack() { std::free(m_pBegin); }
+    XMLParseStack(const XMLParseStack&) = delete;
+    XMLParseStack& operator=(const XMLParseStack&) = delete;
+
+    void push_back(const T& item) {
+        if (m_pEnd == m_pCapacity) Grow();
+        *m_pEnd++ = item;
+    }
+    void pop_back() { --m_pEnd; }
+    T& back() const { return m_pEnd[-1]; }
+    bool empty() const { return m_pEnd == m_pBegin; }
+    size_t size() const { return static_cast<size_t>(m_pEnd - m_pBegin); }
+    T* data() const { return m_pBegin; }
+    T* begin() const { return m_pBegin; }
+    T* end() const { return m_pEnd; }
+    void clear() { m_pEnd = m_pBegin; }
+    // Only ever shrinks.
+    void resize(size_t size) { m_pEnd = m_pBegin + size; }
+
+private:
+    static_assert(std::is_trivially_copyable_v<T>);
+    __attribute__((noinline)) void Grow() {
+        const size_t size = this->size();
+        const size_t capacity = size ? size * 2 : 64;
+        auto* grown = static_cast<T*>(std::realloc(m_pBegin, capacity * sizeof(T)));
+        if (!grown) throw std::bad_alloc();
+        m_pBegin = grown;
+        m_pEnd = grown + size;
+        m_pCapacity = grown + capacity;
+    }
+    T* m_pBegin = nullptr;
+    T* m_pEnd = nullptr;
+    T* m_pCapacity = nullptr;
 };
 
 class XMLDocumentParser final : public XMLParser {
@@ -135,7 +177,7 @@ public:
         XMLTag* tag;
         uint32_t firstSubTag;
     };
-    std::vector<OpenTag> m_pTagStack;
+    XMLParseStack<OpenTag> m_pTagStack;
     XMLTag* m_pCurrentTag = nullptr;
     // Set by the parser while it reports the content of a CDATA section.
     bool m_bCDataText = false;
@@ -149,8 +191,8 @@ private:
     // Lists are gathered here, each with its references, and handed to their tag in one piece
     // once complete (sub-elements when the element closes, attributes when its start tag
     // does), so every list is cut to its size once.
-    std::vector<XMLTag*> m_pPendingSubTags;
-    std::vector<XMLAttribute*> m_pPendingAttributes;
+    XMLParseStack<XMLTag*> m_pPendingSubTags;
+    XMLParseStack<XMLAttribute*> m_pPendingAttributes;
     XMLTag* m_pAttributeOwner = nullptr;
     // Most calls find nothing to hand over: that check stays inline.
     void FinishAttributes() {

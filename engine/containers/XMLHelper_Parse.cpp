@@ -270,14 +270,19 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
             // The tag ends straight after the value: '>' or '/>'.
             if (n - pos >= 2 && s[pos + 1] == u'>') {
                 ++pos;
-                builder->RegisterEndOfTag(&endTag, &headerTag);
+                if (headerTag) builder->RegisterEndOfTag(&endTag, &headerTag);
+                else builder->CloseStartTag(false);
                 state = 0;
                 break;
             }
             if (n - pos >= 3 && s[pos + 1] == u'/' && s[pos + 2] == u'>') {
                 pos += 2;
-                endTag = true;
-                builder->RegisterEndOfTag(&endTag, &headerTag);
+                if (headerTag) {
+                    endTag = true;
+                    builder->RegisterEndOfTag(&endTag, &headerTag);
+                } else {
+                    builder->CloseStartTag(true);
+                }
                 state = 0;
                 break;
             }

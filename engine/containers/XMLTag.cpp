@@ -23,6 +23,19 @@ Ref<String> ViewString(std::u16string_view units) {
 
 }  // namespace
 
+// Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
+// taking it apart here spares a virtual destructor and a free per tag and attribute, which
+// was much of what releasing a large part cost.
+__attribute__((always_inline)) inline void XMLTag::EndParsed(std::vector<XMLTag*>& pending,
+                                                             XMLNodePool::RegionRelease& blocks) {
+    m_pSubTags.Dismantle([&pending](XMLTag* child) { pending.push_back(child); });
+    m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
+        if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
+        else attribute->releaseOwned();
+    });
+    blocks.Give(this);
+}
+
 XMLTag::~XMLTag() {
     if (m_pSubTags.empty()) return;
     if (std::vector<XMLTag*>* pending = t_pendingTags) {
@@ -44,18 +57,6 @@ XMLTag::~XMLTag() {
         else child->releaseOwned();
     }
     t_pendingTags = nullptr;
-}
-
-// Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
-// taking it apart here spares a virtual destructor and a free per tag and attribute, which
-// was much of what releasing a large part cost.
-void XMLTag::EndParsed(std::vector<XMLTag*>& pending, XMLNodePool::RegionRelease& blocks) {
-    m_pSubTags.Dismantle([&pending](XMLTag* child) { pending.push_back(child); });
-    m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
-        if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
-        else attribute->releaseOwned();
-    });
-    blocks.Give(this);
 }
 
 // --- text ----------------------------------------------------------------------------------
