@@ -35,7 +35,7 @@ public:
     // For structures that own many objects (element trees): the first reference to an object
     // no other thread can see yet, and dropping a reference where no other thread can take a
     // new one at the same time, without atomic read-modify-write when it is the last one.
-    __attribute__((always_inline)) void retainUnpublished() const noexcept {
+    void retainUnpublished() const noexcept {
         m_refCount.store(m_refCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     void releaseOwned() const noexcept {
