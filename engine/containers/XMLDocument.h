@@ -156,7 +156,9 @@ public:
         CloseElement();
         return true;
     }
-    __attribute__((always_inline)) XMLAttribute* AddAttribute(uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset, uint32_t valueLength) {
+    // An attribute of the tag being read; its name and value as the other operations take them.
+    __attribute__((always_inline)) XMLAttribute* AddAttribute(uint32_t nameOffset, uint32_t nameLength,
+                                                              uint32_t valueOffset, uint32_t valueLength) {
         XMLTag* owner = m_pCurrentTag;
         void* block;
         if (owner && owner == m_pAttributeOwner && m_bRegionKeepsText && m_pArena &&

@@ -41,7 +41,8 @@ inline bool IsTagNameUnit(char16_t c, uint8_t stops) {
 // Units that begin a tag's name straight after '<' or '</', as the states below would take it:
 // anything but '!', '/', '?', '<', '>' and spaces.
 inline bool IsPlainNameStart(char16_t c) {
-    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion | kBang)) : (c != 0x2002 && c != 0x2003);
+    return c < 128 ? !(kUnitClasses.ascii[c] & (kSpace | kEndsTagName | kQuestion | kBang))
+                   : (c != 0x2002 && c != 0x2003);
 }
 // Units that begin an attribute's name inside a tag: anything but '/', '<', '?', '>' and spaces.
 inline bool IsPlainAttributeStart(char16_t c) {
