@@ -126,7 +126,10 @@ public:
     void FinishLists();
 
     // The parser's roads for the reports of plain markup. They do what the operations above do
-    // for the same report, without clearing arguments the parser sets again anyway.
+    // for the same report, without clearing arguments the parser sets again anyway. StartTag and
+    // AddAttribute spell out the chunk's road of MakeParsed and of opening an element: made out
+    // of shared helpers, they left the compiler's budget for the parser's loop spent, and it
+    // moved those helpers and the name search out of the loop (4% more instructions).
     // A start tag's name (not the declaration's); false fails the parse.
     __attribute__((always_inline)) bool StartTag(uint32_t nameOffset, uint32_t nameLength) {
         // A sub-element, made in the chunk the parse is filling: the common case, inline.
