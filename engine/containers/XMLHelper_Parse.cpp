@@ -242,7 +242,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         if (q == n) return false;
         valueLength = q - pos + 1;
         pos = q;
-        // The builder clears the slice it is given: look at the name first.
+        // Whether it is xml:space is settled from the name's units, without a string.
         static constexpr std::u16string_view kSpaceName = u"xml:space";
         const bool spaceAttribute =
             attrLength == kSpaceName.size() && std::u16string_view(s + attrOffset, attrLength) == kSpaceName;

@@ -79,7 +79,7 @@ public:
     // the parse's arena (the owner itself was made by that parse) the array is cut to size
     // from the parse's region.
     void AddParsed(T* const* items, uint32_t count, XMLNodePool::ParseArena* arena) {
-        if (count == 0) return;
+        if (count == 0 || AddParsedInChunk(items, count, arena)) return;
         if (m_pBlock) {
             for (uint32_t i = 0; i < count; ++i) {
                 Reserve(arena != nullptr);
@@ -89,20 +89,12 @@ public:
         }
         if (count >= (Block::kInRegion >> 2)) throw std::bad_alloc();
         const size_t bytes = sizeof(Block) + static_cast<size_t>(count) * sizeof(T*);
-        Block* block = nullptr;
-        if (arena) {
-            block = static_cast<Block*>(arena->TakeStorage(bytes));
-            if (!block) block = static_cast<Block*>(XMLNodePool::AllocateInParse(bytes));
-        }
+        // The chunk is full: a new one of the region, else the C heap.
+        Block* block = arena ? static_cast<Block*>(XMLNodePool::AllocateInParse(bytes)) : nullptr;
         const bool placedInRegion = block != nullptr;
         if (!block) block = static_cast<Block*>(std::malloc(bytes));
         if (!block) throw std::bad_alloc();
-        // Lists are short: a loop beats a call.
-        T** to = block->Items();
-        for (uint32_t i = 0; i < count; ++i) to[i] = items[i];
-        block->count = count;
-        block->capacityAndPlace = count | (placedInRegion ? Block::kInRegion : 0);
-        m_pBlock = block;
+        Adopt(block, items, count, placedInRegion);
     }
     // AddParsed's common case, inline for the parser's loop: a list that has nothing yet, cut
     // from the chunk the parse is filling. False (nothing done) when that does not apply.
@@ -110,11 +102,7 @@ public:
         if (m_pBlock || !arena || count >= (Block::kInRegion >> 2)) return false;
         auto* block = static_cast<Block*>(arena->TakeStorage(sizeof(Block) + static_cast<size_t>(count) * sizeof(T*)));
         if (!block) return false;
-        T** to = block->Items();
-        for (uint32_t i = 0; i < count; ++i) to[i] = items[i];
-        block->count = count;
-        block->capacityAndPlace = count | Block::kInRegion;
-        m_pBlock = block;
+        Adopt(block, items, count, true);
         return true;
     }
     // Hands every entry, with its reference, to the caller, last first; the list is left empty.
@@ -150,6 +138,15 @@ private:
     };
     static_assert(sizeof(Block) == sizeof(T*));
 
+    // A new block of exactly `count` entries becomes the list's array.
+    void Adopt(Block* block, T* const* items, uint32_t count, bool inRegion) {
+        // Lists are short: a loop beats a call.
+        T** to = block->Items();
+        for (uint32_t i = 0; i < count; ++i) to[i] = items[i];
+        block->count = count;
+        block->capacityAndPlace = count | (inRegion ? Block::kInRegion : 0);
+        m_pBlock = block;
+    }
     // Room for one more entry.
     void Reserve(bool parsing) {
         const uint32_t capacity = m_pBlock ? m_pBlock->Capacity() : 0;
