@@ -22,8 +22,9 @@ using Bytes = std::vector<uint8_t>;
 constexpr size_t kCorpusSize = 4 << 20;
 
 Bytes textLike() {
-    static const char* words[] = {"the ", "cell ", "sheet ", "value ", "a ", "of ", "paragraph ", "slide ", "row ",
-                                  "column ", "formula ", "and ", "to ", "in ", "is ", "document ", ", ", ".\n"};
+    static const char* words[] = {"the ",       "cell ",  "sheet ", "value ",    "a ",       "of ",
+                                  "paragraph ", "slide ", "row ",   "column ",   "formula ", "and ",
+                                  "to ",        "in ",    "is ",    "document ", ", ",       ".\n"};
     std::mt19937 rng(1);
     Bytes out;
     while (out.size() < kCorpusSize) {
@@ -86,9 +87,9 @@ const Corpus& corpus(int data, int blocks) {
     if (it != cache.end()) return it->second;
     Corpus c;
     c.original = data == 0 ? textLike() : data == 1 ? xmlLike() : compressedLike();
-    c.stream = blocks == 0 ? deflateRaw(c.original, 0, Z_DEFAULT_STRATEGY)
-             : blocks == 1 ? deflateRaw(c.original, 6, Z_FIXED)
-                           : deflateRaw(c.original, 6, Z_DEFAULT_STRATEGY);
+    c.stream = blocks == 0   ? deflateRaw(c.original, 0, Z_DEFAULT_STRATEGY)
+               : blocks == 1 ? deflateRaw(c.original, 6, Z_FIXED)
+                             : deflateRaw(c.original, 6, Z_DEFAULT_STRATEGY);
     return cache.emplace(key, std::move(c)).first->second;
 }
 
@@ -96,8 +97,8 @@ void BM_Ours(benchmark::State& state) {
     const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
     Bytes out(c.original.size());
     for (auto _ : state) {
-        auto st = tsr::ZipHelper::InflateInto(c.stream.data(), uint32_t(c.stream.size()), out.data(),
-                                              uint32_t(out.size()));
+        auto st =
+            tsr::ZipHelper::InflateInto(c.stream.data(), uint32_t(c.stream.size()), out.data(), uint32_t(out.size()));
         if (st != tsr::ZipHelper::InflateStatus::Ok) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(out.data());
     }
@@ -147,7 +148,8 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nour MB/s / zlib MB/s (data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic)\n");
+        std::printf(
+            "\nour MB/s / zlib MB/s (data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic)\n");
         for (const auto& [args, ours] : m_speed["BM_Ours"]) {
             auto z = m_speed["BM_Zlib"].find(args);
             if (z == m_speed["BM_Zlib"].end() || z->second <= 0) continue;

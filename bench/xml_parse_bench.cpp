@@ -32,8 +32,7 @@ std::string SheetPart() {
             const std::string ref = std::string(1, static_cast<char>('A' + col)) + std::to_string(row);
             if (col % 3 == 0)
                 xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string((row * 7 + col) % 500) + "</v></c>";
-            else
-                xml += "<c r=\"" + ref + "\" s=\"3\"><v>" + std::to_string(row * 1.25 + col) + "</v></c>";
+            else xml += "<c r=\"" + ref + "\" s=\"3\"><v>" + std::to_string(row * 1.25 + col) + "</v></c>";
         }
         xml += "</row>";
     }
@@ -42,8 +41,8 @@ std::string SheetPart() {
 
 // A word-processing body: paragraphs of long runs with a little formatting and escapes.
 std::string TextPart() {
-    static const char* kWords[] = {"lorem", "ipsum", "dolor", "sit", "amet", "caf\xC3\xA9", "na\xC3\xAFve",
-                                   "&amp;", "consectetur", "adipiscing", "\xE2\x80\x94", "elit"};
+    static const char* kWords[] = {"lorem",        "ipsum", "dolor",       "sit",        "amet",         "caf\xC3\xA9",
+                                   "na\xC3\xAFve", "&amp;", "consectetur", "adipiscing", "\xE2\x80\x94", "elit"};
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>";
@@ -73,11 +72,13 @@ std::string DrawingPart() {
         "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>";
     for (int id = 2; xml.size() < kTargetBytes; ++id) {
         const std::string n = std::to_string(id);
-        xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + n + "\" name=\"Shape " + n + "\" descr=\"\"/>"
+        xml += "<p:sp><p:nvSpPr><p:cNvPr id=\"" + n + "\" name=\"Shape " + n +
+               "\" descr=\"\"/>"
                "<p:cNvSpPr><a:spLocks noGrp=\"1\" noChangeArrowheads=\"1\"/></p:cNvSpPr><p:nvPr userDrawn=\"1\"/>"
-               "</p:nvSpPr><p:spPr bwMode=\"auto\"><a:xfrm rot=\"" + std::to_string(id * 60000 % 21600000) +
-               "\" flipH=\"0\" flipV=\"1\"><a:off x=\"" + std::to_string(id * 12700) + "\" y=\"" +
-               std::to_string(id * 25400) + "\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>"
+               "</p:nvSpPr><p:spPr bwMode=\"auto\"><a:xfrm rot=\"" +
+               std::to_string(id * 60000 % 21600000) + "\" flipH=\"0\" flipV=\"1\"><a:off x=\"" +
+               std::to_string(id * 12700) + "\" y=\"" + std::to_string(id * 25400) +
+               "\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>"
                "<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj\" fmla=\"val 16667\"/></a:avLst>"
                "</a:prstGeom><a:solidFill><a:srgbClr val=\"4F81BD\"><a:alpha val=\"50000\"/><a:lumMod "
                "val=\"75000\"/></a:srgbClr></a:solidFill><a:ln w=\"12700\" cap=\"rnd\" cmpd=\"sng\">"
@@ -189,11 +190,13 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     if (!mallopt(M_MMAP_THRESHOLD, 32 << 20)) std::fprintf(stderr, "note: freed memory goes back to the system\n");
     for (const char* name : {"sheet", "text", "drawing"}) {
-        benchmark::RegisterBenchmark((std::string("Tessary/") + name).c_str(), Tessary, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("Tessary/") + name).c_str(), Tessary, name)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("TessaryWithDecoding/") + name).c_str(), TessaryWithDecoding, name)
             ->Unit(benchmark::kMillisecond);
 #ifdef TSR_HAVE_PUGIXML
-        benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)
+            ->Unit(benchmark::kMillisecond);
 #endif
     }
     benchmark::Initialize(&argc, argv);

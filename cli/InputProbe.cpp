@@ -117,7 +117,7 @@ InputProbe InputProbe::Probe(const std::string& path) {
         if (!file) {
             probe.kind = Kind::Damaged;
             probe.detail = error->HasError() && error->ErrorString() ? error->ErrorString()->toUTF8()
-                                                                      : "the compound file does not read";
+                                                                     : "the compound file does not read";
             return probe;
         }
         uint32_t length = 0;

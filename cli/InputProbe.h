@@ -7,16 +7,16 @@ namespace tsr {
 
 struct InputProbe {
     enum class Kind {
-        Missing,          // no such file
-        Unreadable,       // exists but cannot be opened or is not a regular file (detail says why)
-        CSV,              // comma-separated text
-        XLS,              // a compound file with a "Workbook" stream
-        OlderXLS,         // a compound file with a "Book" stream: a workbook older than BIFF8
-        EncryptedPackage, // a compound file holding a password-protected XML document
-        OtherCompound,    // a compound file of another kind of document
-        Zip,              // a zip package (an XML office document)
-        Damaged,          // a compound file that does not read
-        NotOffice,        // none of the above
+        Missing,  // no such file
+        Unreadable,  // exists but cannot be opened or is not a regular file (detail says why)
+        CSV,  // comma-separated text
+        XLS,  // a compound file with a "Workbook" stream
+        OlderXLS,  // a compound file with a "Book" stream: a workbook older than BIFF8
+        EncryptedPackage,  // a compound file holding a password-protected XML document
+        OtherCompound,  // a compound file of another kind of document
+        Zip,  // a zip package (an XML office document)
+        Damaged,  // a compound file that does not read
+        NotOffice,  // none of the above
     };
     enum class Protection { None, XOR, RC4, RC4CryptoAPI, Unknown };
 

@@ -69,7 +69,7 @@ bool PasswordSource::CanPrompt() { return ::isatty(STDIN_FILENO) == 1; }
 std::optional<std::string> PasswordSource::Prompt(const std::string& fileName, bool again) {
     // Echo goes off before the prompt shows, and without flushing input, so that an answer typed
     // or pasted the moment the prompt appears is neither shown nor lost.
-    termios saved {};
+    termios saved{};
     const bool haveTerminal = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (haveTerminal) {
         termios quiet = saved;

@@ -223,13 +223,12 @@ private:
             }
             switch (code) {
                 case kPasswordNeeded:
-                    Fail(path, "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt "
-                               "on a terminal)");
+                    Fail(path,
+                         "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt "
+                         "on a terminal)");
                     return nullptr;
                 case kWrongPassword: Fail(path, "wrong password"); return nullptr;
-                case kUnknownScheme:
-                    Fail(path, "unsupported: an unknown password protection scheme");
-                    return nullptr;
+                case kUnknownScheme: Fail(path, "unsupported: an unknown password protection scheme"); return nullptr;
                 case kUnsupportedScheme:
                     Fail(path, std::string("unsupported password protection (") +
                                    InputProbe::ProtectionName(probe.protection) + ")");
@@ -263,8 +262,8 @@ int RunConvert(const CommandLine& commandLine) {
     const std::string& out = commandLine.operands[1];
     if (OutputFormatOf(out) == OutputFormat::Unknown) {
         const std::string extension = InputProbe::Extension(out);
-        return Fail(out, "unsupported output format " + (extension.empty() ? std::string("(no extension)")
-                                                                              : "'" + extension + "'") +
+        return Fail(out, "unsupported output format " +
+                             (extension.empty() ? std::string("(no extension)") : "'" + extension + "'") +
                              "; use .xls or .csv");
     }
     Session session(commandLine);

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tsr::MemoryInputStream in(data, uint32_t(size));
         uint32_t length = 0;
         try {
-            tsr::CompoundFileHelper::ReadStreamFromCompoundStream(&in, tsr::String::literal(path).get(), &length, nullptr);
+            tsr::CompoundFileHelper::ReadStreamFromCompoundStream(&in, tsr::String::literal(path).get(), &length,
+                                                                  nullptr);
         } catch (const tsr::Exception&) {
         }
     }

@@ -45,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tsr::ErrorOb error;
         // Exactly the record's bytes, so a read past the body is reported.
         std::vector<uint8_t> record(stream.begin() + body, stream.begin() + body + length);
-        const bool accepted = RW::HandleFilePass(info.get(), nullptr, record.empty() ? nullptr : record.data(),
-                                                 length, &error);
+        const bool accepted =
+            RW::HandleFilePass(info.get(), nullptr, record.empty() ? nullptr : record.data(), length, &error);
         if (!accepted) {
-            if (info->EncryptedFile() || error.GetErrorCode() < 0x8000 || error.GetErrorCode() > 0x8003) __builtin_trap();
+            if (info->EncryptedFile() || error.GetErrorCode() < 0x8000 || error.GetErrorCode() > 0x8003)
+                __builtin_trap();
             if (length >= 22) info->m_pEncryptionSalt.assign(record.begin() + 6, record.begin() + 22);
             else info->m_pEncryptionSalt.assign(16, 0x5A);
             ui->m_psPassword = tsr::String::literal(u"fuzz");

@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         text = tsr::String::fromUTF8(std::string_view(reinterpret_cast<const char*>(data), size));
     } else {
         std::u16string units(size / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i) units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
         text = tsr::String::create(std::move(units));
     }
     tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(text, false, false);

@@ -15,8 +15,8 @@ namespace tsr {
 
 // ---- UID_CLASS
 
-void UID_CLASS::Setup(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2,
-                      uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) {
+void UID_CLASS::Setup(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
+                      uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) {
     m_ulData1 = data1;
     m_usData2 = data2;
     m_usData3 = data3;
@@ -69,12 +69,12 @@ bool UID_CLASS::IsNull() const {
 }
 
 bool UID_CLASS::Match(const UID_CLASS* other) const {
-    return other && m_ulData1 == other->m_ulData1 && m_usData2 == other->m_usData2 &&
-           m_usData3 == other->m_usData3 && std::memcmp(m_cbData4, other->m_cbData4, 8) == 0;
+    return other && m_ulData1 == other->m_ulData1 && m_usData2 == other->m_usData2 && m_usData3 == other->m_usData3 &&
+           std::memcmp(m_cbData4, other->m_cbData4, 8) == 0;
 }
 
-bool UID_CLASS::Match(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2,
-                      uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) const {
+bool UID_CLASS::Match(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
+                      uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) const {
     UID_CLASS other;
     other.Setup(data1, data2, data3, b0, b1, b2, b3, b4, b5, b6, b7);
     return Match(&other);
@@ -200,9 +200,7 @@ Ref<MemoryInputStream> CompoundFileStream::GetMemoryInputStream() const {
     return make<MemoryInputStream>(m_pData, m_ulDataLength);
 }
 
-Ref<MutableData> CompoundFileStream::GetData() const {
-    return RirizoReruzu::DataWithBytes(m_pData, 0, m_ulDataLength);
-}
+Ref<MutableData> CompoundFileStream::GetData() const { return RirizoReruzu::DataWithBytes(m_pData, 0, m_ulDataLength); }
 
 // ---- the file
 

@@ -15,7 +15,7 @@ class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class MemoryInputStream;
 
-constexpr uint32_t CF_FREESECT = 0xFFFFFFFF;    // free sector; no stream in a link
+constexpr uint32_t CF_FREESECT = 0xFFFFFFFF;  // free sector; no stream in a link
 constexpr uint32_t CF_ENDOFCHAIN = 0xFFFFFFFE;
 constexpr uint32_t CF_FATSECT = 0xFFFFFFFD;
 constexpr uint32_t CF_DIFSECT = 0xFFFFFFFC;
@@ -25,16 +25,16 @@ constexpr uint32_t CF_NOSTREAM = 0xFFFFFFFF;
 class UID_CLASS : public Object {
 public:
     UID_CLASS() = default;  // the null identifier
-    void Setup(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2,
-               uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7);
+    void Setup(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
+               uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7);
     bool Generate();
     bool ReadFromStream(BaseBinaryInputStream* stream);
     bool WriteToStream(BaseBinaryOutputStream* stream) const;
     static uint32_t GetLength() { return 16; }
     bool IsNull() const;
     bool Match(const UID_CLASS* other) const;
-    bool Match(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2,
-               uint8_t b3, uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) const;
+    bool Match(uint32_t data1, uint16_t data2, uint16_t data3, uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
+               uint8_t b4, uint8_t b5, uint8_t b6, uint8_t b7) const;
     void CopyTo(UID_CLASS* other) const;
     void CopyToData(uint8_t* bytes) const;
     void Output() const {}

@@ -17,8 +17,7 @@ public:
 
     // A new string of the UTF-16LE units at bytes + offset, at most byteLength / 2 of them,
     // ending before the first zero unit.
-    static Ref<MutableString> newStringWithLMUnicodeBytes(const uint8_t* bytes, uint32_t offset,
-                                                          uint32_t byteLength);
+    static Ref<MutableString> newStringWithLMUnicodeBytes(const uint8_t* bytes, uint32_t offset, uint32_t byteLength);
     static void initialize() {}
 
     // ---- reading
@@ -41,9 +40,8 @@ public:
 
     // ---- writing (document kind 16: slide show; 2 word processing; 4 workbook; 0 written back)
     static bool WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream* stream, int32_t kind,
-                                                const CStructuredStorageHeader* templateHeader,
-                                                int32_t rootColourMode, CompoundFileObject* rootChild,
-                                                const Array* objects, ErrorOb* error);
+                                                const CStructuredStorageHeader* templateHeader, int32_t rootColourMode,
+                                                CompoundFileObject* rootChild, const Array* objects, ErrorOb* error);
     // Builds the file in memory and then replaces the target through a temporary file.
     static bool WriteDataToCompoundFileEx(const String* path, int32_t kind,
                                           const CStructuredStorageHeader* templateHeader, int32_t rootColourMode,

@@ -88,10 +88,9 @@ struct Reader {
         h->_uSectorShift = RirizoReruzu::ReadUShortX(&s);
         h->_uMiniSectorShift = RirizoReruzu::ReadUShortX(&s);
         h->_usReserved = RirizoReruzu::ReadUShortX(&s);
-        uint32_t* fields[] = {&h->_ulReserved1,        &h->_ulReserved2,      &h->_csectFat,
-                              &h->_sectDirStart,       &h->_signature,        &h->_ulMiniSectorCutoff,
-                              &h->_sectMiniFatStart,   &h->_csectMiniFat,     &h->_sectDifStart,
-                              &h->_csectDif};
+        uint32_t* fields[] = {
+            &h->_ulReserved1,        &h->_ulReserved2,      &h->_csectFat,     &h->_sectDirStart, &h->_signature,
+            &h->_ulMiniSectorCutoff, &h->_sectMiniFatStart, &h->_csectMiniFat, &h->_sectDifStart, &h->_csectDif};
         for (uint32_t* field : fields) *field = RirizoReruzu::ReadULongX(&s);
         RirizoReruzu::ReadDWordArray(&s, h->_sectFat, 109, true);
 
@@ -476,8 +475,8 @@ Ref<MutableData> CompoundFileHelper::ReadStreamFromCompoundFile(const String* pa
     return nullptr;
 }
 
-bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(BaseBinaryInputStream* stream,
-                                                                  MutableArray* names, ErrorOb*) {
+bool CompoundFileHelper::EnumerateCompoundFileStructureFromStream(BaseBinaryInputStream* stream, MutableArray* names,
+                                                                  ErrorOb*) {
     if (!stream || !names) return false;
     Reader reader;
     reader.in = stream;

@@ -128,10 +128,8 @@ struct Layout {
 
 void CompoundFileHelper::SetupRootEntryCLSID(UID_CLASS* clsid, int32_t kind) {
     if (!clsid) return;
-    if (kind == 16)
-        clsid->Setup(0x64818D10, 0x4F9B, 0x11CF, 0x86, 0xEA, 0x00, 0xAA, 0x00, 0xB9, 0x29, 0xE8);
-    else
-        clsid->Setup(0x00020906, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+    if (kind == 16) clsid->Setup(0x64818D10, 0x4F9B, 0x11CF, 0x86, 0xEA, 0x00, 0xAA, 0x00, 0xB9, 0x29, 0xE8);
+    else clsid->Setup(0x00020906, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream* out, int32_t kind,
@@ -141,8 +139,8 @@ bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream*
     if (!out) return false;
     Layout L;
     if (!L.Build(list)) return false;
-    const uint32_t R = uint32_t(L.R), M = uint32_t(L.M), MF = uint32_t(L.MF), X = uint32_t(L.X),
-                   F = uint32_t(L.F), D = uint32_t(L.D);
+    const uint32_t R = uint32_t(L.R), M = uint32_t(L.M), MF = uint32_t(L.MF), X = uint32_t(L.X), F = uint32_t(L.F),
+                   D = uint32_t(L.D);
     const uint32_t miniFatStart = R + M, difStart = R + M + MF, fatStart = R + M + MF + X, dirStart = fatStart + F;
 
     // Directory first, in memory: it validates names and links before a byte is written.
@@ -308,11 +306,10 @@ int32_t RootColourModeOf(const CompoundFile* file) {
 }
 }  // namespace
 
-bool CompoundFileHelper::WriteCompoundFileToStream(BaseBinaryOutputStream* stream, CompoundFile* file,
-                                                   ErrorOb* error) {
+bool CompoundFileHelper::WriteCompoundFileToStream(BaseBinaryOutputStream* stream, CompoundFile* file, ErrorOb* error) {
     if (!file) return false;
-    return WriteDataToCompoundFileStreamEx(stream, 0, file->m_pHeader.get(), RootColourModeOf(file),
-                                           file->m_pRootChild, file->m_pCFObjects.get(), error);
+    return WriteDataToCompoundFileStreamEx(stream, 0, file->m_pHeader.get(), RootColourModeOf(file), file->m_pRootChild,
+                                           file->m_pCFObjects.get(), error);
 }
 
 Ref<MutableData> CompoundFileHelper::WriteCompoundFileToData(CompoundFile* file, ErrorOb* error) {
@@ -328,8 +325,8 @@ bool CompoundFileHelper::WriteCompoundFile(const String* path, CompoundFile* fil
 }
 
 bool CompoundFileHelper::WriteDataToCompoundFileStream(BaseBinaryOutputStream* stream, int32_t kind,
-                                                       const uint8_t* bytes, uint32_t length,
-                                                       const String* streamName, ErrorOb* error) {
+                                                       const uint8_t* bytes, uint32_t length, const String* streamName,
+                                                       ErrorOb* error) {
     auto only = make<CompoundFileStream>(bytes, length, streamName);
     auto list = MutableArray::create({only});
     return WriteDataToCompoundFileStreamEx(stream, kind, nullptr, -1, nullptr, list.get(), error);

@@ -214,9 +214,7 @@ bool EncryptionTransformInfo::WriteToStream(BaseBinaryOutputStream* stream) cons
 }
 
 bool ExtensibilityHeader::ReadFromStream(BaseBinaryInputStream* stream) { return RR::ReadUInt(stream, &Length); }
-bool ExtensibilityHeader::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RR::WriteUInt(stream, Length);
-}
+bool ExtensibilityHeader::WriteToStream(BaseBinaryOutputStream* stream) const { return RR::WriteUInt(stream, Length); }
 
 IRMDSTransformInfo::IRMDSTransformInfo()
     : TransformInfoHeader_(make<TransformInfoHeader>()),

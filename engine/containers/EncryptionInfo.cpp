@@ -358,9 +358,8 @@ RC4_CryptoAPI_EncryptedStreamDescriptor::~RC4_CryptoAPI_EncryptedStreamDescripto
 bool RC4_CryptoAPI_EncryptedStreamDescriptor::ReadFromStream(BaseBinaryInputStream* stream) {
     uint8_t flags = 0;
     uint32_t reserved = 0;
-    if (!RR::ReadUInt(stream, &StreamOffset) || !RR::ReadUInt(stream, &StreamSize) ||
-        !RR::ReadUShort(stream, &Block) || !RR::ReadByte(stream, &NameSize) || !RR::ReadByte(stream, &flags) ||
-        !RR::ReadUInt(stream, &reserved))
+    if (!RR::ReadUInt(stream, &StreamOffset) || !RR::ReadUInt(stream, &StreamSize) || !RR::ReadUShort(stream, &Block) ||
+        !RR::ReadByte(stream, &NameSize) || !RR::ReadByte(stream, &flags) || !RR::ReadUInt(stream, &reserved))
         return false;
     fStream = flags & 1;
     free(StreamName);
@@ -372,9 +371,8 @@ bool RC4_CryptoAPI_EncryptedStreamDescriptor::ReadFromStream(BaseBinaryInputStre
 
 bool RC4_CryptoAPI_EncryptedStreamDescriptor::WriteToStream(BaseBinaryOutputStream* stream) const {
     if (!StreamName) return false;
-    return RR::WriteUInt(stream, StreamOffset) && RR::WriteUInt(stream, StreamSize) &&
-           RR::WriteUShort(stream, Block) && RR::WriteByte(stream, NameSize) &&
-           RR::WriteByte(stream, fStream ? 1 : 0) && RR::WriteUInt(stream, 0) &&
+    return RR::WriteUInt(stream, StreamOffset) && RR::WriteUInt(stream, StreamSize) && RR::WriteUShort(stream, Block) &&
+           RR::WriteByte(stream, NameSize) && RR::WriteByte(stream, fStream ? 1 : 0) && RR::WriteUInt(stream, 0) &&
            RR::WriteWordArray(stream, reinterpret_cast<const uint16_t*>(StreamName), 0, NameSize + 1u);
 }
 

@@ -91,7 +91,8 @@ Ref<Data> ReadSizedEntry(BaseBinaryInputStream* stream) {
 bool WriteEntries(BaseBinaryOutputStream* stream, const Array* entries) {
     for (const auto& e : *entries) {
         auto* data = static_cast<Data*>(e.get());
-        if (data->length() && !RirizoReruzu::WriteData(stream, data->bytes(), 0, uint32_t(data->length()))) return false;
+        if (data->length() && !RirizoReruzu::WriteData(stream, data->bytes(), 0, uint32_t(data->length())))
+            return false;
     }
     return true;
 }

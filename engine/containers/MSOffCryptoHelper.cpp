@@ -90,8 +90,8 @@ Bytes FitTo(Bytes bytes, uint32_t size) {
     return bytes;
 }
 
-bool AES(crypto::Operation operation, bool cbc, const Bytes& key, const Bytes& iv, const uint8_t* input,
-         size_t length, uint8_t* output) {
+bool AES(crypto::Operation operation, bool cbc, const Bytes& key, const Bytes& iv, const uint8_t* input, size_t length,
+         uint8_t* output) {
     if (length == 0) return true;
     if (cbc && iv.size() != 16) return false;
     return crypto::AESCrypt(operation, cbc, key.data(), key.size(), cbc ? iv.data() : nullptr, input, length, output);
@@ -147,8 +147,7 @@ int32_t CheckStandard(EncryptionInfoStandard* info, StandardParameters* out) {
     if (header->AlgIDHash != 0 && header->AlgIDHash != 0x8004) return MSOffCryptoHelper::kErrorUnknownEncryption;
     if (info->EncryptionHeader_Flags->fExternal) return MSOffCryptoHelper::kErrorUnknownEncryption;
     const EncryptionVerifier* verifier = info->EncryptionVerifier_.get();
-    if (verifier->SaltSize != 16 || !verifier->Salt || !verifier->EncryptedVerifier ||
-        !verifier->EncryptedVerifierHash)
+    if (verifier->SaltSize != 16 || !verifier->Salt || !verifier->EncryptedVerifier || !verifier->EncryptedVerifierHash)
         return MSOffCryptoHelper::kErrorDamaged;
     out->keyBytes = keyBits / 8;
     return 0;
@@ -186,9 +185,8 @@ Bytes AgileEncrypt(const AgileKeyParameters& p, const Bytes& key, const Bytes& i
 }
 
 Bytes EncryptorKey(const AgileKeyParameters& p, const String* password, const uint8_t* blockKey) {
-    return MSOffCryptoHelper::GenerateEncryptionKeyAgileEx(p.hash, password, p.salt.data(),
-                                                           static_cast<uint32_t>(p.salt.size()), p.spinCount,
-                                                           blockKey, 8, p.keyBytes);
+    return MSOffCryptoHelper::GenerateEncryptionKeyAgileEx(
+        p.hash, password, p.salt.data(), static_cast<uint32_t>(p.salt.size()), p.spinCount, blockKey, 8, p.keyBytes);
 }
 
 Bytes EncryptorIV(const AgileKeyParameters& p) {
@@ -200,8 +198,7 @@ Bytes SegmentIV(const AgileKeyParameters& keyData, uint32_t segment) {
     uint8_t blockKey[4];
     PutLE32(blockKey, segment);
     return MSOffCryptoHelper::GetAgileIVEx(keyData.hash, keyData.salt.data(),
-                                           static_cast<uint32_t>(keyData.salt.size()), blockKey, 4,
-                                           keyData.blockSize);
+                                           static_cast<uint32_t>(keyData.salt.size()), blockKey, 4, keyData.blockSize);
 }
 
 Bytes DecodedAttribute(const XMLTag* tag, const char16_t* name) {
@@ -322,9 +319,9 @@ std::vector<uint8_t> MSOffCryptoHelper::GenerateEncryptionKeyAgileEx(HashAlgorit
     return FitTo(Hash2(hash, h.data(), h.size(), blockKey, blockKey ? blockKeySize : 0), keyBytes);
 }
 
-uint8_t* MSOffCryptoHelper::GenerateEncryptionKeyAgile(const String* password, const uint8_t* salt,
-                                                       uint32_t saltSize, uint32_t spinCount,
-                                                       const uint8_t* blockKey, uint32_t blockKeySize) {
+uint8_t* MSOffCryptoHelper::GenerateEncryptionKeyAgile(const String* password, const uint8_t* salt, uint32_t saltSize,
+                                                       uint32_t spinCount, const uint8_t* blockKey,
+                                                       uint32_t blockKeySize) {
     return ToBuffer(GenerateEncryptionKeyAgileEx(HashAlgorithm::SHA1, password, salt, saltSize, spinCount, blockKey,
                                                  blockKeySize, 20));
 }
@@ -382,9 +379,9 @@ int32_t MSOffCryptoHelper::ReadAgileKeyParameters(const XMLTag* tag, bool withSp
 
 // --- password checks ---------------------------------------------------------------------------
 
-bool MSOffCryptoHelper::CheckPasswordStandard(const String* password, int32_t, const uint8_t* salt,
-                                              uint32_t saltSize, const uint8_t* encryptedVerifier,
-                                              const uint8_t* encryptedVerifierHash, uint32_t keyBytes) {
+bool MSOffCryptoHelper::CheckPasswordStandard(const String* password, int32_t, const uint8_t* salt, uint32_t saltSize,
+                                              const uint8_t* encryptedVerifier, const uint8_t* encryptedVerifierHash,
+                                              uint32_t keyBytes) {
     if (!salt || !encryptedVerifier || !encryptedVerifierHash) return false;
     const Bytes key = StandardKey(password, salt, saltSize, keyBytes);
     uint8_t verifier[16];
@@ -399,10 +396,10 @@ bool MSOffCryptoHelper::CheckPasswordAgileEx(const AgileKeyParameters& p, const 
                                              const Bytes& encryptedVerifierHashInput,
                                              const Bytes& encryptedVerifierHashValue) {
     const Bytes iv = EncryptorIV(p);
-    const Bytes input = AgileDecrypt(p, EncryptorKey(p, password, kBlockKeyVerifierHashInput), iv,
-                                     encryptedVerifierHashInput);
-    const Bytes value = AgileDecrypt(p, EncryptorKey(p, password, kBlockKeyVerifierHashValue), iv,
-                                     encryptedVerifierHashValue);
+    const Bytes input =
+        AgileDecrypt(p, EncryptorKey(p, password, kBlockKeyVerifierHashInput), iv, encryptedVerifierHashInput);
+    const Bytes value =
+        AgileDecrypt(p, EncryptorKey(p, password, kBlockKeyVerifierHashValue), iv, encryptedVerifierHashValue);
     // The verifier has the salt's size; its hash leads the decrypted value.
     if (input.size() < p.salt.size() || value.size() < p.hashSize) return false;
     const Bytes expected = crypto::Hash(p.hash, input.data(), p.salt.size());
@@ -541,9 +538,8 @@ bool MSOffCryptoHelper::SetHmacForPackage(EncryptionInfoAgile* info, const std::
     const Bytes hmac = crypto::HMAC(keyData.hash, hmacKey.data(), hmacKey.size(), encryptedPackage, length);
     const Bytes keyIV = GetAgileIVEx(keyData.hash, keyData.salt.data(), static_cast<uint32_t>(keyData.salt.size()),
                                      kBlockKeyIntegrityKey, 8, keyData.blockSize);
-    const Bytes valueIV = GetAgileIVEx(keyData.hash, keyData.salt.data(),
-                                       static_cast<uint32_t>(keyData.salt.size()), kBlockKeyIntegrityValue, 8,
-                                       keyData.blockSize);
+    const Bytes valueIV = GetAgileIVEx(keyData.hash, keyData.salt.data(), static_cast<uint32_t>(keyData.salt.size()),
+                                       kBlockKeyIntegrityValue, 8, keyData.blockSize);
     const Bytes encryptedKey = AgileEncrypt(keyData, packageKey, keyIV, hmacKey);
     const Bytes encryptedValue = AgileEncrypt(keyData, packageKey, valueIV, hmac);
     if (encryptedKey.empty() || encryptedValue.empty()) return false;
@@ -645,8 +641,12 @@ namespace {
 
 const char16_t kEncryptionInfoPath[] = u"\\EncryptionInfo";
 const char16_t kEncryptedPackagePath[] = u"\\EncryptedPackage";
-const char16_t kDataSpaceMapPath[] = u"\\\x06" u"DataSpaces\\DataSpaceMap";
-const char16_t kDataSpaceInfoPath[] = u"\\\x06" u"DataSpaces\\DataSpaceInfo\\";
+const char16_t kDataSpaceMapPath[] =
+    u"\\\x06"
+    u"DataSpaces\\DataSpaceMap";
+const char16_t kDataSpaceInfoPath[] =
+    u"\\\x06"
+    u"DataSpaces\\DataSpaceInfo\\";
 
 const uint8_t* StreamBytes(const CompoundFile* file, const std::u16string& path, uint32_t* length) {
     *length = 0;
@@ -702,8 +702,7 @@ Ref<EncryptionInfoBase> MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(co
     return ReadEncryptionInfoFromData(bytes, length);
 }
 
-Ref<MutableData> MSOffCryptoHelper::GetDecryptedData(const CompoundFile* file, const String* password,
-                                                     ErrorOb* error) {
+Ref<MutableData> MSOffCryptoHelper::GetDecryptedData(const CompoundFile* file, const String* password, ErrorOb* error) {
     Ref<EncryptionInfoBase> info = ReadEncryptionInfoFromCompoundFile(file);
     if (auto* agile = dynamic_cast<EncryptionInfoAgile*>(info.get()))
         return GetDecryptedDataAgile(agile, file, password, error);
@@ -766,8 +765,8 @@ bool MSOffCryptoHelper::SetHmac(CompoundFile* file, const String* password) {
 
 // --- RC4 CryptoAPI -------------------------------------------------------------------------------
 
-uint8_t* MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt,
-                                                       uint32_t saltSize, uint32_t blockNumber, uint32_t* keySize) {
+uint8_t* MSOffCryptoHelper::GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt, uint32_t saltSize,
+                                                       uint32_t blockNumber, uint32_t* keySize) {
     return RirizoReruzu::GenerateKeyForRC4CryptoAPI(password, salt, saltSize, blockNumber, keySize);
 }
 

@@ -90,9 +90,9 @@ public:
     // The general form: the key of keyBytes bytes under the given hash (cut, or filled up with
     // 0x36 when the hash is shorter).
     static std::vector<uint8_t> GenerateEncryptionKeyAgileEx(crypto::HashAlgorithm hash, const String* password,
-                                                             const uint8_t* salt, uint32_t saltSize,
-                                                             uint32_t spinCount, const uint8_t* blockKey,
-                                                             uint32_t blockKeySize, uint32_t keyBytes);
+                                                             const uint8_t* salt, uint32_t saltSize, uint32_t spinCount,
+                                                             const uint8_t* blockKey, uint32_t blockKeySize,
+                                                             uint32_t keyBytes);
     // Without a block key a copy of the salt (at least 16 bytes, filled up with 0x36); with one,
     // the 20-byte SHA-1 of salt and block key.
     static uint8_t* GetAgileIV(const uint8_t* salt, uint32_t saltSize, const uint8_t* blockKey, uint32_t blockKeySize);
@@ -105,9 +105,9 @@ public:
 
     // --- password checks -------------------------------------------------------------------
     // keyBytes: 16, 24 or 32 (AES-128/192/256).
-    static bool CheckPasswordStandard(const String* password, int32_t reserved, const uint8_t* salt,
-                                      uint32_t saltSize, const uint8_t* encryptedVerifier,
-                                      const uint8_t* encryptedVerifierHash, uint32_t keyBytes = 16);
+    static bool CheckPasswordStandard(const String* password, int32_t reserved, const uint8_t* salt, uint32_t saltSize,
+                                      const uint8_t* encryptedVerifier, const uint8_t* encryptedVerifierHash,
+                                      uint32_t keyBytes = 16);
     // SHA-1 with 16-byte salts and 128-bit keys, spin count 100000.
     static bool CheckPasswordAgile(const String* password, int32_t reserved, const uint8_t* salt, uint32_t saltSize,
                                    const uint8_t* encryptedVerifierHashInput,

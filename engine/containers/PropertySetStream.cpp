@@ -34,8 +34,7 @@ uint8_t* WriteStreamToBuffer(PropertySetStream* set, uint32_t* outLength) {
 
 // ---- PropertySet
 
-PropertySet::PropertySet()
-    : propertyIdentifierAndOffsets(MutableArray::create()), properties(MutableArray::create()) {}
+PropertySet::PropertySet() : propertyIdentifierAndOffsets(MutableArray::create()), properties(MutableArray::create()) {}
 
 bool PropertySet::Read(BaseBinaryInputStream* stream) {
     const uint32_t start = stream->GetOffset();
@@ -55,8 +54,8 @@ bool PropertySet::Read(BaseBinaryInputStream* stream) {
         if (ok) {
             // Each value starts where the table says, when that lies inside the set; other
             // writers need not put the values in table order or side by side.
-            const uint32_t offset = static_cast<PropertyIdentifierAndOffset*>(
-                                        propertyIdentifierAndOffsets->objectAtIndex(i))->Offset;
+            const uint32_t offset =
+                static_cast<PropertyIdentifierAndOffset*>(propertyIdentifierAndOffsets->objectAtIndex(i))->Offset;
             if (offset >= tableEnd && offset < Size_) stream->SetOffset(uint64_t(start) + offset);
             ok = value->Read(stream, true);
             if (!ok) value = make<TypedPropertyValue>();
@@ -121,7 +120,8 @@ void PropertySet::DeleteProperty(const TypedPropertyValue* value) {
     const int64_t index = properties->indexOfObjectIdenticalTo(value);
     if (index < 0) return;
     properties->removeObjectAtIndex(uint32_t(index));
-    if (index < propertyIdentifierAndOffsets->count()) propertyIdentifierAndOffsets->removeObjectAtIndex(uint32_t(index));
+    if (index < propertyIdentifierAndOffsets->count())
+        propertyIdentifierAndOffsets->removeObjectAtIndex(uint32_t(index));
     --NumProperties;
 }
 
@@ -271,6 +271,7 @@ struct StringField {
     uint32_t id;
     Ref<String> SummaryInformation::*field;
 };
+// clang-format off
 const StringField kStrings[] = {
     {2, &SummaryInformation::m_psTitle},      {3, &SummaryInformation::m_psSubject},
     {4, &SummaryInformation::m_psAuthor},     {5, &SummaryInformation::m_psKeywords},
@@ -278,6 +279,7 @@ const StringField kStrings[] = {
     {8, &SummaryInformation::m_psLastAuthor}, {9, &SummaryInformation::m_psRevNumber},
     {18, &SummaryInformation::m_psAppName},
 };
+// clang-format on
 struct TimeField {
     uint32_t id;
     Ref<FILE_TIME_> SummaryInformation::*field;

@@ -60,7 +60,9 @@ public:
     void SetStringProperty(uint32_t id, const String* s) { PropertySet0->SetStringProperty(id, s); }
     Ref<FILE_TIME_> GetFileTimeProperty(uint32_t id) const { return PropertySet0->GetFileTimeProperty(id); }
     void SetFileTimeProperty(uint32_t id, FILE_TIME_* t) { PropertySet0->SetFileTimeProperty(id, t); }
-    Ref<ClipboardData> GetClipboardDataProperty(uint32_t id) const { return PropertySet0->GetClipboardDataProperty(id); }
+    Ref<ClipboardData> GetClipboardDataProperty(uint32_t id) const {
+        return PropertySet0->GetClipboardDataProperty(id);
+    }
     void SetClipboardDataProperty(uint32_t id, ClipboardData* d) { PropertySet0->SetClipboardDataProperty(id, d); }
 
     uint16_t Version_ = 0;

@@ -43,11 +43,21 @@ struct DepthGuard {
 // Byte size of one value of a fixed-size type kept without its value; 0 for other types.
 uint32_t FixedSize(int32_t type) {
     switch (type) {
-        case VT::I1: case VT::UI1: return 1;
+        case VT::I1:
+        case VT::UI1: return 1;
         case VT::UI2: return 2;
-        case VT::R4: case VT::ERROR: case VT::UI4: case VT::INT: case VT::UINT: return 4;
-        case VT::R8: case VT::CY: case VT::DATE: case VT::I8: case VT::UI8: return 8;
-        case VT::DECIMAL: case VT::CLSID: return 16;
+        case VT::R4:
+        case VT::ERROR:
+        case VT::UI4:
+        case VT::INT:
+        case VT::UINT: return 4;
+        case VT::R8:
+        case VT::CY:
+        case VT::DATE:
+        case VT::I8:
+        case VT::UI8: return 8;
+        case VT::DECIMAL:
+        case VT::CLSID: return 16;
         default: return 0;
     }
 }
@@ -193,33 +203,78 @@ bool PropertyIdentifierAndOffset::Write(BaseBinaryOutputStream* stream) const {
 
 bool TypedPropertyValue::IsAllowedVectorElement(int32_t type) {
     switch (type) {
-        case VT::I2: case VT::I4: case VT::R4: case VT::R8: case VT::CY: case VT::DATE: case VT::BSTR:
-        case VT::ERROR: case VT::BOOL: case VT::VARIANT: case VT::I1: case VT::UI1: case VT::UI2: case VT::UI4:
-        case VT::I8: case VT::UI8: case VT::LPSTR: case VT::LPWSTR: case VT::FILETIME: case VT::CF: case VT::CLSID:
-            return true;
-        default:
-            return false;
+        case VT::I2:
+        case VT::I4:
+        case VT::R4:
+        case VT::R8:
+        case VT::CY:
+        case VT::DATE:
+        case VT::BSTR:
+        case VT::ERROR:
+        case VT::BOOL:
+        case VT::VARIANT:
+        case VT::I1:
+        case VT::UI1:
+        case VT::UI2:
+        case VT::UI4:
+        case VT::I8:
+        case VT::UI8:
+        case VT::LPSTR:
+        case VT::LPWSTR:
+        case VT::FILETIME:
+        case VT::CF:
+        case VT::CLSID: return true;
+        default: return false;
     }
 }
 
 bool TypedPropertyValue::IsRecognisedWithoutValue(int32_t type) {
     switch (type) {
-        case VT::R4: case VT::R8: case VT::CY: case VT::DATE: case VT::ERROR: case VT::DECIMAL: case VT::I1:
-        case VT::UI1: case VT::UI2: case VT::UI4: case VT::I8: case VT::UI8: case VT::INT: case VT::UINT:
-        case VT::LPWSTR: case VT::BLOB: case VT::STREAM: case VT::STORAGE: case VT::STREAMED_OBJECT:
-        case VT::STORED_OBJECT: case VT::BLOB_OBJECT: case VT::CLSID: case VT::VERSIONED_STREAM:
-            return true;
-        default:
-            break;
+        case VT::R4:
+        case VT::R8:
+        case VT::CY:
+        case VT::DATE:
+        case VT::ERROR:
+        case VT::DECIMAL:
+        case VT::I1:
+        case VT::UI1:
+        case VT::UI2:
+        case VT::UI4:
+        case VT::I8:
+        case VT::UI8:
+        case VT::INT:
+        case VT::UINT:
+        case VT::LPWSTR:
+        case VT::BLOB:
+        case VT::STREAM:
+        case VT::STORAGE:
+        case VT::STREAMED_OBJECT:
+        case VT::STORED_OBJECT:
+        case VT::BLOB_OBJECT:
+        case VT::CLSID:
+        case VT::VERSIONED_STREAM: return true;
+        default: break;
     }
     if ((type & ~0xFF) != VT::ARRAY) return false;
     switch (type & 0xFF) {
-        case VT::I2: case VT::I4: case VT::R4: case VT::R8: case VT::CY: case VT::DATE: case VT::BSTR:
-        case VT::ERROR: case VT::BOOL: case VT::VARIANT: case VT::DECIMAL: case VT::I1: case VT::UI1:
-        case VT::UI2: case VT::UI4: case VT::INT: case VT::UINT:
-            return true;
-        default:
-            return false;
+        case VT::I2:
+        case VT::I4:
+        case VT::R4:
+        case VT::R8:
+        case VT::CY:
+        case VT::DATE:
+        case VT::BSTR:
+        case VT::ERROR:
+        case VT::BOOL:
+        case VT::VARIANT:
+        case VT::DECIMAL:
+        case VT::I1:
+        case VT::UI1:
+        case VT::UI2:
+        case VT::UI4:
+        case VT::INT:
+        case VT::UINT: return true;
+        default: return false;
     }
 }
 
@@ -234,29 +289,15 @@ bool TypedPropertyValue::ReadValue(BaseBinaryInputStream* stream, bool padding) 
     if (!depth.ok) return false;
     switch (Type_) {
         case VT::EMPTY:
-        case VT::NULL_:
-            return true;
-        case VT::I2:
-            nValue = RirizoReruzu::ReadShortX(stream);
-            return RirizoReruzu::ReadUShortX(stream) == 0;
-        case VT::BOOL:
-            varBool = RirizoReruzu::ReadUShortX(stream);
-            return RirizoReruzu::ReadUShortX(stream) == 0;
-        case VT::I4:
-            lValue = RirizoReruzu::ReadIntX(stream);
-            return true;
+        case VT::NULL_: return true;
+        case VT::I2: nValue = RirizoReruzu::ReadShortX(stream); return RirizoReruzu::ReadUShortX(stream) == 0;
+        case VT::BOOL: varBool = RirizoReruzu::ReadUShortX(stream); return RirizoReruzu::ReadUShortX(stream) == 0;
+        case VT::I4: lValue = RirizoReruzu::ReadIntX(stream); return true;
         case VT::BSTR:
-        case VT::LPSTR:
-            sz = make<CodePageString>();
-            return sz->Read(stream, padding);
-        case VT::FILETIME:
-            ft = make<FILE_TIME_>();
-            return ft->ReadFromStream(stream);
-        case VT::CF:
-            cd = make<ClipboardData>();
-            return cd->Read(stream);
-        default:
-            break;
+        case VT::LPSTR: sz = make<CodePageString>(); return sz->Read(stream, padding);
+        case VT::FILETIME: ft = make<FILE_TIME_>(); return ft->ReadFromStream(stream);
+        case VT::CF: cd = make<ClipboardData>(); return cd->Read(stream);
+        default: break;
     }
     if ((Type_ & ~0xFF) == VT::VECTOR && IsAllowedVectorElement(Type_ & 0xFF)) {
         vh = make<VectorHeader>();
@@ -267,7 +308,8 @@ bool TypedPropertyValue::ReadValue(BaseBinaryInputStream* stream, bool padding) 
         const int32_t elementType = Type_ & 0xFF;
         for (uint32_t i = 0; i < vh->Length; ++i) {
             auto element = make<TypedPropertyValue>(elementType);
-            const bool ok = elementType == VT::VARIANT ? element->Read(stream, false) : element->ReadValue(stream, false);
+            const bool ok =
+                elementType == VT::VARIANT ? element->Read(stream, false) : element->ReadValue(stream, false);
             if (!ok) return false;
             aVectorObjects->addObject(element);
         }
@@ -297,7 +339,8 @@ bool TypedPropertyValue::ReadValue(BaseBinaryInputStream* stream, bool padding) 
         }
         for (uint64_t i = 0; i < count; ++i) {
             TypedPropertyValue element(int32_t(header.Type_ & 0xFFFF));
-            const bool ok = element.Type_ == VT::VARIANT ? element.Read(stream, false) : element.ReadValue(stream, false);
+            const bool ok =
+                element.Type_ == VT::VARIANT ? element.Read(stream, false) : element.ReadValue(stream, false);
             if (!ok) return false;
         }
     } else {  // stream and storage names
@@ -312,17 +355,12 @@ uint32_t TypedPropertyValue::GetValueLength(bool padding) const {
     switch (Type_) {
         case VT::I2:
         case VT::I4:
-        case VT::BOOL:
-            return 4;
+        case VT::BOOL: return 4;
         case VT::BSTR:
-        case VT::LPSTR:
-            return sz ? sz->GetLength(padding) : 0;
-        case VT::FILETIME:
-            return 8;
-        case VT::CF:
-            return cd ? cd->GetLength() : 0;
-        default:
-            break;
+        case VT::LPSTR: return sz ? sz->GetLength(padding) : 0;
+        case VT::FILETIME: return 8;
+        case VT::CF: return cd ? cd->GetLength() : 0;
+        default: break;
     }
     if ((Type_ & ~0xFF) == VT::VECTOR && IsAllowedVectorElement(Type_ & 0xFF)) {
         uint32_t length = 4;
@@ -344,31 +382,23 @@ bool TypedPropertyValue::Write(BaseBinaryOutputStream* stream, bool padding) con
 bool TypedPropertyValue::WriteValue(BaseBinaryOutputStream* stream, bool padding) const {
     switch (Type_) {
         case VT::EMPTY:
-        case VT::NULL_:
-            return true;
-        case VT::I2:
-            return RirizoReruzu::WriteShort(stream, nValue) && RirizoReruzu::WriteUShort(stream, 0);
-        case VT::BOOL:
-            return RirizoReruzu::WriteUShort(stream, varBool) && RirizoReruzu::WriteUShort(stream, 0);
-        case VT::I4:
-            return RirizoReruzu::WriteInt(stream, lValue);
+        case VT::NULL_: return true;
+        case VT::I2: return RirizoReruzu::WriteShort(stream, nValue) && RirizoReruzu::WriteUShort(stream, 0);
+        case VT::BOOL: return RirizoReruzu::WriteUShort(stream, varBool) && RirizoReruzu::WriteUShort(stream, 0);
+        case VT::I4: return RirizoReruzu::WriteInt(stream, lValue);
         case VT::BSTR:
-        case VT::LPSTR:
-            return sz && sz->Write(stream, padding);
-        case VT::FILETIME:
-            return ft && ft->WriteToStream(stream);
-        case VT::CF:
-            return cd && cd->Write(stream);
-        default:
-            break;
+        case VT::LPSTR: return sz && sz->Write(stream, padding);
+        case VT::FILETIME: return ft && ft->WriteToStream(stream);
+        case VT::CF: return cd && cd->Write(stream);
+        default: break;
     }
     if ((Type_ & ~0xFF) == VT::VECTOR && IsAllowedVectorElement(Type_ & 0xFF)) {
         if (!vh || !vh->Write(stream)) return false;
         if (aVectorObjects)
             for (const auto& e : *aVectorObjects) {
                 auto* element = static_cast<TypedPropertyValue*>(e.get());
-                const bool ok = (Type_ & 0xFF) == VT::VARIANT ? element->Write(stream, false)
-                                                                : element->WriteValue(stream, false);
+                const bool ok =
+                    (Type_ & 0xFF) == VT::VARIANT ? element->Write(stream, false) : element->WriteValue(stream, false);
                 if (!ok) return false;
             }
         return true;

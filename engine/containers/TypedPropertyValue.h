@@ -16,11 +16,10 @@ class FILE_TIME_;
 // Property types.
 namespace VT {
 constexpr int32_t EMPTY = 0, NULL_ = 1, I2 = 2, I4 = 3, R4 = 4, R8 = 5, CY = 6, DATE = 7, BSTR = 8, ERROR = 0x0A,
-                  BOOL = 0x0B, VARIANT = 0x0C, DECIMAL = 0x0E, I1 = 0x10, UI1 = 0x11, UI2 = 0x12, UI4 = 0x13,
-                  I8 = 0x14, UI8 = 0x15, INT = 0x16, UINT = 0x17, LPSTR = 0x1E, LPWSTR = 0x1F, FILETIME = 0x40,
-                  BLOB = 0x41, STREAM = 0x42, STORAGE = 0x43, STREAMED_OBJECT = 0x44, STORED_OBJECT = 0x45,
-                  BLOB_OBJECT = 0x46, CF = 0x47, CLSID = 0x48, VERSIONED_STREAM = 0x49, VECTOR = 0x1000,
-                  ARRAY = 0x2000;
+                  BOOL = 0x0B, VARIANT = 0x0C, DECIMAL = 0x0E, I1 = 0x10, UI1 = 0x11, UI2 = 0x12, UI4 = 0x13, I8 = 0x14,
+                  UI8 = 0x15, INT = 0x16, UINT = 0x17, LPSTR = 0x1E, LPWSTR = 0x1F, FILETIME = 0x40, BLOB = 0x41,
+                  STREAM = 0x42, STORAGE = 0x43, STREAMED_OBJECT = 0x44, STORED_OBJECT = 0x45, BLOB_OBJECT = 0x46,
+                  CF = 0x47, CLSID = 0x48, VERSIONED_STREAM = 0x49, VECTOR = 0x1000, ARRAY = 0x2000;
 }
 
 // count bytes of the stream in a new buffer (release with free), taken only when that many bytes

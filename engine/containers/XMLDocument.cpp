@@ -84,8 +84,8 @@ bool XMLDocumentParser::StartTagElsewhere(uint32_t nameOffset, uint32_t nameLeng
     return RegisterTag(&nameOffset, &nameLength, false, false);
 }
 
-XMLAttribute* XMLDocumentParser::AddAttributeElsewhere(uint32_t nameOffset, uint32_t nameLength,
-                                                       uint32_t valueOffset, uint32_t valueLength) {
+XMLAttribute* XMLDocumentParser::AddAttributeElsewhere(uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset,
+                                                       uint32_t valueLength) {
     return RegisterAttribute(&nameOffset, &nameLength, &valueOffset, &valueLength, false);
 }
 

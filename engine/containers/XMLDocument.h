@@ -207,8 +207,7 @@ private:
             owner->m_pAttributes.AddParsedInChunk(m_pPendingAttributes.data(),
                                                   static_cast<uint32_t>(m_pPendingAttributes.size()), m_pArena))
             m_pPendingAttributes.clear();
-        else
-            HandOverAttributes();
+        else HandOverAttributes();
     }
     void FinishSubTags(const OpenTag& open) {
         const size_t first = open.firstSubTag;
@@ -217,8 +216,7 @@ private:
             open.tag->m_pSubTags.AddParsedInChunk(m_pPendingSubTags.data() + first,
                                                   static_cast<uint32_t>(m_pPendingSubTags.size() - first), m_pArena))
             m_pPendingSubTags.resize(first);
-        else
-            HandOverSubTags(open);
+        else HandOverSubTags(open);
     }
     void HandOverAttributes();
     // The general roads of StartTag and AddAttribute, kept out of the parser's loop.
@@ -293,8 +291,8 @@ inline XMLAttribute* XMLDocumentParser::RegisterAttribute(uint32_t* nameOffset, 
             m_pAttributeOwner = m_pCurrentTag;
         }
         if (m_bRegionKeepsText) {
-            attribute = MakeParsed<XMLAttribute>(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset,
-                                                 *valueLength);
+            attribute =
+                MakeParsed<XMLAttribute>(XMLItem::InParsedText{}, *nameOffset, *nameLength, *valueOffset, *valueLength);
         } else {
             const char16_t* text = m_pXMLDocument->m_szXML;
             attribute = MakeParsed<XMLAttribute>(text, *nameOffset, *nameLength, text, *valueOffset, *valueLength);

@@ -16,6 +16,7 @@ struct Entity {
 
 // The named references understood, sorted by name: XML's five and the HTML 4.01 set, with the
 // values this engine has always given nbsp, circ and tilde.
+// clang-format off
 constexpr Entity kEntities[] = {
     {u"AElig", 0x00C6},
     {u"Aacute", 0x00C1},
@@ -264,6 +265,7 @@ constexpr Entity kEntities[] = {
     {u"zwj", 0x200D},
     {u"zwnj", 0x200C},
 };
+// clang-format on
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 

@@ -1,8 +1,8 @@
 // Namespace declarations of one element, qualified names, and colours written as "#RRGGBB".
 #include "engine/containers/XMLHelper.h"
 #include "engine/foundation/ObjectRef.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 
 namespace tsr::XMLHelper {

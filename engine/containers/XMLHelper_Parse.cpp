@@ -104,8 +104,8 @@ inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t 
 // Agrees with IsTagNameUnit, eight units at a time.
 inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra) {
     uint32_t q = from;
-    const uint8_t stops = extra == u'=' ? (kSpace | kEndsAttributeName)
-                                        : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
+    const uint8_t stops =
+        extra == u'=' ? (kSpace | kEndsAttributeName) : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
     // Many names are a single letter: look at the next unit before setting up the vectors.
     if (q < n && !IsTagNameUnit(s[q], stops)) return q;
 #ifdef __SSE2__
@@ -348,138 +348,137 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
     for (; pos < n; ++pos) {
         const char16_t c = s[pos];
         switch (state) {
-        case 0:  // between tags
-            if (c == u'<') {
-                if (!readMarkup()) return false;
-            } else if (!preserve && IsSpace(c)) {
-            } else {
-                textOffset = pos;
-                // Fast-forward to the '<' that ends the run.
-                const uint32_t q = FindUnit(s, pos + 1, n, u'<');
-                textLength = q - pos;
-                pos = q;
-                if (q == n) {
-                    // Text at the very end is no element's: the states let it go.
-                    state = 8;
-                    break;
-                }
-                declarationAllowed = false;
-                builder->RegisterCText(&textOffset, &textLength);
-                preserve = defaultPreserve;
-                if (!readMarkup()) return false;
-            }
-            break;
-        case 1:  // after '<'
-            if (c == u'!') {
-                uint32_t offset = 0, length = 0;
-                if (HandleCData(builder, &pos, &offset, &length)) {
+            case 0:  // between tags
+                if (c == u'<') {
+                    if (!readMarkup()) return false;
+                } else if (!preserve && IsSpace(c)) {
+                } else {
+                    textOffset = pos;
+                    // Fast-forward to the '<' that ends the run.
+                    const uint32_t q = FindUnit(s, pos + 1, n, u'<');
+                    textLength = q - pos;
+                    pos = q;
+                    if (q == n) {
+                        // Text at the very end is no element's: the states let it go.
+                        state = 8;
+                        break;
+                    }
                     declarationAllowed = false;
-                    builder->m_bCDataText = true;
-                    builder->RegisterCText(&offset, &length);
-                    builder->m_bCDataText = false;
+                    builder->RegisterCText(&textOffset, &textLength);
+                    preserve = defaultPreserve;
+                    if (!readMarkup()) return false;
+                }
+                break;
+            case 1:  // after '<'
+                if (c == u'!') {
+                    uint32_t offset = 0, length = 0;
+                    if (HandleCData(builder, &pos, &offset, &length)) {
+                        declarationAllowed = false;
+                        builder->m_bCDataText = true;
+                        builder->RegisterCText(&offset, &length);
+                        builder->m_bCDataText = false;
+                        state = 0;
+                    } else if (HandleComment(builder, &pos)) {
+                        state = 0;
+                    } else if (IsDocumentTypeDeclaration(s, n, pos)) {
+                        return false;
+                    }
+                } else if (c == u'/') {
+                    if (endTag) return false;
+                    endTag = true;
+                } else if (c == u'?') {
+                    if (declarationAllowed && !endTag && IsXMLDeclarationName(s, n, pos + 1)) {
+                        headerTag = true;
+                        declarationAllowed = false;
+                    } else {
+                        // A processing instruction: skipped up to its '?>' like a comment.
+                        const std::u16string_view rest(s + pos + 1, n - pos - 1);
+                        const size_t end = rest.find(u"?>");
+                        pos = end == std::u16string_view::npos ? n : pos + 1 + static_cast<uint32_t>(end) + 1;
+                        endTag = false;
+                        state = 0;
+                    }
+                } else if (c == u'<' || c == u'>') {
+                    return false;
+                } else if (!IsSpace(c)) {
+                    // The name runs to the first unit that ends it; that unit is handled below.
+                    nameOffset = pos;
+                    const uint32_t q = FindNameEnd(s, pos + 1, n, headerTag ? u'?' : u'<');
+                    nameLength = q - pos;
+                    pos = q - 1;
+                    state = 2;
+                }
+                break;
+            case 2:  // tag name
+                if (c == u'/') {
+                    if (!reportTag()) return false;
+                    if (endTag) return false;
+                    endTag = true;
+                    state = 3;
+                } else if (c == u'<') {
+                    return false;
+                } else if (c == u'>') {
+                    if (!reportTag()) return false;
+                    builder->RegisterEndOfTag(&endTag, &headerTag);
                     state = 0;
-                } else if (HandleComment(builder, &pos)) {
+                } else if (IsSpace(c) || (c == u'?' && headerTag)) {
+                    if (!reportTag()) return false;
+                    state = 3;
+                } else {
+                    ++nameLength;
+                }
+                break;
+            case 3:  // inside a tag
+                if (c == u'/') {
+                    if (endTag) return false;
+                    endTag = true;
+                } else if (c == u'<') {
+                    return false;
+                } else if (c == u'?') {
+                    if (!headerTag) return false;
+                } else if (c == u'>') {
+                    builder->RegisterEndOfTag(&endTag, &headerTag);
                     state = 0;
-                } else if (IsDocumentTypeDeclaration(s, n, pos)) {
+                } else if (!IsSpace(c)) {
+                    if (endTag) return false;
+                    readAttributes();
+                }
+                break;
+            case 4:  // attribute name
+                if (c == u'=') {
+                    state = 6;
+                } else if (IsSpace(c)) {
+                    state = 5;
+                } else if (c == u'<') {
+                    return false;
+                } else if (c == u'/' || c == u'>') {
+                } else {
+                    const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
+                    attrLength += q - pos;
+                    pos = q - 1;
+                }
+                break;
+            case 5:  // after the attribute name
+                if (c == u'=') {
+                    state = 6;
+                } else if (!IsSpace(c)) {
                     return false;
                 }
-            } else if (c == u'/') {
-                if (endTag) return false;
-                endTag = true;
-            } else if (c == u'?') {
-                if (declarationAllowed && !endTag && IsXMLDeclarationName(s, n, pos + 1)) {
-                    headerTag = true;
-                    declarationAllowed = false;
-                } else {
-                    // A processing instruction: skipped up to its '?>' like a comment.
-                    const std::u16string_view rest(s + pos + 1, n - pos - 1);
-                    const size_t end = rest.find(u"?>");
-                    pos = end == std::u16string_view::npos ? n : pos + 1 + static_cast<uint32_t>(end) + 1;
-                    endTag = false;
-                    state = 0;
+                break;
+            case 6:  // before the value
+                if (c == u'"' || c == u'\'') {
+                    if (!readValue()) {
+                        pos = n;
+                        break;
+                    }
+                    state = 3;
+                } else if (!IsSpace(c)) {
+                    return false;
                 }
-            } else if (c == u'<' || c == u'>') {
-                return false;
-            } else if (!IsSpace(c)) {
-                // The name runs to the first unit that ends it; that unit is handled below.
-                nameOffset = pos;
-                const uint32_t q = FindNameEnd(s, pos + 1, n, headerTag ? u'?' : u'<');
-                nameLength = q - pos;
-                pos = q - 1;
-                state = 2;
-            }
-            break;
-        case 2:  // tag name
-            if (c == u'/') {
-                if (!reportTag()) return false;
-                if (endTag) return false;
-                endTag = true;
-                state = 3;
-            } else if (c == u'<') {
-                return false;
-            } else if (c == u'>') {
-                if (!reportTag()) return false;
-                builder->RegisterEndOfTag(&endTag, &headerTag);
-                state = 0;
-            } else if (IsSpace(c) || (c == u'?' && headerTag)) {
-                if (!reportTag()) return false;
-                state = 3;
-            } else {
-                ++nameLength;
-            }
-            break;
-        case 3:  // inside a tag
-            if (c == u'/') {
-                if (endTag) return false;
-                endTag = true;
-            } else if (c == u'<') {
-                return false;
-            } else if (c == u'?') {
-                if (!headerTag) return false;
-            } else if (c == u'>') {
-                builder->RegisterEndOfTag(&endTag, &headerTag);
-                state = 0;
-            } else if (!IsSpace(c)) {
-                if (endTag) return false;
-                readAttributes();
-            }
-            break;
-        case 4:  // attribute name
-            if (c == u'=') {
-                state = 6;
-            } else if (IsSpace(c)) {
-                state = 5;
-            } else if (c == u'<') {
-                return false;
-            } else if (c == u'/' || c == u'>') {
-            } else {
-                const uint32_t q = FindNameEnd(s, pos + 1, n, u'=');
-                attrLength += q - pos;
-                pos = q - 1;
-            }
-            break;
-        case 5:  // after the attribute name
-            if (c == u'=') {
-                state = 6;
-            } else if (!IsSpace(c)) {
-                return false;
-            }
-            break;
-        case 6:  // before the value
-            if (c == u'"' || c == u'\'') {
-                if (!readValue()) {
-                    pos = n;
-                    break;
-                }
-                state = 3;
-            } else if (!IsSpace(c)) {
-                return false;
-            }
-            break;
-        case 8:  // text that runs to the end of the document
-            break;
-        default:
-            break;
+                break;
+            case 8:  // text that runs to the end of the document
+                break;
+            default: break;
         }
     }
     return true;

@@ -3,8 +3,8 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLWriter.h"
 #include "engine/foundation/ObjectRef.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
 namespace {

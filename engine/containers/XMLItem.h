@@ -24,7 +24,9 @@ class XMLTextBuffer final : public Object {
 public:
     XMLTextBuffer(char16_t* units, uint32_t length) : m_szUnits(units), m_uiLength(length) {}
     explicit XMLTextBuffer(Ref<String> source)
-        : m_szUnits(const_cast<char16_t*>(source->data())), m_uiLength(source->length()), m_pSource(std::move(source)) {}
+        : m_szUnits(const_cast<char16_t*>(source->data())),
+          m_uiLength(source->length()),
+          m_pSource(std::move(source)) {}
     ~XMLTextBuffer() override {
         if (!m_pSource) std::free(m_szUnits);
     }
@@ -122,7 +124,7 @@ public:
 protected:
     enum : uint8_t {
         kTextInRegion = 1,  // the item's parse region holds the text buffer
-        kNameInText = 2,    // the name is a slice of that text
+        kNameInText = 2,  // the name is a slice of that text
         kSecondInText = 4,  // so is the value or the text
     };
     std::u16string_view SliceView(const char16_t* buffer, uint32_t offset, uint32_t length) const {

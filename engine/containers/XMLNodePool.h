@@ -117,6 +117,6 @@ public:
 
 // For the classes whose instances come from the pool.
 // Their alignment must not exceed a pointer's.
-#define TSR_XML_POOLED                                                                                    \
-    static void* operator new(size_t size) { return ::tsr::XMLNodePool::Allocate(size); }                  \
+#define TSR_XML_POOLED                                                                    \
+    static void* operator new(size_t size) { return ::tsr::XMLNodePool::Allocate(size); } \
     static void operator delete(void* block, size_t size) noexcept { ::tsr::XMLNodePool::Free(block, size); }

@@ -8,9 +8,18 @@ namespace tsr {
 
 class XMLStream : public Object {
 public:
-    virtual bool ReadChar(char16_t* out) { (void)out; return false; }
-    virtual bool WriteChar(char16_t c) { (void)c; return false; }
-    virtual bool WriteString(const String* string) { (void)string; return false; }
+    virtual bool ReadChar(char16_t* out) {
+        (void)out;
+        return false;
+    }
+    virtual bool WriteChar(char16_t c) {
+        (void)c;
+        return false;
+    }
+    virtual bool WriteString(const String* string) {
+        (void)string;
+        return false;
+    }
 };
 
 class XMLStringStreamReader : public XMLStream {

@@ -5,8 +5,8 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLWriter.h"
 #include "engine/foundation/ObjectRef.h"
-#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -95,7 +95,8 @@ Ref<XMLTag> XMLTag::copy() const {
     Ref<XMLTag> tag = make<XMLTag>(NameBuffer(), m_uiNameOffset, m_uiNameLength, m_bExpandEmptyTag, m_bHeaderTag);
     // The copy holds the text buffer too, so its slices outlive the document.
     tag->SetTextBuffer(GetTextBuffer());
-    if (String* name = NameOverride()) tag->Extra().m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
+    if (String* name = NameOverride())
+        tag->Extra().m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
     if (String* text = CTextOverride()) {
         tag->SetCText(Ref<String>(text));
     } else {
@@ -109,9 +110,7 @@ Ref<XMLTag> XMLTag::copy() const {
 
 // --- adding, setting and deleting ----------------------------------------------------------
 
-void XMLTag::DoAddAttribute(Ref<XMLAttribute> attribute) {
-    m_pAttributes.addObject(std::move(attribute));
-}
+void XMLTag::DoAddAttribute(Ref<XMLAttribute> attribute) { m_pAttributes.addObject(std::move(attribute)); }
 
 XMLAttribute* XMLTag::AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength,
                                     uint32_t valueOffset, uint32_t valueLength) {
@@ -261,8 +260,7 @@ bool XMLTag::GetAttributeValue(const String* name, ObjectRef* holder, bool decod
     return true;
 }
 
-bool XMLTag::GetAttributeValueEx(const String* prefix, const String* localName, ObjectRef* holder,
-                                 bool decode) const {
+bool XMLTag::GetAttributeValueEx(const String* prefix, const String* localName, ObjectRef* holder, bool decode) const {
     XMLAttribute* a = FindAttributeEx(prefix, localName, nullptr);
     if (!a) return false;
     if (holder) holder->SetRef(a->GetValue_(decode));

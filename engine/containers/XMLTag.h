@@ -64,10 +64,12 @@ public:
 
     // --- adding, setting and deleting -------------------------------------------------
     void DoAddAttribute(Ref<XMLAttribute> attribute);
-    XMLAttribute* AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength,
-                                uint32_t valueOffset, uint32_t valueLength);
+    XMLAttribute* AddAttribute_(const char16_t* buffer, uint32_t nameOffset, uint32_t nameLength, uint32_t valueOffset,
+                                uint32_t valueLength);
     XMLAttribute* AddAttributeEx(const String* name, const String* value, bool copy, bool quote);
-    XMLAttribute* AddAttribute(const String* name, const String* value) { return AddAttributeEx(name, value, true, true); }
+    XMLAttribute* AddAttribute(const String* name, const String* value) {
+        return AddAttributeEx(name, value, true, true);
+    }
     void SetAttribute(const String* name, const String* value);
     void AddTag(Ref<XMLTag> tag, bool takeOwnership);
     void AddTags(const Array* tags);

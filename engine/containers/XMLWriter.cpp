@@ -14,8 +14,8 @@ constexpr size_t kFlushSize = 64 * 1024;
 
 bool IsNameUnit(char16_t c) {
     if (c >= 0x80) return c != 0xFFFE && c != 0xFFFF;
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c == u':' || c == u'-' || c == u'.';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u':' ||
+           c == u'-' || c == u'.';
 }
 
 bool IsNameStartUnit(char16_t c) { return IsNameUnit(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.'; }
@@ -91,25 +91,24 @@ void XMLWriter::Unit(char16_t c, Kind kind, char16_t delimiter) {
     }
     if (c < 0x80) {
         switch (c) {
-        case u'<': m_buffer.append("&lt;"); return;
-        case u'&': m_buffer.append("&amp;"); return;
-        case u'>':
-            // In kept text only "]]>" needs it.
-            if (kind == Kind::LiteralText ||
-                (kind == Kind::KeptText && m_buffer.size() >= 2 && m_buffer.compare(m_buffer.size() - 2, 2, "]]") == 0))
-                m_buffer.append("&gt;");
-            else
-                m_buffer.push_back('>');
-            return;
-        case u'"':
-            if (kind == Kind::LiteralText || (kind == Kind::Value && delimiter == u'"')) m_buffer.append("&quot;");
-            else m_buffer.push_back('"');
-            return;
-        case u'\'':
-            if (kind == Kind::Value && delimiter == u'\'') m_buffer.append("&apos;");
-            else m_buffer.push_back('\'');
-            return;
-        default: m_buffer.push_back(static_cast<char>(c)); return;
+            case u'<': m_buffer.append("&lt;"); return;
+            case u'&': m_buffer.append("&amp;"); return;
+            case u'>':
+                // In kept text only "]]>" needs it.
+                if (kind == Kind::LiteralText || (kind == Kind::KeptText && m_buffer.size() >= 2 &&
+                                                  m_buffer.compare(m_buffer.size() - 2, 2, "]]") == 0))
+                    m_buffer.append("&gt;");
+                else m_buffer.push_back('>');
+                return;
+            case u'"':
+                if (kind == Kind::LiteralText || (kind == Kind::Value && delimiter == u'"')) m_buffer.append("&quot;");
+                else m_buffer.push_back('"');
+                return;
+            case u'\'':
+                if (kind == Kind::Value && delimiter == u'\'') m_buffer.append("&apos;");
+                else m_buffer.push_back('\'');
+                return;
+            default: m_buffer.push_back(static_cast<char>(c)); return;
         }
     }
     if (c >= 0xD800 && c <= 0xDBFF) {
@@ -251,8 +250,7 @@ void XMLWriter::WriteDeclaration(const XMLTag* tag) {
     const XMLAttribute* version = find(u"version");
     if (version && Unquote(version->ValueView(), &inner, &quote) && IsVersionNumber(inner))
         Content(version->ValueView(), Kind::Value, 0);
-    else
-        m_buffer.append("\"1.0\"");
+    else m_buffer.append("\"1.0\"");
     if (find(u"encoding")) m_buffer.append(" encoding=\"UTF-8\"");
     const XMLAttribute* standalone = find(u"standalone");
     if (standalone && Unquote(standalone->ValueView(), &inner, &quote) && (inner == u"yes" || inner == u"no")) {
@@ -331,8 +329,7 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
                         if (hasSubTags) {
                             stack.push_back({tag, 0});
                         } else {
-                            if (const String* text = tag->CTextOverride())
-                                Content(text->view(), Kind::LiteralText, 0);
+                            if (const String* text = tag->CTextOverride()) Content(text->view(), Kind::LiteralText, 0);
                             else if (tag->m_uiCTextLength > 0)
                                 Content(tag->CTextView(), tag->CTextIsCData() ? Kind::LiteralText : Kind::KeptText, 0);
                             m_buffer.append("</");

@@ -119,8 +119,6 @@ Ref<String> ZipFile::GetAbsolutePathFromStartAndRelativePath(const String* start
     return String::create(std::move(start));
 }
 
-Ref<String> ZipFile::GetRelativePathFromAbsolutePath(const String*, const String*) {
-    return nullptr;
-}
+Ref<String> ZipFile::GetRelativePathFromAbsolutePath(const String*, const String*) { return nullptr; }
 
 }  // namespace tsr

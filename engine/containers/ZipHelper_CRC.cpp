@@ -36,9 +36,7 @@ constexpr Tables kTables = makeTables();
 
 }  // namespace
 
-uint32_t CRCReflect(uint32_t value, uint8_t bits) {
-    return reflect(value, bits);
-}
+uint32_t CRCReflect(uint32_t value, uint8_t bits) { return reflect(value, bits); }
 
 uint32_t* InitCRC32() {
     auto* table = static_cast<uint32_t*>(SafeMalloc(256 * sizeof(uint32_t)));

@@ -33,28 +33,29 @@ constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
-                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr uint8_t kCodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
 enum class TableKind { LiteralLength, Distance, CodeLength };
 
 inline uint32_t entryFor(TableKind kind, unsigned symbol, unsigned length) {
     switch (kind) {
-    case TableKind::LiteralLength:
-        if (symbol < 256) return (symbol << 16) | kLiteral | length;
-        if (symbol == 256) return kEndOfBlock | length;
-        if (symbol <= 285) {
-            unsigned i = symbol - 257;
-            return (uint32_t(kLengthBase[i]) << 16) | (uint32_t(kLengthExtra[i]) << 8) | length;
-        }
-        return kInvalid | length;
-    case TableKind::Distance:
-        if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | (uint32_t(kDistExtra[symbol]) << 8) | length;
-        return kInvalid | length;
-    case TableKind::CodeLength:
-        return (symbol << 16) | length;
+        case TableKind::LiteralLength:
+            if (symbol < 256) return (symbol << 16) | kLiteral | length;
+            if (symbol == 256) return kEndOfBlock | length;
+            if (symbol <= 285) {
+                unsigned i = symbol - 257;
+                return (uint32_t(kLengthBase[i]) << 16) | (uint32_t(kLengthExtra[i]) << 8) | length;
+            }
+            return kInvalid | length;
+        case TableKind::Distance:
+            if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | (uint32_t(kDistExtra[symbol]) << 8) | length;
+            return kInvalid | length;
+        case TableKind::CodeLength: return (symbol << 16) | length;
     }
     return kInvalid;
 }
@@ -71,9 +72,10 @@ inline uint32_t reverseBits(uint32_t code, unsigned length) {
 // Builds a decoding table for count code lengths. Codes that the set leaves unused decode as
 // invalid. Only the single one-bit code that RFC 1951 allows for a lone distance (and that
 // encoders also emit for a lone literal/length) may leave the code incomplete.
-InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind, unsigned primaryBits,
-                         uint32_t* table, unsigned tableSize) {
-    if (kind == TableKind::LiteralLength && (count <= 256 || lengths[256] == 0)) return InflateStatus::MissingEndOfBlock;
+InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind, unsigned primaryBits, uint32_t* table,
+                         unsigned tableSize) {
+    if (kind == TableKind::LiteralLength && (count <= 256 || lengths[256] == 0))
+        return InflateStatus::MissingEndOfBlock;
     unsigned lengthCount[kMaxCodeBits + 1] = {};
     for (unsigned s = 0; s < count; ++s) lengthCount[lengths[s]]++;
     lengthCount[0] = 0;
@@ -282,8 +284,8 @@ InflateStatus Decoder::dynamicTables() {
         if (m_bitCount < 3 && !refill()) return InflateStatus::InputEnded;
         codeLengthLengths[kCodeLengthOrder[i]] = uint8_t(take(3));
     }
-    InflateStatus st = buildTable(codeLengthLengths, 19, TableKind::CodeLength, kCodeLenPrimaryBits,
-                                  m_tables->codeLen, kCodeLenTableSize);
+    InflateStatus st = buildTable(codeLengthLengths, 19, TableKind::CodeLength, kCodeLenPrimaryBits, m_tables->codeLen,
+                                  kCodeLenTableSize);
     if (st != InflateStatus::Ok) return st;
 
     const unsigned total = nlen + ndist;
@@ -411,23 +413,20 @@ InflateStatus Decoder::run(uint32_t* inputUsed) {
         const unsigned type = take(2);
         InflateStatus st;
         switch (type) {
-        case 0:
-            st = storedBlock();
-            break;
-        case 1:
-            if (!fixedBuilt) {
-                buildFixedTables();
-                fixedBuilt = true;
-            }
-            st = huffmanBlock();
-            break;
-        case 2:
-            fixedBuilt = false;
-            st = dynamicTables();
-            if (st == InflateStatus::Ok) st = huffmanBlock();
-            break;
-        default:
-            return InflateStatus::BadBlockType;
+            case 0: st = storedBlock(); break;
+            case 1:
+                if (!fixedBuilt) {
+                    buildFixedTables();
+                    fixedBuilt = true;
+                }
+                st = huffmanBlock();
+                break;
+            case 2:
+                fixedBuilt = false;
+                st = dynamicTables();
+                if (st == InflateStatus::Ok) st = huffmanBlock();
+                break;
+            default: return InflateStatus::BadBlockType;
         }
         if (st != InflateStatus::Ok) return st;
         if (paddingConsumed()) return InflateStatus::InputEnded;
@@ -444,22 +443,22 @@ InflateStatus Decoder::run(uint32_t* inputUsed) {
 
 const char* InflateStatusText(InflateStatus status) {
     switch (status) {
-    case InflateStatus::Ok: return "no error";
-    case InflateStatus::InputEnded: return "the compressed data ends before its final block";
-    case InflateStatus::BadBlockType: return "a block of the reserved type 3";
-    case InflateStatus::StoredLengthMismatch: return "a stored block whose lengths disagree";
-    case InflateStatus::TooManyLengthCodes: return "too many literal/length codes";
-    case InflateStatus::TooManyDistanceCodes: return "too many distance codes";
-    case InflateStatus::OverSubscribedCode: return "an over-subscribed code";
-    case InflateStatus::IncompleteCode: return "an incomplete code";
-    case InflateStatus::NoPreviousLength: return "a repeated code length with nothing before it";
-    case InflateStatus::CodeLengthOverrun: return "code lengths that run past their count";
-    case InflateStatus::MissingEndOfBlock: return "no end-of-block code";
-    case InflateStatus::InvalidSymbol: return "an invalid code";
-    case InflateStatus::DistanceTooFar: return "a distance before the start of the data";
-    case InflateStatus::OutputOverrun: return "more data than the declared size";
-    case InflateStatus::OutputShort: return "less data than the declared size";
-    case InflateStatus::ImpossibleSize: return "a declared size the compressed data cannot reach";
+        case InflateStatus::Ok: return "no error";
+        case InflateStatus::InputEnded: return "the compressed data ends before its final block";
+        case InflateStatus::BadBlockType: return "a block of the reserved type 3";
+        case InflateStatus::StoredLengthMismatch: return "a stored block whose lengths disagree";
+        case InflateStatus::TooManyLengthCodes: return "too many literal/length codes";
+        case InflateStatus::TooManyDistanceCodes: return "too many distance codes";
+        case InflateStatus::OverSubscribedCode: return "an over-subscribed code";
+        case InflateStatus::IncompleteCode: return "an incomplete code";
+        case InflateStatus::NoPreviousLength: return "a repeated code length with nothing before it";
+        case InflateStatus::CodeLengthOverrun: return "code lengths that run past their count";
+        case InflateStatus::MissingEndOfBlock: return "no end-of-block code";
+        case InflateStatus::InvalidSymbol: return "an invalid code";
+        case InflateStatus::DistanceTooFar: return "a distance before the start of the data";
+        case InflateStatus::OutputOverrun: return "more data than the declared size";
+        case InflateStatus::OutputShort: return "less data than the declared size";
+        case InflateStatus::ImpossibleSize: return "a declared size the compressed data cannot reach";
     }
     return "unknown";
 }
@@ -489,9 +488,7 @@ uint8_t* Inflate(const ZipLocalFileHeader* header, const ZipFileData* data) {
     return Inflate(header->m_ulUncompressedSize, data->m_pData, 0, data->m_ulDataLength);
 }
 
-uint8_t* Explode(const ZipLocalFileHeader*, const ZipFileData*) {
-    return nullptr;
-}
+uint8_t* Explode(const ZipLocalFileHeader*, const ZipFileData*) { return nullptr; }
 
 uint32_t* GenerateCodesFromBitLengths(const uint16_t* lengths, uint32_t count) {
     auto* codes = static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * size_t(count)));

@@ -14,21 +14,21 @@ namespace ZipHelper {
 // Why a stream did not decode. Ok is the only success.
 enum class InflateStatus : uint8_t {
     Ok = 0,
-    InputEnded,            // the input ran out before the final block ended
-    BadBlockType,          // block type 3
+    InputEnded,  // the input ran out before the final block ended
+    BadBlockType,  // block type 3
     StoredLengthMismatch,  // NLEN is not the one's complement of LEN
-    TooManyLengthCodes,    // HLIT + 257 > 286
+    TooManyLengthCodes,  // HLIT + 257 > 286
     TooManyDistanceCodes,  // HDIST + 1 > 30
-    OverSubscribedCode,    // more codes than the lengths allow
-    IncompleteCode,        // fewer codes than the lengths allow
-    NoPreviousLength,      // repeat code 16 before any length
-    CodeLengthOverrun,     // a repeat runs past HLIT + 257 + HDIST + 1 lengths
-    MissingEndOfBlock,     // the literal/length code has no end-of-block symbol
-    InvalidSymbol,         // a code that stands for no usable symbol
-    DistanceTooFar,        // a back-reference before the first byte written
-    OutputOverrun,         // more bytes than the declared size
-    OutputShort,           // the final block ended before the declared size
-    ImpossibleSize,        // the declared size is beyond what the input can expand to
+    OverSubscribedCode,  // more codes than the lengths allow
+    IncompleteCode,  // fewer codes than the lengths allow
+    NoPreviousLength,  // repeat code 16 before any length
+    CodeLengthOverrun,  // a repeat runs past HLIT + 257 + HDIST + 1 lengths
+    MissingEndOfBlock,  // the literal/length code has no end-of-block symbol
+    InvalidSymbol,  // a code that stands for no usable symbol
+    DistanceTooFar,  // a back-reference before the first byte written
+    OutputOverrun,  // more bytes than the declared size
+    OutputShort,  // the final block ended before the declared size
+    ImpossibleSize,  // the declared size is beyond what the input can expand to
 };
 
 const char* InflateStatusText(InflateStatus status);

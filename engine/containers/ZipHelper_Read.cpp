@@ -20,9 +20,7 @@ namespace {
 
 ZipReadLimits s_limits;
 
-[[noreturn]] void fail(const char* reason) {
-    throw Exception("Read Error", reason);
-}
+[[noreturn]] void fail(const char* reason) { throw Exception("Read Error", reason); }
 
 uint32_t le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -110,13 +108,9 @@ bool withinLimits(const ZipLocalFileHeader* header, const ZipFileData* data) {
 
 }  // namespace
 
-const ZipReadLimits& GetZipReadLimits() {
-    return s_limits;
-}
+const ZipReadLimits& GetZipReadLimits() { return s_limits; }
 
-void SetZipReadLimits(const ZipReadLimits& limits) {
-    s_limits = limits;
-}
+void SetZipReadLimits(const ZipReadLimits& limits) { s_limits = limits; }
 
 Ref<ZipFile> DoReadZipFile(BaseBinaryInputStream* stream) {
     if (!stream || stream->GetLength() < 4) return nullptr;
@@ -197,24 +191,22 @@ uint8_t* Decompress(const ZipLocalFileHeader* header, const ZipFileData* data) {
     }
     uint8_t* out = nullptr;
     switch (header->m_wCompressionMethod) {
-    case 0:
-        out = CopyWithoutDecompression(header, data);
-        if (!out) Log("zip entry not decompressed: stored and declared sizes differ");
-        break;
-    case 6:
-        out = Explode(header, data);
-        break;
-    case 8:
-        if (!withinLimits(header, data)) {
-            Log("zip entry not decompressed: its declared size is beyond the limits");
-            return nullptr;
-        }
-        out = Inflate(header, data);
-        if (!out) Log("zip entry not decompressed: its compressed data is damaged");
-        break;
-    default:
-        Log("zip entry not decompressed: compression method %u is not supported", header->m_wCompressionMethod);
-        break;
+        case 0:
+            out = CopyWithoutDecompression(header, data);
+            if (!out) Log("zip entry not decompressed: stored and declared sizes differ");
+            break;
+        case 6: out = Explode(header, data); break;
+        case 8:
+            if (!withinLimits(header, data)) {
+                Log("zip entry not decompressed: its declared size is beyond the limits");
+                return nullptr;
+            }
+            out = Inflate(header, data);
+            if (!out) Log("zip entry not decompressed: its compressed data is damaged");
+            break;
+        default:
+            Log("zip entry not decompressed: compression method %u is not supported", header->m_wCompressionMethod);
+            break;
     }
     if (out && !CheckCRC(header->m_dwCRC32, out, header->m_ulUncompressedSize)) {
         Log("zip entry not decompressed: its CRC-32 does not match");

@@ -68,9 +68,9 @@ bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data) {
 
 bool Compress(ZipLocalFileHeader* header, const uint8_t* bytes, uint32_t length, ZipFileData* data) {
     switch (header->m_wCompressionMethod) {
-    case 8: return Deflate(bytes, length, data);
-    case 0: return CopyUncompressed(bytes, length, data);
-    default: return false;
+        case 8: return Deflate(bytes, length, data);
+        case 0: return CopyUncompressed(bytes, length, data);
+        default: return false;
     }
 }
 
@@ -79,7 +79,8 @@ Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint3
     // Names beyond ASCII go out as UTF-8 with the flag that says so; cutting code units to
     // their low bytes would give another name.
     const bool utf8 = needsUTF8(path->view());
-    const std::string name = utf8 ? utf::encodeUTF8(path->view()) : std::string(path->view().begin(), path->view().end());
+    const std::string name =
+        utf8 ? utf::encodeUTF8(path->view()) : std::string(path->view().begin(), path->view().end());
     if (name.size() > 0xFFFF) return nullptr;
 
     auto header = make<ZipLocalFileHeader>();

@@ -170,9 +170,7 @@ bool ZipFileHeader::Write(BaseBinaryOutputStream* stream) const {
 
 // --- end of central directory ------------------------------------------------------------
 
-ZipEndOfCentralDirectoryRecord::~ZipEndOfCentralDirectoryRecord() {
-    std::free(m_szComment);
-}
+ZipEndOfCentralDirectoryRecord::~ZipEndOfCentralDirectoryRecord() { std::free(m_szComment); }
 
 bool ZipEndOfCentralDirectoryRecord::Read(BaseBinaryInputStream* stream) {
     m_dwSignature = RirizoReruzu::ReadDWordX(stream);

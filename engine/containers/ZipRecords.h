@@ -48,7 +48,7 @@ public:
     uint32_t m_ulUncompressedSize = 0;
     uint16_t m_usFileNameLength = 0;
     uint16_t m_usExtraFieldLength = 0;
-    char* m_szFileName = nullptr;       // a read name has a 0 byte after its length
+    char* m_szFileName = nullptr;  // a read name has a 0 byte after its length
     uint8_t* m_pExtraField = nullptr;
 };
 

@@ -67,7 +67,7 @@ public:
 };
 
 struct OfficeArtMetafileHeader {
-    uint32_t cbSize = 0;       // uncompressed size
+    uint32_t cbSize = 0;  // uncompressed size
     uint8_t compression = 0xFE;  // 0 deflate, 0xFE none
 };
 

@@ -14,12 +14,9 @@ namespace {
 constexpr double kStepLimit = 1024.0;
 
 double Normalize(double angle, double lower, double upper, double turn) {
-    if (!(std::fabs(angle) < kStepLimit * turn))
-        angle = std::fmod(angle, turn);
-    while (angle < lower)
-        angle += turn;
-    while (angle >= upper)
-        angle -= turn;
+    if (!(std::fabs(angle) < kStepLimit * turn)) angle = std::fmod(angle, turn);
+    while (angle < lower) angle += turn;
+    while (angle >= upper) angle -= turn;
     return angle;
 }
 
@@ -40,14 +37,12 @@ double InvertRadians(double angle) { return NormalizeRadians(-angle, true); }
 double InvertDegrees(double angle) { return NormalizeDegrees(-angle, true); }
 
 double NormalizeRadians(double angle, bool positive) {
-    if (positive)
-        return Normalize(angle, 0.0, kFullTurnRadians, kFullTurnRadians);
+    if (positive) return Normalize(angle, 0.0, kFullTurnRadians, kFullTurnRadians);
     return Normalize(angle, -kHalfTurnRadians, kHalfTurnRadians, kFullTurnRadians);
 }
 
 double NormalizeDegrees(double angle, bool positive) {
-    if (positive)
-        return Normalize(angle, 0.0, 360.0, 360.0);
+    if (positive) return Normalize(angle, 0.0, 360.0, 360.0);
     return Normalize(angle, -180.0, 180.0, 360.0);
 }
 
@@ -64,23 +59,19 @@ bool TestRotate() {
            InvertDegrees(0) == 0;
 }
 
-bool TestConvert() {
-    return DegreesToRadians(180) == kHalfTurnRadians && RadiansToDegrees(kHalfTurnRadians) == 180;
-}
+bool TestConvert() { return DegreesToRadians(180) == kHalfTurnRadians && RadiansToDegrees(kHalfTurnRadians) == 180; }
 
 }  // namespace
 
 void Test(UnitTestHelper* helper) {
     uint32_t group = 0;
-    if (!helper || !helper->RegisterGroup(String::literal(u"TestAngleHelper"), &group))
-        return;
+    if (!helper || !helper->RegisterGroup(String::literal(u"TestAngleHelper"), &group)) return;
     const struct {
         const char16_t* name;
         bool (*run)();
     } tests[] = {{u"Normalize", TestNormalize}, {u"Rotate", TestRotate}, {u"Convert", TestConvert}};
     for (const auto& test : tests) {
-        if (helper->RegisterTest(String::literal(test.name), nullptr))
-            helper->CurrentTestComplete(test.run());
+        if (helper->RegisterTest(String::literal(test.name), nullptr)) helper->CurrentTestComplete(test.run());
     }
     helper->GroupComplete(group);
 }

@@ -25,8 +25,7 @@ uint8_t Base64Helper::LookupBase64Bits(char16_t c) {
     return 0;
 }
 
-uint32_t Base64Helper::EncodeBlockIntoBase64(const uint8_t* bytes, uint8_t* output, uint32_t length,
-                                             bool lineBreaks) {
+uint32_t Base64Helper::EncodeBlockIntoBase64(const uint8_t* bytes, uint8_t* output, uint32_t length, bool lineBreaks) {
     uint32_t n = 0;
     for (uint32_t i = 0; i < length; i += 3) {
         const bool have2 = length - i > 1;
@@ -66,7 +65,7 @@ uint8_t* Base64Helper::DecodeBase64(const String* text, uint32_t* outLength) {
     auto* out = static_cast<uint8_t*>(SafeMalloc(capacity ? capacity : 1));
     uint32_t emitted = 0;
     uint32_t position = 0;  // place of the next value within its group of four
-    uint8_t carry = 0;      // bits of the previous value still to be placed
+    uint8_t carry = 0;  // bits of the previous value still to be placed
     for (uint32_t i = 0; i < n; ++i) {
         const char16_t c = text->u16()[i];
         if (c == u'=') break;

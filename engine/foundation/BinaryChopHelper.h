@@ -17,11 +17,11 @@ class PAYMENT_HELPER_CLASS : public BinaryChopHelper {
 public:
     PAYMENT_HELPER_CLASS() = default;
 
-    double m_dRate = 0.0;            // interest rate per period
-    double m_dPayments = 0.0;        // number of periods
+    double m_dRate = 0.0;  // interest rate per period
+    double m_dPayments = 0.0;  // number of periods
     double m_dPrincipleValue = 0.0;  // present value
     double m_dFutureValue = 0.0;
-    bool m_bType = false;            // payments at the start of each period
+    bool m_bType = false;  // payments at the start of each period
     double m_dPMT = 0.0;
 };
 

@@ -21,8 +21,7 @@ constexpr double kTwoThirds = 2.0 / 3.0;
 constexpr double kStepLimit = 1024.0;
 
 double PreReduce(double x, double period) {
-    if (!(std::fabs(x) < kStepLimit * period))
-        return std::fmod(x, period);
+    if (!(std::fabs(x) < kStepLimit * period)) return std::fmod(x, period);
     return x;
 }
 
@@ -31,24 +30,18 @@ int32_t TruncToInt32(double v) { return SaturatingCast<int32_t>(v); }
 // A channel value (0..1) or a byte computation truncated into one byte; a
 // setting transform given a value outside its range lands on 0 or 255 rather
 // than spilling into the neighbouring bytes.
-uint32_t ToByte(double v) {
-    return static_cast<uint32_t>(std::clamp<int32_t>(TruncToInt32(v), 0, 255));
-}
+uint32_t ToByte(double v) { return static_cast<uint32_t>(std::clamp<int32_t>(TruncToInt32(v), 0, 255)); }
 
 uint32_t Red(uint32_t c) { return (c >> 24) & 0xFF; }
 uint32_t Green(uint32_t c) { return (c >> 16) & 0xFF; }
 uint32_t Blue(uint32_t c) { return (c >> 8) & 0xFF; }
 uint32_t Alpha(uint32_t c) { return c & 0xFF; }
 
-uint32_t ReplaceByte(uint32_t color, int shift, uint32_t byte) {
-    return (color & ~(0xFFu << shift)) | (byte << shift);
-}
+uint32_t ReplaceByte(uint32_t color, int shift, uint32_t byte) { return (color & ~(0xFFu << shift)) | (byte << shift); }
 
 enum Channel { kRed = 24, kGreen = 16, kBlue = 8, kAlpha = 0 };
 
-uint32_t SetChannel(uint32_t color, Channel ch, double v) {
-    return ReplaceByte(color, ch, ToByte(v * 255.0));
-}
+uint32_t SetChannel(uint32_t color, Channel ch, double v) { return ReplaceByte(color, ch, ToByte(v * 255.0)); }
 
 uint32_t ModulateChannel(uint32_t color, Channel ch, double v) {
     double byte = static_cast<double>((color >> ch) & 0xFF);
@@ -60,9 +53,7 @@ uint32_t OffsetChannel(uint32_t color, Channel ch, double v) {
     return ReplaceByte(color, ch, ToByte(CheckAndSetColorBoundaries(v * 255.0 + byte, 255.0)));
 }
 
-uint32_t WithAlphaOf(uint32_t rgb, uint32_t source) {
-    return (rgb & 0xFFFFFF00u) | Alpha(source);
-}
+uint32_t WithAlphaOf(uint32_t rgb, uint32_t source) { return (rgb & 0xFFFFFF00u) | Alpha(source); }
 
 void Channels(uint32_t color, double& r, double& g, double& b) {
     r = Red(color) / 255.0;
@@ -76,10 +67,8 @@ double HueOf(double r, double g, double b, double max, double d) {
     double dR = (half + (max - r) / 6.0) / d;
     double dG = (half + (max - g) / 6.0) / d;
     double dB = (half + (max - b) / 6.0) / d;
-    if (r == max)
-        return dB - dG;
-    if (g == max)
-        return (dR + kOneThird) - dB;
+    if (r == max) return dB - dG;
+    if (g == max) return (dR + kOneThird) - dB;
     return (dG + kTwoThirds) - dR;
 }
 
@@ -181,8 +170,7 @@ uint32_t ApplySaturationModulation(uint32_t color, double v) {
     double sat = CheckAndSetColorBoundaries(s * v, 1.0);
     // Reaching full saturation also lowers the hue by a fixed step; the
     // expected colours of saturated fills depend on it.
-    if (sat >= 1.0 && h >= 0.0)
-        h = CheckAndSetHueBoundaries(h - 0.1704);
+    if (sat >= 1.0 && h >= 0.0) h = CheckAndSetHueBoundaries(h - 0.1704);
     return WithAlphaOf(HLS2RGB(h, l, sat), color);
 }
 
@@ -193,19 +181,15 @@ uint32_t ApplySaturationOffset(uint32_t color, double v) {
 }
 
 double CheckAndSetColorBoundaries(double value, double maximum) {
-    if (value > maximum)
-        return maximum;
-    if (value < 0.0)
-        return 0.0;
+    if (value > maximum) return maximum;
+    if (value < 0.0) return 0.0;
     return value;
 }
 
 double CheckAndSetHueBoundaries(double h) {
     h = PreReduce(h, 6.0);
-    while (h >= 6.0)
-        h -= 6.0;
-    while (h < 0.0)
-        h += 6.0;
+    while (h >= 6.0) h -= 6.0;
+    while (h < 0.0) h += 6.0;
     return h;
 }
 
@@ -221,24 +205,18 @@ void RGB2HLS(uint32_t color, double* outH, double* outL, double* outS) {
     if (d != 0.0) {
         h = HueOf(r, g, b, max, d);
         s = l < 0.5 ? d / (min + max) : d / ((2.0 - min) - max);
-        while (h >= 1.0)
-            h -= 1.0;
-        while (h < 0.0)
-            h += 1.0;
+        while (h >= 1.0) h -= 1.0;
+        while (h < 0.0) h += 1.0;
     }
     s = CheckAndSetColorBoundaries(s, 1.0);
     l = CheckAndSetColorBoundaries(l, 1.0);
-    if (outH)
-        *outH = h * 6.0;
-    if (outL)
-        *outL = l;
-    if (outS)
-        *outS = s;
+    if (outH) *outH = h * 6.0;
+    if (outL) *outL = l;
+    if (outS) *outS = s;
 }
 
 uint32_t HLS2RGB(double h, double l, double s) {
-    if (s == 0.0)
-        return Pack(l, l, l);
+    if (s == 0.0) return Pack(l, l, l);
     double hh = h / 6.0;
     double m2 = l < 0.5 ? (s + 1.0) * l : (l + s) - l * s;
     double m1 = (l + l) - m2;
@@ -247,16 +225,11 @@ uint32_t HLS2RGB(double h, double l, double s) {
 
 double Hue2RGB(double m1, double m2, double vh) {
     vh = PreReduce(vh, 1.0);
-    while (vh < 0.0)
-        vh += 1.0;
-    while (vh > 1.0)
-        vh -= 1.0;
-    if (vh * 6.0 < 1.0)
-        return m1 + (m2 - m1) * 6.0 * vh;
-    if (vh * 2.0 < 1.0)
-        return m2;
-    if (vh * 3.0 >= 2.0)
-        return m1;
+    while (vh < 0.0) vh += 1.0;
+    while (vh > 1.0) vh -= 1.0;
+    if (vh * 6.0 < 1.0) return m1 + (m2 - m1) * 6.0 * vh;
+    if (vh * 2.0 < 1.0) return m2;
+    if (vh * 3.0 >= 2.0) return m1;
     return m1 + (m2 - m1) * (kTwoThirds - vh) * 6.0;
 }
 
@@ -271,26 +244,19 @@ void RGB2HSV(uint32_t color, double* outH, double* outS, double* outV) {
     if (d != 0.0) {
         s = d / max;
         h = HueOf(r, g, b, max, d);
-        if (h < 0.0)
-            h += 1.0;
-        if (h > 1.0)
-            h -= 1.0;
+        if (h < 0.0) h += 1.0;
+        if (h > 1.0) h -= 1.0;
     }
-    if (outH)
-        *outH = h;
-    if (outS)
-        *outS = s;
-    if (outV)
-        *outV = max;
+    if (outH) *outH = h;
+    if (outS) *outS = s;
+    if (outV) *outV = max;
 }
 
 uint32_t HSV2RGB(double h, double s, double v) {
-    if (s == 0.0)
-        return Pack(v, v, v);
+    if (s == 0.0) return Pack(v, v, v);
     // The sextant formulas hold for a hue in 0..1; any other hue is the same
     // colour as its fractional part.
-    if (!(h >= 0.0 && h < 1.0))
-        h -= std::floor(h);
+    if (!(h >= 0.0 && h < 1.0)) h -= std::floor(h);
     double h6 = h * 6.0;
     int32_t i = TruncToInt32(h6);
     double f = h6 - i;
@@ -298,59 +264,46 @@ uint32_t HSV2RGB(double h, double s, double v) {
     double q = v * (1.0 - f * s);
     double t = v * (1.0 - (1.0 - f) * s);
     switch (i) {
-    case 0: return Pack(v, t, p);
-    case 1: return Pack(q, v, p);
-    case 2: return Pack(p, v, t);
-    case 3: return Pack(p, q, v);
-    case 4: return Pack(t, p, v);
-    default: return Pack(v, p, q);
+        case 0: return Pack(v, t, p);
+        case 1: return Pack(q, v, p);
+        case 2: return Pack(p, v, t);
+        case 3: return Pack(p, q, v);
+        case 4: return Pack(t, p, v);
+        default: return Pack(v, p, q);
     }
 }
 
 double SRGB2linRGB(double x) {
-    if (x < 0.0)
-        return 0.0;
-    if (x <= 0.04045)
-        return x / 12.92;
-    if (x < 1.0)
-        return std::pow((x + 0.055) / 1.055, 2.4);
+    if (x < 0.0) return 0.0;
+    if (x <= 0.04045) return x / 12.92;
+    if (x < 1.0) return std::pow((x + 0.055) / 1.055, 2.4);
     return 1.0;
 }
 
 double LinRGB2SRGB(double x) {
-    if (x < 0.0)
-        return 0.0;
-    if (x <= 0.0031308)
-        return x * 12.92;
-    if (x < 1.0)
-        return 1.055 * std::pow(x, 0.4166666666666667) - 0.055;
+    if (x < 0.0) return 0.0;
+    if (x <= 0.0031308) return x * 12.92;
+    if (x < 1.0) return 1.055 * std::pow(x, 0.4166666666666667) - 0.055;
     return 1.0;
 }
 
 void RGB2linRGB(uint32_t color, double* r, double* g, double* b) {
     double cr, cg, cb;
     Channels(color, cr, cg, cb);
-    if (r)
-        *r = SRGB2linRGB(cr);
-    if (g)
-        *g = SRGB2linRGB(cg);
-    if (b)
-        *b = SRGB2linRGB(cb);
+    if (r) *r = SRGB2linRGB(cr);
+    if (g) *g = SRGB2linRGB(cg);
+    if (b) *b = SRGB2linRGB(cb);
 }
 
-uint32_t LinRGB2RGB(double r, double g, double b) {
-    return Pack(LinRGB2SRGB(r), LinRGB2SRGB(g), LinRGB2SRGB(b));
-}
+uint32_t LinRGB2RGB(double r, double g, double b) { return Pack(LinRGB2SRGB(r), LinRGB2SRGB(g), LinRGB2SRGB(b)); }
 
 double Shade(double x, double t) {
-    if (t < 0.0)
-        return 0.0;
+    if (t < 0.0) return 0.0;
     return std::min(x * t, 1.0);
 }
 
 double Tint(double x, double t) {
-    if (t < 0.0)
-        return Shade(x, -t);
+    if (t < 0.0) return Shade(x, -t);
     return x * t + x;
 }
 
@@ -370,8 +323,7 @@ bool ColorsComparisionHelper(uint32_t a, uint32_t b) {
     for (int shift = 0; shift < 32; shift += 8) {
         int32_t x = static_cast<int32_t>((a >> shift) & 0xFF);
         int32_t y = static_cast<int32_t>((b >> shift) & 0xFF);
-        if (x - y > 1 || y - x > 1)
-            return false;
+        if (x - y > 1 || y - x > 1) return false;
     }
     return true;
 }
@@ -413,8 +365,7 @@ bool TestLayouts() { return RGBAToARGB(0x11223344) == 0x44112233 && ARGBToRGBA(0
 
 void Test(UnitTestHelper* helper) {
     uint32_t group = 0;
-    if (!helper || !helper->RegisterGroup(String::literal(u"TestColorTransformHelper"), &group))
-        return;
+    if (!helper || !helper->RegisterGroup(String::literal(u"TestColorTransformHelper"), &group)) return;
     const struct {
         const char16_t* name;
         bool (*run)();
@@ -422,8 +373,7 @@ void Test(UnitTestHelper* helper) {
                  {u"ChannelTransforms", TestChannelTransforms},
                  {u"Layouts", TestLayouts}};
     for (const auto& test : tests) {
-        if (helper->RegisterTest(String::literal(test.name), nullptr))
-            helper->CurrentTestComplete(test.run());
+        if (helper->RegisterTest(String::literal(test.name), nullptr)) helper->CurrentTestComplete(test.run());
     }
     helper->GroupComplete(group);
 }

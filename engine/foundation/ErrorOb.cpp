@@ -11,10 +11,8 @@ Ref<String> ErrorOb::RetrieveError(int32_t* outCode) {
 }
 
 void ErrorOb::SetErrorEx(Ref<String> message, bool takeOwnership) {
-    if (takeOwnership)
-        m_psError = std::move(message);
-    else
-        m_psError = RirizoReruzu::newStringWithString(message, false, -1);
+    if (takeOwnership) m_psError = std::move(message);
+    else m_psError = RirizoReruzu::newStringWithString(message, false, -1);
     m_iErrorCode = RirizoReruzu::IsEmptySafe(m_psError) ? 0 : -1;
 }
 

@@ -1,10 +1,10 @@
 #include "engine/foundation/FileInputStream.h"
 
-#include <algorithm>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <limits>
 
 #include "engine/foundation/NativePath.h"
 #include "engine/foundation/RirizoReruzu_Values.h"

@@ -1,13 +1,13 @@
 #include "engine/foundation/FileOutputStream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <limits>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/foundation/NativePath.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -55,8 +55,7 @@ FileOutputStream::FileOutputStream(const String* path, bool append) {
         struct stat st {};
         // The position counter is 32-bit: a larger file cannot be appended to.
         if (::fstat(fd, &st) != 0 || st.st_size < 0 ||
-            static_cast<uint64_t>(st.st_size) > std::numeric_limits<uint32_t>::max() ||
-            ::lseek(fd, 0, SEEK_END) < 0) {
+            static_cast<uint64_t>(st.st_size) > std::numeric_limits<uint32_t>::max() || ::lseek(fd, 0, SEEK_END) < 0) {
             ::close(fd);
             return;
         }

@@ -34,7 +34,8 @@ bool MapStringToObject::FindObjectForKey(const String* key, ObjectRef* holder) c
 }
 
 void MapStringToObject::RemoveObjectForKey(const String* key) {
-    if (StringToObjectMapEntry* entry = FindEntryForKey(key)) RirizoReruzu::RemoveObjectFromArrayEx(m_pEntries, entry, true);
+    if (StringToObjectMapEntry* entry = FindEntryForKey(key))
+        RirizoReruzu::RemoveObjectFromArrayEx(m_pEntries, entry, true);
 }
 
 StringToObjectMapEntry* MapStringToObject::FindEntryForKey(const String* key) const {

@@ -7,8 +7,7 @@
 
 namespace tsr {
 
-MemoryInputStream::MemoryInputStream(const void* bytes, uint32_t length)
-    : MemoryInputStream(bytes, 0, length, false) {}
+MemoryInputStream::MemoryInputStream(const void* bytes, uint32_t length) : MemoryInputStream(bytes, 0, length, false) {}
 
 MemoryInputStream::MemoryInputStream(const void* bytes, uint32_t windowOffset, uint32_t length, bool ownsData)
     : m_pData_(static_cast<const uint8_t*>(bytes)),

@@ -16,9 +16,7 @@ Ref<MemoryOutputStream> MemoryOutputStream::initWithData(Ref<MutableData> data, 
     return stream;
 }
 
-uint32_t MemoryOutputStream::bufferLength() const {
-    return m_pData ? static_cast<uint32_t>(m_pData->length()) : 0;
-}
+uint32_t MemoryOutputStream::bufferLength() const { return m_pData ? static_cast<uint32_t>(m_pData->length()) : 0; }
 
 bool MemoryOutputStream::HasSpaceAvailable() { return true; }
 
@@ -48,10 +46,8 @@ bool MemoryOutputStream::WriteByte(uint8_t value) {
     if (m_ulPosition == std::numeric_limits<uint32_t>::max()) return false;
     if (!m_pData) m_pData = MutableData::create();
     auto& bytes = m_pData->mutableVector();
-    if (m_ulPosition < bytes.size())
-        bytes[m_ulPosition] = value;
-    else
-        bytes.push_back(value);
+    if (m_ulPosition < bytes.size()) bytes[m_ulPosition] = value;
+    else bytes.push_back(value);
     ++m_ulPosition;
     return true;
 }

@@ -14,8 +14,7 @@ OfficeDefaults::OfficeDefaults() {
 }
 
 OfficeDefaults* OfficeDefaults::GetOfficeDefaults() {
-    if (!s_pOfficeDefaults)
-        s_pOfficeDefaults = make<OfficeDefaults>();
+    if (!s_pOfficeDefaults) s_pOfficeDefaults = make<OfficeDefaults>();
     return s_pOfficeDefaults.get();
 }
 
@@ -26,8 +25,7 @@ OfficeDefaults* OfficeDefaults::get_pOfficeDefaults() { return s_pOfficeDefaults
 void OfficeDefaults::set_pOfficeDefaults(Ref<OfficeDefaults> defaults) { s_pOfficeDefaults = std::move(defaults); }
 
 void OfficeDefaults::SetFontName(String* name) {
-    if (name == m_psFontName.get())
-        return;
+    if (name == m_psFontName.get()) return;
     m_psFontName = name;
 }
 

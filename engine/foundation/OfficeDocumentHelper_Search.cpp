@@ -20,12 +20,10 @@ Ref<OfficeSearchCriteria> CreateSearchCriteria(const String* text, bool literal)
     auto first = MutableArray::create();
     criteria->GetAlternateTermLists()->addObject(first);
     if (literal) {
-        if (text)
-            first->addObject(make<OfficeSearchTerm>(text->copy()));
+        if (text) first->addObject(make<OfficeSearchTerm>(text->copy()));
         return criteria;
     }
-    if (!text)
-        return criteria;
+    if (!text) return criteria;
 
     MutableArray* terms = first;
     Ref<MutableString> token;
@@ -40,19 +38,15 @@ Ref<OfficeSearchCriteria> CreateSearchCriteria(const String* text, bool literal)
             if (unit == u'"') {
                 endToken();
             } else {
-                if (!token)
-                    token = MutableString::create();
+                if (!token) token = MutableString::create();
                 token->appendCharacter(unit);
             }
         } else if (IsSearchSpace(unit)) {
             endToken();
         } else {
-            if (!token)
-                token = MutableString::create();
-            if (unit == u'"')
-                inQuote = true;
-            else
-                token->appendCharacter(unit);
+            if (!token) token = MutableString::create();
+            if (unit == u'"') inQuote = true;
+            else token->appendCharacter(unit);
         }
     }
     endToken();
@@ -60,8 +54,7 @@ Ref<OfficeSearchCriteria> CreateSearchCriteria(const String* text, bool literal)
 }
 
 MutableArray* AddTermToTerms(const String* token, MutableArray* terms, OfficeSearchCriteria* criteria) {
-    if (!token || !terms || !criteria)
-        return terms;
+    if (!token || !terms || !criteria) return terms;
     static const Ref<String> kOr = String::literal(u"OR");
     static const Ref<String> kAnd = String::literal(u"AND");
     if (RirizoReruzu::MatchStringLiteral(token, kOr)) {
@@ -69,27 +62,23 @@ MutableArray* AddTermToTerms(const String* token, MutableArray* terms, OfficeSea
         criteria->GetAlternateTermLists()->addObject(alternative);
         return alternative;
     }
-    if (RirizoReruzu::MatchStringLiteral(token, kAnd))
-        return terms;
+    if (RirizoReruzu::MatchStringLiteral(token, kAnd)) return terms;
     terms->addObject(make<OfficeSearchTerm>(token->copy()));
     return terms;
 }
 
 void AddTextSelectionsForTerms(const Array* terms, const String* text, MutableArray* selections,
                                const Array* boundaries) {
-    if (!terms || !selections)
-        return;
+    if (!terms || !selections) return;
     auto found = MutableArray::create();
     const uint32_t boundaryCount = boundaries ? boundaries->count() : 0;
     for (const Ref<Object>& object : *terms) {
         auto* term = cast<OfficeSearchTerm>(object.get());
         const String* sought = term ? term->GetTerm() : nullptr;
-        if (!sought)
-            return;
+        if (!sought) return;
         const uint32_t length = sought->length();
         int32_t position = RirizoReruzu::FindStringNoCase(text, sought);
-        if (position < 0)
-            return;  // every term must occur: the whole alternative fails
+        if (position < 0) return;  // every term must occur: the whole alternative fails
         // Occurrences of one term come in increasing order, so the paragraph
         // search can go on from where the previous occurrence left it.
         const TextBoundary* paragraph = nullptr;
@@ -98,17 +87,14 @@ void AddTextSelectionsForTerms(const Array* terms, const String* text, MutableAr
             const uint32_t at = static_cast<uint32_t>(position);
             for (; next < boundaryCount; ++next) {
                 auto* boundary = cast<TextBoundary>(boundaries->objectAtIndex(next));
-                if (!boundary)
-                    continue;
-                if (boundary->GetStart() > at)
-                    break;
+                if (!boundary) continue;
+                if (boundary->GetStart() > at) break;
                 paragraph = boundary;
             }
             if (paragraph)
                 found->addObject(make<TextSelection>(paragraph->GetDocument(), paragraph->GetParagraph(),
                                                      at - paragraph->GetStart(), length));
-            else
-                found->addObject(make<TextSelection>(nullptr, nullptr, at, length));
+            else found->addObject(make<TextSelection>(nullptr, nullptr, at, length));
             position = RirizoReruzu::FindStringFromNoCase(text, sought, at + length);
         }
     }
@@ -117,8 +103,7 @@ void AddTextSelectionsForTerms(const Array* terms, const String* text, MutableAr
 
 void AddTextSelections(OfficeSearchCriteria* criteria, const String* text, MutableArray* selections,
                        const Array* boundaries) {
-    if (!criteria || !selections)
-        return;
+    if (!criteria || !selections) return;
     for (const Ref<Object>& terms : *criteria->GetAlternateTermLists())
         AddTextSelectionsForTerms(cast<Array>(terms.get()), text, selections, boundaries);
     auto sorter = make<TextSelectionsSortHelper>();
@@ -127,8 +112,7 @@ void AddTextSelections(OfficeSearchCriteria* criteria, const String* text, Mutab
 
 void DoSearch(OfficeSearchCriteria* criteria, OfficeSearchResults* results, const String* text,
               const Array* boundaries) {
-    if (!results)
-        return;
+    if (!results) return;
     auto selections = MutableArray::create();
     AddTextSelections(criteria, text, selections, boundaries);
     for (const Ref<Object>& object : *selections) {

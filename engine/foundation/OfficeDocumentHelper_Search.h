@@ -20,7 +20,8 @@ Ref<OfficeSearchCriteria> CreateSearchCriteria(const String* text, bool literal)
 // Adds a parsed token to terms and returns the term list to continue with.
 MutableArray* AddTermToTerms(const String* token, MutableArray* terms, OfficeSearchCriteria* criteria);
 // Fills results with one result per match, in document order.
-void DoSearch(OfficeSearchCriteria* criteria, OfficeSearchResults* results, const String* text, const Array* boundaries);
+void DoSearch(OfficeSearchCriteria* criteria, OfficeSearchResults* results, const String* text,
+              const Array* boundaries);
 // Appends the TextSelection matches of every alternative and sorts them.
 void AddTextSelections(OfficeSearchCriteria* criteria, const String* text, MutableArray* selections,
                        const Array* boundaries);

@@ -24,6 +24,7 @@ struct PresetPair {
 };
 
 // Preset geometry names and their OfficeArt shape types, in the order names are matched.
+// clang-format off
 constexpr PresetPair kPresets[] = {
     {u"rect", 1}, {u"roundRect", 2}, {u"ellipse", 3}, {u"diamond", 4}, {u"triangle", 5}, {u"rtTriangle", 6},
     {u"parallelogram", 7}, {u"trapezoid", 8}, {u"hexagon", 9}, {u"octagon", 10}, {u"mathPlus", 11}, {u"plus", 11},
@@ -61,40 +62,30 @@ constexpr PresetPair kPresets[] = {
     {u"actionButtonBeginning", 196}, {u"actionButtonReturn", 197}, {u"actionButtonDocument", 198},
     {u"actionButtonSound", 199}, {u"actionButtonMovie", 200},
 };
+// clang-format on
 
 }  // namespace
 
-uint32_t GetNextObjectNumber() {
-    return ++s_ulNextObjectNumber;
-}
+uint32_t GetNextObjectNumber() { return ++s_ulNextObjectNumber; }
 
-uint32_t get_ulNextObjectNumber() {
-    return s_ulNextObjectNumber;
-}
+uint32_t get_ulNextObjectNumber() { return s_ulNextObjectNumber; }
 
-void set_ulNextObjectNumber(uint32_t value) {
-    s_ulNextObjectNumber = value;
-}
+void set_ulNextObjectNumber(uint32_t value) { s_ulNextObjectNumber = value; }
 
 void SetShapeFillType(OfficeArtSpContainer* container, int32_t fillType, Object*) {
     if (!container) return;
     OfficeArtFOPT* options = container->GetOrCreateShapePrimaryOptions();
     switch (fillType) {
-    case 2:
-        OfficeBinaryHelper::SetShapePropertyValue(container, 0x0180, 3);
-        break;
-    case 1:
-        OfficeBinaryHelper::SetShapePropertyValue(container, 0x0180, 0);
-        break;
-    case 0: {
-        options->DeleteProperty(0x0180);
-        options->DeleteProperty(0x0181);
-        OfficeArtFOPTE* fillStyle = options->GetOrCreateProperty(0x01BF, 0);
-        fillStyle->op = (fillStyle->op & ~(uint32_t(1) << 4)) | (uint32_t(1) << 20);
-        break;
-    }
-    default:
-        break;
+        case 2: OfficeBinaryHelper::SetShapePropertyValue(container, 0x0180, 3); break;
+        case 1: OfficeBinaryHelper::SetShapePropertyValue(container, 0x0180, 0); break;
+        case 0: {
+            options->DeleteProperty(0x0180);
+            options->DeleteProperty(0x0181);
+            OfficeArtFOPTE* fillStyle = options->GetOrCreateProperty(0x01BF, 0);
+            fillStyle->op = (fillStyle->op & ~(uint32_t(1) << 4)) | (uint32_t(1) << 20);
+            break;
+        }
+        default: break;
     }
     OfficeArtFOPTE* shapeBooleans = options->GetOrCreateProperty(0x033F, 0);
     shapeBooleans->op = (shapeBooleans->op & ~uint32_t(1)) | (uint32_t(1) << 16);
@@ -120,13 +111,13 @@ void SetLineConnectionPoint(OfficeArtSpContainer* container, double fraction, Ob
 
 uint8_t ImageTypeToMSOBlipType(int32_t imageType) {
     switch (imageType) {
-    case 2: return 6;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    case 6: return 7;
-    case 7: return 17;
-    default: return 5;
+        case 2: return 6;
+        case 3: return 2;
+        case 4: return 3;
+        case 5: return 4;
+        case 6: return 7;
+        case 7: return 17;
+        default: return 5;
     }
 }
 
@@ -207,21 +198,13 @@ Ref<ImageAttributes1> ImageAttributesFromOABlip(const OfficeArtBlip* blip) {
     return attributes;
 }
 
-int32_t ConnectorTypeFromMSOCXSTYLE(int32_t style) {
-    return style == 2 ? 1 : style == 1 ? 2 : 0;
-}
+int32_t ConnectorTypeFromMSOCXSTYLE(int32_t style) { return style == 2 ? 1 : style == 1 ? 2 : 0; }
 
-int32_t MSOCXSTYLEFromConnectorType(int32_t type) {
-    return type == 1 ? 2 : type == 2 ? 1 : 0;
-}
+int32_t MSOCXSTYLEFromConnectorType(int32_t type) { return type == 1 ? 2 : type == 2 ? 1 : 0; }
 
-uint8_t SectionBreakTypeToSBkc(int32_t type) {
-    return (type >= 1 && type <= 4) ? uint8_t(type) : 0;
-}
+uint8_t SectionBreakTypeToSBkc(int32_t type) { return (type >= 1 && type <= 4) ? uint8_t(type) : 0; }
 
-int32_t SBkcToSectionBreakType(uint8_t code) {
-    return (code >= 1 && code <= 4) ? code : 0;
-}
+int32_t SBkcToSectionBreakType(uint8_t code) { return (code >= 1 && code <= 4) ? code : 0; }
 
 bool MSOSPTFromPrst(const String* presetName, int32_t* shapeType) {
     auto set = [&](int32_t v) {
@@ -243,48 +226,47 @@ Ref<String> PrstFromMSOSPT(int32_t shapeType) {
     for (const auto& p : kPresets)
         if (p.type == shapeType) return String::create(p.name);
     switch (shapeType) {
-    case 14: return String::create(std::u16string_view(u"thickArrow"));
-    case 17: return String::create(std::u16string_view(u"balloon"));
-    case 18: return String::create(std::u16string_view(u"seal"));
-    case 37: return String::create(std::u16string_view(u"curvedConnector2"));
-    case 39: return String::create(std::u16string_view(u"curvedConnector4"));
-    case 40: return String::create(std::u16string_view(u"curvedConnector5"));
-    case 129: return String::create(std::u16string_view(u"flowChartOfflineStorage"));
-    case 140: return String::create(std::u16string_view(u"chevron"));
-    case 201: return String::create(std::u16string_view(u"hostControl"));
-    default: return String::create(std::u16string_view(u"rect"));
+        case 14: return String::create(std::u16string_view(u"thickArrow"));
+        case 17: return String::create(std::u16string_view(u"balloon"));
+        case 18: return String::create(std::u16string_view(u"seal"));
+        case 37: return String::create(std::u16string_view(u"curvedConnector2"));
+        case 39: return String::create(std::u16string_view(u"curvedConnector4"));
+        case 40: return String::create(std::u16string_view(u"curvedConnector5"));
+        case 129: return String::create(std::u16string_view(u"flowChartOfflineStorage"));
+        case 140: return String::create(std::u16string_view(u"chevron"));
+        case 201: return String::create(std::u16string_view(u"hostControl"));
+        default: return String::create(std::u16string_view(u"rect"));
     }
 }
 
-bool IsLineShape(int32_t code) {
-    return code == 64 || code == 70 || code == 74;
-}
+bool IsLineShape(int32_t code) { return code == 64 || code == 70 || code == 74; }
 
-bool IsRectangleShape(int32_t code) {
-    return code == 44 || code == 45 || code == 46 || code == 111;
-}
+bool IsRectangleShape(int32_t code) { return code == 44 || code == 45 || code == 46 || code == 111; }
 
-bool IsTriangleShape(int32_t code) {
-    return code == 49 || code == 50;
-}
+bool IsTriangleShape(int32_t code) { return code == 49 || code == 50; }
 
-bool IsPolygonShape(int32_t code) {
-    return code == 53 || code == 54 || code == 92;
-}
+bool IsPolygonShape(int32_t code) { return code == 53 || code == 54 || code == 92; }
 
 bool IsComplexShape(int32_t code) {
     if (code < 1 || code > 196) return false;
     switch (code) {
-    case 44: case 45: case 46: case 47: case 49: case 50: case 51: case 53: case 54: case 64: case 70: case 74:
-    case 92:
-        return false;
-    default:
-        return true;
+        case 44:
+        case 45:
+        case 46:
+        case 47:
+        case 49:
+        case 50:
+        case 51:
+        case 53:
+        case 54:
+        case 64:
+        case 70:
+        case 74:
+        case 92: return false;
+        default: return true;
     }
 }
 
-bool IsNonComplexShape(int32_t code) {
-    return !IsComplexShape(code);
-}
+bool IsNonComplexShape(int32_t code) { return !IsComplexShape(code); }
 
 }  // namespace tsr::OfficeDocumentHelper

@@ -16,8 +16,7 @@ Ref<OfficeSearchResult> OfficeSearchResults::CreateSearchResult(TextSelection*) 
 Ref<Object> OfficeSearchResults::Replace(OfficeSearchResult*, const String*) { return nullptr; }
 
 Ref<OfficeSearchResult> OfficeSearchResults::ResultAt(uint32_t index) const {
-    if (index >= m_results->count())
-        return nullptr;
+    if (index >= m_results->count()) return nullptr;
     return cast<OfficeSearchResult>(Ref<Object>(m_results->objectAtIndex(index)));
 }
 
@@ -29,14 +28,12 @@ Ref<OfficeSearchResult> OfficeSearchResults::SearchLast() const {
 }
 
 Ref<OfficeSearchResult> OfficeSearchResults::SearchNext(const OfficeSearchResult* result) const {
-    if (!result || result->GetIndex() == UINT32_MAX)
-        return nullptr;
+    if (!result || result->GetIndex() == UINT32_MAX) return nullptr;
     return ResultAt(result->GetIndex() + 1);
 }
 
 Ref<OfficeSearchResult> OfficeSearchResults::SearchPrev(const OfficeSearchResult* result) const {
-    if (!result || result->GetIndex() == 0)
-        return nullptr;
+    if (!result || result->GetIndex() == 0) return nullptr;
     return ResultAt(result->GetIndex() - 1);
 }
 

@@ -29,8 +29,7 @@ uint32_t CountSteps(const Array* list, ListKind kind) {
     bool carry = false;
     for (const Ref<Object>& object : *list) {
         auto* record = static_cast<const UndoAction*>(object.get());
-        if (!carry && !ContinuesEarlier(record, kind))
-            ++steps;
+        if (!carry && !ContinuesEarlier(record, kind)) ++steps;
         carry = CarriesOn(record, kind);
     }
     return steps;
@@ -42,8 +41,7 @@ bool HasStep(const Array* list, ListKind kind) {
     bool carry = false;
     for (const Ref<Object>& object : *list) {
         auto* record = static_cast<const UndoAction*>(object.get());
-        if (!carry && !ContinuesEarlier(record, kind))
-            return true;
+        if (!carry && !ContinuesEarlier(record, kind)) return true;
         carry = CarriesOn(record, kind);
     }
     return false;
@@ -68,8 +66,7 @@ uint32_t DropOldestRecords(MutableArray* list, ListKind kind, uint32_t steps, ui
         }
         ++dropped;
     }
-    if (dropped > 0)
-        list->removeObjectsInRange(0, static_cast<uint32_t>(dropped));
+    if (dropped > 0) list->removeObjectsInRange(0, static_cast<uint32_t>(dropped));
     return steps;
 }
 
@@ -81,8 +78,7 @@ Ref<Object> TakeLast(MutableArray* list) {
 
 }  // namespace
 
-OfficeUndoManager::OfficeUndoManager()
-    : m_pUndoList(MutableArray::create()), m_pRedoList(MutableArray::create()) {}
+OfficeUndoManager::OfficeUndoManager() : m_pUndoList(MutableArray::create()), m_pRedoList(MutableArray::create()) {}
 
 OfficeUndoManager::~OfficeUndoManager() {
     m_pUndoList->removeAllObjects();
@@ -96,15 +92,13 @@ bool OfficeUndoManager::SetEnabled(bool enabled) {
 }
 
 void OfficeUndoManager::RegisterUndoAction_(UndoAction* record) {
-    if (!record || !m_bEnabled || m_uiMaxUndoCount == 0)
-        return;
+    if (!record || !m_bEnabled || m_uiMaxUndoCount == 0) return;
     record->m_pUndoManager = this;
     record->Setup();
     if (m_uiTetherCount != 0) {
         record->m_bTetheredToNext = true;
         auto* last = static_cast<UndoAction*>(m_pUndoList->lastObject());
-        if (last && last->m_bTetheredToNext)
-            record->m_bTetheredToPrev = true;
+        if (last && last->m_bTetheredToNext) record->m_bTetheredToPrev = true;
     }
     m_pUndoList->addObject(Ref<Object>(record));
     EnsureListsNotTooLarge();
@@ -124,48 +118,38 @@ bool OfficeUndoManager::CanRedo() const { return HasStep(m_pRedoList, ListKind::
 // A chain is undone record by record in a loop rather than by recursion, so a
 // long chain cannot exhaust the stack; the result is the same.
 bool OfficeUndoManager::Undo(Object* cookie) {
-    if (!CanUndo())
-        return false;
+    if (!CanUndo()) return false;
     for (;;) {
         Ref<Object> taken = TakeLast(m_pUndoList);
         auto* record = static_cast<UndoAction*>(taken.get());
         bool result = record->ApplyUndo(cookie);
         m_pRedoList->addObject(std::move(taken));
-        if (!record->m_bTetheredToPrev)
-            return result;
-        if (!CanUndo())
-            return false;
+        if (!record->m_bTetheredToPrev) return result;
+        if (!CanUndo()) return false;
     }
 }
 
 bool OfficeUndoManager::Redo(Object* cookie) {
-    if (!CanRedo())
-        return false;
+    if (!CanRedo()) return false;
     for (;;) {
         Ref<Object> taken = TakeLast(m_pRedoList);
         auto* record = static_cast<UndoAction*>(taken.get());
         bool result = record->ApplyRedo(cookie);
         m_pUndoList->addObject(std::move(taken));
-        if (!record->m_bTetheredToNext)
-            return result;
-        if (!CanRedo())
-            return false;
+        if (!record->m_bTetheredToNext) return result;
+        if (!CanRedo()) return false;
     }
 }
 
 void OfficeUndoManager::StartTethering() { ++m_uiTetherCount; }
 
 void OfficeUndoManager::StopTethering(const String* description) {
-    if (m_uiTetherCount == 0)
-        return;
-    if (--m_uiTetherCount > 0)
-        return;
+    if (m_uiTetherCount == 0) return;
+    if (--m_uiTetherCount > 0) return;
     auto* last = static_cast<UndoAction*>(m_pUndoList->lastObject());
-    if (!last)
-        return;
+    if (!last) return;
     last->m_bTetheredToNext = false;
-    if (description)
-        last->SetDescription(description);
+    if (description) last->SetDescription(description);
 }
 
 void OfficeUndoManager::EnsureListsNotTooLarge() {

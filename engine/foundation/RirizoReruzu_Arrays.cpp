@@ -49,10 +49,8 @@ void quickSort(T* v, uint32_t low, uint32_t high, Compare compare) {
             while (i < high && compare(v[i], pivot) < 0) ++i;
             --j;
             while (j > low && compare(v[j], pivot) > 0) --j;
-            if (j > i)
-                std::swap(v[i], v[j]);
-            else
-                break;
+            if (j > i) std::swap(v[i], v[j]);
+            else break;
         }
         const uint32_t split = static_cast<uint32_t>(j);
         v[low] = v[split];
@@ -153,10 +151,8 @@ void AddObjectsToArray(MutableArray* target, const Array* source, bool takeRefer
 }
 
 void InsertObjectIntoArray(MutableArray* array, Object* object, uint32_t index, bool takeReference) {
-    if (index < Count_(array))
-        array->insertObject(stored(object), index);
-    else
-        AddObjectToArray(array, object, takeReference);
+    if (index < Count_(array)) array->insertObject(stored(object), index);
+    else AddObjectToArray(array, object, takeReference);
 }
 
 void InsertObjectsIntoArray(MutableArray* target, const Array* source, uint32_t index, bool takeReference) {
@@ -227,10 +223,8 @@ Ref<Object> RemoveHead(MutableArray* array) { return RemoveFirstObjectFromArrayE
 void MoveArrayObject(MutableArray* array, uint32_t from, uint32_t to) {
     if (!array || from == to || from >= array->count() || to >= array->count()) return;
     auto& v = array->mutableObjects();
-    if (from < to)
-        std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
-    else
-        std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
+    if (from < to) std::rotate(v.begin() + from, v.begin() + from + 1, v.begin() + to + 1);
+    else std::rotate(v.begin() + to, v.begin() + from, v.begin() + from + 1);
 }
 
 void ReverseOrder(MutableArray* array) {
@@ -252,7 +246,8 @@ void EmptyArrayArray(MutableArray* array) {
 void QuickSortArray(MutableArray* array, SortHelper* sorter) {
     const uint32_t count = CountSafe(array);
     if (count == 0) return;
-    std::unique_ptr<uint32_t, FreeDeleter> indexes(static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * size_t(count))));
+    std::unique_ptr<uint32_t, FreeDeleter> indexes(
+        static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * size_t(count))));
     for (uint32_t i = 0; i < count; ++i) indexes.get()[i] = i;
     QuickSortArrayEx(array, indexes.get(), sorter, 0, count - 1);
     RearrangeArray(array, indexes.get());
@@ -260,9 +255,8 @@ void QuickSortArray(MutableArray* array, SortHelper* sorter) {
 
 void QuickSortArrayEx(const Array* array, uint32_t* indexes, SortHelper* sorter, uint32_t low, uint32_t high) {
     if (high <= low) return;
-    quickSort(indexes, low, high, [&](uint32_t a, uint32_t b) {
-        return sorter->Compare(GetObjectAt_(array, a), GetObjectAt_(array, b));
-    });
+    quickSort(indexes, low, high,
+              [&](uint32_t a, uint32_t b) { return sorter->Compare(GetObjectAt_(array, a), GetObjectAt_(array, b)); });
 }
 
 void RearrangeArray(MutableArray* array, const uint32_t* indexes) {

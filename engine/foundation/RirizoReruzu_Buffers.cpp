@@ -89,7 +89,8 @@ uint8_t* AppendDataToData_(const uint8_t* buffer, uint32_t length, const void* s
     return block;
 }
 
-uint8_t* AppendDataToData(uint8_t* buffer, uint32_t& length, const void* source, uint32_t sourceOffset, uint32_t count) {
+uint8_t* AppendDataToData(uint8_t* buffer, uint32_t& length, const void* source, uint32_t sourceOffset,
+                          uint32_t count) {
     if (count == 0) return buffer;
     uint8_t* block = AppendDataToData_(buffer, length, source, sourceOffset, count, &length);
     std::free(buffer);
@@ -103,7 +104,8 @@ void RemoveDataFromData(uint8_t* buffer, uint32_t& length, uint32_t start, uint3
 }
 
 void MemCpy(void* destination, const void* source, uint32_t count) { Copy(destination, 0, source, 0, count); }
-void MemCpyEx(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset, uint32_t count) {
+void MemCpyEx(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset,
+              uint32_t count) {
     Copy(destination, destinationOffset, source, sourceOffset, count);
 }
 void MemCpyChars(void* destination, uint32_t destinationOffset, const void* source, uint32_t sourceOffset,

@@ -56,12 +56,9 @@ public:
     // True when c lies inside quoted text (the closing quote included) and is consumed here.
     bool insideQuotes(char16_t c) {
         if (!m_quoted) return false;
-        if (m_escaped)
-            m_escaped = false;
-        else if (c == u'"')
-            m_quoted = false;
-        else if (c == u'\\')
-            m_escaped = true;
+        if (m_escaped) m_escaped = false;
+        else if (c == u'"') m_quoted = false;
+        else if (c == u'\\') m_escaped = true;
         return true;
     }
     // An unquoted unit that the caller did not take: a double quote opens quoted text.
@@ -140,9 +137,7 @@ int32_t FindString(const String* string, const String* sought) { return findIn(s
 
 int32_t FindStringNoCase(const String* string, const String* sought) { return findIn(string, sought, 0, true); }
 
-int32_t FindStringLiteralNoCase(const String* string, const String* sought) {
-    return findIn(string, sought, 0, true);
-}
+int32_t FindStringLiteralNoCase(const String* string, const String* sought) { return findIn(string, sought, 0, true); }
 
 int32_t FindStringFrom(const String* string, const String* sought, uint32_t start) {
     return findIn(string, sought, start, false);

@@ -116,9 +116,18 @@ struct OutBuffers {
     uint8_t** hash;
     bool valid() const { return salt && verifier && hash; }
     void clear() const {
-        if (salt) { std::free(*salt); *salt = nullptr; }
-        if (verifier) { std::free(*verifier); *verifier = nullptr; }
-        if (hash) { std::free(*hash); *hash = nullptr; }
+        if (salt) {
+            std::free(*salt);
+            *salt = nullptr;
+        }
+        if (verifier) {
+            std::free(*verifier);
+            *verifier = nullptr;
+        }
+        if (hash) {
+            std::free(*hash);
+            *hash = nullptr;
+        }
     }
 };
 
@@ -148,8 +157,8 @@ uint8_t* SHA1(const uint8_t* buffer, uint32_t length) {
 }
 
 uint8_t* hmac(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, bool md5) {
-    const auto mac = crypto::HMAC(md5 ? crypto::HashAlgorithm::MD5 : crypto::HashAlgorithm::SHA1, key, keyLength,
-                                  data, dataLength);
+    const auto mac =
+        crypto::HMAC(md5 ? crypto::HashAlgorithm::MD5 : crypto::HashAlgorithm::SHA1, key, keyLength, data, dataLength);
     return NewBuffer(mac.data(), mac.size());
 }
 
@@ -160,13 +169,13 @@ uint32_t CircleShift(int32_t count, uint32_t value) {
 
 // --- ciphers ---------------------------------------------------------------
 
-bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key,
-                       uint32_t keyLength, bool) {
+bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key, uint32_t keyLength,
+                       bool) {
     return RC4Through(input, length, output, key, keyLength);
 }
 
-bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key,
-                       uint32_t keyLength, bool) {
+bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key, uint32_t keyLength,
+                       bool) {
     return RC4Through(input, length, output, key, keyLength);
 }
 
@@ -220,13 +229,13 @@ uint8_t* GenerateEncryptionKey(const String* password, const uint8_t* salt, uint
     return NewBuffer(key.data(), key.size());
 }
 
-bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt,
-                                         const uint8_t* encryptedVerifier, const uint8_t* encryptedVerifierHash) {
+bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt, const uint8_t* encryptedVerifier,
+                                         const uint8_t* encryptedVerifierHash) {
     if (!encryptedVerifier || !encryptedVerifierHash) return false;
     Buffer key(GenerateEncryptionKey(password, salt, 0));
     if (!key) return false;
-    auto cryptor = crypto::Cryptor::Create(crypto::Operation::Decrypt, crypto::CipherAlgorithm::RC4, key.get(),
-                                           kRC4KeyLength);
+    auto cryptor =
+        crypto::Cryptor::Create(crypto::Operation::Decrypt, crypto::CipherAlgorithm::RC4, key.get(), kRC4KeyLength);
     uint8_t verifier[kVerifierLength];
     uint8_t hash[16];
     if (!cryptor || !cryptor->update(encryptedVerifier, kVerifierLength, verifier) ||
@@ -248,8 +257,8 @@ bool CreateRC4SaltAndVerifier(const String* password, uint8_t** outSalt, uint8_t
     if (!crypto::RandomBytes(salt, sizeof salt) || !crypto::RandomBytes(verifier, sizeof verifier)) return false;
     const auto hash = crypto::MD5(verifier, sizeof verifier);
     Buffer key(GenerateEncryptionKey(password, salt, 0));
-    auto cryptor = crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::RC4, key.get(),
-                                           kRC4KeyLength);
+    auto cryptor =
+        crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::RC4, key.get(), kRC4KeyLength);
     if (!cryptor) return false;
     *outSalt = NewBuffer(salt, sizeof salt);
     *outEncryptedVerifier = static_cast<uint8_t*>(SafeMalloc(kVerifierLength));

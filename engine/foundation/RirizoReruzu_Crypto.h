@@ -26,7 +26,7 @@ namespace RirizoReruzu {
 // a null string.
 Ref<String> Digest_MD5(const String* string);
 uint8_t* Digest_MD5_Data(const uint8_t* buffer, uint32_t length);  // 16 bytes
-uint8_t* SHA1(const uint8_t* buffer, uint32_t length);             // 20 bytes
+uint8_t* SHA1(const uint8_t* buffer, uint32_t length);  // 20 bytes
 // HMAC with MD5 (16 bytes) when md5 is true, else SHA-1 (20 bytes).
 uint8_t* hmac(const uint8_t* data, uint32_t dataLength, const uint8_t* key, uint32_t keyLength, bool md5);
 // value rotated left by count bits, count taken modulo 32.
@@ -36,10 +36,10 @@ uint32_t CircleShift(int32_t count, uint32_t value);
 
 // RC4 over length bytes into output (which may equal input); true when all bytes were produced.
 // The flag has no effect.
-bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key,
-                       uint32_t keyLength, bool flag);
-bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key,
-                       uint32_t keyLength, bool flag);
+bool RC4_Decrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key, uint32_t keyLength,
+                       bool flag);
+bool RC4_Encrypt_Data_(const uint8_t* input, uint32_t length, uint8_t* output, const uint8_t* key, uint32_t keyLength,
+                       bool flag);
 // The same into a new buffer of length bytes; null on failure.
 uint8_t* RC4_Decrypt_Data(const uint8_t* input, uint32_t length, const uint8_t* key, uint32_t keyLength, bool flag);
 uint8_t* RC4_Encrypt_Data(const uint8_t* input, uint32_t length, const uint8_t* key, uint32_t keyLength, bool flag);
@@ -62,8 +62,8 @@ uint8_t* AESEncrypt(int32_t reserved, const uint8_t* data, uint32_t offset, uint
 // The 16-byte key of one block from the password and the 16-byte salt; null without a salt.
 uint8_t* GenerateEncryptionKey(const String* password, const uint8_t* salt, uint32_t blockNumber);
 // True when the password opens the 16-byte encrypted verifier and verifier hash.
-bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt,
-                                         const uint8_t* encryptedVerifier, const uint8_t* encryptedVerifierHash);
+bool CheckPasswordWithStandardEncryption(const String* password, const uint8_t* salt, const uint8_t* encryptedVerifier,
+                                         const uint8_t* encryptedVerifierHash);
 // A new random salt and verifier for saving with the password: three new 16-byte buffers (salt,
 // encrypted verifier, encrypted verifier hash). On failure all three are null and the result false.
 bool CreateRC4SaltAndVerifier(const String* password, uint8_t** outSalt, uint8_t** outEncryptedVerifier,

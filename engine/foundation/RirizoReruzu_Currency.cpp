@@ -13,27 +13,44 @@ struct Symbol {
 
 Symbol Lookup(uint32_t code) {
     switch (code) {
-        case 8: case 26: case 29: case 36: case 90: case 128: case 1002: return {u"$"};
-        case 41: case 46: case 52: case 126: case 1001: return {u"\u00A3"};
-        case 30: case 1003: return {u"\u00A5"};
+        case 8:
+        case 26:
+        case 29:
+        case 36:
+        case 90:
+        case 128:
+        case 1002: return {u"$"};
+        case 41:
+        case 46:
+        case 52:
+        case 126:
+        case 1001: return {u"\u00A3"};
+        case 30:
+        case 1003: return {u"\u00A5"};
         case 1000: return {u"\u20AC"};
         case 1004: return {u"EC$"};
-        case 42: case 1005: case 1006: return {u"CFA"};
-        case 33: case 1007: return {u"F"};
+        case 42:
+        case 1005:
+        case 1006: return {u"CFA"};
+        case 33:
+        case 1007: return {u"F"};
         case 1008: return {u"SDR"};
         case 1: return {u"\u060B", true};
         case 3: return {u"DZD"};
         case 7: return {u"S"};
-        case 10: case 22: return {u"B$"};
+        case 10:
+        case 22: return {u"B$"};
         case 12: return {u"\u09F3"};
         case 13: return {u"Bds$"};
-        case 14: case 45: return {u"Br"};
+        case 14:
+        case 45: return {u"Br"};
         case 15: return {u"BZ$"};
         case 16: return {u"BD$"};
         case 17: return {u"Nu."};
         case 18: return {u"$b"};
         case 19: return {u"KM"};
-        case 20: case 82: return {u"P"};
+        case 20:
+        case 82: return {u"P"};
         case 21: return {u"R$"};
         case 24: return {u"FBu"};
         case 25: return {u"\u17DB", true};
@@ -54,17 +71,23 @@ Symbol Lookup(uint32_t code) {
         case 54: return {u"FG"};
         case 55: return {u"GY$"};
         case 56: return {u"G"};
-        case 57: case 113: return {u"L"};
+        case 57:
+        case 113: return {u"L"};
         case 58: return {u"HK$"};
         case 59: return {u"Ft"};
-        case 60: case 103: case 130: return {u"kr"};
-        case 61: case 89: case 125: return {u"Rs"};
+        case 60:
+        case 103:
+        case 130: return {u"kr"};
+        case 61:
+        case 89:
+        case 125: return {u"Rs"};
         case 62: return {u"Rp"};
         case 65: return {u"\u20AA"};
         case 66: return {u"J$"};
         case 69: return {u"T"};
         case 70: return {u"KSh"};
-        case 71: case 72: return {u"\u20A9"};
+        case 71:
+        case 72: return {u"\u20A9"};
         case 75: return {u"\u20AD", true};
         case 76: return {u"Ls"};
         case 78: return {u"M"};
@@ -78,7 +101,8 @@ Symbol Lookup(uint32_t code) {
         case 88: return {u"UM"};
         case 92: return {u"\u20AE", true};
         case 94: return {u"MTn"};
-        case 95: case 107: return {u"K"};
+        case 95:
+        case 107: return {u"K"};
         case 96: return {u"N$"};
         case 97: return {u"NRs"};
         case 98: return {u"NAS"};
@@ -91,10 +115,12 @@ Symbol Lookup(uint32_t code) {
         case 109: return {u"S/."};
         case 110: return {u"\u20B1"};
         case 112: return {u"QR"};
-        case 114: case 124: return {u"R"};
+        case 114:
+        case 124: return {u"R"};
         case 115: return {u"RF"};
         case 116: return {u"Db"};
-        case 117: case 119: return {u"SR"};
+        case 117:
+        case 119: return {u"SR"};
         case 118: return {u"Din."};
         case 120: return {u"Le"};
         case 121: return {u"S$"};
@@ -121,7 +147,7 @@ Symbol Lookup(uint32_t code) {
     }
 }
 
-constexpr uint32_t kLowCount = 153;   // codes 0..152
+constexpr uint32_t kLowCount = 153;  // codes 0..152
 constexpr uint32_t kHighFirst = 1000;  // codes 1000..1008
 constexpr uint32_t kHighCount = 9;
 

@@ -161,7 +161,8 @@ calendar::DateFields DateCalendar::components(const Date* date) const {
 
 Ref<String> DateFormatter::stringFromDate(const Date* date) const {
     if (!date) return nullptr;
-    return String::create(calendar::FormatDate(date->timeIntervalSinceReferenceDate(), m_dateStyle, m_timeStyle, m_gmt));
+    return String::create(
+        calendar::FormatDate(date->timeIntervalSinceReferenceDate(), m_dateStyle, m_timeStyle, m_gmt));
 }
 
 Ref<Date> CurrentDateTime() { return make<Date>(calendar::Now()); }
@@ -175,7 +176,10 @@ bool LeapYear(uint32_t year) {
 
 uint32_t GetLastDayOfMonth(uint32_t month, uint32_t year) {
     switch (month) {
-        case 4: case 6: case 9: case 11: return 30;
+        case 4:
+        case 6:
+        case 9:
+        case 11: return 30;
         case 2: return LeapYear(year) ? 29 : 28;
         default: return 31;
     }
@@ -259,7 +263,8 @@ int32_t GetWeekNum(const Date* date, bool gmt) {
     const Fields f = ReadFields(date, gmt);
     if (f.year < 1900) return 0;
     int64_t dayOfYear = f.day;
-    for (int32_t m = 1; m < f.month; ++m) dayOfYear += GetLastDayOfMonth(static_cast<uint32_t>(m), static_cast<uint32_t>(f.year));
+    for (int32_t m = 1; m < f.month; ++m)
+        dayOfYear += GetLastDayOfMonth(static_cast<uint32_t>(m), static_cast<uint32_t>(f.year));
     const Ref<Date> firstOfYear = CreateDate(f.year, 1, 1, 0, 0, 0, false);
     const int64_t weekday = GetWeekday(firstOfYear.get(), gmt);
     return static_cast<int32_t>((dayOfYear + weekday - 2) / 7 + 1);
@@ -299,12 +304,8 @@ Ref<Date> DateAdd(const Date* date, double amount, int32_t unit) {
     // infinities, which the conversions below read as 0).
     const double fraction = amount - std::trunc(amount);
     switch (unit) {
-        case 0:
-            year += whole;
-            break;
-        case 1:
-            month += whole;
-            break;
+        case 0: year += whole; break;
+        case 1: month += whole; break;
         case 3: {
             hour += whole;
             const int64_t k = SaturatingCast<int32_t>(fraction * 3600);
@@ -316,9 +317,7 @@ Ref<Date> DateAdd(const Date* date, double amount, int32_t unit) {
             minute += whole;
             second += SaturatingCast<int32_t>(fraction * 60);
             break;
-        case 5:
-            second += whole;
-            break;
+        case 5: second += whole; break;
         default: {
             day += whole;
             const int64_t k = SaturatingCast<int32_t>(Round(fraction * 1440, 0));

@@ -1,14 +1,14 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/foundation/FileInputStream.h"
 #include "engine/foundation/FileOutputStream.h"
@@ -303,11 +303,16 @@ bool MoveItem(const String* sourcePath, const String* destinationPath) {
 bool ValidFilenameCharacter(char16_t character) {
     if (character < 0x20) return false;
     switch (character) {
-        case u'"': case u'*': case u'/': case u':': case u'<':
-        case u'>': case u'?': case u'\\': case u'|':
-            return false;
-        default:
-            return true;
+        case u'"':
+        case u'*':
+        case u'/':
+        case u':':
+        case u'<':
+        case u'>':
+        case u'?':
+        case u'\\':
+        case u'|': return false;
+        default: return true;
     }
 }
 

@@ -87,7 +87,7 @@ void SetTarget(MutableString* target, std::u16string text, bool localize) {
 }
 
 // Powers of ten that are exact doubles, as far as the rounding below scales.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
                                         1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
 constexpr int32_t kMostExactPlaces = 20;
 constexpr double kTwoTo52 = 4503599627370496.0;
@@ -158,10 +158,10 @@ void GetDefaultLocalSettings(char16_t* dateSeparator1, char16_t* dateSeparator2,
     fields.year = 2004;
     fields.month = 10;
     fields.day = 10;
-    const std::u16string shortDate =
-        calendar::FormatDate(calendar::DateFromFields(fields, true), calendar::Style::Short, calendar::Style::None, true);
-    DeriveLocalSettings(shortDate, text::DecimalSeparator(), text::GroupingSeparator(), dateSeparator1, dateSeparator2, decimalSeparator,
-                        thousandSeparator, listSeparator);
+    const std::u16string shortDate = calendar::FormatDate(calendar::DateFromFields(fields, true),
+                                                          calendar::Style::Short, calendar::Style::None, true);
+    DeriveLocalSettings(shortDate, text::DecimalSeparator(), text::GroupingSeparator(), dateSeparator1, dateSeparator2,
+                        decimalSeparator, thousandSeparator, listSeparator);
 }
 
 void FormatIntString_(ObjectRef* holder, const String* format, int32_t value) {
@@ -173,7 +173,9 @@ void FormatIntStringLiteral_(ObjectRef* holder, const String* format, int32_t va
     FormatIntString_(holder, format, value);
 }
 
-Ref<MutableString> IntString(const String* format, int32_t value) { return MutableString::create(FormatInt(format, value)); }
+Ref<MutableString> IntString(const String* format, int32_t value) {
+    return MutableString::create(FormatInt(format, value));
+}
 
 Ref<MutableString> IntStringLiteral(const String* format, int32_t value) { return IntString(format, value); }
 

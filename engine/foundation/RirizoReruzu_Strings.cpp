@@ -139,10 +139,8 @@ char16_t GetAtSafe(const String* string, uint32_t index) {
 
 void DoSetString(MutableString* target, const String* source) {
     if (!target) return;
-    if (source)
-        target->setString(source->view());
-    else
-        target->mutableU16().clear();
+    if (source) target->setString(source->view());
+    else target->mutableU16().clear();
 }
 
 void SetString(MutableString* target, const String* source) { DoSetString(target, source); }
@@ -184,10 +182,8 @@ void SetStringEx_(ObjectRef* holder, const String* source) {
 void SetStringExLiteral_(ObjectRef* holder, const String* literal) { SetStringEx_(holder, literal); }
 
 void EmptyString_(ObjectRef* holder) {
-    if (holder->RefIsNull())
-        holder->SetRef(CreateEmptyMutableString());
-    else
-        DoEmptyString(ensureMutable(holder));
+    if (holder->RefIsNull()) holder->SetRef(CreateEmptyMutableString());
+    else DoEmptyString(ensureMutable(holder));
 }
 
 void AppendString_(ObjectRef* holder, const String* source) { DoAppendString(ensureMutable(holder), source); }
@@ -199,17 +195,13 @@ void PrependString_(ObjectRef* holder, const String* source) { DoPrependString(e
 void PrependStringLiteral_(ObjectRef* holder, const String* literal) { PrependString_(holder, literal); }
 
 void AppendChar_(ObjectRef* holder, char16_t character) {
-    if (holder->RefIsNull())
-        holder->SetRef(MutableStringWithChar(character));
-    else
-        DoAppendChar(ensureMutable(holder), character);
+    if (holder->RefIsNull()) holder->SetRef(MutableStringWithChar(character));
+    else DoAppendChar(ensureMutable(holder), character);
 }
 
 void PrependChar_(ObjectRef* holder, char16_t character) {
-    if (holder->RefIsNull())
-        holder->SetRef(MutableStringWithChar(character));
-    else
-        DoPrependChar(ensureMutable(holder), character);
+    if (holder->RefIsNull()) holder->SetRef(MutableStringWithChar(character));
+    else DoPrependChar(ensureMutable(holder), character);
 }
 
 // --- substrings and ranges ---------------------------------------------------
@@ -256,10 +248,8 @@ void ReplaceCharactersInRange(MutableString* target, uint32_t start, uint32_t co
     const uint32_t length = target->length();
     if (start < length) {
         count = std::min(count, length - start);
-        if (replacement)
-            target->replaceCharactersInRange(start, count, replacement->view());
-        else if (count > 0)
-            target->deleteCharactersInRange(start, count);
+        if (replacement) target->replaceCharactersInRange(start, count, replacement->view());
+        else if (count > 0) target->deleteCharactersInRange(start, count);
     } else if (replacement) {
         target->append(replacement->view());
     }

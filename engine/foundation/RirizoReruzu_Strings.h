@@ -41,7 +41,7 @@ Ref<String> newStringWithStringLiteral(const String* string, bool makeEmpty, int
 // length / 2 little-endian units with no byte-order-mark handling; any other encoding goes
 // through the platform decoder and gives null when it rejects the bytes.
 Ref<String> newStringWithBytes(const void* bytes, uint32_t offset, uint32_t length, StringEncoding encoding);
-Ref<String> StringWithChars(const char* bytes, uint32_t offset, uint32_t length);        // ASCII
+Ref<String> StringWithChars(const char* bytes, uint32_t offset, uint32_t length);  // ASCII
 Ref<String> StringWithTChars(const char16_t* units, uint32_t offset, uint32_t count);  // offset, count in units
 Ref<String> StringWithChar(char16_t character);
 Ref<MutableString> MutableStringWithChar(char16_t character);

@@ -154,14 +154,16 @@ Ref<MutableString> Replace(const String* string, const String* sought, const Str
     return copy;
 }
 
-Ref<MutableString> ReplaceLiteral(const String* string, const String* sought, const String* replacement, bool ignoreCase) {
+Ref<MutableString> ReplaceLiteral(const String* string, const String* sought, const String* replacement,
+                                  bool ignoreCase) {
     if (!string) return nullptr;
     Ref<MutableString> copy = CopyAndMakeMutable(string, true);
     ReplaceInMutableLiteral2(copy, sought, replacement, ignoreCase);
     return copy;
 }
 
-Ref<String> ReplaceTakingOwnership(Ref<String> string, const String* sought, const String* replacement, bool ignoreCase) {
+Ref<String> ReplaceTakingOwnership(Ref<String> string, const String* sought, const String* replacement,
+                                   bool ignoreCase) {
     const int32_t at = ignoreCase ? FindStringNoCase(string, sought) : FindString(string, sought);
     if (at < 0) return string;
     return Replace(string, sought, replacement, ignoreCase);
@@ -200,10 +202,8 @@ void SplitStringIntoArray(const String* string, char16_t separator, MutableArray
     std::u16string field;
     bool quoted = false;
     auto emit = [&] {
-        if (field.empty())
-            AddObjectToArray(array, nullptr, true);
-        else
-            AddObjectToArray(array, MutableString::create(field), true);
+        if (field.empty()) AddObjectToArray(array, nullptr, true);
+        else AddObjectToArray(array, MutableString::create(field), true);
         field.clear();
     };
     const std::u16string_view text = string ? string->view() : std::u16string_view();

@@ -20,7 +20,7 @@ void TrimMutableString(MutableString* target);
 Ref<MutableString> TrimString(const String* string);
 // Removes a leading quote, then a trailing one; the two ends are treated independently.
 void StripQuotesEx(MutableString* target, char16_t quote);
-void StripQuotes(MutableString* target);        // double quote
+void StripQuotes(MutableString* target);  // double quote
 void StripSingleQuotes(MutableString* target);  // apostrophe
 // A copy without the double quotes when the text is wholly quoted; otherwise string itself.
 Ref<String> StripQuotesTakingOwnership(Ref<String> string);
@@ -41,9 +41,11 @@ void ReplaceInMutableLiteral1(MutableString* target, const String* sought, const
 void ReplaceInMutableLiteral2(MutableString* target, const String* sought, const String* replacement, bool ignoreCase);
 // A new mutable copy with the replacements; null for a null string.
 Ref<MutableString> Replace(const String* string, const String* sought, const String* replacement, bool ignoreCase);
-Ref<MutableString> ReplaceLiteral(const String* string, const String* sought, const String* replacement, bool ignoreCase);
+Ref<MutableString> ReplaceLiteral(const String* string, const String* sought, const String* replacement,
+                                  bool ignoreCase);
 // string itself when sought does not occur, otherwise the replaced copy.
-Ref<String> ReplaceTakingOwnership(Ref<String> string, const String* sought, const String* replacement, bool ignoreCase);
+Ref<String> ReplaceTakingOwnership(Ref<String> string, const String* sought, const String* replacement,
+                                   bool ignoreCase);
 
 // --- splitting ------------------------------------------------------------------------
 // At the first character: head gets what precedes it, tail what follows, true. Without one: head

@@ -24,8 +24,8 @@ template <class T>
 bool ReadLE(BaseBinaryInputStream* stream, T* value, bool raise) {
     uint8_t bytes[sizeof(T)];
     if (!ReadData(stream, bytes, 0, sizeof(T), raise)) return false;
-    using U = std::make_unsigned_t<std::conditional_t<std::is_floating_point_v<T>,
-                                                      std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
+    using U = std::make_unsigned_t<
+        std::conditional_t<std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
     U v = 0;
     for (size_t i = sizeof(T); i-- > 0;) v = static_cast<U>((v << 8) | bytes[i]);
     *value = std::bit_cast<T>(v);
@@ -34,8 +34,8 @@ bool ReadLE(BaseBinaryInputStream* stream, T* value, bool raise) {
 
 template <class T>
 bool WriteLE(BaseBinaryOutputStream* stream, T value) {
-    using U = std::make_unsigned_t<std::conditional_t<std::is_floating_point_v<T>,
-                                                      std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
+    using U = std::make_unsigned_t<
+        std::conditional_t<std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, uint32_t, uint64_t>, T>>;
     U v = std::bit_cast<U>(value);
     uint8_t bytes[sizeof(T)];
     for (size_t i = 0; i < sizeof(T); ++i) {
@@ -267,8 +267,7 @@ bool WriteANSIStringLiteral(BaseBinaryOutputStream* stream, const String* text, 
 
 uint8_t* ConvertToAnsi(const String*, bool) { return nullptr; }
 
-bool WriteStringEx(BaseBinaryOutputStream* stream, const String* text, bool wide, bool withCount,
-                   bool withTerminator) {
+bool WriteStringEx(BaseBinaryOutputStream* stream, const String* text, bool wide, bool withCount, bool withTerminator) {
     const uint32_t n = text ? text->length() : 0;
     bool result = true;
     if (withCount) result = WriteUInt(stream, n);

@@ -106,8 +106,7 @@ bool WriteANSIStringLiteral(BaseBinaryOutputStream* stream, const String* text, 
 uint8_t* ConvertToAnsi(const String* text, bool flag);
 // The text's code units (2 bytes each when wide, else 1 byte each with '?' for
 // units above 0xFF), optionally after a 32-bit count and before a terminator.
-bool WriteStringEx(BaseBinaryOutputStream* stream, const String* text, bool wide, bool withCount,
-                   bool withTerminator);
+bool WriteStringEx(BaseBinaryOutputStream* stream, const String* text, bool wide, bool withCount, bool withTerminator);
 
 // The engine string inside a byte array at a moving offset. The writer needs
 // GetStringLength(text) bytes of room. The reader checks every field against

@@ -67,9 +67,7 @@ Ref<String> XMLEncodeWithAutoRelease(const String* text, bool keepNonASCII) {
     return XMLEncode(text, keepNonASCII);
 }
 
-bool NeedsUTF8Encoding(const String* text) {
-    return text && NeedsUTF8Encoding(text->data(), 0, text->length());
-}
+bool NeedsUTF8Encoding(const String* text) { return text && NeedsUTF8Encoding(text->data(), 0, text->length()); }
 
 bool NeedsUTF8Encoding(const char16_t* units, uint32_t offset, uint32_t length) {
     for (uint32_t i = 0; i < length; ++i)
@@ -100,14 +98,10 @@ uint32_t HexValue(const String* text) {
     if (!text) return 0;
     for (char16_t c : text->view()) {
         uint32_t digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
-            break;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        else break;
         value = value * 16 + digit;
     }
     return value;

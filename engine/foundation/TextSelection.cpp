@@ -10,8 +10,7 @@ namespace {
 // paragraph is placed by its start alone.
 uint32_t DocumentPosition(Object* object) {
     auto* selection = cast<TextSelection>(object);
-    if (!selection)
-        return 0;
+    if (!selection) return 0;
     BaseChildObject1* paragraph = selection->GetParagraph();
     uint32_t offset = paragraph ? paragraph->GetGlyphOffset() : 0;
     return offset + selection->GetStart();
@@ -22,8 +21,7 @@ uint32_t DocumentPosition(Object* object) {
 int32_t TextSelectionsSortHelper::Compare(Object* a, Object* b) {
     uint32_t pa = DocumentPosition(a);
     uint32_t pb = DocumentPosition(b);
-    if (pa < pb)
-        return -1;
+    if (pa < pb) return -1;
     return pa == pb ? 0 : 1;
 }
 

@@ -11,8 +11,7 @@ UndoAction::UndoAction(const String* description)
 UndoAction::~UndoAction() = default;
 
 Ref<String> UndoAction::GetDescription() const {
-    if (m_psDescription)
-        return m_psDescription;
+    if (m_psDescription) return m_psDescription;
     return DoGetDescription();
 }
 

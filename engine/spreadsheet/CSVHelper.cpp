@@ -63,8 +63,10 @@ uint32_t FindLocked(const String* file, bool utf8Encoded) {
 
 Ref<String> DecodeCSVBytes(const uint8_t* bytes, uint32_t length) {
     if (!bytes && length != 0) return nullptr;
-    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return String::create(DecodeUTF16(bytes + 2, length - 2, false));
-    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return String::create(DecodeUTF16(bytes + 2, length - 2, true));
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return String::create(DecodeUTF16(bytes + 2, length - 2, false));
+    if (length >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+        return String::create(DecodeUTF16(bytes + 2, length - 2, true));
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
         bytes += 3;
         length -= 3;
@@ -168,7 +170,8 @@ void AddCell(Worksheet* worksheet, uint32_t row, uint32_t* column, const String*
     const std::u16string_view units = text->view();
     const size_t start = std::min<size_t>(*fieldStart, units.size());
     std::u16string_view field = units.substr(start, *fieldLength);
-    if (field.size() >= 2 && field.front() == kQuote && field.back() == kQuote) field = field.substr(1, field.size() - 2);
+    if (field.size() >= 2 && field.front() == kQuote && field.back() == kQuote)
+        field = field.substr(1, field.size() - 2);
     std::u16string value;
     value.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {

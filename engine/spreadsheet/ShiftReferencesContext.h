@@ -59,9 +59,7 @@ public:
         return m_BeforeShift ? m_BottomRow : m_BottomRow - static_cast<uint32_t>(m_ShiftY);
     }
     uint32_t SrcLeftCol() const { return m_BeforeShift ? m_LeftCol : m_LeftCol - static_cast<uint32_t>(m_ShiftX); }
-    uint32_t SrcRightCol() const {
-        return m_BeforeShift ? m_RightCol : m_RightCol - static_cast<uint32_t>(m_ShiftX);
-    }
+    uint32_t SrcRightCol() const { return m_BeforeShift ? m_RightCol : m_RightCol - static_cast<uint32_t>(m_ShiftX); }
 
     // Conveniences: the block as it stood before the shift (inclusive), and both offsets.
     void SetSourceArea(uint32_t top, uint32_t left, uint32_t bottom, uint32_t right) {

@@ -42,8 +42,8 @@ void LowLevelWorksheet::FreezePane(uint32_t, uint32_t, uint32_t, uint32_t) {}
 void LowLevelWorksheet::MergeCells(uint32_t, uint32_t, uint32_t, uint32_t) {}
 void LowLevelWorksheet::UnMergeCell(uint32_t, uint32_t) {}
 
-void LowLevelWorksheet::SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
-                                       uint32_t lastRow, int32_t property, const void* value) {
+void LowLevelWorksheet::SetRangeFormat(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                                       int32_t property, const void* value) {
     if (firstColumn > lastColumn || firstRow > lastRow) return;
     // The model has made its cells before the write-back, so nothing lies past its extent: a
     // rectangle over the whole sheet costs what the sheet holds, not 2^34 calls.

@@ -10,8 +10,8 @@
 
 #include "engine/foundation/OfficeDocument.h"
 #include "platform/foundation/Object.h"
-#include "platform/foundation/String.h"
 #include "platform/foundation/SmallObjectPool.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 

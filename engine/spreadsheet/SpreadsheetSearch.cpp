@@ -27,8 +27,8 @@ Ref<SpreadsheetSearchResults> Search(Worksheet* worksheet, const String* text) {
             if (!value) continue;
             for (int32_t at = RirizoReruzu::FindStringFrom(value, text, 0); at >= 0;) {
                 const uint32_t offset = uint32_t(at);
-                results->AddSearchResult(make<SpreadsheetSearchResult>(results, results->GetResultCount(), row,
-                                                                       column, offset, length));
+                results->AddSearchResult(
+                    make<SpreadsheetSearchResult>(results, results->GetResultCount(), row, column, offset, length));
                 if (offset + length > value->length()) break;
                 at = RirizoReruzu::FindStringFrom(value, text, offset + length);
             }

@@ -34,8 +34,7 @@ public:
 
 class SpreadsheetSearchResults : public OfficeSearchResults {
 public:
-    explicit SpreadsheetSearchResults(Ref<OfficeSearchCriteria> criteria)
-        : OfficeSearchResults(std::move(criteria)) {}
+    explicit SpreadsheetSearchResults(Ref<OfficeSearchCriteria> criteria) : OfficeSearchResults(std::move(criteria)) {}
 };
 
 namespace SpreadsheetSearch {

@@ -30,7 +30,8 @@ Ref<String> SpreadsheetUndoAction::Describe(const char16_t* key, const String* a
     std::u16string result = text->u16();
     if (argument) {
         const std::u16string replacement = argument->u16();
-        for (size_t at = result.find(u"{0}"); at != std::u16string::npos; at = result.find(u"{0}", at + replacement.size()))
+        for (size_t at = result.find(u"{0}"); at != std::u16string::npos;
+             at = result.find(u"{0}", at + replacement.size()))
             result.replace(at, 3, replacement);
     }
     return String::create(result);
@@ -63,8 +64,7 @@ UndoCellsAction::UndoCellsAction(Worksheet* worksheet, const String* description
 
 UndoCellsAction::~UndoCellsAction() = default;
 
-void UndoCellsAction::SetupCells(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows,
-                                 MutableArray* target) {
+void UndoCellsAction::SetupCells(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows, MutableArray* target) {
     if (!target) return;
     target->removeAllObjects();
     Worksheet* sheet = m_pWorksheet.get();
@@ -138,7 +138,10 @@ Ref<String> UndoDeleteCellsAction::DoGetDescription() const {
 // --- whole rows and columns ----------------------------------------------------------------------
 
 UndoRowsColsAction::UndoRowsColsAction(Worksheet* worksheet, bool rows, uint32_t first, uint32_t count)
-    : UndoCellsAction(worksheet), m_bRows(rows), m_uiRowCol(first), m_uiLines(count),
+    : UndoCellsAction(worksheet),
+      m_bRows(rows),
+      m_uiRowCol(first),
+      m_uiLines(count),
       m_pDefaultFormats(MutableArray::create()) {}
 
 void UndoRowsColsAction::SetupRowColCells() {
@@ -164,8 +167,8 @@ void UndoRowsColsAction::SetupDefaultFormats() {
     }
 }
 
-Ref<String> UndoRowsColsAction::LineDescription(const char16_t* oneRow, const char16_t* rows,
-                                                const char16_t* oneColumn, const char16_t* columns) const {
+Ref<String> UndoRowsColsAction::LineDescription(const char16_t* oneRow, const char16_t* rows, const char16_t* oneColumn,
+                                                const char16_t* columns) const {
     if (m_uiLines != 1) return Describe(m_bRows ? rows : columns, nullptr);
     return m_bRows ? Describe(oneRow, SpreadsheetBaseHelper::GetRowString(m_uiRowCol).get())
                    : Describe(oneColumn, SpreadsheetBaseHelper::GetColumnString(m_uiRowCol).get());
@@ -191,7 +194,8 @@ bool UndoDeleteRowsColsAction::ApplyUndo() {
     for (uint32_t i = 0; i < m_uiLines; ++i) {
         for (uint32_t j = 0; j < per; ++j) {
             if (m_bRows) {
-                if (auto* cell = static_cast<Cell*>(EntryAt(m_pCells, i * per + j))) sheet->SetCell(j, m_uiRowCol + i, cell);
+                if (auto* cell = static_cast<Cell*>(EntryAt(m_pCells, i * per + j)))
+                    sheet->SetCell(j, m_uiRowCol + i, cell);
             } else {
                 if (auto* cell = static_cast<Cell*>(EntryAt(m_pCells, j * m_uiLines + i)))
                     sheet->SetCell(m_uiRowCol + i, j, cell);
@@ -302,7 +306,8 @@ bool UndoRowColDefaultFormatAction::ApplyUndo() {
     Cookies present = SetupFormatCookies();
     for (uint32_t i = 0; i < m_pFormatCookies.size(); ++i) {
         FormatCookie* saved = m_pFormatCookies[i].get();
-        CellFormat* format = m_bRows ? sheet->GetRowDefaultFormat(m_uiRowCol + i) : sheet->GetColDefaultFormat(m_uiRowCol + i);
+        CellFormat* format =
+            m_bRows ? sheet->GetRowDefaultFormat(m_uiRowCol + i) : sheet->GetColDefaultFormat(m_uiRowCol + i);
         if (saved && format) format->SetFormatValue(saved->Buffer(m_eFmtPropType), m_eFmtPropType);
     }
     FreeFormatCookies();
@@ -361,7 +366,8 @@ bool UndoRangeFormatAction::ApplyUndo() {
 
 Ref<String> UndoRangeFormatAction::DoGetDescription() const {
     if (m_uiCol1 == m_uiCol2 && m_uiRow1 == m_uiRow2)
-        return Describe(u"Format {0}", SpreadsheetBaseHelper::GetReferenceString(m_uiRow1, m_uiCol1, false, false).get());
+        return Describe(u"Format {0}",
+                        SpreadsheetBaseHelper::GetReferenceString(m_uiRow1, m_uiCol1, false, false).get());
     return Describe(u"Format Cells", nullptr);
 }
 
@@ -384,7 +390,8 @@ void UndoRowColSizesAction::SetupSizes(std::vector<double>& target) const {
 
 void UndoRowColSizesAction::ReplaceSizes() {
     Worksheet* sheet = m_pWorksheet.get();
-    for (uint32_t i = 0; sheet && i < m_pdSizes.size(); ++i) sheet->DoSetRowColSize(m_uiRowCol + i, !m_bRow, m_pdSizes[i]);
+    for (uint32_t i = 0; sheet && i < m_pdSizes.size(); ++i)
+        sheet->DoSetRowColSize(m_uiRowCol + i, !m_bRow, m_pdSizes[i]);
 }
 
 bool UndoRowColSizesAction::ApplyUndo() {
@@ -486,14 +493,16 @@ uint32_t UndoMoveWorksheetAction::PlaceAfterMove() const {
 
 bool UndoMoveWorksheetAction::ApplyUndo() {
     if (Workbook* book = m_pWorkbook.get()) {
-        if (Ref<Worksheet> sheet = book->RemoveWorksheet_(PlaceAfterMove())) book->InsertWorksheet_(sheet, m_uiOldPosition);
+        if (Ref<Worksheet> sheet = book->RemoveWorksheet_(PlaceAfterMove()))
+            book->InsertWorksheet_(sheet, m_uiOldPosition);
     }
     return true;
 }
 
 bool UndoMoveWorksheetAction::ApplyRedo() {
     if (Workbook* book = m_pWorkbook.get()) {
-        if (Ref<Worksheet> sheet = book->RemoveWorksheet_(m_uiOldPosition)) book->InsertWorksheet_(sheet, PlaceAfterMove());
+        if (Ref<Worksheet> sheet = book->RemoveWorksheet_(m_uiOldPosition))
+            book->InsertWorksheet_(sheet, PlaceAfterMove());
     }
     return true;
 }

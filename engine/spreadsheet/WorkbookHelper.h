@@ -35,8 +35,7 @@ Ref<String> GetLogicalValueText(bool value);
 Ref<String> GetErrorValue(int32_t code);
 
 // A number shown through the format, or in general form without one.
-Ref<String> GetNumberValue(CellFormat* format, int32_t baseType, double number, const String* text,
-                           bool date1904);
+Ref<String> GetNumberValue(CellFormat* format, int32_t baseType, double number, const String* text, bool date1904);
 // A date serial shown through the format: as a number for the number display types, otherwise as
 // a date and/or time.
 Ref<String> GetDateTimeValue(CellFormat* format, double serial, bool gmt, bool date1904);
@@ -80,8 +79,8 @@ bool IsFunctionName(const String* name, int32_t* function);
 // A reference or range from parsed column letters and row digits. A sheet name that is not empty
 // names the referred sheet; one that names no sheet, letters or digits past the sheet's size, or
 // no sheet at all make the value invalid ("#REF!").
-Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed,
-                                  const String* column, bool rowFixed, const String* row);
+Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed, const String* column,
+                                  bool rowFixed, const String* row);
 Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, bool columnFixed1, const String* column1,
                               bool rowFixed1, const String* row1, bool columnFixed2, const String* column2,
                               bool rowFixed2, const String* row2);
@@ -131,7 +130,8 @@ bool ReadCellBaseFromStream(Worksheet* worksheet, BaseBinaryInputStream* stream,
 bool WriteWorksheetLink(BaseBinaryOutputStream* stream, Worksheet* worksheet);
 // Reads a link and resolves its name in the workbook being read (null when no sheet has it); a
 // clear presence flag leaves the holder as it was.
-bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadContext* context, WeakRef<Worksheet>* holder);
+bool ReadWorksheetReferenceFromStream(BaseBinaryInputStream* stream, WBReadContext* context,
+                                      WeakRef<Worksheet>* holder);
 
 // Operator kinds: 2-5, 7-12, 14 and 18, and with unary set also 16 and 17.
 bool IsEquationType(int32_t kind, bool unary);

@@ -180,12 +180,12 @@ bool IsUnaryOperatorString(const String* text, int32_t* code) {
     return IsUnaryOperator(text->view()[0], code);
 }
 
-Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed,
-                                  const String* column, bool rowFixed, const String* row) {
+Ref<CellBase> CreateCellReference(Worksheet* worksheet, const String* sheetName, bool columnFixed, const String* column,
+                                  bool rowFixed, const String* row) {
     bool found = false;
     Worksheet* target = TargetSheet(worksheet, sheetName, &found);
-    Ref<CellReference> reference = CellReference::cellReference(
-        worksheet, target, ToField(ColumnIndexOf(column)), ToField(RowIndexOf(row)), columnFixed, rowFixed);
+    Ref<CellReference> reference = CellReference::cellReference(worksheet, target, ToField(ColumnIndexOf(column)),
+                                                                ToField(RowIndexOf(row)), columnFixed, rowFixed);
     if (!found || !target) reference->SetValid(false);
     return reference;
 }
@@ -195,10 +195,9 @@ Ref<CellBase> CreateCellRange(Worksheet* worksheet, const String* sheetName, boo
                               bool rowFixed2, const String* row2) {
     bool found = false;
     Worksheet* target = TargetSheet(worksheet, sheetName, &found);
-    Ref<CellRange> range = CellRange::cellRange(worksheet, target, ToField(ColumnIndexOf(column1)),
-                                                ToField(RowIndexOf(row1)), ToField(ColumnIndexOf(column2)),
-                                                ToField(RowIndexOf(row2)), columnFixed1, rowFixed1, columnFixed2,
-                                                rowFixed2);
+    Ref<CellRange> range = CellRange::cellRange(
+        worksheet, target, ToField(ColumnIndexOf(column1)), ToField(RowIndexOf(row1)), ToField(ColumnIndexOf(column2)),
+        ToField(RowIndexOf(row2)), columnFixed1, rowFixed1, columnFixed2, rowFixed2);
     if (!found || !target) range->SetValid(false);
     return range;
 }

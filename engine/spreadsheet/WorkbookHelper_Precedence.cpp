@@ -48,9 +48,7 @@ int Level(int32_t kind) {
     }
 }
 
-CellBase* OperandAt(MutableArray* operands, uint32_t index) {
-    return cast<CellBase>(operands->objectAtIndex(index));
-}
+CellBase* OperandAt(MutableArray* operands, uint32_t index) { return cast<CellBase>(operands->objectAtIndex(index)); }
 
 }  // namespace
 
@@ -169,8 +167,7 @@ void SetupCellOperatorPrecedences(CellBase* value) {
         while (i < count && count > 1) {
             if (!IsUnary(operators[i]) && Level(operators[i]) == level)
                 MergeEquationNodes(worksheet, operands, operators.data(), &count, i);
-            else
-                ++i;
+            else ++i;
         }
     }
     if (count == 1) root->SetEquationValue(OperandAt(operands, 0), operators[0], OperandAt(operands, 1));

@@ -54,23 +54,24 @@ String* EntryName(Object* entry) {
 Ref<String> Workbook::GetFunctionGroupName(int32_t group) {
     const char16_t* key = u"General Functions";
     switch (group) {
-    case 1: key = u"Mathematical Functions"; break;
-    case 2: key = u"Statistical Functions"; break;
-    case 3: key = u"Trigonometric Functions"; break;
-    case 4: key = u"String Functions"; break;
-    case 5: key = u"Logical Functions"; break;
-    case 6: key = u"Date/Time Functions"; break;
-    case 7: key = u"Financial Functions"; break;
-    case 8: key = u"Base Conversion Functions"; break;
-    case 10: key = u"Engineering Functions"; break;
-    default: break;
+        case 1: key = u"Mathematical Functions"; break;
+        case 2: key = u"Statistical Functions"; break;
+        case 3: key = u"Trigonometric Functions"; break;
+        case 4: key = u"String Functions"; break;
+        case 5: key = u"Logical Functions"; break;
+        case 6: key = u"Date/Time Functions"; break;
+        case 7: key = u"Financial Functions"; break;
+        case 8: key = u"Base Conversion Functions"; break;
+        case 10: key = u"Engineering Functions"; break;
+        default: break;
     }
     return RirizoReruzu::LocalizeString(String::literal(key).get(), 0);
 }
 
 void Workbook::GetFunctionGroups(MutableArray* groups) {
     if (!groups) return;
-    for (int32_t group : kListedGroups) groups->addObject(make<FunctionGroup>(group, GetFunctionGroupName(group).get()));
+    for (int32_t group : kListedGroups)
+        groups->addObject(make<FunctionGroup>(group, GetFunctionGroupName(group).get()));
 }
 
 void Workbook::GetGroupFunctions(int32_t group, MutableArray* functions) {
@@ -86,8 +87,8 @@ void Workbook::GetGroupFunctions(int32_t group, MutableArray* functions) {
             auto* handler = cast<FunctionHandler>(entry.get());
             if (!handler || handler->GetFunctionGroup() != group) continue;
             Ref<String> name = handler->GetName() ? handler->GetName()->copy() : nullptr;
-            functions->addObject(make<FunctionDetails>(handler->GetFunction(), std::move(name),
-                                                       handler->GetDescription()));
+            functions->addObject(
+                make<FunctionDetails>(handler->GetFunction(), std::move(name), handler->GetDescription()));
         }
     }
     SortFunctions(functions);

@@ -254,8 +254,8 @@ bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool 
     if (shiftX < INT32_MIN || shiftX > INT32_MAX || shiftY < INT32_MIN || shiftY > INT32_MAX) return false;
 
     if (width > 0 && height > 0) {
-        Ref<ShiftReferencesContext> shift =
-            make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, keepSource ? source.get() : nullptr, this);
+        Ref<ShiftReferencesContext> shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells,
+                                                                         keepSource ? source.get() : nullptr, this);
         shift->SetSourceArea(targetRow, targetCol, uint32_t(int64_t(targetRow) + rows - 1),
                              uint32_t(int64_t(targetCol) + cols - 1));
         shift->SetShift(int32_t(shiftX), int32_t(shiftY));
@@ -287,7 +287,7 @@ bool Worksheet::ReadClipboardDataFromStream(BaseBinaryInputStream* stream, bool 
     }
     if (blockBottom < bottom && targetCol < right && width > 0) {
         RemoveStoredCells(this, targetCol, uint32_t(blockBottom), uint32_t(std::min(blockRight, right) - 1),
-                         uint32_t(bottom - 1));
+                          uint32_t(bottom - 1));
     }
     return true;
 }

@@ -73,7 +73,13 @@ bool Worksheet::IsValidSheetName(const String* name) {
     if (!name || name->length() == 0 || name->length() > kMaxSheetNameLength) return false;
     for (char16_t c : name->view()) {
         switch (c) {
-            case u'[': case u']': case u':': case u'*': case u'?': case u'/': case u'\\': return false;
+            case u'[':
+            case u']':
+            case u':':
+            case u'*':
+            case u'?':
+            case u'/':
+            case u'\\': return false;
             default: break;
         }
     }

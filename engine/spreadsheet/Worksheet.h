@@ -156,8 +156,8 @@ public:
                            int32_t property, const void* buffer, bool recordUndo);
     void DoSetRowsFormat_(int32_t cellType, uint32_t firstRow, uint32_t count, int32_t property, const void* buffer,
                           bool recordUndo);
-    void DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_t count, int32_t property,
-                          const void* buffer, bool recordUndo);
+    void DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_t count, int32_t property, const void* buffer,
+                          bool recordUndo);
     void DoSetRowColDefaults_(bool rows, uint32_t first, uint32_t count, int32_t property, const void* buffer,
                               bool recordUndo);
     // defaults is this sheet's row or column default list; null for an index outside the sheet.
@@ -223,8 +223,7 @@ public:
 
     bool CheckSetCellArguments(uint32_t column, uint32_t row) const;
     bool CheckSetRangeArgumentsEx(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2) const;
-    bool CheckSetRangeArguments(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount,
-                                uint32_t rowCount) const;
+    bool CheckSetRangeArguments(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount) const;
     bool CheckSetColsArguments(uint32_t firstColumn, uint32_t count) const;
     bool CheckSetRowsArguments(uint32_t firstRow, uint32_t count) const;
 
@@ -516,10 +515,8 @@ public:
     // -1, 0 or 1; either value may be null (an absent cell).
     int32_t CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB, uint32_t colB);
     // order[i] is the row (column) whose cells go to position first + i.
-    void RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
-                       uint32_t lastRow);
-    void RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol,
-                       uint32_t lastRow);
+    void RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow);
+    void RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t firstRow, uint32_t lastCol, uint32_t lastRow);
     void QuickSortRows(uint32_t* indexes, uint32_t count, const uint32_t* keyCols, uint32_t keyCount, bool ascending);
     void QuickSortRowsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyCols, uint32_t keyCount,
                          bool ascending);
@@ -532,8 +529,8 @@ public:
     bool Search(const String* text, uint32_t startCol, uint32_t startRow, bool includeStart, bool backwards,
                 bool matchCase, int32_t matchMode, int32_t lookIn, uint32_t* outCol, uint32_t* outRow,
                 bool* outFoundInValue);
-    bool MatchCell(uint32_t column, uint32_t row, const String* text, bool matchCase, int32_t matchMode,
-                   int32_t lookIn, bool* outFoundInValue);
+    bool MatchCell(uint32_t column, uint32_t row, const String* text, bool matchCase, int32_t matchMode, int32_t lookIn,
+                   bool* outFoundInValue);
     static bool MatchValue(const String* search, const String* cellText, bool matchCase, int32_t matchMode);
     // The model's byte stream and clipboard data (Workbook_Stream.cpp). Readers check every count
     // against the bytes left and the sheet's limits; a paste fills the whole requested area, the

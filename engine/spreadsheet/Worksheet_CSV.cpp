@@ -103,8 +103,7 @@ bool Put(WSBaseOutputStream* stream, const String* text) {
 // through the stream's text writes, one per field, separator and line end.
 class FieldSink {
 public:
-    explicit FieldSink(WSBaseOutputStream* stream)
-        : m_stream(stream), m_buffer(cast<CSVTextBuffer>(stream)) {}
+    explicit FieldSink(WSBaseOutputStream* stream) : m_stream(stream), m_buffer(cast<CSVTextBuffer>(stream)) {}
 
     bool Field(const String* text) {
         if (text->length() == 0) return true;

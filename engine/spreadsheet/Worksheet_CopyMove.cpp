@@ -36,8 +36,7 @@ void ClampBlock(uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_
 
 // Calls visit(column, row, cell) for every cell the sheet stores inside the block.
 template <typename Visit>
-void ForEachStoredCell(Worksheet* sheet, uint32_t column, uint32_t row, uint32_t columns, uint32_t rows,
-                       Visit visit) {
+void ForEachStoredCell(Worksheet* sheet, uint32_t column, uint32_t row, uint32_t columns, uint32_t rows, Visit visit) {
     const uint64_t rowEnd = std::min<uint64_t>(uint64_t{row} + rows, sheet->GetStoredRowCount_());
     for (uint64_t r = row; r < rowEnd; ++r) {
         Ref<MutableArray> list = sheet->GetRow(static_cast<uint32_t>(r));
@@ -45,7 +44,8 @@ void ForEachStoredCell(Worksheet* sheet, uint32_t column, uint32_t row, uint32_t
         const uint64_t columnEnd = std::min<uint64_t>(uint64_t{column} + columns, list->count());
         for (uint64_t c = column; c < columnEnd; ++c) {
             Object* slot = list->objectAtIndex(static_cast<uint32_t>(c));
-            if (slot != Null::null()) visit(static_cast<uint32_t>(c), static_cast<uint32_t>(r), static_cast<Cell*>(slot));
+            if (slot != Null::null())
+                visit(static_cast<uint32_t>(c), static_cast<uint32_t>(r), static_cast<Cell*>(slot));
         }
     }
 }
@@ -59,7 +59,8 @@ Ref<ShiftReferencesContext> MakeRecord(int32_t kind, Worksheet* source, Workshee
     record->SetBottomRow(dstRow + rows - 1);
     record->SetLeftCol(dstColumn);
     record->SetRightCol(dstColumn + columns - 1);
-    record->SetShift(static_cast<int32_t>(int64_t{dstColumn} - srcColumn), static_cast<int32_t>(int64_t{dstRow} - srcRow));
+    record->SetShift(static_cast<int32_t>(int64_t{dstColumn} - srcColumn),
+                     static_cast<int32_t>(int64_t{dstRow} - srcRow));
     return record;
 }
 
@@ -68,9 +69,8 @@ Ref<ShiftReferencesContext> MakeRecord(int32_t kind, Worksheet* source, Workshee
 uint32_t Worksheet::GetStoredRowCount_() const { return m_pRows_->count(); }
 
 void Worksheet::EmptyBlock_(uint32_t column, uint32_t row, uint32_t columns, uint32_t rows) {
-    ForEachStoredCell(this, column, row, columns, rows, [&](uint32_t c, uint32_t r, Cell*) {
-        StoreAt(GetRow(r), c, nullptr);
-    });
+    ForEachStoredCell(this, column, row, columns, rows,
+                      [&](uint32_t c, uint32_t r, Cell*) { StoreAt(GetRow(r), c, nullptr); });
     m_uiRows = kNotKnown;
 }
 
@@ -118,19 +118,19 @@ void Worksheet::CopyCells(uint32_t srcColumn, uint32_t srcRow, uint32_t dstColum
     CopyCellsEx(this, srcColumn, srcRow, dstColumn, dstRow, columns, rows, copyFormat);
 }
 
-void Worksheet::CopyCellsEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn,
-                            uint32_t dstRow, uint32_t columns, uint32_t rows, bool copyFormat) {
+void Worksheet::CopyCellsEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_t dstRow,
+                            uint32_t columns, uint32_t rows, bool copyFormat) {
     if (!source) source = this;
     const bool onto = source == this && srcColumn == dstColumn && srcRow == dstRow;
     if (!onto && columns != 0 && rows != 0)
-        DoCopyCells(ShiftReferencesContext::ShiftCopyCells, source, srcColumn, srcRow, dstColumn, dstRow, columns,
-                    rows, copyFormat);
+        DoCopyCells(ShiftReferencesContext::ShiftCopyCells, source, srcColumn, srcRow, dstColumn, dstRow, columns, rows,
+                    copyFormat);
     SetDirty();
     ClearCache();
 }
 
-void Worksheet::CopyCellToRange(uint32_t srcColumn, uint32_t srcRow, uint32_t column1, uint32_t row1,
-                                uint32_t column2, uint32_t row2, bool copyFormat) {
+void Worksheet::CopyCellToRange(uint32_t srcColumn, uint32_t srcRow, uint32_t column1, uint32_t row1, uint32_t column2,
+                                uint32_t row2, bool copyFormat) {
     CopyCellToRangeEx(this, srcColumn, srcRow, column1, row1, column2, row2, copyFormat);
 }
 
@@ -155,8 +155,8 @@ void Worksheet::MoveCells(uint32_t srcColumn, uint32_t srcRow, uint32_t dstColum
     MoveCellsEx(this, srcColumn, srcRow, dstColumn, dstRow, columns, rows);
 }
 
-void Worksheet::MoveCellsEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn,
-                            uint32_t dstRow, uint32_t columns, uint32_t rows) {
+void Worksheet::MoveCellsEx(Worksheet* source, uint32_t srcColumn, uint32_t srcRow, uint32_t dstColumn, uint32_t dstRow,
+                            uint32_t columns, uint32_t rows) {
     DoMoveCells(ShiftReferencesContext::ShiftMoveCells, source ? source : this, srcColumn, srcRow, dstColumn, dstRow,
                 columns, rows);
     SetDirty();
@@ -207,8 +207,7 @@ void Worksheet::CopyCols(uint32_t srcColumn, uint32_t dstColumn, uint32_t count,
     CopyColsEx(this, srcColumn, dstColumn, count, copyFormat);
 }
 
-void Worksheet::CopyColsEx(Worksheet* source, uint32_t srcColumn, uint32_t dstColumn, uint32_t count,
-                           bool copyFormat) {
+void Worksheet::CopyColsEx(Worksheet* source, uint32_t srcColumn, uint32_t dstColumn, uint32_t count, bool copyFormat) {
     if (!source) source = this;
     const uint32_t rows = source->GetRowCount();
     if (rows == 0 || (source == this && srcColumn == dstColumn) || count == 0) return;

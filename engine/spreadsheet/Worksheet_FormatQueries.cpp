@@ -6,8 +6,8 @@
 
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
-#include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/Worksheet_FormatInternals.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 
@@ -32,19 +32,18 @@ uint32_t LastOf(uint32_t first, uint32_t count, uint32_t limit) {
 
 // --- the plain members ---------------------------------------------------------------------------
 
-#define TSR_FORMAT_QUERIES(Name, Type, Property, CellRead)                                                   \
-    Type Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                          \
-        return static_cast<Type>(CellRead(column, row, CellFormat::Property));                               \
-    }                                                                                                       \
-    bool Worksheet::GetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,       \
-                                   Type* value) {                                                           \
-        return DoGetRangeFormat_(column1, row1, column2, row2, CellFormat::Property, value);                \
-    }                                                                                                       \
-    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, Type* value) {                        \
-        return DoGetRowsFormat_(firstRow, count, CellFormat::Property, value);                             \
-    }                                                                                                       \
-    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, Type* value) {                     \
-        return DoGetColsFormat_(firstColumn, count, CellFormat::Property, value);                          \
+#define TSR_FORMAT_QUERIES(Name, Type, Property, CellRead)                                                          \
+    Type Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                                  \
+        return static_cast<Type>(CellRead(column, row, CellFormat::Property));                                      \
+    }                                                                                                               \
+    bool Worksheet::GetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, Type* value) { \
+        return DoGetRangeFormat_(column1, row1, column2, row2, CellFormat::Property, value);                        \
+    }                                                                                                               \
+    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, Type* value) {                                 \
+        return DoGetRowsFormat_(firstRow, count, CellFormat::Property, value);                                      \
+    }                                                                                                               \
+    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, Type* value) {                              \
+        return DoGetColsFormat_(firstColumn, count, CellFormat::Property, value);                                   \
     }
 
 TSR_FORMAT_QUERIES(DateFormatType, int32_t, AttrDateFormatType, GetCellFormatIntValue)
@@ -75,8 +74,7 @@ int32_t Worksheet::GetCellDisplayType(uint32_t column, uint32_t row) {
     return GetCellFormatIntValue(column, row, Attr::AttrDisplayType);
 }
 
-bool Worksheet::GetRangeDisplayType(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                    int32_t* value) {
+bool Worksheet::GetRangeDisplayType(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t* value) {
     return DoGetRangeFormat_(column1, row1, column2, row2, Attr::AttrDisplayType, value);
 }
 
@@ -96,8 +94,7 @@ bool Worksheet::GetCellPrefixCurrency(uint32_t column, uint32_t row) {
     return GetCellFormatIntValue(column, row, Attr::AttrCurrencySymbolPosition) != 1;
 }
 
-bool Worksheet::GetRangePrefixCurrency(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                       bool* value) {
+bool Worksheet::GetRangePrefixCurrency(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, bool* value) {
     int32_t position = 0;
     const bool same = DoGetRangeFormat_(column1, row1, column2, row2, Attr::AttrCurrencySymbolPosition, &position);
     if (value) *value = position == 0;
@@ -197,7 +194,9 @@ bool RangeBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint32_
                                      : sheet->DoGetRangeFormat_(c, 0, lastC, 0, p.top, out);
             if (!first) return false;
             if (nr < 2) return true;
-            return AlsoEqual(*out, [&](uint32_t* v) { return sheet->DoGetRangeFormat_(c, r, lastC, LastOf(r, nr - 1, Worksheet::kMaxRows), p.bottom, v); });
+            return AlsoEqual(*out, [&](uint32_t* v) {
+                return sheet->DoGetRangeFormat_(c, r, lastC, LastOf(r, nr - 1, Worksheet::kMaxRows), p.bottom, v);
+            });
         }
         case Edge::Bottom: return sheet->DoGetRangeFormat_(c, r, lastC, lastR, p.bottom, out);
         case Edge::Left: {
@@ -205,7 +204,9 @@ bool RangeBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint32_
                                      : sheet->DoGetRangeFormat_(0, r, 0, lastR, p.left, out);
             if (!first) return false;
             if (nc < 2) return true;
-            return AlsoEqual(*out, [&](uint32_t* v) { return sheet->DoGetRangeFormat_(c, r, LastOf(c, nc - 1, Worksheet::kMaxCols), lastR, p.right, v); });
+            return AlsoEqual(*out, [&](uint32_t* v) {
+                return sheet->DoGetRangeFormat_(c, r, LastOf(c, nc - 1, Worksheet::kMaxCols), lastR, p.right, v);
+            });
         }
         case Edge::Right: return sheet->DoGetRangeFormat_(c, r, lastC, lastR, p.right, out);
     }
@@ -216,8 +217,8 @@ bool RowsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint32_t
     if (n == 0) return false;
     switch (edge) {
         case Edge::Top: {
-            const bool first = f > 0 ? sheet->DoGetRowsFormat_(f - 1, 1, p.bottom, out)
-                                     : sheet->DoGetRowsFormat_(0, 1, p.top, out);
+            const bool first =
+                f > 0 ? sheet->DoGetRowsFormat_(f - 1, 1, p.bottom, out) : sheet->DoGetRowsFormat_(0, 1, p.top, out);
             if (!first) return false;
             if (n < 2) return true;
             return AlsoEqual(*out, [&](uint32_t* v) { return sheet->DoGetRowsFormat_(f, n - 1, p.bottom, v); });
@@ -241,8 +242,8 @@ bool ColsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint32_t
         }
         case Edge::Bottom: return sheet->DoGetColsFormat_(f, n, p.bottom, out);
         case Edge::Left: {
-            const bool first = f > 0 ? sheet->DoGetColsFormat_(f - 1, 1, p.right, out)
-                                     : sheet->DoGetColsFormat_(0, 1, p.left, out);
+            const bool first =
+                f > 0 ? sheet->DoGetColsFormat_(f - 1, 1, p.right, out) : sheet->DoGetColsFormat_(0, 1, p.left, out);
             if (!first) return false;
             if (n < 2) return true;
             return AlsoEqual(*out, [&](uint32_t* v) { return sheet->DoGetColsFormat_(f, n - 1, p.right, v); });
@@ -262,23 +263,23 @@ uint32_t* Word(T* value, uint32_t* local) {
 
 }  // namespace
 
-#define TSR_BORDER_QUERIES(Name, Type, Properties, Side)                                                     \
-    Type Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                          \
-        return static_cast<Type>(CellBorder(this, Properties, Edge::Side, column, row));                     \
-    }                                                                                                       \
-    bool Worksheet::GetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount,          \
-                                   uint32_t rowCount, Type* value) {                                        \
-        uint32_t local = 0;                                                                                 \
-        return RangeBorder(this, Properties, Edge::Side, firstColumn, firstRow, columnCount, rowCount,       \
-                           Word(value, &local));                                                            \
-    }                                                                                                       \
-    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, Type* value) {                        \
-        uint32_t local = 0;                                                                                 \
-        return RowsBorder(this, Properties, Edge::Side, firstRow, count, Word(value, &local));              \
-    }                                                                                                       \
-    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, Type* value) {                     \
-        uint32_t local = 0;                                                                                 \
-        return ColsBorder(this, Properties, Edge::Side, firstColumn, count, Word(value, &local));           \
+#define TSR_BORDER_QUERIES(Name, Type, Properties, Side)                                                             \
+    Type Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                                   \
+        return static_cast<Type>(CellBorder(this, Properties, Edge::Side, column, row));                             \
+    }                                                                                                                \
+    bool Worksheet::GetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount, \
+                                   Type* value) {                                                                    \
+        uint32_t local = 0;                                                                                          \
+        return RangeBorder(this, Properties, Edge::Side, firstColumn, firstRow, columnCount, rowCount,               \
+                           Word(value, &local));                                                                     \
+    }                                                                                                                \
+    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, Type* value) {                                  \
+        uint32_t local = 0;                                                                                          \
+        return RowsBorder(this, Properties, Edge::Side, firstRow, count, Word(value, &local));                       \
+    }                                                                                                                \
+    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, Type* value) {                               \
+        uint32_t local = 0;                                                                                          \
+        return ColsBorder(this, Properties, Edge::Side, firstColumn, count, Word(value, &local));                    \
     }
 
 TSR_BORDER_QUERIES(TopBorderColor_, uint32_t, kBorderColors, Top)
@@ -296,32 +297,32 @@ TSR_BORDER_QUERIES(RightBorderStyle, int32_t, kBorderStyles, Right)
 
 // The plain colour queries give the client colour of the stored word; an area whose positions
 // disagree leaves the caller's colour as it was.
-#define TSR_CLIENT_COLOR_QUERIES(Name, First, Second)                                                        \
-    uint32_t Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                      \
-        InternalCalls calls(this);                                                                          \
-        return ColorTransformHelper::RGBAToClientColor(GetCell##Name##_(column, row));                      \
-    }                                                                                                       \
-    bool Worksheet::GetRange##Name(uint32_t First##1, uint32_t Second##1, uint32_t First##2,               \
-                                   uint32_t Second##2, uint32_t* color) {                                   \
-        InternalCalls calls(this);                                                                          \
-        uint32_t rgba = 0xFFFFFF00u;                                                                        \
-        if (!GetRange##Name##_(First##1, Second##1, First##2, Second##2, &rgba)) return false;              \
-        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                  \
-        return true;                                                                                        \
-    }                                                                                                       \
-    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, uint32_t* color) {                    \
-        InternalCalls calls(this);                                                                          \
-        uint32_t rgba = 0xFFFFFF00u;                                                                        \
-        if (!GetRows##Name##_(firstRow, count, &rgba)) return false;                                        \
-        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                  \
-        return true;                                                                                        \
-    }                                                                                                       \
-    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, uint32_t* color) {                 \
-        InternalCalls calls(this);                                                                          \
-        uint32_t rgba = 0xFFFFFF00u;                                                                        \
-        if (!GetCols##Name##_(firstColumn, count, &rgba)) return false;                                     \
-        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                  \
-        return true;                                                                                        \
+#define TSR_CLIENT_COLOR_QUERIES(Name, First, Second)                                                            \
+    uint32_t Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                           \
+        InternalCalls calls(this);                                                                               \
+        return ColorTransformHelper::RGBAToClientColor(GetCell##Name##_(column, row));                           \
+    }                                                                                                            \
+    bool Worksheet::GetRange##Name(uint32_t First##1, uint32_t Second##1, uint32_t First##2, uint32_t Second##2, \
+                                   uint32_t* color) {                                                            \
+        InternalCalls calls(this);                                                                               \
+        uint32_t rgba = 0xFFFFFF00u;                                                                             \
+        if (!GetRange##Name##_(First##1, Second##1, First##2, Second##2, &rgba)) return false;                   \
+        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                       \
+        return true;                                                                                             \
+    }                                                                                                            \
+    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, uint32_t* color) {                          \
+        InternalCalls calls(this);                                                                               \
+        uint32_t rgba = 0xFFFFFF00u;                                                                             \
+        if (!GetRows##Name##_(firstRow, count, &rgba)) return false;                                             \
+        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                       \
+        return true;                                                                                             \
+    }                                                                                                            \
+    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, uint32_t* color) {                       \
+        InternalCalls calls(this);                                                                               \
+        uint32_t rgba = 0xFFFFFF00u;                                                                             \
+        if (!GetCols##Name##_(firstColumn, count, &rgba)) return false;                                          \
+        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                       \
+        return true;                                                                                             \
     }
 
 TSR_CLIENT_COLOR_QUERIES(BackgroundColor, column, row)

@@ -83,8 +83,7 @@ bool Worksheet::DoMatchCellFormat_(uint32_t column, uint32_t row, int32_t proper
     return DoMatchCellFormatEx_(cell, column, row, property, buffer);
 }
 
-bool Worksheet::DoMatchCellFormatEx_(Cell* cell, uint32_t column, uint32_t row, int32_t property,
-                                     const void* buffer) {
+bool Worksheet::DoMatchCellFormatEx_(Cell* cell, uint32_t column, uint32_t row, int32_t property, const void* buffer) {
     CellFormat* format = cell ? cell->GetFormat() : nullptr;
     if (!format) format = GetDefaultFormat(column, row);
     return format->MatchFormat(buffer, property);
@@ -92,8 +91,8 @@ bool Worksheet::DoMatchCellFormatEx_(Cell* cell, uint32_t column, uint32_t row, 
 
 // --- comparing over areas ------------------------------------------------------------------------
 
-bool Worksheet::DoGetRangeFormat_(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                  int32_t property, void* buffer) {
+bool Worksheet::DoGetRangeFormat_(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t property,
+                                  void* buffer) {
     const Bounds b = ClipToSheet(column1, row1, column2, row2);
     if (b.empty) return false;
     // Beyond these no position has a cell or a default of its own: every column past colLimit reads
@@ -194,8 +193,8 @@ bool Worksheet::DoShareCellFormat_(uint32_t column, uint32_t row, CellFormat* fo
     return true;
 }
 
-void Worksheet::DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t row1, uint32_t column2,
-                                  uint32_t row2, int32_t property, const void* buffer, bool recordUndo) {
+void Worksheet::DoSetRangeFormat_(int32_t cellType, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
+                                  int32_t property, const void* buffer, bool recordUndo) {
     const Bounds b = ClipToSheet(column1, row1, column2, row2);
     if (b.empty) return;
     if (recordUndo) CreateRangeFormatUndo(b.left, b.top, b.right, b.bottom, property);
@@ -232,8 +231,8 @@ void Worksheet::DoSetColsFormat_(int32_t cellType, uint32_t firstColumn, uint32_
     ClearCache();
 }
 
-void Worksheet::DoSetRowColDefaults_(bool rows, uint32_t first, uint32_t count, int32_t property,
-                                     const void* buffer, bool recordUndo) {
+void Worksheet::DoSetRowColDefaults_(bool rows, uint32_t first, uint32_t count, int32_t property, const void* buffer,
+                                     bool recordUndo) {
     MutableArray* list = rows ? m_pRowDefaults_.get() : m_pColDefaults_.get();
     if (recordUndo) CreateRowColDefaultFormatUndo(rows, first, count, property);
     uint32_t last = 0;
@@ -358,12 +357,12 @@ void Worksheet::SetDefaultRowHeight(double height) {
 
 // --- the sheet default's accessors ---------------------------------------------------------------
 
-#define TSR_DEFAULT_ACCESSORS(Name, Type, Property, Getter, Setter) \
+#define TSR_DEFAULT_ACCESSORS(Name, Type, Property, Getter, Setter)           \
     Type Worksheet::GetDefault##Name() { return m_pDefaultFormat->Getter(); } \
-    void Worksheet::SetDefault##Name(Type value) {                  \
-        CreateDefaultFormatUndo(CellFormat::Property);              \
-        m_pDefaultFormat->Setter(value);                            \
-        SetDirty();                                                 \
+    void Worksheet::SetDefault##Name(Type value) {                            \
+        CreateDefaultFormatUndo(CellFormat::Property);                        \
+        m_pDefaultFormat->Setter(value);                                      \
+        SetDirty();                                                           \
     }
 
 TSR_DEFAULT_ACCESSORS(DisplayType, int32_t, AttrDisplayType, GetDisplayType, SetDisplayType)
@@ -371,8 +370,7 @@ TSR_DEFAULT_ACCESSORS(DateFormatType, int32_t, AttrDateFormatType, GetDateFormat
 TSR_DEFAULT_ACCESSORS(TimeFormatType, int32_t, AttrTimeFormatType, GetTimeFormatType, SetTimeFormatType)
 TSR_DEFAULT_ACCESSORS(DecimalPlaces, int32_t, AttrDecimalPlaces, GetDecimalPlaces, SetDecimalPlaces)
 TSR_DEFAULT_ACCESSORS(ThousandSeparator, bool, AttrThousandSeparator, GetThousandSeparator, SetThousandSeparator)
-TSR_DEFAULT_ACCESSORS(ShowNegativeSymbol, bool, AttrShowNegativeSymbol, GetShowNegativeSymbol,
-                      SetShowNegativeSymbol)
+TSR_DEFAULT_ACCESSORS(ShowNegativeSymbol, bool, AttrShowNegativeSymbol, GetShowNegativeSymbol, SetShowNegativeSymbol)
 TSR_DEFAULT_ACCESSORS(BracketNegatives, bool, AttrBracketNegatives, GetBracketNegatives, SetBracketNegatives)
 TSR_DEFAULT_ACCESSORS(RedNegatives, bool, AttrRedNegatives, GetRedNegatives, SetRedNegatives)
 TSR_DEFAULT_ACCESSORS(CurrencyCode, uint32_t, AttrCurrencyCode, GetCurrencyCode, SetCurrencyCode)
@@ -381,14 +379,11 @@ TSR_DEFAULT_ACCESSORS(ShowPercentageSymbol, bool, AttrShowPercentageSymbol, GetS
 TSR_DEFAULT_ACCESSORS(BackgroundColor_, uint32_t, AttrBackgroundColor, GetBackgroundColor_, SetBackgroundColor_)
 TSR_DEFAULT_ACCESSORS(TextColor_, uint32_t, AttrTextColor, GetTextColor_, SetTextColor_)
 TSR_DEFAULT_ACCESSORS(TopBorderColor_, uint32_t, AttrTopBorderColor, GetTopBorderColor_, SetTopBorderColor_)
-TSR_DEFAULT_ACCESSORS(BottomBorderColor_, uint32_t, AttrBottomBorderColor, GetBottomBorderColor_,
-                      SetBottomBorderColor_)
+TSR_DEFAULT_ACCESSORS(BottomBorderColor_, uint32_t, AttrBottomBorderColor, GetBottomBorderColor_, SetBottomBorderColor_)
 TSR_DEFAULT_ACCESSORS(LeftBorderColor_, uint32_t, AttrLeftBorderColor, GetLeftBorderColor_, SetLeftBorderColor_)
-TSR_DEFAULT_ACCESSORS(RightBorderColor_, uint32_t, AttrRightBorderColor, GetRightBorderColor_,
-                      SetRightBorderColor_)
+TSR_DEFAULT_ACCESSORS(RightBorderColor_, uint32_t, AttrRightBorderColor, GetRightBorderColor_, SetRightBorderColor_)
 TSR_DEFAULT_ACCESSORS(TopBorderStyle, int32_t, AttrTopBorderStyle, GetTopBorderStyle, SetTopBorderStyle)
-TSR_DEFAULT_ACCESSORS(BottomBorderStyle, int32_t, AttrBottomBorderStyle, GetBottomBorderStyle,
-                      SetBottomBorderStyle)
+TSR_DEFAULT_ACCESSORS(BottomBorderStyle, int32_t, AttrBottomBorderStyle, GetBottomBorderStyle, SetBottomBorderStyle)
 TSR_DEFAULT_ACCESSORS(LeftBorderStyle, int32_t, AttrLeftBorderStyle, GetLeftBorderStyle, SetLeftBorderStyle)
 TSR_DEFAULT_ACCESSORS(RightBorderStyle, int32_t, AttrRightBorderStyle, GetRightBorderStyle, SetRightBorderStyle)
 TSR_DEFAULT_ACCESSORS(VAlign, int32_t, AttrVAlign, GetVAlign, SetVAlign)

@@ -40,8 +40,7 @@ void ForwardRowFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t 
     if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetRowFormat(first, count, property, buffer);
 }
 
-void WriteCell(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer,
-               bool modelOnly) {
+void WriteCell(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer, bool modelOnly) {
     sheet->DoSetRangeFormat_(-1, column, row, column, row, property, buffer, true);
     if (!modelOnly) ForwardCellFormat(sheet, column, row, property, buffer);
 }
@@ -52,21 +51,21 @@ void WriteRange(Worksheet* sheet, uint32_t column1, uint32_t row1, uint32_t colu
     ForwardRangeFormat(sheet, column1, row1, column2, row2, property, buffer);
 }
 
-void WriteCols(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer,
-               bool modelOnly) {
+void WriteCols(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer, bool modelOnly) {
     sheet->DoSetColsFormat_(-1, first, count, property, buffer, true);
     if (!modelOnly) ForwardColFormat(sheet, first, count, property, buffer);
 }
 
-void WriteRows(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer,
-               bool modelOnly) {
+void WriteRows(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer, bool modelOnly) {
     sheet->DoSetRowsFormat_(-1, first, count, property, buffer, true);
     if (!modelOnly) ForwardRowFormat(sheet, first, count, property, buffer);
 }
 
 // What the working setters store for the public value.
 template <typename T>
-T Same(T value) { return value; }
+T Same(T value) {
+    return value;
+}
 int32_t UnderlineStyle(bool underline) { return underline ? 1 : 0; }
 int32_t CurrencyPosition(bool prefix) { return prefix ? 0 : 1; }
 
@@ -100,8 +99,12 @@ public:
         m_writes.push_back(
             {Form::Range, uint32_t(column1), uint32_t(row1), uint32_t(column2), uint32_t(row2), property});
     }
-    void Cols(uint64_t first, uint64_t count, int32_t property) { Run(Form::Cols, first, count, Worksheet::kMaxCols, property); }
-    void Rows(uint64_t first, uint64_t count, int32_t property) { Run(Form::Rows, first, count, Worksheet::kMaxRows, property); }
+    void Cols(uint64_t first, uint64_t count, int32_t property) {
+        Run(Form::Cols, first, count, Worksheet::kMaxCols, property);
+    }
+    void Rows(uint64_t first, uint64_t count, int32_t property) {
+        Run(Form::Rows, first, count, Worksheet::kMaxRows, property);
+    }
 
     void Apply(Worksheet* sheet, const void* buffer, bool modelOnly) const {
         for (const BorderWrite& w : m_writes) {
@@ -132,8 +135,8 @@ private:
     std::vector<BorderWrite> m_writes;
 };
 
-void SetCellBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t c, uint64_t r,
-                   const void* buffer, bool modelOnly) {
+void SetCellBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t c, uint64_t r, const void* buffer,
+                   bool modelOnly) {
     BorderWrites w;
     switch (edge) {
         case Edge::Top:
@@ -186,8 +189,8 @@ void SetRangeBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint
 }
 
 // Whole columns: their top and bottom lines lie on the same columns, so both sides are written.
-void SetColsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t f, uint64_t n,
-                   const void* buffer, bool modelOnly) {
+void SetColsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t f, uint64_t n, const void* buffer,
+                   bool modelOnly) {
     BorderWrites w;
     switch (edge) {
         case Edge::Top:
@@ -211,8 +214,8 @@ void SetColsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint6
     w.Apply(sheet, buffer, modelOnly);
 }
 
-void SetRowsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t f, uint64_t n,
-                   const void* buffer, bool modelOnly) {
+void SetRowsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t f, uint64_t n, const void* buffer,
+                   bool modelOnly) {
     BorderWrites w;
     switch (edge) {
         case Edge::Top:
@@ -267,46 +270,44 @@ bool Worksheet::CheckSetRowsArguments(uint32_t firstRow, uint32_t count) const {
 
 // The public cell, column and row setters: check, then the working setter with the public value
 // converted (client colour to RGBA) once the check has passed.
-#define TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                  \
-    void Worksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                                  \
-        InternalCalls calls(this);                                                                              \
-        if (CheckSetCellArguments(column, row)) DoSetCell##Name(column, row, Public(value), false);             \
-    }                                                                                                           \
-    void Worksheet::SetCols##Name(uint32_t firstColumn, uint32_t count, Type value) {                           \
-        InternalCalls calls(this);                                                                              \
+#define TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                    \
+    void Worksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                                    \
+        InternalCalls calls(this);                                                                                \
+        if (CheckSetCellArguments(column, row)) DoSetCell##Name(column, row, Public(value), false);               \
+    }                                                                                                             \
+    void Worksheet::SetCols##Name(uint32_t firstColumn, uint32_t count, Type value) {                             \
+        InternalCalls calls(this);                                                                                \
         if (CheckSetColsArguments(firstColumn, count)) DoSetCols##Name(firstColumn, count, Public(value), false); \
-    }                                                                                                           \
-    void Worksheet::SetRows##Name(uint32_t firstRow, uint32_t count, Type value) {                              \
-        InternalCalls calls(this);                                                                              \
-        if (CheckSetRowsArguments(firstRow, count)) DoSetRows##Name(firstRow, count, Public(value), false);     \
+    }                                                                                                             \
+    void Worksheet::SetRows##Name(uint32_t firstRow, uint32_t count, Type value) {                                \
+        InternalCalls calls(this);                                                                                \
+        if (CheckSetRowsArguments(firstRow, count)) DoSetRows##Name(firstRow, count, Public(value), false);       \
     }
 
 // Store turns the working setter's value into what the format holds.
-#define TSR_FORMAT_SETTERS(Name, Type, Property, Public, Store)                                               \
-    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                   \
-    void Worksheet::SetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,         \
-                                   Type value) {                                                             \
-        InternalCalls calls(this);                                                                           \
-        if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) {                                        \
-            DoSetRange##Name(column1, row1, column2, row2, Public(value));                                   \
-        }                                                                                                    \
-    }                                                                                                        \
-    void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {             \
-        const auto stored = Store(value);                                                                    \
-        WriteCell(this, column, row, CellFormat::Property, &stored, modelOnly);                              \
-    }                                                                                                        \
-    void Worksheet::DoSetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,       \
-                                     Type value) {                                                           \
-        const auto stored = Store(value);                                                                    \
-        WriteRange(this, column1, row1, column2, row2, CellFormat::Property, &stored);                       \
-    }                                                                                                        \
-    void Worksheet::DoSetCols##Name(uint32_t firstColumn, uint32_t count, Type value, bool modelOnly) {      \
-        const auto stored = Store(value);                                                                    \
-        WriteCols(this, firstColumn, count, CellFormat::Property, &stored, modelOnly);                       \
-    }                                                                                                        \
-    void Worksheet::DoSetRows##Name(uint32_t firstRow, uint32_t count, Type value, bool modelOnly) {         \
-        const auto stored = Store(value);                                                                    \
-        WriteRows(this, firstRow, count, CellFormat::Property, &stored, modelOnly);                          \
+#define TSR_FORMAT_SETTERS(Name, Type, Property, Public, Store)                                                      \
+    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                           \
+    void Worksheet::SetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, Type value) {   \
+        InternalCalls calls(this);                                                                                   \
+        if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) {                                                \
+            DoSetRange##Name(column1, row1, column2, row2, Public(value));                                           \
+        }                                                                                                            \
+    }                                                                                                                \
+    void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {                     \
+        const auto stored = Store(value);                                                                            \
+        WriteCell(this, column, row, CellFormat::Property, &stored, modelOnly);                                      \
+    }                                                                                                                \
+    void Worksheet::DoSetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, Type value) { \
+        const auto stored = Store(value);                                                                            \
+        WriteRange(this, column1, row1, column2, row2, CellFormat::Property, &stored);                               \
+    }                                                                                                                \
+    void Worksheet::DoSetCols##Name(uint32_t firstColumn, uint32_t count, Type value, bool modelOnly) {              \
+        const auto stored = Store(value);                                                                            \
+        WriteCols(this, firstColumn, count, CellFormat::Property, &stored, modelOnly);                               \
+    }                                                                                                                \
+    void Worksheet::DoSetRows##Name(uint32_t firstRow, uint32_t count, Type value, bool modelOnly) {                 \
+        const auto stored = Store(value);                                                                            \
+        WriteRows(this, firstRow, count, CellFormat::Property, &stored, modelOnly);                                  \
     }
 
 TSR_FORMAT_SETTERS(DisplayType, int32_t, AttrDisplayType, Same, Same)
@@ -335,27 +336,27 @@ TSR_FORMAT_SETTERS(Wrap, bool, AttrWrap, Same, Same)
 
 // --- borders -------------------------------------------------------------------------------------
 
-#define TSR_BORDER_SETTERS(Name, Type, Properties, Side, Public)                                               \
-    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                    \
-    void Worksheet::SetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount,             \
-                                   uint32_t rowCount, Type value) {                                           \
-        InternalCalls calls(this);                                                                            \
-        if (CheckSetRangeArguments(firstColumn, firstRow, columnCount, rowCount)) {                           \
-            DoSetRange##Name(firstColumn, firstRow, columnCount, rowCount, Public(value));                    \
-        }                                                                                                     \
-    }                                                                                                         \
-    void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {              \
-        SetCellBorder(this, Properties, Edge::Side, column, row, &value, modelOnly);                          \
-    }                                                                                                         \
-    void Worksheet::DoSetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount,           \
-                                     uint32_t rowCount, Type value) {                                         \
-        SetRangeBorder(this, Properties, Edge::Side, firstColumn, firstRow, columnCount, rowCount, &value);   \
-    }                                                                                                         \
-    void Worksheet::DoSetCols##Name(uint32_t firstColumn, uint32_t count, Type value, bool modelOnly) {       \
-        SetColsBorder(this, Properties, Edge::Side, firstColumn, count, &value, modelOnly);                   \
-    }                                                                                                         \
-    void Worksheet::DoSetRows##Name(uint32_t firstRow, uint32_t count, Type value, bool modelOnly) {          \
-        SetRowsBorder(this, Properties, Edge::Side, firstRow, count, &value, modelOnly);                      \
+#define TSR_BORDER_SETTERS(Name, Type, Properties, Side, Public)                                                       \
+    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                             \
+    void Worksheet::SetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount,   \
+                                   Type value) {                                                                       \
+        InternalCalls calls(this);                                                                                     \
+        if (CheckSetRangeArguments(firstColumn, firstRow, columnCount, rowCount)) {                                    \
+            DoSetRange##Name(firstColumn, firstRow, columnCount, rowCount, Public(value));                             \
+        }                                                                                                              \
+    }                                                                                                                  \
+    void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {                       \
+        SetCellBorder(this, Properties, Edge::Side, column, row, &value, modelOnly);                                   \
+    }                                                                                                                  \
+    void Worksheet::DoSetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount, \
+                                     Type value) {                                                                     \
+        SetRangeBorder(this, Properties, Edge::Side, firstColumn, firstRow, columnCount, rowCount, &value);            \
+    }                                                                                                                  \
+    void Worksheet::DoSetCols##Name(uint32_t firstColumn, uint32_t count, Type value, bool modelOnly) {                \
+        SetColsBorder(this, Properties, Edge::Side, firstColumn, count, &value, modelOnly);                            \
+    }                                                                                                                  \
+    void Worksheet::DoSetRows##Name(uint32_t firstRow, uint32_t count, Type value, bool modelOnly) {                   \
+        SetRowsBorder(this, Properties, Edge::Side, firstRow, count, &value, modelOnly);                               \
     }
 
 TSR_BORDER_SETTERS(TopBorderColor, uint32_t, kBorderColors, Top, ColorTransformHelper::ClientColorToRGBA)
@@ -375,8 +376,7 @@ TSR_PUBLIC_SETTERS(FontName, const String*, Same)
 
 #undef TSR_PUBLIC_SETTERS
 
-void Worksheet::SetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                 const String* name) {
+void Worksheet::SetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, const String* name) {
     InternalCalls calls(this);
     if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) DoSetRangeFontName(column1, row1, column2, row2, name);
 }
@@ -425,18 +425,19 @@ void Worksheet::SetCellFontInfo(uint32_t column, uint32_t row, const String* nam
     if (CheckSetCellArguments(column, row)) DoSetCellFontInfo(column, row, name, size, family, charset, false);
 }
 
-void Worksheet::SetRangeFontInfo(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                 const String* name, int32_t size, uint8_t family, uint8_t charset) {
+void Worksheet::SetRangeFontInfo(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, const String* name,
+                                 int32_t size, uint8_t family, uint8_t charset) {
     InternalCalls calls(this);
     if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) {
         DoSetRangeFontInfo(column1, row1, column2, row2, name, size, family, charset);
     }
 }
 
-void Worksheet::SetColsFontInfo(uint32_t firstColumn, uint32_t count, const String* name, int32_t size,
-                                uint8_t family, uint8_t charset) {
+void Worksheet::SetColsFontInfo(uint32_t firstColumn, uint32_t count, const String* name, int32_t size, uint8_t family,
+                                uint8_t charset) {
     InternalCalls calls(this);
-    if (CheckSetColsArguments(firstColumn, count)) DoSetColsFontInfo(firstColumn, count, name, size, family, charset, false);
+    if (CheckSetColsArguments(firstColumn, count))
+        DoSetColsFontInfo(firstColumn, count, name, size, family, charset, false);
 }
 
 void Worksheet::SetRowsFontInfo(uint32_t firstRow, uint32_t count, const String* name, int32_t size, uint8_t family,
@@ -453,13 +454,14 @@ void Worksheet::DoSetCellFontInfo(uint32_t column, uint32_t row, const String* n
     for (int i = 0; i < 4; ++i) ForwardCellFormat(this, column, row, font.property(i), font.buffer(i));
 }
 
-void Worksheet::DoSetRangeFontInfo(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                   const String* name, int32_t size, uint8_t family, uint8_t charset) {
+void Worksheet::DoSetRangeFontInfo(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, const String* name,
+                                   int32_t size, uint8_t family, uint8_t charset) {
     const FontInfo font{name, size, family, charset};
     for (int i = 0; i < 4; ++i) {
         DoSetRangeFormat_(-1, column1, row1, column2, row2, font.property(i), font.buffer(i), true);
     }
-    for (int i = 0; i < 4; ++i) ForwardRangeFormat(this, column1, row1, column2, row2, font.property(i), font.buffer(i));
+    for (int i = 0; i < 4; ++i)
+        ForwardRangeFormat(this, column1, row1, column2, row2, font.property(i), font.buffer(i));
 }
 
 void Worksheet::DoSetColsFontInfo(uint32_t firstColumn, uint32_t count, const String* name, int32_t size,
@@ -470,8 +472,8 @@ void Worksheet::DoSetColsFontInfo(uint32_t firstColumn, uint32_t count, const St
     for (int i = 0; i < 4; ++i) ForwardColFormat(this, firstColumn, count, font.property(i), font.buffer(i));
 }
 
-void Worksheet::DoSetRowsFontInfo(uint32_t firstRow, uint32_t count, const String* name, int32_t size,
-                                  uint8_t family, uint8_t charset, bool modelOnly) {
+void Worksheet::DoSetRowsFontInfo(uint32_t firstRow, uint32_t count, const String* name, int32_t size, uint8_t family,
+                                  uint8_t charset, bool modelOnly) {
     const FontInfo font{name, size, family, charset};
     for (int i = 0; i < 4; ++i) DoSetRowsFormat_(-1, firstRow, count, font.property(i), font.buffer(i), true);
     if (modelOnly) return;

@@ -20,8 +20,7 @@ uint32_t Extent(int32_t stored) { return stored > 0 ? uint32_t(stored) : 0; }
 
 }  // namespace
 
-bool Worksheet::CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t mergeCols,
-                                         uint32_t mergeRows) const {
+bool Worksheet::CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) const {
     if (mergeCols == 0 && mergeRows == 0) return false;
     // The whole area must lie inside the sheet.
     return IsInsideSheet(column, row) && uint64_t(column) + mergeCols < kMaxCols &&
@@ -30,11 +29,11 @@ bool Worksheet::CheckMergeCellsArguments(uint32_t column, uint32_t row, uint32_t
 
 void Worksheet::MergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows) {
     worksheet_format::InternalCalls calls(this);
-    if (CheckMergeCellsArguments(column, row, mergeCols, mergeRows)) DoMergeCells(column, row, mergeCols, mergeRows, false);
+    if (CheckMergeCellsArguments(column, row, mergeCols, mergeRows))
+        DoMergeCells(column, row, mergeCols, mergeRows, false);
 }
 
-void Worksheet::DoMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows,
-                             bool skipLowLevel) {
+void Worksheet::DoMergeCells(uint32_t column, uint32_t row, uint32_t mergeCols, uint32_t mergeRows, bool skipLowLevel) {
     HighLevelMergeCells(column, row, mergeCols, mergeRows);
     if (!skipLowLevel) LowLevelMergeCells(column, row, mergeCols, mergeRows);
     SetDirty();

@@ -91,7 +91,8 @@ public:
     int32_t Compare(uint32_t a, uint32_t b) const {
         const size_t keys = m_uiIndexCount ? m_values.size() / m_uiIndexCount : 0;
         for (size_t key = 0; key < keys; ++key) {
-            const int32_t result = CompareSortValues(m_values[key * m_uiIndexCount + a], m_values[key * m_uiIndexCount + b]);
+            const int32_t result =
+                CompareSortValues(m_values[key * m_uiIndexCount + a], m_values[key * m_uiIndexCount + b]);
             if (result != 0) return m_bAscending ? result : -result;
         }
         return 0;
@@ -156,8 +157,7 @@ std::vector<uint32_t> SortedOrder(Worksheet* sheet, bool rows, uint32_t first, u
 
 // --- comparisons ---------------------------------------------------------------------------------
 
-int32_t Worksheet::CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB,
-                                uint32_t colB) {
+int32_t Worksheet::CompareCells(CellBase* a, CellBase* b, uint32_t rowA, uint32_t colA, uint32_t rowB, uint32_t colB) {
     Ref<MutableArray> stack = MutableArray::create();
     WorksheetError error;
     const SortValue first = ReadSortValue(this, a, rowA, colA, stack, &error);
@@ -169,8 +169,7 @@ int32_t Worksheet::DoCompareRows(uint32_t rowA, uint32_t rowB, const uint32_t* k
                                  bool ascending) {
     for (uint32_t key = 0; keyCols && key < keyCount; ++key) {
         const uint32_t column = keyCols[key];
-        const int32_t result =
-            CompareCells(GetCell(column, rowA), GetCell(column, rowB), rowA, column, rowB, column);
+        const int32_t result = CompareCells(GetCell(column, rowA), GetCell(column, rowB), rowA, column, rowB, column);
         if (result != 0) return ascending ? result : -result;
     }
     return 0;
@@ -241,7 +240,8 @@ void Worksheet::RearrangeRows(const uint32_t* order, uint32_t firstCol, uint32_t
     const uint32_t storedCols = GetColCount();
     if (storedRows == 0 || firstCol >= storedCols) return;
     lastCol = std::min(lastCol, storedCols - 1);
-    Ref<ShiftReferencesContext> shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
+    Ref<ShiftReferencesContext> shift =
+        make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
     shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
     const uint32_t count = lastRow - firstRow + 1;
     std::vector<Ref<Cell>> moved(count);
@@ -271,7 +271,8 @@ void Worksheet::RearrangeCols(const uint32_t* order, uint32_t firstCol, uint32_t
     const uint32_t storedCols = GetColCount();
     if (storedCols == 0 || firstRow >= storedRows) return;
     lastRow = std::min(lastRow, storedRows - 1);
-    Ref<ShiftReferencesContext> shift = make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
+    Ref<ShiftReferencesContext> shift =
+        make<ShiftReferencesContext>(ShiftReferencesContext::ShiftCopyCells, this, this);
     shift->SetSourceArea(firstRow, firstCol, lastRow, lastCol);
     const uint32_t count = lastCol - firstCol + 1;
     std::vector<Ref<Cell>> moved(count);
@@ -339,9 +340,8 @@ void Worksheet::QuickSortRows(uint32_t* indexes, uint32_t count, const uint32_t*
 void Worksheet::QuickSortRowsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyCols,
                                 uint32_t keyCount, bool ascending) {
     if (!indexes || low < 0) return;
-    QuickSortIndexes(indexes, low, high, [&](uint32_t a, uint32_t b) {
-        return DoCompareRows(a, b, keyCols, keyCount, ascending);
-    });
+    QuickSortIndexes(indexes, low, high,
+                     [&](uint32_t a, uint32_t b) { return DoCompareRows(a, b, keyCols, keyCount, ascending); });
 }
 
 void Worksheet::QuickSortCols(uint32_t* indexes, uint32_t count, const uint32_t* keyRows, uint32_t keyCount,
@@ -352,9 +352,8 @@ void Worksheet::QuickSortCols(uint32_t* indexes, uint32_t count, const uint32_t*
 void Worksheet::QuickSortColsEx(uint32_t* indexes, int64_t low, int64_t high, const uint32_t* keyRows,
                                 uint32_t keyCount, bool ascending) {
     if (!indexes || low < 0) return;
-    QuickSortIndexes(indexes, low, high, [&](uint32_t a, uint32_t b) {
-        return DoCompareCols(a, b, keyRows, keyCount, ascending);
-    });
+    QuickSortIndexes(indexes, low, high,
+                     [&](uint32_t a, uint32_t b) { return DoCompareCols(a, b, keyRows, keyCount, ascending); });
 }
 
 }  // namespace tsr

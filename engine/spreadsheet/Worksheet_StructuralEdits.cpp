@@ -251,7 +251,8 @@ void Worksheet::DeleteCells(uint32_t left, uint32_t top, uint32_t right, uint32_
         for (uint64_t row = top; row < rows; ++row) {
             Ref<MutableArray> destination = GetRow(static_cast<uint32_t>(row));
             Ref<MutableArray> source = row + n < rows ? GetRow(static_cast<uint32_t>(row + n)) : nullptr;
-            const uint64_t destinationEnd = destination ? std::min<uint64_t>(uint64_t{right} + 1, destination->count()) : 0;
+            const uint64_t destinationEnd =
+                destination ? std::min<uint64_t>(uint64_t{right} + 1, destination->count()) : 0;
             const uint64_t sourceEnd = source ? std::min<uint64_t>(uint64_t{right} + 1, source->count()) : 0;
             for (uint64_t column = left; column < std::max(destinationEnd, sourceEnd); ++column) {
                 Object* cell = ObjectAt(source, static_cast<uint32_t>(column));

@@ -5,8 +5,8 @@
 
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
-#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -98,7 +98,8 @@ void Worksheet::SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* 
             if (!node || node->GetType() != CalculatedCell::NodeReference) return;
             auto* reference = cast<CellReference>(node->GetLHS());
             Ref<Cell> referred = reference ? reference->GetCell() : nullptr;
-            if (CellFormat* format = referred ? referred->GetFormat() : nullptr) cell->SetFormat(make<CellFormat>(format));
+            if (CellFormat* format = referred ? referred->GetFormat() : nullptr)
+                cell->SetFormat(make<CellFormat>(format));
             return;
         }
         case CellBase::CellTypeDateTime: {
@@ -106,9 +107,7 @@ void Worksheet::SetupCellFormatFromContent(uint32_t column, uint32_t row, Cell* 
             SetCellDisplayType(column, row, WorkbookHelper::GetDateTimeDisplayType(date));
             return;
         }
-        default:
-            SetCellDisplayType(column, row, CellFormat::DisplayTypeGeneral);
-            return;
+        default: SetCellDisplayType(column, row, CellFormat::DisplayTypeGeneral); return;
     }
 }
 

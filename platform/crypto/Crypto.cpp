@@ -135,8 +135,7 @@ std::vector<uint8_t> Hash(HashAlgorithm algorithm, const void* data, size_t leng
     return hasher.finish();
 }
 
-std::vector<uint8_t> HMAC(HashAlgorithm algorithm, const void* key, size_t keyLength, const void* data,
-                          size_t length) {
+std::vector<uint8_t> HMAC(HashAlgorithm algorithm, const void* key, size_t keyLength, const void* data, size_t length) {
     if (keyLength > INT_MAX) throw std::length_error("HMAC key too long");
     std::vector<uint8_t> out(EVP_MAX_MD_SIZE);
     unsigned int written = 0;
@@ -144,8 +143,7 @@ std::vector<uint8_t> HMAC(HashAlgorithm algorithm, const void* key, size_t keyLe
     static const uint8_t kEmpty = 0;
     const void* keyBytes = keyLength ? key : &kEmpty;
     const unsigned char* dataBytes = length ? static_cast<const unsigned char*>(data) : &kEmpty;
-    if (!::HMAC(DigestFor(algorithm), keyBytes, static_cast<int>(keyLength), dataBytes, length, out.data(),
-                &written)) {
+    if (!::HMAC(DigestFor(algorithm), keyBytes, static_cast<int>(keyLength), dataBytes, length, out.data(), &written)) {
         DigestFailed();
     }
     out.resize(written);
@@ -184,8 +182,8 @@ std::vector<uint8_t> Hasher::finish() {
 
 struct Cryptor::State {
     CipherAlgorithm algorithm = CipherAlgorithm::RC4;
-    CipherCtx aes;                     // AES_ECB, AES_CBC
-    std::unique_ptr<RC4State> rc4;     // RC4
+    CipherCtx aes;  // AES_ECB, AES_CBC
+    std::unique_ptr<RC4State> rc4;  // RC4
 };
 
 Cryptor::Cryptor() : m_state(std::make_unique<State>()) {}
@@ -249,8 +247,8 @@ bool Cryptor::update(const void* input, size_t length, void* output) {
 
 bool AESCrypt(Operation operation, bool cbc, const void* key, size_t keyLength, const void* iv, const void* input,
               size_t length, void* output) {
-    auto cryptor = Cryptor::Create(operation, cbc ? CipherAlgorithm::AES_CBC : CipherAlgorithm::AES_ECB, key,
-                                   keyLength, iv);
+    auto cryptor =
+        Cryptor::Create(operation, cbc ? CipherAlgorithm::AES_CBC : CipherAlgorithm::AES_ECB, key, keyLength, iv);
     return cryptor && cryptor->update(input, length, output);
 }
 

@@ -48,7 +48,9 @@ class MutableArray : public Array {
 public:
     MutableArray() = default;
     explicit MutableArray(std::vector<Ref<Object>> objects) : Array(std::move(objects)) {}
-    static Ref<MutableArray> create(std::vector<Ref<Object>> objects = {}) { return make<MutableArray>(std::move(objects)); }
+    static Ref<MutableArray> create(std::vector<Ref<Object>> objects = {}) {
+        return make<MutableArray>(std::move(objects));
+    }
 
     // Inserting a null pointer throws "NSInvalidArgumentException": store Null::null() instead.
     void addObject(Ref<Object> object);

@@ -174,11 +174,11 @@ icu::DateFormat* cachedFormat(const std::string& key, const std::function<icu::D
 
 icu::DateFormat::EStyle icuStyle(Style style) {
     switch (style) {
-    case Style::Short: return icu::DateFormat::kShort;
-    case Style::Medium: return icu::DateFormat::kMedium;
-    case Style::Long: return icu::DateFormat::kLong;
-    case Style::Full: return icu::DateFormat::kFull;
-    case Style::None: break;
+        case Style::Short: return icu::DateFormat::kShort;
+        case Style::Medium: return icu::DateFormat::kMedium;
+        case Style::Long: return icu::DateFormat::kLong;
+        case Style::Full: return icu::DateFormat::kFull;
+        case Style::None: break;
     }
     return icu::DateFormat::kNone;
 }
@@ -201,10 +201,12 @@ double DateFromFields(const DateFields& fields, bool gmt) {
 
 DateFields FieldsFromDate(double secondsSinceReferenceDate, bool gmt) {
     if (!std::isfinite(secondsSinceReferenceDate)) {
-        secondsSinceReferenceDate = std::isnan(secondsSinceReferenceDate) ? 0.0 : std::copysign(kLimitSeconds, secondsSinceReferenceDate);
+        secondsSinceReferenceDate =
+            std::isnan(secondsSinceReferenceDate) ? 0.0 : std::copysign(kLimitSeconds, secondsSinceReferenceDate);
     }
     if (gmt) return fieldsFromWallSeconds(secondsSinceReferenceDate);
-    return fieldsFromWallSeconds(secondsSinceReferenceDate + offsetMilliseconds(secondsSinceReferenceDate, false) / 1000.0);
+    return fieldsFromWallSeconds(secondsSinceReferenceDate +
+                                 offsetMilliseconds(secondsSinceReferenceDate, false) / 1000.0);
 }
 
 double Now() {
@@ -231,11 +233,11 @@ void SetLocalTimeZone(const char* zoneId) {
 std::u16string FormatDate(double secondsSinceReferenceDate, Style dateStyle, Style timeStyle, bool gmt) {
     if (dateStyle == Style::None && timeStyle == Style::None) return {};
     const icu::Locale locale = formattingLocale();
-    const std::string key = std::string("style:") + locale.getName() + ":" + std::to_string(static_cast<int>(dateStyle)) +
-                            ":" + std::to_string(static_cast<int>(timeStyle));
-    icu::DateFormat* format = cachedFormat(key, [&] {
-        return icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale);
-    });
+    const std::string key = std::string("style:") + locale.getName() + ":" +
+                            std::to_string(static_cast<int>(dateStyle)) + ":" +
+                            std::to_string(static_cast<int>(timeStyle));
+    icu::DateFormat* format = cachedFormat(
+        key, [&] { return icu::DateFormat::createDateTimeInstance(icuStyle(dateStyle), icuStyle(timeStyle), locale); });
     return formatWith(format, secondsSinceReferenceDate, gmt);
 }
 

@@ -8,13 +8,13 @@ namespace tsr::calendar {
 
 struct DateFields {
     int32_t year = 2001;
-    int32_t month = 1;   // 1..12
-    int32_t day = 1;     // 1..31
+    int32_t month = 1;  // 1..12
+    int32_t day = 1;  // 1..31
     int32_t hour = 0;
     int32_t minute = 0;
     int32_t second = 0;
     double fraction = 0.0;  // seconds below one, 0 <= fraction < 1
-    int32_t weekday = 0;    // 1 = Sunday .. 7 = Saturday (read only; ignored by DateFromFields)
+    int32_t weekday = 0;  // 1 = Sunday .. 7 = Saturday (read only; ignored by DateFromFields)
     int32_t dayOfYear = 0;  // 1..366 (read only)
 };
 

@@ -1,11 +1,11 @@
 #include "platform/foundation/Data.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"

@@ -46,7 +46,9 @@ public:
         auto* p = static_cast<const uint8_t*>(bytes);
         m_bytes.insert(m_bytes.end(), p, p + length);
     }
-    void appendData(const Data* other) { if (other) appendBytes(other->bytes(), other->length()); }
+    void appendData(const Data* other) {
+        if (other) appendBytes(other->bytes(), other->length());
+    }
     // Throws "NSRangeException" when the range leaves the data.
     void replaceBytesInRange(size_t location, size_t length, const void* bytes, size_t newLength);
 };

@@ -48,7 +48,10 @@ public:
     // Null key or value throws "NSInvalidArgumentException".
     void setObjectForKey(Ref<Object> value, Ref<Object> key) { set(std::move(value), std::move(key)); }
     void removeObjectForKey(const Object* key) { remove(key); }
-    void removeAllObjects() { m_entries.clear(); m_index.clear(); }
+    void removeAllObjects() {
+        m_entries.clear();
+        m_index.clear();
+    }
 };
 
 }  // namespace tsr

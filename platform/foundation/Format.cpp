@@ -1,10 +1,10 @@
 #include "platform/foundation/Format.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 #include "platform/foundation/Utf.h"
 

@@ -43,10 +43,8 @@ size_t Number::hash() const {
 
 Ref<String> Number::description() const {
     char buffer[64];
-    if (m_kind == Kind::Double)
-        std::snprintf(buffer, sizeof buffer, "%.17g", m_double);
-    else
-        std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(m_integer));
+    if (m_kind == Kind::Double) std::snprintf(buffer, sizeof buffer, "%.17g", m_double);
+    else std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(m_integer));
     return String::fromUTF8(buffer);
 }
 

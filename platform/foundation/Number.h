@@ -21,7 +21,7 @@ public:
 
     Kind kind() const { return m_kind; }
     int64_t longLongValue() const;  // doubles truncate toward zero, saturating at the limits; NaN gives 0
-    int32_t intValue() const;       // the long value, wrapped to 32 bits as the platform does
+    int32_t intValue() const;  // the long value, wrapped to 32 bits as the platform does
     uint32_t unsignedIntValue() const { return static_cast<uint32_t>(longLongValue()); }
     double doubleValue() const { return m_kind == Kind::Double ? m_double : static_cast<double>(m_integer); }
     bool boolValue() const { return m_kind == Kind::Double ? m_double != 0.0 : m_integer != 0; }

@@ -12,7 +12,8 @@
 namespace tsr {
 
 class String;
-template <class T> class Ref;
+template <class T>
+class Ref;
 struct WeakControl;
 
 class Object {
@@ -62,21 +63,38 @@ class Ref {
 public:
     Ref() noexcept = default;
     Ref(std::nullptr_t) noexcept {}
-    Ref(T* p) noexcept : m_p(p) { if (m_p) m_p->retain(); }
+    Ref(T* p) noexcept : m_p(p) {
+        if (m_p) m_p->retain();
+    }
     Ref(const Ref& o) noexcept : Ref(o.m_p) {}
     Ref(Ref&& o) noexcept : m_p(std::exchange(o.m_p, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) noexcept : Ref(o.get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(Ref<U>&& o) noexcept : m_p(o.detach()) {}
-    ~Ref() { if (m_p) m_p->release(); }
+    ~Ref() {
+        if (m_p) m_p->release();
+    }
 
-    Ref& operator=(const Ref& o) noexcept { Ref(o).swap(*this); return *this; }
-    Ref& operator=(Ref&& o) noexcept { Ref(std::move(o)).swap(*this); return *this; }
-    Ref& operator=(std::nullptr_t) noexcept { reset(); return *this; }
+    Ref& operator=(const Ref& o) noexcept {
+        Ref(o).swap(*this);
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        Ref(std::move(o)).swap(*this);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
 
     // Wraps a pointer whose reference the caller already owns.
-    static Ref adopt(T* p) noexcept { Ref r; r.m_p = p; return r; }
+    static Ref adopt(T* p) noexcept {
+        Ref r;
+        r.m_p = p;
+        return r;
+    }
     T* detach() noexcept { return std::exchange(m_p, nullptr); }
 
     T* get() const noexcept { return m_p; }
@@ -110,7 +128,7 @@ T* cast(U* p) {
         if (!p) return nullptr;
         struct Answer {
             const std::type_info* type;
-            ptrdiff_t top;    // where p sits in the whole object
+            ptrdiff_t top;  // where p sits in the whole object
             ptrdiff_t shift;  // from p to the T in it
             bool isT;
         };
@@ -130,14 +148,18 @@ T* cast(U* p) {
     }
 }
 template <class T, class U>
-Ref<T> cast(const Ref<U>& r) { return Ref<T>(cast<T>(r.get())); }
+Ref<T> cast(const Ref<U>& r) {
+    return Ref<T>(cast<T>(r.get()));
+}
 
 // Shared between an object and its weak references; outlives the object.
 struct WeakControl {
     std::atomic<int32_t> count{1};
     std::atomic<const Object*> object{nullptr};
     void retain() noexcept { count.fetch_add(1, std::memory_order_relaxed); }
-    void release() noexcept { if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this; }
+    void release() noexcept {
+        if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+    }
 };
 
 // A zeroing reference: reads as null once the object is gone.
@@ -148,10 +170,20 @@ public:
     WeakRef(std::nullptr_t) noexcept {}
     WeakRef(T* p) { assign(p); }
     WeakRef(const Ref<T>& r) { assign(r.get()); }
-    WeakRef(const WeakRef& o) noexcept : m_c(o.m_c) { if (m_c) m_c->retain(); }
-    WeakRef& operator=(const WeakRef& o) noexcept { WeakRef(o).swap(*this); return *this; }
-    WeakRef& operator=(T* p) { WeakRef(p).swap(*this); return *this; }
-    ~WeakRef() { if (m_c) m_c->release(); }
+    WeakRef(const WeakRef& o) noexcept : m_c(o.m_c) {
+        if (m_c) m_c->retain();
+    }
+    WeakRef& operator=(const WeakRef& o) noexcept {
+        WeakRef(o).swap(*this);
+        return *this;
+    }
+    WeakRef& operator=(T* p) {
+        WeakRef(p).swap(*this);
+        return *this;
+    }
+    ~WeakRef() {
+        if (m_c) m_c->release();
+    }
 
     Ref<T> lock() const {
         if (!m_c) return nullptr;
@@ -177,9 +209,13 @@ private:
 };
 
 template <class T, class U>
-bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.get() == b.get(); }
+bool operator==(const Ref<T>& a, const Ref<U>& b) {
+    return a.get() == b.get();
+}
 template <class T>
-bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
+bool operator==(const Ref<T>& a, std::nullptr_t) {
+    return a.get() == nullptr;
+}
 
 // Value equality that treats two nulls as equal.
 bool ObjectsEqual(const Object* a, const Object* b);

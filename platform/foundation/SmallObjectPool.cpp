@@ -152,7 +152,7 @@ void* PooledAllocate(size_t size) {
     if (size > kLargestPooled) return ::operator new(size);
     const size_t cls = ClassOf(size);
     Cache& cache = t_cache;
-    if (cache.gone) return ::operator new(cls * kGranule);
+    if (cache.gone) return ::operator new(cls* kGranule);
     if (FreeBlock* block = cache.free[cls]) {
         cache.free[cls] = block->next;
         --cache.count[cls];

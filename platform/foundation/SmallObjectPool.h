@@ -25,6 +25,6 @@ void PooledFree(void* block, size_t size) noexcept;
 
 // For the classes whose instances (and their subclasses' instances) come from the pool. Their
 // alignment must not exceed 8 bytes.
-#define TSR_SMALL_OBJECT_POOLED                                                                               \
-    static void* operator new(size_t size) { return ::tsr::SmallObjectPool::Allocate(size); }                 \
+#define TSR_SMALL_OBJECT_POOLED                                                               \
+    static void* operator new(size_t size) { return ::tsr::SmallObjectPool::Allocate(size); } \
     static void operator delete(void* block, size_t size) noexcept { ::tsr::SmallObjectPool::Free(block, size); }

@@ -54,11 +54,15 @@ class MutableString : public String {
 public:
     MutableString() = default;
     explicit MutableString(std::u16string text) : String(std::move(text)) {}
-    static Ref<MutableString> create(std::u16string_view text = {}) { return make<MutableString>(std::u16string(text)); }
+    static Ref<MutableString> create(std::u16string_view text = {}) {
+        return make<MutableString>(std::u16string(text));
+    }
 
     std::u16string& mutableU16() { return m_text; }
     void setString(std::u16string_view text) { m_text.assign(text); }
-    void appendString(const String* text) { if (text) m_text.append(text->view()); }
+    void appendString(const String* text) {
+        if (text) m_text.append(text->view());
+    }
     void append(std::u16string_view text) { m_text.append(text); }
     void appendCharacter(char16_t c) { m_text.push_back(c); }
     // Range operations throw "NSRangeException" when the range leaves the string.

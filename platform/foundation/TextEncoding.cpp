@@ -20,58 +20,39 @@ namespace {
 // The Symbol font's encoding, all 256 bytes (Greek letters and mathematical signs; the bytes
 // 0x80-0x9F pass through as control characters).
 constexpr char16_t kSymbolTable[256] = {
-    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007,
-    0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x000E, 0x000F,
-    0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017,
-    0x0018, 0x0019, 0x001A, 0x001B, 0x001C, 0x001D, 0x001E, 0x001F,
-    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220D,
-    0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393,
-    0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F,
-    0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9,
-    0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F,
-    0xF8E5, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
-    0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF,
-    0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9,
-    0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0x007F,
-    0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085, 0x0086, 0x0087,
-    0x0088, 0x0089, 0x008A, 0x008B, 0x008C, 0x008D, 0x008E, 0x008F,
-    0x0090, 0x0091, 0x0092, 0x0093, 0x0094, 0x0095, 0x0096, 0x0097,
-    0x0098, 0x0099, 0x009A, 0x009B, 0x009C, 0x009D, 0x009E, 0x009F,
-    0x0000, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663,
-    0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193,
-    0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022,
-    0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0xF8E6, 0xF8E7, 0x21B5,
-    0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229,
-    0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209,
-    0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
-    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3,
-    0x22C4, 0x2329, 0xF8E8, 0xF8E9, 0xF8EA, 0x2211, 0xF8EB, 0xF8EC,
-    0xF8ED, 0xF8EE, 0xF8EF, 0xF8F0, 0xF8F1, 0xF8F2, 0xF8F3, 0xF8F4,
-    0xF8FF, 0x232A, 0x222B, 0x2320, 0xF8F5, 0x2321, 0xF8F6, 0xF8F7,
-    0xF8F8, 0xF8F9, 0xF8FA, 0xF8FB, 0xF8FC, 0xF8FD, 0xF8FE, 0x0000,
+    0x0000, 0x0001, 0x0002, 0x0003, 0x0004, 0x0005, 0x0006, 0x0007, 0x0008, 0x0009, 0x000A, 0x000B, 0x000C, 0x000D,
+    0x000E, 0x000F, 0x0010, 0x0011, 0x0012, 0x0013, 0x0014, 0x0015, 0x0016, 0x0017, 0x0018, 0x0019, 0x001A, 0x001B,
+    0x001C, 0x001D, 0x001E, 0x001F, 0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220D, 0x0028, 0x0029,
+    0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F, 0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F, 0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395,
+    0x03A6, 0x0393, 0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F, 0x03A0, 0x0398, 0x03A1, 0x03A3,
+    0x03A4, 0x03A5, 0x03C2, 0x03A9, 0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F, 0xF8E5, 0x03B1,
+    0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3, 0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF,
+    0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9, 0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D,
+    0x223C, 0x007F, 0x0080, 0x0081, 0x0082, 0x0083, 0x0084, 0x0085, 0x0086, 0x0087, 0x0088, 0x0089, 0x008A, 0x008B,
+    0x008C, 0x008D, 0x008E, 0x008F, 0x0090, 0x0091, 0x0092, 0x0093, 0x0094, 0x0095, 0x0096, 0x0097, 0x0098, 0x0099,
+    0x009A, 0x009B, 0x009C, 0x009D, 0x009E, 0x009F, 0x0000, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663,
+    0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D,
+    0x2202, 0x2022, 0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0xF8E6, 0xF8E7, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118,
+    0x2297, 0x2295, 0x2205, 0x2229, 0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207,
+    0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3,
+    0x22C4, 0x2329, 0xF8E8, 0xF8E9, 0xF8EA, 0x2211, 0xF8EB, 0xF8EC, 0xF8ED, 0xF8EE, 0xF8EF, 0xF8F0, 0xF8F1, 0xF8F2,
+    0xF8F3, 0xF8F4, 0xF8FF, 0x232A, 0x222B, 0x2320, 0xF8F5, 0x2321, 0xF8F6, 0xF8F7, 0xF8F8, 0xF8F9, 0xF8FA, 0xF8FB,
+    0xF8FC, 0xF8FD, 0xF8FE, 0x0000,
 };
 
 // The upper half of the NEXTSTEP encoding; its lower half is ASCII.
 constexpr char16_t kNextStepHigh[128] = {
-    0x00A0, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C7,
-    0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF,
-    0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D9,
-    0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00B5, 0x00D7, 0x00F7,
-    0x00A9, 0x00A1, 0x00A2, 0x00A3, 0x2044, 0x00A5, 0x0192, 0x00A7,
-    0x00A4, 0x2019, 0x201C, 0x00AB, 0x2039, 0x203A, 0xFB01, 0xFB02,
-    0x00AE, 0x2013, 0x2020, 0x2021, 0x00B7, 0x00A6, 0x00B6, 0x2022,
-    0x201A, 0x201E, 0x201D, 0x00BB, 0x2026, 0x2030, 0x00AC, 0x00BF,
-    0x00B9, 0x02CB, 0x00B4, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9,
-    0x00A8, 0x00B2, 0x02DA, 0x00B8, 0x00B3, 0x02DD, 0x02DB, 0x02C7,
-    0x2014, 0x00B1, 0x00BC, 0x00BD, 0x00BE, 0x00E0, 0x00E1, 0x00E2,
-    0x00E3, 0x00E4, 0x00E5, 0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB,
-    0x00EC, 0x00C6, 0x00ED, 0x00AA, 0x00EE, 0x00EF, 0x00F0, 0x00F1,
-    0x0141, 0x00D8, 0x0152, 0x00BA, 0x00F2, 0x00F3, 0x00F4, 0x00F5,
-    0x00F6, 0x00E6, 0x00F9, 0x00FA, 0x00FB, 0x0131, 0x00FC, 0x00FD,
-    0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000,
+    0x00A0, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C7, 0x00C8, 0x00C9, 0x00CA, 0x00CB, 0x00CC,
+    0x00CD, 0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D9, 0x00DA, 0x00DB,
+    0x00DC, 0x00DD, 0x00DE, 0x00B5, 0x00D7, 0x00F7, 0x00A9, 0x00A1, 0x00A2, 0x00A3, 0x2044, 0x00A5, 0x0192,
+    0x00A7, 0x00A4, 0x2019, 0x201C, 0x00AB, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x00AE, 0x2013, 0x2020, 0x2021,
+    0x00B7, 0x00A6, 0x00B6, 0x2022, 0x201A, 0x201E, 0x201D, 0x00BB, 0x2026, 0x2030, 0x00AC, 0x00BF, 0x00B9,
+    0x02CB, 0x00B4, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x00A8, 0x00B2, 0x02DA, 0x00B8, 0x00B3, 0x02DD,
+    0x02DB, 0x02C7, 0x2014, 0x00B1, 0x00BC, 0x00BD, 0x00BE, 0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5,
+    0x00E7, 0x00E8, 0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00C6, 0x00ED, 0x00AA, 0x00EE, 0x00EF, 0x00F0, 0x00F1,
+    0x0141, 0x00D8, 0x0152, 0x00BA, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00E6, 0x00F9, 0x00FA, 0x00FB,
+    0x0131, 0x00FC, 0x00FD, 0x0142, 0x00F8, 0x0153, 0x00DF, 0x00FE, 0x00FF, 0x0000, 0x0000,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -164,19 +145,19 @@ constexpr NamedEncoding kConverterEncodings[] = {
 
 Codec codecFor(StringEncoding encoding) {
     switch (encoding) {
-    case Encoding::ASCII: return {Kind::ASCII};
-    case Encoding::ISOLatin1: return {Kind::Latin1};
-    case Encoding::NonLossyASCII: return {Kind::NonLossyASCII};
-    case Encoding::Symbol: return {Kind::Symbol};
-    case Encoding::NEXTSTEP: return {Kind::NextStep};
-    case Encoding::UTF8: return {Kind::UTF8};
-    case Encoding::Unicode: return {Kind::UTF16Marked};
-    case Encoding::UTF16LittleEndian: return {Kind::UTF16LE};
-    case Encoding::UTF16BigEndian: return {Kind::UTF16BE};
-    case Encoding::UTF32: return {Kind::UTF32Marked};
-    case Encoding::UTF32LittleEndian: return {Kind::UTF32LE};
-    case Encoding::UTF32BigEndian: return {Kind::UTF32BE};
-    default: break;
+        case Encoding::ASCII: return {Kind::ASCII};
+        case Encoding::ISOLatin1: return {Kind::Latin1};
+        case Encoding::NonLossyASCII: return {Kind::NonLossyASCII};
+        case Encoding::Symbol: return {Kind::Symbol};
+        case Encoding::NEXTSTEP: return {Kind::NextStep};
+        case Encoding::UTF8: return {Kind::UTF8};
+        case Encoding::Unicode: return {Kind::UTF16Marked};
+        case Encoding::UTF16LittleEndian: return {Kind::UTF16LE};
+        case Encoding::UTF16BigEndian: return {Kind::UTF16BE};
+        case Encoding::UTF32: return {Kind::UTF32Marked};
+        case Encoding::UTF32LittleEndian: return {Kind::UTF32LE};
+        case Encoding::UTF32BigEndian: return {Kind::UTF32BE};
+        default: break;
     }
     for (const auto& named : kConverterEncodings) {
         if (named.encoding == encoding) return {Kind::Converter, named.converterName};
@@ -256,7 +237,8 @@ std::optional<std::u16string> decodeWithConverter(const char* name, const uint8_
     // No supported encoding yields more than two code units per byte, plus a little for a state flush.
     std::u16string out(length * 2 + 8, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t written = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()), source, sourceLength, &status);
+    int32_t written =
+        ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()), source, sourceLength, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.assign(static_cast<size_t>(written) + 1, u'\0');
         status = U_ZERO_ERROR;
@@ -272,16 +254,18 @@ std::optional<std::string> encodeWithConverter(const char* name, std::u16string_
     UConverter* converter = converterNamed(name);
     if (!converter) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter, allowLossy ? UCNV_FROM_U_CALLBACK_SUBSTITUTE : UCNV_FROM_U_CALLBACK_STOP,
-                          nullptr, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter, allowLossy ? UCNV_FROM_U_CALLBACK_SUBSTITUTE : UCNV_FROM_U_CALLBACK_STOP, nullptr,
+                          nullptr, nullptr, &status);
     if (U_FAILURE(status)) return std::nullopt;
     const auto sourceLength = static_cast<int32_t>(text.size());
     std::string out(text.size() * 4 + 8, '\0');
-    int32_t written = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), text.data(), sourceLength, &status);
+    int32_t written =
+        ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), text.data(), sourceLength, &status);
     if (status == U_BUFFER_OVERFLOW_ERROR) {
         out.assign(static_cast<size_t>(written) + 1, '\0');
         status = U_ZERO_ERROR;
-        written = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), text.data(), sourceLength, &status);
+        written = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), text.data(), sourceLength,
+                                  &status);
     }
     if (U_FAILURE(status)) return std::nullopt;
     out.resize(static_cast<size_t>(written));
@@ -394,7 +378,8 @@ std::optional<std::u16string> decodeNonLossy(const uint8_t* bytes, size_t length
             i += 5;
         } else if (i + 3 < length && bytes[i + 1] >= '0' && bytes[i + 1] <= '3' && bytes[i + 2] >= '0' &&
                    bytes[i + 2] <= '7' && bytes[i + 3] >= '0' && bytes[i + 3] <= '7') {
-            out.push_back(static_cast<char16_t>((bytes[i + 1] - '0') * 64 + (bytes[i + 2] - '0') * 8 + (bytes[i + 3] - '0')));
+            out.push_back(
+                static_cast<char16_t>((bytes[i + 1] - '0') * 64 + (bytes[i + 2] - '0') * 8 + (bytes[i + 3] - '0')));
             i += 3;
         } else {
             return std::nullopt;
@@ -448,8 +433,13 @@ std::optional<std::u16string> decodeUTF16(const uint8_t* bytes, size_t length, K
     bool little = kind == Kind::UTF16LE || (kind == Kind::UTF16Marked && kHostIsLittleEndian);
     size_t start = 0;
     if (kind == Kind::UTF16Marked && length >= 2) {
-        if (bytes[0] == 0xFF && bytes[1] == 0xFE) { little = true; start = 2; }
-        else if (bytes[0] == 0xFE && bytes[1] == 0xFF) { little = false; start = 2; }
+        if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
+            little = true;
+            start = 2;
+        } else if (bytes[0] == 0xFE && bytes[1] == 0xFF) {
+            little = false;
+            start = 2;
+        }
     }
     std::u16string out;
     out.reserve((length - start) / 2);
@@ -479,14 +469,20 @@ std::optional<std::u16string> decodeUTF32(const uint8_t* bytes, size_t length, K
     bool little = kind == Kind::UTF32LE || (kind == Kind::UTF32Marked && kHostIsLittleEndian);
     size_t start = 0;
     if (kind == Kind::UTF32Marked && length >= 4) {
-        if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0) { little = true; start = 4; }
-        else if (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF) { little = false; start = 4; }
+        if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0 && bytes[3] == 0) {
+            little = true;
+            start = 4;
+        } else if (bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF) {
+            little = false;
+            start = 4;
+        }
     }
     std::u16string out;
     out.reserve((length - start) / 4);
     for (size_t i = start; i < length; i += 4) {
-        const uint32_t cp = little ? (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (uint32_t(bytes[i + 3]) << 24))
-                                   : ((uint32_t(bytes[i]) << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]);
+        const uint32_t cp =
+            little ? (bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16) | (uint32_t(bytes[i + 3]) << 24))
+                   : ((uint32_t(bytes[i]) << 24) | (bytes[i + 1] << 16) | (bytes[i + 2] << 8) | bytes[i + 3]);
         if (cp > 0x10FFFF || isHighSurrogate(cp) || isLowSurrogate(cp)) return std::nullopt;
         appendCodePoint(out, cp);
     }
@@ -599,20 +595,20 @@ std::optional<std::u16string> DecodeBytes(const uint8_t* bytes, size_t length, S
     if (length == 0) return std::u16string();
     if (!bytes) return std::nullopt;
     switch (codec.kind) {
-    case Kind::ASCII: return decodeUpTo(bytes, length, 0x7F);
-    case Kind::Latin1: return decodeUpTo(bytes, length, 0xFF);
-    case Kind::NonLossyASCII: return decodeNonLossy(bytes, length);
-    case Kind::Symbol:
-    case Kind::NextStep: return decodeTable(codec.kind, bytes, length);
-    case Kind::UTF8: return utf::decodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes), length));
-    case Kind::UTF16Marked:
-    case Kind::UTF16LE:
-    case Kind::UTF16BE: return decodeUTF16(bytes, length, codec.kind);
-    case Kind::UTF32Marked:
-    case Kind::UTF32LE:
-    case Kind::UTF32BE: return decodeUTF32(bytes, length, codec.kind);
-    case Kind::Converter: return decodeWithConverter(codec.converterName, bytes, length);
-    case Kind::Unknown: break;
+        case Kind::ASCII: return decodeUpTo(bytes, length, 0x7F);
+        case Kind::Latin1: return decodeUpTo(bytes, length, 0xFF);
+        case Kind::NonLossyASCII: return decodeNonLossy(bytes, length);
+        case Kind::Symbol:
+        case Kind::NextStep: return decodeTable(codec.kind, bytes, length);
+        case Kind::UTF8: return utf::decodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes), length));
+        case Kind::UTF16Marked:
+        case Kind::UTF16LE:
+        case Kind::UTF16BE: return decodeUTF16(bytes, length, codec.kind);
+        case Kind::UTF32Marked:
+        case Kind::UTF32LE:
+        case Kind::UTF32BE: return decodeUTF32(bytes, length, codec.kind);
+        case Kind::Converter: return decodeWithConverter(codec.converterName, bytes, length);
+        case Kind::Unknown: break;
     }
     return std::nullopt;
 }
@@ -620,22 +616,22 @@ std::optional<std::u16string> DecodeBytes(const uint8_t* bytes, size_t length, S
 std::optional<std::string> EncodeString(std::u16string_view text, StringEncoding encoding, bool allowLossy) {
     const Codec codec = codecFor(encoding);
     switch (codec.kind) {
-    case Kind::ASCII: return encodeUpTo(text, 0x7F, allowLossy);
-    case Kind::Latin1: return encodeUpTo(text, 0xFF, allowLossy);
-    case Kind::NonLossyASCII: return encodeNonLossy(text);
-    case Kind::Symbol:
-    case Kind::NextStep: return encodeTable(codec.kind, text, allowLossy);
-    case Kind::UTF8: return encodeUTF8(text, allowLossy);
-    case Kind::UTF16Marked:
-    case Kind::UTF16LE:
-    case Kind::UTF16BE: return encodeUTF16(text, codec.kind);
-    case Kind::UTF32Marked:
-    case Kind::UTF32LE:
-    case Kind::UTF32BE: return encodeUTF32(text, codec.kind, allowLossy);
-    case Kind::Converter:
-        if (text.empty()) return std::string();
-        return encodeWithConverter(codec.converterName, text, allowLossy);
-    case Kind::Unknown: break;
+        case Kind::ASCII: return encodeUpTo(text, 0x7F, allowLossy);
+        case Kind::Latin1: return encodeUpTo(text, 0xFF, allowLossy);
+        case Kind::NonLossyASCII: return encodeNonLossy(text);
+        case Kind::Symbol:
+        case Kind::NextStep: return encodeTable(codec.kind, text, allowLossy);
+        case Kind::UTF8: return encodeUTF8(text, allowLossy);
+        case Kind::UTF16Marked:
+        case Kind::UTF16LE:
+        case Kind::UTF16BE: return encodeUTF16(text, codec.kind);
+        case Kind::UTF32Marked:
+        case Kind::UTF32LE:
+        case Kind::UTF32BE: return encodeUTF32(text, codec.kind, allowLossy);
+        case Kind::Converter:
+            if (text.empty()) return std::string();
+            return encodeWithConverter(codec.converterName, text, allowLossy);
+        case Kind::Unknown: break;
     }
     return std::nullopt;
 }

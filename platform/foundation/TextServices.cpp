@@ -73,8 +73,8 @@ const Collators& collatorsForCurrentLocale() {
 int compareWith(const icu::Collator* collator, std::u16string_view a, std::u16string_view b) {
     if (!collator) return a < b ? -1 : (a > b ? 1 : 0);
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result = collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                                      static_cast<int32_t>(b.size()), status);
+    const UCollationResult result =
+        collator->compare(a.data(), static_cast<int32_t>(a.size()), b.data(), static_cast<int32_t>(b.size()), status);
     if (U_FAILURE(status)) return a < b ? -1 : (a > b ? 1 : 0);
     return result == UCOL_LESS ? -1 : (result == UCOL_GREATER ? 1 : 0);
 }

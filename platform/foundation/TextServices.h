@@ -23,13 +23,13 @@ char16_t FoldCase(char16_t c);
 // Equality under FoldCase, unit by unit: the same answer in every locale.
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b);
 // Character classes by Unicode general category, as the platform's character sets define them.
-bool IsLetter(uint32_t codePoint);        // L* and M* (combining marks count as letters)
-bool IsDigit(uint32_t codePoint);         // Nd
-bool IsWhiteSpace(uint32_t codePoint);    // the White_Space property: spaces, tabs and line ends
+bool IsLetter(uint32_t codePoint);  // L* and M* (combining marks count as letters)
+bool IsDigit(uint32_t codePoint);  // Nd
+bool IsWhiteSpace(uint32_t codePoint);  // the White_Space property: spaces, tabs and line ends
 bool IsAlphanumeric(uint32_t codePoint);  // L*, M* and N*
-bool IsPunctuation(uint32_t codePoint);   // P*
-bool IsUpper(uint32_t codePoint);         // Lu and Lt
-bool IsLower(uint32_t codePoint);         // Ll
+bool IsPunctuation(uint32_t codePoint);  // P*
+bool IsUpper(uint32_t codePoint);  // Lu and Lt
+bool IsLower(uint32_t codePoint);  // Ll
 // Sets the locale used by LocalizedCompare ("en_US", "de_DE", ...); for tests and start-up.
 // Null or "" returns to the machine's locale.
 void SetCurrentLocale(const char* localeId);

@@ -78,13 +78,17 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         {{"info", garbage}, garbage, "not an office file (neither a binary workbook nor comma-separated text)"},
         {{"cat", damaged}, damaged, "damaged ("},
         {{"info", zip}, zip, "unsupported: a zip package (XML office documents are not supported yet)"},
-        {{"convert", otherCompound, folder.Path("o.csv")}, otherCompound,
+        {{"convert", otherCompound, folder.Path("o.csv")},
+         otherCompound,
          "not a workbook (a compound file without a \"Workbook\" stream)"},
-        {{"convert", csv, folder.Path("o.pdf")}, folder.Path("o.pdf"),
+        {{"convert", csv, folder.Path("o.pdf")},
+         folder.Path("o.pdf"),
          "unsupported output format '.pdf'; use .xls or .csv"},
-        {{"convert", csv, folder.Path("noextension")}, folder.Path("noextension"),
+        {{"convert", csv, folder.Path("noextension")},
+         folder.Path("noextension"),
          "unsupported output format (no extension); use .xls or .csv"},
-        {{"convert", csv, folder.Path("no/such/folder/o.csv")}, folder.Path("no/such/folder/o.csv"),
+        {{"convert", csv, folder.Path("no/such/folder/o.csv")},
+         folder.Path("no/such/folder/o.csv"),
          "cannot be written: its folder does not exist"},
         {{"convert", csv, folder.Root() + "/"}, folder.Root() + "/", "unsupported output format (no extension)"},
         {{"cat", csv, "--sheet", "Nothing"}, csv, "has no sheet 'Nothing' (it has 1)"},
@@ -188,8 +192,12 @@ TEST(TessaryCSV, InfoShowsFormatProtectionAndUsedRange) {
     WriteFileText(in, ",,\n,a,b\n,,\n,,c\n");
     const TessaryRun run = RunTessary({"info", in});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.rfind("file: " + in + "\nformat: comma-separated text (CSV)\npassword protection: none\n"
-                            "sheets: 1\n  1. ", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.rfind("file: " + in +
+                                "\nformat: comma-separated text (CSV)\npassword protection: none\n"
+                                "sheets: 1\n  1. ",
+                            0),
+              0u)
+        << run.out;
     EXPECT_NE(run.out.find(": B2:C4\n"), std::string::npos) << run.out;
 
     const std::string empty = folder.Path("empty.csv");

@@ -92,7 +92,7 @@ TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const
     TessaryRun run;
     bool answered = false;
     for (;;) {
-        pollfd poller {master, POLLIN, 0};
+        pollfd poller{master, POLLIN, 0};
         // A program that waits for an answer that never comes must fail the test, not hang it.
         if (::poll(&poller, 1, 60000) <= 0) break;
         char buffer[4096];

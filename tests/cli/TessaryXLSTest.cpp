@@ -149,8 +149,7 @@ TEST_F(TessaryProtected, EachWayOfGivingThePasswordOpensTheFile) {
 }
 
 TEST_F(TessaryProtected, ThePromptReadsThePasswordWithoutEcho) {
-    const TessaryRun run =
-        RunTessaryOnTerminal({"cat", Fixture("values-protected.xls")}, "Password for ", kPassword);
+    const TessaryRun run = RunTessaryOnTerminal({"cat", Fixture("values-protected.xls")}, "Password for ", kPassword);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.find(kPassword), std::string::npos) << "the password was echoed";
     // The terminal turns line ends into CR LF; the sheet's text is there all the same.
@@ -169,13 +168,18 @@ TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
         std::string message;
     };
     const Case cases[] = {
-        {"none", {"convert", file, m_folder.Path("o.csv")}, {},
-         "tessary: " + file + ": password needed (give it with --password-file F, TESSARY_PASSWORD or at the "
-                              "prompt on a terminal)\n"},
+        {"none",
+         {"convert", file, m_folder.Path("o.csv")},
+         {},
+         "tessary: " + file +
+             ": password needed (give it with --password-file F, TESSARY_PASSWORD or at the "
+             "prompt on a terminal)\n"},
         {"wrong in file", {"cat", file, "--password-file", wrongFile}, {}, "tessary: " + file + ": wrong password\n"},
         {"wrong in environment", {"cat", file}, {{"TESSARY_PASSWORD", "x"}}, "tessary: " + file + ": wrong password\n"},
         {"empty option", {"cat", file, "--password="}, {}, "tessary: " + file + ": wrong password\n"},
-        {"unreadable file", {"cat", file, "--password-file", missingFile}, {},
+        {"unreadable file",
+         {"cat", file, "--password-file", missingFile},
+         {},
          "tessary: " + missingFile + ": the password file cannot be read (No such file or directory)\n"},
     };
     for (const Case& c : cases) {

@@ -33,7 +33,7 @@ public:
 
 class PtgMemArea : public XLSRecord {
 public:
-    PtgMemArea() = default;                           // token 0x26
+    PtgMemArea() = default;  // token 0x26
     explicit PtgMemArea(uint8_t tokenNumber);
 
     // The 6-byte body at offset (just after the token number): 32 bits unused, then the length of

@@ -7,8 +7,8 @@ namespace tsr {
 namespace {
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t DWord(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 constexpr uint32_t kBiff8Length = 20;
 constexpr uint32_t kBiff5Length = 16;
@@ -104,10 +104,8 @@ uint32_t XFExtRecord::GetThemeColor(uint32_t themeIndex, int16_t tint) {
     if (tint != 0) {
         const double f = (tint > 0 ? tint : -static_cast<double>(tint)) / 32767.0;
         for (int32_t& c : channels) {
-            if (tint > 0)
-                c = c + static_cast<int32_t>((255 - c) * f);
-            else
-                c = c - static_cast<int32_t>(c * f);
+            if (tint > 0) c = c + static_cast<int32_t>((255 - c) * f);
+            else c = c - static_cast<int32_t>(c * f);
         }
     }
     return (static_cast<uint32_t>(channels[0] & 0xFF) << 24) | (static_cast<uint32_t>(channels[1] & 0xFF) << 16) |
@@ -127,10 +125,10 @@ bool CellXFTmp::Match(const CellXFTmp* o) const {
            wVAlignment == o->wVAlignment && bJustLast == o->bJustLast && wRotation == o->wRotation &&
            wLeftBorderStyle == o->wLeftBorderStyle && wRightBorderStyle == o->wRightBorderStyle &&
            wTopBorderStyle == o->wTopBorderStyle && wBottomBorderStyle == o->wBottomBorderStyle &&
-           wLeftBorderColor == o->wLeftBorderColor && wRightBorderColor == o->wRightBorderColor &&
-           wDiag == o->wDiag && wTopBorderColor == o->wTopBorderColor &&
-           wBottomBorderColor == o->wBottomBorderColor && wDiagColor == o->wDiagColor &&
-           wDiagLineStyle == o->wDiagLineStyle && bHasXFExt == o->bHasXFExt && wFillPattern == o->wFillPattern;
+           wLeftBorderColor == o->wLeftBorderColor && wRightBorderColor == o->wRightBorderColor && wDiag == o->wDiag &&
+           wTopBorderColor == o->wTopBorderColor && wBottomBorderColor == o->wBottomBorderColor &&
+           wDiagColor == o->wDiagColor && wDiagLineStyle == o->wDiagLineStyle && bHasXFExt == o->bHasXFExt &&
+           wFillPattern == o->wFillPattern;
 }
 
 }  // namespace tsr

@@ -23,8 +23,7 @@ public:
     // One physical record: a Continue record comes back as a record of its own. The body is a
     // fresh buffer of exactly the length (from SafeMalloc, released with free()), null for length
     // 0. A stream that ends inside the header or the body raises "Read Error".
-    static bool ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint8_t** body,
-                           uint16_t* length);
+    static bool ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint8_t** body, uint16_t* length);
     static bool WriteRecord(BaseBinaryOutputStream* stream, uint16_t recordNumber, const uint8_t* body,
                             uint16_t length);
 

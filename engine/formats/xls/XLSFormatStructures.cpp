@@ -56,11 +56,13 @@ bool Font::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stre
     passOver();
     return ok;
 }
-uint32_t Font::GetDataLength(XLSRecordReadWriteHelper*) const { return 14 + (fontName ? fontName->GetDataLength() : 2); }
+uint32_t Font::GetDataLength(XLSRecordReadWriteHelper*) const {
+    return 14 + (fontName ? fontName->GetDataLength() : 2);
+}
 bool Font::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
-    const uint16_t flags = static_cast<uint16_t>((fItalic ? kItalic : 0) | (fStrikeOut ? kStrikeOut : 0) |
-                                                 (fOutline ? kOutline : 0) | (fShadow ? kShadow : 0) |
-                                                 (fCondense ? kCondense : 0) | (fExtend ? kExtend : 0));
+    const uint16_t flags =
+        static_cast<uint16_t>((fItalic ? kItalic : 0) | (fStrikeOut ? kStrikeOut : 0) | (fOutline ? kOutline : 0) |
+                              (fShadow ? kShadow : 0) | (fCondense ? kCondense : 0) | (fExtend ? kExtend : 0));
     if (!RirizoReruzu::WriteWord(stream, dyHeight) || !RirizoReruzu::WriteWord(stream, flags) ||
         !RirizoReruzu::WriteWord(stream, icv) || !RirizoReruzu::WriteWord(stream, bls) ||
         !RirizoReruzu::WriteWord(stream, sss) || !RirizoReruzu::WriteByte(stream, uls) ||
@@ -92,7 +94,8 @@ void Font::Copy(const XLSRecord* other) {
 bool Font::Match(const XLSRecord* other) const {
     const auto* o = cast<const Font>(other);
     if (!o) return false;
-    const bool sameName = (!fontName && !o->fontName) || (fontName && o->fontName && fontName->Match(o->fontName.get()));
+    const bool sameName =
+        (!fontName && !o->fontName) || (fontName && o->fontName && fontName->Match(o->fontName.get()));
     return sameName && dyHeight == o->dyHeight && fItalic == o->fItalic && fStrikeOut == o->fStrikeOut &&
            fOutline == o->fOutline && fShadow == o->fShadow && fCondense == o->fCondense && fExtend == o->fExtend &&
            icv == o->icv && bls == o->bls && sss == o->sss && uls == o->uls && bFamily == o->bFamily &&
@@ -126,8 +129,7 @@ bool LongRGB::Match(const XLSRecord* other) const {
     return o && red == o->red && green == o->green && blue == o->blue;
 }
 
-bool Palette_XLS::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                                 uint32_t length) {
+bool Palette_XLS::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) {
     rgColor.clear();
     ccv = 0;
     if (!stream || length < 2 || length > stream->GetBytesRemaining()) return false;

@@ -18,8 +18,7 @@ public:
     Font();
     // Reads within the body only: a body too short for its fields or its name answers false and is
     // passed over whole; bytes after the name are passed over too.
-    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                        uint32_t length) override;
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
     Ref<XLSRecord> CreateObject() const override;
@@ -66,8 +65,7 @@ public:
     using XLSRecord::WriteToStream;
     // Reads only as many colours as the body holds: a count beyond it (or a negative one) is cut
     // to what is there and the read answers false.
-    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                        uint32_t length) override;
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
     Ref<XLSRecord> CreateObject() const override;

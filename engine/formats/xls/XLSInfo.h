@@ -154,7 +154,7 @@ public:
     std::vector<Ref<XFRecord>> m_pXFTable;
     std::vector<Ref<XFExtRecord>> m_pXFExtTable;
     std::vector<Ref<FormatRecord>> m_pFormatTable;  // null slots where no format has that index
-    std::vector<Ref<FontRecord>> m_pFontTable;      // slot 4 stays null
+    std::vector<Ref<FontRecord>> m_pFontTable;  // slot 4 stays null
     bool m_bHasColorPalette = false;
     std::vector<uint8_t> m_pColorPalette;
     bool m_bCurrentWorksheetFrozen = false;

@@ -105,8 +105,8 @@ bool DoHandleFilePass(XLSInfo* info, const String* password, Workbook*, const ui
         info->m_pEncryptionSalt.assign(body + kSaltOffset, body + kSaltOffset + kFieldLength);
         return true;
     }
-    SetCode(error, minorVersion == kRC4MinorVersionCryptoAPI ? kXLSErrorProtectionUnsupported
-                                                             : kXLSErrorUnknownEncryption);
+    SetCode(error,
+            minorVersion == kRC4MinorVersionCryptoAPI ? kXLSErrorProtectionUnsupported : kXLSErrorUnknownEncryption);
     return false;
 }
 

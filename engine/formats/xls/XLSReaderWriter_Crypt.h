@@ -36,9 +36,9 @@ class Worksheet;
 namespace XLSReaderWriter {
 
 // Codes the FILEPASS handling puts into the error object.
-inline constexpr int32_t kXLSErrorPasswordNeeded = 0x8000;       // none given, the default one fails
-inline constexpr int32_t kXLSErrorUnknownEncryption = 0x8001;    // a scheme (or a FILEPASS) we cannot read
-inline constexpr int32_t kXLSErrorWrongPassword = 0x8002;        // wrong password, pre-BIFF8, XOR obfuscation
+inline constexpr int32_t kXLSErrorPasswordNeeded = 0x8000;  // none given, the default one fails
+inline constexpr int32_t kXLSErrorUnknownEncryption = 0x8001;  // a scheme (or a FILEPASS) we cannot read
+inline constexpr int32_t kXLSErrorWrongPassword = 0x8002;  // wrong password, pre-BIFF8, XOR obfuscation
 inline constexpr int32_t kXLSErrorProtectionUnsupported = 0x8003;  // switched off by the caller; RC4 CryptoAPI
 
 inline constexpr uint16_t kXLSRecordFilePass = 0x002F;
@@ -63,8 +63,8 @@ void SetDefaultReadOnlyPassword(const String* password);
 bool HandleFilePass(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length, ErrorOb* error);
 // Checks one password against a FILEPASS body. Only RC4 (type 1) with minor version 1 can be opened;
 // a body too short for its fields gives 0x8001.
-bool DoHandleFilePass(XLSInfo* info, const String* password, Workbook* workbook, const uint8_t* body,
-                      uint32_t length, ErrorOb* error);
+bool DoHandleFilePass(XLSInfo* info, const String* password, Workbook* workbook, const uint8_t* body, uint32_t length,
+                      ErrorOb* error);
 
 // Decrypts the stream's window in place with the UI information's password and the context's salt;
 // the salt is cleared whatever happens. False when there is nothing to decrypt with (no salt, no UI

@@ -111,11 +111,10 @@ uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t au
 bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info);
 // Names longer than the record's 8-bit count are cut to 255 characters.
 bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t height, bool italic, bool strikethrough,
-               bool outline, bool shadow, uint16_t colorIndex, uint16_t weight, uint16_t superSub,
-               uint8_t underline, uint8_t family, uint8_t charSet);
+               bool outline, bool shadow, uint16_t colorIndex, uint16_t weight, uint16_t superSub, uint8_t underline,
+               uint8_t family, uint8_t charSet);
 bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook);
-bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info,
-                            uint16_t firstXFIndex);
+bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info, uint16_t firstXFIndex);
 // Fills an XF description from a style's format alone.
 void SetupCellXFFromStyle(XLSInfo* info, WorkbookStyle* style, CellXFTmp* xf);
 int32_t FindCellXF(const std::vector<Ref<CellXFTmp>>& list, const CellXFTmp* xf);

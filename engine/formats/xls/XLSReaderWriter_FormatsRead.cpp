@@ -230,7 +230,9 @@ public:
         w.u = value;
     }
     void Bool(int32_t property, bool value) { Add(property, 0, 0, PropertyWrite::Kind::Bool).b = value; }
-    void Text(int32_t property, Ref<String> value) { Add(property, 0, 0, PropertyWrite::Kind::Text).text = std::move(value); }
+    void Text(int32_t property, Ref<String> value) {
+        Add(property, 0, 0, PropertyWrite::Kind::Text).text = std::move(value);
+    }
     // A border side: the cell's own side, then the facing side of the neighbour across the line.
     void BorderInt(int32_t own, int32_t facing, int8_t dc, int8_t dr, int32_t value) {
         Int(own, value);
@@ -485,11 +487,13 @@ struct RowColNumberFormat {
     bool red;
 };
 
+// clang-format off
 constexpr RowColNumberFormat kRowColNumberFormats[] = {
     {1, 1, 0, false, false},  {2, 1, 2, false, false},  {3, 1, 0, true, false},   {37, 1, 0, true, false},
     {4, 1, 2, true, false},   {39, 1, 2, true, false},  {38, 1, 0, true, true},    {40, 1, 2, true, true},
     {9, 3, 0, false, false},  {10, 3, 2, false, false}, {11, 8, 2, false, false},  {48, 8, 1, false, false},
 };
+// clang-format on
 
 }  // namespace
 

@@ -63,7 +63,8 @@ std::vector<uint32_t> CurrentPalette(const XLSInfo* info) {
     std::vector<uint32_t> colors;
     const std::vector<uint8_t>& body = info->m_pColorPalette;
     if (info->m_bHasColorPalette && body.size() >= 2) {
-        const uint32_t count = std::min<uint32_t>(body[0] | (body[1] << 8), static_cast<uint32_t>((body.size() - 2) / 4));
+        const uint32_t count =
+            std::min<uint32_t>(body[0] | (body[1] << 8), static_cast<uint32_t>((body.size() - 2) / 4));
         for (uint32_t i = 0; i < count; ++i) colors.push_back(EntryColor(body.data() + 2 + 4 * i));
     } else if (const std::vector<uint32_t>* defaults = XLSInfo::GetDefaultColorPalette()) {
         colors = *defaults;
@@ -142,7 +143,8 @@ void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
     }
     const std::vector<uint32_t>* defaults = XLSInfo::GetDefaultColorPalette();
     if (defaults) {
-        for (size_t i = 0; i < defaults->size() && count < kPaletteSize; ++i) AddColorToPalette(entries, count, (*defaults)[i]);
+        for (size_t i = 0; i < defaults->size() && count < kPaletteSize; ++i)
+            AddColorToPalette(entries, count, (*defaults)[i]);
     }
     // The default palette repeats a few colours; the last places repeat default ones too.
     for (uint32_t i = 0; count < kPaletteSize; ++i, ++count) {
@@ -181,8 +183,8 @@ bool WriteCustomColorPalette(BaseBinaryOutputStream* stream, XLSInfo* info) {
 // --- fonts -----------------------------------------------------------------------------------------
 
 bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t height, bool italic, bool strikethrough,
-               bool outline, bool shadow, uint16_t colorIndex, uint16_t weight, uint16_t superSub,
-               uint8_t underline, uint8_t family, uint8_t charSet) {
+               bool outline, bool shadow, uint16_t colorIndex, uint16_t weight, uint16_t superSub, uint8_t underline,
+               uint8_t family, uint8_t charSet) {
     const std::u16string_view text = ClampName(name ? name->view() : std::u16string_view());
     std::vector<uint8_t> body;
     AppendWord(body, height);
@@ -210,8 +212,8 @@ bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* inf
         Ref<FontRecord> font = make<FontRecord>();
         font->m_wColorIndex = kAutomaticFontColor;
         if (i == 0 && defaultFont) {
-            font->m_psFontName_ = String::create(defaultFont->GetFontName() ? defaultFont->GetFontName()->view()
-                                                                            : std::u16string_view());
+            font->m_psFontName_ =
+                String::create(defaultFont->GetFontName() ? defaultFont->GetFontName()->view() : std::u16string_view());
             font->m_iFontSize = defaultFont->GetFontSize_();
             font->m_cbFamily = static_cast<uint8_t>(defaultFont->GetFontFamily_());
             font->m_cbCharSet = static_cast<uint8_t>(defaultFont->GetCharset());
@@ -301,13 +303,14 @@ bool WriteXF(BaseBinaryOutputStream* stream, bool styleXF, const CellXFTmp& x) {
     std::vector<uint8_t> body;
     AppendWord(body, x.wFontIndex);
     AppendWord(body, x.wFormatIndex);
-    AppendWord(body, static_cast<uint16_t>((x.bLocked ? 0x0001 : 0) | (x.bHidden ? 0x0002 : 0) | (styleXF ? 0x0004 : 0) |
-                                           (x.b123Prefix ? 0x0008 : 0) | ((x.wParentXFRecord & 0x0FFF) << 4)));
+    AppendWord(body,
+               static_cast<uint16_t>((x.bLocked ? 0x0001 : 0) | (x.bHidden ? 0x0002 : 0) | (styleXF ? 0x0004 : 0) |
+                                     (x.b123Prefix ? 0x0008 : 0) | ((x.wParentXFRecord & 0x0FFF) << 4)));
     body.push_back(static_cast<uint8_t>((x.wHAlignment & 0x07) | (x.bWrap ? 0x08 : 0) | ((x.wVAlignment & 0x07) << 4) |
                                         (x.bJustLast ? 0x80 : 0)));
     body.push_back(static_cast<uint8_t>(x.wRotation & 0xFF));
-    AppendWord(body, static_cast<uint16_t>((x.wIndent & 0x0F) | (x.bShrinkToFit ? 0x10 : 0) | (x.bMergeCells ? 0x20 : 0) |
-                                           ((x.wReadOrder & 0x03) << 6) | attributes));
+    AppendWord(body, static_cast<uint16_t>((x.wIndent & 0x0F) | (x.bShrinkToFit ? 0x10 : 0) |
+                                           (x.bMergeCells ? 0x20 : 0) | ((x.wReadOrder & 0x03) << 6) | attributes));
     AppendWord(body, static_cast<uint16_t>((x.wLeftBorderStyle & 0x0F) | ((x.wRightBorderStyle & 0x0F) << 4) |
                                            ((x.wTopBorderStyle & 0x0F) << 8) | ((x.wBottomBorderStyle & 0x0F) << 12)));
     AppendWord(body, static_cast<uint16_t>((x.wLeftBorderColor & 0x7F) | ((x.wRightBorderColor & 0x7F) << 7) |
@@ -417,6 +420,7 @@ bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook)
         bool formatFlag;
         bool fontFlag;
     };
+    // clang-format off
     static constexpr Fixed kFixed[25] = {
         {true, 0, 0, false, false},  {true, 1, 0, true, false},   {true, 1, 0, true, false},
         {true, 2, 0, true, false},   {true, 2, 0, true, false},   {true, 0, 0, true, false},
@@ -428,6 +432,7 @@ bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook)
         {false, 0, 14, false, false}, {false, 0, 22, false, false}, {false, 0, 20, false, false},
         {false, 0, 21, false, false},
     };
+    // clang-format on
     for (const Fixed& fixed : kFixed) {
         CellXFTmp xf;
         xf.wFontIndex = fixed.font;

@@ -7,8 +7,8 @@
 // Every read stays inside the token array; a malformed array is undecodable, never a crash.
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/formats/xls/PtgMemArea.h"
@@ -445,9 +445,8 @@ private:
         auto* b = cast<CellReference>(second.get());
         if (a == nullptr || b == nullptr || !a->GetValid() || !b->GetValid()) throw Undecodable{};
         if (a->GetRefWorksheet() != b->GetRefWorksheet()) throw Undecodable{};
-        Push(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(), b->GetCol(),
-                                  b->GetRow(), a->GetColFixed(), a->GetRowFixed(), b->GetColFixed(),
-                                  b->GetRowFixed()));
+        Push(CellRange::cellRange(m_worksheet, a->GetRefWorksheet(), a->GetCol(), a->GetRow(), b->GetCol(), b->GetRow(),
+                                  a->GetColFixed(), a->GetRowFixed(), b->GetColFixed(), b->GetRowFixed()));
     }
 
     // --- constants ---------------------------------------------------------------------------------
@@ -578,8 +577,8 @@ private:
         const std::vector<uint8_t>& tokens = m_context->m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
         ScratchArray stack;
-        FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0,
-                             nullptr, stack.get(), m_nesting + 1);
+        FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0, nullptr,
+                             stack.get(), m_nesting + 1);
         try {
             uint32_t position = 0;
             names.ParseTokens(position, static_cast<uint32_t>(tokens.size()));
@@ -772,8 +771,8 @@ private:
                                   static_cast<uint32_t>(shared->m_pSharedExpression.size()), m_cellRow, m_cellColumn,
                                   nullptr, stack.get(), m_nesting + 1);
         uint32_t inner = 0;
-        const uint32_t length =
-            std::min<uint32_t>(shared->m_wSharedExpressionLength, static_cast<uint32_t>(shared->m_pSharedExpression.size()));
+        const uint32_t length = std::min<uint32_t>(shared->m_wSharedExpressionLength,
+                                                   static_cast<uint32_t>(shared->m_pSharedExpression.size()));
         expression.ParseTokens(inner, length);
         if (stack->count() != 1) throw Undecodable{};
         Object* result = stack->firstObject();
@@ -788,7 +787,7 @@ private:
     uint16_t m_baseColumn;
     MutableArray* m_extra;
     MutableArray* m_stack;
-    uint32_t m_base;            // the stack entries below were there before the decoder
+    uint32_t m_base;  // the stack entries below were there before the decoder
     std::vector<Slot> m_slots;  // one per stack entry from m_base up
     int32_t m_nesting;
     bool m_hasCellPosition = false;
@@ -1101,8 +1100,9 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         made = FormulaCellOf(worksheet, value.get());
         if (shared->m_iPendingRoot == SharedExpression::kPendingUnknown) {
             if (usedReadState || !made) shared->m_iPendingRoot = SharedExpression::kPendingNever;
-            else shared->m_iPendingRoot = made->GetBracketed() ? SharedExpression::kPendingBracketedRoot
-                                                               : SharedExpression::kPendingRoot;
+            else
+                shared->m_iPendingRoot =
+                    made->GetBracketed() ? SharedExpression::kPendingBracketedRoot : SharedExpression::kPendingRoot;
         }
     }
     if (made && shared->m_iPendingRoot != SharedExpression::kPendingNever)

@@ -27,8 +27,8 @@ namespace XLSReaderWriter {
 
 // What ParseFormula did with the cell.
 enum class FormulaReadResult {
-    Decoded,            // the cell holds the formula
-    Cached,             // the cell was left alone: it keeps the cached result stored before
+    Decoded,  // the cell holds the formula
+    Cached,  // the cell was left alone: it keeps the cached result stored before
     CachedTextPending,  // left alone, and its cached text comes in the STRING record that follows
 };
 
@@ -85,8 +85,7 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
 // A function number (0-367) as its engine identifier, or -1. The out values, when given, are
 // cleared first, then set to the number's fixed argument count and, for number 255 only, the
 // named-function flag (the call names its function through its first argument).
-int32_t GetFunctionFromExcelFunction(uint16_t number, int32_t* fixedArguments = nullptr,
-                                     bool* namedFunction = nullptr);
+int32_t GetFunctionFromExcelFunction(uint16_t number, int32_t* fixedArguments = nullptr, bool* namedFunction = nullptr);
 // The identifier of a function named in a file ("_xlfn.IFERROR", "EDATE"...), matched exactly; -1.
 int32_t LookupNamedFunction(const String* name);
 

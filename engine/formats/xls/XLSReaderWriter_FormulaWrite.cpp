@@ -111,8 +111,7 @@ uint16_t ColumnField(uint32_t column, bool columnFixed, bool rowFixed) {
 Worksheet* OtherSheet(XLSInfo* info, const CellRefBase* reference, int32_t* outIndex) {
     *outIndex = -1;
     Worksheet* referred = reference->GetRefWorksheet();
-    if (!referred || referred == reference->GetParentWorksheet() ||
-        (info && referred == info->m_pCurrentWorksheet))
+    if (!referred || referred == reference->GetParentWorksheet() || (info && referred == info->m_pCurrentWorksheet))
         return nullptr;
     Workbook* workbook = (info && info->m_pWorkbook) ? info->m_pWorkbook : referred->GetWorkbook();
     if (workbook) *outIndex = workbook->FindWorksheetIndex(referred);
@@ -493,8 +492,7 @@ uint8_t GetErrorConstantBiffValue(int32_t errorCode) {
 // --- encoding ---------------------------------------------------------------------------------------
 
 bool AppendFormulaCellBaseToken(XLSInfo* info, std::vector<uint8_t>& buffer, CellBase* operand, uint32_t row,
-                                uint32_t column, std::vector<Ref<CellArray>>& extra, bool arrayValue,
-                                uint32_t depth) {
+                                uint32_t column, std::vector<Ref<CellArray>>& extra, bool arrayValue, uint32_t depth) {
     if (depth > kMaxFormulaEncodingDepth) return false;
     if (!operand) {
         AppendFormulaDouble(buffer, kPtgNum, 0.0);
@@ -528,9 +526,9 @@ bool AppendFormulaCellBaseToken(XLSInfo* info, std::vector<uint8_t>& buffer, Cel
     return true;
 }
 
-bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffer, CalculatedCell* node,
-                                      uint32_t row, uint32_t column, std::vector<Ref<CellArray>>& extra,
-                                      bool arrayValue, uint32_t depth) {
+bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffer, CalculatedCell* node, uint32_t row,
+                                      uint32_t column, std::vector<Ref<CellArray>>& extra, bool arrayValue,
+                                      uint32_t depth) {
     if (depth > kMaxFormulaEncodingDepth) return false;
     if (!node) {
         AppendFormulaControlToken(buffer, kPtgMissArg);
@@ -549,8 +547,7 @@ bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffe
         case CalculatedCell::NodeUnaryPlus:
             if (!AppendFormulaCellBaseToken(info, buffer, node->GetRHS(), row, column, extra, arrayValue, depth + 1))
                 return false;
-            AppendFormulaControlToken(buffer,
-                                      node->GetType() == CalculatedCell::NodeNegate ? kPtgUminus : kPtgUplus);
+            AppendFormulaControlToken(buffer, node->GetType() == CalculatedCell::NodeNegate ? kPtgUminus : kPtgUplus);
             return true;
         case CalculatedCell::NodeAdd: operatorToken = kPtgAdd; break;
         case CalculatedCell::NodeSubtract: operatorToken = kPtgSub; break;
@@ -593,10 +590,9 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
     }
     if (byName) {
         if (external)
-            AppendFormulaWordDWord(buffer, kPtgNameX,
-                                   static_cast<uint16_t>(info ? info->m_uiExtNameSupbookIndex : 0), position);
-        else
-            AppendFormulaDWord(buffer, kPtgName, position);
+            AppendFormulaWordDWord(buffer, kPtgNameX, static_cast<uint16_t>(info ? info->m_uiExtNameSupbookIndex : 0),
+                                   position);
+        else AppendFormulaDWord(buffer, kPtgName, position);
         ++count;
     }
     if (count > kMaxCallArguments) return false;
@@ -608,8 +604,7 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
             AppendFormulaControlToken(buffer, kPtgMissArg);
             continue;
         }
-        if (!AppendFormulaCellBaseToken(info, buffer, cast<CellBase>(entry), row, column, extra, false,
-                                        depth + 1))
+        if (!AppendFormulaCellBaseToken(info, buffer, cast<CellBase>(entry), row, column, extra, false, depth + 1))
             return false;
     }
     const uint8_t operand[3] = {static_cast<uint8_t>(count & 0x7F), static_cast<uint8_t>(number & 0xFF),

@@ -49,9 +49,9 @@ bool AppendFormulaCellBaseToken(XLSInfo* info, std::vector<uint8_t>& buffer, Cel
                                 uint32_t column, std::vector<Ref<CellArray>>& extra, bool arrayValue,
                                 uint32_t depth = 0);
 // A null node is written as a missing argument.
-bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffer, CalculatedCell* node,
-                                      uint32_t row, uint32_t column, std::vector<Ref<CellArray>>& extra,
-                                      bool arrayValue, uint32_t depth = 0);
+bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffer, CalculatedCell* node, uint32_t row,
+                                      uint32_t column, std::vector<Ref<CellArray>>& extra, bool arrayValue,
+                                      uint32_t depth = 0);
 // A function without a number in the format, or a named function whose NAME or EXTERNNAME
 // record is not written, is written as the error constant "#NAME?", which is what it evaluates
 // to here.

@@ -405,9 +405,11 @@ struct Alias {
     int32_t function;
     uint16_t number;
 };
+// clang-format off
 constexpr Alias kWrittenNumbers[] = {
     {103, 124}, {104, 82}, {114, 119}, {100, 115}, {101, 116}, {102, 31}, {113, 32},
 };
+// clang-format on
 
 const NumberedFunction* FindNumbered(uint16_t number) {
     for (const NumberedFunction& row : kNumberedFunctions)

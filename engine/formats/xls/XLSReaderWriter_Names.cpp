@@ -168,7 +168,7 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     if (length > 0xFF) return false;
     std::vector<uint8_t> body;
     PutWord(body, 0x000B);  // hidden, function, procedure
-    body.push_back(0);      // keyboard shortcut
+    body.push_back(0);  // keyboard shortcut
     body.push_back(static_cast<uint8_t>(length));
     PutWord(body, 2);  // formula length
     PutWord(body, 0);  // reserved

@@ -88,6 +88,7 @@ struct IndexSettings {
     int32_t red = -1;
 };
 
+// clang-format off
 const IndexSettings kIndexSettings[] = {
     {1, 1, -1, -1, 0},           {2, 1, -1, -1, 2},           {3, 1, -1, -1, 0, 1},     {37, 1, -1, -1, 0, 1},
     {4, 1, -1, -1, 2, 1},        {39, 1, -1, -1, 2, 1},       {38, 1, -1, -1, 0, 1, 1}, {40, 1, -1, -1, 2, 1, 1},
@@ -96,6 +97,7 @@ const IndexSettings kIndexSettings[] = {
     {18, 5, -1, 5},              {19, 5, -1, 6},              {20, 5, -1, 3},           {21, 5, -1, 4},
     {46, 5, -1, 10},             {22, 6, 0, 0},               {49, 7},
 };
+// clang-format on
 
 bool IsWithoutSettings(uint16_t index) { return index == 12 || index == 13 || index == 45 || index == 47; }
 
@@ -180,15 +182,50 @@ void SetupCellCurrencyFromCountry(Worksheet* sheet, uint32_t column, uint32_t ro
     uint32_t code = 1002;
     int32_t position = -1;
     switch (country) {
-        case 1: code = 1002; position = 0; break;
-        case 2: code = 26; position = 0; break;
-        case 30: case 32: case 33: case 34: case 49: case 351: case 358: code = 1000; position = 1; break;
-        case 31: case 39: case 43: code = 1000; position = 0; break;
-        case 44: code = 1001; position = 0; break;
-        case 61: code = 8; position = 0; break;
-        case 64: code = 100; position = 0; break;
-        case 81: code = 1003; position = 0; break;
-        case 86: code = 30; position = 0; break;
+        case 1:
+            code = 1002;
+            position = 0;
+            break;
+        case 2:
+            code = 26;
+            position = 0;
+            break;
+        case 30:
+        case 32:
+        case 33:
+        case 34:
+        case 49:
+        case 351:
+        case 358:
+            code = 1000;
+            position = 1;
+            break;
+        case 31:
+        case 39:
+        case 43:
+            code = 1000;
+            position = 0;
+            break;
+        case 44:
+            code = 1001;
+            position = 0;
+            break;
+        case 61:
+            code = 8;
+            position = 0;
+            break;
+        case 64:
+            code = 100;
+            position = 0;
+            break;
+        case 81:
+            code = 1003;
+            position = 0;
+            break;
+        case 86:
+            code = 30;
+            position = 0;
+            break;
         default: break;
     }
     sheet->DoSetCellCurrencyCode(column, row, code, true);
@@ -199,11 +236,32 @@ void SetupCellCurrencyFromCountry(Worksheet* sheet, uint32_t column, uint32_t ro
 
 String* GetDateFormat(int32_t type) {
     static constexpr const char16_t* kDates[] = {
-        u"[$-F800]m/d/yy", u"mm/dd/yyyy", u"mm/dd/yy",   u"m/d/yy",   u"dd/mm/yyyy",     u"dd/mm/yy",
-        u"d/m/yy",         u"[$-F800]m/d/yy", u"[$-F800]m/d/yy", u"yyyy-mm-dd", u"yyyy-dd-mm", u"dd mmm yyyy",
-        u"d mmm yyyy",     u"d mmm yy",   u"dd mmm",     u"d mmm",    u"mmm yyyy",       u"mmm yy",
-        u"mmm-yy",         u"dd-mmm",     u"ddd",        u"dd",       u"m/d",            u"[$-F800]m/d/yy",
-        u"dd/mmm/yy",      u"yyyy/mm/dd",
+        u"[$-F800]m/d/yy",
+        u"mm/dd/yyyy",
+        u"mm/dd/yy",
+        u"m/d/yy",
+        u"dd/mm/yyyy",
+        u"dd/mm/yy",
+        u"d/m/yy",
+        u"[$-F800]m/d/yy",
+        u"[$-F800]m/d/yy",
+        u"yyyy-mm-dd",
+        u"yyyy-dd-mm",
+        u"dd mmm yyyy",
+        u"d mmm yyyy",
+        u"d mmm yy",
+        u"dd mmm",
+        u"d mmm",
+        u"mmm yyyy",
+        u"mmm yy",
+        u"mmm-yy",
+        u"dd-mmm",
+        u"ddd",
+        u"dd",
+        u"m/d",
+        u"[$-F800]m/d/yy",
+        u"dd/mmm/yy",
+        u"yyyy/mm/dd",
     };
     static const std::vector<Ref<String>> strings = MakeStrings(kDates);
     // Types 7, 8, 23 and every unknown one are the system's long date.
@@ -212,7 +270,7 @@ String* GetDateFormat(int32_t type) {
 
 String* GetTimeFormat(int32_t type) {
     static constexpr const char16_t* kTimes[] = {
-        u"[$-F400]hh:mm", u"hh:mm tt", u"hh:mm:ss tt", u"hh:mm", u"hh:mm:ss", u"h:mm tt",
+        u"[$-F400]hh:mm", u"hh:mm tt", u"hh:mm:ss tt", u"hh:mm",  u"hh:mm:ss",  u"h:mm tt",
         u"h:mm:ss tt",    u"h:mm",     u"h:mm:ss",     u"[h]:mm", u"[h]:mm:ss",
     };
     static const std::vector<Ref<String>> strings = MakeStrings(kTimes);
@@ -310,7 +368,8 @@ int32_t BuiltInIndexFor(CellFormat* f, Kind kind, Ref<String>* text) {
         case CellFormat::DisplayTypeDate:
             if (!emptyOrDate) return -1;
             switch (f->GetDateFormatType()) {
-                case 0: case 3: return 14;
+                case 0:
+                case 3: return 14;
                 case 13: return 15;
                 case 15: return 16;
                 case 18: return 17;
@@ -325,9 +384,12 @@ int32_t BuiltInIndexFor(CellFormat* f, Kind kind, Ref<String>* text) {
                 case 5: return 18;
                 case 6: return 19;
                 case 10: return 46;
-                case 0: case 1: case 2: case 7: case 8: case 9:
-                    *text = Ref<String>(GetTimeFormat(time));
-                    return -1;
+                case 0:
+                case 1:
+                case 2:
+                case 7:
+                case 8:
+                case 9: *text = Ref<String>(GetTimeFormat(time)); return -1;
                 default: return -1;
             }
         }
@@ -341,8 +403,7 @@ int32_t BuiltInIndexFor(CellFormat* f, Kind kind, Ref<String>* text) {
             if (!emptyOrNumber || brackets) return -1;
             if (decimals == 1) return 48;
             return decimals == 2 ? 11 : -1;
-        default:
-            return display > CellFormat::DisplayTypeEngineering && kind == Kind::Empty ? 0 : -1;
+        default: return display > CellFormat::DisplayTypeEngineering && kind == Kind::Empty ? 0 : -1;
     }
 }
 

@@ -23,26 +23,26 @@ namespace {
 
 // Functions the file stores under "_xlfn." names.
 constexpr std::u16string_view kNamedFunctions[] = {
-    u"AVERAGEIF",  u"AVERAGEIFS",         u"COUNTIFS",         u"SUMIFS",  u"IFERROR",
-    u"BAHTTEXT",   u"CUBEKPIMEMBER",      u"CUBEMEMBER",       u"CUBEMEMBERPROPERTY",
-    u"CUBERANKEDMEMBER", u"CUBESET",      u"CUBESETCOUNT",     u"CUBEVALUE"};
+    u"AVERAGEIF",     u"AVERAGEIFS", u"COUNTIFS",           u"SUMIFS",           u"IFERROR", u"BAHTTEXT",
+    u"CUBEKPIMEMBER", u"CUBEMEMBER", u"CUBEMEMBERPROPERTY", u"CUBERANKEDMEMBER", u"CUBESET", u"CUBESETCOUNT",
+    u"CUBEVALUE"};
 
 // Functions the file stores as add-in names.
 constexpr std::u16string_view kExternalNamedFunctions[] = {
-    u"ACCRINT",     u"ACCRINTM",   u"AMORDEGRC",  u"AMORLINC",   u"BESSELI",     u"BESSELJ",    u"BESSELK",
-    u"BESSELY",     u"BIN2DEC",    u"BIN2HEX",    u"BIN2OCT",    u"COMPLEX",     u"CONVERT",    u"COUPDAYBS",
-    u"COUPDAYS",    u"COUPDAYSNC", u"COUPNCD",    u"COUPNUM",    u"COUPPCD",     u"CUMIPMT",    u"CUMPRINC",
-    u"DEC2BIN",     u"DEC2HEX",    u"DEC2OCT",    u"DELTA",      u"DISC",        u"DOLLARDE",   u"DOLLARFR",
-    u"DURATION",    u"EDATE",      u"EFFECT",     u"EOMONTH",    u"ERF",         u"ERFC",       u"FACTDOUBLE",
-    u"FVSCHEDULE",  u"GCD",        u"GESTEP",     u"HEX2BIN",    u"HEX2DEC",     u"HEX2OCT",    u"IMABS",
-    u"IMAGINARY",   u"IMARGUMENT", u"IMCONJUGATE", u"IMCOS",     u"IMDIV",       u"IMEXP",      u"IMLN",
-    u"IMLOG10",     u"IMLOG2",     u"IMPOWER",    u"IMPRODUCT",  u"IMREAL",      u"IMSIN",      u"IMSQRT",
-    u"IMSUB",       u"IMSUM",      u"INTRATE",    u"ISEVEN",     u"ISODD",       u"LCM",        u"MDURATION",
-    u"MROUND",      u"MULTINOMIAL", u"NETWORKDAYS", u"NOMINAL",  u"OCT2BIN",     u"OCT2DEC",    u"OCT2HEX",
-    u"ODDFPRICE",   u"ODDFYIELD",  u"ODDLPRICE",  u"ODDLYIELD",  u"PRICE",       u"PRICEDISC",  u"PRICEMAT",
-    u"QUOTIENT",    u"RANDBETWEEN", u"RECEIVED",  u"SERIESSUM",  u"SQRTPI",      u"TBILLEQ",    u"TBILLPRICE",
-    u"TBILLYIELD",  u"WEEKNUM",    u"WORKDAY",    u"XIRR",       u"XNPV",        u"YEARFRAC",   u"YIELD",
-    u"YIELDDISC",   u"YIELDMAT"};
+    u"ACCRINT",    u"ACCRINTM",    u"AMORDEGRC",   u"AMORLINC",  u"BESSELI", u"BESSELJ",   u"BESSELK",
+    u"BESSELY",    u"BIN2DEC",     u"BIN2HEX",     u"BIN2OCT",   u"COMPLEX", u"CONVERT",   u"COUPDAYBS",
+    u"COUPDAYS",   u"COUPDAYSNC",  u"COUPNCD",     u"COUPNUM",   u"COUPPCD", u"CUMIPMT",   u"CUMPRINC",
+    u"DEC2BIN",    u"DEC2HEX",     u"DEC2OCT",     u"DELTA",     u"DISC",    u"DOLLARDE",  u"DOLLARFR",
+    u"DURATION",   u"EDATE",       u"EFFECT",      u"EOMONTH",   u"ERF",     u"ERFC",      u"FACTDOUBLE",
+    u"FVSCHEDULE", u"GCD",         u"GESTEP",      u"HEX2BIN",   u"HEX2DEC", u"HEX2OCT",   u"IMABS",
+    u"IMAGINARY",  u"IMARGUMENT",  u"IMCONJUGATE", u"IMCOS",     u"IMDIV",   u"IMEXP",     u"IMLN",
+    u"IMLOG10",    u"IMLOG2",      u"IMPOWER",     u"IMPRODUCT", u"IMREAL",  u"IMSIN",     u"IMSQRT",
+    u"IMSUB",      u"IMSUM",       u"INTRATE",     u"ISEVEN",    u"ISODD",   u"LCM",       u"MDURATION",
+    u"MROUND",     u"MULTINOMIAL", u"NETWORKDAYS", u"NOMINAL",   u"OCT2BIN", u"OCT2DEC",   u"OCT2HEX",
+    u"ODDFPRICE",  u"ODDFYIELD",   u"ODDLPRICE",   u"ODDLYIELD", u"PRICE",   u"PRICEDISC", u"PRICEMAT",
+    u"QUOTIENT",   u"RANDBETWEEN", u"RECEIVED",    u"SERIESSUM", u"SQRTPI",  u"TBILLEQ",   u"TBILLPRICE",
+    u"TBILLYIELD", u"WEEKNUM",     u"WORKDAY",     u"XIRR",      u"XNPV",    u"YEARFRAC",  u"YIELD",
+    u"YIELDDISC",  u"YIELDMAT"};
 
 template <size_t N>
 bool AnyInSet(const int32_t* functions, uint32_t count, const std::u16string_view (&set)[N]) {
@@ -159,8 +159,7 @@ void PreParseWorkbookForXLSOutput(Workbook* workbook, XLSInfo* info) {
 void ParseWorksheetForXLSOutput(Worksheet* worksheet, XLSInfo* info, uint32_t sheetIndex) {
     info->m_pCurrentWorksheet = worksheet;
     info->m_uiCurrentWorksheetIndex = sheetIndex;
-    info->m_bCurrentWorksheetFrozen =
-        worksheet && (worksheet->GetFrozenCols() != 0 || worksheet->GetFrozenRows() != 0);
+    info->m_bCurrentWorksheetFrozen = worksheet && (worksheet->GetFrozenCols() != 0 || worksheet->GetFrozenRows() != 0);
 }
 
 void ParseWorkbookForXLSCleanup(Workbook* workbook, XLSInfo* /*info*/) {

@@ -53,8 +53,7 @@ Ref<MutableData> ReadStreamFromCompound(BaseBinaryInputStream* stream, ErrorOb* 
 
 // Steps 3 to 8 of a read, shared by the file, data and stream entry points. The bytes are
 // decrypted in place when the workbook is protected, so they must be the caller's own copy.
-Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, WorkbookUIInfo* uiInfo,
-                                    bool fromFile) {
+Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, WorkbookUIInfo* uiInfo, bool fromFile) {
     if (!bytes || bytes->length() == 0 || bytes->length() > 0xFFFFFFFFu) return nullptr;
     Ref<MemoryInputStream> stream =
         make<MemoryInputStream>(bytes->mutableBytes(), static_cast<uint32_t>(bytes->length()));

@@ -45,8 +45,8 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
 bool InterpretBOFData(XLSInfo* info, const uint8_t* body, uint32_t length, uint16_t* version, uint16_t* type);
 // False stops the read. A handler that keeps the body sets *body to null (the caller frees it
 // with free() otherwise).
-bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber, uint8_t** body,
-                        uint32_t length, ErrorOb* error);
+bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber, uint8_t** body, uint32_t length,
+                        ErrorOb* error);
 bool HandleBoundSheet(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length);
 bool ParseWindow1(XLSInfo* info, const uint8_t* body, uint32_t length);
 bool HandleContinue(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length);

@@ -33,16 +33,15 @@ uint32_t EntryHeaderLength(uint8_t options) { return 3 + ((options & 0x08) ? 2 :
 Ref<String> ReadCountedName(XLSInfo* info, const uint8_t* body, uint32_t length, uint32_t countOffset) {
     if (!Has(length, countOffset, 1)) return nullptr;
     uint32_t used = 0;
-    return ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, countOffset + 1, body[countOffset],
-                                     &used);
+    return ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, countOffset + 1, body[countOffset], &used);
 }
 
 }  // namespace
 
 // ---- global records -------------------------------------------------------------------------------
 
-bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber, uint8_t** bodyHandle,
-                        uint32_t length, ErrorOb* error) {
+bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber, uint8_t** bodyHandle, uint32_t length,
+                        ErrorOb* error) {
     if (!info || !workbook || !bodyHandle) return false;
     const uint8_t* body = *bodyHandle;
     if (!body) length = 0;
@@ -76,7 +75,8 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
             case 0x0023:  // EXTERNNAME
                 if (!info->m_pSupportingWorkbooks.empty() && info->m_pSupportingWorkbooks.back()->m_wCCH == 0x3A01 &&
                     Has(length, 0, 7) && (body[0] & 0x18) == 0) {
-                    if (Ref<String> name = ReadCountedName(info, body, length, 6)) info->m_pExternalNames.push_back(name);
+                    if (Ref<String> name = ReadCountedName(info, body, length, 6))
+                        info->m_pExternalNames.push_back(name);
                 }
                 break;
             case 0x002F:  // FILEPASS
@@ -209,7 +209,8 @@ Ref<String> ReadUnicodeStringWithLengthAndOptions(const uint8_t* bytes, uint32_t
     const uint32_t width = (options & 0x01) ? 2 : 1;
     used += static_cast<uint64_t>(count) * width;
     if (bytesUsed) *bytesUsed = static_cast<uint32_t>(std::min<uint64_t>(used, 0xFFFFFFFFu));
-    if (!present || !Has(length, position, static_cast<uint64_t>(count) * width)) return String::create(std::u16string());
+    if (!present || !Has(length, position, static_cast<uint64_t>(count) * width))
+        return String::create(std::u16string());
     std::u16string text(count, u'\0');
     const uint8_t* chars = bytes + position;
     if (width == 2) {
@@ -280,7 +281,8 @@ Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index) {
     }
     if (texts[index]) return texts[index];
     uint32_t used = 0;
-    Ref<String> text = ReadUnicodeStringOfLength(version, sst.data(), size, offset + 2, Word(sst.data(), offset), &used);
+    Ref<String> text =
+        ReadUnicodeStringOfLength(version, sst.data(), size, offset + 2, Word(sst.data(), offset), &used);
     texts[index] = text;
     return text;
 }
@@ -309,8 +311,8 @@ uint8_t GetNewDataOptions(XLSInfo* info, const uint8_t* body, uint32_t length, b
     const uint32_t offset = info->m_dwSSTLastEntryOffset;
     const uint8_t old = sst[offset + 2];
     const uint64_t held = sst.size() - offset;
-    const uint64_t needed = EntryHeaderLength(old) + static_cast<uint64_t>(Word(sst.data(), offset)) *
-                                                         ((old & 0x01) ? 2 : 1);
+    const uint64_t needed =
+        EntryHeaderLength(old) + static_cast<uint64_t>(Word(sst.data(), offset)) * ((old & 0x01) ? 2 : 1);
     const bool continues = held < needed;
     if (charactersContinue) *charactersContinue = continues;
     if (continues && body && length > 0) return body[0];

@@ -56,8 +56,7 @@ bool IsSelectedSheet(const XLSInfo* info) {
 }
 
 // Stores a number with the base and display type its XF's number format calls for, then the format.
-void SetNumberCell(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex,
-                   double value) {
+void SetNumberCell(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex, double value) {
     if (column >= kXLSCols) return;
     int32_t displayType = 0;
     const int32_t baseType = GetXFNumberType(info, xfIndex, &displayType);
@@ -79,8 +78,8 @@ uint32_t ItemCount(const uint8_t* body, uint32_t length, uint32_t itemSize, uint
 
 // The next record of an in-memory stream, its body left in place; the same checks as a copying
 // read: a header or body cut short is a read error.
-void NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_t windowLength,
-                       uint16_t* number, const uint8_t** body, uint16_t* length) {
+void NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_t windowLength, uint16_t* number,
+                       const uint8_t** body, uint16_t* length) {
     *length = 0;
     *body = nullptr;
     const uint32_t position = stream->GetOffset();
@@ -153,16 +152,15 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
             }
             bool handled = true;
             if (number == 0x0207 && info->m_iNestedRecordLevel < 1) {
-                if (pendingString)
-                    ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body, length);
+                if (pendingString) ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body, length);
                 info->m_wPrevRecordNumber = number;
             } else {
                 handled = HandleWorksheetRecord(info, workbook, worksheet, number, body, length);
             }
             // A text result of a formula comes in the STRING record right after it.
             const bool isFormula = (number == 0x0006 || number == 0x0206 || number == 0x0406);
-            if (isFormula && info->m_iNestedRecordLevel < 1 && length >= 14 && body[6] == 0 &&
-                body[12] == 0xFF && body[13] == 0xFF) {
+            if (isFormula && info->m_iNestedRecordLevel < 1 && length >= 14 && body[6] == 0 && body[12] == 0xFF &&
+                body[13] == 0xFF) {
                 pendingString = true;
                 pendingRow = Word(body, 0);
                 pendingColumn = Word(body, 2);
@@ -186,8 +184,7 @@ void CleanupAfterWorksheet(XLSInfo* info) {
     if (info) info->m_pSharedExpressions.clear();
 }
 
-bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t recordNumber, const uint8_t*,
-                              uint32_t) {
+bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t recordNumber, const uint8_t*, uint32_t) {
     if (!info) return true;
     if (recordNumber == 0x0809) ++info->m_iNestedRecordLevel;
     else if (recordNumber == 0x000A) --info->m_iNestedRecordLevel;
@@ -195,8 +192,8 @@ bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t rec
     return true;
 }
 
-bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint16_t recordNumber,
-                           const uint8_t* body, uint32_t length) {
+bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint16_t recordNumber, const uint8_t* body,
+                           uint32_t length) {
     if (!info || !worksheet) return false;
     if (!body) length = 0;
     bool result = true;
@@ -320,10 +317,8 @@ bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
     const uint32_t row = Word(body, 0);
     const uint32_t column = Word(body, 2);
     if (column >= kXLSCols) return true;
-    if (body[7] != 0)
-        worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[6]), 7, 0);
-    else
-        worksheet->SetCellNumericValue(column, row, body[6] != 0 ? 1.0 : 0.0, 6, 0);
+    if (body[7] != 0) worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[6]), 7, 0);
+    else worksheet->SetCellNumericValue(column, row, body[6] != 0 ? 1.0 : 0.0, 6, 0);
     SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
     return true;
 }
@@ -353,7 +348,7 @@ bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* 
         return true;
     }
     switch (body[6]) {
-        case 0:    // text, in the STRING record that follows
+        case 0:  // text, in the STRING record that follows
         case 3: {  // the empty text
             Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
             if (!cell) return false;
@@ -484,8 +479,8 @@ bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
     const uint32_t left = Word(body, 4);
     info->m_bCurrentWorksheetFrozen = (Word(body, 0) & 0x0008) != 0;
     if (info->m_bCurrentWorksheetFrozen) {
-        worksheet->DoSetFrozenState(worksheet->GetFrozenRows(), worksheet->GetFrozenCols(), top, std::min(left, kXLSCols - 1),
-                                    true);
+        worksheet->DoSetFrozenState(worksheet->GetFrozenRows(), worksheet->GetFrozenCols(), top,
+                                    std::min(left, kXLSCols - 1), true);
     } else if (IsSelectedSheet(info)) {
         info->m_pUIInfo->m_uiRowOffset = top;
         info->m_pUIInfo->m_uiColOffset = left;

@@ -105,8 +105,7 @@ void MarkSaved(Workbook* workbook, WorkbookUIInfo* uiInfo) {
 // The save itself, shared by the file and stream entry points; the writer of the compound file
 // is the only difference between them.
 template <typename StoreFn>
-bool SaveWorkbook(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo, bool setInternalCalls,
-                  StoreFn store) {
+bool SaveWorkbook(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo, bool setInternalCalls, StoreFn store) {
     if (!workbook) {
         SetReason(error, "There is no workbook to save.");
         return false;
@@ -149,8 +148,7 @@ bool WorkbookToXLSFile(Workbook* workbook, const String* path, ErrorOb* error, W
     });
 }
 
-bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, ErrorOb* error,
-                         WorkbookUIInfo* uiInfo) {
+bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo) {
     if (workbook && !stream) {
         SetReason(error, "There is no stream to save to.");
         return false;
@@ -463,8 +461,7 @@ bool WriteSST(BaseBinaryOutputStream* stream, XLSInfo* info) {
     return WriteXLUnicodeRichExtendedStrings(stream, info);
 }
 
-bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook,
-                 std::vector<uint32_t>& positions) {
+bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook, std::vector<uint32_t>& positions) {
     positions.clear();
     if (!WriteBOF(stream, true) || !WriteFileProtectionBlock(stream, info) || !WriteInterfaceHeader(stream, info) ||
         !WriteWordRecord(stream, 0x00C1, 0) || !WriteEmptyRecord(stream, 0x00E2) ||
@@ -499,8 +496,7 @@ bool SetupSheetPositions(BaseBinaryOutputStream* stream, const std::vector<uint3
                          const std::vector<uint32_t>& sheetPositions, uint32_t count) {
     const uint32_t end = stream->GetPosition();
     for (uint32_t i = 0; i < count; ++i) {
-        if (i >= boundSheetPositions.size() || i >= sheetPositions.size() || boundSheetPositions[i] == 0)
-            return false;
+        if (i >= boundSheetPositions.size() || i >= sheetPositions.size() || boundSheetPositions[i] == 0) return false;
         if (!stream->SetPosition(boundSheetPositions[i]) || !RirizoReruzu::WriteDWord(stream, sheetPositions[i]))
             return false;
     }

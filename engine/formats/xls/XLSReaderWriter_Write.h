@@ -25,8 +25,7 @@ namespace XLSReaderWriter {
 // The save entry points; uiInfo holds the save options (password, selected sheet, ...) and may
 // be null. False (with a reason in error) when nothing or not all was written.
 bool WorkbookToXLSFile(Workbook* workbook, const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
-bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, ErrorOb* error,
-                         WorkbookUIInfo* uiInfo);
+bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<MutableData> WorkbookToXLSData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
 
 // Used by xlsfenc; defined by xlswrite.

@@ -85,8 +85,8 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
     for (const auto& setting : more)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
     return WriteGuts(stream) && WriteDefaultRowHeight(stream, worksheet) && WriteWordRecord(stream, 0x0081, 0x04C1) &&
-           WriteEmptyRecord(stream, 0x0014) && WriteEmptyRecord(stream, 0x0015) &&
-           WriteWordRecord(stream, 0x0083, 0) && WriteWordRecord(stream, 0x0084, 0) && WriteSetup(stream) &&
+           WriteEmptyRecord(stream, 0x0014) && WriteEmptyRecord(stream, 0x0015) && WriteWordRecord(stream, 0x0083, 0) &&
+           WriteWordRecord(stream, 0x0084, 0) && WriteSetup(stream) &&
            WriteDefaultColWidth(stream, worksheet, positions[0]) && WriteColumnsInfo(stream, worksheet, forGoogle) &&
            WriteDimensions(stream, info) && WriteCellTable(stream, info, positions) &&
            WriteWindow2(stream, info, sheetIndex) &&
@@ -311,8 +311,7 @@ bool WriteCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* workshe
     WorksheetError error;
     Ref<MutableArray> stack = MutableArray::create();
     switch (cell->GetCellType()) {
-        case CellBase::CellTypeEmpty:
-            return !cookie || WriteBlankCell(stream, r, c, cookie);
+        case CellBase::CellTypeEmpty: return !cookie || WriteBlankCell(stream, r, c, cookie);
         case CellBase::CellTypeText: {
             // Every cell that got a shared-string entry refers to it, whatever its index.
             if (auto* mark = static_cast<XLSCellInfo*>(cell->GetCookie_()))
@@ -350,8 +349,7 @@ bool WriteCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* workshe
         case CellBase::CellTypeFormula:
             return WriteCalculatedCell(stream, info, worksheet, row, column, cell.get(),
                                        const_cast<WorkbookStyle*>(cookie));
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -364,12 +362,9 @@ bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row) {
         case CellBase::CellTypeDateTime:
         case CellBase::CellTypeLogical:
         case CellBase::CellTypeError:
-        case CellBase::CellTypeFormula:
-            return true;
-        case CellBase::CellTypeEmpty:
-            return CookieOf(cell->GetFormat()) != nullptr;
-        default:
-            return false;
+        case CellBase::CellTypeFormula: return true;
+        case CellBase::CellTypeEmpty: return CookieOf(cell->GetFormat()) != nullptr;
+        default: return false;
     }
 }
 
@@ -451,7 +446,8 @@ bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
     }
     for (size_t done = 0; done < areas.size();) {
         const size_t count = std::min<size_t>(areas.size() - done, kMaxMergeAreasPerRecord);
-        if (!WriteHeaderOf(stream, 0x00E5, uint16_t(2 + 8 * count)) || !RirizoReruzu::WriteWord(stream, uint16_t(count)))
+        if (!WriteHeaderOf(stream, 0x00E5, uint16_t(2 + 8 * count)) ||
+            !RirizoReruzu::WriteWord(stream, uint16_t(count)))
             return false;
         for (size_t i = done; i < done + count; ++i) {
             const Area& a = areas[i];

@@ -40,8 +40,7 @@ bool ReadWord(const uint8_t* data, uint32_t length, uint32_t& position, uint16_t
 bool ReadDWord(const uint8_t* data, uint32_t length, uint32_t& position, uint32_t* value) {
     if (!data || !Fits(length, position, 4)) return false;
     *value = static_cast<uint32_t>(data[position]) | (static_cast<uint32_t>(data[position + 1]) << 8) |
-             (static_cast<uint32_t>(data[position + 2]) << 16) |
-             (static_cast<uint32_t>(data[position + 3]) << 24);
+             (static_cast<uint32_t>(data[position + 2]) << 16) | (static_cast<uint32_t>(data[position + 3]) << 24);
     position += 4;
     return true;
 }
@@ -124,16 +123,14 @@ Ref<XLSRecord> XLSRecord::CreateObject() const { return nullptr; }
 void XLSRecord::Copy(const XLSRecord*) {}
 bool XLSRecord::Match(const XLSRecord*) const { return true; }
 
-bool XLSDocument::ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint8_t** body,
-                             uint16_t* length) {
+bool XLSDocument::ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumber, uint8_t** body, uint16_t* length) {
     if (!recordNumber || !body || !length) return false;
     *length = 0;
     *body = nullptr;
     if (!stream) return false;
     uint16_t number = 0;
     uint16_t size = 0;
-    if (!RirizoReruzu::ReadWord(stream, &number, true) || !RirizoReruzu::ReadWord(stream, &size, true))
-        return false;
+    if (!RirizoReruzu::ReadWord(stream, &number, true) || !RirizoReruzu::ReadWord(stream, &size, true)) return false;
     *recordNumber = number;
     if (size == 0) return true;
     if (size > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
@@ -196,7 +193,8 @@ uint32_t ReadPiece(BaseBinaryInputStream* stream, uint32_t bytes, bool wide, uin
     std::vector<uint8_t> raw(static_cast<size_t>(take) * width);
     if (!raw.empty()) RirizoReruzu::ReadData(stream, raw.data(), 0, static_cast<uint32_t>(raw.size()), true);
     for (uint32_t i = 0; i < take; ++i)
-        text.push_back(wide ? static_cast<char16_t>(raw[2 * i] | (raw[2 * i + 1] << 8)) : static_cast<char16_t>(raw[i]));
+        text.push_back(wide ? static_cast<char16_t>(raw[2 * i] | (raw[2 * i + 1] << 8))
+                            : static_cast<char16_t>(raw[i]));
     const uint32_t rest = bytes - take * width;
     if (rest > 0) {
         if (rest > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
@@ -299,16 +297,10 @@ uint8_t UnderlineTypeToXLSUnderline(int32_t underline) {
     }
 }
 int32_t XLSVAlignToVAlignType(uint32_t align) { return align <= 4 ? static_cast<int32_t>(align) : 2; }
-uint32_t VAlignTypeToXLSVAlign(int32_t align) {
-    return (align >= 0 && align <= 4) ? static_cast<uint32_t>(align) : 2;
-}
+uint32_t VAlignTypeToXLSVAlign(int32_t align) { return (align >= 0 && align <= 4) ? static_cast<uint32_t>(align) : 2; }
 int32_t XLSHAlignToHAlignType(uint32_t align) { return align <= 7 ? static_cast<int32_t>(align) : 0; }
-uint32_t HAlignTypeToXLSHAlign(int32_t align) {
-    return (align >= 0 && align <= 7) ? static_cast<uint32_t>(align) : 0;
-}
-int32_t BorderTypeFromBorderStyle(int32_t style) {
-    return (style >= 0 && style <= 13) ? kBorderTypes[style] : 0;
-}
+uint32_t HAlignTypeToXLSHAlign(int32_t align) { return (align >= 0 && align <= 7) ? static_cast<uint32_t>(align) : 0; }
+int32_t BorderTypeFromBorderStyle(int32_t style) { return (style >= 0 && style <= 13) ? kBorderTypes[style] : 0; }
 int32_t BorderStyleFromBorderType(int32_t type) {
     for (int32_t style = 0; style <= 13; ++style)
         if (kBorderTypes[style] == type) return style;

@@ -49,8 +49,7 @@ public:
 
     // Stream style. The base reads the whole body and hands it to ReadFromData; a body longer
     // than what the stream still holds raises "Read Error" before anything is allocated.
-    virtual bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                                uint32_t length);
+    virtual bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length);
     virtual uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const;
     virtual bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const;
 

@@ -156,33 +156,54 @@ struct FormatSetters {
 };
 
 constexpr FormatSetters kCellSetters = {
-    &XLSWorksheet::SetCellBackgroundColor,  &XLSWorksheet::SetCellTextColor,
-    &XLSWorksheet::SetCellTopBorderStyle,   &XLSWorksheet::SetCellBottomBorderStyle,
-    &XLSWorksheet::SetCellLeftBorderStyle,  &XLSWorksheet::SetCellRightBorderStyle,
-    &XLSWorksheet::SetCellVerticalAlignment, &XLSWorksheet::SetCellHorizontalAlignment,
-    &XLSWorksheet::SetCellFontName,         &XLSWorksheet::SetCellFontSize,
-    &XLSWorksheet::SetCellBold,             &XLSWorksheet::SetCellItalic,
-    &XLSWorksheet::SetCellUnderline,        &XLSWorksheet::SetCellWrap,
+    &XLSWorksheet::SetCellBackgroundColor,
+    &XLSWorksheet::SetCellTextColor,
+    &XLSWorksheet::SetCellTopBorderStyle,
+    &XLSWorksheet::SetCellBottomBorderStyle,
+    &XLSWorksheet::SetCellLeftBorderStyle,
+    &XLSWorksheet::SetCellRightBorderStyle,
+    &XLSWorksheet::SetCellVerticalAlignment,
+    &XLSWorksheet::SetCellHorizontalAlignment,
+    &XLSWorksheet::SetCellFontName,
+    &XLSWorksheet::SetCellFontSize,
+    &XLSWorksheet::SetCellBold,
+    &XLSWorksheet::SetCellItalic,
+    &XLSWorksheet::SetCellUnderline,
+    &XLSWorksheet::SetCellWrap,
 };
 
 constexpr FormatSetters kRowSetters = {
-    &XLSWorksheet::SetDefaultRowBackgroundColor,   &XLSWorksheet::SetDefaultRowTextColor,
-    &XLSWorksheet::SetDefaultRowTopBorderStyle,    &XLSWorksheet::SetDefaultRowBottomBorderStyle,
-    &XLSWorksheet::SetDefaultRowLeftBorderStyle,   &XLSWorksheet::SetDefaultRowRightBorderStyle,
-    &XLSWorksheet::SetDefaultRowVerticalAlignment, &XLSWorksheet::SetDefaultRowHorizontalAlignment,
-    &XLSWorksheet::SetDefaultRowFontName,          &XLSWorksheet::SetDefaultRowFontSize,
-    &XLSWorksheet::SetDefaultRowBold,              &XLSWorksheet::SetDefaultRowItalic,
-    &XLSWorksheet::SetDefaultRowUnderline,         &XLSWorksheet::SetDefaultRowWrap,
+    &XLSWorksheet::SetDefaultRowBackgroundColor,
+    &XLSWorksheet::SetDefaultRowTextColor,
+    &XLSWorksheet::SetDefaultRowTopBorderStyle,
+    &XLSWorksheet::SetDefaultRowBottomBorderStyle,
+    &XLSWorksheet::SetDefaultRowLeftBorderStyle,
+    &XLSWorksheet::SetDefaultRowRightBorderStyle,
+    &XLSWorksheet::SetDefaultRowVerticalAlignment,
+    &XLSWorksheet::SetDefaultRowHorizontalAlignment,
+    &XLSWorksheet::SetDefaultRowFontName,
+    &XLSWorksheet::SetDefaultRowFontSize,
+    &XLSWorksheet::SetDefaultRowBold,
+    &XLSWorksheet::SetDefaultRowItalic,
+    &XLSWorksheet::SetDefaultRowUnderline,
+    &XLSWorksheet::SetDefaultRowWrap,
 };
 
 constexpr FormatSetters kColSetters = {
-    &XLSWorksheet::SetDefaultColBackgroundColor,   &XLSWorksheet::SetDefaultColTextColor,
-    &XLSWorksheet::SetDefaultColTopBorderStyle,    &XLSWorksheet::SetDefaultColBottomBorderStyle,
-    &XLSWorksheet::SetDefaultColLeftBorderStyle,   &XLSWorksheet::SetDefaultColRightBorderStyle,
-    &XLSWorksheet::SetDefaultColVerticalAlignment, &XLSWorksheet::SetDefaultColHorizontalAlignment,
-    &XLSWorksheet::SetDefaultColFontName,          &XLSWorksheet::SetDefaultColFontSize,
-    &XLSWorksheet::SetDefaultColBold,              &XLSWorksheet::SetDefaultColItalic,
-    &XLSWorksheet::SetDefaultColUnderline,         &XLSWorksheet::SetDefaultColWrap,
+    &XLSWorksheet::SetDefaultColBackgroundColor,
+    &XLSWorksheet::SetDefaultColTextColor,
+    &XLSWorksheet::SetDefaultColTopBorderStyle,
+    &XLSWorksheet::SetDefaultColBottomBorderStyle,
+    &XLSWorksheet::SetDefaultColLeftBorderStyle,
+    &XLSWorksheet::SetDefaultColRightBorderStyle,
+    &XLSWorksheet::SetDefaultColVerticalAlignment,
+    &XLSWorksheet::SetDefaultColHorizontalAlignment,
+    &XLSWorksheet::SetDefaultColFontName,
+    &XLSWorksheet::SetDefaultColFontSize,
+    &XLSWorksheet::SetDefaultColBold,
+    &XLSWorksheet::SetDefaultColItalic,
+    &XLSWorksheet::SetDefaultColUnderline,
+    &XLSWorksheet::SetDefaultColWrap,
 };
 
 // Forwards one format property other than the number-format ones; a property the record-level
@@ -220,28 +241,21 @@ bool IsNumberFormatProperty(int32_t property) {
 
 void LowLevelXLSWorksheet::SetCellFormat(uint32_t column, uint32_t row, int32_t property, const void* value) {
     if (!m_pXLSWorksheet) return;
-    if (IsNumberFormatProperty(property))
-        SetCellNumberFormat(column, row);
-    else
-        ForwardFormat(m_pXLSWorksheet.get(), kCellSetters, column, row, property, value);
+    if (IsNumberFormatProperty(property)) SetCellNumberFormat(column, row);
+    else ForwardFormat(m_pXLSWorksheet.get(), kCellSetters, column, row, property, value);
 }
 
-void LowLevelXLSWorksheet::SetDefaultRowFormat(uint32_t firstRow, uint32_t count, int32_t property,
-                                               const void* value) {
+void LowLevelXLSWorksheet::SetDefaultRowFormat(uint32_t firstRow, uint32_t count, int32_t property, const void* value) {
     if (!m_pXLSWorksheet) return;
-    if (IsNumberFormatProperty(property))
-        SetDefaultRowsNumberFormat(firstRow, count);
-    else
-        ForwardFormat(m_pXLSWorksheet.get(), kRowSetters, firstRow, count, property, value);
+    if (IsNumberFormatProperty(property)) SetDefaultRowsNumberFormat(firstRow, count);
+    else ForwardFormat(m_pXLSWorksheet.get(), kRowSetters, firstRow, count, property, value);
 }
 
 void LowLevelXLSWorksheet::SetDefaultColFormat(uint32_t firstColumn, uint32_t count, int32_t property,
                                                const void* value) {
     if (!m_pXLSWorksheet) return;
-    if (IsNumberFormatProperty(property))
-        SetDefaultColsNumberFormat(firstColumn, count);
-    else
-        ForwardFormat(m_pXLSWorksheet.get(), kColSetters, firstColumn, count, property, value);
+    if (IsNumberFormatProperty(property)) SetDefaultColsNumberFormat(firstColumn, count);
+    else ForwardFormat(m_pXLSWorksheet.get(), kColSetters, firstColumn, count, property, value);
 }
 
 // --- number formats ----------------------------------------------------------------------------
@@ -280,12 +294,9 @@ template <typename Predefined, typename Custom, typename General>
 void ForwardNumberFormat(CellFormat* format, Predefined predefined, Custom custom, General general) {
     ObjectRef holder;
     const uint32_t index = LowLevelXLSWorksheet::GetCellFormatNumberFormat(format, &holder);
-    if (index != 0)
-        predefined(index);
-    else if (String* text = holder.Str())
-        custom(text);
-    else
-        general();
+    if (index != 0) predefined(index);
+    else if (String* text = holder.Str()) custom(text);
+    else general();
 }
 
 }  // namespace

@@ -136,7 +136,8 @@ bool BoundSheet8::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutp
     const std::u16string_view name = ShortName(m_psstName.get());
     const bool biff8 = !helper || helper->GetBiffVersion() >= 0x0600;
     const bool wide = biff8 && NeedsWideCharacters(name);
-    if (!RirizoReruzu::WriteDWord(stream, m_lbPlyPos) || !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(m_hsState)) ||
+    if (!RirizoReruzu::WriteDWord(stream, m_lbPlyPos) ||
+        !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(m_hsState)) ||
         !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(m_dt)) ||
         !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(name.size())))
         return false;
@@ -148,8 +149,7 @@ bool BoundSheet8::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutp
     return true;
 }
 
-bool BoundSheet8::WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, uint32_t bodyPosition,
-                                               uint32_t offset) {
+bool BoundSheet8::WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, uint32_t bodyPosition, uint32_t offset) {
     if (!stream || !stream->SetPosition(bodyPosition) || !RirizoReruzu::WriteDWord(stream, offset)) return false;
     m_lbPlyPos = offset;
     return true;

@@ -54,8 +54,7 @@ public:
     void Create(int32_t hsState, int32_t dt, const String* name);
     // Reads within the body: a name running past it answers false, and the rest of the body is
     // passed over either way.
-    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                        uint32_t length) override;
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
     // A name longer than 255 units, which the count byte cannot carry, is cut to 255.
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
@@ -76,8 +75,7 @@ public:
     using XLSRecord::WriteToStream;
     void Create();
     // Keeps the body; a count beyond the entries present is brought down to them.
-    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                        uint32_t length) override;
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
     // The entry naming exactly that sheet of that supporting workbook, appended when missing.
@@ -97,8 +95,7 @@ public:
     void CreateSelfReferencing();
     bool IsSelfReferencing() const;
     void SetNumWorksheets(uint32_t count);
-    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                        uint32_t length) override;
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
 
@@ -112,8 +109,7 @@ public:
     using XLSRecord::ReadFromStream;
     using XLSRecord::WriteToStream;
     void Create(uint32_t count);
-    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream,
-                        uint32_t length) override;
+    bool ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) override;
     uint32_t GetDataLength(XLSRecordReadWriteHelper* helper) const override;
     bool WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const override;
 

@@ -100,9 +100,7 @@ bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellT
     bool result = false;
     bool keepText = true;
     switch (cellType) {
-        case CellTypeText:
-            result = true;
-            break;
+        case CellTypeText: result = true; break;
         case CellTypeNumber: {
             Ref<String> number;
             if (displayType == CellFormat::DisplayTypePercentage) {
@@ -117,19 +115,13 @@ bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellT
             result = true;
             break;
         }
-        case CellTypeDateTime:
-            result = SetupDateTimeFromValueText(text);
-            break;
+        case CellTypeDateTime: result = SetupDateTimeFromValueText(text); break;
         case CellTypeLogical:
             result = SetupLogicalValueFromText(text);
             keepText = !result;
             break;
-        case CellTypeError:
-            result = SetupErrorFromValueText(text);
-            break;
-        default:
-            result = false;
-            break;
+        case CellTypeError: result = SetupErrorFromValueText(text); break;
+        default: result = false; break;
     }
     if (keepText) m_psValue_ = CopyOf(text);
     if (displayType != 0) GetOrCreateFormat()->SetDisplayType(displayType);
@@ -208,9 +200,7 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
                 case CellTypeNumber:
                     text = WorkbookHelper::GetNumberValue(format, CellTypeNumber, m_dValue, GetTextValue(), date1904);
                     break;
-                case CellTypeDateTime:
-                    text = WorkbookHelper::GetDateTimeValue(format, m_dValue, true, date1904);
-                    break;
+                case CellTypeDateTime: text = WorkbookHelper::GetDateTimeValue(format, m_dValue, true, date1904); break;
                 case CellTypeLogical: text = WorkbookHelper::GetLogicalValue(format, m_dValue != 0.0); break;
                 case CellTypeError: text = WorkbookHelper::GetErrorValue(SaturatingCast<int32_t>(m_dValue)); break;
                 default: RaiseUnknownCellType();
@@ -572,8 +562,7 @@ Ref<String> Cell::GetXMLDateTime(const Date* date) {
     if (year == 1899 && month == 12 && day == 31) {
         std::snprintf(buffer, sizeof buffer, "1900-01-01T%02d:%02d:%02d.000", hour, minute, second);
     } else {
-        std::snprintf(buffer, sizeof buffer, "%d-%02d-%02dT%02d:%02d:%02d.000", year, month, day, hour, minute,
-                      second);
+        std::snprintf(buffer, sizeof buffer, "%d-%02d-%02dT%02d:%02d:%02d.000", year, month, day, hour, minute, second);
     }
     return String::fromUTF8(buffer);
 }

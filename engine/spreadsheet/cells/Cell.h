@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
+#include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/formula/PendingFormula.h"
@@ -137,8 +137,8 @@ public:
     bool WriteToStream_(BaseBinaryOutputStream* stream) override;
 
     int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
-    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
-                              uint32_t column, WorksheetError* error) override;
+    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                              WorksheetError* error) override;
     double DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                             WorksheetError* error) override;
     Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;

@@ -56,8 +56,7 @@ bool CellArray::GetCellsInArray(MutableArray* list, WorksheetError* /*error*/) c
 
 CellBase* CellArray::GetCellInArray(uint32_t row, uint32_t column, WorksheetError* error) const {
     MutableArray* entries = RowAt(row);
-    CellBase* value = entries && column < entries->count() ? cast<CellBase>(entries->objectAtIndex(column))
-                                                           : nullptr;
+    CellBase* value = entries && column < entries->count() ? cast<CellBase>(entries->objectAtIndex(column)) : nullptr;
     if (!entries || column >= entries->count()) {
         if (error) error->SetInvalidReference();
     }

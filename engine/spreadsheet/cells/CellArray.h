@@ -40,8 +40,8 @@ public:
     bool WriteToStream_(BaseBinaryOutputStream* stream) override;
 
     int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
-    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
-                              uint32_t column, WorksheetError* error) override;
+    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                              WorksheetError* error) override;
     double DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                             WorksheetError* error) override;
     bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;

@@ -66,9 +66,7 @@ bool CellBase::RareCacheInUse() const {
     return false;
 }
 
-CellBase::SideFields* CellBase::GetSideFields_() const {
-    return m_pRareCache ? m_pRareCache->side.get() : nullptr;
-}
+CellBase::SideFields* CellBase::GetSideFields_() const { return m_pRareCache ? m_pRareCache->side.get() : nullptr; }
 
 void CellBase::SetSideFields_(std::unique_ptr<SideFields> fields) {
     if (fields) {
@@ -121,8 +119,8 @@ int32_t CellBase::GetBaseType(MutableArray* stack, WorksheetError* error) {
     return type;
 }
 
-Ref<String> CellBase::newValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
-                               uint32_t column, WorksheetError* error) {
+Ref<String> CellBase::newValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                               WorksheetError* error) {
     ErrorHolder holder(error);
     if (!forceFormat) {
         if (String* cached = CachedText()) {

@@ -12,8 +12,8 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
-#include "platform/foundation/String.h"
 #include "platform/foundation/SmallObjectPool.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
@@ -131,7 +131,7 @@ private:
         CachedLogical = 1 << 4,
         InlineNumberTextInvalid = 1 << 5,  // m_dCachedNumber answers the text-is-invalid request
     };
-    static constexpr uint16_t kWideNibble = 0xF;   // an error code kept in the rare block
+    static constexpr uint16_t kWideNibble = 0xF;  // an error code kept in the rare block
     static constexpr int8_t kWideBaseType = INT8_MIN;  // a base type kept in the rare block
 
     int32_t CachedCode(CodeSlot slot) const;

@@ -27,13 +27,13 @@ class CellBase;
 class CellCriteria : public Object {
 public:
     // Comparison types.
-    static constexpr int32_t CriteriaMatch = 0;         // "=" or none, text pattern
-    static constexpr int32_t CriteriaNoMatch = 1;       // "<>", text pattern
-    static constexpr int32_t CriteriaEqual = 2;         // "=" or none, value
-    static constexpr int32_t CriteriaNotEqual = 3;      // "<>"
-    static constexpr int32_t CriteriaLess = 4;          // "<"
-    static constexpr int32_t CriteriaGreater = 5;       // ">"
-    static constexpr int32_t CriteriaLessEqual = 6;     // "<="
+    static constexpr int32_t CriteriaMatch = 0;  // "=" or none, text pattern
+    static constexpr int32_t CriteriaNoMatch = 1;  // "<>", text pattern
+    static constexpr int32_t CriteriaEqual = 2;  // "=" or none, value
+    static constexpr int32_t CriteriaNotEqual = 3;  // "<>"
+    static constexpr int32_t CriteriaLess = 4;  // "<"
+    static constexpr int32_t CriteriaGreater = 5;  // ">"
+    static constexpr int32_t CriteriaLessEqual = 6;  // "<="
     static constexpr int32_t CriteriaGreaterEqual = 7;  // ">="
 
     // A text criterion: the text is copied, operand type 1 (text), numeric operand 0.

@@ -6,11 +6,11 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Currency.h"
 #include "engine/foundation/RirizoReruzu_DateText.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
-#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/spreadsheet/WBReadContext.h"
@@ -171,17 +171,50 @@ bool CellFormat::HasSameFields_(const CellFormat& o) const {
            same(m_psParsedXLSFormat_, o.m_psParsedXLSFormat_) && m_pCookie == o.m_pCookie;
 }
 
-int32_t CellFormat::GetDisplayType() { SetupFormatProperties(); return m_DisplayType; }
-int32_t CellFormat::GetDateFormatType() { SetupFormatProperties(); return m_DateFormatType; }
-int32_t CellFormat::GetTimeFormatType() { SetupFormatProperties(); return m_TimeFormatType; }
-int32_t CellFormat::GetDecimalPlaces() { SetupFormatProperties(); return m_DecimalPlaces; }
-bool CellFormat::GetThousandSeparator() { SetupFormatProperties(); return m_ThousandSeparator; }
-bool CellFormat::GetShowNegativeSymbol() { SetupFormatProperties(); return m_ShowNegativeSymbol; }
-bool CellFormat::GetBracketNegatives() { SetupFormatProperties(); return m_BracketNegatives; }
-bool CellFormat::GetRedNegatives() { SetupFormatProperties(); return m_RedNegatives; }
-uint32_t CellFormat::GetCurrencyCode() { SetupFormatProperties(); return m_CurrencyCode; }
-int32_t CellFormat::GetCurrencySymbolPosition() { SetupFormatProperties(); return m_CurrencySymbolPosition; }
-bool CellFormat::GetShowPercentageSymbol() { SetupFormatProperties(); return m_ShowPercentageSymbol; }
+int32_t CellFormat::GetDisplayType() {
+    SetupFormatProperties();
+    return m_DisplayType;
+}
+int32_t CellFormat::GetDateFormatType() {
+    SetupFormatProperties();
+    return m_DateFormatType;
+}
+int32_t CellFormat::GetTimeFormatType() {
+    SetupFormatProperties();
+    return m_TimeFormatType;
+}
+int32_t CellFormat::GetDecimalPlaces() {
+    SetupFormatProperties();
+    return m_DecimalPlaces;
+}
+bool CellFormat::GetThousandSeparator() {
+    SetupFormatProperties();
+    return m_ThousandSeparator;
+}
+bool CellFormat::GetShowNegativeSymbol() {
+    SetupFormatProperties();
+    return m_ShowNegativeSymbol;
+}
+bool CellFormat::GetBracketNegatives() {
+    SetupFormatProperties();
+    return m_BracketNegatives;
+}
+bool CellFormat::GetRedNegatives() {
+    SetupFormatProperties();
+    return m_RedNegatives;
+}
+uint32_t CellFormat::GetCurrencyCode() {
+    SetupFormatProperties();
+    return m_CurrencyCode;
+}
+int32_t CellFormat::GetCurrencySymbolPosition() {
+    SetupFormatProperties();
+    return m_CurrencySymbolPosition;
+}
+bool CellFormat::GetShowPercentageSymbol() {
+    SetupFormatProperties();
+    return m_ShowPercentageSymbol;
+}
 
 namespace {
 
@@ -194,10 +227,10 @@ bool Change(T& field, T value) {
 
 }  // namespace
 
-#define TSR_NUMBER_SETTER(Name, Type)                                        \
-    void CellFormat::Set##Name(Type v) {                                     \
-        SetupFormatProperties();                                             \
-        if (Change(m_##Name, v)) m_psParsedXLSFormat_ = nullptr;             \
+#define TSR_NUMBER_SETTER(Name, Type)                            \
+    void CellFormat::Set##Name(Type v) {                         \
+        SetupFormatProperties();                                 \
+        if (Change(m_##Name, v)) m_psParsedXLSFormat_ = nullptr; \
     }
 TSR_NUMBER_SETTER(DisplayType, int32_t)
 TSR_NUMBER_SETTER(DateFormatType, int32_t)
@@ -245,21 +278,27 @@ enum class Kind { None, Bool, Int, UInt, Double, Text };
 
 Kind KindOf(int32_t code) {
     switch (code) {
-        case CellFormat::AttrThousandSeparator: case CellFormat::AttrShowNegativeSymbol:
-        case CellFormat::AttrBracketNegatives: case CellFormat::AttrRedNegatives:
-        case CellFormat::AttrShowPercentageSymbol: case CellFormat::AttrBold: case CellFormat::AttrItalic:
-        case CellFormat::AttrStrikethrough: case CellFormat::AttrWrap: case CellFormat::AttrLocked:
-            return Kind::Bool;
-        case CellFormat::AttrCurrencyCode: case CellFormat::AttrBackgroundColor: case CellFormat::AttrTextColor:
-        case CellFormat::AttrTopBorderColor: case CellFormat::AttrBottomBorderColor:
-        case CellFormat::AttrLeftBorderColor: case CellFormat::AttrRightBorderColor:
-            return Kind::UInt;
-        case CellFormat::AttrWidth: case CellFormat::AttrHeight:
-            return Kind::Double;
-        case CellFormat::AttrFontName:
-            return Kind::Text;
-        default:
-            return code >= 0 && code <= CellFormat::AttrLocked ? Kind::Int : Kind::None;
+        case CellFormat::AttrThousandSeparator:
+        case CellFormat::AttrShowNegativeSymbol:
+        case CellFormat::AttrBracketNegatives:
+        case CellFormat::AttrRedNegatives:
+        case CellFormat::AttrShowPercentageSymbol:
+        case CellFormat::AttrBold:
+        case CellFormat::AttrItalic:
+        case CellFormat::AttrStrikethrough:
+        case CellFormat::AttrWrap:
+        case CellFormat::AttrLocked: return Kind::Bool;
+        case CellFormat::AttrCurrencyCode:
+        case CellFormat::AttrBackgroundColor:
+        case CellFormat::AttrTextColor:
+        case CellFormat::AttrTopBorderColor:
+        case CellFormat::AttrBottomBorderColor:
+        case CellFormat::AttrLeftBorderColor:
+        case CellFormat::AttrRightBorderColor: return Kind::UInt;
+        case CellFormat::AttrWidth:
+        case CellFormat::AttrHeight: return Kind::Double;
+        case CellFormat::AttrFontName: return Kind::Text;
+        default: return code >= 0 && code <= CellFormat::AttrLocked ? Kind::Int : Kind::None;
     }
 }
 
@@ -272,7 +311,9 @@ void CellFormat::GetFormatValue(void* value, int32_t code) {
         case Kind::Int: *static_cast<int32_t*>(value) = GetFormatIntValue(code); break;
         case Kind::UInt: *static_cast<uint32_t*>(value) = static_cast<uint32_t>(GetFormatIntValue(code)); break;
         case Kind::Double: *static_cast<double*>(value) = GetFormatDoubleValue(code); break;
-        case Kind::Text: static_cast<MutableString*>(value)->setString(m_psFontName ? m_psFontName->view() : u""); break;
+        case Kind::Text:
+            static_cast<MutableString*>(value)->setString(m_psFontName ? m_psFontName->view() : u"");
+            break;
         case Kind::None: break;
     }
 }
@@ -428,8 +469,8 @@ Ref<String> CellFormat::DoGetNumberAsText(int32_t baseType, double value, const 
             if (!std::isfinite(value)) return NotANumberText();
             if (value < 0) return String::literal(u"##########");
             Ref<Date> date = RR::NumberAsDate(value, date1904);
-            return DoGetDateTimeValue(date, displayType, dateFormatType, timeFormatType, 2, false, true, false, 1002,
-                                      0, true, true, date1904);
+            return DoGetDateTimeValue(date, displayType, dateFormatType, timeFormatType, 2, false, true, false, 1002, 0,
+                                      true, true, date1904);
         }
         case DisplayTypeEngineering: {
             if (!std::isfinite(value)) return NotANumberText();
@@ -467,8 +508,8 @@ Ref<String> CellFormat::GetDateTimeValue(const Date* date, int32_t displayType, 
     if (dateFormatType == 0) dateFormatType = GetDateFormatType();
     if (timeFormatType == 0) timeFormatType = GetTimeFormatType();
     return DoGetDateTimeValue(date, displayType, dateFormatType, timeFormatType, GetDecimalPlaces(),
-                              GetThousandSeparator(), GetShowNegativeSymbol(), GetBracketNegatives(),
-                              GetCurrencyCode(), GetCurrencySymbolPosition(), GetShowPercentageSymbol(), gmt, date1904);
+                              GetThousandSeparator(), GetShowNegativeSymbol(), GetBracketNegatives(), GetCurrencyCode(),
+                              GetCurrencySymbolPosition(), GetShowPercentageSymbol(), gmt, date1904);
 }
 
 Ref<String> CellFormat::DoGetDateTimeValue(const Date* date, int32_t displayType, int32_t dateFormatType,
@@ -489,8 +530,8 @@ Ref<String> CellFormat::DoGetDateTimeValue(const Date* date, int32_t displayType
         case DisplayTypePercentage:
         case DisplayTypeEngineering:
             // Whatever the number settings: the serial number in general form.
-            return DoGetNumberAsText(2, RR::DateAsNumber(date, date1904), nullptr, DisplayTypeGeneral, 2, false,
-                                     true, false, 1002, 0, true, 0, 0, date1904);
+            return DoGetNumberAsText(2, RR::DateAsNumber(date, date1904), nullptr, DisplayTypeGeneral, 2, false, true,
+                                     false, 1002, 0, true, 0, 0, date1904);
         default:  // general, text, and negative codes
             return RR::GetDateTimeStringEx(date, dateFormatType, timeFormatType, gmt);
     }
@@ -523,7 +564,9 @@ uint32_t CellFormat::CurrencySymbolToCurrencyCode(char16_t symbol) {
     }
 }
 
-String* CellFormat::GetCurrencyString(bool* symbolBefore) { return RR::GetCurrencySymbol(GetCurrencyCode(), symbolBefore); }
+String* CellFormat::GetCurrencyString(bool* symbolBefore) {
+    return RR::GetCurrencySymbol(GetCurrencyCode(), symbolBefore);
+}
 
 bool CellFormat::MatchCurrencySymbol(char16_t symbol) {
     return CurrencySymbolToCurrencyCode(symbol) == GetCurrencyCode();

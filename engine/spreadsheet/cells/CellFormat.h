@@ -30,13 +30,43 @@ public:
 
     // Attribute codes of GetFormatValue / SetFormatValue / MatchFormat.
     enum AttributeCode : int32_t {
-        AttrDisplayType = 0, AttrDateFormatType, AttrTimeFormatType, AttrDecimalPlaces, AttrThousandSeparator,
-        AttrShowNegativeSymbol, AttrBracketNegatives, AttrRedNegatives, AttrCurrencyCode, AttrCurrencySymbolPosition,
-        AttrShowPercentageSymbol, AttrBackgroundColor, AttrTextColor, AttrTopBorderColor, AttrBottomBorderColor,
-        AttrLeftBorderColor, AttrRightBorderColor, AttrTopBorderStyle, AttrBottomBorderStyle, AttrLeftBorderStyle,
-        AttrRightBorderStyle, AttrVAlign, AttrHAlign, AttrFontName, AttrFontSize, AttrFontFamily, AttrCharset,
-        AttrBold, AttrItalic, AttrUnderlineStyle, AttrStrikethrough, AttrWidth, AttrHeight, AttrWrap, AttrMergeCols,
-        AttrMergeRows, AttrLocked
+        AttrDisplayType = 0,
+        AttrDateFormatType,
+        AttrTimeFormatType,
+        AttrDecimalPlaces,
+        AttrThousandSeparator,
+        AttrShowNegativeSymbol,
+        AttrBracketNegatives,
+        AttrRedNegatives,
+        AttrCurrencyCode,
+        AttrCurrencySymbolPosition,
+        AttrShowPercentageSymbol,
+        AttrBackgroundColor,
+        AttrTextColor,
+        AttrTopBorderColor,
+        AttrBottomBorderColor,
+        AttrLeftBorderColor,
+        AttrRightBorderColor,
+        AttrTopBorderStyle,
+        AttrBottomBorderStyle,
+        AttrLeftBorderStyle,
+        AttrRightBorderStyle,
+        AttrVAlign,
+        AttrHAlign,
+        AttrFontName,
+        AttrFontSize,
+        AttrFontFamily,
+        AttrCharset,
+        AttrBold,
+        AttrItalic,
+        AttrUnderlineStyle,
+        AttrStrikethrough,
+        AttrWidth,
+        AttrHeight,
+        AttrWrap,
+        AttrMergeCols,
+        AttrMergeRows,
+        AttrLocked
     };
 
     CellFormat();
@@ -168,8 +198,8 @@ public:
     static void DoGetNumberValue(MutableString* result, double value, int32_t displayType, int32_t decimals,
                                  bool thousands, bool showMinus, bool brackets, uint32_t currencyCode,
                                  int32_t currencyPosition, bool showPercent);
-    Ref<String> GetDateTimeValue(const Date* date, int32_t displayType, int32_t dateFormatType,
-                                 int32_t timeFormatType, bool gmt, bool date1904);
+    Ref<String> GetDateTimeValue(const Date* date, int32_t displayType, int32_t dateFormatType, int32_t timeFormatType,
+                                 bool gmt, bool date1904);
     // Raises "Unrecognised display type" for a display type above 8.
     static Ref<String> DoGetDateTimeValue(const Date* date, int32_t displayType, int32_t dateFormatType,
                                           int32_t timeFormatType, int32_t decimals, bool thousands, bool showMinus,

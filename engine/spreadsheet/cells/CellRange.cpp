@@ -38,13 +38,9 @@ Ref<CellBase> CellRange::copy(Worksheet* worksheet) {
 }
 
 uint32_t CellRange::GetTopRow() const { return m_Valid ? static_cast<uint32_t>(std::min(m_iRow, m_iRow2)) : kNone; }
-uint32_t CellRange::GetBottomRow() const {
-    return m_Valid ? static_cast<uint32_t>(std::max(m_iRow, m_iRow2)) : kNone;
-}
+uint32_t CellRange::GetBottomRow() const { return m_Valid ? static_cast<uint32_t>(std::max(m_iRow, m_iRow2)) : kNone; }
 uint32_t CellRange::GetLeftCol() const { return m_Valid ? static_cast<uint32_t>(std::min(m_iCol, m_iCol2)) : kNone; }
-uint32_t CellRange::GetRightCol() const {
-    return m_Valid ? static_cast<uint32_t>(std::max(m_iCol, m_iCol2)) : kNone;
-}
+uint32_t CellRange::GetRightCol() const { return m_Valid ? static_cast<uint32_t>(std::max(m_iCol, m_iCol2)) : kNone; }
 uint32_t CellRange::GetWidth() const { return m_Valid ? GetRightCol() - GetLeftCol() + 1 : 0; }
 uint32_t CellRange::GetHeight() const { return m_Valid ? GetBottomRow() - GetTopRow() + 1 : 0; }
 
@@ -55,8 +51,7 @@ int32_t CellRange::GetValueCount() {
 }
 
 bool CellRange::IsCellInRange(uint32_t column, uint32_t row) const {
-    return m_Valid && column >= GetLeftCol() && column <= GetRightCol() && row >= GetTopRow() &&
-           row <= GetBottomRow();
+    return m_Valid && column >= GetLeftCol() && column <= GetRightCol() && row >= GetTopRow() && row <= GetBottomRow();
 }
 
 uint64_t CellRange::ForEachStoredPosition(uint32_t storedRows, uint32_t storedColumns,
@@ -117,8 +112,7 @@ uint64_t CellRange::ForEachStoredCell(const std::function<bool(uint32_t, uint32_
     });
 }
 
-void CellRange::ShiftRangeValues(int64_t& first, int64_t& second, bool& firstFixed, bool& secondFixed,
-                                 int64_t delta) {
+void CellRange::ShiftRangeValues(int64_t& first, int64_t& second, bool& firstFixed, bool& secondFixed, int64_t delta) {
     if (firstFixed && secondFixed) return;
     if (!firstFixed && !secondFixed) {
         first += delta;
@@ -228,17 +222,15 @@ void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
             else if (L > last) SetBounds(T, L + dx, B, R + dx);
             break;
         }
-        default:
-            break;
+        default: break;
     }
     FollowToDestination(shift);
 }
 
 Ref<String> CellRange::GetEditString(bool /*topLevel*/) {
     if (!m_Valid) return DecorateEditString(WorksheetError::GetInvalidReferenceString().get());
-    std::u16string text = SpreadsheetBaseHelper::GetReferenceString(static_cast<uint32_t>(m_iRow),
-                                                                    static_cast<uint32_t>(m_iCol), m_bRowFixed,
-                                                                    m_bColFixed)
+    std::u16string text = SpreadsheetBaseHelper::GetReferenceString(
+                              static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol), m_bRowFixed, m_bColFixed)
                               ->u16();
     text += u":";
     text += SpreadsheetBaseHelper::GetReferenceString(static_cast<uint32_t>(m_iRow2), static_cast<uint32_t>(m_iCol2),

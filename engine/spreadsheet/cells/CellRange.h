@@ -16,8 +16,8 @@ public:
               int32_t row2, bool columnFixed1, bool rowFixed1, bool columnFixed2, bool rowFixed2);
 
     static Ref<CellRange> cellRange(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column1, int32_t row1,
-                                    int32_t column2, int32_t row2, bool columnFixed1, bool rowFixed1,
-                                    bool columnFixed2, bool rowFixed2) {
+                                    int32_t column2, int32_t row2, bool columnFixed1, bool rowFixed1, bool columnFixed2,
+                                    bool rowFixed2) {
         return make<CellRange>(worksheet, refWorksheet, column1, row1, column2, row2, columnFixed1, rowFixed1,
                                columnFixed2, rowFixed2);
     }

@@ -72,8 +72,7 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
     if (m_Valid) {
         if (IsRowOnSheet(row) && IsColumnOnSheet(column)) {
@@ -87,10 +86,10 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
 }
 
 Ref<String> CellReference::GetEditString(bool /*topLevel*/) {
-    Ref<String> text = m_Valid ? SpreadsheetBaseHelper::GetReferenceString(static_cast<uint32_t>(m_iRow),
-                                                                           static_cast<uint32_t>(m_iCol), m_bRowFixed,
-                                                                           m_bColFixed)
-                               : WorksheetError::GetInvalidReferenceString();
+    Ref<String> text = m_Valid
+                           ? SpreadsheetBaseHelper::GetReferenceString(
+                                 static_cast<uint32_t>(m_iRow), static_cast<uint32_t>(m_iCol), m_bRowFixed, m_bColFixed)
+                           : WorksheetError::GetInvalidReferenceString();
     return DecorateEditString(text.get());
 }
 
@@ -103,8 +102,8 @@ int32_t CellReference::DoGetBaseType(MutableArray* stack, WorksheetError* error)
     return cell ? cell->GetBaseType(stack, error) : CellTypeEmpty;
 }
 
-Ref<String> CellReference::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t,
-                                         uint32_t, WorksheetError* error) {
+Ref<String> CellReference::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t, uint32_t,
+                                         WorksheetError* error) {
     if (!m_Valid) {
         error->SetInvalidReference();
         return error->GetErrorValue();

@@ -11,8 +11,8 @@ class CellReference : public CellRefBase {
 public:
     using CellRefBase::CellRefBase;
 
-    static Ref<CellReference> cellReference(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column,
-                                            int32_t row, bool columnFixed, bool rowFixed) {
+    static Ref<CellReference> cellReference(Worksheet* worksheet, Worksheet* refWorksheet, int32_t column, int32_t row,
+                                            bool columnFixed, bool rowFixed) {
         return make<CellReference>(worksheet, refWorksheet, column, row, columnFixed, rowFixed);
     }
 
@@ -29,8 +29,8 @@ public:
     bool WriteToStream_(BaseBinaryOutputStream* stream) override;
 
     int32_t DoGetBaseType(MutableArray* stack, WorksheetError* error) override;
-    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
-                              uint32_t column, WorksheetError* error) override;
+    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                              WorksheetError* error) override;
     double DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                             WorksheetError* error) override;
     Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;

@@ -153,13 +153,12 @@ bool CellRange::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* co
     m_iRow = m_iCol = m_iRow2 = m_iCol2 = 0;
     m_bRowFixed = m_bColFixed = m_bRowFixed2 = m_bColFixed2 = false;
     if (!RR::ReadInt(stream, &m_iRow) || !RR::ReadInt(stream, &m_iCol) || !RR::ReadInt(stream, &m_iRow2) ||
-        !RR::ReadInt(stream, &m_iCol2) || !RR::ReadBool(stream, &m_bRowFixed) ||
-        !RR::ReadBool(stream, &m_bColFixed) || !RR::ReadBool(stream, &m_bRowFixed2) ||
-        !RR::ReadBool(stream, &m_bColFixed2)) {
+        !RR::ReadInt(stream, &m_iCol2) || !RR::ReadBool(stream, &m_bRowFixed) || !RR::ReadBool(stream, &m_bColFixed) ||
+        !RR::ReadBool(stream, &m_bRowFixed2) || !RR::ReadBool(stream, &m_bColFixed2)) {
         return false;
     }
-    m_Valid = valid && IsRowOnSheet(m_iRow) && IsColumnOnSheet(m_iCol) && IsRowOnSheet(m_iRow2) &&
-              IsColumnOnSheet(m_iCol2);
+    m_Valid =
+        valid && IsRowOnSheet(m_iRow) && IsColumnOnSheet(m_iCol) && IsRowOnSheet(m_iRow2) && IsColumnOnSheet(m_iCol2);
     if (VersionOf(context) == 3 && !RR::ReadBool(stream, &m_bBracketed)) return false;
     return true;
 }

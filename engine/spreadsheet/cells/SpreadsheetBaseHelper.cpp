@@ -35,9 +35,7 @@ int64_t Accumulate(int64_t value, int64_t base, int64_t add) {
     if (value >= kAccumulatorLimit) return value;
     return value * base + add;
 }
-int32_t ToIndex(int64_t value) {
-    return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
-}
+int32_t ToIndex(int64_t value) { return value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value); }
 
 }  // namespace
 
@@ -218,18 +216,17 @@ uint32_t GetEngineeringNumberFormat(uint32_t decimals, ObjectRef* custom) {
 
 Ref<String> GetDateNumberFormatString(int32_t dateFormatType) {
     static const char16_t* const strings[] = {
-        u"m/d/yy",      u"mm/dd/yyyy", u"mm/dd/yy",     u"m/d/yy",       u"dd/mm/yyyy", u"dd/mm/yy",
-        u"d/m/yy",      nullptr,       nullptr,         u"yyyy-mm-dd",   u"yyyy-dd-mm", u"dd mmmm yyyy",
-        u"d mmmm yyyy", u"d mmmm yy",  u"dd mmmm",      u"d mmmm",       u"mmmm yyyy",  u"mmmm yy",
-        u"mmm-yy",      u"dd-mmmm",    u"ddd",          u"dd",           u"m/d",        nullptr,
-        u"dd/mmm/yy",   u"yyyy/mm/dd"};
+        u"m/d/yy",  u"mm/dd/yyyy", u"mm/dd/yy",   u"m/d/yy",     u"dd/mm/yyyy",   u"dd/mm/yy",    u"d/m/yy",
+        nullptr,    nullptr,       u"yyyy-mm-dd", u"yyyy-dd-mm", u"dd mmmm yyyy", u"d mmmm yyyy", u"d mmmm yy",
+        u"dd mmmm", u"d mmmm",     u"mmmm yyyy",  u"mmmm yy",    u"mmm-yy",       u"dd-mmmm",     u"ddd",
+        u"dd",      u"m/d",        nullptr,       u"dd/mmm/yy",  u"yyyy/mm/dd"};
     if (dateFormatType < 0 || dateFormatType > 25 || !strings[dateFormatType]) return nullptr;
     return String::literal(strings[dateFormatType]);
 }
 
 Ref<String> GetTimeNumberFormatString(int32_t timeFormatType) {
     static const char16_t* const strings[] = {
-        u"[$-F400]h:mm:ss\\ AM/PM", u"hh:mm\\ AM/PM", u"hh:mm:ss\\ AM/PM", u"hh:mm",   u"hh:mm:ss", u"h:mm\\ AM/PM",
+        u"[$-F400]h:mm:ss\\ AM/PM", u"hh:mm\\ AM/PM", u"hh:mm:ss\\ AM/PM", u"hh:mm",  u"hh:mm:ss", u"h:mm\\ AM/PM",
         u"h:mm:ss\\ AM/PM",         u"h:mm",          u"h:mm:ss",          u"[h]:mm", u"[h]:mm:ss"};
     if (timeFormatType < 0 || timeFormatType > 10) return nullptr;
     return String::literal(strings[timeFormatType]);

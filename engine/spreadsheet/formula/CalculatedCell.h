@@ -12,8 +12,8 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
-#include "platform/foundation/String.h"
 #include "platform/foundation/SmallObjectPool.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
@@ -140,8 +140,7 @@ public:
     void PostProcessReadFunctionFromStream(WBReadContext* context);
 
     // --- evaluation --------------------------------------------------------------------------------
-    Ref<String> GetValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
-                         WorksheetError* error);
+    Ref<String> GetValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
     double GetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                           WorksheetError* error);
     Ref<Date> GetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);

@@ -473,10 +473,9 @@ Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* s
 
 // --- rendering ---------------------------------------------------------------------------------------
 
-Ref<String> CalculatedCell::GetNumberValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
-                                                 uint32_t column, bool textIsInvalid, WorksheetError* error,
-                                                 int32_t displayType, int32_t dateFormatType,
-                                                 int32_t timeFormatType) {
+Ref<String> CalculatedCell::GetNumberValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                                 bool textIsInvalid, WorksheetError* error, int32_t displayType,
+                                                 int32_t dateFormatType, int32_t timeFormatType) {
     const double number = GetNumberValue(stack, row, column, textIsInvalid, error);
     if (error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();

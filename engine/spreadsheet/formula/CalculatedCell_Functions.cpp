@@ -84,11 +84,11 @@ bool AppendRangeCells(MutableArray* destination, CellRange* range, WorksheetErro
 // The kind of a value in a lookup: numbers and dates are one kind, texts and logicals others.
 int32_t LookupRank(int32_t baseType) {
     switch (baseType) {
-    case kNumber:
-    case kDate: return 0;
-    case kText: return 1;
-    case kLogical: return 2;
-    default: return -1;
+        case kNumber:
+        case kDate: return 0;
+        case kText: return 1;
+        case kLogical: return 2;
+        default: return -1;
     }
 }
 
@@ -106,12 +106,12 @@ struct LookupKey {
         const int32_t cellRank = LookupRank(cell->GetBaseType(stack, error));
         if (Failed(error) || cellRank != rank) return 2;
         switch (rank) {
-        case 0: return RR::CompareDoubles(number, cell->GetNumberValue(stack, row, column, false, error));
-        case 1: {
-            Ref<String> other = cell->newValue(nullptr, false, stack, row, column, error);
-            return RR::CompareStringsNoCase(text.get(), other.get());
-        }
-        default: return RR::CompareBooleans(logical, cell->GetLogicalValue(stack, row, column, error));
+            case 0: return RR::CompareDoubles(number, cell->GetNumberValue(stack, row, column, false, error));
+            case 1: {
+                Ref<String> other = cell->newValue(nullptr, false, stack, row, column, error);
+                return RR::CompareStringsNoCase(text.get(), other.get());
+            }
+            default: return RR::CompareBooleans(logical, cell->GetLogicalValue(stack, row, column, error));
         }
     }
 };
@@ -158,9 +158,7 @@ int32_t FindWildcardFrom(std::u16string_view text, std::u16string_view pattern, 
     return found == kNoStart ? -1 : static_cast<int32_t>(found);
 }
 
-bool HasWildcards(std::u16string_view pattern) {
-    return pattern.find_first_of(u"?*~") != std::u16string_view::npos;
-}
+bool HasWildcards(std::u16string_view pattern) { return pattern.find_first_of(u"?*~") != std::u16string_view::npos; }
 }  // namespace
 
 // --- names --------------------------------------------------------------------------------------
@@ -175,14 +173,14 @@ Ref<String> CalculatedCell::FindHandlerFunctionName(int32_t function) {
 
 int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* context, WorksheetError* error) {
     switch (GetFunction()) {
-    case FunctionPI:
-    case FunctionSUMPRODUCT:
-    case FunctionFIND:
-    case FunctionSEARCH: return kNumber;
-    case FunctionT: return kText;
-    case FunctionVLOOKUP: return GetVLookupBaseType(stack, context, error);
-    case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
-    default: break;
+        case FunctionPI:
+        case FunctionSUMPRODUCT:
+        case FunctionFIND:
+        case FunctionSEARCH: return kNumber;
+        case FunctionT: return kText;
+        case FunctionVLOOKUP: return GetVLookupBaseType(stack, context, error);
+        case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
+        default: break;
     }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
@@ -193,13 +191,13 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
     return handler->GetType(GetArgs_(), stack, context, &displayType, error);
 }
 
-Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row,
-                                                 uint32_t column, WorksheetError* error) {
+Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                                 WorksheetError* error) {
     switch (GetFunction()) {
-    case FunctionVLOOKUP: return GetVLookupValueAsText(format, stack, row, column, error);
-    case FunctionHLOOKUP: return GetHLookupValueAsText(format, stack, row, column, error);
-    case FunctionT: return GetTextValueAsText(format, stack, row, column, error);
-    default: break;
+        case FunctionVLOOKUP: return GetVLookupValueAsText(format, stack, row, column, error);
+        case FunctionHLOOKUP: return GetHLookupValueAsText(format, stack, row, column, error);
+        case FunctionT: return GetTextValueAsText(format, stack, row, column, error);
+        default: break;
     }
     CellContext context(nullptr, row, column);
     FunctionHandler* handler =
@@ -214,19 +212,19 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
     if (Failed(error)) return error->GetErrorValue();
     if (format && format->GetDisplayType() != 0) displayType = format->GetDisplayType();
     switch (type) {
-    case kEmpty: return nullptr;
-    case kText: return IterateStringFunctionArgs(format, stack, row, column, handler, error);
-    case kDate:
-        return GetDateTimeValueAsText(format, stack, row, column, error, displayType, handler->GetDateFormatType(),
-                                      handler->GetTimeFormatType());
-    case kLogical: return GetLogicalValueAsText(format, stack, row, column, error);
-    case kError: {
-        // An error-typed result shows the text of its code and raises nothing.
-        const double code = GetNumberValue(stack, row, column, false, error);
-        if (Failed(error)) return error->GetErrorValue();
-        return WorksheetError::GetErrorTypeString(TruncatedInt32(code));
-    }
-    default: return GetNumberValueAsText(format, stack, row, column, false, error, displayType, 0, 0);
+        case kEmpty: return nullptr;
+        case kText: return IterateStringFunctionArgs(format, stack, row, column, handler, error);
+        case kDate:
+            return GetDateTimeValueAsText(format, stack, row, column, error, displayType, handler->GetDateFormatType(),
+                                          handler->GetTimeFormatType());
+        case kLogical: return GetLogicalValueAsText(format, stack, row, column, error);
+        case kError: {
+            // An error-typed result shows the text of its code and raises nothing.
+            const double code = GetNumberValue(stack, row, column, false, error);
+            if (Failed(error)) return error->GetErrorValue();
+            return WorksheetError::GetErrorTypeString(TruncatedInt32(code));
+        }
+        default: return GetNumberValueAsText(format, stack, row, column, false, error, displayType, 0, 0);
     }
 }
 
@@ -236,38 +234,38 @@ double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row,
     const int32_t type = GetFunctionBaseType(stack, &context, error);
     if (Failed(error)) return 0.0;
     switch (type) {
-    case kText: {
-        // The text result of a function counts as its leading number.
-        Ref<String> text = GetFunctionTextValue(nullptr, stack, row, column, error);
-        if (Failed(error)) return 0.0;
-        return RR::DoubleValue(text.get());
-    }
-    case kDate: {
-        Ref<Date> date = GetFunctionDateValue(stack, row, column, error);
-        if (Failed(error) || !date) return 0.0;
-        Worksheet* sheet = GetParentWorksheet();
-        return RR::DateAsNumber(date.get(), sheet && sheet->Use1904DateSystem());
-    }
-    case kLogical: {
-        // Logicals count as 1 and 0 in arithmetic.
-        const bool value = GetFunctionLogicalValue(stack, row, column, error);
-        return Failed(error) ? 0.0 : (value ? 1.0 : 0.0);
-    }
-    default: break;
+        case kText: {
+            // The text result of a function counts as its leading number.
+            Ref<String> text = GetFunctionTextValue(nullptr, stack, row, column, error);
+            if (Failed(error)) return 0.0;
+            return RR::DoubleValue(text.get());
+        }
+        case kDate: {
+            Ref<Date> date = GetFunctionDateValue(stack, row, column, error);
+            if (Failed(error) || !date) return 0.0;
+            Worksheet* sheet = GetParentWorksheet();
+            return RR::DateAsNumber(date.get(), sheet && sheet->Use1904DateSystem());
+        }
+        case kLogical: {
+            // Logicals count as 1 and 0 in arithmetic.
+            const bool value = GetFunctionLogicalValue(stack, row, column, error);
+            return Failed(error) ? 0.0 : (value ? 1.0 : 0.0);
+        }
+        default: break;
     }
     switch (GetFunction()) {
-    case FunctionPI:
-        if (GetArgumentCount() != 0) {
-            error->SetInvalidArgs();
-            return 0.0;
-        }
-        return kPi;
-    case FunctionSUMPRODUCT: return CalculateSumProduct(stack, row, column, error);
-    case FunctionFIND: return GetFindValueAsNumber(stack, row, column, error);
-    case FunctionSEARCH: return GetSearchValueAsNumber(stack, row, column, error);
-    case FunctionVLOOKUP: return GetVLookupValueAsNumber(stack, row, column, error);
-    case FunctionHLOOKUP: return GetHLookupValueAsNumber(stack, row, column, error);
-    default: break;
+        case FunctionPI:
+            if (GetArgumentCount() != 0) {
+                error->SetInvalidArgs();
+                return 0.0;
+            }
+            return kPi;
+        case FunctionSUMPRODUCT: return CalculateSumProduct(stack, row, column, error);
+        case FunctionFIND: return GetFindValueAsNumber(stack, row, column, error);
+        case FunctionSEARCH: return GetSearchValueAsNumber(stack, row, column, error);
+        case FunctionVLOOKUP: return GetVLookupValueAsNumber(stack, row, column, error);
+        case FunctionHLOOKUP: return GetHLookupValueAsNumber(stack, row, column, error);
+        default: break;
     }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) return 0.0;
@@ -277,14 +275,14 @@ double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row,
 Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row, uint32_t column,
                                                WorksheetError* error) {
     switch (GetFunction()) {
-    case FunctionPI:
-    case FunctionSUMPRODUCT:
-    case FunctionT:
-    case FunctionFIND:
-    case FunctionSEARCH: error->SetInvalidDate(); return nullptr;
-    case FunctionVLOOKUP: return GetVLookupValueAsDate(stack, row, column, error);
-    case FunctionHLOOKUP: return GetHLookupValueAsDate(stack, row, column, error);
-    default: break;
+        case FunctionPI:
+        case FunctionSUMPRODUCT:
+        case FunctionT:
+        case FunctionFIND:
+        case FunctionSEARCH: error->SetInvalidDate(); return nullptr;
+        case FunctionVLOOKUP: return GetVLookupValueAsDate(stack, row, column, error);
+        case FunctionHLOOKUP: return GetHLookupValueAsDate(stack, row, column, error);
+        default: break;
     }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) return nullptr;
@@ -294,18 +292,18 @@ Ref<Date> CalculatedCell::GetFunctionDateValue(MutableArray* stack, uint32_t row
 bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
                                              WorksheetError* error) {
     switch (GetFunction()) {
-    case FunctionVLOOKUP: return GetVLookupValueAsLogical(stack, row, column, error);
-    case FunctionHLOOKUP: return GetHLookupValueAsLogical(stack, row, column, error);
-    case FunctionT: error->SetInvalidValue(); return false;
-    case FunctionPI:
-    case FunctionSUMPRODUCT:
-    case FunctionFIND:
-    case FunctionSEARCH: {
-        // A number stands for TRUE when it is not zero, as everywhere a logical is wanted.
-        const double number = GetFunctionNumberValue(stack, row, column, false, error);
-        return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
-    }
-    default: break;
+        case FunctionVLOOKUP: return GetVLookupValueAsLogical(stack, row, column, error);
+        case FunctionHLOOKUP: return GetHLookupValueAsLogical(stack, row, column, error);
+        case FunctionT: error->SetInvalidValue(); return false;
+        case FunctionPI:
+        case FunctionSUMPRODUCT:
+        case FunctionFIND:
+        case FunctionSEARCH: {
+            // A number stands for TRUE when it is not zero, as everywhere a logical is wanted.
+            const double number = GetFunctionNumberValue(stack, row, column, false, error);
+            return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
+        }
+        default: break;
     }
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
@@ -317,19 +315,20 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
     const int32_t type = handler->GetType(GetArgs_(), stack, &context, nullptr, error);
     if (Failed(error)) return false;
     switch (type) {
-    case kNumber:
-    case kDate: {
-        const double number = GetFunctionNumberValue(stack, row, column, false, error);
-        return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
-    }
-    case kEmpty: return false;
-    case kError: {
-        const double code = IterateNumberFunctionArgs(stack, row, column, false, handler, error);
-        if (!Failed(error)) error->SetErrorType(TruncatedInt32(code) > 0 ? TruncatedInt32(code) : WorksheetError::ErrorNull);
-        return false;
-    }
-    case kText: error->SetInvalidValue(); return false;
-    default: return IterateLogicalFunctionArgs(stack, row, column, handler, error);
+        case kNumber:
+        case kDate: {
+            const double number = GetFunctionNumberValue(stack, row, column, false, error);
+            return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
+        }
+        case kEmpty: return false;
+        case kError: {
+            const double code = IterateNumberFunctionArgs(stack, row, column, false, handler, error);
+            if (!Failed(error))
+                error->SetErrorType(TruncatedInt32(code) > 0 ? TruncatedInt32(code) : WorksheetError::ErrorNull);
+            return false;
+        }
+        case kText: error->SetInvalidValue(); return false;
+        default: return IterateLogicalFunctionArgs(stack, row, column, handler, error);
     }
 }
 
@@ -343,24 +342,24 @@ bool CalculatedCell::GetArgumentCells(MutableArray* destination, WorksheetError*
             continue;
         }
         switch (argument->GetType()) {
-        case CellBase::ValueKindRange: {
-            auto* range = cast<CellRange>(argument);
-            if (!range || !AppendRangeCells(destination, range, error)) {
-                if (!range) error->SetInvalidReference();
-                return false;
+            case CellBase::ValueKindRange: {
+                auto* range = cast<CellRange>(argument);
+                if (!range || !AppendRangeCells(destination, range, error)) {
+                    if (!range) error->SetInvalidReference();
+                    return false;
+                }
+                break;
             }
-            break;
-        }
-        case CellBase::ValueKindArray: {
-            auto* array = cast<CellArray>(argument);
-            if (!array) {
-                destination->addObject(entry);
-            } else if (!array->GetCellsInArray(destination, error)) {
-                return false;
+            case CellBase::ValueKindArray: {
+                auto* array = cast<CellArray>(argument);
+                if (!array) {
+                    destination->addObject(entry);
+                } else if (!array->GetCellsInArray(destination, error)) {
+                    return false;
+                }
+                break;
             }
-            break;
-        }
-        default: destination->addObject(entry); break;
+            default: destination->addObject(entry); break;
         }
     }
     return true;
@@ -399,9 +398,8 @@ void Iterate(Array* values, Step step, WorksheetError* error) {
 
 }  // namespace
 
-double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column,
-                                                 bool textIsInvalid, FunctionHandler* handler,
-                                                 WorksheetError* error) {
+double CalculatedCell::IterateNumberFunctionArgs(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                                 FunctionHandler* handler, WorksheetError* error) {
     if (!handler->AcceptsArgumentCount(GetArgumentCount())) {
         error->SetInvalidArgs();
         return 0.0;
@@ -479,8 +477,7 @@ bool CalculatedCell::IterateLogicalFunctionArgs(MutableArray* stack, uint32_t ro
 
 // --- SUMPRODUCT ---------------------------------------------------------------------------------
 
-double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, uint32_t column,
-                                           WorksheetError* error) {
+double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     const uint32_t argumentCount = GetArgumentCount();
     if (argumentCount == 0) {
         error->SetInvalidArgs();
@@ -507,7 +504,7 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
                     return 0.0;
                 }
                 count = static_cast<int64_t>(std::min<uint64_t>(factor.range->GetPositionCount(),
-                                                                 uint64_t(std::numeric_limits<int32_t>::max())));
+                                                                uint64_t(std::numeric_limits<int32_t>::max())));
             } else if (auto* array = cast<CellArray>(factor.value)) {
                 factor.entries = MutableArray::create();
                 array->GetCellsInArray(factor.entries.get(), error);
@@ -556,8 +553,8 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
 
 // --- T --------------------------------------------------------------------------------------------
 
-Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray* stack, uint32_t row,
-                                               uint32_t column, WorksheetError* error) {
+Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                               WorksheetError* error) {
     CellBase* argument = GetArgumentCount() == 1 ? GetArgument(0) : nullptr;
     if (!argument) {
         error->SetInvalidArgs();
@@ -616,12 +613,14 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
         const int32_t type = flag ? flag->GetBaseType(stack, error) : kEmpty;
         if (Failed(error)) return nullptr;
         switch (type) {
-        case kEmpty: sorted = false; break;
-        case kNumber:
-        case kDate: sorted = RR::CompareDoubles(flag->GetNumberValue(stack, row, column, false, error), 0.0) != 0; break;
-        case kLogical: sorted = flag->GetLogicalValue(stack, row, column, error); break;
-        case kError: FunctionArguments::RaiseErrorOf(flag, stack, row, column, error); return nullptr;
-        default: error->SetInvalidValue(); return nullptr;
+            case kEmpty: sorted = false; break;
+            case kNumber:
+            case kDate:
+                sorted = RR::CompareDoubles(flag->GetNumberValue(stack, row, column, false, error), 0.0) != 0;
+                break;
+            case kLogical: sorted = flag->GetLogicalValue(stack, row, column, error); break;
+            case kError: FunctionArguments::RaiseErrorOf(flag, stack, row, column, error); return nullptr;
+            default: error->SetInvalidValue(); return nullptr;
         }
     }
     if (Failed(error)) return nullptr;
@@ -680,12 +679,12 @@ uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* looku
     if (Failed(error)) return 0;
     key.rank = LookupRank(type);
     switch (type) {
-    case kText: key.text = lookup->newValue(nullptr, false, stack, row, column, error); break;
-    case kLogical: key.logical = lookup->GetLogicalValue(stack, row, column, error); break;
-    case kNumber:
-    case kDate: key.number = lookup->GetNumberValue(stack, row, column, false, error); break;
-    case kError: FunctionArguments::RaiseErrorOf(lookup, stack, row, column, error); return 0;
-    default: error->SetInvalidValue(); return 0;
+        case kText: key.text = lookup->newValue(nullptr, false, stack, row, column, error); break;
+        case kLogical: key.logical = lookup->GetLogicalValue(stack, row, column, error); break;
+        case kNumber:
+        case kDate: key.number = lookup->GetNumberValue(stack, row, column, false, error); break;
+        case kError: FunctionArguments::RaiseErrorOf(lookup, stack, row, column, error); return 0;
+        default: error->SetInvalidValue(); return 0;
     }
     if (Failed(error)) return 0;
 
@@ -833,8 +832,8 @@ int32_t CalculatedCell::GetHLookupBaseType(MutableArray* stack, CellContext* con
 
 // --- FIND and SEARCH ----------------------------------------------------------------------------------
 
-double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray* stack, uint32_t row,
-                                                uint32_t column, WorksheetError* error) {
+double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray* stack, uint32_t row, uint32_t column,
+                                                WorksheetError* error) {
     const uint32_t count = GetArgumentCount();
     if (count != 2 && count != 3) {
         error->SetInvalidArgs();
@@ -844,8 +843,9 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
     if (count == 3) {
         Ref<CellBase> keep;
         CellBase* startArgument = GetArgument(2);
-        if (!startArgument || (startArgument->GetType() == CellBase::ValueKindRange &&
-                               (!cast<CellRange>(startArgument) || cast<CellRange>(startArgument)->GetPositionCount() != 1))) {
+        if (!startArgument ||
+            (startArgument->GetType() == CellBase::ValueKindRange &&
+             (!cast<CellRange>(startArgument) || cast<CellRange>(startArgument)->GetPositionCount() != 1))) {
             error->SetInvalidArgs();
             return 0.0;
         }
@@ -854,19 +854,20 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
         const int32_t type = startArgument ? startArgument->GetBaseType(stack, error) : kEmpty;
         if (Failed(error)) return 0.0;
         switch (type) {
-        case kEmpty: break;
-        case kNumber: {
-            const double number = std::trunc(startArgument->GetNumberValue(stack, row, column, false, error));
-            const uint32_t u = (number >= 1.0) ? (number >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(number)) : 0;
-            if (u == 0) {
-                error->SetInvalidArgs();
-                return 0.0;
+            case kEmpty: break;
+            case kNumber: {
+                const double number = std::trunc(startArgument->GetNumberValue(stack, row, column, false, error));
+                const uint32_t u =
+                    (number >= 1.0) ? (number >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(number)) : 0;
+                if (u == 0) {
+                    error->SetInvalidArgs();
+                    return 0.0;
+                }
+                start = u - 1;
+                break;
             }
-            start = u - 1;
-            break;
-        }
-        case kError: FunctionArguments::RaiseErrorOf(startArgument, stack, row, column, error); return 0.0;
-        default: error->SetInvalidValue(); return 0.0;
+            case kError: FunctionArguments::RaiseErrorOf(startArgument, stack, row, column, error); return 0.0;
+            default: error->SetInvalidValue(); return 0.0;
         }
     }
     if (Failed(error)) return 0.0;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,8 +46,8 @@ struct Answer {
 
 using Key = std::tuple<const Cell*, int, const CellFormat*, bool, uint32_t, uint32_t, bool>;
 Key KeyOf(const Cell* cell, const Query& query) {
-    return {cell, static_cast<int>(query.kind), query.format.get(), query.forceFormat, query.row, query.column,
-            query.textIsInvalid};
+    return {cell,         static_cast<int>(query.kind), query.format.get(), query.forceFormat, query.row,
+            query.column, query.textIsInvalid};
 }
 
 struct Parked {
@@ -62,9 +62,9 @@ struct Session {
     bool active = false;
     uintptr_t base = 0;
     bool overflowed = false;
-    Parked limit;                       // the first cell met at the limit in the current attempt
-    std::vector<Ref<Cell>> tainted;     // cells that may have cached an answer cut short
-    std::map<Key, Answer> answers;      // answers of parked requests
+    Parked limit;  // the first cell met at the limit in the current attempt
+    std::vector<Ref<Cell>> tainted;  // cells that may have cached an answer cut short
+    std::map<Key, Answer> answers;  // answers of parked requests
     // How often each cell waits in a parked request's way down: such a cell met again is a cycle.
     std::unordered_map<const Cell*, uint32_t> waiting;
 };
@@ -117,9 +117,7 @@ Answer Direct(Cell* cell, const Query& query, MutableArray* stack, WorksheetErro
                 answer.number = node->GetNumberValue(stack, query.row, query.column, query.textIsInvalid, error);
                 break;
             case Kind::Date: answer.object = node->GetDateValue(stack, query.row, query.column, error); break;
-            case Kind::Logical:
-                answer.logical = node->GetLogicalValue(stack, query.row, query.column, error);
-                break;
+            case Kind::Logical: answer.logical = node->GetLogicalValue(stack, query.row, query.column, error); break;
             case Kind::BaseType: answer.type = node->GetBaseType(stack, error); break;
         }
     }
@@ -262,8 +260,8 @@ Query MakeQuery(Kind kind, uint32_t row, uint32_t column) {
 
 }  // namespace
 
-Ref<String> Text(Cell* cell, CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
-                 uint32_t column, WorksheetError* error) {
+Ref<String> Text(Cell* cell, CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                 WorksheetError* error) {
     Query query = MakeQuery(Kind::Text, row, column);
     query.format = format;
     query.forceFormat = forceFormat;

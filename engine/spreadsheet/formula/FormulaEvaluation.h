@@ -28,8 +28,8 @@ constexpr int32_t ErrorTooDeep = 103;
 
 // The format is the one the caller handed to the cell (the cell's own format replaces it unless
 // forceFormat is set).
-Ref<String> Text(Cell* cell, CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
-                 uint32_t column, WorksheetError* error);
+Ref<String> Text(Cell* cell, CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                 WorksheetError* error);
 double Number(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
               WorksheetError* error);
 Ref<Date> DateValue(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);

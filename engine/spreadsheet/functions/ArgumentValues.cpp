@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
-#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
@@ -69,8 +69,8 @@ bool Digits(const std::u16string& text, size_t at, size_t count, int64_t* value)
 
 bool IsoSerial(const std::u16string& text, double* serial) {
     int64_t y = 0, m = 0, d = 0, hh = 0, mm = 0, ss = 0;
-    if (!Digits(text, 0, 4, &y) || text.size() < 10 || text[4] != u'-' || !Digits(text, 5, 2, &m) ||
-        text[7] != u'-' || !Digits(text, 8, 2, &d)) {
+    if (!Digits(text, 0, 4, &y) || text.size() < 10 || text[4] != u'-' || !Digits(text, 5, 2, &m) || text[7] != u'-' ||
+        !Digits(text, 8, 2, &d)) {
         return false;
     }
     if (m < 1 || m > 12 || d < 1 || d > DateOperations::DaysInMonth(y, m)) return false;
@@ -128,9 +128,7 @@ std::u16string Text(CellBase* argument, MutableArray* stack, uint32_t row, uint3
             if (error->HasError()) return std::u16string();
             return WorkbookHelper::GetLogicalValueText(value)->u16();
         }
-        case CellBase::CellTypeError:
-            TakeErrorValue(argument, stack, row, column, error);
-            return std::u16string();
+        case CellBase::CellTypeError: TakeErrorValue(argument, stack, row, column, error); return std::u16string();
         default: {
             Ref<String> text = argument->newValue(nullptr, true, stack, row, column, error);
             if (error->HasError() || !text) return std::u16string();

@@ -12,7 +12,7 @@
 namespace tsr {
 class CellBase;
 class WorksheetError;
-}
+}  // namespace tsr
 
 namespace tsr::ArgumentValues {
 

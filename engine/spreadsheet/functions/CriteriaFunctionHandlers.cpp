@@ -8,12 +8,24 @@ namespace tsr {
 
 namespace {
 
-const FunctionRegistration kCountIf = {FunctionHandler::GroupGeneral, CriteriaFunctions::kCOUNTIF, u"COUNTIF",
-                                       CellBase::CellTypeNumber, 0, 2, 2, false,
+const FunctionRegistration kCountIf = {FunctionHandler::GroupGeneral,
+                                       CriteriaFunctions::kCOUNTIF,
+                                       u"COUNTIF",
+                                       CellBase::CellTypeNumber,
+                                       0,
+                                       2,
+                                       2,
+                                       false,
                                        u"The COUNTIF() function counts the number of values that match a given "
                                        u"criteria."};
-const FunctionRegistration kSumIf = {FunctionHandler::GroupMathematical, CriteriaFunctions::kSUMIF, u"SUMIF",
-                                     CellBase::CellTypeNumber, 0, 2, 3, true,
+const FunctionRegistration kSumIf = {FunctionHandler::GroupMathematical,
+                                     CriteriaFunctions::kSUMIF,
+                                     u"SUMIF",
+                                     CellBase::CellTypeNumber,
+                                     0,
+                                     2,
+                                     3,
+                                     true,
                                      u"The SUMIF() function sums the values that match a given criteria."};
 
 }  // namespace

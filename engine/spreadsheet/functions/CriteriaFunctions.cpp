@@ -22,8 +22,8 @@ int32_t ErrorCodeOfText(std::u16string_view text) {
     static const struct {
         const char16_t* text;
         int32_t code;
-    } kErrors[] = {{u"#NULL!", 1},  {u"#DIV/0!", 2}, {u"#VALUE!", 3}, {u"#REF!", 4},
-                   {u"#NAME?", 5},  {u"#NUM!", 6},   {u"#N/A", 7}};
+    } kErrors[] = {{u"#NULL!", 1}, {u"#DIV/0!", 2}, {u"#VALUE!", 3}, {u"#REF!", 4},
+                   {u"#NAME?", 5}, {u"#NUM!", 6},   {u"#N/A", 7}};
     for (const auto& e : kErrors) {
         if (text::EqualIgnoringCase(text, e.text)) return e.code;
     }
@@ -58,12 +58,10 @@ int32_t GetOperatorType(const String* text, Ref<String>* operand) {
         std::u16string_view symbol;
         int32_t type;
     };
-    static const Operator kOperators[] = {{u">=", CellCriteria::CriteriaGreaterEqual},
-                                          {u"<=", CellCriteria::CriteriaLessEqual},
-                                          {u"<>", CellCriteria::CriteriaNotEqual},
-                                          {u">", CellCriteria::CriteriaGreater},
-                                          {u"<", CellCriteria::CriteriaLess},
-                                          {u"=", CellCriteria::CriteriaEqual}};
+    static const Operator kOperators[] = {
+        {u">=", CellCriteria::CriteriaGreaterEqual}, {u"<=", CellCriteria::CriteriaLessEqual},
+        {u"<>", CellCriteria::CriteriaNotEqual},     {u">", CellCriteria::CriteriaGreater},
+        {u"<", CellCriteria::CriteriaLess},          {u"=", CellCriteria::CriteriaEqual}};
     for (const Operator& op : kOperators) {
         if (t.starts_with(op.symbol)) {
             *operand = String::create(t.substr(op.symbol.size()));
@@ -109,7 +107,8 @@ Ref<CellCriteria> CriteriaFromArgument(CellBase* argument, MutableArray* stack) 
     if (type == CellBase::BaseTypeUnset) return nullptr;
     const double value = argument->GetNumberValue(fresh, 0, 0, false, &error);
     // An empty criteria cell stands for 0.
-    if (type == CellBase::CellTypeEmpty) return make<CellCriteria>(CellCriteria::CriteriaEqual, CellBase::CellTypeNumber, 0.0);
+    if (type == CellBase::CellTypeEmpty)
+        return make<CellCriteria>(CellCriteria::CriteriaEqual, CellBase::CellTypeNumber, 0.0);
     return make<CellCriteria>(CellCriteria::CriteriaEqual, type, value);
 }
 

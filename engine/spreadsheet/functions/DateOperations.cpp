@@ -39,8 +39,10 @@ bool IsLastDayOfFebruary(const YMD& d) { return d.month == 2 && d.day == DaysInM
 // for a type that names none.
 int64_t FirstWeekday(int64_t returnType) {
     switch (returnType) {
-        case 1: case 17: return 1;
-        case 2: case 11: return 2;
+        case 1:
+        case 17: return 1;
+        case 2:
+        case 11: return 2;
         case 12: return 3;
         case 13: return 4;
         case 14: return 5;

@@ -12,7 +12,7 @@ namespace tsr::DateOperations {
 struct YMD {
     int64_t year = 0;
     int64_t month = 1;  // 1..12
-    int64_t day = 1;    // 1..31
+    int64_t day = 1;  // 1..31
 };
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar, and back; any month and day are

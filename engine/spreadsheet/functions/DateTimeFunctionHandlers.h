@@ -13,10 +13,18 @@ protected:
     Ref<Date> ComputeDate(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-class DateFunctionHandler final : public DateResultFunctionHandler { using DateResultFunctionHandler::DateResultFunctionHandler; };
-class TimeFunctionHandler final : public DateResultFunctionHandler { using DateResultFunctionHandler::DateResultFunctionHandler; };
-class NowFunctionHandler final : public DateResultFunctionHandler { using DateResultFunctionHandler::DateResultFunctionHandler; };
-class TodayFunctionHandler final : public DateResultFunctionHandler { using DateResultFunctionHandler::DateResultFunctionHandler; };
+class DateFunctionHandler final : public DateResultFunctionHandler {
+    using DateResultFunctionHandler::DateResultFunctionHandler;
+};
+class TimeFunctionHandler final : public DateResultFunctionHandler {
+    using DateResultFunctionHandler::DateResultFunctionHandler;
+};
+class NowFunctionHandler final : public DateResultFunctionHandler {
+    using DateResultFunctionHandler::DateResultFunctionHandler;
+};
+class TodayFunctionHandler final : public DateResultFunctionHandler {
+    using DateResultFunctionHandler::DateResultFunctionHandler;
+};
 
 // The functions that answer a number.
 class DateNumberFunctionHandler : public FamilyFunctionHandler {
@@ -27,19 +35,45 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-class YearFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class MonthFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class DayFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class HourFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class MinuteFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class SecondFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class WeekdayFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class WeekNumFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class DateValueFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class TimeValueFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class EOMonthFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
-class DateDifFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
+class YearFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class MonthFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class DayFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class HourFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class MinuteFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class SecondFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class WeekdayFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class WeekNumFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class DateValueFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class TimeValueFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class EOMonthFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
+class DateDifFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
 // YEARFRAC (1076) and DAYS360 (1086), told apart by the id.
-class YearFracFunctionHandler final : public DateNumberFunctionHandler { using DateNumberFunctionHandler::DateNumberFunctionHandler; };
+class YearFracFunctionHandler final : public DateNumberFunctionHandler {
+    using DateNumberFunctionHandler::DateNumberFunctionHandler;
+};
 
 }  // namespace tsr

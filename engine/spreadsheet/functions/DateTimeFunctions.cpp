@@ -109,8 +109,9 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
             const double serial = SerialAt(call, 0);
             if (Failed(call)) return 0.0;
             const int64_t seconds = SecondsOfDay(serial);
-            return static_cast<double>(function == kHOUR ? seconds / 3600
-                                       : function == kMINUTE ? seconds / 60 % 60 : seconds % 60);
+            return static_cast<double>(function == kHOUR     ? seconds / 3600
+                                       : function == kMINUTE ? seconds / 60 % 60
+                                                             : seconds % 60);
         }
         case kWEEKDAY:
         case kWEEKNUM: {
@@ -163,8 +164,7 @@ double EvaluateNumber(int32_t function, const FunctionCall& call) {
         case kDAYS360: {
             double start = std::floor(SerialAt(call, 0));
             double end = std::floor(SerialAt(call, 1));
-            const bool european =
-                call.Has(2) && AV::Logical(call.At(2), call.stack, call.row, call.column, call.error);
+            const bool european = call.Has(2) && AV::Logical(call.At(2), call.stack, call.row, call.column, call.error);
             if (Failed(call)) return 0.0;
             // The European method counts the same way in both directions; the US method is
             // asymmetric, and follows the order given.

@@ -20,11 +20,13 @@ struct Conversion {
     int32_t to;
 };
 
+// clang-format off
 constexpr Conversion kConversions[] = {
     {305, u"BIN2DEC", 2, 10}, {306, u"DEC2BIN", 10, 2}, {307, u"HEX2DEC", 16, 10}, {308, u"DEC2HEX", 10, 16},
     {309, u"HEX2BIN", 16, 2}, {310, u"BIN2HEX", 2, 16}, {311, u"DEC2OCT", 10, 8},  {312, u"OCT2DEC", 8, 10},
     {313, u"HEX2OCT", 16, 8}, {314, u"OCT2HEX", 8, 16}, {315, u"BIN2OCT", 2, 8},   {316, u"OCT2BIN", 8, 2},
 };
+// clang-format on
 
 const Conversion* FindConversion(int32_t function) {
     for (const Conversion& c : kConversions) {

@@ -27,8 +27,8 @@ bool CollectedArgumentIterator::Collect(CellBase* argument, int32_t index, int32
     return index >= count - 1;
 }
 
-FunctionCall CollectedArgumentIterator::MakeCall(CellFormat* format, MutableArray* stack, uint32_t row,
-                                                 uint32_t column, WorksheetError* error) const {
+FunctionCall CollectedArgumentIterator::MakeCall(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
+                                                 WorksheetError* error) const {
     FunctionCall call;
     call.args.reserve(m_values.size());
     for (const Ref<CellBase>& value : m_values) call.args.push_back(value.get());
@@ -44,9 +44,8 @@ FunctionCall CollectedArgumentIterator::MakeCall(CellFormat* format, MutableArra
 }
 
 FamilyFunctionHandler::FamilyFunctionHandler(const FunctionRegistration& r)
-    : FunctionHandler(r.group, r.function, r.name ? String::literal(r.name).get() : nullptr, r.baseType,
-                      r.displayType, r.minArgs, r.maxArgs,
-                      r.description ? String::literal(r.description).get() : nullptr) {
+    : FunctionHandler(r.group, r.function, r.name ? String::literal(r.name).get() : nullptr, r.baseType, r.displayType,
+                      r.minArgs, r.maxArgs, r.description ? String::literal(r.description).get() : nullptr) {
     m_bPassRangesAsIs = r.passRangesAsIs;
 }
 

@@ -51,7 +51,7 @@ public:
     std::vector<double> m_pValues;
     std::vector<double> m_pDays;
     std::vector<bool> m_pUsed;
-    double m_dRate = 0.0;   // NPV, XNPV
+    double m_dRate = 0.0;  // NPV, XNPV
     double m_dGuess = 0.1;  // IRR, XIRR
     int32_t m_eErrorType = 0;
     uint32_t m_uiFirstValue = 0;  // value index of the first cash flow

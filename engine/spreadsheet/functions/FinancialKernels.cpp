@@ -43,8 +43,8 @@ double NewtonRoot(const RateFunction& f, double guess) {
 
 // A sign change of f on a ladder of rates above -1, nearest to the guess first, then bisection.
 double BracketedRoot(const RateFunction& f, double guess) {
-    static const double kLadder[] = {-0.999999, -0.99, -0.9, -0.75, -0.5, -0.25, -0.1, 0.0, 0.05, 0.1, 0.2,
-                                     0.35, 0.5, 0.75, 1.0, 2.0, 5.0, 10.0, 100.0, 1000.0, 1e6};
+    static const double kLadder[] = {-0.999999, -0.99, -0.9, -0.75, -0.5, -0.25, -0.1, 0.0,   0.05,   0.1, 0.2,
+                                     0.35,      0.5,   0.75, 1.0,   2.0,  5.0,   10.0, 100.0, 1000.0, 1e6};
     double bestLow = NAN, bestHigh = NAN, bestDistance = INFINITY;
     constexpr size_t count = sizeof kLadder / sizeof kLadder[0];
     double previous = Evaluate(f, kLadder[0]);
@@ -210,7 +210,9 @@ KernelResult Irr(std::span<const double> values, double guess) {
     if (!HasBothSigns(values) || !std::isfinite(guess) || guess <= -1) return Failure(kNum);
     std::vector<double> times(values.size());
     for (size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i);
-    const RateFunction f = [&](double r, double* value, double* slope) { PresentValue(values, times, r, value, slope); };
+    const RateFunction f = [&](double r, double* value, double* slope) {
+        PresentValue(values, times, r, value, slope);
+    };
     return SolveRate(f, guess, MagnitudeOf(values));
 }
 
@@ -220,7 +222,9 @@ KernelResult Xirr(std::span<const double> values, std::span<const double> days, 
     }
     std::vector<double> times;
     if (!DayTimes(days, &times)) return Failure(kNum);
-    const RateFunction f = [&](double r, double* value, double* slope) { PresentValue(values, times, r, value, slope); };
+    const RateFunction f = [&](double r, double* value, double* slope) {
+        PresentValue(values, times, r, value, slope);
+    };
     return SolveRate(f, guess, MagnitudeOf(values));
 }
 

@@ -22,15 +22,15 @@ struct FunctionArgumentReader {
     // What a numeric list function does with one cell.
     enum class Take {
         Skip,
-        Number,   // its number
-        Zero,     // 0 (text in the functions that count every value)
+        Number,  // its number
+        Zero,  // 0 (text in the functions that count every value)
         Logical,  // 1 or 0
-        Error,    // the error the cell holds becomes the evaluation's error
+        Error,  // the error the cell holds becomes the evaluation's error
     };
     // Which kinds of cell a list function takes.
     enum class Rule {
         NumbersOnly,  // numbers and dates; errors propagate; the rest is skipped
-        AllValues,    // also text (as 0) and logicals (1 or 0); empty cells are skipped
+        AllValues,  // also text (as 0) and logicals (1 or 0); empty cells are skipped
     };
 
     bool HasError() const;

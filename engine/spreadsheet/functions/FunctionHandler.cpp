@@ -16,8 +16,8 @@ namespace tsr {
 
 void ArgumentIterator::IterateNumeric(CellBase*, double*, int32_t, int32_t, MutableArray*, uint32_t, uint32_t, bool,
                                       WorksheetError*) {}
-void ArgumentIterator::IterateString(CellBase*, CellFormat*, MutableString*, int32_t, int32_t, MutableArray*,
-                                     uint32_t, uint32_t, WorksheetError*) {}
+void ArgumentIterator::IterateString(CellBase*, CellFormat*, MutableString*, int32_t, int32_t, MutableArray*, uint32_t,
+                                     uint32_t, WorksheetError*) {}
 void ArgumentIterator::IterateDateTime(CellBase*, ObjectRef*, int32_t, int32_t, MutableArray*, uint32_t, uint32_t,
                                        WorksheetError*) {}
 void ArgumentIterator::IterateLogical(CellBase*, bool*, int32_t, int32_t, MutableArray*, uint32_t, uint32_t,
@@ -43,8 +43,8 @@ void FunctionHandlerArgumentIterator::IterateString(CellBase* argument, CellForm
 }
 
 void FunctionHandlerArgumentIterator::IterateDateTime(CellBase* argument, ObjectRef* result, int32_t index,
-                                                      int32_t count, MutableArray* stack, uint32_t row,
-                                                      uint32_t column, WorksheetError* error) {
+                                                      int32_t count, MutableArray* stack, uint32_t row, uint32_t column,
+                                                      WorksheetError* error) {
     if (m_pFunctionHandler)
         m_pFunctionHandler->DateTimeFunctionCallback(argument, result, index, count, this, stack, row, column, error);
 }
@@ -204,9 +204,8 @@ void UnimplmenetedFunctionHandler::StringFunctionCallback(CellBase*, CellFormat*
     if (error) error->SetInvalidName();
 }
 
-void UnimplmenetedFunctionHandler::DateTimeFunctionCallback(CellBase*, ObjectRef*, int32_t, int32_t,
-                                                            ArgumentIterator*, MutableArray*, uint32_t, uint32_t,
-                                                            WorksheetError* error) {
+void UnimplmenetedFunctionHandler::DateTimeFunctionCallback(CellBase*, ObjectRef*, int32_t, int32_t, ArgumentIterator*,
+                                                            MutableArray*, uint32_t, uint32_t, WorksheetError* error) {
     if (error) error->SetInvalidName();
 }
 

@@ -30,9 +30,8 @@ class WorksheetError;
 // The base of the call iterators: each operation does nothing.
 class ArgumentIterator : public Object {
 public:
-    virtual void IterateNumeric(CellBase* argument, double* result, int32_t index, int32_t count,
-                                MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
-                                WorksheetError* error);
+    virtual void IterateNumeric(CellBase* argument, double* result, int32_t index, int32_t count, MutableArray* stack,
+                                uint32_t row, uint32_t column, bool textIsInvalid, WorksheetError* error);
     virtual void IterateString(CellBase* argument, CellFormat* format, MutableString* result, int32_t index,
                                int32_t count, MutableArray* stack, uint32_t row, uint32_t column,
                                WorksheetError* error);
@@ -107,17 +106,17 @@ public:
                             WorksheetError* error);
     // The callbacks; the base versions do nothing. result may be null.
     virtual void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
-                                        ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
-                                        uint32_t column, bool textIsInvalid, WorksheetError* error);
-    virtual void StringFunctionCallback(CellBase* argument, CellFormat* format, MutableString* result,
-                                        int32_t index, int32_t count, ArgumentIterator* iterator,
-                                        MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error);
+                                        ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                        bool textIsInvalid, WorksheetError* error);
+    virtual void StringFunctionCallback(CellBase* argument, CellFormat* format, MutableString* result, int32_t index,
+                                        int32_t count, ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                        uint32_t column, WorksheetError* error);
     virtual void DateTimeFunctionCallback(CellBase* argument, ObjectRef* result, int32_t index, int32_t count,
                                           ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                           uint32_t column, WorksheetError* error);
     virtual void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
-                                         ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
-                                         uint32_t column, WorksheetError* error);
+                                         ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                         WorksheetError* error);
 
     int32_t GetFunctionGroup() const { return m_eFunctionGroup; }
     int32_t GetFunction() const { return m_eFunction; }

@@ -43,8 +43,7 @@ void BaseTypeTest(CellBase* argument, bool* result, int32_t count, bool start, b
 
 // The error the argument raises when evaluated, or the error value it holds; 0 for none. The
 // error it raised is cleared, so that it does not become the call's result.
-int32_t ErrorRaisedBy(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column,
-                      WorksheetError* error) {
+int32_t ErrorRaisedBy(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     if (!argument) return 0;
     WorksheetError own;
     WorksheetError* holder = error ? error : &own;
@@ -52,7 +51,8 @@ int32_t ErrorRaisedBy(CellBase* argument, MutableArray* stack, uint32_t row, uin
     if (!holder->HasError()) (void)argument->newValue(nullptr, false, stack, row, column, holder);
     int32_t code = holder->GetErrorType();
     holder->ResetError();
-    if (code == 0 && baseType == CellBase::CellTypeError) code = FunctionArguments::ErrorCodeOf(argument, stack, row, column);
+    if (code == 0 && baseType == CellBase::CellTypeError)
+        code = FunctionArguments::ErrorCodeOf(argument, stack, row, column);
     return code;
 }
 
@@ -124,31 +124,34 @@ IsErrFunctionHandler::IsErrFunctionHandler()
 void IsErrFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                    ArgumentIterator*, MutableArray* stack, uint32_t row,
                                                    uint32_t column, WorksheetError* error) {
-    ErrorTest(argument, result, count, [](int32_t code) { return code != WorksheetError::ErrorNA; }, stack, row,
-              column, error);
+    ErrorTest(
+        argument, result, count, [](int32_t code) { return code != WorksheetError::ErrorNA; }, stack, row, column,
+        error);
 }
 
 IsErrorFunctionHandler::IsErrorFunctionHandler()
-    : FunctionHandler(kGeneral, 602, Text(u"ISERROR").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISERROR() function returns TRUE if the argument is an error and FALSE otherwise.")
-                          .get()) {}
+    : FunctionHandler(
+          kGeneral, 602, Text(u"ISERROR").get(), kLogical, 0, 1, 1,
+          Text(u"The ISERROR() function returns TRUE if the argument is an error and FALSE otherwise.").get()) {}
 
 void IsErrorFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                      ArgumentIterator*, MutableArray* stack, uint32_t row,
                                                      uint32_t column, WorksheetError* error) {
-    ErrorTest(argument, result, count, [](int32_t) { return true; }, stack, row, column, error);
+    ErrorTest(
+        argument, result, count, [](int32_t) { return true; }, stack, row, column, error);
 }
 
 IsNAFunctionHandler::IsNAFunctionHandler()
-    : FunctionHandler(kGeneral, 604, Text(u"ISNA").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISNA() function returns TRUE is the argument is the #N/A error and FALSE otherwise.")
-                          .get()) {}
+    : FunctionHandler(
+          kGeneral, 604, Text(u"ISNA").get(), kLogical, 0, 1, 1,
+          Text(u"The ISNA() function returns TRUE is the argument is the #N/A error and FALSE otherwise.").get()) {}
 
 void IsNAFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
-                                                  ArgumentIterator*, MutableArray* stack, uint32_t row,
-                                                  uint32_t column, WorksheetError* error) {
-    ErrorTest(argument, result, count, [](int32_t code) { return code == WorksheetError::ErrorNA; }, stack, row,
-              column, error);
+                                                  ArgumentIterator*, MutableArray* stack, uint32_t row, uint32_t column,
+                                                  WorksheetError* error) {
+    ErrorTest(
+        argument, result, count, [](int32_t code) { return code == WorksheetError::ErrorNA; }, stack, row, column,
+        error);
 }
 
 IsLogicalFunctionHandler::IsLogicalFunctionHandler()
@@ -160,8 +163,8 @@ IsLogicalFunctionHandler::IsLogicalFunctionHandler()
 void IsLogicalFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                        ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
                                                        WorksheetError* error) {
-    BaseTypeTest(argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeLogical; },
-                 stack, error);
+    BaseTypeTest(
+        argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeLogical; }, stack, error);
 }
 
 IsNonTextFunctionHandler::IsNonTextFunctionHandler()
@@ -173,28 +176,29 @@ IsNonTextFunctionHandler::IsNonTextFunctionHandler()
 void IsNonTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                        ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
                                                        WorksheetError* error) {
-    BaseTypeTest(argument, result, count, true, [](int32_t type) { return type != CellBase::CellTypeText; }, stack,
-                 error);
+    BaseTypeTest(
+        argument, result, count, true, [](int32_t type) { return type != CellBase::CellTypeText; }, stack, error);
 }
 
 // A date is a number to every spreadsheet: its serial.
 IsNumberFunctionHandler::IsNumberFunctionHandler()
-    : FunctionHandler(kGeneral, 606, Text(u"ISNUMBER").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISNUMBER() function returns TRUE if the argument is a number and FALSE otherwise.")
-                          .get()) {}
+    : FunctionHandler(
+          kGeneral, 606, Text(u"ISNUMBER").get(), kLogical, 0, 1, 1,
+          Text(u"The ISNUMBER() function returns TRUE if the argument is a number and FALSE otherwise.").get()) {}
 
 void IsNumberFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                       ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
                                                       WorksheetError* error) {
-    BaseTypeTest(argument, result, count, false,
-                 [](int32_t type) { return type == CellBase::CellTypeNumber || type == CellBase::CellTypeDateTime; },
-                 stack, error);
+    BaseTypeTest(
+        argument, result, count, false,
+        [](int32_t type) { return type == CellBase::CellTypeNumber || type == CellBase::CellTypeDateTime; }, stack,
+        error);
 }
 
 IsRefFunctionHandler::IsRefFunctionHandler()
-    : FunctionHandler(kGeneral, 607, Text(u"ISREF").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISREF() function returns TRUE if the argument is a reference and FALSE otherwise.")
-                          .get()) {}
+    : FunctionHandler(
+          kGeneral, 607, Text(u"ISREF").get(), kLogical, 0, 1, 1,
+          Text(u"The ISREF() function returns TRUE if the argument is a reference and FALSE otherwise.").get()) {}
 
 void IsRefFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t,
                                                    ArgumentIterator* iterator, MutableArray*, uint32_t, uint32_t,
@@ -221,8 +225,8 @@ IsTextFunctionHandler::IsTextFunctionHandler()
 void IsTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                     ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
                                                     WorksheetError* error) {
-    BaseTypeTest(argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeText; }, stack,
-                 error);
+    BaseTypeTest(
+        argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeText; }, stack, error);
 }
 
 IsEvenFunctionHandler::IsEvenFunctionHandler()
@@ -288,24 +292,26 @@ NFunctionHandler::NFunctionHandler()
                            u"to 1, anything else to zero.")
                           .get()) {}
 
-void NFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t, int32_t,
-                                              ArgumentIterator*, MutableArray* stack, uint32_t row, uint32_t column,
-                                              bool textIsInvalid, WorksheetError* error) {
+void NFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t, int32_t, ArgumentIterator*,
+                                              MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                              WorksheetError* error) {
     if (!argument) return;
     const int32_t baseType = argument->GetBaseType(stack, error);
     if (Failed(error)) return;
     double value = 0.0;
     switch (baseType) {
-    case CellBase::CellTypeLogical: value = argument->GetLogicalValue(stack, row, column, error) ? 1.0 : 0.0; break;
-    case CellBase::CellTypeDateTime: {
-        // The serial the workbook itself counts in.
-        Ref<Date> date = argument->GetDateValue(stack, row, column, error);
-        value = date ? RirizoReruzu::DateAsNumber(date.get(), argument->Use1904DateSystem()) : 0.0;
-        break;
-    }
-    case CellBase::CellTypeNumber: value = argument->GetNumberValue(stack, row, column, textIsInvalid, error); break;
-    case CellBase::CellTypeError: FunctionArguments::RaiseErrorOf(argument, stack, row, column, error); return;
-    default: return;
+        case CellBase::CellTypeLogical: value = argument->GetLogicalValue(stack, row, column, error) ? 1.0 : 0.0; break;
+        case CellBase::CellTypeDateTime: {
+            // The serial the workbook itself counts in.
+            Ref<Date> date = argument->GetDateValue(stack, row, column, error);
+            value = date ? RirizoReruzu::DateAsNumber(date.get(), argument->Use1904DateSystem()) : 0.0;
+            break;
+        }
+        case CellBase::CellTypeNumber:
+            value = argument->GetNumberValue(stack, row, column, textIsInvalid, error);
+            break;
+        case CellBase::CellTypeError: FunctionArguments::RaiseErrorOf(argument, stack, row, column, error); return;
+        default: return;
     }
     if (!Failed(error) && result) *result = value;
 }
@@ -319,8 +325,8 @@ TypeFunctionHandler::TypeFunctionHandler()
 }
 
 void TypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t,
-                                                 ArgumentIterator*, MutableArray* stack, uint32_t row,
-                                                 uint32_t column, bool, WorksheetError* error) {
+                                                 ArgumentIterator*, MutableArray* stack, uint32_t row, uint32_t column,
+                                                 bool, WorksheetError* error) {
     if (index != 0 || !argument) {
         if (error) error->SetInvalidArgs();
         return;
@@ -343,13 +349,13 @@ void TypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* res
             type = 16;
         } else {
             switch (baseType) {
-            case CellBase::CellTypeEmpty:
-            case CellBase::CellTypeNumber:
-            case CellBase::CellTypeDateTime: type = 1; break;
-            case CellBase::CellTypeText: type = 2; break;
-            case CellBase::CellTypeLogical: type = 4; break;
-            case CellBase::CellTypeError: type = 16; break;
-            default: type = 0; break;
+                case CellBase::CellTypeEmpty:
+                case CellBase::CellTypeNumber:
+                case CellBase::CellTypeDateTime: type = 1; break;
+                case CellBase::CellTypeText: type = 2; break;
+                case CellBase::CellTypeLogical: type = 4; break;
+                case CellBase::CellTypeError: type = 16; break;
+                default: type = 0; break;
             }
         }
     }
@@ -362,22 +368,22 @@ namespace FunctionFamilies {
 
 Ref<FunctionHandler> newInformationFunctionHandler(int32_t function) {
     switch (function) {
-    case 53: return make<NFunctionHandler>();
-    case 59: return make<ErrorTypeFunctionHandler>();
-    case 60: return make<NAFunctionHandler>();
-    case 61: return make<TypeFunctionHandler>();
-    case 600: return make<IsBlankFunctionHandler>();
-    case 601: return make<IsErrFunctionHandler>();
-    case 602: return make<IsErrorFunctionHandler>();
-    case 603: return make<IsLogicalFunctionHandler>();
-    case 604: return make<IsNAFunctionHandler>();
-    case 605: return make<IsNonTextFunctionHandler>();
-    case 606: return make<IsNumberFunctionHandler>();
-    case 607: return make<IsRefFunctionHandler>();
-    case 608: return make<IsTextFunctionHandler>();
-    case 609: return make<IsEvenFunctionHandler>();
-    case 610: return make<IsOddFunctionHandler>();
-    default: return nullptr;
+        case 53: return make<NFunctionHandler>();
+        case 59: return make<ErrorTypeFunctionHandler>();
+        case 60: return make<NAFunctionHandler>();
+        case 61: return make<TypeFunctionHandler>();
+        case 600: return make<IsBlankFunctionHandler>();
+        case 601: return make<IsErrFunctionHandler>();
+        case 602: return make<IsErrorFunctionHandler>();
+        case 603: return make<IsLogicalFunctionHandler>();
+        case 604: return make<IsNAFunctionHandler>();
+        case 605: return make<IsNonTextFunctionHandler>();
+        case 606: return make<IsNumberFunctionHandler>();
+        case 607: return make<IsRefFunctionHandler>();
+        case 608: return make<IsTextFunctionHandler>();
+        case 609: return make<IsEvenFunctionHandler>();
+        case 610: return make<IsOddFunctionHandler>();
+        default: return nullptr;
     }
 }
 

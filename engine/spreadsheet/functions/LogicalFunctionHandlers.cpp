@@ -21,26 +21,26 @@ bool Failed(const WorksheetError* error) { return error && error->HasError(); }
 // an error-typed value raises its error.
 enum class LogicalReading { Value, Empty, Text, Failed };
 
-LogicalReading ReadLogical(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column,
-                           WorksheetError* error, bool* out) {
+LogicalReading ReadLogical(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error,
+                           bool* out) {
     *out = false;
     if (!value) return LogicalReading::Empty;
     const int32_t baseType = value->GetBaseType(stack, error);
     if (Failed(error)) return LogicalReading::Failed;
     switch (baseType) {
-    case CellBase::CellTypeEmpty: return LogicalReading::Empty;
-    case CellBase::CellTypeLogical: *out = value->GetLogicalValue(stack, row, column, error); break;
-    case CellBase::CellTypeNumber:
-    case CellBase::CellTypeDateTime:
-        *out = RirizoReruzu::CompareDoubles(value->GetNumberValue(stack, row, column, false, error), 0.0) != 0;
-        break;
-    case CellBase::CellTypeError:
-        FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
-        return LogicalReading::Failed;
-    case CellBase::CellTypeText: return LogicalReading::Text;
-    default:
-        if (error) error->SetInvalidValue();
-        return LogicalReading::Failed;
+        case CellBase::CellTypeEmpty: return LogicalReading::Empty;
+        case CellBase::CellTypeLogical: *out = value->GetLogicalValue(stack, row, column, error); break;
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeDateTime:
+            *out = RirizoReruzu::CompareDoubles(value->GetNumberValue(stack, row, column, false, error), 0.0) != 0;
+            break;
+        case CellBase::CellTypeError:
+            FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
+            return LogicalReading::Failed;
+        case CellBase::CellTypeText: return LogicalReading::Text;
+        default:
+            if (error) error->SetInvalidValue();
+            return LogicalReading::Failed;
     }
     return Failed(error) ? LogicalReading::Failed : LogicalReading::Value;
 }
@@ -55,18 +55,18 @@ void AndOrCallback(bool isAnd, CellBase* argument, bool* result, int32_t index, 
     if (index == 0 && result) *result = isAnd;
     bool value = false;
     switch (ReadLogical(argument, stack, row, column, error, &value)) {
-    case LogicalReading::Failed: return;
-    case LogicalReading::Empty: break;
-    case LogicalReading::Text:
-        if (FunctionArguments::IsWrittenValue(iterator, argument)) {
-            if (error) error->SetInvalidValue();
-            return;
-        }
-        break;
-    case LogicalReading::Value:
-        call->m_bAnyLogical = true;
-        if (result && value != isAnd) *result = value;
-        break;
+        case LogicalReading::Failed: return;
+        case LogicalReading::Empty: break;
+        case LogicalReading::Text:
+            if (FunctionArguments::IsWrittenValue(iterator, argument)) {
+                if (error) error->SetInvalidValue();
+                return;
+            }
+            break;
+        case LogicalReading::Value:
+            call->m_bAnyLogical = true;
+            if (result && value != isAnd) *result = value;
+            break;
     }
     if (index >= count - 1 && !call->m_bAnyLogical && error) error->SetInvalidValue();
 }
@@ -79,11 +79,11 @@ bool ReadCondition(CellBase* written, MutableArray* stack, uint32_t row, uint32_
     CellBase* value = FunctionArguments::SingleValue(written, keep, error);
     if (Failed(error)) return false;
     switch (ReadLogical(value, stack, row, column, error, condition)) {
-    case LogicalReading::Failed: return false;
-    case LogicalReading::Text:
-        if (error) error->SetInvalidValue();
-        return false;
-    default: return true;
+        case LogicalReading::Failed: return false;
+        case LogicalReading::Text:
+            if (error) error->SetInvalidValue();
+            return false;
+        default: return true;
     }
 }
 
@@ -130,26 +130,26 @@ struct ResultOfKind {
     void Write(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const {
         if (!value) return;
         switch (kind) {
-        case Number: {
-            const double v = value->GetNumberValue(stack, row, column, textIsInvalid, error);
-            if (number) *number = v;
-            break;
-        }
-        case Text: {
-            Ref<String> v = value->newValue(format, true, stack, row, column, error);
-            if (text) text->setString(v ? v->view() : std::u16string_view());
-            break;
-        }
-        case Date: {
-            Ref<tsr::Date> v = value->GetDateValue(stack, row, column, error);
-            if (date) date->SetRef(std::move(v));
-            break;
-        }
-        case Logical: {
-            const bool v = value->GetLogicalValue(stack, row, column, error);
-            if (logical) *logical = v;
-            break;
-        }
+            case Number: {
+                const double v = value->GetNumberValue(stack, row, column, textIsInvalid, error);
+                if (number) *number = v;
+                break;
+            }
+            case Text: {
+                Ref<String> v = value->newValue(format, true, stack, row, column, error);
+                if (text) text->setString(v ? v->view() : std::u16string_view());
+                break;
+            }
+            case Date: {
+                Ref<tsr::Date> v = value->GetDateValue(stack, row, column, error);
+                if (date) date->SetRef(std::move(v));
+                break;
+            }
+            case Logical: {
+                const bool v = value->GetLogicalValue(stack, row, column, error);
+                if (logical) *logical = v;
+                break;
+            }
         }
     }
 };
@@ -190,19 +190,19 @@ NotFunctionHandler::NotFunctionHandler()
     : FunctionHandler(GroupLogical, 253, Text(u"NOT").get(), kLogical, 0, 1, 1,
                       Text(u"The NOT() function changes FALSE to TRUE or TRUE to FALSE.").get()) {}
 
-void NotFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t,
-                                                 ArgumentIterator*, MutableArray* stack, uint32_t row,
-                                                 uint32_t column, WorksheetError* error) {
+void NotFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t, ArgumentIterator*,
+                                                 MutableArray* stack, uint32_t row, uint32_t column,
+                                                 WorksheetError* error) {
     bool value = false;
     switch (ReadLogical(argument, stack, row, column, error, &value)) {
-    case LogicalReading::Failed: return;
-    case LogicalReading::Text:
-        if (error) error->SetInvalidValue();
-        return;
-    case LogicalReading::Empty:
-    case LogicalReading::Value:
-        if (result) *result = !value;
-        return;
+        case LogicalReading::Failed: return;
+        case LogicalReading::Text:
+            if (error) error->SetInvalidValue();
+            return;
+        case LogicalReading::Empty:
+        case LogicalReading::Value:
+            if (result) *result = !value;
+            return;
     }
 }
 
@@ -272,8 +272,8 @@ int32_t IfFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext
 
 namespace {
 
-void IfValue(const ResultOfKind& result, int32_t index, ArgumentIterator* iterator, MutableArray* stack,
-             uint32_t row, uint32_t column, WorksheetError* error) {
+void IfValue(const ResultOfKind& result, int32_t index, ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+             uint32_t column, WorksheetError* error) {
     if (index != 0) return;
     auto* call = static_cast<IfArgumentIterator*>(iterator);
     bool condition = false;
@@ -389,10 +389,9 @@ void IfErrorFunctionHandler::NumberFunctionCallback(CellBase*, double* result, i
     IfErrorValue(ResultOfKind::OfNumber(result, textIsInvalid), index, iterator, stack, row, column, error);
 }
 
-void IfErrorFunctionHandler::StringFunctionCallback(CellBase*, CellFormat* format, MutableString* result,
-                                                    int32_t index, int32_t, ArgumentIterator* iterator,
-                                                    MutableArray* stack, uint32_t row, uint32_t column,
-                                                    WorksheetError* error) {
+void IfErrorFunctionHandler::StringFunctionCallback(CellBase*, CellFormat* format, MutableString* result, int32_t index,
+                                                    int32_t, ArgumentIterator* iterator, MutableArray* stack,
+                                                    uint32_t row, uint32_t column, WorksheetError* error) {
     IfErrorValue(ResultOfKind::OfText(result, format), index, iterator, stack, row, column, error);
 }
 
@@ -414,14 +413,14 @@ namespace FunctionFamilies {
 
 Ref<FunctionHandler> newLogicalFunctionHandler(int32_t function) {
     switch (function) {
-    case 250: return make<IfFunctionHandler>();
-    case 251: return make<AndFunctionHandler>();
-    case 252: return make<OrFunctionHandler>();
-    case 253: return make<NotFunctionHandler>();
-    case 254: return make<TrueFunctionHandler>();
-    case 255: return make<FalseFunctionHandler>();
-    case 256: return make<IfErrorFunctionHandler>();
-    default: return nullptr;
+        case 250: return make<IfFunctionHandler>();
+        case 251: return make<AndFunctionHandler>();
+        case 252: return make<OrFunctionHandler>();
+        case 253: return make<NotFunctionHandler>();
+        case 254: return make<TrueFunctionHandler>();
+        case 255: return make<FalseFunctionHandler>();
+        case 256: return make<IfErrorFunctionHandler>();
+        default: return nullptr;
     }
 }
 

@@ -8,8 +8,8 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
-#include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellArray.h"
+#include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/LookupOperations.h"
@@ -58,7 +58,9 @@ public:
                 }
                 break;
             }
-            case Family::Logical: m_logical = value->GetLogicalValue(call.stack, call.row, call.column, call.error); break;
+            case Family::Logical:
+                m_logical = value->GetLogicalValue(call.stack, call.row, call.column, call.error);
+                break;
             default: break;
         }
     }
@@ -181,10 +183,13 @@ double Match(const FunctionCall& call) {
             const uint64_t first = vertical ? range->GetTopRow() : range->GetLeftCol();
             length = std::min<uint64_t>(length, stored > first ? stored - first : 0);
         }
-        ScanLine(sought, length, [&](uint64_t i, WorksheetError* error) -> Ref<CellBase> {
-            const uint32_t at = static_cast<uint32_t>(i);
-            return range->GetCellInRange(vertical ? 0 : at, vertical ? at : 0, error);
-        }, &found);
+        ScanLine(
+            sought, length,
+            [&](uint64_t i, WorksheetError* error) -> Ref<CellBase> {
+                const uint32_t at = static_cast<uint32_t>(i);
+                return range->GetCellInRange(vertical ? 0 : at, vertical ? at : 0, error);
+            },
+            &found);
     } else if (kind == CellBase::ValueKindArray) {
         auto* array = static_cast<CellArray*>(lookup);
         const uint32_t rows = array->GetRowCount(), columns = array->GetColumnCount();
@@ -194,10 +199,13 @@ double Match(const FunctionCall& call) {
         }
         const bool vertical = columns == 1;
         const uint32_t length = vertical ? rows : columns;
-        ScanLine(sought, length, [&](uint64_t i, WorksheetError* error) -> Ref<CellBase> {
-            const uint32_t at = static_cast<uint32_t>(i);
-            return Ref<CellBase>(array->GetCellInArray(vertical ? at : 0, vertical ? 0 : at, error));
-        }, &found);
+        ScanLine(
+            sought, length,
+            [&](uint64_t i, WorksheetError* error) -> Ref<CellBase> {
+                const uint32_t at = static_cast<uint32_t>(i);
+                return Ref<CellBase>(array->GetCellInArray(vertical ? at : 0, vertical ? 0 : at, error));
+            },
+            &found);
     } else if (kind == CellBase::ValueKindReference) {
         int32_t c = 0;
         if (sought.Compare(lookup, &c)) ScanStep(sought, c, 1, &found);
@@ -247,7 +255,8 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
     const double row = NumberAt(call, 0);
     const double column = NumberAt(call, 1);
     const double kind = call.Has(2) && call.At(2) ? NumberAt(call, 2) : 1.0;
-    const bool a1 = !(call.Has(3) && call.At(3)) || AV::Logical(call.At(3), call.stack, call.row, call.column, call.error);
+    const bool a1 =
+        !(call.Has(3) && call.At(3)) || AV::Logical(call.At(3), call.stack, call.row, call.column, call.error);
     std::u16string sheet;
     const bool hasSheet = call.Has(4) && call.At(4);
     if (hasSheet) sheet = AV::Text(call.At(4), call.stack, call.row, call.column, call.error);
@@ -316,8 +325,8 @@ Ref<CellBase> IndexTarget(const FunctionCall& call, bool* found) {
             !ResolveIndex(&column, width, range->GetLeftCol(), call.column, call.error)) {
             return nullptr;
         }
-        Ref<Cell> cell = range->GetCellInRange(static_cast<uint32_t>(column - 1), static_cast<uint32_t>(row - 1),
-                                               call.error);
+        Ref<Cell> cell =
+            range->GetCellInRange(static_cast<uint32_t>(column - 1), static_cast<uint32_t>(row - 1), call.error);
         if (Failed(call)) return nullptr;
         *found = true;
         return cell;
@@ -337,8 +346,8 @@ Ref<CellBase> IndexTarget(const FunctionCall& call, bool* found) {
             call.error->SetInvalidReference();
             return nullptr;
         }
-        Ref<CellBase> cell(array->GetCellInArray(static_cast<uint32_t>(row - 1), static_cast<uint32_t>(column - 1),
-                                                 call.error));
+        Ref<CellBase> cell(
+            array->GetCellInArray(static_cast<uint32_t>(row - 1), static_cast<uint32_t>(column - 1), call.error));
         if (Failed(call)) return nullptr;
         *found = true;
         return cell;

@@ -8,8 +8,7 @@
 
 namespace tsr::LookupOperations {
 
-int32_t AddressText(double row, double column, double kind, bool a1, const std::u16string* sheet,
-                    std::u16string* out) {
+int32_t AddressText(double row, double column, double kind, bool a1, const std::u16string* sheet, std::u16string* out) {
     const int64_t r = SaturatingCast<int64_t>(row);
     const int64_t c = SaturatingCast<int64_t>(column);
     const int64_t k = SaturatingCast<int64_t>(kind);

@@ -17,7 +17,7 @@ double ApproxCeil(double x);
 // Digits are truncated toward zero; negative digits work on tens, hundreds ...
 KernelResult Round(double x, double digits);
 KernelResult RoundDown(double x, double digits);  // toward zero; also TRUNC
-KernelResult RoundUp(double x, double digits);    // away from zero
+KernelResult RoundUp(double x, double digits);  // away from zero
 KernelResult Int(double x);
 KernelResult Floor(double x, double significance);
 KernelResult Ceiling(double x, double significance);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_DateText.h"
-#include "engine/spreadsheet/functions/DateOperations.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/functions/DateOperations.h"
 #include "platform/foundation/String.h"
 
 namespace tsr::TextFunctionFormat {
@@ -25,17 +25,33 @@ constexpr double kLastSerial = 2958466.0;
 constexpr int64_t kDays1904To1900 = 1462;
 
 enum class Kind {
-    Literal, Digit, Point, Group, Percent, Exponent, Slash, Year, Month, Minute, Day, Hour, Second, AmPm, Elapsed,
-    FractionOfSecond, At, General
+    Literal,
+    Digit,
+    Point,
+    Group,
+    Percent,
+    Exponent,
+    Slash,
+    Year,
+    Month,
+    Minute,
+    Day,
+    Hour,
+    Second,
+    AmPm,
+    Elapsed,
+    FractionOfSecond,
+    At,
+    General
 };
 
 struct Token {
     explicit Token(Kind k, std::u16string t = {}) : kind(k), text(std::move(t)) {}
     Kind kind;
     std::u16string text;  // Literal: the text; Exponent: "E" or "e"; AmPm: the marker as written
-    char16_t ch = 0;      // Digit: '0', '#', '?'; Elapsed: 'h', 'm', 's'
-    int32_t count = 0;    // runs of date codes, elapsed width, fraction digits
-    bool flag = false;    // Exponent: "+" written; AmPm: the two-letter form
+    char16_t ch = 0;  // Digit: '0', '#', '?'; Elapsed: 'h', 'm', 's'
+    int32_t count = 0;  // runs of date codes, elapsed width, fraction digits
+    bool flag = false;  // Exponent: "+" written; AmPm: the two-letter form
 };
 
 struct Section {
@@ -96,8 +112,8 @@ void AddLiteral(Section& section, std::u16string_view text) {
 
 bool ParseCondition(std::u16string_view content, Section& section) {
     size_t opLength = 1;
-    if (content.size() >= 2 && (content.substr(0, 2) == u"<=" || content.substr(0, 2) == u">=" ||
-                                content.substr(0, 2) == u"<>")) {
+    if (content.size() >= 2 &&
+        (content.substr(0, 2) == u"<=" || content.substr(0, 2) == u">=" || content.substr(0, 2) == u"<>")) {
         opLength = 2;
     }
     const std::string number = String::create(content.substr(opLength))->toUTF8();
@@ -172,8 +188,9 @@ bool Tokenize(std::u16string_view s, Section& section) {
             section.tokens.emplace_back(Kind::Point);
             ++i;
         } else if (c == u'/' && !section.tokens.empty() && section.tokens.back().kind == Kind::Digit &&
-                   i + 1 < s.size() && (s[i + 1] == u'0' || s[i + 1] == u'#' || s[i + 1] == u'?' ||
-                                        (s[i + 1] >= u'1' && s[i + 1] <= u'9'))) {
+                   i + 1 < s.size() &&
+                   (s[i + 1] == u'0' || s[i + 1] == u'#' || s[i + 1] == u'?' ||
+                    (s[i + 1] >= u'1' && s[i + 1] <= u'9'))) {
             // A fraction; a written denominator ("?/4") is kept in the token.
             Token token(Kind::Slash);
             size_t j = i + 1;
@@ -295,7 +312,8 @@ std::u16string Padded(int64_t value, int32_t width) {
 
 constexpr const char16_t* kMonths[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
                                        u"July",    u"August",   u"September", u"October", u"November", u"December"};
-constexpr const char16_t* kDays[] = {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
+constexpr const char16_t* kDays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
+                                     u"Thursday", u"Friday", u"Saturday"};
 
 // The localized name; until the string table translates the name keys (which come back as upper
 // case keys), the English name.
@@ -310,13 +328,15 @@ std::u16string Name(const Ref<String>& localized, const char16_t* english, size_
 std::u16string MonthName(int64_t month, bool shortForm) {
     const int32_t m = static_cast<int32_t>(month);
     const char16_t* english = kMonths[(m + 11) % 12];
-    return shortForm ? Name(RR::GetShortMonthName(m), english, 3) : Name(RR::GetMonthName(m), english, std::u16string::npos);
+    return shortForm ? Name(RR::GetShortMonthName(m), english, 3)
+                     : Name(RR::GetMonthName(m), english, std::u16string::npos);
 }
 
 std::u16string DayName(int64_t weekday, bool shortForm) {
     const int32_t w = static_cast<int32_t>(weekday);
     const char16_t* english = kDays[(w + 6) % 7];
-    return shortForm ? Name(RR::GetShortDayName(w), english, 3) : Name(RR::GetDayName(w), english, std::u16string::npos);
+    return shortForm ? Name(RR::GetShortDayName(w), english, 3)
+                     : Name(RR::GetDayName(w), english, std::u16string::npos);
 }
 
 int32_t RenderDate(const Section& section, double serial, bool date1904, std::u16string* out) {
@@ -381,8 +401,9 @@ int32_t RenderDate(const Section& section, double serial, bool date1904, std::u1
             case Kind::Second: out->append(Padded(second, std::min(token.count, 2))); break;
             case Kind::Elapsed: {
                 const int64_t wholeSeconds = total / scale;
-                const int64_t value = token.ch == u'h' ? wholeSeconds / 3600
-                                      : token.ch == u'm' ? wholeSeconds / 60 : wholeSeconds;
+                const int64_t value = token.ch == u'h'   ? wholeSeconds / 3600
+                                      : token.ch == u'm' ? wholeSeconds / 60
+                                                         : wholeSeconds;
                 out->append(Padded(value, token.count));
                 break;
             }
@@ -626,7 +647,8 @@ int32_t RenderNumber(const Section& section, double magnitude, std::u16string* o
         // Engineering form ("##0.0E+0") keeps exponents at multiples of the integer width; the
         // plain form fills exactly the integer placeholders.
         auto chooseExponent = [&](int64_t e) -> int64_t {
-            if (slots > 1 && hashInInteger) return static_cast<int64_t>(std::floor(static_cast<double>(e) / slots)) * slots;
+            if (slots > 1 && hashInInteger)
+                return static_cast<int64_t>(std::floor(static_cast<double>(e) / slots)) * slots;
             return e - slots + 1;
         };
         if (magnitude > 0.0) {

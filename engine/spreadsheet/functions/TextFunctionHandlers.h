@@ -14,23 +14,55 @@ protected:
     std::u16string ComputeText(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-class CharFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class CleanFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class ConcatenateFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class DollarFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class FixedFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class LeftFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class LowerFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class MidFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class ProperFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class ReplaceFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class ReptFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class RightFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class SubstituteFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class TrimFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
-class UpperFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
+class CharFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class CleanFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class ConcatenateFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class DollarFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class FixedFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class LeftFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class LowerFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class MidFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class ProperFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class ReplaceFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class ReptFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class RightFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class SubstituteFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class TrimFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
+class UpperFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
 // TEXT(value, format_text).
-class TextFunctionHandler final : public TextResultFunctionHandler { using TextResultFunctionHandler::TextResultFunctionHandler; };
+class TextFunctionHandler final : public TextResultFunctionHandler {
+    using TextResultFunctionHandler::TextResultFunctionHandler;
+};
 
 // LEN and CODE.
 class TextNumberFunctionHandler : public FamilyFunctionHandler {
@@ -41,8 +73,12 @@ protected:
     double ComputeNumber(const FunctionCall& call, CollectedArgumentIterator* iterator) override;
 };
 
-class LenFunctionHandler final : public TextNumberFunctionHandler { using TextNumberFunctionHandler::TextNumberFunctionHandler; };
-class CodeFunctionHandler final : public TextNumberFunctionHandler { using TextNumberFunctionHandler::TextNumberFunctionHandler; };
+class LenFunctionHandler final : public TextNumberFunctionHandler {
+    using TextNumberFunctionHandler::TextNumberFunctionHandler;
+};
+class CodeFunctionHandler final : public TextNumberFunctionHandler {
+    using TextNumberFunctionHandler::TextNumberFunctionHandler;
+};
 
 class ExactFunctionHandler final : public FamilyFunctionHandler {
 public:

@@ -61,8 +61,7 @@ std::u16string Text(const FunctionCall& call) {
     if (Failed(call)) return std::u16string();
     std::u16string out;
     int32_t code = 0;
-    const int32_t type = RR::IsNull(value) ? CellBase::CellTypeEmpty
-                                                     : value->GetBaseType(call.stack, call.error);
+    const int32_t type = RR::IsNull(value) ? CellBase::CellTypeEmpty : value->GetBaseType(call.stack, call.error);
     if (Failed(call)) return std::u16string();
     if (type == CellBase::CellTypeText || type == CellBase::CellTypeLogical) {
         const std::u16string text = TextAt(call, 0);
@@ -71,8 +70,8 @@ std::u16string Text(const FunctionCall& call) {
         if (type == CellBase::CellTypeText && AV::NumberFromText(text, &number)) {
             code = TextFunctionFormat::FormatNumber(number, format, value->Use1904DateSystem(), &out);
         } else if (type == CellBase::CellTypeText && AV::SerialFromText(text, &number, false)) {
-            code = TextFunctionFormat::FormatNumber(AV::From1900(value, number), format,
-                                                    value->Use1904DateSystem(), &out);
+            code =
+                TextFunctionFormat::FormatNumber(AV::From1900(value, number), format, value->Use1904DateSystem(), &out);
         } else {
             code = TextFunctionFormat::FormatText(text, format, &out);
         }
@@ -163,8 +162,7 @@ std::u16string EvaluateText(int32_t function, const FunctionCall& call) {
         case kFIXED: {
             const double number = NumberAt(call, 0);
             const double decimals = call.Has(1) ? NumberAt(call, 1) : 2.0;
-            const bool noCommas =
-                call.Has(2) && AV::Logical(call.At(2), call.stack, call.row, call.column, call.error);
+            const bool noCommas = call.Has(2) && AV::Logical(call.At(2), call.stack, call.row, call.column, call.error);
             if (!Failed(call)) {
                 if (!std::isfinite(number)) {
                     code = WorksheetError::ErrorNum;

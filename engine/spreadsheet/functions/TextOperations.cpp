@@ -167,8 +167,8 @@ std::u16string FixedFormat(double number, double decimals, bool noCommas) {
     std::string integer, fraction;
     TextFunctionFormat::RoundedDecimal(number, places, &integer, &fraction);
     std::u16string text;
-    const bool zero = integer.find_first_not_of('0') == std::string::npos &&
-                      fraction.find_first_not_of('0') == std::string::npos;
+    const bool zero =
+        integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
     if (number < 0 && !zero) text.push_back(u'-');
     if (noCommas) {
         text.append(integer.begin(), integer.end());

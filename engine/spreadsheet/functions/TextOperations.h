@@ -24,8 +24,7 @@ int32_t Mid(std::u16string* text, double start, double count);
 int32_t Replace(std::u16string* text, double start, double count, std::u16string_view replacement);
 // Every occurrence of `sought` (left to right, not overlapping) replaced, or with `instance` > 0
 // only that occurrence. An empty sought text changes nothing. Instance must be 0 (all) or above.
-int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16string_view replacement,
-                   int64_t instance);
+int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16string_view replacement, int64_t instance);
 // The text `times` times; negative counts and results beyond kMaxTextLength are errors.
 int32_t Rept(std::u16string* out, std::u16string_view text, double times);
 // The character of a code 1 to 255 (Latin-1).

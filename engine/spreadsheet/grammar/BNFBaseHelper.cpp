@@ -260,7 +260,16 @@ Ref<Object> DateCreator::CreateObject_(const String* text, BNFResult* result, BN
         }
         year = RR::GetCurrentYear();
         switch (*slot) {
-            case 4: case 5: case 6: case 11: case 12: case 13: case 14: case 15: case 19: case 24: break;
+            case 4:
+            case 5:
+            case 6:
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+            case 19:
+            case 24: break;
             default: *slot = 5; break;
         }
     } else {

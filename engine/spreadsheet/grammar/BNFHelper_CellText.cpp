@@ -303,8 +303,8 @@ BNFNode* SetupBNF() {
     LOGICAL_CONSTANT->AddTextSubNode(String::literal(u"TRUE"));
     LOGICAL_CONSTANT->AddTextSubNode(String::literal(u"FALSE"));
     LOGICAL_CONSTANT->SetObjectCreator(make<LogicalConstantCellCreator>());
-    for (const char16_t* error : {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A",
-                                  u"#GETTING_DATA"}) {
+    for (const char16_t* error :
+         {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A", u"#GETTING_DATA"}) {
         ERROR_CONSTANT->AddTextSubNode(String::literal(error));
     }
     ERROR_CONSTANT->SetObjectCreator(make<ErrorCellCreator>());
@@ -411,6 +411,7 @@ BNFNode* SetupBNF() {
     Add(ARRAY_VALUE, QUOTED_STRING_CONSTANT);
 
     // The links that close cycles, for teardown.
+    // clang-format off
     const std::pair<Ref<BNFNode>, Ref<BNFNode>> cycles[] = {
         {BRACKETED_FORMULA_VALUE, FORMULA_VALUE}, {UNARY_EQUATION, FORMULA_VALUE},
         {BINARY_EQUATION, FORMULA_VALUE},         {BINARY_EQUATION, FORMULA_VALUE},
@@ -419,6 +420,7 @@ BNFNode* SetupBNF() {
         {UNARY_ARGUMENT_EQUATION, ARGUMENT},      {BINARY_ARGUMENT_EQUATION, ARGUMENT},
         {BINARY_ARGUMENT_EQUATION, ARGUMENT},
     };
+    // clang-format on
     for (const auto& link : cycles) EDIT_STR->AddCircularReference(link.first, link.second);
     return EDIT_STR.get();
 }

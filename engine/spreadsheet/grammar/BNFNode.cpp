@@ -124,9 +124,7 @@ Ref<Object> BNFResult::CreateObject_(const String* text, BNFCreateObjectCookie* 
     return nullptr;
 }
 
-std::u16string_view BNFResult::GetNodeName() const {
-    return m_pNode ? m_pNode->GetNameView() : std::u16string_view();
-}
+std::u16string_view BNFResult::GetNodeName() const { return m_pNode ? m_pNode->GetNameView() : std::u16string_view(); }
 
 // --- base ------------------------------------------------------------------------------------------
 
@@ -219,8 +217,7 @@ bool BNFWhitespace::Match(BNFStream* stream, BNFStack*, BNFResult* result, int32
 
 // --- holders ---------------------------------------------------------------------------------------
 
-BNFSubNodeHolder::BNFSubNodeHolder(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore,
-                                   bool whitespaceBetween)
+BNFSubNodeHolder::BNFSubNodeHolder(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween)
     : m_pNode(std::move(node)),
       m_eType(repetition),
       m_bAllowWhitespaceBefore(whitespaceBefore),
@@ -257,8 +254,7 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
             if (count > 0 || m_eType == RepeatZeroOrMore) return true;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     stream->SetPosition(start);
     return false;
@@ -267,13 +263,10 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
 bool BNFSubNodeHolder::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
     switch (m_eType) {
         case RepeatOptional:
-        case RepeatZeroOrMore:
-            return true;
+        case RepeatZeroOrMore: return true;
         case RepeatOnce:
-        case RepeatOneOrMore:
-            return m_pNode->CanBeEmpty(visiting, assumed);
-        default:
-            return assumed;
+        case RepeatOneOrMore: return m_pNode->CanBeEmpty(visiting, assumed);
+        default: return assumed;
     }
 }
 
@@ -305,9 +298,7 @@ void BNFNode::AddTextSubNode(const String* text) {
     AddSubNode(make<BNFText>(text, false), BNFSubNodeHolder::RepeatOnce, true, true);
 }
 
-void BNFNode::AddWhitespaceSubNode() {
-    AddSubNode(make<BNFWhitespace>(), BNFSubNodeHolder::RepeatOnce, false, false);
-}
+void BNFNode::AddWhitespaceSubNode() { AddSubNode(make<BNFWhitespace>(), BNFSubNodeHolder::RepeatOnce, false, false); }
 
 void BNFNode::AddCircularReference(Ref<BNFNode> parent, Ref<BNFNode> child) {
     m_pCircularReferences.push_back(make<BNFNodeReference>(std::move(parent), std::move(child)));
@@ -419,9 +410,7 @@ bool BNFNode::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
                 }
             }
             break;
-        default:
-            answer = !m_pSubNodes.empty() && m_pSubNodes[0]->CanBeEmpty(visiting, assumed);
-            break;
+        default: answer = !m_pSubNodes.empty() && m_pSubNodes[0]->CanBeEmpty(visiting, assumed); break;
     }
     visiting.erase(std::find(visiting.begin(), visiting.end(), this));
     m_b3CanBeEmpty = answer ? 1 : 0;
@@ -441,8 +430,8 @@ bool BNFNode::Succeed(BNFStream* stream, BNFResult* result, int32_t lastNode, ui
     return true;
 }
 
-bool BNFNode::MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode,
-                         bool allowWhitespace, uint32_t start) {
+bool BNFNode::MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace,
+                         uint32_t start) {
     PushStackEntry(stack, start, lastNode);
     bool matched = false;
     switch (m_eNodeType) {
@@ -468,8 +457,7 @@ bool BNFNode::MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, 
         case NodeTypeSingle:
             matched = !m_pSubNodes.empty() && m_pSubNodes[0]->Match(stream, stack, result, lastNode, allowWhitespace);
             break;
-        default:
-            break;
+        default: break;
     }
     PopStackEntry(stack);
     if (matched && !stack->IsAborted()) return Succeed(stream, result, lastNode, start);
@@ -485,8 +473,7 @@ bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32
         const BNFStack::MemoKey key = stack->MakeMemoKey(this, start, lastNode, allowWhitespace);
         if (const BNFStack::MemoEntry* memo = stack->FindMemo(key)) {
             if (!memo->m_bSuccess) return false;
-            result->m_pSubResults.insert(result->m_pSubResults.end(), memo->m_children.begin(),
-                                         memo->m_children.end());
+            result->m_pSubResults.insert(result->m_pSubResults.end(), memo->m_children.begin(), memo->m_children.end());
             result->m_uiFirst = start;
             result->m_uiAfter = memo->m_uiAfter;
             stream->SetPosition(memo->m_uiAfter);

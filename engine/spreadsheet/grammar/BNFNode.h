@@ -186,8 +186,7 @@ public:
     void AddCircularReference(Ref<BNFNode> parent, Ref<BNFNode> child);
     void BreakCircularReferences();
 
-    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode,
-               bool allowWhitespace) override;
+    bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
     bool CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) override;
 
     int32_t FindStackEntryIndex(const BNFStack* stack, uint32_t position, int32_t lastNode) const;

@@ -59,8 +59,8 @@ Ref<Object> PercentageConstantCellCreator::CreateObject_(const String* text, BNF
                                                          BNFCreateObjectCookie* cookie) {
     Ref<Cell> cell = NumberCellOf(text, result ? result->GetSubResult(0) : nullptr, cookie);
     if (!cell) return nullptr;
-    Ref<MutableString> valueText = MutableString::create(cell->GetValueText_() ? cell->GetValueText_()->view()
-                                                                               : std::u16string_view());
+    Ref<MutableString> valueText =
+        MutableString::create(cell->GetValueText_() ? cell->GetValueText_()->view() : std::u16string_view());
     valueText->append(u"%");
     cell->SetValueText_(valueText);
     cell->SetNumber_(cell->GetNumber_() / 100.0);

@@ -41,8 +41,7 @@ Ref<Object> FormulaCellCreator::CreateObject_(const String* text, BNFResult* res
     return cell;
 }
 
-Ref<Object> BracketedCellCreator::CreateObject_(const String* text, BNFResult* result,
-                                                BNFCreateObjectCookie* cookie) {
+Ref<Object> BracketedCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
     Ref<CellBase> value = ValueOf(result ? result->GetSubResult(1) : nullptr, text, cookie);
     if (!value) return nullptr;
     value->SetBracketed(true);
@@ -95,8 +94,8 @@ Ref<Object> FunctionCellCreator::CreateObject_(const String* text, BNFResult* re
     return cell;
 }
 
-void FunctionCellCreator::AddArgumentListArgument(const String* text, BNFResult* argumentList,
-                                                  MutableArray* arguments, BNFCreateObjectCookie* cookie) {
+void FunctionCellCreator::AddArgumentListArgument(const String* text, BNFResult* argumentList, MutableArray* arguments,
+                                                  BNFCreateObjectCookie* cookie) {
     if (!argumentList || !arguments) return;
     // ARGUMENT_LIST is an argument followed by any number of (separator, argument) pairs.
     auto add = [&](BNFResult* argument) {

@@ -61,8 +61,7 @@ Ref<Object> ExternalRefCellCreator::CreateObject_(const String* text, BNFResult*
                                                   BNFCreateObjectCookie* cookie) {
     if (!result) return nullptr;
     Ref<String> name = SheetNameOf(result, text);
-    return MakeReference(text, result->GetLastSubResult(), SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie),
-                         name);
+    return MakeReference(text, result->GetLastSubResult(), SpreadsheetBNFCreateObjectCookie::WorksheetOf(cookie), name);
 }
 
 Ref<Object> ExternalAreaCellCreator::CreateObject_(const String* text, BNFResult* result,

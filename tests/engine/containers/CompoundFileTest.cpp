@@ -66,7 +66,8 @@ struct Owned {
 };
 
 Bytes Write(const Array* objects, int32_t kind = 2, int32_t mode = -1, CompoundFileObject* rootChild = nullptr) {
-    Ref<MutableData> data = CompoundFileHelper::WriteCompoundFileToDataEx(kind, nullptr, mode, rootChild, objects, nullptr);
+    Ref<MutableData> data =
+        CompoundFileHelper::WriteCompoundFileToDataEx(kind, nullptr, mode, rootChild, objects, nullptr);
     if (!data) return {};
     return data->vector();
 }
@@ -86,9 +87,7 @@ Bytes WriteFlat(const std::vector<std::pair<std::string, Bytes>>& streams, Owned
 
 std::string Python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
 
-bool HaveOlefile() {
-    return std::system((Python() + " -c 'import olefile' >/dev/null 2>&1").c_str()) == 0;
-}
+bool HaveOlefile() { return std::system((Python() + " -c 'import olefile' >/dev/null 2>&1").c_str()) == 0; }
 
 struct TempDir {
     char path[32] = "/tmp/tsr-cfb-XXXXXX";
@@ -132,13 +131,16 @@ std::string Listing(const std::map<std::string, Bytes>& streams) {
 }
 
 void SaveBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // The streams of the fixture as gsf was given them (see the fixture note).
 std::map<std::string, Bytes> GsfStreams() {
     Bytes inner;
-    for (int i = 0; i < 30; ++i) inner.insert(inner.end(), {'i', 'n', 'n', 'e', 'r', ' ', 's', 't', 'r', 'e', 'a', 'm', ' ', 't', 'e', 'x', 't'});
+    for (int i = 0; i < 30; ++i)
+        inner.insert(inner.end(),
+                     {'i', 'n', 'n', 'e', 'r', ' ', 's', 't', 'r', 'e', 'a', 'm', ' ', 't', 'e', 'x', 't'});
     Bytes c4095(4095), c4096(4096), small(100);
     for (uint32_t i = 0; i < 4095; ++i) c4095[i] = uint8_t((i * 7) & 255);
     for (uint32_t i = 0; i < 4096; ++i) c4096[i] = uint8_t((i * 11) & 255);
@@ -164,12 +166,14 @@ TEST(CompoundFileReading, FileWrittenByGsf) {
         ASSERT_TRUE(file);
         for (const auto& [path, expected] : GsfStreams()) {
             std::string backslashed = "\\" + path;
-            for (char& c : backslashed) if (c == '/') c = '\\';
+            for (char& c : backslashed)
+                if (c == '/') c = '\\';
             EXPECT_EQ(StreamBytes(file.get(), backslashed), expected) << path;
             // The same through the path search, which does not build the model.
             MemoryInputStream in(copy.data(), uint32_t(copy.size()));
             uint32_t length = 0xDEAD;
-            Ref<MutableData> one = CompoundFileHelper::ReadStreamFromCompoundStream(&in, S(backslashed).get(), &length, nullptr);
+            Ref<MutableData> one =
+                CompoundFileHelper::ReadStreamFromCompoundStream(&in, S(backslashed).get(), &length, nullptr);
             ASSERT_TRUE(one) << path;
             EXPECT_EQ(one->vector(), expected) << path;
             EXPECT_EQ(length, expected.size());
@@ -196,9 +200,9 @@ TEST(CompoundFileReading, PathsAndLookUps) {
         const char* path;
         bool found;
     } cases[] = {
-        {"\\SMALL", true},          {"Small", false},           {"\\Storage", false},
-        {"\\Storage\\", false},     {"\\Small\\More", false},   {"", false},
-        {"\\Storage\\Inner", true}, {"\\\\Small", false},       {"\\Missing", false},
+        {"\\SMALL", true},          {"Small", false},         {"\\Storage", false},
+        {"\\Storage\\", false},     {"\\Small\\More", false}, {"", false},
+        {"\\Storage\\Inner", true}, {"\\\\Small", false},     {"\\Missing", false},
     };
     for (const auto& c : cases) {
         MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
@@ -218,7 +222,8 @@ TEST(CompoundFileReading, PathsAndLookUps) {
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(listed[0], "Root Entry");
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"Cut4095", "Cut4096", "Empty", "Inner", "Root Entry", "Small", "Storage"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Cut4095", "Cut4096", "Empty", "Inner", "Root Entry", "Small", "Storage"}));
 }
 
 // ---- writing -----------------------------------------------------------------------------------
@@ -226,22 +231,23 @@ TEST(CompoundFileReading, PathsAndLookUps) {
 TEST(CompoundFileWriting, OneSmallStreamLayout) {
     Bytes content = pattern(100, 3);
     MemoryOutputStream out;
-    ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFileStream(&out, 4, content.data(), 100, S("Workbook").get(), nullptr));
+    ASSERT_TRUE(
+        CompoundFileHelper::WriteDataToCompoundFileStream(&out, 4, content.data(), 100, S("Workbook").get(), nullptr));
     uint32_t length = 0;
     const uint8_t* p = out.GetBytes(&length);
     const Bytes b(p, p + length);
     ASSERT_EQ(b.size(), 2560u);
-    EXPECT_EQ(Get32(b, 44), 1u);            // FAT sectors
-    EXPECT_EQ(Get32(b, 48), 3u);            // directory start
-    EXPECT_EQ(Get32(b, 56), 4096u);         // cutoff
-    EXPECT_EQ(Get32(b, 60), 1u);            // mini FAT start
+    EXPECT_EQ(Get32(b, 44), 1u);  // FAT sectors
+    EXPECT_EQ(Get32(b, 48), 3u);  // directory start
+    EXPECT_EQ(Get32(b, 56), 4096u);  // cutoff
+    EXPECT_EQ(Get32(b, 60), 1u);  // mini FAT start
     EXPECT_EQ(Get32(b, 64), 1u);
-    EXPECT_EQ(Get32(b, 68), 0xFFFFFFFEu);   // no DIFAT
+    EXPECT_EQ(Get32(b, 68), 0xFFFFFFFEu);  // no DIFAT
     EXPECT_EQ(Get32(b, 72), 0u);
-    EXPECT_EQ(Get32(b, 76), 2u);            // FAT in sector 2
+    EXPECT_EQ(Get32(b, 76), 2u);  // FAT in sector 2
     EXPECT_EQ(Get32(b, 80), 0xFFFFFFFFu);
     EXPECT_TRUE(std::equal(content.begin(), content.end(), b.begin() + 512));
-    EXPECT_EQ(Get32(b, 1024), 1u);          // mini FAT: two mini sectors
+    EXPECT_EQ(Get32(b, 1024), 1u);  // mini FAT: two mini sectors
     EXPECT_EQ(Get32(b, 1028), 0xFFFFFFFEu);
     EXPECT_EQ(Get32(b, 1032), 0xFFFFFFFFu);
     const uint32_t fat[] = {0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFE, 0xFFFFFFFF};
@@ -255,7 +261,7 @@ TEST(CompoundFileWriting, OneSmallStreamLayout) {
     EXPECT_EQ(Get32(b, 2048 + 120), 128u);
     EXPECT_EQ(Get32(b, 2176 + 116), 0u);
     EXPECT_EQ(Get32(b, 2176 + 120), 100u);
-    EXPECT_EQ(b[2304 + 66], 0);             // unallocated entries
+    EXPECT_EQ(b[2304 + 66], 0);  // unallocated entries
     EXPECT_EQ(Get32(b, 2304 + 68), 0xFFFFFFFFu);
 }
 
@@ -282,8 +288,8 @@ TEST(CompoundFileWriting, StreamSizesRoundTrip) {
     struct Case {
         uint32_t length;
         bool mini;
-    } cases[] = {{0, true}, {1, true}, {63, true}, {64, true}, {513, true}, {4095, true},
-                 {4096, false}, {4097, false}, {10000, false}};
+    } cases[] = {{0, true},    {1, true},     {63, true},    {64, true},    {513, true},
+                 {4095, true}, {4096, false}, {4097, false}, {10000, false}};
     std::vector<std::pair<std::string, Bytes>> streams;
     std::map<std::string, Bytes> expected;
     for (const auto& c : cases) {
@@ -377,7 +383,8 @@ TEST(CompoundFileWriting, ModelWrittenBack) {
     ASSERT_TRUE(back);
     for (const auto& [path, expected] : GsfStreams()) {
         std::string backslashed = "\\" + path;
-        for (char& c : backslashed) if (c == '/') c = '\\';
+        for (char& c : backslashed)
+            if (c == '/') c = '\\';
         EXPECT_EQ(StreamBytes(back.get(), backslashed), expected) << path;
     }
 
@@ -396,7 +403,8 @@ TEST(CompoundFileWriting, ModelWrittenBack) {
     auto stranger = owned.stream("Stranger", pattern(5, 1));
     bad->m_pRightSibling_ = stranger.get();
     auto badList = MutableArray::create({bad});
-    EXPECT_FALSE(CompoundFileHelper::WriteDataToCompoundFileEx(path.get(), 2, nullptr, -1, nullptr, badList.get(), nullptr));
+    EXPECT_FALSE(
+        CompoundFileHelper::WriteDataToCompoundFileEx(path.get(), 2, nullptr, -1, nullptr, badList.get(), nullptr));
     EXPECT_TRUE(CompoundFileHelper::ReadCompoundFile(path.get(), nullptr));
 
     if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available";
@@ -411,7 +419,7 @@ TEST(CompoundFileWriting, DifatBeyond109FatSectors) {
     const Bytes b = WriteFlat(streams, owned);
     ASSERT_FALSE(b.empty());
     EXPECT_GT(Get32(b, 44), 109u);  // FAT sectors
-    EXPECT_EQ(Get32(b, 72), 1u);    // one DIFAT sector
+    EXPECT_EQ(Get32(b, 72), 1u);  // one DIFAT sector
     Ref<CompoundFile> file = Read(b);
     ASSERT_TRUE(file);
     EXPECT_EQ(StreamBytes(file.get(), "\\Big"), streams[0].second);
@@ -422,7 +430,8 @@ TEST(CompoundFileWriting, DifatBeyond109FatSectors) {
     if (std::system("command -v gsf >/dev/null 2>&1") == 0) {
         SaveBytes(dir.file("Big"), streams[0].second);
         SaveBytes(dir.file("Tail"), streams[1].second);
-        const std::string command = std::string("cd ") + dir.path + " && gsf createole gsf.cfb Big Tail >/dev/null 2>&1";
+        const std::string command =
+            std::string("cd ") + dir.path + " && gsf createole gsf.cfb Big Tail >/dev/null 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0);
         std::ifstream f(dir.file("gsf.cfb"), std::ios::binary);
         const Bytes theirs((std::istreambuf_iterator<char>(f)), {});
@@ -504,7 +513,8 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
         MemoryInputStream in(b.data(), uint32_t(b.size()));
         uint32_t length = 0xDEAD;
         try {
-            Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundStream(&in, S("\\Reg").get(), &length, nullptr);
+            Ref<MutableData> data =
+                CompoundFileHelper::ReadStreamFromCompoundStream(&in, S("\\Reg").get(), &length, nullptr);
             if (data) {
                 EXPECT_EQ(data->vector(), pattern(5000, 3));
             } else {

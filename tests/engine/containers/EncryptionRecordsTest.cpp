@@ -11,9 +11,9 @@
 #include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
-#include "tests/engine/containers/EncryptionTestBytes.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
+#include "tests/engine/containers/EncryptionTestBytes.h"
 
 using namespace tsr;
 
@@ -163,7 +163,7 @@ TEST(EncryptionRecords, StreamDescriptor) {
     EXPECT_EQ(descriptor.Block, 3);
     EXPECT_EQ(std::u16string(descriptor.StreamName), u"SummaryInformation");
     Bytes expected = b;
-    expected[11] = 1;                           // only bit 0 is written back
+    expected[11] = 1;  // only bit 0 is written back
     std::fill(expected.begin() + 12, expected.begin() + 16, 0);  // reserved
     EXPECT_EQ(written(descriptor), expected);
 }
@@ -284,16 +284,17 @@ TEST(DataSpaces, TransformRecordsRoundTrip) {
 TEST(DataSpaces, PackageStreamOfAnAgileFile) {
     Ref<String> space;
     const Bytes map = dataSpaceMap(u"EncryptedPackage");
-    Ref<String> name = MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map.data(), uint32_t(map.size()), &space);
+    Ref<String> name =
+        MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map.data(), uint32_t(map.size()), &space);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->view(), u"EncryptedPackage");
     EXPECT_EQ(space->view(), u"StrongEncryptionDataSpace");
 
     Bytes twoEntries = map;
     twoEntries[4] = 2;  // the second entry is missing: the read fails
-    EXPECT_EQ(MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(twoEntries.data(), uint32_t(twoEntries.size()),
-                                                                      &space),
-              nullptr);
+    EXPECT_EQ(
+        MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(twoEntries.data(), uint32_t(twoEntries.size()), &space),
+        nullptr);
     EXPECT_EQ(space, nullptr);
     Bytes noEntries(map.begin(), map.begin() + 8);
     noEntries[4] = 0;

@@ -71,9 +71,7 @@ Decoded decode(const Bytes& in, uint32_t declared) {
     return d;
 }
 
-std::string str(const Bytes& b) {
-    return std::string(b.begin(), b.end());
-}
+std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
 // The code-length code lengths for the alphabet positions, in transmission order.
 constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
@@ -128,7 +126,7 @@ TEST(Inflate, DecodesEachBlockType) {
         fixedLiteral(w, 'a');
         fixedLiteral(w, 'b');
         fixedLiteral(w, 258);  // length 4
-        w.code(1, 5);          // distance 2
+        w.code(1, 5);  // distance 2
         fixedLiteral(w, 256);
         cases.push_back({"fixed with overlapping match", w.finish(), "ababab"});
     }
@@ -162,8 +160,7 @@ TEST(Inflate, DecodesEachBlockType) {
         cl[1] = 2;
         cl[2] = 2;
         cl[18] = 2;
-        dynamicHeader(w, true, 0, 0, cl,
-                      {{18, 120 - 11}, {2, 0}, {2, 0}, {18, 134 - 11}, {1, 0}, {0, 0}});
+        dynamicHeader(w, true, 0, 0, cl, {{18, 120 - 11}, {2, 0}, {2, 0}, {18, 134 - 11}, {1, 0}, {0, 0}});
         // Canonical codes: end-of-block 0, 'x' 10, 'y' 11.
         w.code(2, 2);
         w.code(3, 2);
@@ -313,18 +310,20 @@ TEST(Inflate, RejectsDamagedStreams) {
         cases.push_back({"distance beyond the bytes written", w.finish(), 4, InflateStatus::DistanceTooFar});
     }
     cases.push_back({"block type 3", {0x07, 0, 0, 0}, 0, InflateStatus::BadBlockType});
-    cases.push_back({"type 3 after a good block", {0x00, 0x01, 0x00, 0xFE, 0xFF, 'x', 0x07}, 1,
-                     InflateStatus::BadBlockType});
-    cases.push_back({"stored NLEN not the complement", {0x01, 0x03, 0x00, 0xFC, 0xFE, 'a', 'b', 'c'}, 3,
+    cases.push_back(
+        {"type 3 after a good block", {0x00, 0x01, 0x00, 0xFE, 0xFF, 'x', 0x07}, 1, InflateStatus::BadBlockType});
+    cases.push_back({"stored NLEN not the complement",
+                     {0x01, 0x03, 0x00, 0xFC, 0xFE, 'a', 'b', 'c'},
+                     3,
                      InflateStatus::StoredLengthMismatch});
     cases.push_back({"stored data cut short", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a'}, 3, InflateStatus::InputEnded});
     cases.push_back({"no final block", {0x00, 0x00, 0x00, 0xFF, 0xFF}, 0, InflateStatus::InputEnded});
     cases.push_back({"empty input", {}, 0, InflateStatus::InputEnded});
     cases.push_back({"end-of-block cut off", {0x03}, 0, InflateStatus::InputEnded});
-    cases.push_back({"longer than declared", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, 2,
-                     InflateStatus::OutputOverrun});
-    cases.push_back({"shorter than declared", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, 4,
-                     InflateStatus::OutputShort});
+    cases.push_back(
+        {"longer than declared", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, 2, InflateStatus::OutputOverrun});
+    cases.push_back(
+        {"shorter than declared", {0x01, 0x03, 0x00, 0xFC, 0xFF, 'a', 'b', 'c'}, 4, InflateStatus::OutputShort});
     cases.push_back({"declared size out of reach", {0x03, 0x00}, 10000, InflateStatus::ImpossibleSize});
     for (const auto& c : cases) {
         Decoded d = decode(c.stream, c.declared);
@@ -355,7 +354,9 @@ std::vector<Fixture> loadStreams() {
     Bytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::vector<Fixture> out;
     size_t p = 0;
-    auto u32 = [&](size_t at) { return uint32_t(all[at] | all[at + 1] << 8 | all[at + 2] << 16 | uint32_t(all[at + 3]) << 24); };
+    auto u32 = [&](size_t at) {
+        return uint32_t(all[at] | all[at + 1] << 8 | all[at + 2] << 16 | uint32_t(all[at + 3]) << 24);
+    };
     while (p + 16 <= all.size()) {
         Fixture fx;
         fx.size = u32(p);

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/containers/CompoundFile.h"
@@ -43,7 +43,9 @@ Bytes protectedFile(const std::string& fixture, const std::u16string& mappedStre
     };
     auto info = stream(0, u"EncryptionInfo");
     auto package = stream(1, u"EncryptedPackage");
-    auto spaces = make<CompoundFileStorage>(String::literal(u"\x06" u"DataSpaces"));
+    auto spaces =
+        make<CompoundFileStorage>(String::literal(u"\x06"
+                                                  u"DataSpaces"));
     auto map = stream(2, u"DataSpaceMap");
     auto infoStorage = make<CompoundFileStorage>(String::literal(u"DataSpaceInfo"));
     auto definition = stream(3, u"StrongEncryptionDataSpace");
@@ -79,12 +81,15 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
         Ref<CompoundFile> file = read(protectedFile(fixture));
         ASSERT_NE(file, nullptr);
         ErrorOb error;
-        EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain) << error.GetErrorCode();
+        EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain)
+            << error.GetErrorCode();
         ErrorOb wrong;
         EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(file, String::literal(u"x"), &wrong), nullptr);
         EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
 
-        const Bytes mapBefore = stream(file, u"\\\x06" u"DataSpaces\\DataSpaceMap");
+        const Bytes mapBefore = stream(file,
+                                       u"\\\x06"
+                                       u"DataSpaces\\DataSpaceMap");
         ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(file, Data::create(plain.data(), plain.size()), password()));
         // Renewing the integrity record alone works on Agile files only.
         EXPECT_EQ(MSOffCryptoHelper::SetHmac(file, password()), std::string(fixture).starts_with("agile"));
@@ -93,7 +98,10 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
 
         Ref<CompoundFile> again = read(saved->vector());
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(stream(again, u"\\\x06" u"DataSpaces\\DataSpaceMap"), mapBefore);
+        EXPECT_EQ(stream(again,
+                         u"\\\x06"
+                         u"DataSpaces\\DataSpaceMap"),
+                  mapBefore);
         ErrorOb reopened;
         EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(again, password(), &reopened)), plain)
             << reopened.GetErrorCode();
@@ -103,7 +111,8 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, saved->bytes(), saved->length()), ssize_t(saved->length()));
         close(fd);
-        const std::string command = "/usr/bin/python3 " + kFixtureDir + "check_file.py " + path + " " + kFixtureDir + "plain.zip";
+        const std::string command =
+            "/usr/bin/python3 " + kFixtureDir + "check_file.py " + path + " " + kFixtureDir + "plain.zip";
         const int status = access("/usr/bin/python3", X_OK) == 0 ? std::system(command.c_str()) : (77 << 8);
         std::remove(path);
         if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
@@ -129,8 +138,8 @@ TEST(MSOffCryptoCompoundFile, UnexpectedLayoutsFailCleanly) {
     // A file that is not protected at all.
     Bytes plainStream = {1, 2, 3};
     auto only = make<CompoundFileStream>(plainStream.data(), 3, String::literal(u"Workbook"));
-    Ref<MutableData> data =
-        CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, only.get(), MutableArray::create({only}), nullptr);
+    Ref<MutableData> data = CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, only.get(),
+                                                                          MutableArray::create({only}), nullptr);
     Ref<CompoundFile> unprotected = read(data->vector());
     ASSERT_NE(unprotected, nullptr);
     EXPECT_EQ(MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(unprotected), nullptr);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/containers/EncryptionInfo.h"
@@ -95,8 +95,8 @@ TEST(MSOffCryptoHelper, VersionChoosesTheScheme) {
     struct Case {
         uint16_t major, minor;
         const char* kind;
-    } cases[] = {{3, 2, "standard"}, {4, 2, "standard"}, {4, 4, "agile"}, {3, 3, nullptr}, {4, 3, nullptr},
-                 {2, 2, nullptr},    {4, 5, nullptr}};
+    } cases[] = {{3, 2, "standard"}, {4, 2, "standard"}, {4, 4, "agile"}, {3, 3, nullptr},
+                 {4, 3, nullptr},    {2, 2, nullptr},    {4, 5, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
         Bytes info = c.kind && std::string(c.kind) == "agile" ? agile : standard;
@@ -187,9 +187,9 @@ TEST(MSOffCryptoHelper, DamagedPackagesFailWithAnError) {
     }
     // No info object at all.
     ErrorOb error;
-    EXPECT_EQ(MSOffCryptoHelper::GetDecryptedPackage(nullptr, password(), package.data(), uint32_t(package.size()),
-                                                     &error),
-              nullptr);
+    EXPECT_EQ(
+        MSOffCryptoHelper::GetDecryptedPackage(nullptr, password(), package.data(), uint32_t(package.size()), &error),
+        nullptr);
     EXPECT_EQ(error.GetErrorCode(), MSOffCryptoHelper::kErrorUnknownEncryption);
 }
 
@@ -204,8 +204,8 @@ bool toolAccepts(const Bytes& info, const Bytes& package, const Bytes& plain, bo
     writeFile(base + "/info", info);
     writeFile(base + "/package", package);
     writeFile(base + "/plain", plain);
-    const std::string command = "/usr/bin/python3 " + kFixtureDir + "check_output.py " + base + "/info " + base +
-                                "/package " + base + "/plain";
+    const std::string command =
+        "/usr/bin/python3 " + kFixtureDir + "check_output.py " + base + "/info " + base + "/package " + base + "/plain";
     const int status = access("/usr/bin/python3", X_OK) == 0 ? std::system(command.c_str()) : (77 << 8);
     std::remove((base + "/info").c_str());
     std::remove((base + "/package").c_str());
@@ -237,8 +237,8 @@ TEST(MSOffCryptoHelper, RoundTripsWithFreshKeysAndTheIndependentDecrypterAccepts
             ASSERT_NE(info, nullptr);
             Ref<MutableData> newInfo, newPackage;
             ErrorOb error;
-            ASSERT_TRUE(MSOffCryptoHelper::EncryptPackage(info, password(), plain.data(), size, &newInfo,
-                                                          &newPackage, &error))
+            ASSERT_TRUE(
+                MSOffCryptoHelper::EncryptPackage(info, password(), plain.data(), size, &newInfo, &newPackage, &error))
                 << error.GetErrorCode();
             const Bytes infoBytes = bytesOf(newInfo), packageBytes = bytesOf(newPackage);
             EXPECT_EQ(packageBytes.size(), 8 + (size + 15) / 16 * 16);
@@ -280,8 +280,8 @@ TEST(MSOffCryptoHelper, SavingNeedsTheRightPassword) {
     const uint8_t byte = 1;
     Ref<MutableData> newInfo, newPackage;
     ErrorOb error;
-    EXPECT_FALSE(MSOffCryptoHelper::EncryptPackage(info, String::literal(u"nope"), &byte, 1, &newInfo, &newPackage,
-                                                   &error));
+    EXPECT_FALSE(
+        MSOffCryptoHelper::EncryptPackage(info, String::literal(u"nope"), &byte, 1, &newInfo, &newPackage, &error));
     EXPECT_EQ(error.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
     EXPECT_EQ(newInfo, nullptr);
     EXPECT_EQ(newPackage, nullptr);
@@ -304,8 +304,8 @@ TEST(MSOffCryptoHelper, AgileKeysAndIVs) {
     EXPECT_EQ(0, std::memcmp(iv, ivExpected, 16));
     free(iv);
     // Keys longer than the hash are filled up with 0x36 too.
-    const Bytes longKey = MSOffCryptoHelper::GenerateEncryptionKeyAgileEx(crypto::HashAlgorithm::SHA1, nullptr, salt,
-                                                                          4, 0, blockKey, 8, 32);
+    const Bytes longKey = MSOffCryptoHelper::GenerateEncryptionKeyAgileEx(crypto::HashAlgorithm::SHA1, nullptr, salt, 4,
+                                                                          0, blockKey, 8, 32);
     ASSERT_EQ(longKey.size(), 32u);
     EXPECT_EQ(0, std::memcmp(longKey.data(), expected.data(), 20));
     EXPECT_EQ(longKey[20], 0x36);
@@ -366,7 +366,8 @@ TEST(MSOffCryptoHelper, BlockWiseRC4ThroughACopier) {
         Bytes data(1100);
         for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i);
         Bytes encrypted = data;
-        ASSERT_TRUE(RirizoReruzu::EncryptBytes(encrypted.data(), uint32_t(encrypted.size()), password(), 512, &copier, 0));
+        ASSERT_TRUE(
+            RirizoReruzu::EncryptBytes(encrypted.data(), uint32_t(encrypted.size()), password(), 512, &copier, 0));
         // Each 512-byte block starts a fresh key stream under its own key.
         for (uint32_t block = 0; block < 3; ++block) {
             uint32_t size = keySize;
@@ -380,7 +381,8 @@ TEST(MSOffCryptoHelper, BlockWiseRC4ThroughACopier) {
             EXPECT_TRUE(std::equal(expected.begin(), expected.end(), encrypted.begin() + offset)) << block;
             free(key);
         }
-        ASSERT_TRUE(RirizoReruzu::DecryptBytes(encrypted.data(), uint32_t(encrypted.size()), password(), 512, &copier, 0));
+        ASSERT_TRUE(
+            RirizoReruzu::DecryptBytes(encrypted.data(), uint32_t(encrypted.size()), password(), 512, &copier, 0));
         EXPECT_EQ(encrypted, data);
     }
 }

@@ -41,14 +41,26 @@ TEST(OLEStructures, StringsAndClipboardFormats) {
         {"ANSI string of length 0", {0, 0, 0, 0}, 4, [] { return make<LengthPrefixedAnsiString>(); }},
         {"ANSI string", {3, 0, 0, 0, 'a', 'b', 0}, 7, [] { return make<LengthPrefixedAnsiString>(); }},
         {"Unicode string", {2, 0, 0, 0, 'h', 0, 'i', 0}, 8, [] { return make<LengthPrefixedUnicodeString>(); }},
-        {"Unicode string with a negative length", {0, 0, 0, 0x80}, 4,
+        {"Unicode string with a negative length",
+         {0, 0, 0, 0x80},
+         4,
          [] { return make<LengthPrefixedUnicodeString>(); }},
-        {"standard format", {0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0}, 8, [] { return make<ClipboardFormatOrAnsiString>(); }},
-        {"format name", {6, 0, 0, 0, 'F', 'o', 'r', 'm', 't', 0}, 10, [] { return make<ClipboardFormatOrAnsiString>(); }},
+        {"standard format",
+         {0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0},
+         8,
+         [] { return make<ClipboardFormatOrAnsiString>(); }},
+        {"format name",
+         {6, 0, 0, 0, 'F', 'o', 'r', 'm', 't', 0},
+         10,
+         [] { return make<ClipboardFormatOrAnsiString>(); }},
         {"no format", {0, 0, 0, 0}, 4, [] { return make<ClipboardFormatOrAnsiString>(); }},
-        {"Unicode format name", {6, 0, 0, 0, 'F', 0, 'o', 0, 'r', 0, 'm', 0, 't', 0, 0, 0}, 16,
+        {"Unicode format name",
+         {6, 0, 0, 0, 'F', 0, 'o', 0, 'r', 0, 'm', 0, 't', 0, 0, 0},
+         16,
          [] { return make<ClipboardFormatOrUnicodeString>(); }},
-        {"Unicode standard format", {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0}, 8,
+        {"Unicode standard format",
+         {0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0},
+         8,
          [] { return make<ClipboardFormatOrUnicodeString>(); }},
     };
     for (const auto& c : cases) {
@@ -103,12 +115,12 @@ TEST(OLEStructures, CompObjStreamWithAndWithoutUnicodePart) {
     Append32(ansi, 3);
 
     Bytes full = ansi;
-    Append32(full, 0);                 // reserved ANSI string
-    Append32(full, 0x71B239F4);        // Unicode marker
+    Append32(full, 0);  // reserved ANSI string
+    Append32(full, 0x71B239F4);  // Unicode marker
     Append32(full, 2);
     full.insert(full.end(), {'W', 0, 'd', 0});
-    Append32(full, 0);                 // no format
-    Append32(full, 0);                 // reserved Unicode string
+    Append32(full, 0);  // no format
+    Append32(full, 0);  // reserved Unicode string
 
     for (const Bytes* bytes : {&ansi, &full}) {
         MemoryInputStream in(bytes->data(), uint32_t(bytes->size()));
@@ -135,8 +147,12 @@ TEST(FixedPoint, ConversionsTable) {
         uint16_t fractional;
         uint32_t word;
     } cases[] = {
-        {45.5, 45, 32768, 0x002D8000},   {-0.25, -1, 49152, 0xFFFFC000}, {-90, -90, 0, 0xFFA60000},
-        {0.00001, 0, 0, 0},              {40000, -25536, 0, 0x9C400000}, {NAN, 0, 0, 0},
+        {45.5, 45, 32768, 0x002D8000},
+        {-0.25, -1, 49152, 0xFFFFC000},
+        {-90, -90, 0, 0xFFA60000},
+        {0.00001, 0, 0, 0},
+        {40000, -25536, 0, 0x9C400000},
+        {NAN, 0, 0, 0},
         {1e300, 0, 0, 0},
     };
     for (const auto& c : cases) {

@@ -91,8 +91,8 @@ TEST(TypedPropertyValue, WrittenBytesAndLengths) {
         {"abcd unpadded", StringValue(u"abcd"), false, {0x1E, 0, 0, 0, 5, 0, 0, 0, 'a', 'b', 'c', 'd', 0}},
         {"empty string", StringValue(u""), true, {0x1E, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
         {"vector of I2", vector, true, {0x02, 0x10, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"vector of variants", variants, true,
-         {0x0C, 0x10, 0, 0, 2, 0, 0, 0, 0x03, 0, 0, 0, 7, 0, 0, 0, 0x1E, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 0}},
+        {"vector of variants", variants, true, {0x0C, 0x10, 0,    0, 2, 0, 0, 0, 0x03, 0, 0,   0,   7, 0,
+                                                0,    0,    0x1E, 0, 0, 0, 3, 0, 0,    0, 'a', 'b', 0}},
         {"filetime", time, true, {0x40, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x88, 0x77, 0x66, 0x55}},
         {"clipboard size 5", clip5, true, {0x47, 0, 0, 0, 5, 0, 0, 0, 3, 0, 0, 0, 0xAB, 0, 0, 0}},
     };
@@ -164,7 +164,7 @@ TEST(CodePageString, TextInTheSetsCodePage) {
     struct Case {
         std::u16string text;
         uint16_t codePage;
-        Bytes bytes;      // without the terminating zero
+        Bytes bytes;  // without the terminating zero
         std::u16string back;
     } cases[] = {
         {u"abc", 1252, {'a', 'b', 'c'}, u"abc"},
@@ -290,7 +290,8 @@ TEST(PropertySet, EditingKeepsTableAndValuesTogether) {
     set.SetLongProperty(14, 3);
     set.SetStringProperty(2, U(u"second").get());  // keeps its place
     EXPECT_EQ(static_cast<PropertyIdentifierAndOffset*>(set.propertyIdentifierAndOffsets->objectAtIndex(1))
-                  ->PropertyIdentifier_, 2u);
+                  ->PropertyIdentifier_,
+              2u);
     EXPECT_EQ(set.GetStringProperty(2)->u16(), u"second");
     set.SetStringProperty(2, nullptr);
     EXPECT_EQ(set.NumProperties, 2u);
@@ -375,8 +376,8 @@ TEST(SummaryInformation, OlefileReadsOurStream) {
     ASSERT_TRUE(mkdtemp(dir));
     const std::string path = std::string(dir) + "/summary.cfb";
     const bool written = CompoundFileHelper::WriteDataToCompoundFile(
-        String::fromUTF8(path).get(), 16, bytes, length, String::create(std::u16string(u"\x05SummaryInformation")).get(),
-        nullptr);
+        String::fromUTF8(path).get(), 16, bytes, length,
+        String::create(std::u16string(u"\x05SummaryInformation")).get(), nullptr);
     std::free(bytes);
     ASSERT_TRUE(written);
     {

@@ -111,8 +111,8 @@ TEST(XMLDocument, ReleasingAParsedTreeSparesWhatIsHeldOrChangedElsewhere) {
     Ref<XMLAttribute> heldAttribute;
     WeakRef<XMLTag> watched;
     WeakRef<XMLAttribute> watchedAttribute;
-    Ref<XMLTag> graft;   // from another parse, held here as well
-    Ref<XMLTag> moved;   // from another parse, handed over whole
+    Ref<XMLTag> graft;  // from another parse, held here as well
+    Ref<XMLTag> moved;  // from another parse, handed over whole
     {
         Ref<XMLDocument> other = Parse("<o><g k='v'><h/></g><m n='1'><p q='2'/></m></o>");
         ASSERT_TRUE(other);
@@ -124,12 +124,12 @@ TEST(XMLDocument, ReleasingAParsedTreeSparesWhatIsHeldOrChangedElsewhere) {
             Parse("<r><a x='1'><b y='2'>t<c/></b></a><d z='3' w='4'/><e>u</e><f/><g v='5'/></r>");
         ASSERT_TRUE(document);
         XMLTag* r = document->GetRootTag();
-        held = r->GetSubTag(0)->GetSubTag(0);                  // b, inside a
+        held = r->GetSubTag(0)->GetSubTag(0);  // b, inside a
         heldAttribute = r->GetSubTag(1)->FindAttribute(U("w"), nullptr);
-        watched = r->GetSubTag(2);                              // e
+        watched = r->GetSubTag(2);  // e
         watchedAttribute = r->GetSubTag(4)->FindAttribute(U("v"), nullptr);
-        r->GetSubTag(3)->SetCText(U("set"));                    // f holds a string of its own
-        r->GetSubTag(3)->CreateSubTag(U("made"), false);        // and a tag the program made
+        r->GetSubTag(3)->SetCText(U("set"));  // f holds a string of its own
+        r->GetSubTag(3)->CreateSubTag(U("made"), false);  // and a tag the program made
         r->GetSubTag(2)->AddTag(graft, true);
         r->GetSubTag(2)->AddTag(std::move(moved), true);
     }

@@ -60,7 +60,7 @@ TEST(XMLNamespaces, Colours) {
         uint32_t colour;
     } cases[] = {
         {"#FF8000", 0xFF8000FF}, {"#80FF8000", 0xFF8000FF}, {"#F80", 0x000F80FF}, {"#ff8000", 0xFF8000FF},
-        {"FF8000", 0x000000FF},  {"#", 0x000000FF},          {"#GG", 0x000000FF}, {"", 0x000000FF},
+        {"FF8000", 0x000000FF},  {"#", 0x000000FF},         {"#GG", 0x000000FF},  {"", 0x000000FF},
     };
     for (const Case& c : cases) EXPECT_EQ(XMLHelper::ColorFromXMLColor(U(c.text)), c.colour) << c.text;
     EXPECT_EQ(XMLHelper::ColorFromXMLColor(nullptr), 0xFFu);

@@ -64,7 +64,8 @@ TEST(XMLParser, EmptyTextGivesUnnamedHeaderAndRoot) {
 }
 
 TEST(XMLParser, ByteOrderMarkOnlyAtTheStart) {
-    Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(u"\uFEFF<r>\uFEFFx</r>")), false, false);
+    Ref<XMLDocument> document =
+        XMLHelper::ParseXML(String::create(std::u16string(u"\uFEFF<r>\uFEFFx</r>")), false, false);
     ASSERT_TRUE(document);
     EXPECT_EQ(Utf8(document->GetRootTag()->GetName_()), "r");
     EXPECT_EQ(document->GetRootTag()->GetCText(false)->u16(), u"\uFEFFx");
@@ -299,10 +300,8 @@ TEST(XMLParser, AttributeRunsReadInOneGoMatchTheUnitByUnitReading) {
         {"<a x='1'y='2'/>", " \"\" | a [x='1'] [y='2'] \"\""},
         {"<r><a x='1'/></r x='2' y='3'>", "fails"},
         {"<a x='1' xml:space='preserve'>  t</a>", " \"\" | a [x='1'] [xml:space='preserve'] \"  t\""},
-        {"<?xml version='1.0' encoding='UTF-8'?><a/>",
-         "xml [version='1.0'] [encoding='UTF-8'] \"\" | a \"\""},
-        {"<?xml version='1.0' encoding='UTF-8' ?><a/>",
-         "xml [version='1.0'] [encoding='UTF-8'] \"\" | a \"\""},
+        {"<?xml version='1.0' encoding='UTF-8'?><a/>", "xml [version='1.0'] [encoding='UTF-8'] \"\" | a \"\""},
+        {"<?xml version='1.0' encoding='UTF-8' ?><a/>", "xml [version='1.0'] [encoding='UTF-8'] \"\" | a \"\""},
         {"<a x='1' \u2002y='2'/>", " \"\" | a [x='1'] [y='2'] \"\""},
     };
     for (const AttributeRunCase& c : cases) {

@@ -35,8 +35,8 @@ TEST(XMLTagLookUp, PrefixAndLocalNameMatching) {
     XMLTag* kept = document->GetRootTag()->GetSubTag(0);
     Ref<XMLTag> set = make<XMLTag>(U("w:p"), false, false);
     const NameCase cases[] = {
-        {"w", "p", true, true},      {"", "w:p", true, true},    {nullptr, "p", false, false},
-        {"W", "P", false, true},     {"w", "q", false, false},   {"x", "p", false, false},
+        {"w", "p", true, true},  {"", "w:p", true, true},  {nullptr, "p", false, false},
+        {"W", "P", false, true}, {"w", "q", false, false}, {"x", "p", false, false},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(std::string(c.prefix ? c.prefix : "(none)") + " " + c.local);

@@ -3,11 +3,11 @@
 // independent well-formedness check of what was written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/foundation/MemoryOutputStream.h"

@@ -57,7 +57,11 @@ TEST(XMLWriter, TextSetByTheProgramIsEscaped) {
         {"quotes and greater-than", u"\"it's\" >", "<t>&quot;it's&quot; &gt;</t>"},
         {"a reference is text, not markup", u"&amp;", "<t>&amp;amp;</t>"},
         {"non-ASCII in UTF-8", u"\u00E9\U0001F600", "<t>\xC3\xA9\xF0\x9F\x98\x80</t>"},
-        {"characters outside XML are dropped", u"a\u0001b\uFFFEc\xD800" u"d\xDC00" u"e", "<t>abcde</t>"},
+        {"characters outside XML are dropped",
+         u"a\u0001b\uFFFEc\xD800"
+         u"d\xDC00"
+         u"e",
+         "<t>abcde</t>"},
         {"tab, line feed and carriage return stay", u"a\tb\nc\rd", "<t>a\tb\nc\rd</t>"},
     };
     for (const TextCase& c : cases) {
@@ -195,8 +199,7 @@ TEST(XMLWriter, OutputIsWellFormed) {
         std::string written = Write(document.get());
         // Prefixes are names only here: declare the one the inputs use so the namespace check passes.
         const size_t end = written.find("?>") + 2;
-        EXPECT_EQ(xmltest::XmllintErrors(written.substr(0, end) + "<w xmlns:x='u'>" + written.substr(end) + "</w>"),
-                  "")
+        EXPECT_EQ(xmltest::XmllintErrors(written.substr(0, end) + "<w xmlns:x='u'>" + written.substr(end) + "</w>"), "")
             << written;
     }
     Ref<XMLDocument> built = make<XMLDocument>();

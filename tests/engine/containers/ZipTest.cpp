@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/containers/ZipFile.h"
@@ -29,13 +29,9 @@ Bytes readFixture(const std::string& name) {
     return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-Ref<ZipFile> readBytes(const Bytes& b) {
-    return ZipHelper::ReadZipFileFromData(b.data(), uint32_t(b.size()));
-}
+Ref<ZipFile> readBytes(const Bytes& b) { return ZipHelper::ReadZipFileFromData(b.data(), uint32_t(b.size())); }
 
-std::string u8(const String* s) {
-    return s ? s->toUTF8() : std::string("(null)");
-}
+std::string u8(const String* s) { return s ? s->toUTF8() : std::string("(null)"); }
 
 std::string contents(ZippedFile* entry) {
     Ref<Data> d = ZipHelper::Decompress(entry);
@@ -75,14 +71,14 @@ TEST(ZipRecords, OneEntryArchiveHasTheDocumentedLayout) {
     bool ok = false;
     Bytes b = written(list.get(), &ok);
     ASSERT_TRUE(ok);
-    const Bytes expected = {
-        0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2, 0x41, 0x24, 0x35,
-        0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00, 'x',  '.',  't',  'x',  't',  0x01,
-        0x03, 0x00, 0xFC, 0xFF, 'a',  'b',  'c',  0x50, 0x4B, 0x01, 0x02, 0x2D, 0x00, 0x14, 0x00, 0x00, 0x00, 0x08,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0xC2, 0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05,
-        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'x',
-        '.',  't',  'x',  't',  0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x33, 0x00,
-        0x00, 0x00, 0x2B, 0x00, 0x00, 0x00, 0x00, 0x00};
+    const Bytes expected = {0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2,
+                            0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
+                            'x',  '.',  't',  'x',  't',  0x01, 0x03, 0x00, 0xFC, 0xFF, 'a',  'b',  'c',  0x50, 0x4B,
+                            0x01, 0x02, 0x2D, 0x00, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2,
+                            0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
+                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'x',
+                            '.',  't',  'x',  't',  0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                            0x00, 0x33, 0x00, 0x00, 0x00, 0x2B, 0x00, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(b, expected);
 }
 
@@ -218,9 +214,9 @@ TEST(ZipWriting, PythonZipfileReadsOurArchives) {
     const std::string path = std::string(dir) + "/ours.zip";
     std::string big;
     for (int i = 0; i < 5000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";  // several stored blocks
-    auto list = MutableArray::create({entry("[Content_Types].xml", "<Types/>", true), entry("xl/big.xml", big, true),
-                                      entry("xl/media/\xC3\xA9t\xC3\xA9.png", "picture", false),
-                                      entry("empty", "", true)});
+    auto list =
+        MutableArray::create({entry("[Content_Types].xml", "<Types/>", true), entry("xl/big.xml", big, true),
+                              entry("xl/media/\xC3\xA9t\xC3\xA9.png", "picture", false), entry("empty", "", true)});
     ASSERT_TRUE(ZipHelper::WriteZipFile(String::fromUTF8(path).get(), list.get()));
     const std::string script =
         "import sys, zipfile\n"
@@ -268,7 +264,7 @@ TEST(ZipReading, ArchivesOfIndependentWriters) {
          {{"[Content_Types].xml", 8, "<Types/>"},
           {"xl/workbook.xml", 6034, "<?xml version=\"1.0\"?><root><item>zipfile</item>"},
           {"xl/media/\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD.png", 15, "\x89PNG not really"},  // UTF-8, flag bit 11
-          {"caf\xC3\xA9.txt", 18, "code page 437 name"}}},                             // byte 0x82, no flag
+          {"caf\xC3\xA9.txt", 18, "code page 437 name"}}},  // byte 0x82, no flag
         {"python_descriptor.zip",
          {{"a.xml", 6034, "<?xml version=\"1.0\"?><root>"}, {"b.txt", 780, "PK\x07\x08 looks like"}}},
     };
@@ -417,7 +413,8 @@ TEST(ZipReading, DataDescriptorMustMatchItsDistance) {
             out->WriteData(sig, 0, 4);
         }
         ZipDataDescriptor d;
-        d.m_dwCRC32 = ZipHelper::CalculteCRC(reinterpret_cast<const uint8_t*>(payload.data()), uint32_t(payload.size()));
+        d.m_dwCRC32 =
+            ZipHelper::CalculteCRC(reinterpret_cast<const uint8_t*>(payload.data()), uint32_t(payload.size()));
         d.m_ulCompressedSize = d.m_ulUncompressedSize = uint32_t(payload.size());
         d.Write(out.get());
         make<ZipEndOfCentralDirectoryRecord>()->Write(out.get());
@@ -462,7 +459,8 @@ TEST(ZipPaths, ResolvingRelativePaths) {
     };
     for (const auto& c : cases) {
         Ref<String> start = c.start ? String::fromUTF8(c.start) : nullptr;
-        Ref<String> r = ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::fromUTF8(c.relative).get());
+        Ref<String> r =
+            ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::fromUTF8(c.relative).get());
         const char* shown = c.start ? c.start : "(none)";
         if (c.expected) EXPECT_EQ(u8(r.get()), c.expected) << shown << " + " << c.relative;
         else EXPECT_FALSE(r) << shown << " + " << c.relative;
@@ -512,7 +510,7 @@ TEST(ZipPaths, EntryNames) {
         {"", false, ""},
         {"/Word\\Doc.xml", false, "/Word\\Doc.xml"},
         {"\xC3\xA9t\xC3\xA9", false, "\xC3\xA9t\xC3\xA9"},  // valid UTF-8 without the flag
-        {"caf\x82", false, "caf\xC3\xA9"},                  // code page 437
+        {"caf\x82", false, "caf\xC3\xA9"},  // code page 437
         {"\x80\x9A\xE1", false, "\xC3\x87\xC3\x9C\xC3\x9F"},
         {"bad\xFF", true, "bad\xEF\xBF\xBD"},  // flagged but broken: the replacement character
     };

@@ -18,9 +18,19 @@ TEST(AngleHelper, NormalizeDegrees) {
         bool positive;
         double out;
     } const cases[] = {
-        {360, true, 0},      {-90, true, 270},     {0, true, 0},          {359.5, true, 359.5}, {720.25, true, 0.25},
-        {-1080, true, 0},    {180, false, -180},   {-180, false, -180},   {540, false, -180},   {179, false, 179},
-        {-181, false, 179},  {-900, false, -180},  {1e6 * 360 + 90, true, 90},
+        {360, true, 0},
+        {-90, true, 270},
+        {0, true, 0},
+        {359.5, true, 359.5},
+        {720.25, true, 0.25},
+        {-1080, true, 0},
+        {180, false, -180},
+        {-180, false, -180},
+        {540, false, -180},
+        {179, false, 179},
+        {-181, false, 179},
+        {-900, false, -180},
+        {1e6 * 360 + 90, true, 90},
     };
     for (const auto& c : cases)
         EXPECT_EQ(A::NormalizeDegrees(c.in, c.positive), c.out) << c.in << (c.positive ? " positive" : " centred");

@@ -33,16 +33,21 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 }  // namespace
 
 TEST(Base64Helper, EncodesAndDecodesTheStandardVectors) {
-    struct Case { std::string plain, encoded; };
+    struct Case {
+        std::string plain, encoded;
+    };
     const Case cases[] = {
-        {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="},
-        {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
-        {std::string("\x00", 1), "AA=="}, {"\xAB\xCD", "q80="}, {"\xAB\xCD\x01\xFF\x80\x53\x35\xA3\x76\x24", "q80B/4BTNaN2JA=="},
+        {"f", "Zg=="},         {"fo", "Zm8="},
+        {"foo", "Zm9v"},       {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"abc", "YWJj"},       {std::string("\x00", 1), "AA=="},
+        {"\xAB\xCD", "q80="},  {"\xAB\xCD\x01\xFF\x80\x53\x35\xA3\x76\x24", "q80B/4BTNaN2JA=="},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Encode(Bytes(c.plain)), c.encoded);
         EXPECT_EQ(Base64Helper::newEncodeBase64_(reinterpret_cast<const uint8_t*>(c.plain.data()),
-                                                  static_cast<uint32_t>(c.plain.size()))->toUTF8(),
+                                                 static_cast<uint32_t>(c.plain.size()))
+                      ->toUTF8(),
                   c.encoded);
         EXPECT_EQ(Decode(String::fromUTF8(c.encoded).get()), Bytes(c.plain)) << c.encoded;
     }
@@ -98,18 +103,21 @@ TEST(Base64Helper, RoundTripsEveryLengthWithoutLineBreaks) {
 
 // The decoder reads foreign characters as zero bits and stops at the first padding character.
 TEST(Base64Helper, DecoderIsLenientInTheDocumentedWays) {
-    struct Case { std::u16string text; std::vector<uint8_t> bytes; };
+    struct Case {
+        std::u16string text;
+        std::vector<uint8_t> bytes;
+    };
     const Case cases[] = {
         {u"YQ==", {'a'}},
-        {u"YQ", {'a'}},                                // padding is optional
+        {u"YQ", {'a'}},  // padding is optional
         {u"YWI", {'a', 'b'}},
-        {u"Y", {}},                                    // a lone value makes no byte
+        {u"Y", {}},  // a lone value makes no byte
         {u"", {}},
-        {u"YQ==YWJj", {'a'}},                          // stops at the first "="
+        {u"YQ==YWJj", {'a'}},  // stops at the first "="
         {u"YW=Jj", {'a'}},
-        {u"YW\r\nJj", {0x61, 0x60, 0x00, 0x26}},       // CR and LF each count as the value 0
+        {u"YW\r\nJj", {0x61, 0x60, 0x00, 0x26}},  // CR and LF each count as the value 0
         {u"Y Q", {0x60, 0x04}},
-        {u"Y\u00e9Q", {0x60, 0x04}},                   // non-ASCII reads as 0 too
+        {u"Y\u00e9Q", {0x60, 0x04}},  // non-ASCII reads as 0 too
         {u"////", {0xff, 0xff, 0xff}},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
-#include <functional>
-#include <filesystem>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "engine/foundation/DataOutputStream.h"
@@ -16,8 +16,8 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
-#include "tests/engine/foundation/TemporaryFolder.h"
 #include "tests/engine/foundation/ReadErrorExpectation.h"
+#include "tests/engine/foundation/TemporaryFolder.h"
 
 using namespace tsr;
 using tsr::testing::RaisesReadError;
@@ -173,9 +173,8 @@ TEST_P(PadToBoundaryTest, WritesZerosUpToTheBoundary) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PadToBoundaryTest,
-                         ::testing::Values(PadCase{100, 0, 512, 412}, PadCase{512, 0, 512, 0},
-                                           PadCase{0, 0, 512, 0}, PadCase{10, 4, 8, 2},
-                                           PadCase{1, 0, 70000, 69999}));  // beyond 16 bits
+                         ::testing::Values(PadCase{100, 0, 512, 412}, PadCase{512, 0, 512, 0}, PadCase{0, 0, 512, 0},
+                                           PadCase{10, 4, 8, 2}, PadCase{1, 0, 70000, 69999}));  // beyond 16 bits
 
 TEST(BaseBinaryOutputStream, PaddingReportsAFailedWrite) {
     auto cannotWrite = make<BaseBinaryOutputStream>();
@@ -319,9 +318,7 @@ TEST_F(FileStreams, InputRaisesReadErrorForWhatCannotBeRead) {
 
 TEST_F(FileStreams, FilesBeyond32BitsAreRefused) {
     const std::string path = folder.native("huge.bin");
-    {
-        std::ofstream create(path);
-    }
+    { std::ofstream create(path); }
     // Sparse: takes no disk space.
     ASSERT_EQ(::truncate(path.c_str(), (off_t{1} << 32) + 5), 0);
     EXPECT_TRUE(RaisesReadError([&] { make<FileInputStream>(folder.engine("huge.bin")); }));

@@ -72,8 +72,7 @@ TEST(ColorTransformHelper, TransformsGiveTheKnownColours) {
         {"rgba to argb", 0x11223344, [](uint32_t c) { return C::RGBAToARGB(c); }, 0x44112233},
         {"argb to rgba", 0x44112233, [](uint32_t c) { return C::ARGBToRGBA(c); }, 0x11223344},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Hex(c.transform(c.input)), Hex(c.expected)) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(Hex(c.transform(c.input)), Hex(c.expected)) << c.name;
 }
 
 // Every HLS transform converts back with alpha 0xFF and must put the input's
@@ -131,11 +130,16 @@ TEST(ColorTransformHelper, HsvConversions) {
         double h, s, v;
         uint32_t expected;
     } const cases[] = {
-        {0.0, 1.0, 1.0, 0xFF0000FF},        {1.0 / 6, 1.0, 1.0, 0xFFFF00FF}, {2.0 / 6, 1.0, 1.0, 0x00FF00FF},
-        {0.5, 1.0, 1.0, 0x00FFFFFF},        {4.0 / 6, 1.0, 1.0, 0x0000FFFF}, {5.0 / 6, 1.0, 1.0, 0xFF00FFFF},
+        {0.0, 1.0, 1.0, 0xFF0000FF},
+        {1.0 / 6, 1.0, 1.0, 0xFFFF00FF},
+        {2.0 / 6, 1.0, 1.0, 0x00FF00FF},
+        {0.5, 1.0, 1.0, 0x00FFFFFF},
+        {4.0 / 6, 1.0, 1.0, 0x0000FFFF},
+        {5.0 / 6, 1.0, 1.0, 0xFF00FFFF},
         {0.25, 0.0, 0.5, 0x7F7F7FFF},
         // Hues outside 0..1 are the colour of their fractional part.
-        {1.0, 1.0, 1.0, 0xFF0000FF},        {-0.5, 1.0, 1.0, 0x00FFFFFF},
+        {1.0, 1.0, 1.0, 0xFF0000FF},
+        {-0.5, 1.0, 1.0, 0x00FFFFFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Hex(C::HSV2RGB(c.h, c.s, c.v)), Hex(c.expected)) << c.h << " " << c.s << " " << c.v;
@@ -149,8 +153,7 @@ TEST(ColorTransformHelper, HueAndColourBoundaries) {
     struct {
         double in, out;
     } const hues[] = {{6.0, 0.0}, {-0.5, 5.5}, {3.0, 3.0}, {13.0, 1.0}, {-12.0, 0.0}};
-    for (const auto& c : hues)
-        EXPECT_DOUBLE_EQ(C::CheckAndSetHueBoundaries(c.in), c.out) << c.in;
+    for (const auto& c : hues) EXPECT_DOUBLE_EQ(C::CheckAndSetHueBoundaries(c.in), c.out) << c.in;
     // Huge hues are wrapped in bounded time; non-finite ones give NaN.
     double huge = C::CheckAndSetHueBoundaries(6e300);
     EXPECT_TRUE(huge >= 0.0 && huge < 6.0);
@@ -183,14 +186,12 @@ TEST(ColorTransformHelper, LinearRgb) {
     struct {
         double x, lin;
     } const cases[] = {{-0.5, 0.0}, {0.0, 0.0}, {0.04045, 0.04045 / 12.92}, {0.5, 0.21404114048223255},
-                       {1.0, 1.0}, {2.0, 1.0}};
-    for (const auto& c : cases)
-        EXPECT_NEAR(C::SRGB2linRGB(c.x), c.lin, 1e-15) << c.x;
+                       {1.0, 1.0},  {2.0, 1.0}};
+    for (const auto& c : cases) EXPECT_NEAR(C::SRGB2linRGB(c.x), c.lin, 1e-15) << c.x;
     struct {
         double lin, x;
     } const back[] = {{-1.0, 0.0}, {0.0031308, 0.0031308 * 12.92}, {0.21404114048223255, 0.5}, {1.0, 1.0}, {3.0, 1.0}};
-    for (const auto& c : back)
-        EXPECT_NEAR(C::LinRGB2SRGB(c.lin), c.x, 1e-12) << c.lin;
+    for (const auto& c : back) EXPECT_NEAR(C::LinRGB2SRGB(c.lin), c.x, 1e-12) << c.lin;
 
     double r = -1, g = -1, b = -1;
     C::RGB2linRGB(0xFF0080FF, &r, &g, nullptr);
@@ -214,7 +215,8 @@ TEST(ColorTransformHelper, ClientColoursFollowTheEngineWideType) {
     struct {
         int32_t type;
         uint32_t client;
-    } const cases[] = {{EngineDefaults::kClientColorTypeRGBA, 0x11223344}, {EngineDefaults::kClientColorTypeARGB, 0x44112233}};
+    } const cases[] = {{EngineDefaults::kClientColorTypeRGBA, 0x11223344},
+                       {EngineDefaults::kClientColorTypeARGB, 0x44112233}};
     for (const auto& c : cases) {
         EngineDefaults::GetEngineDefaults()->SetDefaultClientColorType(c.type);
         EXPECT_EQ(Hex(C::RGBAToClientColor(0x11223344)), Hex(c.client)) << c.type;

@@ -45,7 +45,7 @@ TEST(OfficeDocumentHelperShapes, PresetNamesAndShapeTypes) {
         bool found;
         int32_t type;
     };
-    const Case cases[] = {{"ROUNDRECT", true, 2}, {"rect", true, 1},        {"cloud", false, -7},
+    const Case cases[] = {{"ROUNDRECT", true, 2}, {"rect", true, 1},         {"cloud", false, -7},
                           {"", true, 0},          {"NotPrimitive", true, 0}, {nullptr, true, 1},
                           {"plus", true, 11},     {"mathPlus", true, 11},    {"actionButtonMovie", true, 200}};
     for (const auto& c : cases) {
@@ -58,9 +58,9 @@ TEST(OfficeDocumentHelperShapes, PresetNamesAndShapeTypes) {
         int32_t type;
         const char* name;  // nullptr: none
     };
-    const Back back[] = {{100, nullptr}, {0, "notPrimitive"}, {203, "notPrimitive"}, {-1, "notPrimitive"},
-                         {24, "rect"},   {11, "plus"},        {140, "chevron"},      {55, "chevron"},
-                         {14, "thickArrow"}, {201, "hostControl"}, {202, "rect"},    {34, "bentConnector3"}};
+    const Back back[] = {{100, nullptr},     {0, "notPrimitive"},  {203, "notPrimitive"}, {-1, "notPrimitive"},
+                         {24, "rect"},       {11, "plus"},         {140, "chevron"},      {55, "chevron"},
+                         {14, "thickArrow"}, {201, "hostControl"}, {202, "rect"},         {34, "bentConnector3"}};
     for (const auto& b : back) {
         Ref<String> s = ODH::PrstFromMSOSPT(b.type);
         if (b.name) EXPECT_EQ(s ? s->toUTF8() : "(null)", b.name) << b.type;
@@ -70,8 +70,8 @@ TEST(OfficeDocumentHelperShapes, PresetNamesAndShapeTypes) {
     for (int32_t t = 1; t <= 202; ++t) {
         Ref<String> s = ODH::PrstFromMSOSPT(t);
         int32_t again = -1;
-        if (!s || s->toUTF8() == "rect" || s->toUTF8() == "chevron" || t == 14 || t == 17 || t == 18 ||
-            t == 37 || t == 39 || t == 40 || t == 129 || t == 201)
+        if (!s || s->toUTF8() == "rect" || s->toUTF8() == "chevron" || t == 14 || t == 17 || t == 18 || t == 37 ||
+            t == 39 || t == 40 || t == 129 || t == 201)
             continue;
         EXPECT_TRUE(ODH::MSOSPTFromPrst(s.get(), &again)) << t;
         EXPECT_EQ(again, t) << s->toUTF8();
@@ -79,7 +79,8 @@ TEST(OfficeDocumentHelperShapes, PresetNamesAndShapeTypes) {
 }
 
 TEST(OfficeDocumentHelperShapes, CodeMaps) {
-    const std::pair<int32_t, uint8_t> blips[] = {{1, 5}, {0, 5}, {2, 6}, {3, 2}, {4, 3}, {5, 4}, {6, 7}, {7, 17}, {8, 5}};
+    const std::pair<int32_t, uint8_t> blips[] = {{1, 5}, {0, 5}, {2, 6},  {3, 2}, {4, 3},
+                                                 {5, 4}, {6, 7}, {7, 17}, {8, 5}};
     for (auto [image, blip] : blips) EXPECT_EQ(ODH::ImageTypeToMSOBlipType(image), blip) << image;
     EXPECT_EQ(ODH::ConnectorTypeFromMSOCXSTYLE(2), 1);
     EXPECT_EQ(ODH::ConnectorTypeFromMSOCXSTYLE(1), 2);
@@ -143,7 +144,8 @@ TEST(OfficeDocumentHelperShapes, ShapePropertyWriters) {
     ODH::SetLineConnectorType(line.get(), 0, drawing.get());
     EXPECT_EQ(line->m_pShapeProp->GetInstance(), 20);
 
-    const std::pair<double, uint32_t> points[] = {{0.5, 10800}, {0.33333, 7199}, {-1, 0}, {1e12, 0xFFFFFFFFu}, {NAN, 0}};
+    const std::pair<double, uint32_t> points[] = {
+        {0.5, 10800}, {0.33333, 7199}, {-1, 0}, {1e12, 0xFFFFFFFFu}, {NAN, 0}};
     for (auto [fraction, expected] : points) {
         ODH::SetLineConnectionPoint(line.get(), fraction, nullptr);
         EXPECT_EQ(prop(line.get(), 0x0147), expected) << fraction;

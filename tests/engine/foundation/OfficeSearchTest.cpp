@@ -104,8 +104,7 @@ std::vector<std::string> Parse(const std::u16string& query) {
     for (const auto& list : *criteria->GetAlternateTermLists()) {
         std::string joined;
         for (const auto& term : *static_cast<Array*>(list.get())) {
-            if (!joined.empty())
-                joined += "|";
+            if (!joined.empty()) joined += "|";
             joined += "[" + static_cast<OfficeSearchTerm*>(term.get())->GetTerm()->toUTF8() + "]";
         }
         out.push_back(joined);
@@ -128,8 +127,8 @@ TEST(OfficeSearch, ParsingTheSearchText) {
         {u"red AND blue", {"[red]|[blue]"}},
         {u"red or blue", {"[red]|[or]|[blue]"}},  // the operators are case-sensitive
         {u"OR red", {"", "[red]"}},
-        {u"\"OR\"", {"", ""}},                    // quoting does not protect an operator
-        {u"a\"b c\"d", {"[ab c]|[d]"}},           // a quote inside a word continues the token
+        {u"\"OR\"", {"", ""}},  // quoting does not protect an operator
+        {u"a\"b c\"d", {"[ab c]|[d]"}},  // a quote inside a word continues the token
         {u"\"unclosed words", {"[unclosed words]"}},
         {u"", {""}},
     };
@@ -143,9 +142,9 @@ TEST(OfficeSearch, LiteralCriteriaHoldTheWholeText) {
     auto* terms = static_cast<Array*>(criteria->GetAlternateTermLists()->objectAtIndex(0));
     ASSERT_EQ(terms->count(), 1u);
     EXPECT_EQ(static_cast<OfficeSearchTerm*>(terms->objectAtIndex(0))->GetTerm()->toUTF8(), "red OR \"blue\"");
-    EXPECT_EQ(static_cast<Array*>(H::CreateSearchCriteria(nullptr, true)->GetAlternateTermLists()->objectAtIndex(0))
-                  ->count(),
-              0u);
+    EXPECT_EQ(
+        static_cast<Array*>(H::CreateSearchCriteria(nullptr, true)->GetAlternateTermLists()->objectAtIndex(0))->count(),
+        0u);
 }
 
 TEST(OfficeSearch, Matching) {
@@ -156,12 +155,12 @@ TEST(OfficeSearch, Matching) {
         bool literal;
         Strings matches;
     } const cases[] = {
-        {u"two", true, {"p0@4+3", "p1@0+3", "p1@10+3"}},       // ignores case, document order
+        {u"two", true, {"p0@4+3", "p1@0+3", "p1@10+3"}},  // ignores case, document order
         {u"three two", true, {"p1@4+9"}},
         {u"one two", false, {"p0@0+3", "p0@4+3", "p1@0+3", "p1@10+3"}},  // both occur: all occurrences
-        {u"one missing", false, {}},                            // one term absent: nothing at all
-        {u"missing OR one", false, {"p0@0+3"}},                // a failing alternative leaves the others
-        {u"three OR one", false, {"p0@0+3", "p1@4+5"}},        // alternatives merged in document order
+        {u"one missing", false, {}},  // one term absent: nothing at all
+        {u"missing OR one", false, {"p0@0+3"}},  // a failing alternative leaves the others
+        {u"three OR one", false, {"p0@0+3", "p1@4+5"}},  // alternatives merged in document order
         {u"o OR o", false, {"p0@0+1", "p0@0+1", "p0@6+1", "p0@6+1", "p1@2+1", "p1@2+1", "p1@12+1", "p1@12+1"}},
         // A match across the end of a paragraph belongs to where it starts;
         // "tWo t" at 8 overlaps it and is not a match.

@@ -19,8 +19,7 @@ public:
     void Setup() override { m_log->push_back("setup " + m_name); }
     bool ApplyUndo(Object*) override {
         m_log->push_back("undo " + m_name);
-        if (m_throw)
-            throw std::runtime_error("undo failed");
+        if (m_throw) throw std::runtime_error("undo failed");
         return m_result;
     }
     bool ApplyRedo(Object*) override {
@@ -47,13 +46,11 @@ protected:
         return action;
     }
     void RegisterSingles(int count, const std::string& prefix = "s") {
-        for (int i = 1; i <= count; ++i)
-            Register(prefix + std::to_string(i));
+        for (int i = 1; i <= count; ++i) Register(prefix + std::to_string(i));
     }
     static std::vector<std::string> Names(const Array* list) {
         std::vector<std::string> names;
-        for (const auto& object : *list)
-            names.push_back(static_cast<LoggingAction*>(object.get())->name());
+        for (const auto& object : *list) names.push_back(static_cast<LoggingAction*>(object.get())->name());
         return names;
     }
     std::vector<std::string> TakeLog() { return std::exchange(log, {}); }
@@ -171,8 +168,7 @@ TEST_F(UndoManagerTest, ATetheredChainIsOneStep) {
 TEST_F(UndoManagerTest, AChainCountsOnceHoweverLongAndIsNotTrimmedWhileOlderStepsRemain) {
     RegisterSingles(100);
     manager->StartTethering();
-    for (int i = 0; i < 500; ++i)
-        Register("c" + std::to_string(i));
+    for (int i = 0; i < 500; ++i) Register("c" + std::to_string(i));
     // Only the first chain record pushed the count over the maximum.
     EXPECT_EQ(manager->GetUndoList()->count(), 599u);
     EXPECT_EQ(Names(manager->GetUndoList()).front(), "s2");

@@ -178,7 +178,8 @@ TEST(RirizoReruzuArrays, MoveAndReverse) {
     }
     RR::MoveArrayObject(nullptr, 0, 1);
 
-    const std::pair<const char*, const char*> reversals[] = {{"a", "a"}, {"a b c", "c b a"}, {"a - b c", "c b - a"}, {"", ""}};
+    const std::pair<const char*, const char*> reversals[] = {
+        {"a", "a"}, {"a b c", "c b a"}, {"a - b c", "c b - a"}, {"", ""}};
     for (const auto& [start, expected] : reversals) {
         auto array = letters(start);
         RR::ReverseOrder(array);
@@ -275,8 +276,7 @@ TEST(RirizoReruzuArrays, QuickSortArrayOrdersObjectsWithoutDeepRecursion) {
         EXPECT_LT(order.calls, 20ull * n * 17);
         bool ascending = true;
         for (int32_t i = 0; i + 1 < n && ascending; ++i)
-            ascending = cast<Number>(RR::GetObjectAt_(array, i))->longLongValue() ==
-                        (reversed ? i + 1 : i);
+            ascending = cast<Number>(RR::GetObjectAt_(array, i))->longLongValue() == (reversed ? i + 1 : i);
         EXPECT_TRUE(ascending);
     }
 }

@@ -34,9 +34,15 @@ TEST_F(RirizoReruzuCompare, MatchAndCompareTreatNullAndEmptyAlike) {
         int32_t order;
     };
     const Case cases[] = {
-        {nullptr, u"", true, true, 0},     {u"", u"a", false, false, 1},   {u"a", nullptr, false, false, -1},
-        {nullptr, nullptr, true, true, 0}, {u"a", u"a", true, true, 0},    {u"a", u"A", false, true, -1},
-        {u"a", u"B", false, false, -1},    {u"b", u"a", false, false, 1},  {u"e", u"\u00e9", false, false, -1},
+        {nullptr, u"", true, true, 0},
+        {u"", u"a", false, false, 1},
+        {u"a", nullptr, false, false, -1},
+        {nullptr, nullptr, true, true, 0},
+        {u"a", u"a", true, true, 0},
+        {u"a", u"A", false, true, -1},
+        {u"a", u"B", false, false, -1},
+        {u"b", u"a", false, false, 1},
+        {u"e", u"\u00e9", false, false, -1},
         // Canonically equivalent forms (precomposed and combining accent) are the same text.
         {u"\u00e9", u"e\u0301", true, true, 0},
     };
@@ -87,11 +93,11 @@ TEST_F(RirizoReruzuCompare, SubstringSearch) {
         int32_t exact, noCase;
     };
     const Case cases[] = {
-        {u"Hello World", u"World", 0, 6, 6},  {u"Hello World", u"WORLD", 0, -1, 6},
-        {u"Hello World", u"", 0, -1, -1},     {u"", u"", 0, -1, -1},
-        {u"abcabc", u"bc", 2, 4, 4},          {u"abcabc", u"bc", 6, -1, -1},
-        {u"ab", u"abc", 0, -1, -1},           {u"Stra\u00dfe", u"STRASSE", 0, -1, -1},
-        {u"x\u0130y", u"\u0130Y", 0, -1, 1},  {u"\u00c9T\u00c9", u"\u00e9t\u00e9", 0, -1, 0},
+        {u"Hello World", u"World", 0, 6, 6}, {u"Hello World", u"WORLD", 0, -1, 6},
+        {u"Hello World", u"", 0, -1, -1},    {u"", u"", 0, -1, -1},
+        {u"abcabc", u"bc", 2, 4, 4},         {u"abcabc", u"bc", 6, -1, -1},
+        {u"ab", u"abc", 0, -1, -1},          {u"Stra\u00dfe", u"STRASSE", 0, -1, -1},
+        {u"x\u0130y", u"\u0130Y", 0, -1, 1}, {u"\u00c9T\u00c9", u"\u00e9t\u00e9", 0, -1, 0},
     };
     for (const Case& c : cases) {
         const Ref<String> text = S(c.text), sought = S(c.sought);
@@ -173,7 +179,8 @@ TEST_F(RirizoReruzuCompare, QuoteStripping) {
     struct Case {
         const char16_t *in, *out;
     };
-    const Case strip[] = {{u"\"abc", u"abc"}, {u"\"", u""}, {u"\"a\"", u"a"}, {u"a\"", u"a"}, {u"", u""}, {u"''", u"''"}};
+    const Case strip[] = {{u"\"abc", u"abc"}, {u"\"", u""}, {u"\"a\"", u"a"},
+                          {u"a\"", u"a"},     {u"", u""},   {u"''", u"''"}};
     for (const Case& c : strip) {
         auto target = MutableString::create(c.in);
         RR::StripQuotes(target);
@@ -207,7 +214,7 @@ TEST_F(RirizoReruzuCompare, QuoteStripping) {
 
 TEST_F(RirizoReruzuCompare, ProperCase) {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"hELLO wORLD", u"Hello World"}, {u"2nd", u"2Nd"}, {u"o'neil", u"O'Neil"},
+        {u"hELLO wORLD", u"Hello World"},       {u"2nd", u"2Nd"}, {u"o'neil", u"O'Neil"},
         {u"\u00e9cole abc", u"\u00e9Cole Abc"}, {u"", u""},
     };
     for (const auto& [in, out] : cases) {
@@ -225,10 +232,14 @@ TEST_F(RirizoReruzuCompare, Replacement) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"a-b-c", u"-", u"+", false, u"a+b+c"},      {u"a-b-c", u"-", nullptr, false, u"abc"},
-        {u"aaa", u"aa", u"b", false, u"ba"},          {u"aAa", u"a", u"x", false, u"xAx"},
-        {u"aAa", u"a", u"x", true, u"xxx"},           {u"abc", u"", u"x", false, u"abc"},
-        {u"x", u"x", u"xx", false, u"xx"},            {u"", u"a", u"b", false, u""},
+        {u"a-b-c", u"-", u"+", false, u"a+b+c"},
+        {u"a-b-c", u"-", nullptr, false, u"abc"},
+        {u"aaa", u"aa", u"b", false, u"ba"},
+        {u"aAa", u"a", u"x", false, u"xAx"},
+        {u"aAa", u"a", u"x", true, u"xxx"},
+        {u"abc", u"", u"x", false, u"abc"},
+        {u"x", u"x", u"xx", false, u"xx"},
+        {u"", u"a", u"b", false, u""},
         {u"\u00c9t\u00e9", u"\u00e9", u"e", true, u"ete"},
     };
     for (const Case& c : cases) {

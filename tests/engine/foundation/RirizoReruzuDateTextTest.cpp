@@ -40,17 +40,18 @@ TEST_F(DateTextTest, DateTextByType) {
     };
     // Month and day names are looked up by key; without a translation the key itself comes back.
     const Case cases[] = {
-        {1, u"03/05/2012"}, {2, u"03/05/12"},   {3, u"3/5/12"},          {4, u"05/03/2012"},
-        {5, u"05/03/12"},   {6, u"5/3/12"},     {9, u"2012-03-05"},      {10, u"2012-05-03"},
+        {1, u"03/05/2012"},     {2, u"03/05/12"},      {3, u"3/5/12"},      {4, u"05/03/2012"},
+        {5, u"05/03/12"},       {6, u"5/3/12"},        {9, u"2012-03-05"},  {10, u"2012-05-03"},
         {11, u"05 MARCH 2012"}, {12, u"5 MARCH 2012"}, {13, u"5 MARCH 12"}, {14, u"05 MARCH"},
-        {15, u"5 MARCH"},   {16, u"MARCH 2012"}, {17, u"MARCH 12"},       {18, u"MAR-12"},
-        {19, u"05-MARCH"},  {20, u"MON"},        {21, u"05"},             {22, u"3/5"},
-        {24, u"05/MAR/12"}, {25, u"2012/03/05"},
+        {15, u"5 MARCH"},       {16, u"MARCH 2012"},   {17, u"MARCH 12"},   {18, u"MAR-12"},
+        {19, u"05-MARCH"},      {20, u"MON"},          {21, u"05"},         {22, u"3/5"},
+        {24, u"05/MAR/12"},     {25, u"2012/03/05"},
     };
     for (const Case& c : cases) EXPECT_EQ(Text(RR::GetDateString(d.get(), c.type, true)), c.expected) << c.type;
     // Types without a pattern take the platform's short date.
     for (int32_t type : {0, 7, 8, 23, 26, -1})
-        EXPECT_EQ(Text(RR::GetDateString(d.get(), type, true)), Platform(d.get(), calendar::Style::Short, calendar::Style::None))
+        EXPECT_EQ(Text(RR::GetDateString(d.get(), type, true)),
+                  Platform(d.get(), calendar::Style::Short, calendar::Style::None))
             << type;
     EXPECT_EQ(Text(RR::GetDateString(nullptr, 1, true)), u"");
 
@@ -77,8 +78,8 @@ TEST_F(DateTextTest, TimeTextByType) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {1, u"01:05 PM"}, {2, u"01:05:09 PM"}, {3, u"13:05"}, {4, u"13:05:09"}, {5, u"1:05 PM"},
-        {6, u"1:05:09 PM"}, {7, u"13:05"},     {8, u"13:05:09"}, {11, u"13:05:09"},  // seconds: fixed pattern
+        {1, u"01:05 PM"},   {2, u"01:05:09 PM"}, {3, u"13:05"},    {4, u"13:05:09"},  {5, u"1:05 PM"},
+        {6, u"1:05:09 PM"}, {7, u"13:05"},       {8, u"13:05:09"}, {11, u"13:05:09"},  // seconds: fixed pattern
     };
     for (const Case& c : cases) EXPECT_EQ(Text(RR::GetTimeString(t.get(), c.type, true)), c.expected) << c.type;
 
@@ -143,7 +144,8 @@ TEST(DateOrder, FromTheShortDateOfFirstMarch) {
     const double instant = calendar::DateFromFields(firstOfMarch, true);
     for (const Case& c : cases) {
         text::SetCurrentLocale(c.locale);
-        const std::u16string shortDate = calendar::FormatDate(instant, calendar::Style::Short, calendar::Style::None, true);
+        const std::u16string shortDate =
+            calendar::FormatDate(instant, calendar::Style::Short, calendar::Style::None, true);
         EXPECT_EQ(RR::DateOrderTypeFromText(shortDate), c.order) << c.locale;
     }
     text::SetCurrentLocale(nullptr);

@@ -87,10 +87,10 @@ TEST(CreateDate, CarriesOutOfRangeFields) {
         {2011, 14, 1, 25, 0, 0, false, {2012, 2, 2, 1, 0, 0}},
         {2011, 12, 31, 23, 59, 60, false, {2012, 1, 1, 0, 0, 0}},
         {2011, 1, 1, 0, 0, 3661, false, {2011, 1, 1, 1, 1, 1}},
-        {2012, 3, 0, 0, 0, 0, false, {2012, 2, 29, 0, 0, 0}},     // day 0: the day before the first
-        {2012, 0, 15, 0, 0, 0, false, {2011, 12, 15, 0, 0, 0}},   // month 0: December before
-        {1900, 2, 29, 0, 0, 0, false, {1900, 3, 1, 0, 0, 0}},     // the calendar has no 29 February 1900
-        {1900, 2, 30, 0, 0, 0, false, {1900, 3, 1, 0, 0, 0}},     // ... and the carry counts 29 days
+        {2012, 3, 0, 0, 0, 0, false, {2012, 2, 29, 0, 0, 0}},  // day 0: the day before the first
+        {2012, 0, 15, 0, 0, 0, false, {2011, 12, 15, 0, 0, 0}},  // month 0: December before
+        {1900, 2, 29, 0, 0, 0, false, {1900, 3, 1, 0, 0, 0}},  // the calendar has no 29 February 1900
+        {1900, 2, 30, 0, 0, 0, false, {1900, 3, 1, 0, 0, 0}},  // ... and the carry counts 29 days
         {2011, 25, 1, 0, 0, 0, false, {2013, 1, 1, 0, 0, 0}},
         {49, 1, 1, 0, 0, 0, true, {2049, 1, 1, 0, 0, 0}},
         {50, 1, 1, 0, 0, 0, true, {1950, 1, 1, 0, 0, 0}},
@@ -166,8 +166,8 @@ TEST(DateFields, WeekdaysFollowTheSerialSystemBeforeMarch1900) {
         int32_t weekday;
     };
     const Case cases[] = {
-        {1900, 1, 1, 1},  {1900, 2, 28, 3}, {1900, 3, 1, 5},  {1899, 12, 31, 7}, {1899, 6, 15, 4},
-        {2012, 3, 5, 2},  {2011, 1, 1, 7},  {2012, 1, 1, 1},
+        {1900, 1, 1, 1},  {1900, 2, 28, 3}, {1900, 3, 1, 5}, {1899, 12, 31, 7},
+        {1899, 6, 15, 4}, {2012, 3, 5, 2},  {2011, 1, 1, 7}, {2012, 1, 1, 1},
     };
     for (const Case& c : cases) {
         const Ref<Date> d = Make(c.y, c.m, c.d);
@@ -182,7 +182,7 @@ TEST(DateFields, WeekNumbers) {
         int32_t week;
     };
     const Case cases[] = {
-        {1899, 12, 31, 0}, {2011, 1, 1, 1}, {2011, 1, 2, 2},   // 1 January 2011 is a Saturday
+        {1899, 12, 31, 0},  {2011, 1, 1, 1}, {2011, 1, 2, 2},  // 1 January 2011 is a Saturday
         {2011, 12, 31, 53}, {2012, 1, 1, 1}, {2012, 1, 7, 1}, {2012, 1, 8, 2},
     };
     for (const Case& c : cases) {
@@ -198,9 +198,9 @@ TEST(SerialNumbers, The1900SystemCountsA29February) {
         double serial;
     };
     const Case cases[] = {
-        {1900, 1, 1, 0, 1},    {1900, 2, 28, 0, 59},  {1900, 3, 1, 0, 61},  {1899, 12, 31, 0, 0},
-        {1899, 12, 31, 18, 0.75}, {1899, 12, 30, 0, -1}, {2012, 3, 5, 0, 40973}, {2012, 3, 5, 12, 40973.5},
-        {2000, 1, 1, 0, 36526},
+        {1900, 1, 1, 0, 1},     {1900, 2, 28, 0, 59},      {1900, 3, 1, 0, 61},
+        {1899, 12, 31, 0, 0},   {1899, 12, 31, 18, 0.75},  {1899, 12, 30, 0, -1},
+        {2012, 3, 5, 0, 40973}, {2012, 3, 5, 12, 40973.5}, {2000, 1, 1, 0, 36526},
     };
     for (const Case& c : cases) {
         const Ref<Date> d = Make(c.y, c.m, c.d, c.h);
@@ -244,7 +244,7 @@ TEST(DateAdd, UnitsAndMonthEnds) {
         Fields expected;
     };
     const Case cases[] = {
-        {{2011, 1, 31, 0, 0, 0}, 1, 1, {2011, 3, 3, 0, 0, 0}},      // runs on past the end of February
+        {{2011, 1, 31, 0, 0, 0}, 1, 1, {2011, 3, 3, 0, 0, 0}},  // runs on past the end of February
         {{2012, 1, 31, 0, 0, 0}, 1, 1, {2012, 3, 2, 0, 0, 0}},
         {{2011, 1, 31, 0, 0, 0}, 1.5, 2, {2011, 2, 1, 12, 0, 0}},
         {{2012, 3, 1, 0, 0, 0}, -1, 2, {2012, 2, 29, 0, 0, 0}},
@@ -257,7 +257,7 @@ TEST(DateAdd, UnitsAndMonthEnds) {
         {{2012, 1, 1, 0, 0, 0}, 1.25, 3, {2012, 1, 1, 1, 15, 0}},
         {{2012, 1, 1, 0, 0, 0}, -90, 5, {2011, 12, 31, 23, 58, 30}},
         {{2012, 1, 1, 0, 0, 0}, -0.5, 2, {2011, 12, 31, 12, 0, 0}},
-        {{2012, 1, 1, 0, 0, 0}, 2, 99, {2012, 1, 3, 0, 0, 0}},      // an unknown unit counts days
+        {{2012, 1, 1, 0, 0, 0}, 2, 99, {2012, 1, 3, 0, 0, 0}},  // an unknown unit counts days
         {{2012, 1, 1, 0, 0, 0}, std::numeric_limits<double>::quiet_NaN(), 2, {2012, 1, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -355,9 +355,17 @@ TEST(DateValues, SumsDifferencesAndComparison) {
 
 TEST(DateArithmetic, AnyArgumentsGiveAFiniteDate) {
     // Under the sanitizers this also shows that no conversion or sum overflows.
-    const double amounts[] = {1e300,  -1e300, 4294967296.5, -4294967296.5, 2147483647.75, -2147483648.25,
-                              1e-300, -0.999999,  std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const double amounts[] = {1e300,
+                              -1e300,
+                              4294967296.5,
+                              -4294967296.5,
+                              2147483647.75,
+                              -2147483648.25,
+                              1e-300,
+                              -0.999999,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
     const Ref<Date> starts[] = {Make(1900, 2, 28), Make(2012, 12, 31, 23, 59, 59), Make(-4000, 1, 1), nullptr};
     for (const Ref<Date>& start : starts) {
         for (double amount : amounts) {

@@ -90,16 +90,15 @@ TEST(LocaleDefaults, DerivedFromShortDateAndDecimalSeparator) {
         char16_t date1, date2, list;
     };
     const Case cases[] = {
-        {u"10.10.04", u',', u'.', u'-', u';'},
-        {u"2004-10-10", u'.', u'-', u'/', u','},
-        {u"10/10/04", u'.', u'/', u'-', u','},
-        {u"20041010", u'.', u'/', u'-', u','},  // no separator at all
+        {u"10.10.04", u',', u'.', u'-', u';'}, {u"2004-10-10", u'.', u'-', u'/', u','},
+        {u"10/10/04", u'.', u'/', u'-', u','}, {u"20041010", u'.', u'/', u'-', u','},  // no separator at all
         {u"", u'.', u'/', u'-', u','},
     };
     for (const Case& c : cases) {
         char16_t d1 = 0, d2 = 0, dec = 0, th = 0, li = 0;
         RR::DeriveLocalSettings(c.shortDate, c.decimal, u'\u00A0', &d1, &d2, &dec, &th, &li);
-        EXPECT_EQ(d1, c.date1) << std::string(c.shortDate, c.shortDate + std::char_traits<char16_t>::length(c.shortDate));
+        EXPECT_EQ(d1, c.date1) << std::string(c.shortDate,
+                                              c.shortDate + std::char_traits<char16_t>::length(c.shortDate));
         EXPECT_EQ(d2, c.date2);
         EXPECT_EQ(dec, c.decimal);
         EXPECT_EQ(th, u'\u00A0');
@@ -144,11 +143,11 @@ TEST(Rounding, RoundHalvesAwayFromZero) {
         double expected;
     };
     const Case cases[] = {
-        {2.5, 0, 3.0},       {-2.5, 0, -3.0},   {1.005, 2, 1.0},  // 1.005 * 100 is 100.49999999999999
-        {0.125, 2, 0.13},    {-0.125, 2, -0.13}, {123.456, -1, 123.0}, {0.4, 0, 0.0},
-        {1234.5678, 3, 1234.568},
+        {2.5, 0, 3.0},    {-2.5, 0, -3.0},    {1.005, 2, 1.0},  // 1.005 * 100 is 100.49999999999999
+        {0.125, 2, 0.13}, {-0.125, 2, -0.13}, {123.456, -1, 123.0}, {0.4, 0, 0.0}, {1234.5678, 3, 1234.568},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(RR::Round(c.value, c.places), c.expected) << c.value << " " << c.places;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(RR::Round(c.value, c.places), c.expected) << c.value << " " << c.places;
     EXPECT_EQ(RR::Round(0.123456789012345678, 25), RR::Round(0.123456789012345678, 20));
 }
 
@@ -196,11 +195,11 @@ TEST(Comparison, ExactAndToDecimalPlaces) {
         {1.25, 1.24, 1, 0},
         {1.25, 1.24, 2, 1},
         {-1.5, -1.2, 1, -1},
-        {2.9, 3.1, 5, -1},              // integer parts decide first
+        {2.9, 3.1, 5, -1},  // integer parts decide first
         {1.0000000001, 1.0000000002, 9, 0},
         {1.0000000001, 1.0000000002, 10, -1},  // the tenth place lies in the second block of digits
         {5.5, 5.4, 0, 0},
-        {3e9 + 0.5, 4e9, 2, -1},        // integer parts beyond 32 bits still compare
+        {3e9 + 0.5, 4e9, 2, -1},  // integer parts beyond 32 bits still compare
         {-3e9, -4e9, 2, 1},
         {kNaN, 1.0, 5, 0},
         {kInf, 1.0, 5, 1},
@@ -245,11 +244,20 @@ TEST(IntegerText, FormatsTakeOneIntegerConversionOnly) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"%05d", u"00042"}, {u"[%x]", u"[2a]"}, {u"100%% of %d", u"100% of 42"}, {u"%+d", u"+42"},
+        {u"%05d", u"00042"},
+        {u"[%x]", u"[2a]"},
+        {u"100%% of %d", u"100% of 42"},
+        {u"%+d", u"+42"},
         {u"\u2116 %d", u"\u2116 42"},
         // Anything the C formatter would read past our one integer argument gives no text.
-        {u"%s", u""}, {u"%d %d", u""}, {u"%f", u""}, {u"%*d", u""}, {u"%lld", u""}, {u"plain", u""},
-        {u"%", u""}, {u"%99999d", u""},
+        {u"%s", u""},
+        {u"%d %d", u""},
+        {u"%f", u""},
+        {u"%*d", u""},
+        {u"%lld", u""},
+        {u"plain", u""},
+        {u"%", u""},
+        {u"%99999d", u""},
     };
     for (const Case& c : cases) {
         const Ref<String> format = String::literal(c.format);
@@ -272,11 +280,14 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithFewestPlaces) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {2.5, u"2.5"},    {100.0, u"100"}, {-3.0, u"-3"},
-        {0.29, u"0.290"},               // 0.29 * 100 truncates to 28, so one more place is taken
-        {1.005, u"1.0050000000"},       // never settles within nine places
-        {1e-12, u"0.0"},                // within 10^-11 of zero
-        {0.125, u"0.125"}, {-1.75, u"-1.75"},
+        {2.5, u"2.5"},
+        {100.0, u"100"},
+        {-3.0, u"-3"},
+        {0.29, u"0.290"},  // 0.29 * 100 truncates to 28, so one more place is taken
+        {1.005, u"1.0050000000"},  // never settles within nine places
+        {1e-12, u"0.0"},  // within 10^-11 of zero
+        {0.125, u"0.125"},
+        {-1.75, u"-1.75"},
         {4503599627370497.0, u"4503599627370497"},  // odd and past 2^52
     };
     const Ref<MutableString> target = MutableString::create();
@@ -301,8 +312,8 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithGivenPlacesAndFormats) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {3.14159, 3, u"3.142"}, {2.5, 0, u"3"}, {2.345, 1, u"2.3"}, {2.345, 2, u"2.35"},
-        {1.0, 5, u"1.00000"},   {7.6, -2, u"8"},  // a negative count writes a whole number
+        {3.14159, 3, u"3.142"}, {2.5, 0, u"3"},       {2.345, 1, u"2.3"},
+        {2.345, 2, u"2.35"},    {1.0, 5, u"1.00000"}, {7.6, -2, u"8"},  // a negative count writes a whole number
     };
     for (const Case& c : cases) {
         RR::FormatDoubleStringWithDecimalPlaces(target.get(), c.value, c.places);
@@ -341,9 +352,15 @@ TEST_F(LocaleValuesTest, ThousandSeparators) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"1234567.89", u"1,234,567.89"}, {u"-123456", u"-123,456"}, {u"-123", u"-123"},
-        {u"$1234", u"$1,234"},           {u"999", u"999"},          {u".5", u".5"},
-        {u"1000", u"1,000"},             {u"", u""},                {u"12345678901", u"12,345,678,901"},
+        {u"1234567.89", u"1,234,567.89"},
+        {u"-123456", u"-123,456"},
+        {u"-123", u"-123"},
+        {u"$1234", u"$1,234"},
+        {u"999", u"999"},
+        {u".5", u".5"},
+        {u"1000", u"1,000"},
+        {u"", u""},
+        {u"12345678901", u"12,345,678,901"},
     };
     for (const Case& c : cases) {
         const Ref<MutableString> s = MutableString::create(c.input);
@@ -381,15 +398,20 @@ TEST_F(LocaleValuesTest, FixedPlacesAtTheEdgesOfExactDigits) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {2.5, 0, u"3"},   {-2.5, 0, u"-3"},   {0.125, 2, u"0.13"},  // halves go away from zero
-        {-0.0, 0, u"0"},  {-0.0, 3, u"0.000"}, {-1e-300, 2, u"0.00"},  // no "-0"
-        {1e-300, 0, u"0"}, {5e-324, 10, u"0.0000000000"},
-        {0.1, 17, u"0.10000000000000001"},          // too many places to scale: the double's own digits
+        {2.5, 0, u"3"},
+        {-2.5, 0, u"-3"},
+        {0.125, 2, u"0.13"},  // halves go away from zero
+        {-0.0, 0, u"0"},
+        {-0.0, 3, u"0.000"},
+        {-1e-300, 2, u"0.00"},  // no "-0"
+        {1e-300, 0, u"0"},
+        {5e-324, 10, u"0.0000000000"},
+        {0.1, 17, u"0.10000000000000001"},  // too many places to scale: the double's own digits
         {0.1234567890123, 15, u"0.123456789012300"},
         {4503599627370495.0, 0, u"4503599627370495"},  // 2^52 - 1
         {4503599627370495.5, 0, u"4503599627370496"},  // rounds up to 2^52
         {-4503599627370497.0, 0, u"-4503599627370497"},
-        {9007199254740993.0, 0, u"9007199254740992"},   // not a double: the nearest one
+        {9007199254740993.0, 0, u"9007199254740992"},  // not a double: the nearest one
         {1e18, 0, u"1000000000000000000"},
         {-9223372036854775808.0, 0, u"-9223372036854775808"},
         {1e20, 0, u"100000000000000000000"},

@@ -158,12 +158,9 @@ TEST(RirizoReruzuStrings, Substrings) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {"from past end", RR::SubStringFromIndex(abc, 5), u""},
-        {"from 1", RR::SubStringFromIndex(abc, 1), u"bc"},
-        {"to past end", RR::SubStringToIndex(abc, 5), u"abc"},
-        {"to 2", RR::SubStringToIndex(abc, 2), u"ab"},
-        {"mid long count", RR::Mid(u"abcdef"_s, 2, 10), u"cdef"},
-        {"mid", RR::Mid(u"abcdef"_s, 1, 2), u"bc"},
+        {"from past end", RR::SubStringFromIndex(abc, 5), u""},   {"from 1", RR::SubStringFromIndex(abc, 1), u"bc"},
+        {"to past end", RR::SubStringToIndex(abc, 5), u"abc"},    {"to 2", RR::SubStringToIndex(abc, 2), u"ab"},
+        {"mid long count", RR::Mid(u"abcdef"_s, 2, 10), u"cdef"}, {"mid", RR::Mid(u"abcdef"_s, 1, 2), u"bc"},
         {"mid past end", RR::Mid(u"abcdef"_s, 9, 2), u""},
     };
     for (const Case& c : cases) {
@@ -196,8 +193,8 @@ TEST(RirizoReruzuStrings, RangeDeletionAndReplacement) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {1, 5, u"X", u"aX"},     {3, 5, u"X", u"abcX"}, {3, 0, nullptr, u"abc"}, {9, 1, u"Y", u"abcY"},
-        {0, 1, nullptr, u"bc"},  {1, 0, u"-", u"a-bc"}, {1, 1, u"", u"ac"},     {0, 99, nullptr, u""},
+        {1, 5, u"X", u"aX"},    {3, 5, u"X", u"abcX"}, {3, 0, nullptr, u"abc"}, {9, 1, u"Y", u"abcY"},
+        {0, 1, nullptr, u"bc"}, {1, 0, u"-", u"a-bc"}, {1, 1, u"", u"ac"},      {0, 99, nullptr, u""},
     };
     for (const Case& c : cases) {
         auto target = MutableString::create(u"abc");
@@ -230,9 +227,8 @@ TEST(RirizoReruzuStrings, Buffers) {
         std::u16string stored;
     };
     const Case cases[] = {
-        {nullptr, 8, 2, u""},       {u"abc", 8, 8, u"abc"}, {u"abc", 6, 6, u"ab"},
-        {u"abc", 7, 6, u"ab"},      {u"abc", 2, 2, u""},    {u"abc", 1, 0, u"?"},
-        {u"abc", 0, 0, u"?"},
+        {nullptr, 8, 2, u""}, {u"abc", 8, 8, u"abc"}, {u"abc", 6, 6, u"ab"}, {u"abc", 7, 6, u"ab"},
+        {u"abc", 2, 2, u""},  {u"abc", 1, 0, u"?"},   {u"abc", 0, 0, u"?"},
     };
     for (const Case& c : cases) {
         std::vector<char16_t> buffer(8, u'?');

@@ -23,7 +23,8 @@ namespace {
 
 std::vector<uint8_t> Hex(const std::string& hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -84,13 +85,16 @@ std::vector<uint8_t> Pattern(size_t length) {
 // --- hashes ----------------------------------------------------------------
 
 TEST(RirizoReruzuCrypto, DigestMD5HashesTheUTF8TextUpToTheFirstNul) {
-    struct Case { std::u16string text; std::string digest; };
+    struct Case {
+        std::u16string text;
+        std::string digest;
+    };
     const Case cases[] = {
         {u"abc", "900150983cd24fb0d6963f7d28e17f72"},
         {u"", "d41d8cd98f00b204e9800998ecf8427e"},
         {u"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
         {std::u16string(u"abc\0def", 7), "900150983cd24fb0d6963f7d28e17f72"},
-        {u"\u00e9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},   // hashed as C3 A9
+        {u"\u00e9", "66ddcd97cfdeabb2f6fb8a999b4bc76f"},  // hashed as C3 A9
         {u"a\u20acb", "869fbc75d160b2e8b6b044506fd0235a"},
     };
     for (const auto& c : cases) {
@@ -143,9 +147,12 @@ TEST(RirizoReruzuCrypto, HmacHashesOnlyKeysLongerThanABlock) {
 }
 
 TEST(RirizoReruzuCrypto, CircleShiftRotatesLeftModulo32) {
-    struct Case { int32_t count; uint32_t value, result; };
+    struct Case {
+        int32_t count;
+        uint32_t value, result;
+    };
     const Case cases[] = {
-        {1, 0x80000001u, 3u}, {0, 0x80000001u, 0x80000001u}, {32, 0x12345678u, 0x12345678u},
+        {1, 0x80000001u, 3u},          {0, 0x80000001u, 0x80000001u},  {32, 0x12345678u, 0x12345678u},
         {4, 0x12345678u, 0x23456781u}, {36, 0x12345678u, 0x23456781u}, {31, 3u, 0x80000001u},
         {-1, 3u, 0x80000001u},
     };
@@ -229,7 +236,11 @@ TEST(RirizoReruzuCrypto, AESRoundTripsWholeBlocksAndRefusesPartialOnes) {
 // --- binary RC4 scheme -----------------------------------------------------
 
 TEST(RirizoReruzuCrypto, GenerateEncryptionKeyMatchesTheIndependentImplementation) {
-    struct Case { std::u16string password; uint32_t block; std::string key; };
+    struct Case {
+        std::u16string password;
+        uint32_t block;
+        std::string key;
+    };
     const Case cases[] = {
         {u"Password1", 0, "96f6ac051adbe3d4dc80a822bf5872f2"},
         {u"Password1", 1, "c91a5d8547312d5eec252af11fbee9dc"},
@@ -250,14 +261,14 @@ TEST(RirizoReruzuCrypto, ChecksAPasswordAgainstAStoredVerifier) {
     const auto hash = Hex("b1de178f07e989c44dae5e4cf96ac407");
     EXPECT_EQ(Take(RirizoReruzu::GenerateEncryptionKey(Str(u"password1").get(), salt.data(), 0), 16),
               "20bf32ddf540858c513744af0f24e03c");
-    EXPECT_TRUE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"password1").get(), salt.data(),
-                                                                  verifier.data(), hash.data()));
+    EXPECT_TRUE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"password1").get(), salt.data(), verifier.data(),
+                                                                  hash.data()));
     for (const char16_t* wrong : {u"password2", u"Password1", u"", u"password1 "}) {
         EXPECT_FALSE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(wrong).get(), salt.data(), verifier.data(),
                                                                        hash.data()));
     }
-    EXPECT_FALSE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"password1").get(), nullptr,
-                                                                   verifier.data(), hash.data()));
+    EXPECT_FALSE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"password1").get(), nullptr, verifier.data(),
+                                                                   hash.data()));
 }
 
 TEST(RirizoReruzuCrypto, NewSaltAndVerifierOpenWithTheirPasswordOnly) {
@@ -268,8 +279,8 @@ TEST(RirizoReruzuCrypto, NewSaltAndVerifierOpenWithTheirPasswordOnly) {
     ASSERT_TRUE(RirizoReruzu::CreateRC4SaltAndVerifier(password.get(), &salt2, &verifier2, &hash2));
     EXPECT_TRUE(RirizoReruzu::CheckPasswordWithStandardEncryption(password.get(), salt1, verifier1, hash1));
     EXPECT_TRUE(RirizoReruzu::CheckPasswordWithStandardEncryption(password.get(), salt2, verifier2, hash2));
-    EXPECT_FALSE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"S\u00e9cret 43").get(), salt1, verifier1,
-                                                                   hash1));
+    EXPECT_FALSE(
+        RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"S\u00e9cret 43").get(), salt1, verifier1, hash1));
     // Each save draws its own salt.
     EXPECT_NE(ToHex(salt1, 16), ToHex(salt2, 16));
     for (uint8_t* p : {salt1, verifier1, hash1, salt2, verifier2, hash2}) std::free(p);
@@ -278,20 +289,28 @@ TEST(RirizoReruzuCrypto, NewSaltAndVerifierOpenWithTheirPasswordOnly) {
 }
 
 TEST(RirizoReruzuCrypto, CryptoAPIKeyMatchesTheIndependentImplementation) {
-    struct Case { uint32_t keySize, block; std::string key; uint32_t reported; };
+    struct Case {
+        uint32_t keySize, block;
+        std::string key;
+        uint32_t reported;
+    };
     const Case cases[] = {
         {16, 0, "10649f6517282683abf38261ea6396ae", 16},
         {16, 3, "3ad6e87ad07368e1b8e33a361d95536a", 16},
         {20, 0, "10649f6517282683abf38261ea6396ae", 16},  // above 16 is lowered
-        {5, 0, "10649f65170000000000000000000000", 16},   // 40-bit key, zero-padded
+        {5, 0, "10649f65170000000000000000000000", 16},  // 40-bit key, zero-padded
         {5, 3, "3ad6e87ad00000000000000000000000", 16},
-        {8, 0, "10649f6517282683" "0000000000000000", 8},
+        {8, 0,
+         "10649f6517282683"
+         "0000000000000000",
+         8},
     };
     const Ref<String> password = Str(u"Password1");
     for (const auto& c : cases) {
         uint32_t keySize = c.keySize;
-        EXPECT_EQ(Take(RirizoReruzu::GenerateKeyForRC4CryptoAPI(password.get(), kSalt.data(), 16, c.block, &keySize), 16),
-                  c.key);
+        EXPECT_EQ(
+            Take(RirizoReruzu::GenerateKeyForRC4CryptoAPI(password.get(), kSalt.data(), 16, c.block, &keySize), 16),
+            c.key);
         EXPECT_EQ(keySize, c.reported);
     }
     uint32_t zero = 0;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/ObjectRef.h"
@@ -144,8 +144,12 @@ TEST(RirizoReruzuFiles, MimeTypes) {
         const char16_t* type;
         const char16_t* extension;
     } reverse[] = {
-        {u"image/jpeg", u"jpg"},  {u"text/html", u"htm"},  {u"application/octet-stream", u"bin"},
-        {u"video/mpeg", u"mp2"},  {u"TEXT/PLAIN", u"txt"}, {u"application/msword", u"doc"},
+        {u"image/jpeg", u"jpg"},
+        {u"text/html", u"htm"},
+        {u"application/octet-stream", u"bin"},
+        {u"video/mpeg", u"mp2"},
+        {u"TEXT/PLAIN", u"txt"},
+        {u"application/msword", u"doc"},
         {u"application/vnd.ms-excel", u"xls"},
     };
     for (const auto& c : reverse) EXPECT_EQ(U(RR::GetExtensionFromMimeType(String::literal(c.type))), c.extension);
@@ -180,9 +184,7 @@ TEST_F(FilesOnDisk, ExistenceAndSize) {
 
 TEST_F(FilesOnDisk, SizesBeyond32BitsAreRefused) {
     const std::string path = folder.native("huge.bin");
-    {
-        std::ofstream create(path);
-    }
+    { std::ofstream create(path); }
     ASSERT_EQ(::truncate(path.c_str(), (off_t{1} << 32) + 100), 0);  // sparse
     EXPECT_EQ(RR::GetFileLength(folder.engine("huge.bin")), 0u);
     EXPECT_FALSE(RR::StreamFromFile(folder.engine("huge.bin")));

@@ -44,32 +44,58 @@ struct WriteCase {
 
 std::vector<WriteCase> WriteCases() {
     return {
-        {"int", [](auto* s) { return RR::WriteInt(s, -2); }, {0xFE, 0xFF, 0xFF, 0xFF},
+        {"int",
+         [](auto* s) { return RR::WriteInt(s, -2); },
+         {0xFE, 0xFF, 0xFF, 0xFF},
          [](auto* s) { return RR::ReadIntX(s) == -2; }},
-        {"ushort", [](auto* s) { return RR::WriteUShort(s, 0x1234); }, {0x34, 0x12},
+        {"ushort",
+         [](auto* s) { return RR::WriteUShort(s, 0x1234); },
+         {0x34, 0x12},
          [](auto* s) { return RR::ReadUShortX(s) == 0x1234; }},
-        {"short", [](auto* s) { return RR::WriteShort(s, -300); }, {0xD4, 0xFE},
+        {"short",
+         [](auto* s) { return RR::WriteShort(s, -300); },
+         {0xD4, 0xFE},
          [](auto* s) { return RR::ReadShortX(s) == -300; }},
-        {"word", [](auto* s) { return RR::WriteWord(s, 0xBEEF); }, {0xEF, 0xBE},
+        {"word",
+         [](auto* s) { return RR::WriteWord(s, 0xBEEF); },
+         {0xEF, 0xBE},
          [](auto* s) { return RR::ReadWordX(s) == 0xBEEF; }},
-        {"uint", [](auto* s) { return RR::WriteUInt(s, 0x89ABCDEF); }, {0xEF, 0xCD, 0xAB, 0x89},
+        {"uint",
+         [](auto* s) { return RR::WriteUInt(s, 0x89ABCDEF); },
+         {0xEF, 0xCD, 0xAB, 0x89},
          [](auto* s) { return RR::ReadUIntX(s) == 0x89ABCDEF; }},
-        {"long", [](auto* s) { return RR::WriteLong(s, std::numeric_limits<int32_t>::min()); }, {0, 0, 0, 0x80},
+        {"long",
+         [](auto* s) { return RR::WriteLong(s, std::numeric_limits<int32_t>::min()); },
+         {0, 0, 0, 0x80},
          [](auto* s) { return RR::ReadLongX(s) == std::numeric_limits<int32_t>::min(); }},
-        {"dword", [](auto* s) { return RR::WriteDWord(s, 1); }, {1, 0, 0, 0},
+        {"dword",
+         [](auto* s) { return RR::WriteDWord(s, 1); },
+         {1, 0, 0, 0},
          [](auto* s) { return RR::ReadDWordX(s) == 1; }},
-        {"colour", [](auto* s) { return RR::WriteColor(s, 0xFF8000FF); }, {0xFF, 0x00, 0x80, 0xFF},
+        {"colour",
+         [](auto* s) { return RR::WriteColor(s, 0xFF8000FF); },
+         {0xFF, 0x00, 0x80, 0xFF},
          [](auto* s) { return RR::ReadColorX(s) == 0xFF8000FF; }},
-        {"ulonglong", [](auto* s) { return RR::WriteULongLong(s, 0x0102030405060708ull); },
-         {8, 7, 6, 5, 4, 3, 2, 1}, [](auto* s) { return RR::ReadULongLongX(s) == 0x0102030405060708ull; }},
-        {"float", [](auto* s) { return RR::WriteFloat(s, 1.5f); }, {0, 0, 0xC0, 0x3F},
+        {"ulonglong",
+         [](auto* s) { return RR::WriteULongLong(s, 0x0102030405060708ull); },
+         {8, 7, 6, 5, 4, 3, 2, 1},
+         [](auto* s) { return RR::ReadULongLongX(s) == 0x0102030405060708ull; }},
+        {"float",
+         [](auto* s) { return RR::WriteFloat(s, 1.5f); },
+         {0, 0, 0xC0, 0x3F},
          [](auto* s) { return RR::ReadFloatX(s) == 1.5f; }},
-        {"double", [](auto* s) { return RR::WriteDouble(s, -2.25); }, {0, 0, 0, 0, 0, 0, 0x02, 0xC0},
+        {"double",
+         [](auto* s) { return RR::WriteDouble(s, -2.25); },
+         {0, 0, 0, 0, 0, 0, 0x02, 0xC0},
          [](auto* s) { return RR::ReadDoubleX(s) == -2.25; }},
         {"bool", [](auto* s) { return RR::WriteBool(s, true); }, {1}, [](auto* s) { return RR::ReadBoolX(s); }},
-        {"byte", [](auto* s) { return RR::WriteByte(s, 0xA5); }, {0xA5},
+        {"byte",
+         [](auto* s) { return RR::WriteByte(s, 0xA5); },
+         {0xA5},
          [](auto* s) { return RR::ReadByteX(s) == 0xA5; }},
-        {"tchar", [](auto* s) { return RR::WriteChar(s, u'\u20AC'); }, {0xAC, 0x20},
+        {"tchar",
+         [](auto* s) { return RR::WriteChar(s, u'\u20AC'); },
+         {0xAC, 0x20},
          [](auto* s) { return RR::ReadTCharX(s) == u'\u20AC'; }},
     };
 }
@@ -103,10 +129,26 @@ TEST(RirizoReruzuValues, ReadsAtTheEndOfTheDataRaiseReadError) {
         {"ReadDoubleX", [](auto* s) { RR::ReadDoubleX(s); }},
         {"ReadULongLongX", [](auto* s) { RR::ReadULongLongX(s); }},
         {"ReadFloatX", [](auto* s) { RR::ReadFloatX(s); }},
-        {"ReadInt", [](auto* s) { int32_t v; RR::ReadInt(s, &v); }},
-        {"ReadULong", [](auto* s) { uint32_t v; RR::ReadULong(s, &v); }},
-        {"ReadUInt raise", [](auto* s) { uint32_t v; RR::ReadUInt(s, &v, true); }},
-        {"ReadDWordArray", [](auto* s) { uint32_t v[2]; RR::ReadDWordArray(s, v, 1, true); }},
+        {"ReadInt",
+         [](auto* s) {
+             int32_t v;
+             RR::ReadInt(s, &v);
+         }},
+        {"ReadULong",
+         [](auto* s) {
+             uint32_t v;
+             RR::ReadULong(s, &v);
+         }},
+        {"ReadUInt raise",
+         [](auto* s) {
+             uint32_t v;
+             RR::ReadUInt(s, &v, true);
+         }},
+        {"ReadDWordArray",
+         [](auto* s) {
+             uint32_t v[2];
+             RR::ReadDWordArray(s, v, 1, true);
+         }},
     };
     for (const auto& [name, read] : raising) {
         SCOPED_TRACE(name);
@@ -289,11 +331,9 @@ TEST(RirizoReruzuBuffers, RemoveDataFromData) {
         uint32_t start, count;
         Bytes left;
     } cases[] = {
-        {1, 2, {0, 3, 4}},
-        {3, 2, {0, 1, 2}},
+        {1, 2, {0, 3, 4}},       {3, 2, {0, 1, 2}},
         {4, 2, {0, 1, 2, 3, 4}},  // reaches past the end: nothing changes
-        {0, 0, {0, 1, 2, 3, 4}},
-        {0xFFFFFFFFu, 2, {0, 1, 2, 3, 4}},
+        {0, 0, {0, 1, 2, 3, 4}}, {0xFFFFFFFFu, 2, {0, 1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
         uint8_t buffer[] = {0, 1, 2, 3, 4};
@@ -408,16 +448,17 @@ TEST(RirizoReruzuValues, ByteArrayReadsStayInsideTheArray) {
         Bytes bytes;
         uint32_t offset;
     } cases[] = {
-        {{1, 2, 0, 0, 0, 'A', 0, 'B'}, 0},        // one byte short of the second unit
-        {{1, 0xFF, 0xFF, 0xFF, 0x7F}, 0},         // a count far beyond the array
-        {{1, 2, 0}, 0},                           // count cut short
-        {{1}, 1},                                 // offset at the end
-        {{0}, 5},                                 // offset past the end
+        {{1, 2, 0, 0, 0, 'A', 0, 'B'}, 0},  // one byte short of the second unit
+        {{1, 0xFF, 0xFF, 0xFF, 0x7F}, 0},  // a count far beyond the array
+        {{1, 2, 0}, 0},  // count cut short
+        {{1}, 1},  // offset at the end
+        {{0}, 5},  // offset past the end
     };
     for (const auto& c : cases) {
         uint32_t offset = c.offset;
         ObjectRef holder;
-        EXPECT_FALSE(RR::ReadStringFromByteArray(c.bytes.data(), offset, &holder, static_cast<uint32_t>(c.bytes.size())));
+        EXPECT_FALSE(
+            RR::ReadStringFromByteArray(c.bytes.data(), offset, &holder, static_cast<uint32_t>(c.bytes.size())));
         EXPECT_EQ(offset, c.offset);
         EXPECT_FALSE(holder.Object());
     }

@@ -138,9 +138,9 @@ TEST(UTF8Text, UTF8DecodeReadsOneByteACodeUnit) {
         {{0xC3, 0xA9}, true, u"\u00E9"},
         {{0xC3}, false, u""},
         {{u'a', 0xE2, 0x82, 0xAC}, true, u"a\u20AC"},
-        {{u'a', 0, 0xFF}, true, u"a"},          // a zero ends the text
-        {{0x1C3, 0x2A9}, true, u"\u00E9"},       // only the low byte counts
-        {{0xC0, 0x80}, false, u""},              // overlong
+        {{u'a', 0, 0xFF}, true, u"a"},  // a zero ends the text
+        {{0x1C3, 0x2A9}, true, u"\u00E9"},  // only the low byte counts
+        {{0xC0, 0x80}, false, u""},  // overlong
         {{}, true, u""},
     };
     for (const auto& c : cases) {
@@ -161,7 +161,7 @@ TEST(UTF8Text, HexValue) {
         const char16_t* text;
         uint32_t value;
     } cases[] = {
-        {u"FF00FF", 16711935u}, {u"1A2G", 418u}, {u"#FF", 0u}, {u"123456789", 0x23456789u},
+        {u"FF00FF", 16711935u}, {u"1A2G", 418u}, {u"#FF", 0u},  {u"123456789", 0x23456789u},
         {u"ff", 255u},          {u"", 0u},       {u"0x10", 0u},
     };
     for (const auto& c : cases) EXPECT_EQ(RR::HexValue(String::literal(c.text)), c.value) << c.value;

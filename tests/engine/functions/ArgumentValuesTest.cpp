@@ -10,7 +10,9 @@ namespace {
 
 namespace AV = ArgumentValues;
 
-Ref<Cell> TextCell(const char16_t* text) { return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr); }
+Ref<Cell> TextCell(const char16_t* text) {
+    return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr);
+}
 
 Ref<Cell> ValueCell(double value, int32_t type) {
     Ref<Cell> cell = Cell::cell(nullptr);

@@ -70,22 +70,51 @@ TEST_F(BuiltInFunctionsTest, Pi) {
 TEST_F(BuiltInFunctionsTest, SumProduct) {
     Check({
         {"SUMPRODUCT(G1:G3)", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(6, 0, 6, 2)}); }, u"6", kNone},
-        {"SUMPRODUCT(A1:A3,G1:G3)", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 0, 2), Area(6, 0, 6, 2)}); },
+        {"SUMPRODUCT(A1:A3,G1:G3)",
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 0, 2), Area(6, 0, 6, 2)});
+         },
          u"140", kNone},
-        {"2x3 with 3x2, row-major", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(7, 0, 9, 1), Area(7, 3, 8, 5)}); },
+        {"2x3 with 3x2, row-major",
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Area(7, 0, 9, 1), Area(7, 3, 8, 5)});
+         },
          u"91", kNone},
-        {"2x2 with 1x3", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 1, 1), Area(0, 0, 2, 0)}); },
+        {"2x2 with 1x3",
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 1, 1), Area(0, 0, 2, 0)});
+         },
          u"#VALUE!", kValue},
         {"SUMPRODUCT({1,2,3},{4,5,6}) entry by entry",
-         [&] { return Call(Node::FunctionSUMPRODUCT, {Array1({1, 2, 3}), Array1({4, 5, 6})}); }, u"32", kNone},
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Array1({1, 2, 3}), Array1({4, 5, 6})});
+         },
+         u"32", kNone},
         {"an array with a range of as many cells",
-         [&] { return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 0, 2), Array1({1, 2, 3})}); }, u"140", kNone},
-        {"arrays of different sizes", [&] { return Call(Node::FunctionSUMPRODUCT, {Array1({1, 2}), Array1({1, 2, 3})}); },
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Area(0, 0, 0, 2), Array1({1, 2, 3})});
+         },
+         u"140", kNone},
+        {"arrays of different sizes",
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Array1({1, 2}), Array1({1, 2, 3})});
+         },
          u"#VALUE!", kValue},
-        {"SUMPRODUCT(3,4)", [&] { return Call(Node::FunctionSUMPRODUCT, {Num(3), Num(4)}); }, u"12", kNone},
-        {"SUMPRODUCT(\"3\",4)", [&] { return Call(Node::FunctionSUMPRODUCT, {Str(u"3"), Num(4)}); }, u"#VALUE!", kValue},
+        {"SUMPRODUCT(3,4)",
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Num(3), Num(4)});
+         },
+         u"12", kNone},
+        {"SUMPRODUCT(\"3\",4)",
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Str(u"3"), Num(4)});
+         },
+         u"#VALUE!", kValue},
         {"texts and empty cells in ranges count 0",
-         [&] { return Call(Node::FunctionSUMPRODUCT, {Area(2, 0, 2, 2), Area(3, 0, 3, 2)}); }, u"15", kNone},
+         [&] {
+             return Call(Node::FunctionSUMPRODUCT, {Area(2, 0, 2, 2), Area(3, 0, 3, 2)});
+         },
+         u"15", kNone},
         {"a logical in a range counts 0", [&] { return Call(Node::FunctionSUMPRODUCT, {Area(4, 0, 4, 2)}); }, u"0",
          kNone},
         {"a failing value", [&] { return Call(Node::FunctionSUMPRODUCT, {DivZero()}); }, u"#DIV/0!", kDiv0},
@@ -117,31 +146,101 @@ TEST_F(BuiltInFunctionsTest, T) {
 TEST_F(BuiltInFunctionsTest, VLookup) {
     const int32_t V = Node::FunctionVLOOKUP;
     Check({
-        {"sorted 25", [&] { return Call(V, {Num(25), Area(0, 0, 1, 2), Num(2)}); }, u"b", kNone},
-        {"sorted 5", [&] { return Call(V, {Num(5), Area(0, 0, 1, 2), Num(2)}); }, u"#N/A", kNA},
-        {"sorted 35", [&] { return Call(V, {Num(35), Area(0, 0, 1, 2), Num(2)}); }, u"c", kNone},
-        {"sorted 20", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2), Num(2)}); }, u"b", kNone},
-        {"exact, first equal key", [&] { return Call(V, {Num(10), Area(0, 0, 1, 3), Num(2), Bool(false)}); }, u"a",
-         kNone},
-        {"exact by 0", [&] { return Call(V, {Num(30), Area(0, 0, 1, 3), Num(2), Num(0)}); }, u"c", kNone},
-        {"exact by an empty cell", [&] { return Call(V, {Num(25), Area(0, 0, 1, 3), Num(2), At(3, 1)}); }, u"#N/A",
-         kNA},
-        {"exact, omitted flag", [&] { return Call(V, {Num(25), Area(0, 0, 1, 3), Num(2), nullptr}); }, u"#N/A", kNA},
-        {"text keys ignore case", [&] { return Call(V, {Str(u"abc"), Area(5, 0, 6, 2), Num(2), Bool(false)}); }, u"1",
-         kNone},
-        {"a number never matches a text", [&] { return Call(V, {Num(12), Area(2, 0, 3, 2), Num(2), Bool(false)}); },
+        {"sorted 25",
+         [&] {
+             return Call(V, {Num(25), Area(0, 0, 1, 2), Num(2)});
+         },
+         u"b", kNone},
+        {"sorted 5",
+         [&] {
+             return Call(V, {Num(5), Area(0, 0, 1, 2), Num(2)});
+         },
          u"#N/A", kNA},
-        {"a sorted walk steps over keys of another kind", [&] { return Call(V, {Num(15), Area(2, 0, 3, 2), Num(2)}); },
+        {"sorted 35",
+         [&] {
+             return Call(V, {Num(35), Area(0, 0, 1, 2), Num(2)});
+         },
+         u"c", kNone},
+        {"sorted 20",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2), Num(2)});
+         },
+         u"b", kNone},
+        {"exact, first equal key",
+         [&] {
+             return Call(V, {Num(10), Area(0, 0, 1, 3), Num(2), Bool(false)});
+         },
+         u"a", kNone},
+        {"exact by 0",
+         [&] {
+             return Call(V, {Num(30), Area(0, 0, 1, 3), Num(2), Num(0)});
+         },
+         u"c", kNone},
+        {"exact by an empty cell",
+         [&] {
+             return Call(V, {Num(25), Area(0, 0, 1, 3), Num(2), At(3, 1)});
+         },
+         u"#N/A", kNA},
+        {"exact, omitted flag",
+         [&] {
+             return Call(V, {Num(25), Area(0, 0, 1, 3), Num(2), nullptr});
+         },
+         u"#N/A", kNA},
+        {"text keys ignore case",
+         [&] {
+             return Call(V, {Str(u"abc"), Area(5, 0, 6, 2), Num(2), Bool(false)});
+         },
+         u"1", kNone},
+        {"a number never matches a text",
+         [&] {
+             return Call(V, {Num(12), Area(2, 0, 3, 2), Num(2), Bool(false)});
+         },
+         u"#N/A", kNA},
+        {"a sorted walk steps over keys of another kind",
+         [&] {
+             return Call(V, {Num(15), Area(2, 0, 3, 2), Num(2)});
+         },
          u"5", kNone},
         {"an empty text key stops a sorted text walk",
-         [&] { return Call(V, {Str(u"zz"), Area(5, 0, 6, 2), Num(2)}); }, u"1", kNone},
-        {"index 2.9 is 2", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2), Num(2.9)}); }, u"b", kNone},
-        {"index 0", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2), Num(0)}); }, u"#VALUE!", kValue},
-        {"index past the width", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2), Num(3)}); }, u"#REF!", kRef},
-        {"index as text", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2), Str(u"2")}); }, u"#ARG!", kArg},
-        {"table not a range", [&] { return Call(V, {Num(20), Num(1), Num(1)}); }, u"#ARG!", kArg},
-        {"flag as text", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2), Num(2), Str(u"x")}); }, u"#VALUE!", kValue},
-        {"two arguments", [&] { return Call(V, {Num(20), Area(0, 0, 1, 2)}); }, u"#ARG!", kArg},
+         [&] {
+             return Call(V, {Str(u"zz"), Area(5, 0, 6, 2), Num(2)});
+         },
+         u"1", kNone},
+        {"index 2.9 is 2",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2), Num(2.9)});
+         },
+         u"b", kNone},
+        {"index 0",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2), Num(0)});
+         },
+         u"#VALUE!", kValue},
+        {"index past the width",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2), Num(3)});
+         },
+         u"#REF!", kRef},
+        {"index as text",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2), Str(u"2")});
+         },
+         u"#ARG!", kArg},
+        {"table not a range",
+         [&] {
+             return Call(V, {Num(20), Num(1), Num(1)});
+         },
+         u"#ARG!", kArg},
+        {"flag as text",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2), Num(2), Str(u"x")});
+         },
+         u"#VALUE!", kValue},
+        {"two arguments",
+         [&] {
+             return Call(V, {Num(20), Area(0, 0, 1, 2)});
+         },
+         u"#ARG!", kArg},
         {"an invalid table",
          [&] {
              Ref<CellRange> gone = Area(0, 0, 1, 2);
@@ -149,11 +248,25 @@ TEST_F(BuiltInFunctionsTest, VLookup) {
              return Call(V, {Num(20), gone, Num(2)});
          },
          u"#REF!", kRef},
-        {"looking up an error", [&] { return Call(V, {DivZero(), Area(0, 0, 1, 2), Num(2)}); }, u"#DIV/0!", kDiv0},
+        {"looking up an error",
+         [&] {
+             return Call(V, {DivZero(), Area(0, 0, 1, 2), Num(2)});
+         },
+         u"#DIV/0!", kDiv0},
         {"keys missing below the stored rows are skipped",
-         [&] { return Call(V, {Num(35), Area(0, 0, 1, 1000), Num(2)}); }, u"d", kNone},
-        {"the fourth column", [&] { return Call(V, {Num(30), Area(0, 0, 3, 2), Num(4)}); }, u"5", kNone},
-        {"a found date keeps its type", [&] { return Call(V, {Num(10), Area(0, 0, 10, 0), Num(11), Bool(false)}); },
+         [&] {
+             return Call(V, {Num(35), Area(0, 0, 1, 1000), Num(2)});
+         },
+         u"d", kNone},
+        {"the fourth column",
+         [&] {
+             return Call(V, {Num(30), Area(0, 0, 3, 2), Num(4)});
+         },
+         u"5", kNone},
+        {"a found date keeps its type",
+         [&] {
+             return Call(V, {Num(10), Area(0, 0, 10, 0), Num(11), Bool(false)});
+         },
          u"01/01/2020 00:00:00", kNone},
     });
     // A found position whose cell was never created: 0 as a number and empty type.
@@ -176,11 +289,31 @@ TEST_F(BuiltInFunctionsTest, HLookup) {
     const int32_t H = Node::FunctionHLOOKUP;
     // Row 1 as keys over H1:J2: 1, 2, 3 with 4, 5, 6 below.
     Check({
-        {"sorted 2.5", [&] { return Call(H, {Num(2.5), Area(7, 0, 9, 1), Num(2)}); }, u"5", kNone},
-        {"exact 3", [&] { return Call(H, {Num(3), Area(7, 0, 9, 1), Num(2), Bool(false)}); }, u"6", kNone},
-        {"below every key", [&] { return Call(H, {Num(0), Area(7, 0, 9, 1), Num(1)}); }, u"#N/A", kNA},
-        {"index past the height", [&] { return Call(H, {Num(2), Area(7, 0, 9, 1), Num(3)}); }, u"#REF!", kRef},
-        {"text keys", [&] { return Call(H, {Str(u"A"), Area(1, 0, 3, 2), Num(2), Num(0)}); }, u"b", kNone},
+        {"sorted 2.5",
+         [&] {
+             return Call(H, {Num(2.5), Area(7, 0, 9, 1), Num(2)});
+         },
+         u"5", kNone},
+        {"exact 3",
+         [&] {
+             return Call(H, {Num(3), Area(7, 0, 9, 1), Num(2), Bool(false)});
+         },
+         u"6", kNone},
+        {"below every key",
+         [&] {
+             return Call(H, {Num(0), Area(7, 0, 9, 1), Num(1)});
+         },
+         u"#N/A", kNA},
+        {"index past the height",
+         [&] {
+             return Call(H, {Num(2), Area(7, 0, 9, 1), Num(3)});
+         },
+         u"#REF!", kRef},
+        {"text keys",
+         [&] {
+             return Call(H, {Str(u"A"), Area(1, 0, 3, 2), Num(2), Num(0)});
+         },
+         u"b", kNone},
     });
 }
 
@@ -188,30 +321,122 @@ TEST_F(BuiltInFunctionsTest, FindAndSearch) {
     const int32_t F = Node::FunctionFIND;
     const int32_t S = Node::FunctionSEARCH;
     Check({
-        {"FIND(B,abc)", [&] { return Call(F, {Str(u"B"), Str(u"abc")}); }, u"#VALUE!", kValue},
-        {"SEARCH(B,abc)", [&] { return Call(S, {Str(u"B"), Str(u"abc")}); }, u"2", kNone},
-        {"FIND(c,abcabc,4)", [&] { return Call(F, {Str(u"c"), Str(u"abcabc"), Num(4)}); }, u"6", kNone},
-        {"FIND(a,abc,0)", [&] { return Call(F, {Str(u"a"), Str(u"abc"), Num(0)}); }, u"#ARG!", kArg},
-        {"FIND(a,abc,-1)", [&] { return Call(F, {Str(u"a"), Str(u"abc"), Num(-1)}); }, u"#ARG!", kArg},
-        {"an empty text is never found", [&] { return Call(F, {Str(u""), Str(u"abc")}); }, u"#VALUE!", kValue},
-        {"start one past the end", [&] { return Call(F, {Str(u"c"), Str(u"abc"), Num(4)}); }, u"#VALUE!", kValue},
-        {"start far past the end", [&] { return Call(S, {Str(u"c"), Str(u"abc"), Num(1e12)}); }, u"#VALUE!", kValue},
-        {"start as text", [&] { return Call(F, {Str(u"a"), Str(u"abc"), Str(u"x")}); }, u"#VALUE!", kValue},
-        {"start from an empty cell", [&] { return Call(F, {Str(u"a"), Str(u"abc"), At(3, 1)}); }, u"1", kNone},
-        {"wildcard characters are plain", [&] { return Call(F, {Str(u"?"), Str(u"a?c")}); }, u"2", kNone},
-        {"SEARCH(?,a?c): a wildcard", [&] { return Call(S, {Str(u"?"), Str(u"a?c")}); }, u"1", kNone},
-        {"SEARCH(~?,a?c): an escaped one", [&] { return Call(S, {Str(u"~?"), Str(u"a?c")}); }, u"2", kNone},
-        {"SEARCH(b*,abc)", [&] { return Call(S, {Str(u"b*"), Str(u"abc")}); }, u"2", kNone},
-        {"SEARCH(c?e,abcdecxe,4)", [&] { return Call(S, {Str(u"C?E"), Str(u"abcdecxe"), Num(4)}); }, u"6", kNone},
-        {"SEARCH(a*d,xxabcd)", [&] { return Call(S, {Str(u"a*d"), Str(u"xxabcd")}); }, u"3", kNone},
-        {"SEARCH(b*z,abc)", [&] { return Call(S, {Str(u"b*z"), Str(u"abc")}); }, u"#VALUE!", kValue},
-        {"SEARCH(*,abc)", [&] { return Call(S, {Str(u"*"), Str(u"abc")}); }, u"1", kNone},
-        {"SEARCH(~~,a~b)", [&] { return Call(S, {Str(u"~~"), Str(u"a~b")}); }, u"2", kNone},
-        {"numbers are searched as their text", [&] { return Call(S, {Num(2), Num(1234)}); }, u"2", kNone},
-        {"from cells", [&] { return Call(S, {At(1, 2), At(5, 0)}); }, u"3", kNone},
-        {"a failing text", [&] { return Call(F, {Str(u"a"), DivZero()}); }, u"#DIV/0!", kDiv0},
+        {"FIND(B,abc)",
+         [&] {
+             return Call(F, {Str(u"B"), Str(u"abc")});
+         },
+         u"#VALUE!", kValue},
+        {"SEARCH(B,abc)",
+         [&] {
+             return Call(S, {Str(u"B"), Str(u"abc")});
+         },
+         u"2", kNone},
+        {"FIND(c,abcabc,4)",
+         [&] {
+             return Call(F, {Str(u"c"), Str(u"abcabc"), Num(4)});
+         },
+         u"6", kNone},
+        {"FIND(a,abc,0)",
+         [&] {
+             return Call(F, {Str(u"a"), Str(u"abc"), Num(0)});
+         },
+         u"#ARG!", kArg},
+        {"FIND(a,abc,-1)",
+         [&] {
+             return Call(F, {Str(u"a"), Str(u"abc"), Num(-1)});
+         },
+         u"#ARG!", kArg},
+        {"an empty text is never found",
+         [&] {
+             return Call(F, {Str(u""), Str(u"abc")});
+         },
+         u"#VALUE!", kValue},
+        {"start one past the end",
+         [&] {
+             return Call(F, {Str(u"c"), Str(u"abc"), Num(4)});
+         },
+         u"#VALUE!", kValue},
+        {"start far past the end",
+         [&] {
+             return Call(S, {Str(u"c"), Str(u"abc"), Num(1e12)});
+         },
+         u"#VALUE!", kValue},
+        {"start as text",
+         [&] {
+             return Call(F, {Str(u"a"), Str(u"abc"), Str(u"x")});
+         },
+         u"#VALUE!", kValue},
+        {"start from an empty cell",
+         [&] {
+             return Call(F, {Str(u"a"), Str(u"abc"), At(3, 1)});
+         },
+         u"1", kNone},
+        {"wildcard characters are plain",
+         [&] {
+             return Call(F, {Str(u"?"), Str(u"a?c")});
+         },
+         u"2", kNone},
+        {"SEARCH(?,a?c): a wildcard",
+         [&] {
+             return Call(S, {Str(u"?"), Str(u"a?c")});
+         },
+         u"1", kNone},
+        {"SEARCH(~?,a?c): an escaped one",
+         [&] {
+             return Call(S, {Str(u"~?"), Str(u"a?c")});
+         },
+         u"2", kNone},
+        {"SEARCH(b*,abc)",
+         [&] {
+             return Call(S, {Str(u"b*"), Str(u"abc")});
+         },
+         u"2", kNone},
+        {"SEARCH(c?e,abcdecxe,4)",
+         [&] {
+             return Call(S, {Str(u"C?E"), Str(u"abcdecxe"), Num(4)});
+         },
+         u"6", kNone},
+        {"SEARCH(a*d,xxabcd)",
+         [&] {
+             return Call(S, {Str(u"a*d"), Str(u"xxabcd")});
+         },
+         u"3", kNone},
+        {"SEARCH(b*z,abc)",
+         [&] {
+             return Call(S, {Str(u"b*z"), Str(u"abc")});
+         },
+         u"#VALUE!", kValue},
+        {"SEARCH(*,abc)",
+         [&] {
+             return Call(S, {Str(u"*"), Str(u"abc")});
+         },
+         u"1", kNone},
+        {"SEARCH(~~,a~b)",
+         [&] {
+             return Call(S, {Str(u"~~"), Str(u"a~b")});
+         },
+         u"2", kNone},
+        {"numbers are searched as their text",
+         [&] {
+             return Call(S, {Num(2), Num(1234)});
+         },
+         u"2", kNone},
+        {"from cells",
+         [&] {
+             return Call(S, {At(1, 2), At(5, 0)});
+         },
+         u"3", kNone},
+        {"a failing text",
+         [&] {
+             return Call(F, {Str(u"a"), DivZero()});
+         },
+         u"#DIV/0!", kDiv0},
         {"one argument", [&] { return Call(F, {Str(u"a")}); }, u"#ARG!", kArg},
-        {"a range of several cells", [&] { return Call(F, {Str(u"a"), Area(1, 0, 1, 1)}); }, u"#ARG!", kArg},
+        {"a range of several cells",
+         [&] {
+             return Call(F, {Str(u"a"), Area(1, 0, 1, 1)});
+         },
+         u"#ARG!", kArg},
     });
 }
 

@@ -9,7 +9,9 @@
 namespace tsr {
 namespace {
 
-Ref<Cell> TextCell(const char16_t* text) { return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr); }
+Ref<Cell> TextCell(const char16_t* text) {
+    return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr);
+}
 
 Ref<Cell> ValueCell(double value, int32_t type) {
     Ref<Cell> cell = Cell::cell(nullptr);
@@ -30,12 +32,14 @@ TEST(CellCriteriaTest, WildcardPatterns) {
         const char16_t* text;
         bool matches;
     } cases[] = {
-        {u"abc", u"abc", true},   {u"abc", u"ABC", true},   {u"abc", u"aBc", true},  {u"abc", u"abcd", false},
-        {u"abc", u"xabc", false}, {u"a*", u"apple", true},  {u"a*", u"A", true},     {u"*e", u"apple", true},
-        {u"a?c", u"abc", true},   {u"a?c", u"ac", false},   {u"a?c", u"abbc", false}, {u"*?", u"x", true},
-        {u"*?", u"", false},      {u"~*", u"*", true},      {u"~*", u"x", false},    {u"a~?", u"a?", true},
-        {u"a~?", u"ab", false},   {u"*A?", u"XXAB", true},  {u"*A*B*", u"BXA", false}, {u"*a*b*", u"xaxxbx", true},
-        {u"a~", u"a", true},      {u"", u"anything", true}, {u"*", u"", true},       {u"stra\u00DFe", u"STRASSE", true},
+        {u"abc", u"abc", true},     {u"abc", u"ABC", true},      {u"abc", u"aBc", true},
+        {u"abc", u"abcd", false},   {u"abc", u"xabc", false},    {u"a*", u"apple", true},
+        {u"a*", u"A", true},        {u"*e", u"apple", true},     {u"a?c", u"abc", true},
+        {u"a?c", u"ac", false},     {u"a?c", u"abbc", false},    {u"*?", u"x", true},
+        {u"*?", u"", false},        {u"~*", u"*", true},         {u"~*", u"x", false},
+        {u"a~?", u"a?", true},      {u"a~?", u"ab", false},      {u"*A?", u"XXAB", true},
+        {u"*A*B*", u"BXA", false},  {u"*a*b*", u"xaxxbx", true}, {u"a~", u"a", true},
+        {u"", u"anything", true},   {u"*", u"", true},           {u"stra\u00DFe", u"STRASSE", true},
         {u"a*b*c", u"abcbc", true}, {u"a*bc", u"abcbd", false},
     };
     for (const Case& c : cases) {

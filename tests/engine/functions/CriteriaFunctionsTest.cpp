@@ -71,9 +71,8 @@ TEST_F(CriteriaFunctionsTest, CountIf) {
         Arg criteria;
         double expected;
     } cases[] = {
-        {5, 2},       {u">=5", 2},  {u"<>5", 3}, {u"x", 1},  {u"X", 1}, {u"*", 1},
-        {u"", 1},     {u"<>", 4},   {u"<3", 1},  {u">w", 1}, {true, 0},
-        {Arg::Empty(), 0},
+        {5, 2},   {u">=5", 2}, {u"<>5", 3}, {u"x", 1},  {u"X", 1}, {u"*", 1},
+        {u"", 1}, {u"<>", 4},  {u"<3", 1},  {u">w", 1}, {true, 0}, {Arg::Empty(), 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CountIf(5, c.criteria), c.expected);

@@ -64,11 +64,19 @@ TEST_F(DateTimeFunctionsTest, ComponentsReadDateValues) {
         Arg arg;
         double expected;
     } cases[] = {
-        {DT::kYEAR, date, 2020},           {DT::kMONTH, date, 1},          {DT::kDAY, date, 31},
-        {DT::kHOUR, date, 18},             {DT::kMINUTE, 0.5 + 90 / 86400.0, 1},
-        {DT::kSECOND, 0.5000058, 1},       {DT::kHOUR, 0.75, 18},          {DT::kYEAR, 43861, 2020},
-        {DT::kYEAR, u"2020-01-31", 2020},  {DT::kYEAR, u"no date", kVALUE}, {DT::kYEAR, -1, kNUM},
-        {DT::kDAY, Arg::Empty(), 31},      {DT::kYEAR, 0, 1899},
+        {DT::kYEAR, date, 2020},
+        {DT::kMONTH, date, 1},
+        {DT::kDAY, date, 31},
+        {DT::kHOUR, date, 18},
+        {DT::kMINUTE, 0.5 + 90 / 86400.0, 1},
+        {DT::kSECOND, 0.5000058, 1},
+        {DT::kHOUR, 0.75, 18},
+        {DT::kYEAR, 43861, 2020},
+        {DT::kYEAR, u"2020-01-31", 2020},
+        {DT::kYEAR, u"no date", kVALUE},
+        {DT::kYEAR, -1, kNUM},
+        {DT::kDAY, Arg::Empty(), 31},
+        {DT::kYEAR, 0, 1899},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Number(c.function, {c.arg}), c.expected) << "function " << c.function;

@@ -20,19 +20,14 @@ struct ListCase {
 
 TEST(FunctionArgumentReader, ListValuesFollowTheRuleOfTheFunction) {
     const ListCase numbersOnly[] = {
-        {"number", NumberCell(2.5), true, 2.5, kNoError},
-        {"date", DateCell(40000), true, 40000, kNoError},
-        {"text", TextCell(u"12"), false, 0, kNoError},
-        {"logical", LogicalCell(true), false, 0, kNoError},
-        {"empty", EmptyCell(), false, 0, kNoError},
-        {"null", nullptr, false, 0, kNoError},
+        {"number", NumberCell(2.5), true, 2.5, kNoError}, {"date", DateCell(40000), true, 40000, kNoError},
+        {"text", TextCell(u"12"), false, 0, kNoError},    {"logical", LogicalCell(true), false, 0, kNoError},
+        {"empty", EmptyCell(), false, 0, kNoError},       {"null", nullptr, false, 0, kNoError},
         {"error", ErrorCell(kNA), false, 0, kNA},
     };
     const ListCase allValues[] = {
-        {"number", NumberCell(2.5), true, 2.5, kNoError},
-        {"text", TextCell(u"abc"), true, 0, kNoError},
-        {"logical", LogicalCell(true), true, 1, kNoError},
-        {"empty", EmptyCell(), false, 0, kNoError},
+        {"number", NumberCell(2.5), true, 2.5, kNoError},  {"text", TextCell(u"abc"), true, 0, kNoError},
+        {"logical", LogicalCell(true), true, 1, kNoError}, {"empty", EmptyCell(), false, 0, kNoError},
         {"error", ErrorCell(kDiv0), false, 0, kDiv0},
     };
     auto run = [](const ListCase* cases, size_t count, Rule rule) {

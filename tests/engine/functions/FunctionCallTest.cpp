@@ -20,10 +20,10 @@ constexpr int32_t kRef = WorksheetError::ErrorRef;
 constexpr int32_t kName = WorksheetError::ErrorName;
 constexpr int32_t kArg = WorksheetError::ErrorArg;
 
-constexpr int32_t kProbe = 9001;     // records what its callbacks see; 1 to 3 arguments, flattened
-constexpr int32_t kProbeAsIs = 9002; // the same with ranges as written and any number of arguments
-constexpr int32_t kText12 = 9003;    // a text result "12abc"
-constexpr int32_t kHalf = 9004;      // the number 0.5 with display type 0
+constexpr int32_t kProbe = 9001;  // records what its callbacks see; 1 to 3 arguments, flattened
+constexpr int32_t kProbeAsIs = 9002;  // the same with ranges as written and any number of arguments
+constexpr int32_t kText12 = 9003;  // a text result "12abc"
+constexpr int32_t kHalf = 9004;  // the number 0.5 with display type 0
 
 struct Seen {
     bool present;
@@ -64,8 +64,8 @@ public:
     HalfHandler()
         : FunctionHandler(GroupGeneral, kHalf, String::literal(u"HALF").get(), CellBase::CellTypeNumber, 0, 0, 0,
                           nullptr) {}
-    void NumberFunctionCallback(CellBase*, double* result, int32_t, int32_t, ArgumentIterator*, MutableArray*,
-                                uint32_t, uint32_t, bool, WorksheetError*) override {
+    void NumberFunctionCallback(CellBase*, double* result, int32_t, int32_t, ArgumentIterator*, MutableArray*, uint32_t,
+                                uint32_t, bool, WorksheetError*) override {
         if (result) *result = 0.5;
     }
 };

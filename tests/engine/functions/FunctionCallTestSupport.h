@@ -91,7 +91,9 @@ protected:
     Arg Range(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
         return Arg::Of(CellRange::cellRange(sheet, sheet, c1, r1, c2, r2, false, false, false, false));
     }
-    Arg Reference(int32_t c, int32_t r) { return Arg::Of(CellReference::cellReference(sheet, sheet, c, r, false, false)); }
+    Arg Reference(int32_t c, int32_t r) {
+        return Arg::Of(CellReference::cellReference(sheet, sheet, c, r, false, false));
+    }
 };
 
 }  // namespace tsr::testing

@@ -90,7 +90,8 @@ TEST(FunctionRegistry, LookupsAnswerTheFirstRegistration) {
         MutableArray* functions = FunctionHandler::get_pFunctions();
         int32_t first = -1;
         for (uint32_t i = 0; i < functions->count() && first < 0; ++i)
-            if (cast<FunctionHandler>(functions->objectAtIndex(i))->GetFunction() == c.id) first = static_cast<int32_t>(i);
+            if (cast<FunctionHandler>(functions->objectAtIndex(i))->GetFunction() == c.id)
+                first = static_cast<int32_t>(i);
         EXPECT_EQ(byId, functions->objectAtIndex(static_cast<uint32_t>(first)));
         EXPECT_LT(first, 156);
         EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(c.name).get()), byId);
@@ -103,7 +104,8 @@ TEST(FunctionRegistry, LookupsAnswerTheFirstRegistration) {
 }
 
 TEST(FunctionRegistry, UnknownIdsAndNamesAndTheBuiltInsHaveNoHandler) {
-    for (int32_t id : {27, 31, 54, 55, 56, 103, 104, -1, 3000, 257}) EXPECT_EQ(FunctionHandler::FindFunctionHandler(id), nullptr) << id;
+    for (int32_t id : {27, 31, 54, 55, 56, 103, 104, -1, 3000, 257})
+        EXPECT_EQ(FunctionHandler::FindFunctionHandler(id), nullptr) << id;
     for (const char16_t* name : {u"PI", u"VLOOKUP", u"NOSUCH", u"", u"SUM "})
         EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(name).get()), nullptr)
             << String::literal(name)->toUTF8();
@@ -180,13 +182,14 @@ TEST(FunctionCatalogue, GroupsInPickerOrderWithoutTheUnimplementedGroup) {
     Workbook::GetFunctionGroups(groups.get());
     ASSERT_EQ(groups->count(), 10u);
     std::vector<int32_t> codes;
-    for (const Ref<Object>& entry : groups->objects()) codes.push_back(cast<FunctionGroup>(entry.get())->GetFunctionGroup());
+    for (const Ref<Object>& entry : groups->objects())
+        codes.push_back(cast<FunctionGroup>(entry.get())->GetFunctionGroup());
     EXPECT_EQ(codes, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10}));
     EXPECT_EQ(Names(groups.get()),
               (std::vector<std::u16string>{u"General Functions", u"Mathematical Functions", u"Statistical Functions",
                                            u"Trigonometric Functions", u"String Functions", u"Logical Functions",
-                                           u"Date/Time Functions", u"Financial Functions",
-                                           u"Base Conversion Functions", u"Engineering Functions"}));
+                                           u"Date/Time Functions", u"Financial Functions", u"Base Conversion Functions",
+                                           u"Engineering Functions"}));
     for (int32_t code : {9, -1, 11, 1000}) EXPECT_EQ(Text(Workbook::GetFunctionGroupName(code)), u"General Functions");
 }
 
@@ -248,7 +251,8 @@ TEST(FunctionCatalogue, SortingKeepsEveryEntryAndOrdersByName) {
         }
         Workbook::SortFunctions(many.get());
         ASSERT_EQ(many->count(), 300u);
-        for (uint32_t i = 0; i < 300; ++i) EXPECT_EQ(cast<FunctionDetails>(many->objectAtIndex(i))->GetFunction(), int32_t(i));
+        for (uint32_t i = 0; i < 300; ++i)
+            EXPECT_EQ(cast<FunctionDetails>(many->objectAtIndex(i))->GetFunction(), int32_t(i));
     }
     Workbook::SortFunctions(nullptr);
     Ref<MutableArray> empty = MutableArray::create();
@@ -269,18 +273,18 @@ TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
     };
     constexpr uint32_t kAny = FunctionHandler::UnlimitedArgs;
     const Row rows[] = {
-        {u"AND", 251, 5, 6, 1, kAny, false},  {u"OR", 252, 5, 6, 1, kAny, false},
-        {u"NOT", 253, 5, 6, 1, 1, false},     {u"TRUE", 254, 5, 6, 0, 0, false},
-        {u"FALSE", 255, 5, 6, 0, 0, false},   {u"IF", 250, 5, 100, 2, 3, false},
+        {u"AND", 251, 5, 6, 1, kAny, false},    {u"OR", 252, 5, 6, 1, kAny, false},
+        {u"NOT", 253, 5, 6, 1, 1, false},       {u"TRUE", 254, 5, 6, 0, 0, false},
+        {u"FALSE", 255, 5, 6, 0, 0, false},     {u"IF", 250, 5, 100, 2, 3, false},
         {u"IFERROR", 256, 5, 100, 2, 2, false}, {u"ISBLANK", 600, 0, 6, 1, 1, false},
-        {u"ISERR", 601, 0, 6, 1, 1, false},   {u"ISERROR", 602, 0, 6, 1, 1, false},
-        {u"ISNA", 604, 0, 6, 1, 1, false},    {u"ISLOGICAL", 603, 0, 6, 1, 1, false},
-        {u"ISNUMBER", 606, 0, 6, 1, 1, false}, {u"ISTEXT", 608, 0, 6, 1, 1, false},
+        {u"ISERR", 601, 0, 6, 1, 1, false},     {u"ISERROR", 602, 0, 6, 1, 1, false},
+        {u"ISNA", 604, 0, 6, 1, 1, false},      {u"ISLOGICAL", 603, 0, 6, 1, 1, false},
+        {u"ISNUMBER", 606, 0, 6, 1, 1, false},  {u"ISTEXT", 608, 0, 6, 1, 1, false},
         {u"ISNONTEXT", 605, 0, 6, 1, 1, false}, {u"ISREF", 607, 0, 6, 1, 1, false},
-        {u"ISEVEN", 609, 0, 6, 1, 1, false},  {u"ISODD", 610, 0, 6, 1, 1, false},
+        {u"ISEVEN", 609, 0, 6, 1, 1, false},    {u"ISODD", 610, 0, 6, 1, 1, false},
         {u"ERROR.TYPE", 59, 0, 2, 1, 1, false}, {u"NA", 60, 0, 7, 0, 0, false},
-        {u"N", 53, 0, 2, 1, 1, false},        {u"TYPE", 61, 0, 2, 1, 1, true},
-        {u"ROW", 51, 0, 2, 0, 1, true},       {u"COLUMN", 52, 0, 2, 0, 1, true},
+        {u"N", 53, 0, 2, 1, 1, false},          {u"TYPE", 61, 0, 2, 1, 1, true},
+        {u"ROW", 51, 0, 2, 0, 1, true},         {u"COLUMN", 52, 0, 2, 0, 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(String::literal(row.name)->toUTF8());

@@ -19,10 +19,30 @@ constexpr int32_t kNA = WorksheetError::ErrorNA;
 constexpr int32_t kArg = WorksheetError::ErrorArg;
 
 enum Fn : int32_t {
-    AND = 251, OR = 252, NOT = 253, TRUE_ = 254, FALSE_ = 255, IF = 250, IFERROR = 256,
-    ISBLANK = 600, ISERR = 601, ISERROR = 602, ISLOGICAL = 603, ISNA = 604, ISNONTEXT = 605,
-    ISNUMBER = 606, ISREF = 607, ISTEXT = 608, ISEVEN = 609, ISODD = 610,
-    ERRORTYPE = 59, NA = 60, N = 53, TYPE = 61, ROW = 51, COLUMN = 52,
+    AND = 251,
+    OR = 252,
+    NOT = 253,
+    TRUE_ = 254,
+    FALSE_ = 255,
+    IF = 250,
+    IFERROR = 256,
+    ISBLANK = 600,
+    ISERR = 601,
+    ISERROR = 602,
+    ISLOGICAL = 603,
+    ISNA = 604,
+    ISNONTEXT = 605,
+    ISNUMBER = 606,
+    ISREF = 607,
+    ISTEXT = 608,
+    ISEVEN = 609,
+    ISODD = 610,
+    ERRORTYPE = 59,
+    NA = 60,
+    N = 53,
+    TYPE = 61,
+    ROW = 51,
+    COLUMN = 52,
 };
 
 // A1 = 1, B1 = 0, C1 = "x", D1 empty (never created), A2 = 2, B2 = TRUE, C2 = a cell that exists but
@@ -51,23 +71,56 @@ protected:
 
 TEST_F(LogicalFunctionsTest, AndOr) {
     Check({
-        {"AND(TRUE,1)", [&] { return Call(AND, {Bool(true), Num(1)}); }, u"TRUE", kNone},
-        {"AND(1,0): numbers count", [&] { return Call(AND, {Num(1), Num(0)}); }, u"FALSE", kNone},
-        {"AND(TRUE,TRUE)", [&] { return Call(AND, {Bool(true), Bool(true)}); }, u"TRUE", kNone},
+        {"AND(TRUE,1)",
+         [&] {
+             return Call(AND, {Bool(true), Num(1)});
+         },
+         u"TRUE", kNone},
+        {"AND(1,0): numbers count",
+         [&] {
+             return Call(AND, {Num(1), Num(0)});
+         },
+         u"FALSE", kNone},
+        {"AND(TRUE,TRUE)",
+         [&] {
+             return Call(AND, {Bool(true), Bool(true)});
+         },
+         u"TRUE", kNone},
         {"OR(x)", [&] { return Call(OR, {Str(u"x")}); }, u"#VALUE!", kValue},
-        {"OR(FALSE,x): a written text is refused", [&] { return Call(OR, {Bool(false), Str(u"x")}); }, u"#VALUE!",
-         kValue},
-        {"OR(FALSE,C1): a referenced text is skipped", [&] { return Call(OR, {Bool(false), At(2, 0)}); }, u"FALSE",
-         kNone},
-        {"AND(TRUE,D1): an empty cell is skipped", [&] { return Call(AND, {Bool(true), At(3, 0)}); }, u"TRUE", kNone},
-        {"AND(FALSE,1/0): every argument is evaluated", [&] { return Call(AND, {Bool(false), DivZero()}); },
+        {"OR(FALSE,x): a written text is refused",
+         [&] {
+             return Call(OR, {Bool(false), Str(u"x")});
+         },
+         u"#VALUE!", kValue},
+        {"OR(FALSE,C1): a referenced text is skipped",
+         [&] {
+             return Call(OR, {Bool(false), At(2, 0)});
+         },
+         u"FALSE", kNone},
+        {"AND(TRUE,D1): an empty cell is skipped",
+         [&] {
+             return Call(AND, {Bool(true), At(3, 0)});
+         },
+         u"TRUE", kNone},
+        {"AND(FALSE,1/0): every argument is evaluated",
+         [&] {
+             return Call(AND, {Bool(false), DivZero()});
+         },
          u"#DIV/0!", kDiv0},
-        {"OR(TRUE,1/0)", [&] { return Call(OR, {Bool(true), DivZero()}); }, u"#DIV/0!", kDiv0},
+        {"OR(TRUE,1/0)",
+         [&] {
+             return Call(OR, {Bool(true), DivZero()});
+         },
+         u"#DIV/0!", kDiv0},
         {"AND(D1:D1) all empty", [&] { return Call(AND, {Area(3, 0, 3, 0)}); }, u"#VALUE!", kValue},
         {"AND(C1:D1) text and empty", [&] { return Call(AND, {Area(2, 0, 3, 0)}); }, u"#VALUE!", kValue},
         {"AND(A1:B1) 1 and 0", [&] { return Call(AND, {Area(0, 0, 1, 0)}); }, u"FALSE", kNone},
         {"AND(A1:A2) 1 and 2", [&] { return Call(AND, {Area(0, 0, 0, 1)}); }, u"TRUE", kNone},
-        {"AND(TRUE,A1:D2) mixed", [&] { return Call(AND, {Bool(true), Area(0, 0, 3, 1)}); }, u"FALSE", kNone},
+        {"AND(TRUE,A1:D2) mixed",
+         [&] {
+             return Call(AND, {Bool(true), Area(0, 0, 3, 1)});
+         },
+         u"FALSE", kNone},
         {"OR(A1:D2)", [&] { return Call(OR, {Area(0, 0, 3, 1)}); }, u"TRUE", kNone},
         {"AND(NA())", [&] { return Call(AND, {Call(NA, {})}); }, u"#N/A", kNA},
         {"AND()", [&] { return Call(AND, {}); }, u"#ARG!", kArg},
@@ -82,7 +135,11 @@ TEST_F(LogicalFunctionsTest, NotTrueFalse) {
         {"NOT(x)", [&] { return Call(NOT, {Str(u"x")}); }, u"#VALUE!", kValue},
         {"NOT(C1)", [&] { return Call(NOT, {At(2, 0)}); }, u"#VALUE!", kValue},
         {"NOT(D1) empty", [&] { return Call(NOT, {At(3, 0)}); }, u"TRUE", kNone},
-        {"NOT(TRUE,FALSE)", [&] { return Call(NOT, {Bool(true), Bool(false)}); }, u"#ARG!", kArg},
+        {"NOT(TRUE,FALSE)",
+         [&] {
+             return Call(NOT, {Bool(true), Bool(false)});
+         },
+         u"#ARG!", kArg},
         {"TRUE()", [&] { return Call(TRUE_, {}); }, u"TRUE", kNone},
         {"FALSE()", [&] { return Call(FALSE_, {}); }, u"FALSE", kNone},
         {"TRUE(1)", [&] { return Call(TRUE_, {Num(1)}); }, u"#ARG!", kArg},
@@ -94,21 +151,70 @@ TEST_F(LogicalFunctionsTest, NotTrueFalse) {
 
 TEST_F(LogicalFunctionsTest, If) {
     Check({
-        {"IF(FALSE,1)", [&] { return Call(IF, {Bool(false), Num(1)}); }, u"FALSE", kNone},
-        {"IF(TRUE,1,1/0) never evaluates the third", [&] { return Call(IF, {Bool(true), Num(1), DivZero()}); }, u"1",
-         kNone},
-        {"IF(FALSE,1/0,2)", [&] { return Call(IF, {Bool(false), DivZero(), Num(2)}); }, u"2", kNone},
-        {"IF(0,a,b)", [&] { return Call(IF, {Num(0), Str(u"a"), Str(u"b")}); }, u"b", kNone},
-        {"IF(2.5,a,b)", [&] { return Call(IF, {Num(2.5), Str(u"a"), Str(u"b")}); }, u"a", kNone},
-        {"IF(yes,1,2)", [&] { return Call(IF, {Str(u"yes"), Num(1), Num(2)}); }, u"#VALUE!", kValue},
-        {"IF(D1,1,2) empty condition", [&] { return Call(IF, {At(3, 0), Num(1), Num(2)}); }, u"2", kNone},
-        {"IF(A3,a,b) date condition", [&] { return Call(IF, {At(0, 2), Str(u"a"), Str(u"b")}); }, u"a", kNone},
-        {"IF(1/0,1,2)", [&] { return Call(IF, {DivZero(), Num(1), Num(2)}); }, u"#DIV/0!", kDiv0},
-        {"IF(TRUE,B2) answers a logical", [&] { return Call(IF, {Bool(true), At(1, 1)}); }, u"TRUE", kNone},
-        {"IF(A1:A2,1,2) several conditions", [&] { return Call(IF, {Area(0, 0, 0, 1), Num(1), Num(2)}); }, u"#VALUE!",
-         kValue},
-        {"IF(A1:A1,1,2) one cell", [&] { return Call(IF, {Area(0, 0, 0, 0), Num(1), Num(2)}); }, u"1", kNone},
-        {"IF(TRUE,A1:A1) a one-cell range answers its value", [&] { return Call(IF, {Bool(true), Area(0, 1, 0, 1)}); },
+        {"IF(FALSE,1)",
+         [&] {
+             return Call(IF, {Bool(false), Num(1)});
+         },
+         u"FALSE", kNone},
+        {"IF(TRUE,1,1/0) never evaluates the third",
+         [&] {
+             return Call(IF, {Bool(true), Num(1), DivZero()});
+         },
+         u"1", kNone},
+        {"IF(FALSE,1/0,2)",
+         [&] {
+             return Call(IF, {Bool(false), DivZero(), Num(2)});
+         },
+         u"2", kNone},
+        {"IF(0,a,b)",
+         [&] {
+             return Call(IF, {Num(0), Str(u"a"), Str(u"b")});
+         },
+         u"b", kNone},
+        {"IF(2.5,a,b)",
+         [&] {
+             return Call(IF, {Num(2.5), Str(u"a"), Str(u"b")});
+         },
+         u"a", kNone},
+        {"IF(yes,1,2)",
+         [&] {
+             return Call(IF, {Str(u"yes"), Num(1), Num(2)});
+         },
+         u"#VALUE!", kValue},
+        {"IF(D1,1,2) empty condition",
+         [&] {
+             return Call(IF, {At(3, 0), Num(1), Num(2)});
+         },
+         u"2", kNone},
+        {"IF(A3,a,b) date condition",
+         [&] {
+             return Call(IF, {At(0, 2), Str(u"a"), Str(u"b")});
+         },
+         u"a", kNone},
+        {"IF(1/0,1,2)",
+         [&] {
+             return Call(IF, {DivZero(), Num(1), Num(2)});
+         },
+         u"#DIV/0!", kDiv0},
+        {"IF(TRUE,B2) answers a logical",
+         [&] {
+             return Call(IF, {Bool(true), At(1, 1)});
+         },
+         u"TRUE", kNone},
+        {"IF(A1:A2,1,2) several conditions",
+         [&] {
+             return Call(IF, {Area(0, 0, 0, 1), Num(1), Num(2)});
+         },
+         u"#VALUE!", kValue},
+        {"IF(A1:A1,1,2) one cell",
+         [&] {
+             return Call(IF, {Area(0, 0, 0, 0), Num(1), Num(2)});
+         },
+         u"1", kNone},
+        {"IF(TRUE,A1:A1) a one-cell range answers its value",
+         [&] {
+             return Call(IF, {Bool(true), Area(0, 1, 0, 1)});
+         },
          u"2", kNone},
         {"IF(TRUE)", [&] { return Call(IF, {Bool(true)}); }, u"#ARG!", kArg},
     });
@@ -122,15 +228,46 @@ TEST_F(LogicalFunctionsTest, If) {
 
 TEST_F(LogicalFunctionsTest, IfError) {
     Check({
-        {"IFERROR(TRUE,FALSE)", [&] { return Call(IFERROR, {Bool(true), Bool(false)}); }, u"TRUE", kNone},
-        {"IFERROR(5,7)", [&] { return Call(IFERROR, {Num(5), Num(7)}); }, u"5", kNone},
-        {"IFERROR(1/0,7)", [&] { return Call(IFERROR, {DivZero(), Num(7)}); }, u"7", kNone},
-        {"IFERROR(NA(),8): an error value fails too", [&] { return Call(IFERROR, {Call(NA, {}), Num(8)}); }, u"8",
-         kNone},
-        {"IFERROR(B3,0): a referenced failing formula", [&] { return Call(IFERROR, {At(1, 2), Num(0)}); }, u"0", kNone},
-        {"IFERROR(1/0,x)", [&] { return Call(IFERROR, {DivZero(), Str(u"x")}); }, u"x", kNone},
-        {"IFERROR(1/0,1/0)", [&] { return Call(IFERROR, {DivZero(), DivZero()}); }, u"#DIV/0!", kDiv0},
-        {"IFERROR(abc,1)", [&] { return Call(IFERROR, {Str(u"abc"), Num(1)}); }, u"abc", kNone},
+        {"IFERROR(TRUE,FALSE)",
+         [&] {
+             return Call(IFERROR, {Bool(true), Bool(false)});
+         },
+         u"TRUE", kNone},
+        {"IFERROR(5,7)",
+         [&] {
+             return Call(IFERROR, {Num(5), Num(7)});
+         },
+         u"5", kNone},
+        {"IFERROR(1/0,7)",
+         [&] {
+             return Call(IFERROR, {DivZero(), Num(7)});
+         },
+         u"7", kNone},
+        {"IFERROR(NA(),8): an error value fails too",
+         [&] {
+             return Call(IFERROR, {Call(NA, {}), Num(8)});
+         },
+         u"8", kNone},
+        {"IFERROR(B3,0): a referenced failing formula",
+         [&] {
+             return Call(IFERROR, {At(1, 2), Num(0)});
+         },
+         u"0", kNone},
+        {"IFERROR(1/0,x)",
+         [&] {
+             return Call(IFERROR, {DivZero(), Str(u"x")});
+         },
+         u"x", kNone},
+        {"IFERROR(1/0,1/0)",
+         [&] {
+             return Call(IFERROR, {DivZero(), DivZero()});
+         },
+         u"#DIV/0!", kDiv0},
+        {"IFERROR(abc,1)",
+         [&] {
+             return Call(IFERROR, {Str(u"abc"), Num(1)});
+         },
+         u"abc", kNone},
         {"IFERROR(5)", [&] { return Call(IFERROR, {Num(5)}); }, u"#ARG!", kArg},
     });
     // The second argument is not evaluated when the first succeeds.

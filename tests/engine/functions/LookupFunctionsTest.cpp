@@ -63,10 +63,10 @@ TEST_F(LookupFunctionsTest, MatchSkipsEmptyCellsAndOtherTypes) {
     Column(0, {u"apple", Arg(), 5, u"Banana", true, u"5"});
     const Arg column = Range(0, 0, 0, 5);
     EXPECT_EQ(Match({u"banana", column, 0}), 4);  // case-insensitive
-    EXPECT_EQ(Match({5, column, 0}), 3);          // the text "5" is not the number 5
+    EXPECT_EQ(Match({5, column, 0}), 3);  // the text "5" is not the number 5
     EXPECT_EQ(Match({u"5", column, 0}), 6);
     EXPECT_EQ(Match({true, column, 0}), 5);
-    EXPECT_EQ(Match({u"b*", column, 0}), 4);      // wildcards in exact matching
+    EXPECT_EQ(Match({u"b*", column, 0}), 4);  // wildcards in exact matching
     EXPECT_EQ(Match({u"?pple", column, 0}), 1);
     // A row across the sheet, and a single reference.
     Put(3, 0, Arg(2));

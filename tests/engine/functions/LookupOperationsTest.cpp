@@ -32,8 +32,13 @@ TEST(LookupOperationsTest, AddressTexts) {
     EXPECT_EQ(Address(1, 1, 1, true, u"Sheet 2"), "'Sheet 2'!$A$1");
     EXPECT_EQ(Address(1, 1, 1, true, u"Bob's"), "'Bob''s'!$A$1");
     EXPECT_EQ(Address(1, 1, 1, true, u"2020"), "'2020'!$A$1");
-    for (auto [row, column, kind] : {std::tuple{0.0, 1.0, 1.0}, {1.0, 0.0, 1.0}, {1.0, 1.0, 5.0}, {1.0, 1.0, 0.0},
-                                     {1048577.0, 1.0, 1.0}, {1.0, 16385.0, 1.0}, {-1.0, 1.0, 1.0}}) {
+    for (auto [row, column, kind] : {std::tuple{0.0, 1.0, 1.0},
+                                     {1.0, 0.0, 1.0},
+                                     {1.0, 1.0, 5.0},
+                                     {1.0, 1.0, 0.0},
+                                     {1048577.0, 1.0, 1.0},
+                                     {1.0, 16385.0, 1.0},
+                                     {-1.0, 1.0, 1.0}}) {
         EXPECT_EQ(Address(row, column, kind, true), "#VALUE!") << row << " " << column << " " << kind;
     }
 }

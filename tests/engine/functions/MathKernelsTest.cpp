@@ -38,35 +38,35 @@ TEST(MathKernels, ApproxValueRemovesRepresentationNoise) {
 
 TEST(MathKernels, RoundFamilyWorksOnWrittenDecimals) {
     RunBinary(Round, {
-        {"ROUND(2.5,0)", 2.5, 0, {3}},
-        {"ROUND(-2.5,0)", -2.5, 0, {-3}},
-        {"ROUND(1.005,2)", 1.005, 2, {1.01}},
-        {"ROUND(2.675,2)", 2.675, 2, {2.68}},
-        {"ROUND(1234,-2)", 1234, -2, {1200}},
-        {"ROUND(1250,-2)", 1250, -2, {1300}},
-        {"ROUND(-1250,-2)", -1250, -2, {-1300}},
-        {"ROUND(3.14159,25)", 3.14159, 25, {3.14159}},
-        {"ROUND(1.25,1.9)", 1.25, 1.9, {1.3}},
-        {"ROUND(5e15+0.5,0)", 5e15, 0, {5e15}},
-        {"ROUND(1e300,-400)", 1e300, -400, {0}},
-        {"ROUND(0,3)", 0, 3, {0}},
-    });
+                         {"ROUND(2.5,0)", 2.5, 0, {3}},
+                         {"ROUND(-2.5,0)", -2.5, 0, {-3}},
+                         {"ROUND(1.005,2)", 1.005, 2, {1.01}},
+                         {"ROUND(2.675,2)", 2.675, 2, {2.68}},
+                         {"ROUND(1234,-2)", 1234, -2, {1200}},
+                         {"ROUND(1250,-2)", 1250, -2, {1300}},
+                         {"ROUND(-1250,-2)", -1250, -2, {-1300}},
+                         {"ROUND(3.14159,25)", 3.14159, 25, {3.14159}},
+                         {"ROUND(1.25,1.9)", 1.25, 1.9, {1.3}},
+                         {"ROUND(5e15+0.5,0)", 5e15, 0, {5e15}},
+                         {"ROUND(1e300,-400)", 1e300, -400, {0}},
+                         {"ROUND(0,3)", 0, 3, {0}},
+                     });
     RunBinary(RoundDown, {
-        {"ROUNDDOWN(2.99999999999999,0)", 2.99999999999999, 0, {2}},
-        {"ROUNDDOWN(1234.567,-2)", 1234.567, -2, {1200}},
-        {"ROUNDDOWN(-3.14159,3)", -3.14159, 3, {-3.141}},
-        {"TRUNC(1000000.5,4)", 1000000.5, 4, {1000000.5}},
-        {"TRUNC(-2.7,0)", -2.7, 0, {-2}},
-        {"TRUNC(3e9+0.7,0)", 3e9 + 0.7, 0, {3e9}},
-        {"ROUNDDOWN(4.35,15)", 4.35, 15, {4.35}},
-    });
+                             {"ROUNDDOWN(2.99999999999999,0)", 2.99999999999999, 0, {2}},
+                             {"ROUNDDOWN(1234.567,-2)", 1234.567, -2, {1200}},
+                             {"ROUNDDOWN(-3.14159,3)", -3.14159, 3, {-3.141}},
+                             {"TRUNC(1000000.5,4)", 1000000.5, 4, {1000000.5}},
+                             {"TRUNC(-2.7,0)", -2.7, 0, {-2}},
+                             {"TRUNC(3e9+0.7,0)", 3e9 + 0.7, 0, {3e9}},
+                             {"ROUNDDOWN(4.35,15)", 4.35, 15, {4.35}},
+                         });
     RunBinary(RoundUp, {
-        {"ROUNDUP(1234.5,-2)", 1234.5, -2, {1300}},
-        {"ROUNDUP(-0.3,0)", -0.3, 0, {-1}},
-        {"ROUNDUP(0.3,0)", 0.3, 0, {1}},
-        {"ROUNDUP(0.1+0.2,1)", 0.1 + 0.2, 1, {0.3}},
-        {"ROUNDUP(2,0)", 2, 0, {2}},
-    });
+                           {"ROUNDUP(1234.5,-2)", 1234.5, -2, {1300}},
+                           {"ROUNDUP(-0.3,0)", -0.3, 0, {-1}},
+                           {"ROUNDUP(0.3,0)", 0.3, 0, {1}},
+                           {"ROUNDUP(0.1+0.2,1)", 0.1 + 0.2, 1, {0.3}},
+                           {"ROUNDUP(2,0)", 2, 0, {2}},
+                       });
 }
 
 TEST(MathKernels, IntegerPartsHaveNo32BitLimit) {
@@ -78,37 +78,38 @@ TEST(MathKernels, IntegerPartsHaveNo32BitLimit) {
 
 TEST(MathKernels, FloorAndCeilingFollowTheSignsOfNumberAndSignificance) {
     RunBinary(Floor, {
-        {"FLOOR(2.5,1)", 2.5, 1, {2}},
-        {"FLOOR(-2.5,1)", -2.5, 1, {-3}},
-        {"FLOOR(-2.5,-1)", -2.5, -1, {-2}},
-        {"FLOOR(2.5,-1)", 2.5, -1, Error(kNum)},
-        {"FLOOR(2,0)", 2, 0, Error(kDiv0)},
-        {"FLOOR(0,0)", 0, 0, {0}},
-        {"FLOOR(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9}},
-        {"FLOOR(4.2,0.1)", 4.2, 0.1, {4.2}},
-    });
+                         {"FLOOR(2.5,1)", 2.5, 1, {2}},
+                         {"FLOOR(-2.5,1)", -2.5, 1, {-3}},
+                         {"FLOOR(-2.5,-1)", -2.5, -1, {-2}},
+                         {"FLOOR(2.5,-1)", 2.5, -1, Error(kNum)},
+                         {"FLOOR(2,0)", 2, 0, Error(kDiv0)},
+                         {"FLOOR(0,0)", 0, 0, {0}},
+                         {"FLOOR(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9}},
+                         {"FLOOR(4.2,0.1)", 4.2, 0.1, {4.2}},
+                     });
     RunBinary(Ceiling, {
-        {"CEILING(2.5,1)", 2.5, 1, {3}},
-        {"CEILING(-2.5,1)", -2.5, 1, {-2}},
-        {"CEILING(-2.5,-1)", -2.5, -1, {-3}},
-        {"CEILING(2.5,-1)", 2.5, -1, Error(kNum)},
-        {"CEILING(5,0)", 5, 0, {0}},
-        {"CEILING(0,-1)", 0, -1, {0}},
-        {"CEILING(4.2,0.1)", 4.2, 0.1, {4.2}},
-        {"CEILING(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9 + 1}},
-    });
+                           {"CEILING(2.5,1)", 2.5, 1, {3}},
+                           {"CEILING(-2.5,1)", -2.5, 1, {-2}},
+                           {"CEILING(-2.5,-1)", -2.5, -1, {-3}},
+                           {"CEILING(2.5,-1)", 2.5, -1, Error(kNum)},
+                           {"CEILING(5,0)", 5, 0, {0}},
+                           {"CEILING(0,-1)", 0, -1, {0}},
+                           {"CEILING(4.2,0.1)", 4.2, 0.1, {4.2}},
+                           {"CEILING(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9 + 1}},
+                       });
     RunBinary(MRound, {
-        {"MROUND(10,3)", 10, 3, {9}},
-        {"MROUND(-10,-3)", -10, -3, {-9}},
-        {"MROUND(5,-2)", 5, -2, Error(kNum)},
-        {"MROUND(0,5)", 0, 5, {0}},
-        {"MROUND(7.5,5)", 7.5, 5, {10}},
-        {"MROUND(1.3,0.2)", 1.3, 0.2, {1.4}},
-    });
+                          {"MROUND(10,3)", 10, 3, {9}},
+                          {"MROUND(-10,-3)", -10, -3, {-9}},
+                          {"MROUND(5,-2)", 5, -2, Error(kNum)},
+                          {"MROUND(0,5)", 0, 5, {0}},
+                          {"MROUND(7.5,5)", 7.5, 5, {10}},
+                          {"MROUND(1.3,0.2)", 1.3, 0.2, {1.4}},
+                      });
 }
 
 TEST(MathKernels, EvenAndOddMoveAwayFromZero) {
-    const std::vector<std::pair<double, double>> even = {{1.5, 2}, {3, 4}, {-1, -2}, {0, 0}, {2, 2}, {5e9 + 1, 5e9 + 2}};
+    const std::vector<std::pair<double, double>> even = {{1.5, 2}, {3, 4}, {-1, -2},
+                                                         {0, 0},   {2, 2}, {5e9 + 1, 5e9 + 2}};
     for (auto [x, r] : even) ExpectResult(Even(x), {r}, "EVEN(" + std::to_string(x) + ")");
     const std::vector<std::pair<double, double>> odd = {{0, 1}, {2, 3}, {-1.5, -3}, {-2, -3}, {1, 1}};
     for (auto [x, r] : odd) ExpectResult(Odd(x), {r}, "ODD(" + std::to_string(x) + ")");
@@ -116,34 +117,34 @@ TEST(MathKernels, EvenAndOddMoveAwayFromZero) {
 
 TEST(MathKernels, ModTakesTheDivisorsSign) {
     RunBinary(Mod, {
-        {"MOD(-3,2)", -3, 2, {1}},
-        {"MOD(3,-2)", 3, -2, {-1}},
-        {"MOD(-3,-2)", -3, -2, {-1}},
-        {"MOD(5.5,2)", 5.5, 2, {1.5}},
-        {"MOD(6,3)", 6, 3, {0}},
-        {"MOD(-6,3)", -6, 3, {0}},
-        {"MOD(5,0)", 5, 0, Error(kDiv0)},
-    });
+                       {"MOD(-3,2)", -3, 2, {1}},
+                       {"MOD(3,-2)", 3, -2, {-1}},
+                       {"MOD(-3,-2)", -3, -2, {-1}},
+                       {"MOD(5.5,2)", 5.5, 2, {1.5}},
+                       {"MOD(6,3)", 6, 3, {0}},
+                       {"MOD(-6,3)", -6, 3, {0}},
+                       {"MOD(5,0)", 5, 0, Error(kDiv0)},
+                   });
 }
 
 TEST(MathKernels, PowersAndLogarithmsReportDomainErrors) {
     RunBinary(Power, {
-        {"POWER(2,10)", 2, 10, {1024}},
-        {"POWER(-8,3)", -8, 3, {-512}},
-        {"POWER(-8,1/3)", -8, 1.0 / 3, Error(kNum)},
-        {"POWER(0,-1)", 0, -1, Error(kDiv0)},
-        {"POWER(0,0)", 0, 0, {1}},
-        {"POWER(10,400)", 10, 400, Error(kNum)},
-    });
+                         {"POWER(2,10)", 2, 10, {1024}},
+                         {"POWER(-8,3)", -8, 3, {-512}},
+                         {"POWER(-8,1/3)", -8, 1.0 / 3, Error(kNum)},
+                         {"POWER(0,-1)", 0, -1, Error(kDiv0)},
+                         {"POWER(0,0)", 0, 0, {1}},
+                         {"POWER(10,400)", 10, 400, Error(kNum)},
+                     });
     RunBinary(FunctionKernels::Log, {
-        {"LOG(8,2)", 8, 2, {3}},
-        {"LOG(100,10)", 100, 10, {2}},
-        {"LOG(27,3)", 27, 3, {3}},
-        {"LOG(0,10)", 0, 10, Error(kNum)},
-        {"LOG(8,0)", 8, 0, Error(kNum)},
-        {"LOG(8,-2)", 8, -2, Error(kNum)},
-        {"LOG(8,1)", 8, 1, Error(kDiv0)},
-    });
+                                        {"LOG(8,2)", 8, 2, {3}},
+                                        {"LOG(100,10)", 100, 10, {2}},
+                                        {"LOG(27,3)", 27, 3, {3}},
+                                        {"LOG(0,10)", 0, 10, Error(kNum)},
+                                        {"LOG(8,0)", 8, 0, Error(kNum)},
+                                        {"LOG(8,-2)", 8, -2, Error(kNum)},
+                                        {"LOG(8,1)", 8, 1, Error(kDiv0)},
+                                    });
     ExpectResult(Log10(1000), {3}, "LOG10(1000)");
     ExpectResult(Log10(0), Error(kNum), "LOG10(0)");
     ExpectResult(Ln(std::numbers::e), {1}, "LN(e)");
@@ -158,40 +159,43 @@ TEST(MathKernels, PowersAndLogarithmsReportDomainErrors) {
 
 TEST(MathKernels, FactorialsAndCombinations) {
     const std::vector<BinaryCase> fact = {
-        {"FACT(5)", 5, 0, {120}},       {"FACT(5.9)", 5.9, 0, {120}},        {"FACT(0)", 0, 0, {1}},
-        {"FACT(-3)", -3, 0, Error(kNum)}, {"FACT(170)", 170, 0, {7.257415615307999e306}},
+        {"FACT(5)", 5, 0, {120}},
+        {"FACT(5.9)", 5.9, 0, {120}},
+        {"FACT(0)", 0, 0, {1}},
+        {"FACT(-3)", -3, 0, Error(kNum)},
+        {"FACT(170)", 170, 0, {7.257415615307999e306}},
         {"FACT(171)", 171, 0, Error(kNum)},
     };
     for (const auto& c : fact) ExpectResult(Fact(c.a), c.expected, c.label);
     RunBinary(Combin, {
-        {"COMBIN(5,2)", 5, 2, {10}},
-        {"COMBIN(200,2)", 200, 2, {19900}},
-        {"COMBIN(60,30)", 60, 30, {118264581564861424.0}},
-        {"COMBIN(1000,500)", 1000, 500, {2.7028824094543657e299}},
-        {"COMBIN(1030,515)", 1030, 515, Error(kNum)},
-        {"COMBIN(5.9,2.9)", 5.9, 2.9, {10}},
-        {"COMBIN(2,5)", 2, 5, Error(kNum)},
-        {"COMBIN(-1,0)", -1, 0, Error(kNum)},
-        {"COMBIN(4,0)", 4, 0, {1}},
-    });
+                          {"COMBIN(5,2)", 5, 2, {10}},
+                          {"COMBIN(200,2)", 200, 2, {19900}},
+                          {"COMBIN(60,30)", 60, 30, {118264581564861424.0}},
+                          {"COMBIN(1000,500)", 1000, 500, {2.7028824094543657e299}},
+                          {"COMBIN(1030,515)", 1030, 515, Error(kNum)},
+                          {"COMBIN(5.9,2.9)", 5.9, 2.9, {10}},
+                          {"COMBIN(2,5)", 2, 5, Error(kNum)},
+                          {"COMBIN(-1,0)", -1, 0, Error(kNum)},
+                          {"COMBIN(4,0)", 4, 0, {1}},
+                      });
     RunBinary(Permut, {
-        {"PERMUT(5,2)", 5, 2, {20}},
-        {"PERMUT(100,10)", 100, 10, {62815650955529472000.0}},
-        {"PERMUT(3,4)", 3, 4, Error(kNum)},
-        {"PERMUT(500,200)", 500, 200, Error(kNum)},
-    });
+                          {"PERMUT(5,2)", 5, 2, {20}},
+                          {"PERMUT(100,10)", 100, 10, {62815650955529472000.0}},
+                          {"PERMUT(3,4)", 3, 4, Error(kNum)},
+                          {"PERMUT(500,200)", 500, 200, Error(kNum)},
+                      });
 }
 
 TEST(MathKernels, AnglesAndTrigonometry) {
     constexpr double pi = std::numbers::pi;
     RunBinary(Atan2, {
-        {"ATAN2(1,1)", 1, 1, {pi / 4}},
-        {"ATAN2(-1,-1)", -1, -1, {-3 * pi / 4}},
-        {"ATAN2(-1,1)", -1, 1, {3 * pi / 4}},
-        {"ATAN2(0,-3)", 0, -3, {-pi / 2}},
-        {"ATAN2(0,3)", 0, 3, {pi / 2}},
-        {"ATAN2(0,0)", 0, 0, Error(kDiv0)},
-    });
+                         {"ATAN2(1,1)", 1, 1, {pi / 4}},
+                         {"ATAN2(-1,-1)", -1, -1, {-3 * pi / 4}},
+                         {"ATAN2(-1,1)", -1, 1, {3 * pi / 4}},
+                         {"ATAN2(0,-3)", 0, -3, {-pi / 2}},
+                         {"ATAN2(0,3)", 0, 3, {pi / 2}},
+                         {"ATAN2(0,0)", 0, 0, Error(kDiv0)},
+                     });
     ExpectResult(Degrees(pi), {180}, "DEGREES(PI())");
     ExpectResult(Radians(180), {pi}, "RADIANS(180)");
     struct TrigCase {
@@ -200,12 +204,24 @@ TEST(MathKernels, AnglesAndTrigonometry) {
         Expected expected;
     };
     const std::vector<TrigCase> trig = {
-        {4, pi / 2, {1}},          {5, 0, {1}},           {6, pi / 4, {1}},
-        {7, 1, {pi / 2}},          {7, 2, Error(kNum)},   {8, -1, {pi}},
-        {8, -1.5, Error(kNum)},    {9, 1, {pi / 4}},      {24, 1000, Error(kNum)},
-        {25, 0, {1}},              {26, 1000, {1}},       {704, -2, {-1.4436354751788103}},
-        {705, 1, {0}},             {705, 0.5, Error(kNum)}, {706, 0.5, {0.5493061443340549}},
-        {706, 1, Error(kNum)},     {706, -1, Error(kNum)}, {706, -2, Error(kNum)},
+        {4, pi / 2, {1}},
+        {5, 0, {1}},
+        {6, pi / 4, {1}},
+        {7, 1, {pi / 2}},
+        {7, 2, Error(kNum)},
+        {8, -1, {pi}},
+        {8, -1.5, Error(kNum)},
+        {9, 1, {pi / 4}},
+        {24, 1000, Error(kNum)},
+        {25, 0, {1}},
+        {26, 1000, {1}},
+        {704, -2, {-1.4436354751788103}},
+        {705, 1, {0}},
+        {705, 0.5, Error(kNum)},
+        {706, 0.5, {0.5493061443340549}},
+        {706, 1, Error(kNum)},
+        {706, -1, Error(kNum)},
+        {706, -2, Error(kNum)},
     };
     for (const auto& c : trig) {
         ExpectResult(Trigonometry(c.id, c.x), c.expected, "id " + std::to_string(c.id) + " of " + std::to_string(c.x));

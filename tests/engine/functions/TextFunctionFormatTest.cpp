@@ -34,9 +34,18 @@ TEST_F(TextFunctionFormatTest, RoundedDecimalWorksOnSignificantDigits) {
         const char* integer;
         const char* fraction;
     } cases[] = {
-        {1234.567, 2, "1234", "57"}, {1.005, 2, "1", "01"},     {2.675, 2, "2", "68"},   {0.5, 0, "1", ""},
-        {-0.5, 0, "1", ""},          {999.5, 0, "1000", ""},    {1234.567, -2, "1200", ""}, {49, -2, "0", ""},
-        {0.0, 3, "0", "000"},        {0.00123, 2, "0", "00"},   {9.999, 2, "10", "00"},  {1e20, 1, "100000000000000000000", "0"},
+        {1234.567, 2, "1234", "57"},
+        {1.005, 2, "1", "01"},
+        {2.675, 2, "2", "68"},
+        {0.5, 0, "1", ""},
+        {-0.5, 0, "1", ""},
+        {999.5, 0, "1000", ""},
+        {1234.567, -2, "1200", ""},
+        {49, -2, "0", ""},
+        {0.0, 3, "0", "000"},
+        {0.00123, 2, "0", "00"},
+        {9.999, 2, "10", "00"},
+        {1e20, 1, "100000000000000000000", "0"},
         {0.1 + 0.2, 17, "0", "30000000000000000"},
     };
     for (const Case& c : cases) {
@@ -110,14 +119,13 @@ TEST_F(TextFunctionFormatTest, NumberFormats) {
         {-1.25, u"# ?/?", "-1 1/4"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Format(c.value, c.format), c.expected)
-            << c.value << " with " << String::literal(c.format)->toUTF8();
+        EXPECT_EQ(Format(c.value, c.format), c.expected) << c.value << " with " << String::literal(c.format)->toUTF8();
     }
 }
 
 TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
     const double when = 43895 + (14 * 3600 + 7 * 60 + 9) / 86400.0;  // 2020-03-05 14:07:09
-    const double early = 43895 + (7 * 60 + 9) / 86400.0;               // 2020-03-05 00:07:09
+    const double early = 43895 + (7 * 60 + 9) / 86400.0;  // 2020-03-05 00:07:09
     struct Case {
         double value;
         const char16_t* format;
@@ -145,8 +153,7 @@ TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
         {61, u"yyyy-mm-dd", "1900-03-01"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Format(c.value, c.format), c.expected)
-            << c.value << " with " << String::literal(c.format)->toUTF8();
+        EXPECT_EQ(Format(c.value, c.format), c.expected) << c.value << " with " << String::literal(c.format)->toUTF8();
     }
     std::u16string out;
     EXPECT_EQ(TF::FormatNumber(0, u"yyyy-mm-dd", true, &out), 0);

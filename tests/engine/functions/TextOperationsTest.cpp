@@ -34,7 +34,7 @@ TEST(TextOperationsTest, LeftRightMid) {
         double start, count;
         const char* expected;
     } mids[] = {
-        {3, 1e9, "cdef"}, {1, 2, "ab"}, {5, 2, "ef"}, {7, 2, ""}, {2, 0, ""},
+        {3, 1e9, "cdef"},  {1, 2, "ab"},       {5, 2, "ef"},       {7, 2, ""},     {2, 0, ""},
         {0, 2, "#VALUE!"}, {-5, 2, "#VALUE!"}, {2, -1, "#VALUE!"}, {1e300, 1, ""},
     };
     for (const Case& c : mids) {
@@ -50,7 +50,7 @@ TEST(TextOperationsTest, ReplaceAndSubstitute) {
         const char16_t* replacement;
         const char* expected;
     } replaces[] = {
-        {u"abcdef", 2, 3, u"X", "aXef"}, {u"abc", 10, 1, u"X", "abcX"}, {u"abc", 2, 10, u"", "a"},
+        {u"abcdef", 2, 3, u"X", "aXef"}, {u"abc", 10, 1, u"X", "abcX"},   {u"abc", 2, 10, u"", "a"},
         {u"abc", 1, 0, u"X", "Xabc"},    {u"abc", 0, 1, u"X", "#VALUE!"}, {u"abc", 1, -1, u"X", "#VALUE!"},
     };
     for (const ReplaceCase& c : replaces) {
@@ -64,8 +64,8 @@ TEST(TextOperationsTest, ReplaceAndSubstitute) {
         const char* expected;
     } substitutes[] = {
         {u"a-b-c", u"-", u"+", 0, "a+b+c"}, {u"a-b-c", u"-", u"+", 2, "a-b+c"}, {u"a-b-c", u"-", u"+", 3, "a-b-c"},
-        {u"aaa", u"aa", u"b", 0, "ba"},     {u"aaa", u"aa", u"b", 2, "aaa"},   {u"abc", u"", u"x", 0, "abc"},
-        {u"ABC", u"b", u"x", 0, "ABC"},     {u"abab", u"ab", u"", 0, ""},      {u"abc", u"b", u"x", -1, "#VALUE!"},
+        {u"aaa", u"aa", u"b", 0, "ba"},     {u"aaa", u"aa", u"b", 2, "aaa"},    {u"abc", u"", u"x", 0, "abc"},
+        {u"ABC", u"b", u"x", 0, "ABC"},     {u"abab", u"ab", u"", 0, ""},       {u"abc", u"b", u"x", -1, "#VALUE!"},
     };
     for (const SubstituteCase& c : substitutes) {
         EXPECT_EQ(Edited(c.text, [&](auto* s) { return TO::Substitute(s, c.sought, c.replacement, c.instance); }),
@@ -124,10 +124,17 @@ TEST(TextOperationsTest, FixedAndDollarRounding) {
         bool noCommas;
         const char* expected;
     } cases[] = {
-        {1234.567, 2, false, "1,234.57"}, {1234.567, 1, true, "1234.6"},   {1234.567, -2, false, "1,200"},
-        {-1234.5, 0, false, "-1,235"},    {0.5, 0, false, "1"},            {-999.5, 0, false, "-1,000"},
-        {-1234567.891, 2, false, "-1,234,567.89"}, {123, 0, false, "123"}, {1.005, 2, false, "1.01"},
-        {-0.001, 2, false, "0.00"},       {1234.567, -10, false, "0"},
+        {1234.567, 2, false, "1,234.57"},
+        {1234.567, 1, true, "1234.6"},
+        {1234.567, -2, false, "1,200"},
+        {-1234.5, 0, false, "-1,235"},
+        {0.5, 0, false, "1"},
+        {-999.5, 0, false, "-1,000"},
+        {-1234567.891, 2, false, "-1,234,567.89"},
+        {123, 0, false, "123"},
+        {1.005, 2, false, "1.01"},
+        {-0.001, 2, false, "0.00"},
+        {1234.567, -10, false, "0"},
         {1e20, 0, false, "100,000,000,000,000,000,000"},
     };
     for (const Case& c : cases) {

@@ -69,7 +69,9 @@ TEST_F(CSVReadTest, FieldsRowsAndQuotes) {
         Table expected;
     };
     const Case cases[] = {
-        {"LF, CR and CR LF each end a row", u"a,b\nc,d\re\r\nf", {{u"a", u"b"}, {u"c", u"d"}, {u"e", u""}, {u"f", u""}}},
+        {"LF, CR and CR LF each end a row",
+         u"a,b\nc,d\re\r\nf",
+         {{u"a", u"b"}, {u"c", u"d"}, {u"e", u""}, {u"f", u""}}},
         {"a final line end adds no row", u"a\r\n", {{u"a"}}},
         {"an empty line is an empty row", u"a\r\n\r\nb", {{u"a"}, {u""}, {u"b"}}},
         {"quoted separator", u"\"a,b\",c", {{u"a,b", u"c"}}},
@@ -120,8 +122,8 @@ TEST_F(CSVReadTest, FilesOtherProgramsWrite) {
     }
     Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-cp1252.csv"));
     ASSERT_TRUE(book);
-    EXPECT_EQ(Texts(book->FindWorksheetByIndex(0)),
-              (Table{{u"caf\u00e9", u"na\u00efve \u20ac", u"\u00a3 sterling"}, {u"\u201cquoted\u201d", u"plain", u""}}));
+    EXPECT_EQ(Texts(book->FindWorksheetByIndex(0)), (Table{{u"caf\u00e9", u"na\u00efve \u20ac", u"\u00a3 sterling"},
+                                                           {u"\u201cquoted\u201d", u"plain", u""}}));
 
     EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVFile(FixturePath("no-such-file.csv")));
     EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVData(nullptr));
@@ -157,10 +159,17 @@ TEST_F(CSVReadTest, BytesAreUTF8ElseWindows1252) {
     };
     const Case cases[] = {
         {"UTF-8", "caf\xC3\xA9", u"caf\u00e9"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "a,\xE2\x82\xAC", u"a,\u20ac"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "a,\xE2\x82\xAC",
+         u"a,\u20ac"},
         {"Windows-1252", "caf\xE9 \x80 \x93q\x94", u"caf\u00e9 \u20ac \u201cq\u201d"},
         {"unassigned Windows-1252 bytes kept", "\x81\x8D", u"\u0081\u008D"},
-        {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0,\0\xAC\x20", 8), u"a,\u20ac"},
+        {"UTF-16 little-endian",
+         std::string("\xFF\xFE"
+                     "a\0,\0\xAC\x20",
+                     8),
+         u"a,\u20ac"},
         {"UTF-16 big-endian", std::string("\xFE\xFF\0a\0,", 6), u"a,"},
         {"a cut UTF-8 sequence", "ok\xE2\x82", u"ok\u00e2\u201a"},
         {"empty", "", u""},

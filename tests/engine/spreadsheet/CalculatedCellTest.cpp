@@ -83,10 +83,10 @@ TEST_F(CalculatedCellTest, EditStrings) {
         int32_t kind;
         const char16_t* text;
     } operators[] = {
-        {Node::NodeAdd, u"=A1+B2"},        {Node::NodeSubtract, u"=A1-B2"},     {Node::NodeMultiply, u"=A1*B2"},
-        {Node::NodeDivide, u"=A1/B2"},     {Node::NodeEqual, u"=A1=B2"},        {Node::NodeNotEqual, u"=A1<>B2"},
-        {Node::NodeLess, u"=A1<B2"},       {Node::NodeGreater, u"=A1>B2"},      {Node::NodeGreaterEqual, u"=A1>=B2"},
-        {Node::NodeLessEqual, u"=A1<=B2"}, {Node::NodePower, u"=A1^B2"},        {Node::NodeConcatenate, u"=A1&B2"},
+        {Node::NodeAdd, u"=A1+B2"},        {Node::NodeSubtract, u"=A1-B2"}, {Node::NodeMultiply, u"=A1*B2"},
+        {Node::NodeDivide, u"=A1/B2"},     {Node::NodeEqual, u"=A1=B2"},    {Node::NodeNotEqual, u"=A1<>B2"},
+        {Node::NodeLess, u"=A1<B2"},       {Node::NodeGreater, u"=A1>B2"},  {Node::NodeGreaterEqual, u"=A1>=B2"},
+        {Node::NodeLessEqual, u"=A1<=B2"}, {Node::NodePower, u"=A1^B2"},    {Node::NodeConcatenate, u"=A1&B2"},
     };
     for (const Case& c : operators) EXPECT_EQ(Edit(Op(At(0, 0), c.kind, At(1, 1))), c.text) << c.kind;
 

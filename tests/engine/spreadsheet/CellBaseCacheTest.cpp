@@ -153,8 +153,8 @@ TEST(CellBaseCacheTest, BothNumberRequestsComeBackExactlyInEitherOrder) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {4.5, true, false}, {4.5, true, true},   {4.5, false, false}, {4.5, false, true},
-        {0.0, true, false}, {0.0, true, true},   {nan, true, false},  {nan, false, true},
+        {4.5, true, false}, {4.5, true, true}, {4.5, false, false}, {4.5, false, true},
+        {0.0, true, false}, {0.0, true, true}, {nan, true, false},  {nan, false, true},
     };
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const Case& c : cases) {

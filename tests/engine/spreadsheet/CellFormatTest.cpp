@@ -38,9 +38,8 @@ struct Settings {
 };
 
 std::u16string Shown(double value, Settings s, int32_t baseType = 2, const String* text = nullptr) {
-    return Text(CellFormat::DoGetNumberAsText(baseType, value, text, s.display, s.decimals, s.thousands,
-                                              s.showMinus, s.brackets, s.currency, s.position, s.showPercent, 9, 4,
-                                              false));
+    return Text(CellFormat::DoGetNumberAsText(baseType, value, text, s.display, s.decimals, s.thousands, s.showMinus,
+                                              s.brackets, s.currency, s.position, s.showPercent, 9, 4, false));
 }
 
 }  // namespace
@@ -174,15 +173,11 @@ TEST_F(CellFormatTest, DateAndTimeDisplay) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {4, kSerial, u"2012-03-05"},
-        {5, kSerial, u"13:05:09"},
-        {5, 0.5, u"12:00:00"},
-        {6, kSerial, u"2012-03-05 13:05:09"},
+        {4, kSerial, u"2012-03-05"}, {5, kSerial, u"13:05:09"},
+        {5, 0.5, u"12:00:00"},       {6, kSerial, u"2012-03-05 13:05:09"},
         {4, 60, u"1900-02-28"},  // serial 60 is the 29 February 1900 the calendar lacks
-        {4, 61, u"1900-03-01"},
-        {4, -1, u"##########"},
-        {5, -0.5, u"##########"},
-        {6, -1e-9, u"##########"},
+        {4, 61, u"1900-03-01"},      {4, -1, u"##########"},
+        {5, -0.5, u"##########"},    {6, -1e-9, u"##########"},
     };
     for (const Case& c : cases) {
         Settings s{.display = c.display};
@@ -304,8 +299,8 @@ TEST_F(CellFormatTest, CurrencySymbols) {
         char16_t symbol;
         uint32_t code;
     };
-    const Case cases[] = {{u'\u20AC', 1000}, {u'\u00A3', 1001}, {u'$', 1002}, {u'\u00A5', 1003},
-                          {u'\uFFE5', 1003}, {u'#', 0}};
+    const Case cases[] = {{u'\u20AC', 1000}, {u'\u00A3', 1001}, {u'$', 1002},
+                          {u'\u00A5', 1003}, {u'\uFFE5', 1003}, {u'#', 0}};
     for (const Case& c : cases) {
         CellFormat f;
         f.SetCurrencySymbol(c.symbol);
@@ -386,37 +381,37 @@ TEST_F(CellFormatTest, ReadsAnOldStream) {
     // Version 16: no family or character set, the currency as a character, one underline byte,
     // the font name without its presence byte.
     MemoryOutputStream out;
-    RR::WriteInt(&out, 1);             // display type
-    RR::WriteInt(&out, 0);             // date format type (v >= 14)
-    RR::WriteInt(&out, 0);             // time format type
-    RR::WriteInt(&out, 1);             // horizontal alignment
-    RR::WriteInt(&out, 2);             // vertical alignment
-    RR::WriteInt(&out, 3);             // decimals
-    RR::WriteBool(&out, true);         // thousands
-    RR::WriteBool(&out, true);         // show minus
-    RR::WriteBool(&out, false);        // brackets
-    RR::WriteBool(&out, false);        // red
-    RR::WriteChar(&out, u'$');         // currency character (v <= 16)
-    RR::WriteBool(&out, false);        // symbol after (v <= 18)
-    RR::WriteBool(&out, true);         // show percent
-    RR::WriteColor(&out, 0x11223344u); // background
-    RR::WriteColor(&out, 0x000000FFu); // text
-    RR::WriteUInt(&out, 5);            // font name without presence byte (v < 18)
+    RR::WriteInt(&out, 1);  // display type
+    RR::WriteInt(&out, 0);  // date format type (v >= 14)
+    RR::WriteInt(&out, 0);  // time format type
+    RR::WriteInt(&out, 1);  // horizontal alignment
+    RR::WriteInt(&out, 2);  // vertical alignment
+    RR::WriteInt(&out, 3);  // decimals
+    RR::WriteBool(&out, true);  // thousands
+    RR::WriteBool(&out, true);  // show minus
+    RR::WriteBool(&out, false);  // brackets
+    RR::WriteBool(&out, false);  // red
+    RR::WriteChar(&out, u'$');  // currency character (v <= 16)
+    RR::WriteBool(&out, false);  // symbol after (v <= 18)
+    RR::WriteBool(&out, true);  // show percent
+    RR::WriteColor(&out, 0x11223344u);  // background
+    RR::WriteColor(&out, 0x000000FFu);  // text
+    RR::WriteUInt(&out, 5);  // font name without presence byte (v < 18)
     for (char16_t c : std::u16string(u"Arial")) RR::WriteChar(&out, c);
-    RR::WriteUInt(&out, 0);            // discarded family name (10 <= v < 20)
-    RR::WriteInt(&out, 12);            // font size
-    RR::WriteBool(&out, true);         // bold
-    RR::WriteBool(&out, false);        // italic
-    RR::WriteBool(&out, true);         // underline byte (v <= 16)
-    RR::WriteBool(&out, false);        // strike-through
-    RR::WriteBool(&out, true);         // wrap
-    RR::WriteDouble(&out, 90.0);       // width
-    RR::WriteDouble(&out, 21.0);       // height
+    RR::WriteUInt(&out, 0);  // discarded family name (10 <= v < 20)
+    RR::WriteInt(&out, 12);  // font size
+    RR::WriteBool(&out, true);  // bold
+    RR::WriteBool(&out, false);  // italic
+    RR::WriteBool(&out, true);  // underline byte (v <= 16)
+    RR::WriteBool(&out, false);  // strike-through
+    RR::WriteBool(&out, true);  // wrap
+    RR::WriteDouble(&out, 90.0);  // width
+    RR::WriteDouble(&out, 21.0);  // height
     for (int i = 0; i < 4; ++i) RR::WriteColor(&out, 0xFFu);
     for (int i = 0; i < 4; ++i) RR::WriteInt(&out, i);
-    RR::WriteBool(&out, true);         // locked
-    RR::WriteInt(&out, 2);             // merged columns
-    RR::WriteInt(&out, 1);             // merged rows
+    RR::WriteBool(&out, true);  // locked
+    RR::WriteInt(&out, 2);  // merged columns
+    RR::WriteInt(&out, 1);  // merged rows
     const std::vector<uint8_t> bytes = Bytes(out);
     MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     CellFormat f;

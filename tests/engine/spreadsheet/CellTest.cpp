@@ -75,8 +75,7 @@ TEST_F(CellTest, SetValueByType) {
     for (const Case& c : cases) {
         Ref<Cell> cell = Cell::cell(sheet);
         WorksheetError error;
-        EXPECT_EQ(cell->SetValue(String::literal(c.text), &error, c.cellType, c.displayType), c.result)
-            << U8(c.text);
+        EXPECT_EQ(cell->SetValue(String::literal(c.text), &error, c.cellType, c.displayType), c.result) << U8(c.text);
         EXPECT_EQ(cell->GetCellType(), c.typeAfter) << U8(c.text);
         EXPECT_DOUBLE_EQ(cell->GetNumber_(), c.number) << U8(c.text);
         EXPECT_EQ(Text(cell->GetTextValue()), c.valueText ? c.valueText : u"<null>") << U8(c.text);
@@ -166,11 +165,21 @@ TEST_F(CellTest, DisplayTextsThroughTheCellsOwnFormat) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {2, 1234.5, 0, u"1234.5"},        {2, 1234.5, 1, u"1234.50"},         {2, -1234.5, 2, u"-$1234.50"},
-        {2, 0.5, 3, u"50.00%"},           {2, 1234.5, 8, u"1.234500e+03"},    {2, 42, 7, u"42"},
-        {2, 40973.75, 4, u"2012-03-05"},  {2, 0.75, 5, u"18:00:00"},           {5, 40973.75, 6, u"2012-03-05 18:00:00"},
-        {5, 40973.75, 1, u"40973.75"},    {5, 40973.75, 0, nullptr},           {5, -2, 4, u"##########"},
-        {5, -2, 0, u"##########"},        {6, 1, 0, u"TRUE"},                  {7, 6, 0, u"#NUM!"},
+        {2, 1234.5, 0, u"1234.5"},
+        {2, 1234.5, 1, u"1234.50"},
+        {2, -1234.5, 2, u"-$1234.50"},
+        {2, 0.5, 3, u"50.00%"},
+        {2, 1234.5, 8, u"1.234500e+03"},
+        {2, 42, 7, u"42"},
+        {2, 40973.75, 4, u"2012-03-05"},
+        {2, 0.75, 5, u"18:00:00"},
+        {5, 40973.75, 6, u"2012-03-05 18:00:00"},
+        {5, 40973.75, 1, u"40973.75"},
+        {5, 40973.75, 0, nullptr},
+        {5, -2, 4, u"##########"},
+        {5, -2, 0, u"##########"},
+        {6, 1, 0, u"TRUE"},
+        {7, 6, 0, u"#NUM!"},
         {7, 99, 0, u"<null>"},
     };
     for (const Case& c : cases) {

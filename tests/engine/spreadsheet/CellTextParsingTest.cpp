@@ -82,9 +82,10 @@ TEST_F(CellTextTest, EmptyWhitespaceAndPlainTexts) {
     EXPECT_EQ(blanks->GetCellType(), CellBase::CellTypeText);
     EXPECT_EQ(testing::Text(blanks->GetTextValue()), u"   ");
     // Texts that fit no rule keep exactly what was typed, untrimmed.
-    for (const char16_t* text : {u"abc", u" hello world ", u"=", u"=1+", u"+A1", u"12 345", u"1 2", u"1E",
-                                 u"=A1:C3", u"={1,2}", u"=SUM(1,,2)", u"=A0", u"=A01", u"'quoted'",
-                                 u"\"quoted\"", u"1,2", u"5%%", u"$", u"1.2.3", u"=Data!A1:C3", u"- 5"}) {
+    for (const char16_t* text :
+         {u"abc",        u" hello world ", u"=",      u"=1+",        u"+A1",   u"12 345",      u"1 2",
+          u"1E",         u"=A1:C3",        u"={1,2}", u"=SUM(1,,2)", u"=A0",   u"=A01",        u"'quoted'",
+          u"\"quoted\"", u"1,2",           u"5%%",    u"$",          u"1.2.3", u"=Data!A1:C3", u"- 5"}) {
         Ref<Cell> cell = ParseCell(text);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText) << testing::U8(text);
@@ -216,11 +217,11 @@ TEST_F(CellTextTest, EveryOperatorParses) {
         const char16_t* text;
         int32_t kind;
     } cases[] = {
-        {u"=1+2", Node::NodeAdd},        {u"=1-2", Node::NodeSubtract},       {u"=1*2", Node::NodeMultiply},
-        {u"=1/2", Node::NodeDivide},     {u"=1=2", Node::NodeEqual},          {u"=1<>2", Node::NodeNotEqual},
-        {u"=1<2", Node::NodeLess},       {u"=1>2", Node::NodeGreater},        {u"=1>=2", Node::NodeGreaterEqual},
-        {u"=1<=2", Node::NodeLessEqual}, {u"=1^2", Node::NodePower},          {u"=1&2", Node::NodeConcatenate},
-        {u"=-1", Node::NodeNegate},      {u"=+A1", Node::NodeUnaryPlus},      {u"= 1 + 2", Node::NodeAdd},
+        {u"=1+2", Node::NodeAdd},        {u"=1-2", Node::NodeSubtract},  {u"=1*2", Node::NodeMultiply},
+        {u"=1/2", Node::NodeDivide},     {u"=1=2", Node::NodeEqual},     {u"=1<>2", Node::NodeNotEqual},
+        {u"=1<2", Node::NodeLess},       {u"=1>2", Node::NodeGreater},   {u"=1>=2", Node::NodeGreaterEqual},
+        {u"=1<=2", Node::NodeLessEqual}, {u"=1^2", Node::NodePower},     {u"=1&2", Node::NodeConcatenate},
+        {u"=-1", Node::NodeNegate},      {u"=+A1", Node::NodeUnaryPlus}, {u"= 1 + 2", Node::NodeAdd},
     };
     for (const Case& c : cases) {
         Node* node = Formula(c.text);
@@ -266,8 +267,8 @@ TEST_F(CellTextTest, ReferencesRangesAndSheetNames) {
 }
 
 TEST_F(CellTextTest, ReferencesPastTheSheetOrToUnknownSheetsAreInvalid) {
-    for (const char16_t* text : {u"=XFE1", u"=A1048577", u"=AAAAAAA1", u"=ZZZZZZZZZZZZZZZZ1", u"=A99999999999999999999",
-                                 u"=Nowhere!A1"}) {
+    for (const char16_t* text :
+         {u"=XFE1", u"=A1048577", u"=AAAAAAA1", u"=ZZZZZZZZZZZZZZZZ1", u"=A99999999999999999999", u"=Nowhere!A1"}) {
         Node* node = Formula(text);
         ASSERT_TRUE(node) << testing::U8(text);
         auto* ref = cast<CellReference>(node->GetLHS());
@@ -393,8 +394,7 @@ TEST_F(CellTextTest, HostileTextsStayBounded) {
         for (int i = 0; i < depth; ++i) text += close;
         return text;
     };
-    EXPECT_EQ(ParseCell(nested(BNFHelper::kMaxNesting + 1, u"(", u"1", u")"))->GetCellType(),
-              CellBase::CellTypeText);
+    EXPECT_EQ(ParseCell(nested(BNFHelper::kMaxNesting + 1, u"(", u"1", u")"))->GetCellType(), CellBase::CellTypeText);
     EXPECT_DOUBLE_EQ(Number(nested(60, u"(", u"1", u")")), 1);
     EXPECT_DOUBLE_EQ(Number(nested(40, u"(1+", u"1", u")")), 41);
     EXPECT_EQ(ParseCell(nested(40, u"T(", u"1", u")"))->GetCellType(), CellBase::CellTypeFormula);
@@ -436,10 +436,13 @@ TEST_F(CellTextTest, OperatorPrecedenceAfterRegrouping) {
         const char16_t* text;
         double value;
     } cases[] = {
-        {u"=1+2*3", 7},     {u"=2*3+1", 7},       {u"=-2^2", 4},         {u"=2^3^2", 64},
-        {u"=10-2-3-4", 1},  {u"=SUM(10-2-3)", 5}, {u"=(1+2)*3", 9},      {u"=2*(3+4)", 14},
+        {u"=1+2*3", 7},     {u"=2*3+1", 7},
+        {u"=-2^2", 4},      {u"=2^3^2", 64},
+        {u"=10-2-3-4", 1},  {u"=SUM(10-2-3)", 5},
+        {u"=(1+2)*3", 9},   {u"=2*(3+4)", 14},
         {u"=12/3/2", 2},    {u"=SUM(2*3+1,1)", 8},
-        {u"=-(1+2)*2", -6}, {u"=1-2-3-4+5", -3},  {u"=2^-1", 0.5},       {u"=IF(1+1=2,3*4-2,0)", 10},
+        {u"=-(1+2)*2", -6}, {u"=1-2-3-4+5", -3},
+        {u"=2^-1", 0.5},    {u"=IF(1+1=2,3*4-2,0)", 10},
     };
     for (const Case& c : cases) {
         int32_t error = -1;

@@ -32,9 +32,9 @@ TEST_F(FormulaEvaluationTest, Arithmetic) {
         const char16_t* text;
         int32_t error;
     } cases[] = {
-        {1, Node::NodeAdd, 2, 3, u"3", kNone},           {1, Node::NodeSubtract, 2.5, -1.5, u"-1.5", kNone},
-        {3, Node::NodeMultiply, 4, 12, u"12", kNone},    {1, Node::NodeDivide, 4, 0.25, u"0.25", kNone},
-        {1, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0},  {0, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0},
+        {1, Node::NodeAdd, 2, 3, u"3", kNone},          {1, Node::NodeSubtract, 2.5, -1.5, u"-1.5", kNone},
+        {3, Node::NodeMultiply, 4, 12, u"12", kNone},   {1, Node::NodeDivide, 4, 0.25, u"0.25", kNone},
+        {1, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0}, {0, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0},
         {2, Node::NodePower, 10, 1024, u"1024", kNone},
     };
     for (const Case& c : cases) {
@@ -175,8 +175,8 @@ TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {
     Ref<Cell> plusOne = Op(DateSerial(45000), Node::NodeAdd, Num(1));
     EXPECT_EQ(TypeOf(plusOne), CellBase::CellTypeDateTime);
     EXPECT_EQ(NumberOf(plusOne), 45001);
-    EXPECT_EQ(Show(plusOne, nullptr, format), Text(format->GetDateTimeValue(
-                                                   RirizoReruzu::NumberAsDate(45001, false), 0, 0, 0, true, false)));
+    EXPECT_EQ(Show(plusOne, nullptr, format),
+              Text(format->GetDateTimeValue(RirizoReruzu::NumberAsDate(45001, false), 0, 0, 0, true, false)));
     EXPECT_NE(Show(Op(DateSerial(45000), Node::NodeAdd, Num(1)), nullptr, format),
               Show(Op(DateSerial(45000), Node::NodeAdd, Num(2)), nullptr, format));
     // A date minus a date is a number of days, with or without a format.

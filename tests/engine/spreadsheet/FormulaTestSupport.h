@@ -44,8 +44,7 @@ protected:
         return cell;
     }
     Ref<CellReference> At(int32_t column, int32_t row, Worksheet* referred = nullptr) {
-        return CellReference::cellReference(sheet.get(), referred ? referred : sheet.get(), column, row, false,
-                                            false);
+        return CellReference::cellReference(sheet.get(), referred ? referred : sheet.get(), column, row, false, false);
     }
     Ref<CellRange> Area(int32_t c1, int32_t r1, int32_t c2, int32_t r2) {
         return CellRange::cellRange(sheet.get(), sheet.get(), c1, r1, c2, r2, false, false, false, false);

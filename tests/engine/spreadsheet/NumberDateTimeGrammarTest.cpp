@@ -41,11 +41,10 @@ TEST_F(GrammarTest, NumbersAreReadByTheGrammarAlone) {
         bool ok;
         double value;
     } cases[] = {
-        {u"3.25", true, 3.25},  {u"12abc", true, 12},  {u"5-", true, 5},      {u"1.5.2", true, 1.5},
-        {u".5", true, 0.5},     {u"5.", true, 5},      {u"-7", true, -7},     {u"+7", true, 7},
-        {u"  42 ", true, 42},   {u"12 345", true, 12}, {u".", false, 0},      {u"abc", false, 0},
-        {u"0x10", true, 0},     {u"inf", false, 0},    {u"nan", false, 0},    {u"- 5", false, 0},
-        {u"", false, 0},        {u"   ", false, 0},    {u"1e5", true, 1},
+        {u"3.25", true, 3.25}, {u"12abc", true, 12}, {u"5-", true, 5},   {u"1.5.2", true, 1.5}, {u".5", true, 0.5},
+        {u"5.", true, 5},      {u"-7", true, -7},    {u"+7", true, 7},   {u"  42 ", true, 42},  {u"12 345", true, 12},
+        {u".", false, 0},      {u"abc", false, 0},   {u"0x10", true, 0}, {u"inf", false, 0},    {u"nan", false, 0},
+        {u"- 5", false, 0},    {u"", false, 0},      {u"   ", false, 0}, {u"1e5", true, 1},
     };
     for (const Case& c : cases) {
         double value = -99;
@@ -87,24 +86,15 @@ TEST_F(GrammarTest, DatesFollowOrderAndFormatSlot) {
         int32_t year, month, day;
         int32_t slotOut;
     } cases[] = {
-        {1, 0, u"3/4/2012", false, 2012, 4, 3, 5},
-        {2, 0, u"3/4/2012", false, 2012, 3, 4, 2},
-        {2, 0, u"2012/3/4", false, 2012, 3, 4, 9},
-        {4, 0, u"2012/3/4", false, 2012, 3, 4, 9},
-        {1, 0, u"2012/3/4", false, 2012, 4, 3, 10},
-        {1, 0, u"31/2/2012", false, 2012, 3, 2, 5},
-        {2, 0, u"2/31/2012", false, 2012, 3, 2, 2},
-        {1, 0, u"1/13/2012", false, 2013, 1, 1, 5},
-        {2, 0, u"13/1/2012", false, 2013, 1, 1, 2},
-        {1, 0, u"3/4/12", false, 2012, 4, 3, 5},
-        {2, 0, u"3/4/75", false, 1975, 3, 4, 2},
-        {1, 0, u"3-4-2012", false, 2012, 4, 3, 5},
-        {2, 0, u"3-4-2012", false, 2012, 3, 4, 2},
-        {kAny, 9, u"2012/3/4", false, 2012, 3, 4, 9},
-        {kAny, 10, u"2012/3/4", false, 2012, 4, 3, 10},
-        {kAny, 4, u"3/4/2012", false, 2012, 4, 3, 4},
-        {kAny, 1, u"3 / 4 / 2012", false, 2012, 3, 4, 1},
-        {kAny, 0, u"2012", true, 2012, 1, 1, 0},
+        {1, 0, u"3/4/2012", false, 2012, 4, 3, 5},        {2, 0, u"3/4/2012", false, 2012, 3, 4, 2},
+        {2, 0, u"2012/3/4", false, 2012, 3, 4, 9},        {4, 0, u"2012/3/4", false, 2012, 3, 4, 9},
+        {1, 0, u"2012/3/4", false, 2012, 4, 3, 10},       {1, 0, u"31/2/2012", false, 2012, 3, 2, 5},
+        {2, 0, u"2/31/2012", false, 2012, 3, 2, 2},       {1, 0, u"1/13/2012", false, 2013, 1, 1, 5},
+        {2, 0, u"13/1/2012", false, 2013, 1, 1, 2},       {1, 0, u"3/4/12", false, 2012, 4, 3, 5},
+        {2, 0, u"3/4/75", false, 1975, 3, 4, 2},          {1, 0, u"3-4-2012", false, 2012, 4, 3, 5},
+        {2, 0, u"3-4-2012", false, 2012, 3, 4, 2},        {kAny, 9, u"2012/3/4", false, 2012, 3, 4, 9},
+        {kAny, 10, u"2012/3/4", false, 2012, 4, 3, 10},   {kAny, 4, u"3/4/2012", false, 2012, 4, 3, 4},
+        {kAny, 1, u"3 / 4 / 2012", false, 2012, 3, 4, 1}, {kAny, 0, u"2012", true, 2012, 1, 1, 0},
     };
     const int32_t order = RR::GetDateOrderType();
     int checked = 0;
@@ -155,11 +145,11 @@ TEST_F(GrammarTest, TimesWithAndWithoutAmPm) {
         int32_t day, hour, minute, second;
         int32_t slot;
     } cases[] = {
-        {u"10:30", false, true, 31, 10, 30, 0, 3},     {u"10:30:15 pm", false, true, 31, 22, 30, 15, 2},
-        {u"10PM", false, true, 31, 22, 0, 0, 1},       {u"12 AM", false, true, 31, 0, 0, 0, 1},
-        {u"12:30 PM", false, true, 31, 12, 30, 0, 1},  {u"13:00 PM", false, false, 0, 0, 0, 0, -1},
-        {u"25:00", false, true, 1, 1, 0, 0, 3},        {u"10", false, false, 0, 0, 0, 0, -1},
-        {u"10", true, true, 31, 10, 0, 0, 3},          {u"1:2:3", false, true, 31, 1, 2, 3, 4},
+        {u"10:30", false, true, 31, 10, 30, 0, 3},    {u"10:30:15 pm", false, true, 31, 22, 30, 15, 2},
+        {u"10PM", false, true, 31, 22, 0, 0, 1},      {u"12 AM", false, true, 31, 0, 0, 0, 1},
+        {u"12:30 PM", false, true, 31, 12, 30, 0, 1}, {u"13:00 PM", false, false, 0, 0, 0, 0, -1},
+        {u"25:00", false, true, 1, 1, 0, 0, 3},       {u"10", false, false, 0, 0, 0, 0, -1},
+        {u"10", true, true, 31, 10, 0, 0, 3},         {u"1:2:3", false, true, 31, 1, 2, 3, 4},
         {u"10:30 a m", false, false, 0, 0, 0, 0, -1},
     };
     for (const Case& c : cases) {
@@ -192,16 +182,15 @@ TEST_F(GrammarTest, DateTimeFromStringTriesDateTimeAndSingleForms) {
         int32_t display;
         bool ok;
     } cases[] = {
-        {u"3/4/2012", 4, true},  {u"10:30", 5, true},          {u"2009", 4, true},
-        {u"3/4/2012 10:30", 6, true}, {u"3/4/2012\t10:30", 6, true}, {u"10 am", 5, true},
+        {u"3/4/2012", 4, true},         {u"10:30", 5, true},           {u"2009", 4, true},
+        {u"3/4/2012 10:30", 6, true},   {u"3/4/2012\t10:30", 6, true}, {u"10 am", 5, true},
         {u"3/4/2012 99:xx", -7, false}, {u"hello", -7, false},
     };
     for (const Case& c : cases) {
         int32_t display = -7;
         int32_t dateType = 0;
         int32_t timeType = 0;
-        Ref<Date> date =
-            WorkbookHelper::DateTimeFromString(String::literal(c.text), &display, &dateType, &timeType);
+        Ref<Date> date = WorkbookHelper::DateTimeFromString(String::literal(c.text), &display, &dateType, &timeType);
         EXPECT_EQ(static_cast<bool>(date), c.ok) << testing::U8(c.text);
         EXPECT_EQ(display, c.display) << testing::U8(c.text);
     }
@@ -226,14 +215,13 @@ TEST(WorkbookHelperOperatorTest, OperatorTextsAndCodes) {
         int32_t code;
         bool two;
     } cases[] = {
-        {u"+", 2, false}, {u"-", 3, false},  {u"*", 4, false},  {u"/", 5, false},  {u"=", 7, false},
-        {u"<>", 8, true}, {u"<", 9, false},  {u">", 10, false}, {u">=", 11, true}, {u"<=", 12, true},
+        {u"+", 2, false},  {u"-", 3, false},  {u"*", 4, false},  {u"/", 5, false},  {u"=", 7, false},
+        {u"<>", 8, true},  {u"<", 9, false},  {u">", 10, false}, {u">=", 11, true}, {u"<=", 12, true},
         {u"^", 14, false}, {u"&", 18, false}, {u"%", -1, false}, {u"", -1, false},
     };
     for (const Case& c : cases) {
         int32_t code = -1;
-        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0)
-            << testing::U8(c.text);
+        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0) << testing::U8(c.text);
         EXPECT_EQ(code, c.code) << testing::U8(c.text);
         const std::u16string t = c.text;
         bool two = !c.two;

@@ -76,7 +76,8 @@ TEST_F(OperatorPrecedenceTest, ConcatenationAndComparisonsBindLoosest) {
     EXPECT_EQ(Grouping(joined), u"(\"a\"&(1+1))");
     EXPECT_EQ(Show(joined), u"a2");
     // 1+2&3<4 groups as ((1+2)&3)<4.
-    Ref<Cell> mixed = RightNested({Num(1), Num(2), Num(3), Num(4)}, {Node::NodeAdd, Node::NodeConcatenate, Node::NodeLess});
+    Ref<Cell> mixed =
+        RightNested({Num(1), Num(2), Num(3), Num(4)}, {Node::NodeAdd, Node::NodeConcatenate, Node::NodeLess});
     WorkbookHelper::SetupCellOperatorPrecedences(mixed);
     EXPECT_EQ(Grouping(mixed), u"(((1+2)&3)<4)");
     // All comparisons share one level: 1=1<2 is (1=1)<2.
@@ -164,13 +165,20 @@ TEST_F(OperatorPrecedenceTest, OperatorCharacters) {
         int32_t kind;
         bool two;
     } cases[] = {
-        {u"&", true, Node::NodeConcatenate, false}, {u"*", true, Node::NodeMultiply, false},
-        {u"+", true, Node::NodeAdd, false},         {u"-", true, Node::NodeSubtract, false},
-        {u"/", true, Node::NodeDivide, false},      {u"^", true, Node::NodePower, false},
-        {u"=", true, Node::NodeEqual, false},       {u"<>", true, Node::NodeNotEqual, true},
-        {u"<=", true, Node::NodeLessEqual, true},   {u"<", true, Node::NodeLess, false},
-        {u">=", true, Node::NodeGreaterEqual, true}, {u">", true, Node::NodeGreater, false},
-        {u"=<", true, Node::NodeEqual, false},      {u"%", false, 0, false},
+        {u"&", true, Node::NodeConcatenate, false},
+        {u"*", true, Node::NodeMultiply, false},
+        {u"+", true, Node::NodeAdd, false},
+        {u"-", true, Node::NodeSubtract, false},
+        {u"/", true, Node::NodeDivide, false},
+        {u"^", true, Node::NodePower, false},
+        {u"=", true, Node::NodeEqual, false},
+        {u"<>", true, Node::NodeNotEqual, true},
+        {u"<=", true, Node::NodeLessEqual, true},
+        {u"<", true, Node::NodeLess, false},
+        {u">=", true, Node::NodeGreaterEqual, true},
+        {u">", true, Node::NodeGreater, false},
+        {u"=<", true, Node::NodeEqual, false},
+        {u"%", false, 0, false},
         {u"a", false, 0, false},
     };
     for (const Case& c : cases) {

@@ -22,7 +22,7 @@ TEST(SpreadsheetBaseHelper, ColumnLettersBothWays) {
         uint32_t column;
         const char16_t* letters;
     };
-    const Case cases[] = {{0, u"A"},   {25, u"Z"},   {26, u"AA"},    {51, u"AZ"},
+    const Case cases[] = {{0, u"A"},   {25, u"Z"},   {26, u"AA"},   {51, u"AZ"},
                           {52, u"BA"}, {701, u"ZZ"}, {702, u"AAA"}, {16383, u"XFD"}};
     for (const Case& c : cases) {
         EXPECT_EQ(Text(SBH::GetColumnString(c.column)), c.letters) << c.column;
@@ -44,8 +44,8 @@ TEST(SpreadsheetBaseHelper, RowTextBothWays) {
         const char16_t* text;
         int32_t index;
     };
-    const Case cases[] = {{u"1", 0},   {u"0", 0},    {u"-3", -3},         {u"12abc", 11},
-                          {u"  7", 6}, {u"abc", 0},  {u"", 0},            {u"99999999999999999999", INT32_MAX}};
+    const Case cases[] = {{u"1", 0},   {u"0", 0},   {u"-3", -3}, {u"12abc", 11},
+                          {u"  7", 6}, {u"abc", 0}, {u"", 0},    {u"99999999999999999999", INT32_MAX}};
     for (const Case& c : cases) EXPECT_EQ(SBH::GetRowIndex(S(c.text)), c.index) << U8(c.text);
 }
 
@@ -64,11 +64,9 @@ TEST(SpreadsheetBaseHelper, ParsesPlainReferences) {
         int32_t row;
     };
     const Case cases[] = {
-        {u"A1", true, 0, 0},       {u"a1", true, 0, 0},     {u"ab12", true, 27, 11},
-        {u"XFD1048576", true, 16383, 1048575},
-        {u"A", false, 1, 0},       {u"7", false, 0, 7},     {u"A0", false, 1, 0},
-        {u"A01", false, 1, 0},     {u"$A$1", false, 0, 0},  {u"A1 ", false, 1, 1},
-        {u"A1B", false, 1, 1},     {u"A1:C4", false, 1, 1},
+        {u"A1", true, 0, 0},    {u"a1", true, 0, 0},   {u"ab12", true, 27, 11}, {u"XFD1048576", true, 16383, 1048575},
+        {u"A", false, 1, 0},    {u"7", false, 0, 7},   {u"A0", false, 1, 0},    {u"A01", false, 1, 0},
+        {u"$A$1", false, 0, 0}, {u"A1 ", false, 1, 1}, {u"A1B", false, 1, 1},   {u"A1:C4", false, 1, 1},
     };
     for (const Case& c : cases) {
         int32_t column = -99, row = -99;
@@ -140,10 +138,14 @@ TEST(SpreadsheetBaseHelper, NumberFormats) {
         const char16_t* custom;
     };
     const Case cases[] = {
-        {0, false, true, true, true, 1, u"<untouched>"},   {0, true, false, true, false, 3, u"<untouched>"},
-        {0, true, false, true, true, 37, u"<untouched>"},  {0, true, true, false, true, 38, u"<untouched>"},
-        {2, false, false, true, false, 2, u"<untouched>"}, {2, true, false, true, false, 4, u"<untouched>"},
-        {2, true, false, true, true, 39, u"<untouched>"},  {2, true, true, true, true, 40, u"<untouched>"},
+        {0, false, true, true, true, 1, u"<untouched>"},
+        {0, true, false, true, false, 3, u"<untouched>"},
+        {0, true, false, true, true, 37, u"<untouched>"},
+        {0, true, true, false, true, 38, u"<untouched>"},
+        {2, false, false, true, false, 2, u"<untouched>"},
+        {2, true, false, true, false, 4, u"<untouched>"},
+        {2, true, false, true, true, 39, u"<untouched>"},
+        {2, true, true, true, true, 40, u"<untouched>"},
         {3, true, false, true, false, 0, u"#,##0.000;\\-#,##0.000"},
         {1, false, false, false, true, 0, u"0.0;(0.0)"},
         {1, false, true, true, true, 0, u"0.0;[Red](\\-0.0)"},
@@ -198,7 +200,7 @@ TEST(SpreadsheetBaseHelper, DateAndTimeFormats) {
         uint32_t index;
         const char16_t* custom;
     };
-    const Case dates[] = {{0, 14, u"<untouched>"},  {3, 14, u"<untouched>"}, {13, 15, u"<untouched>"},
+    const Case dates[] = {{0, 14, u"<untouched>"},  {3, 14, u"<untouched>"},  {13, 15, u"<untouched>"},
                           {15, 16, u"<untouched>"}, {18, 17, u"<untouched>"}, {1, 0, u"mm/dd/yyyy"},
                           {9, 0, u"yyyy-mm-dd"},    {24, 0, u"dd/mmm/yy"},    {25, 0, u"yyyy/mm/dd"},
                           {7, 0, u"<null>"},        {23, 0, u"<null>"},       {26, 0, u"<null>"},
@@ -208,9 +210,9 @@ TEST(SpreadsheetBaseHelper, DateAndTimeFormats) {
         EXPECT_EQ(r.index, c.index) << c.type;
         EXPECT_EQ(r.custom, c.custom) << c.type;
     }
-    const Case times[] = {{3, 20, u"<untouched>"}, {5, 18, u"<untouched>"},  {6, 19, u"<untouched>"},
-                          {8, 21, u"<untouched>"}, {10, 46, u"<untouched>"}, {0, 0, u"[$-F400]h:mm:ss\\ AM/PM"},
-                          {1, 0, u"hh:mm\\ AM/PM"}, {9, 0, u"[h]:mm"},      {11, 0, u"<null>"}};
+    const Case times[] = {{3, 20, u"<untouched>"},  {5, 18, u"<untouched>"},  {6, 19, u"<untouched>"},
+                          {8, 21, u"<untouched>"},  {10, 46, u"<untouched>"}, {0, 0, u"[$-F400]h:mm:ss\\ AM/PM"},
+                          {1, 0, u"hh:mm\\ AM/PM"}, {9, 0, u"[h]:mm"},        {11, 0, u"<null>"}};
     for (const Case& c : times) {
         const FormatResult r = Build([&](ObjectRef* h) { return SBH::GetTimeNumberFormat(c.type, h); });
         EXPECT_EQ(r.index, c.index) << c.type;

@@ -52,7 +52,8 @@ private:
 
 class RecordingModifier : public SpreadsheetModifier {
 public:
-    RecordingModifier(Workbook* book, CallLog* log, bool date1904) : SpreadsheetModifier(book), m_log(log), m_1904(date1904) {}
+    RecordingModifier(Workbook* book, CallLog* log, bool date1904)
+        : SpreadsheetModifier(book), m_log(log), m_1904(date1904) {}
     bool Use1904DateSystem() override { return m_1904; }
     Ref<LowLevelWorksheet> CreateEmptyWorksheet(Worksheet* sheet) override {
         m_log->push_back("create " + sheet->GetName()->toUTF8());
@@ -94,7 +95,9 @@ protected:
     CallLog log;
     Ref<Workbook> book = make<Workbook>();
 
-    void Attach(bool date1904 = false) { book->SetSpreadsheetModifier(make<RecordingModifier>(book.get(), &log, date1904)); }
+    void Attach(bool date1904 = false) {
+        book->SetSpreadsheetModifier(make<RecordingModifier>(book.get(), &log, date1904));
+    }
 };
 
 }  // namespace
@@ -124,7 +127,7 @@ TEST_F(SpreadsheetModifierTest, SheetEditsReachTheLowLevelSheet) {
     log.clear();
     sheet->SetName(u"T"_s);
     sheet->SetFrozenState(0, 0, 12, 3);  // nothing split: unfreeze
-    sheet->SetFrozenState(2, 1, 0, 0);   // columns first
+    sheet->SetFrozenState(2, 1, 0, 0);  // columns first
     sheet->DoSetFrozenState(4, 4, 0, 0, true);
     WorksheetError error;
     sheet->SetCellValue(1, 2, u"x"_s, &error);
@@ -133,8 +136,8 @@ TEST_F(SpreadsheetModifierTest, SheetEditsReachTheLowLevelSheet) {
     sheet->InsertCols(0, 1);  // columns are not forwarded
     sheet->DeleteCols(0, 1);
     // A typed value gets its display type, and that format change is forwarded before the value.
-    EXPECT_EQ(log, (CallLog{"name T", "unfreeze", "freeze 1 2 0 0", "format 1,2 p0", "value 1,2 cell", "insert rows 3 2",
-                            "delete rows 0 1"}));
+    EXPECT_EQ(log, (CallLog{"name T", "unfreeze", "freeze 1 2 0 0", "format 1,2 p0", "value 1,2 cell",
+                            "insert rows 3 2", "delete rows 0 1"}));
 }
 
 TEST_F(SpreadsheetModifierTest, BroadFormatChangesFanOutToCells) {

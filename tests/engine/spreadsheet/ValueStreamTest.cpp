@@ -77,7 +77,8 @@ TEST_F(ValueStreamTest, ConstantCellsRoundTrip) {
     text->SetBracketed(true);
     Ref<Cell> number = Cell::cell(first.get());
     WorksheetError error;
-    number->SetValue(String::literal(u"12%").get(), &error, CellBase::CellTypeNumber, CellFormat::DisplayTypePercentage);
+    number->SetValue(String::literal(u"12%").get(), &error, CellBase::CellTypeNumber,
+                     CellFormat::DisplayTypePercentage);
     number->GetFormat()->SetDecimalPlaces(3);
     const std::vector<Ref<Cell>> cells = {text, number, Bool(true), DateSerial(45000.25), Cell::cell(first.get())};
     for (const Ref<Cell>& cell : cells) {
@@ -109,8 +110,8 @@ TEST_F(ValueStreamTest, FormulaTreesRoundTrip) {
         Call(Node::FunctionVLOOKUP, {At(0, 0), Area(1, 0, 2, 8), Num(2), nullptr}),
         RefFormula(At(3, 3, second.get())),
     };
-    for (int32_t kind : {Node::NodeEqual, Node::NodeNotEqual, Node::NodeLess, Node::NodeGreater,
-                         Node::NodeGreaterEqual, Node::NodeLessEqual})
+    for (int32_t kind : {Node::NodeEqual, Node::NodeNotEqual, Node::NodeLess, Node::NodeGreater, Node::NodeGreaterEqual,
+                         Node::NodeLessEqual})
         formulas.push_back(Op(Num(1), kind, Str(u"b")));
     Ref<Cell> constant = Cell::cell(first.get());
     constant->SetConstantValue(Num(4));
@@ -261,12 +262,11 @@ TEST_F(ValueStreamTest, OldLayouts) {
     auto rowCall = [](int32_t function) {
         return Bytes_([&](BaseBinaryOutputStream* out) {
             return RR::WriteInt(out, 0) && RR::WriteInt(out, CellBase::CellTypeFormula) && RR::WriteUInt(out, 0) &&
-                   RR::WriteDouble(out, 0) && RR::WriteBool(out, false) /* no date */ &&
-                   RR::WriteBool(out, true) && RR::WriteInt(out, Node::NodeFunction) && RR::WriteInt(out, function) &&
-                   RR::WriteInt(out, 1) && RR::WriteInt(out, CellBase::ValueKindReference) &&
-                   RR::WriteBool(out, true) && RR::WriteBool(out, false) && RR::WriteInt(out, 4) &&
-                   RR::WriteInt(out, 0) && RR::WriteBool(out, false) && RR::WriteBool(out, false) &&
-                   RR::WriteBool(out, false) /* no format */;
+                   RR::WriteDouble(out, 0) && RR::WriteBool(out, false) /* no date */ && RR::WriteBool(out, true) &&
+                   RR::WriteInt(out, Node::NodeFunction) && RR::WriteInt(out, function) && RR::WriteInt(out, 1) &&
+                   RR::WriteInt(out, CellBase::ValueKindReference) && RR::WriteBool(out, true) &&
+                   RR::WriteBool(out, false) && RR::WriteInt(out, 4) && RR::WriteInt(out, 0) &&
+                   RR::WriteBool(out, false) && RR::WriteBool(out, false) && RR::WriteBool(out, false) /* no format */;
         });
     };
     for (int32_t function : {51, 52}) {
@@ -288,8 +288,9 @@ TEST_F(ValueStreamTest, OldLayouts) {
 }
 
 TEST_F(ValueStreamTest, TruncatedRecordsFailAtEveryLength) {
-    Ref<Cell> formula = Op(Op(At(0, 0, second.get()), Node::NodeAdd, Call(Node::FunctionFIND, {Str(u"ab"), Area(0, 0, 1, 1)})),
-                           Node::NodeConcatenate, Unary(Node::NodeNegate, Num(2)));
+    Ref<Cell> formula =
+        Op(Op(At(0, 0, second.get()), Node::NodeAdd, Call(Node::FunctionFIND, {Str(u"ab"), Area(0, 0, 1, 1)})),
+           Node::NodeConcatenate, Unary(Node::NodeNegate, Num(2)));
     formula->GetOrCreateFormat()->SetDisplayType(CellFormat::DisplayTypeNumber);
     Ref<Cell> array = Cell::cell(first.get());
     array->SetArrayValue(Array2D({{Num(1), Str(u"x")}, {Bool(false)}}));
@@ -328,9 +329,10 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     Read(formulaCell(Node::NodeAdd, twoEmpty), &ok);
     EXPECT_TRUE(ok);
     // An argument count far beyond the bytes present fails without reading them.
-    Read(formulaCell(Node::NodeFunction, [](BaseBinaryOutputStream* out) {
-             return RR::WriteInt(out, 27) && RR::WriteInt(out, 0x7FFFFFFF);
-         }), &ok);
+    Read(
+        formulaCell(Node::NodeFunction,
+                    [](BaseBinaryOutputStream* out) { return RR::WriteInt(out, 27) && RR::WriteInt(out, 0x7FFFFFFF); }),
+        &ok);
     EXPECT_FALSE(ok);
     // An array constant claiming billions of entries.
     Bytes hugeArray = Bytes_([](BaseBinaryOutputStream* out) {
@@ -354,8 +356,8 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     EXPECT_TRUE(ok);
     // The display type is the first field of the format record, after the has-format flag.
     const size_t displayAt = good.size() - Bytes_([&](BaseBinaryOutputStream* out) {
-                                                return formatted->GetFormat()->WriteToStream_(out);
-                                            }).size();
+                                               return formatted->GetFormat()->WriteToStream_(out);
+                                           }).size();
     Bytes badDisplay = good;
     badDisplay[displayAt] = 9;
     Read(badDisplay, &ok);

@@ -106,9 +106,14 @@ TEST(WorkbookHelperKindsTest, SheetNamesQuotedWhereFormulasNeedIt) {
         const char16_t* name;
         const char16_t* encoded;
     } cases[] = {
-        {u"Sheet1", u"Sheet1"},   {u".Sheet", u".Sheet"},         {u"Sheet_1.a", u"Sheet_1.a"},
-        {u"_Sheet", u"'_Sheet'"}, {u"Bob's data", u"'Bob''s data'"}, {u"1st", u"'1st'"},
-        {u"\u00C4pfel", u"\u00C4pfel"}, {u"", u""},
+        {u"Sheet1", u"Sheet1"},
+        {u".Sheet", u".Sheet"},
+        {u"Sheet_1.a", u"Sheet_1.a"},
+        {u"_Sheet", u"'_Sheet'"},
+        {u"Bob's data", u"'Bob''s data'"},
+        {u"1st", u"'1st'"},
+        {u"\u00C4pfel", u"\u00C4pfel"},
+        {u"", u""},
     };
     for (const Case& c : cases) {
         Ref<String> name = String::literal(c.name);

@@ -48,9 +48,18 @@ namespace RR = RirizoReruzu;
 class StreamBuilder {
 public:
     explicit StreamBuilder(int32_t version) : m_version(version) {}
-    StreamBuilder& Int(int32_t v) { RR::WriteInt(m_out, v); return *this; }
-    StreamBuilder& UInt(uint32_t v) { RR::WriteUInt(m_out, v); return *this; }
-    StreamBuilder& Byte(uint8_t v) { RR::WriteByte(m_out, v); return *this; }
+    StreamBuilder& Int(int32_t v) {
+        RR::WriteInt(m_out, v);
+        return *this;
+    }
+    StreamBuilder& UInt(uint32_t v) {
+        RR::WriteUInt(m_out, v);
+        return *this;
+    }
+    StreamBuilder& Byte(uint8_t v) {
+        RR::WriteByte(m_out, v);
+        return *this;
+    }
     StreamBuilder& Text(const char16_t* text) {
         if (m_version > 17) Byte(1);
         const std::u16string units(text);
@@ -60,20 +69,24 @@ public:
     }
     // A default cell format body in this version's layout.
     StreamBuilder& Format() {
-        Int(0);                                   // display type
-        if (m_version >= 14) Int(0).Int(0);       // date and time format types
-        Int(0).Int(2).Int(2);                     // alignments, decimal places
-        Byte(0).Byte(1).Byte(0).Byte(0);          // thousands, minus sign, brackets, red
-        if (m_version <= 16) RR::WriteChar(m_out, u'$'); else UInt(1002);
-        if (m_version <= 18) Byte(1); else Int(0);
-        Byte(1);                                  // percent sign
-        UInt(0xFFFFFF00).UInt(0x000000FF);        // colours
+        Int(0);  // display type
+        if (m_version >= 14) Int(0).Int(0);  // date and time format types
+        Int(0).Int(2).Int(2);  // alignments, decimal places
+        Byte(0).Byte(1).Byte(0).Byte(0);  // thousands, minus sign, brackets, red
+        if (m_version <= 16) RR::WriteChar(m_out, u'$');
+        else UInt(1002);
+        if (m_version <= 18) Byte(1);
+        else Int(0);
+        Byte(1);  // percent sign
+        UInt(0xFFFFFF00).UInt(0x000000FF);  // colours
         Text(u"Arial");
-        if (m_version >= 20) Int(0); else if (m_version >= 10) Text(u"Swiss");
+        if (m_version >= 20) Int(0);
+        else if (m_version >= 10) Text(u"Swiss");
         Int(11);
         if (m_version >= 20) Int(0);
         Byte(0).Byte(0);
-        if (m_version <= 16) Byte(0); else Int(0);
+        if (m_version <= 16) Byte(0);
+        else Int(0);
         Byte(0).Byte(0);
         RR::WriteDouble(m_out, 84.0);
         RR::WriteDouble(m_out, 20.0);
@@ -105,8 +118,8 @@ Ref<MemoryInputStream> OneSheet(int32_t version, bool withFrozen = true) {
     if (version >= 11) b.Text(u"ignored");
     b.Int(1).Text(u"Only").Format();
     b.Int(2).Byte(1).Format().Byte(0);  // column defaults: a format for column 0, none for column 1
-    b.Int(0);                           // row defaults
-    b.Int(0);                           // rows
+    b.Int(0);  // row defaults
+    b.Int(0);  // rows
     if (withFrozen && version >= 6) b.UInt(3).UInt(1);
     if (withFrozen && version >= 10) b.UInt(5).UInt(2);
     return b.Stream();
@@ -119,7 +132,7 @@ TEST_F(WorkbookStreamTest, WorkbookStreamVersionsAndFrozenPanes) {
         int32_t version;
         uint32_t frozen[4];
     };
-    const Case cases[] = {{0, {0, 0, 0, 0}}, {5, {0, 0, 0, 0}}, {6, {3, 1, 0, 0}}, {8, {3, 1, 0, 0}},
+    const Case cases[] = {{0, {0, 0, 0, 0}},  {5, {0, 0, 0, 0}},  {6, {3, 1, 0, 0}},  {8, {3, 1, 0, 0}},
                           {10, {3, 1, 5, 2}}, {17, {3, 1, 5, 2}}, {18, {3, 1, 5, 2}}, {20, {3, 1, 5, 2}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -157,8 +170,10 @@ TEST_F(WorkbookStreamTest, ShortAndLyingStreamsFailCleanly) {
         int32_t sheets, columns, rows;
     };
     const Case cases[] = {
-        {"sheets", 0x7FFFFFFF, 0, 0}, {"negative sheets", -5, 0, 0},
-        {"column defaults", 1, 0x7FFFFFFF, 0}, {"rows", 1, 0, 0x7FFFFFFF},
+        {"sheets", 0x7FFFFFFF, 0, 0},
+        {"negative sheets", -5, 0, 0},
+        {"column defaults", 1, 0x7FFFFFFF, 0},
+        {"rows", 1, 0, 0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,8 +249,8 @@ TEST_F(ClipboardTest, PasteCopiesValuesAndMovesRelativeReferences) {
     source->SetCell(0, 0, Num(5));
     source->SetCell(1, 0, Str(u"text"));
     source->SetCell(0, 1, Op(At(0, 0), CalculatedCell::NodeMultiply, Num(2)));  // =A1*2
-    source->SetCell(1, 1,
-                    Op(CellReference::cellReference(source, source, 0, 0, true, true), CalculatedCell::NodeAdd, Num(1)));
+    source->SetCell(
+        1, 1, Op(CellReference::cellReference(source, source, 0, 0, true, true), CalculatedCell::NodeAdd, Num(1)));
     Ref<MutableData> data = source->GetClipboardData(0, 0, 2, 2, nullptr);
     ASSERT_TRUE(data);
 
@@ -291,7 +306,7 @@ TEST_F(ClipboardTest, TilingAndTheRequestedArea) {
     EXPECT_EQ(target->GetCell(2, 0), nullptr);  // right of the block
     EXPECT_EQ(target->GetCell(0, 2), nullptr);  // below the block
     EXPECT_EQ(target->GetCell(2, 2), nullptr);
-    EXPECT_EQ(Shown(target, 3, 0), u"2");       // outside the requested area
+    EXPECT_EQ(Shown(target, 3, 0), u"2");  // outside the requested area
 }
 
 TEST_F(ClipboardTest, LongCopiesAreNotCut) {

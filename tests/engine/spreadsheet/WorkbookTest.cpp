@@ -75,10 +75,15 @@ TEST_F(WorkbookTest, SheetNamesMustBeValidAndUnique) {
         {u"sales", false},  // the same name in another letter case
         {u"SALES", false},
         {u"Sales 2", true},
-        {u"1234567890123456789012345678901", true},    // 31 characters
+        {u"1234567890123456789012345678901", true},  // 31 characters
         {u"12345678901234567890123456789012", false},  // 32
-        {u"a[b", false}, {u"a]b", false}, {u"a:b", false}, {u"a*b", false},
-        {u"a?b", false}, {u"a/b", false}, {u"a\\b", false},
+        {u"a[b", false},
+        {u"a]b", false},
+        {u"a:b", false},
+        {u"a*b", false},
+        {u"a?b", false},
+        {u"a/b", false},
+        {u"a\\b", false},
         {u"Q1 (Draft) - 'final'", true},
     };
     for (const Case& c : cases) {
@@ -101,11 +106,9 @@ TEST_F(WorkbookTest, RenameKeepsNamesValidAndUnique) {
         const char16_t* after;
     };
     const Case cases[] = {
-        {u"one", u"Two"},      // taken by the other sheet
-        {u"", u"Two"},
-        {u"T/wo", u"Two"},
-        {u"12345678901234567890123456789012", u"Two"},
-        {u"TWO", u"TWO"},      // its own name in another case
+        {u"one", u"Two"},  // taken by the other sheet
+        {u"", u"Two"},        {u"T/wo", u"Two"}, {u"12345678901234567890123456789012", u"Two"},
+        {u"TWO", u"TWO"},  // its own name in another case
         {u"Three", u"Three"},
     };
     for (const Case& c : cases) {
@@ -124,7 +127,7 @@ TEST_F(WorkbookTest, MoveTakesAnInsertionPoint) {
         const char16_t* order;
     };
     const Case cases[] = {
-        {0, 3, true, u"BCA"}, {2, 0, true, u"CAB"}, {0, 1, true, u"ABC"},
+        {0, 3, true, u"BCA"},  {2, 0, true, u"CAB"},  {0, 1, true, u"ABC"},
         {1, 1, false, u"ABC"}, {0, 4, false, u"ABC"}, {3, 0, false, u"ABC"},
     };
     for (const Case& c : cases) {
@@ -146,7 +149,7 @@ TEST_F(WorkbookTest, DeleteUnlinksTheSheetAndClampsTheSelection) {
     EXPECT_EQ(Order(), u"BC");
     EXPECT_EQ(first->GetWorkbook(), nullptr);
     EXPECT_EQ(book->GetSelectedWorksheetIndex(), 1u);  // never past the end
-    book->DeleteWorksheet(5);                          // out of range: nothing
+    book->DeleteWorksheet(5);  // out of range: nothing
     EXPECT_EQ(Order(), u"BC");
     book->DeleteWorksheet(1);
     book->DeleteWorksheet(0);

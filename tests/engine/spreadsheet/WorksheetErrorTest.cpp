@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
@@ -16,9 +16,9 @@ TEST(WorksheetError, SettersAndTexts) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {&WorksheetError::SetDivByZero, 2, u"#DIV/0!"},        {&WorksheetError::SetInvalidValue, 3, u"#VALUE!"},
-        {&WorksheetError::SetInvalidReference, 4, u"#REF!"},   {&WorksheetError::SetInvalidName, 5, u"#NAME?"},
-        {&WorksheetError::SetInvalidNumber, 6, u"#NUM!"},      {&WorksheetError::SetNA, 7, u"#N/A"},
+        {&WorksheetError::SetDivByZero, 2, u"#DIV/0!"},          {&WorksheetError::SetInvalidValue, 3, u"#VALUE!"},
+        {&WorksheetError::SetInvalidReference, 4, u"#REF!"},     {&WorksheetError::SetInvalidName, 5, u"#NAME?"},
+        {&WorksheetError::SetInvalidNumber, 6, u"#NUM!"},        {&WorksheetError::SetNA, 7, u"#N/A"},
         {&WorksheetError::SetCircularReference, 100, u"#CIRC!"}, {&WorksheetError::SetInvalidArgs, 101, u"#ARG!"},
         {&WorksheetError::SetInvalidDate, 102, u"#DATE!"},
     };
@@ -54,11 +54,16 @@ TEST(WorksheetError, LaterSetterReplacesAndTextsAreFreshObjects) {
         const char16_t* text;
     };
     const Named named[] = {
-        {&WorksheetError::GetGeneralErrorString, u"#ERROR!"},    {&WorksheetError::GetDivByZeroString, u"#DIV/0!"},
-        {&WorksheetError::GetInvalidValueString, u"#VALUE!"},    {&WorksheetError::GetInvalidReferenceString, u"#REF!"},
-        {&WorksheetError::GetInvalidFunctionString, u"#NAME?"},  {&WorksheetError::GetInvalidNumberString, u"#NUM!"},
-        {&WorksheetError::GetNAErrorString, u"#N/A"},            {&WorksheetError::GetCircularReferenceString, u"#CIRC!"},
-        {&WorksheetError::GetInvalidArgsString, u"#ARG!"},       {&WorksheetError::GetInvalidDateString, u"#DATE!"},
+        {&WorksheetError::GetGeneralErrorString, u"#ERROR!"},
+        {&WorksheetError::GetDivByZeroString, u"#DIV/0!"},
+        {&WorksheetError::GetInvalidValueString, u"#VALUE!"},
+        {&WorksheetError::GetInvalidReferenceString, u"#REF!"},
+        {&WorksheetError::GetInvalidFunctionString, u"#NAME?"},
+        {&WorksheetError::GetInvalidNumberString, u"#NUM!"},
+        {&WorksheetError::GetNAErrorString, u"#N/A"},
+        {&WorksheetError::GetCircularReferenceString, u"#CIRC!"},
+        {&WorksheetError::GetInvalidArgsString, u"#ARG!"},
+        {&WorksheetError::GetInvalidDateString, u"#DATE!"},
     };
     for (const Named& n : named) {
         Ref<String> first = n.get(), second = n.get();
@@ -74,8 +79,8 @@ TEST(WorksheetError, LaterSetterReplacesAndTextsAreFreshObjects) {
 }
 
 TEST(WorkbookHelper, ErrorAndLogicalTexts) {
-    const char16_t* texts[] = {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!", u"#NAME?", u"#NUM!", u"#N/A",
-                               u"#GETTING_DATA"};
+    const char16_t* texts[] = {u"#NULL!", u"#DIV/0!", u"#VALUE!", u"#REF!",
+                               u"#NAME?", u"#NUM!",   u"#N/A",    u"#GETTING_DATA"};
     for (int32_t code = 1; code <= 8; ++code) EXPECT_EQ(Text(WorkbookHelper::GetErrorValue(code)), texts[code - 1]);
     EXPECT_EQ(WorkbookHelper::GetErrorValue(0), nullptr);
     EXPECT_EQ(WorkbookHelper::GetErrorValue(9), nullptr);

@@ -20,25 +20,45 @@ TEST_F(WorksheetFormatStorageTest, EveryPropertyStartsAtItsInitialValue) {
         int32_t id;
         int32_t value;
     };
-    const Case ints[] = {{Attr::AttrDisplayType, 0}, {Attr::AttrDateFormatType, 0}, {Attr::AttrTimeFormatType, 0},
-                         {Attr::AttrDecimalPlaces, 2}, {Attr::AttrCurrencyCode, 1002},
-                         {Attr::AttrCurrencySymbolPosition, 0}, {Attr::AttrBackgroundColor, int32_t(0xFFFFFF00u)},
-                         {Attr::AttrTextColor, 0x000000FF}, {Attr::AttrTopBorderColor, 0x000000FF},
-                         {Attr::AttrBottomBorderColor, 0x000000FF}, {Attr::AttrLeftBorderColor, 0x000000FF},
-                         {Attr::AttrRightBorderColor, 0x000000FF}, {Attr::AttrTopBorderStyle, 0},
-                         {Attr::AttrBottomBorderStyle, 0}, {Attr::AttrLeftBorderStyle, 0},
-                         {Attr::AttrRightBorderStyle, 0}, {Attr::AttrVAlign, 2}, {Attr::AttrHAlign, 0},
-                         {Attr::AttrFontSize, 11}, {Attr::AttrFontFamily, 0}, {Attr::AttrCharset, 0},
-                         {Attr::AttrUnderlineStyle, 0}, {Attr::AttrMergeCols, 0}, {Attr::AttrMergeRows, 0}};
+    const Case ints[] = {{Attr::AttrDisplayType, 0},
+                         {Attr::AttrDateFormatType, 0},
+                         {Attr::AttrTimeFormatType, 0},
+                         {Attr::AttrDecimalPlaces, 2},
+                         {Attr::AttrCurrencyCode, 1002},
+                         {Attr::AttrCurrencySymbolPosition, 0},
+                         {Attr::AttrBackgroundColor, int32_t(0xFFFFFF00u)},
+                         {Attr::AttrTextColor, 0x000000FF},
+                         {Attr::AttrTopBorderColor, 0x000000FF},
+                         {Attr::AttrBottomBorderColor, 0x000000FF},
+                         {Attr::AttrLeftBorderColor, 0x000000FF},
+                         {Attr::AttrRightBorderColor, 0x000000FF},
+                         {Attr::AttrTopBorderStyle, 0},
+                         {Attr::AttrBottomBorderStyle, 0},
+                         {Attr::AttrLeftBorderStyle, 0},
+                         {Attr::AttrRightBorderStyle, 0},
+                         {Attr::AttrVAlign, 2},
+                         {Attr::AttrHAlign, 0},
+                         {Attr::AttrFontSize, 11},
+                         {Attr::AttrFontFamily, 0},
+                         {Attr::AttrCharset, 0},
+                         {Attr::AttrUnderlineStyle, 0},
+                         {Attr::AttrMergeCols, 0},
+                         {Attr::AttrMergeRows, 0}};
     for (const Case& c : ints) EXPECT_EQ(sheet->GetCellFormatIntValue(5, 7, c.id), c.value) << "property " << c.id;
     struct Flag {
         int32_t id;
         bool value;
     };
-    const Flag flags[] = {{Attr::AttrThousandSeparator, false}, {Attr::AttrShowNegativeSymbol, true},
-                          {Attr::AttrBracketNegatives, false}, {Attr::AttrRedNegatives, false},
-                          {Attr::AttrShowPercentageSymbol, true}, {Attr::AttrBold, false}, {Attr::AttrItalic, false},
-                          {Attr::AttrStrikethrough, false}, {Attr::AttrWrap, false}, {Attr::AttrLocked, false}};
+    const Flag flags[] = {{Attr::AttrThousandSeparator, false},
+                          {Attr::AttrShowNegativeSymbol, true},
+                          {Attr::AttrBracketNegatives, false},
+                          {Attr::AttrRedNegatives, false},
+                          {Attr::AttrShowPercentageSymbol, true},
+                          {Attr::AttrBold, false},
+                          {Attr::AttrItalic, false},
+                          {Attr::AttrStrikethrough, false},
+                          {Attr::AttrWrap, false},
+                          {Attr::AttrLocked, false}};
     for (const Flag& f : flags) EXPECT_EQ(sheet->GetCellFormatBooleanValue(5, 7, f.id), f.value) << "property " << f.id;
     EXPECT_EQ(sheet->GetCellFormatDoubleValue(5, 7, Attr::AttrWidth), 84.0);
     EXPECT_EQ(sheet->GetCellFormatDoubleValue(5, 7, Attr::AttrHeight), 20.0);
@@ -270,13 +290,18 @@ TEST_F(WorksheetFormatStorageTest, SheetDefaultAccessors) {
     Worksheet* s = sheet.get();
     const IntCase ints[] = {
         {"display", [s](int32_t v) { s->SetDefaultDisplayType(v); }, [s] { return s->GetDefaultDisplayType(); }, 0, 3},
-        {"date", [s](int32_t v) { s->SetDefaultDateFormatType(v); }, [s] { return s->GetDefaultDateFormatType(); }, 0, 2},
-        {"time", [s](int32_t v) { s->SetDefaultTimeFormatType(v); }, [s] { return s->GetDefaultTimeFormatType(); }, 0, 1},
-        {"decimals", [s](int32_t v) { s->SetDefaultDecimalPlaces(v); }, [s] { return s->GetDefaultDecimalPlaces(); }, 2, 4},
-        {"top style", [s](int32_t v) { s->SetDefaultTopBorderStyle(v); }, [s] { return s->GetDefaultTopBorderStyle(); }, 0, 5},
+        {"date", [s](int32_t v) { s->SetDefaultDateFormatType(v); }, [s] { return s->GetDefaultDateFormatType(); }, 0,
+         2},
+        {"time", [s](int32_t v) { s->SetDefaultTimeFormatType(v); }, [s] { return s->GetDefaultTimeFormatType(); }, 0,
+         1},
+        {"decimals", [s](int32_t v) { s->SetDefaultDecimalPlaces(v); }, [s] { return s->GetDefaultDecimalPlaces(); }, 2,
+         4},
+        {"top style", [s](int32_t v) { s->SetDefaultTopBorderStyle(v); }, [s] { return s->GetDefaultTopBorderStyle(); },
+         0, 5},
         {"bottom style", [s](int32_t v) { s->SetDefaultBottomBorderStyle(v); },
          [s] { return s->GetDefaultBottomBorderStyle(); }, 0, 6},
-        {"left style", [s](int32_t v) { s->SetDefaultLeftBorderStyle(v); }, [s] { return s->GetDefaultLeftBorderStyle(); }, 0, 7},
+        {"left style", [s](int32_t v) { s->SetDefaultLeftBorderStyle(v); },
+         [s] { return s->GetDefaultLeftBorderStyle(); }, 0, 7},
         {"right style", [s](int32_t v) { s->SetDefaultRightBorderStyle(v); },
          [s] { return s->GetDefaultRightBorderStyle(); }, 0, 8},
         {"valign", [s](int32_t v) { s->SetDefaultVAlign(v); }, [s] { return s->GetDefaultVAlign(); }, 2, 0},
@@ -310,12 +335,17 @@ TEST_F(WorksheetFormatStorageTest, SheetDefaultAccessors) {
         bool initial;
     };
     const FlagCase flags[] = {
-        {"thousands", [s](bool v) { s->SetDefaultThousandSeparator(v); }, [s] { return s->GetDefaultThousandSeparator(); }, false},
-        {"minus", [s](bool v) { s->SetDefaultShowNegativeSymbol(v); }, [s] { return s->GetDefaultShowNegativeSymbol(); }, true},
-        {"brackets", [s](bool v) { s->SetDefaultBracketNegatives(v); }, [s] { return s->GetDefaultBracketNegatives(); }, false},
+        {"thousands", [s](bool v) { s->SetDefaultThousandSeparator(v); },
+         [s] { return s->GetDefaultThousandSeparator(); }, false},
+        {"minus", [s](bool v) { s->SetDefaultShowNegativeSymbol(v); },
+         [s] { return s->GetDefaultShowNegativeSymbol(); }, true},
+        {"brackets", [s](bool v) { s->SetDefaultBracketNegatives(v); }, [s] { return s->GetDefaultBracketNegatives(); },
+         false},
         {"red", [s](bool v) { s->SetDefaultRedNegatives(v); }, [s] { return s->GetDefaultRedNegatives(); }, false},
-        {"prefix", [s](bool v) { s->SetDefaultPrefixCurrency(v); }, [s] { return s->GetDefaultPrefixCurrency(); }, true},
-        {"percent", [s](bool v) { s->SetDefaultShowPercentageSymbol(v); }, [s] { return s->GetDefaultShowPercentageSymbol(); }, true},
+        {"prefix", [s](bool v) { s->SetDefaultPrefixCurrency(v); }, [s] { return s->GetDefaultPrefixCurrency(); },
+         true},
+        {"percent", [s](bool v) { s->SetDefaultShowPercentageSymbol(v); },
+         [s] { return s->GetDefaultShowPercentageSymbol(); }, true},
         {"bold", [s](bool v) { s->SetDefaultBold(v); }, [s] { return s->GetDefaultBold(); }, false},
         {"italic", [s](bool v) { s->SetDefaultItalic(v); }, [s] { return s->GetDefaultItalic(); }, false},
         {"underline", [s](bool v) { s->SetDefaultUnderline(v); }, [s] { return s->GetDefaultUnderline(); }, false},

@@ -117,9 +117,9 @@ TEST_F(WorksheetFormattingTest, EachPropertyIsSetAndQueriedInEveryForm) {
             colsReachEmptyRows, rowsReachEmptyColumns;
     };
     // A member with corner ranges; `value` differs from the initial value.
-#define MEMBER(Name, Type, value, initial)                                                                          \
-    Member {                                                                                                       \
-        #Name, [](Worksheet* s) { s->SetCell##Name(1, 1, value); },                                                \
+#define MEMBER(Name, Type, value, initial)                                                                   \
+    Member {                                                                                                 \
+#Name, [](Worksheet* s) { s->SetCell##Name(1, 1, value); },                                                \
             [](Worksheet* s) { s->SetRange##Name(0, 3, 2, 4, value); },                                            \
             [](Worksheet* s) { s->SetCols##Name(5, 2, value); }, [](Worksheet* s) { s->SetRows##Name(7, 2, value); }, \
             [](Worksheet* s) { return s->GetCell##Name(1, 1) == (value); },                                        \
@@ -129,12 +129,12 @@ TEST_F(WorksheetFormattingTest, EachPropertyIsSetAndQueriedInEveryForm) {
             [](Worksheet* s) { Type v{}; return s->GetCols##Name(5, 2, &v) && v == (value); },                     \
             [](Worksheet* s) { Type v{}; return s->GetRows##Name(7, 2, &v) && v == (value); },                     \
             [](Worksheet* s) { return s->GetCell##Name(6, 500) == (value); },                                      \
-            [](Worksheet* s) { return s->GetCell##Name(900, 8) == (value); },                                      \
+            [](Worksheet* s) { return s->GetCell##Name(900, 8) == (value); }, \
     }
     // A border member: counted ranges.
-#define BORDER(Name, Type, value, initial)                                                                          \
-    Member {                                                                                                       \
-        #Name, [](Worksheet* s) { s->SetCell##Name(1, 1, value); },                                                \
+#define BORDER(Name, Type, value, initial)                                                                   \
+    Member {                                                                                                 \
+#Name, [](Worksheet* s) { s->SetCell##Name(1, 1, value); },                                                \
             [](Worksheet* s) { s->SetRange##Name(0, 3, 3, 2, value); },                                            \
             [](Worksheet* s) { s->SetCols##Name(5, 2, value); }, [](Worksheet* s) { s->SetRows##Name(7, 2, value); }, \
             [](Worksheet* s) { return s->GetCell##Name(1, 1) == (value); },                                        \
@@ -144,7 +144,7 @@ TEST_F(WorksheetFormattingTest, EachPropertyIsSetAndQueriedInEveryForm) {
             [](Worksheet* s) { Type v{}; return s->GetCols##Name(5, 2, &v) && v == (value); },                     \
             [](Worksheet* s) { Type v{}; return s->GetRows##Name(7, 2, &v) && v == (value); },                     \
             [](Worksheet* s) { return s->GetCell##Name(6, 500) == (value); },                                      \
-            [](Worksheet* s) { return s->GetCell##Name(900, 8) == (value); },                                      \
+            [](Worksheet* s) { return s->GetCell##Name(900, 8) == (value); }, \
     }
     const Member members[] = {
         MEMBER(DisplayType, int32_t, 3, 0),

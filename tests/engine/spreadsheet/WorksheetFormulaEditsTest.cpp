@@ -52,9 +52,9 @@ protected:
 }  // namespace
 
 TEST_F(FormulaEditsTest, RowEditsReachFormulasOnEverySheet) {
-    RefFormula(data, 5, 0, At(data, data, 0, 4));              // F1: =A5
-    RefFormula(other, 0, 0, At(other, data, 0, 4));            // Other!A1: =Data!A5
-    RefFormula(other, 1, 0, At(other, third, 0, 4));           // Other!B1: =Third!A5
+    RefFormula(data, 5, 0, At(data, data, 0, 4));  // F1: =A5
+    RefFormula(other, 0, 0, At(other, data, 0, 4));  // Other!A1: =Data!A5
+    RefFormula(other, 1, 0, At(other, third, 0, 4));  // Other!B1: =Third!A5
     // F2: =SUMPRODUCT(A1:A100), a function whose name the formula knows itself; only F1:F2 stored.
     data->SetCell(5, 1, Call(data, Node::FunctionSUMPRODUCT, {Area(data, data, 0, 0, 0, 99)}));
 
@@ -77,7 +77,7 @@ TEST_F(FormulaEditsTest, CopiesMoveTheirRelativeReferences) {
     } cases[] = {{false, false, u"=C4"}, {true, true, u"=$A$1"}, {true, false, u"=$A4"}, {false, true, u"=C$1"}};
     for (const Case& c : cases) {
         RefFormula(data, 2, 2, At(data, data, 0, 0, c.columnFixed, c.rowFixed));  // C3
-        data->CopyCells(2, 2, 4, 5, 1, 1, true);                                  // to E6
+        data->CopyCells(2, 2, 4, 5, 1, 1, true);  // to E6
         EXPECT_EQ(Edit(data, 4, 5), c.copied);
         EXPECT_EQ(Edit(data, 2, 2).substr(0, 2), u"=" + std::u16string(c.columnFixed ? u"$" : u"A"));
     }
@@ -88,8 +88,8 @@ TEST_F(FormulaEditsTest, CopiesMoveTheirRelativeReferences) {
 }
 
 TEST_F(FormulaEditsTest, PastingFromAnotherSheet) {
-    RefFormula(other, 0, 1, At(other, other, 0, 0));   // Other!A2: =A1
-    RefFormula(other, 1, 1, At(other, third, 0, 0));   // Other!B2: =Third!A1
+    RefFormula(other, 0, 1, At(other, other, 0, 0));  // Other!A2: =A1
+    RefFormula(other, 1, 1, At(other, third, 0, 0));  // Other!B2: =Third!A1
     data->CopyCellsEx(other, 0, 1, 2, 3, 2, 1, true);  // to Data!C4:D4
     EXPECT_EQ(Edit(data, 2, 3), u"=C3");
     EXPECT_EQ(Edit(data, 3, 3), u"=Third!A1");
@@ -98,10 +98,10 @@ TEST_F(FormulaEditsTest, PastingFromAnotherSheet) {
 
 TEST_F(FormulaEditsTest, MovingLeavesTheMovedFormulasOwnOutsideReferences) {
     data->SetCellNumericValue(0, 0, 1, CellBase::CellTypeNumber, 0);
-    RefFormula(data, 0, 1, At(data, data, 0, 0));   // A2: =A1, inside the moved block
-    RefFormula(data, 1, 1, At(data, data, 5, 5));   // B2: =F6, outside
-    RefFormula(data, 7, 7, At(data, data, 0, 1));   // H8: =A2, elsewhere
-    data->MoveCells(0, 0, 3, 0, 2, 2);              // A1:B2 to D1:E2
+    RefFormula(data, 0, 1, At(data, data, 0, 0));  // A2: =A1, inside the moved block
+    RefFormula(data, 1, 1, At(data, data, 5, 5));  // B2: =F6, outside
+    RefFormula(data, 7, 7, At(data, data, 0, 1));  // H8: =A2, elsewhere
+    data->MoveCells(0, 0, 3, 0, 2, 2);  // A1:B2 to D1:E2
     EXPECT_EQ(Edit(data, 3, 1), u"=D1");
     EXPECT_EQ(Edit(data, 4, 1), u"=F6");
     EXPECT_EQ(Edit(data, 7, 7), u"=D2");
@@ -111,10 +111,10 @@ TEST_F(FormulaEditsTest, MovingLeavesTheMovedFormulasOwnOutsideReferences) {
 TEST_F(FormulaEditsTest, BlockEditsMoveOnlyTheirBand) {
     RefFormula(data, 9, 0, At(data, data, 1, 4));  // J1: =B5
     RefFormula(data, 9, 1, At(data, data, 0, 4));  // J2: =A5
-    data->DeleteCells(1, 1, 1, 2, true);           // B2:B3 up
+    data->DeleteCells(1, 1, 1, 2, true);  // B2:B3 up
     EXPECT_EQ(Edit(data, 9, 0), u"=B3");
     EXPECT_EQ(Edit(data, 9, 1), u"=A5");
-    data->InsertCells(0, 4, 0, 4, false);          // A5 right
+    data->InsertCells(0, 4, 0, 4, false);  // A5 right
     EXPECT_EQ(Edit(data, 9, 1), u"=B5");
     EXPECT_EQ(Edit(data, 9, 0), u"=B3");
 }

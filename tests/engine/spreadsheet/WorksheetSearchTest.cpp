@@ -57,11 +57,13 @@ TEST_F(WorksheetSearchTest, MatchValueModesAndCase) {
         bool expected;
     };
     const Case cases[] = {
-        {u"abc", u"ABC", false, 0, true},   {u"abc", u"ABC", true, 0, false},  {u"lo", u"hello", false, 2, true},
-        {u"he", u"hello", false, 1, true},  {u"hell", u"hello", false, 0, false}, {u"ell", u"hello", false, 3, true},
-        {u"ELL", u"hello", true, 3, false}, {u"ELL", u"hello", false, 3, true},  {u"hello!", u"hello", false, 1, false},
-        {u"hello", u"hello", false, 2, true}, {u"xhello", u"hello", false, 2, false}, {u"HE", u"hello", true, 1, false},
-        {u"abc", u"abc", false, 7, true},   {u"ab", u"abc", false, 7, false},
+        {u"abc", u"ABC", false, 0, true},       {u"abc", u"ABC", true, 0, false},
+        {u"lo", u"hello", false, 2, true},      {u"he", u"hello", false, 1, true},
+        {u"hell", u"hello", false, 0, false},   {u"ell", u"hello", false, 3, true},
+        {u"ELL", u"hello", true, 3, false},     {u"ELL", u"hello", false, 3, true},
+        {u"hello!", u"hello", false, 1, false}, {u"hello", u"hello", false, 2, true},
+        {u"xhello", u"hello", false, 2, false}, {u"HE", u"hello", true, 1, false},
+        {u"abc", u"abc", false, 7, true},       {u"ab", u"abc", false, 7, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(tsr::testing::U8(c.search) + " in " + tsr::testing::U8(c.text) + " mode " +
@@ -104,8 +106,8 @@ TEST_F(WorksheetSearchTest, ForwardSearchInReadingOrderWithoutWrapping) {
     EXPECT_EQ(hit.column, 0u);
     EXPECT_EQ(hit.row, 1u);
 
-    EXPECT_FALSE(Worksheet::worksheet()->Search(String::literal(u"x"), 0, 0, true, false, false, 3, 0, nullptr,
-                                                nullptr, nullptr));
+    EXPECT_FALSE(Worksheet::worksheet()->Search(String::literal(u"x"), 0, 0, true, false, false, 3, 0, nullptr, nullptr,
+                                                nullptr));
 }
 
 TEST_F(WorksheetSearchTest, EmptySearchTextMatchesTheFirstVisitedPosition) {
@@ -192,8 +194,12 @@ TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText)
         bool inValue;
     };
     const Case cases[] = {
-        {u"42", 0, true, true},   {u"42", 1, false, false}, {u"42", 2, true, true},
-        {u"A1*", 0, false, false}, {u"A1*", 1, true, false}, {u"A1*", 2, true, false},
+        {u"42", 0, true, true},
+        {u"42", 1, false, false},
+        {u"42", 2, true, true},
+        {u"A1*", 0, false, false},
+        {u"A1*", 1, true, false},
+        {u"A1*", 2, true, false},
         // Both would match: the display value is reported.
         {u"2", 2, true, true},
     };
@@ -201,9 +207,9 @@ TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText)
         SCOPED_TRACE(tsr::testing::U8(c.text) + " lookIn " + std::to_string(c.lookIn));
         uint32_t column = 99, row = 99;
         bool inValue = !c.inValue;
-        EXPECT_EQ(sheet->Search(String::literal(c.text), 1, 0, true, false, false, 3, c.lookIn, &column, &row,
-                                &inValue),
-                  c.found);
+        EXPECT_EQ(
+            sheet->Search(String::literal(c.text), 1, 0, true, false, false, 3, c.lookIn, &column, &row, &inValue),
+            c.found);
         if (c.found) {
             EXPECT_EQ(column, 1u);
             EXPECT_EQ(inValue, c.inValue);

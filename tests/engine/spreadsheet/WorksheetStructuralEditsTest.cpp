@@ -65,7 +65,9 @@ protected:
     void Put(Worksheet* sheet, uint32_t column, uint32_t row, double value) {
         sheet->SetCellNumericValue(column, row, value, CellBase::CellTypeNumber, 0);
     }
-    std::u16string At(Worksheet* sheet, uint32_t column, uint32_t row) { return Text(sheet->GetCellValue(column, row)); }
+    std::u16string At(Worksheet* sheet, uint32_t column, uint32_t row) {
+        return Text(sheet->GetCellValue(column, row));
+    }
 
     struct Expect {
         const char16_t* before;
@@ -84,25 +86,40 @@ protected:
 
 TEST_F(StructuralEditsTest, DeletingRowsMovesAndInvalidatesReferences) {
     Put(data, 0, 0, 1);
-    Check({{u"A5", u"A3"}, {u"A3", u"#REF!"}, {u"A1", u"A1"}, {u"A1:A10", u"A1:A8"}, {u"A3:A4", u"#REF!"},
-           {u"A4:A6", u"A3:A4"}, {u"A1:A3", u"A1:A2"}, {u"$A$5", u"$A$3"}, {u"C9", u"C7"}},
-          [&] { data->DeleteRows(2, 2); }, "delete rows 3 and 4");
+    Check(
+        {{u"A5", u"A3"},
+         {u"A3", u"#REF!"},
+         {u"A1", u"A1"},
+         {u"A1:A10", u"A1:A8"},
+         {u"A3:A4", u"#REF!"},
+         {u"A4:A6", u"A3:A4"},
+         {u"A1:A3", u"A1:A2"},
+         {u"$A$5", u"$A$3"},
+         {u"C9", u"C7"}},
+        [&] { data->DeleteRows(2, 2); }, "delete rows 3 and 4");
 }
 
 TEST_F(StructuralEditsTest, InsertingRowsMovesAndGrowsReferences) {
     Put(data, 0, 0, 1);  // nothing stored near the edit: references follow all the same
-    Check({{u"A5", u"A7"}, {u"A4", u"A4"}, {u"A1:A10", u"A1:A12"}, {u"A5:A6", u"A7:A8"}, {u"$A$5", u"$A$7"},
-           {u"A1:A100", u"A1:A102"}},
-          [&] { data->InsertRows(4, 2); }, "insert 2 rows before row 5");
+    Check(
+        {{u"A5", u"A7"},
+         {u"A4", u"A4"},
+         {u"A1:A10", u"A1:A12"},
+         {u"A5:A6", u"A7:A8"},
+         {u"$A$5", u"$A$7"},
+         {u"A1:A100", u"A1:A102"}},
+        [&] { data->InsertRows(4, 2); }, "insert 2 rows before row 5");
     EXPECT_TRUE(book->IsDirty());
 }
 
 TEST_F(StructuralEditsTest, ColumnsMoveReferencesBeyondTheStoredCells) {
     Put(data, 0, 0, 1);
-    Check({{u"C1", u"E1"}, {u"A1", u"A1"}, {u"A1:D1", u"A1:F1"}, {u"$Z$3", u"$AB$3"}},
-          [&] { data->InsertCols(1, 2); }, "insert 2 columns before B");
-    Check({{u"C1", u"B1"}, {u"B1", u"#REF!"}, {u"A1:D1", u"A1:C1"}, {u"B1:B9", u"#REF!"}},
-          [&] { data->DeleteCols(1, 1); }, "delete column B");
+    Check(
+        {{u"C1", u"E1"}, {u"A1", u"A1"}, {u"A1:D1", u"A1:F1"}, {u"$Z$3", u"$AB$3"}}, [&] { data->InsertCols(1, 2); },
+        "insert 2 columns before B");
+    Check(
+        {{u"C1", u"B1"}, {u"B1", u"#REF!"}, {u"A1:D1", u"A1:C1"}, {u"B1:B9", u"#REF!"}},
+        [&] { data->DeleteCols(1, 1); }, "delete column B");
 }
 
 TEST_F(StructuralEditsTest, OnlyReferencesToTheEditedSheetFollow) {
@@ -179,9 +196,16 @@ TEST_F(StructuralEditsTest, InsertingCellsShiftsOnlyTheBlocksBand) {
     for (uint32_t column = 0; column < 4; ++column)
         for (uint32_t row = 0; row < 6; ++row) Put(data, column, row, 10 * column + row);
     // B3:C4 inserted, the cells below shifting down: only columns B and C move.
-    Check({{u"B5", u"B7"}, {u"A5", u"A5"}, {u"D5", u"D5"}, {u"B1", u"B1"}, {u"B3:C10", u"B5:C12"},
-           {u"B1:C10", u"B1:C12"}, {u"A1:C10", u"A1:C10"}, {u"C900", u"C902"}},
-          [&] { data->InsertCells(1, 2, 2, 3, true); }, "insert B3:C4 down");
+    Check(
+        {{u"B5", u"B7"},
+         {u"A5", u"A5"},
+         {u"D5", u"D5"},
+         {u"B1", u"B1"},
+         {u"B3:C10", u"B5:C12"},
+         {u"B1:C10", u"B1:C12"},
+         {u"A1:C10", u"A1:C10"},
+         {u"C900", u"C902"}},
+        [&] { data->InsertCells(1, 2, 2, 3, true); }, "insert B3:C4 down");
     EXPECT_EQ(At(data, 1, 2), u"");
     EXPECT_EQ(At(data, 1, 4), u"12");
     EXPECT_EQ(At(data, 2, 7), u"25");
@@ -189,8 +213,9 @@ TEST_F(StructuralEditsTest, InsertingCellsShiftsOnlyTheBlocksBand) {
     EXPECT_EQ(At(data, 3, 3), u"33");
 
     // B1:B2 inserted, the cells to the right shifting right, beyond the stored columns too.
-    Check({{u"B1", u"C1"}, {u"B3", u"B3"}, {u"F2", u"G2"}, {u"A1:C2", u"A1:D2"}},
-          [&] { data->InsertCells(1, 0, 1, 1, false); }, "insert B1:B2 right");
+    Check(
+        {{u"B1", u"C1"}, {u"B3", u"B3"}, {u"F2", u"G2"}, {u"A1:C2", u"A1:D2"}},
+        [&] { data->InsertCells(1, 0, 1, 1, false); }, "insert B1:B2 right");
     EXPECT_EQ(At(data, 4, 0), u"30");  // the last column's cell kept
     EXPECT_EQ(At(data, 1, 0), u"");
     EXPECT_EQ(data->GetColCount(), 5u);
@@ -199,16 +224,18 @@ TEST_F(StructuralEditsTest, InsertingCellsShiftsOnlyTheBlocksBand) {
 TEST_F(StructuralEditsTest, DeletingCellsShiftsOnlyTheBlocksBand) {
     for (uint32_t column = 0; column < 4; ++column)
         for (uint32_t row = 0; row < 6; ++row) Put(data, column, row, 10 * column + row);
-    Check({{u"B5", u"B3"}, {u"B3", u"#REF!"}, {u"A5", u"A5"}, {u"B1:C10", u"B1:C8"}, {u"A1:C10", u"A1:C10"}},
-          [&] { data->DeleteCells(1, 2, 2, 3, true); }, "delete B3:C4 up");
+    Check(
+        {{u"B5", u"B3"}, {u"B3", u"#REF!"}, {u"A5", u"A5"}, {u"B1:C10", u"B1:C8"}, {u"A1:C10", u"A1:C10"}},
+        [&] { data->DeleteCells(1, 2, 2, 3, true); }, "delete B3:C4 up");
     EXPECT_EQ(At(data, 1, 2), u"14");
     EXPECT_EQ(At(data, 1, 3), u"15");
     EXPECT_EQ(At(data, 1, 4), u"");
     EXPECT_EQ(At(data, 0, 4), u"4");
     EXPECT_EQ(At(data, 3, 5), u"35");
 
-    Check({{u"D1", u"C1"}, {u"B1", u"#REF!"}, {u"D2", u"D2"}}, [&] { data->DeleteCells(1, 0, 1, 0, false); },
-          "delete B1 left");
+    Check(
+        {{u"D1", u"C1"}, {u"B1", u"#REF!"}, {u"D2", u"D2"}}, [&] { data->DeleteCells(1, 0, 1, 0, false); },
+        "delete B1 left");
     EXPECT_EQ(At(data, 1, 0), u"20");
     EXPECT_EQ(At(data, 2, 0), u"30");
     EXPECT_EQ(At(data, 3, 0), u"");

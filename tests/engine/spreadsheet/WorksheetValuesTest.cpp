@@ -71,7 +71,8 @@ TEST_F(WorksheetValuesTest, DateCellsTakeTheDisplayTypeOfTheirContent) {
     struct Case {
         double serial;
         int32_t display;
-    } cases[] = {{45000.0, CellFormat::DisplayTypeDate}, {0.4375, CellFormat::DisplayTypeTime},
+    } cases[] = {{45000.0, CellFormat::DisplayTypeDate},
+                 {0.4375, CellFormat::DisplayTypeTime},
                  {45000.25, CellFormat::DisplayTypeDateTime}};
     uint32_t row = 0;
     for (const Case& c : cases) {

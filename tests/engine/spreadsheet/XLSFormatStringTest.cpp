@@ -118,8 +118,7 @@ TEST_F(XLSFormatStringTest, PartHelpers) {
     EXPECT_EQ(time, 8);
     EXPECT_EQ(currency, 5u);
     EXPECT_TRUE(before);
-    EXPECT_EQ(XLSReaderWriter::GetFormatDisplayType(String::literal(u"0 \"$\""), &date, &time, &currency, &before),
-              2);
+    EXPECT_EQ(XLSReaderWriter::GetFormatDisplayType(String::literal(u"0 \"$\""), &date, &time, &currency, &before), 2);
     EXPECT_FALSE(before);
     EXPECT_EQ(currency, 1002u);
 }

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<uint8_t> Hex(const std::string& hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
 }
 
@@ -38,7 +39,9 @@ const std::string kMessage896 =
 // --- hashes ----------------------------------------------------------------
 
 TEST(CryptoHash, MD5MatchesTheReferenceSuite) {
-    struct Case { std::string message, digest; };
+    struct Case {
+        std::string message, digest;
+    };
     const Case cases[] = {
         {"", "d41d8cd98f00b204e9800998ecf8427e"},
         {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -56,7 +59,10 @@ TEST(CryptoHash, MD5MatchesTheReferenceSuite) {
 }
 
 TEST(CryptoHash, SHAFamilyMatchesTheStandardExamples) {
-    struct Case { HashAlgorithm algorithm; std::string message, digest; };
+    struct Case {
+        HashAlgorithm algorithm;
+        std::string message, digest;
+    };
     const Case cases[] = {
         {HashAlgorithm::SHA1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
         {HashAlgorithm::SHA1, kMessage448, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
@@ -87,7 +93,10 @@ TEST(CryptoHash, SHAFamilyMatchesTheStandardExamples) {
 
 // The million-'a' message, fed in uneven pieces, exercises the incremental path across block edges.
 TEST(CryptoHash, HasherMatchesTheMillionAMessageFedInPieces) {
-    struct Case { HashAlgorithm algorithm; std::string digest; };
+    struct Case {
+        HashAlgorithm algorithm;
+        std::string digest;
+    };
     const Case cases[] = {
         {HashAlgorithm::MD5, "7707d6ae4e027c70eea2a935c2296f21"},
         {HashAlgorithm::SHA1, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
@@ -123,7 +132,11 @@ TEST(CryptoHash, HasherRefusesUseAfterFinish) {
 // --- HMAC ------------------------------------------------------------------
 
 TEST(CryptoHMAC, MatchesThePublishedMD5AndSHA1Cases) {
-    struct Case { HashAlgorithm algorithm; std::vector<uint8_t> key, data; std::string mac; };
+    struct Case {
+        HashAlgorithm algorithm;
+        std::vector<uint8_t> key, data;
+        std::string mac;
+    };
     const std::string larger1 = "Test Using Larger Than Block-Size Key - Hash Key First";
     const std::string larger2 = "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data";
     std::vector<uint8_t> key25;
@@ -154,7 +167,10 @@ TEST(CryptoHMAC, MatchesThePublishedMD5AndSHA1Cases) {
 }
 
 TEST(CryptoHMAC, MatchesThePublishedSHA2Cases) {
-    struct Case { std::vector<uint8_t> key, data; std::string sha256, sha384, sha512; };
+    struct Case {
+        std::vector<uint8_t> key, data;
+        std::string sha256, sha384, sha512;
+    };
     std::vector<uint8_t> key25;
     for (uint8_t i = 1; i <= 25; ++i) key25.push_back(i);
     const Case cases[] = {
@@ -211,7 +227,9 @@ TEST(CryptoHMAC, EmptyKeyAndEmptyMessage) {
 
 TEST(CryptoAES, ECBMatchesTheStandardExamplesBothWays) {
     const auto plain = Hex("00112233445566778899aabbccddeeff");
-    struct Case { std::string key, cipher; };
+    struct Case {
+        std::string key, cipher;
+    };
     const Case cases[] = {
         {"000102030405060708090a0b0c0d0e0f", "69c4e0d86a7b0430d8cdb78070b4c55a"},
         {"000102030405060708090a0b0c0d0e0f1011121314151617", "dda97ca4864cdfe06eaf70a0ec0d7191"},
@@ -229,10 +247,12 @@ TEST(CryptoAES, ECBMatchesTheStandardExamplesBothWays) {
 
 TEST(CryptoAES, CBCMatchesTheModeExamplesAndChainsAcrossUpdates) {
     const auto iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const auto plain = Hex(
-        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e5130c81c46a35ce411e5fbc1191a0a52ef"
-        "f69f2445df4f9b17ad2b417be66c3710");
-    struct Case { std::string key, cipher; };
+    const auto plain =
+        Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e5130c81c46a35ce411e5fbc1191a0a52ef"
+            "f69f2445df4f9b17ad2b417be66c3710");
+    struct Case {
+        std::string key, cipher;
+    };
     const Case cases[] = {
         {"2b7e151628aed2a6abf7158809cf4f3c",
          "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b273bed6b8e3c1743b7116e69e22229516"
@@ -247,7 +267,8 @@ TEST(CryptoAES, CBCMatchesTheModeExamplesAndChainsAcrossUpdates) {
     for (const auto& c : cases) {
         auto key = Hex(c.key);
         std::vector<uint8_t> out(64);
-        ASSERT_TRUE(AESCrypt(Operation::Encrypt, true, key.data(), key.size(), iv.data(), plain.data(), 64, out.data()));
+        ASSERT_TRUE(
+            AESCrypt(Operation::Encrypt, true, key.data(), key.size(), iv.data(), plain.data(), 64, out.data()));
         EXPECT_EQ(ToHex(out), c.cipher);
 
         // One block per update: the chaining value must carry over between calls.
@@ -279,8 +300,7 @@ TEST(CryptoAES, RefusesBadKeysAndPartialBlocks) {
     const std::vector<uint8_t> key(32, 7), data(48, 1);
     std::vector<uint8_t> out(48);
     for (size_t keyLength : {0, 8, 15, 17, 20, 31, 33, 64}) {
-        EXPECT_FALSE(Cryptor::Create(Operation::Encrypt, CipherAlgorithm::AES_ECB, key.data(), keyLength))
-            << keyLength;
+        EXPECT_FALSE(Cryptor::Create(Operation::Encrypt, CipherAlgorithm::AES_ECB, key.data(), keyLength)) << keyLength;
         EXPECT_FALSE(AESCrypt(Operation::Encrypt, true, key.data(), keyLength, nullptr, data.data(), 16, out.data()));
     }
     for (size_t length : {1, 15, 17, 47}) {
@@ -305,28 +325,40 @@ struct RC4Vector {
 const std::vector<RC4Vector>& RC4Vectors() {
     static const std::vector<RC4Vector> vectors = {
         {"0102030405",
-         {{0, "b2396305f03dc027ccc3524a0a1118a8"}, {16, "6982944f18fc82d589c403a47a0d0919"},
-          {240, "28cb1132c96ce286421dcaadb8b69eae"}, {1008, "45129048e6a0ed0b56b490338f078da5"},
+         {{0, "b2396305f03dc027ccc3524a0a1118a8"},
+          {16, "6982944f18fc82d589c403a47a0d0919"},
+          {240, "28cb1132c96ce286421dcaadb8b69eae"},
+          {1008, "45129048e6a0ed0b56b490338f078da5"},
           {4096, "ff25b58995996707e51fbdf08b34d875"}}},
         {"01020304050607",
-         {{0, "293f02d47f37c9b633f2af5285feb46b"}, {16, "e620f1390d19bd84e2e0fd752031afc1"},
-          {240, "914f02531c9218810df60f67e338154c"}, {1008, "f3b9a7e3b297bf9ad804512f9063eff1"},
+         {{0, "293f02d47f37c9b633f2af5285feb46b"},
+          {16, "e620f1390d19bd84e2e0fd752031afc1"},
+          {240, "914f02531c9218810df60f67e338154c"},
+          {1008, "f3b9a7e3b297bf9ad804512f9063eff1"},
           {4096, "e74b0b9731227fd37c0ec08a47ddd8b8"}}},
         {"0102030405060708",
-         {{0, "97ab8a1bf0afb96132f2f67258da15a8"}, {16, "8263efdb45c4a18684ef87e6b19e5b09"},
-          {240, "9636ebc9841926f4f7d1f362bddf6e18"}, {1008, "273c9c4b27f322e4e716ef53a47de7a4"},
+         {{0, "97ab8a1bf0afb96132f2f67258da15a8"},
+          {16, "8263efdb45c4a18684ef87e6b19e5b09"},
+          {240, "9636ebc9841926f4f7d1f362bddf6e18"},
+          {1008, "273c9c4b27f322e4e716ef53a47de7a4"},
           {4096, "3fb46e2c8f0f068edce8cdcd7dfc5862"}}},
         {"0102030405060708090a0b0c0d0e0f10",
-         {{0, "9ac7cc9a609d1ef7b2932899cde41b97"}, {16, "5248c4959014126a6e8a84f11d1a9e1c"},
-          {240, "065902e4b620f6cc36c8589f66432f2b"}, {1008, "e7a72574f8782ae26aabcf9ebcd66065"},
+         {{0, "9ac7cc9a609d1ef7b2932899cde41b97"},
+          {16, "5248c4959014126a6e8a84f11d1a9e1c"},
+          {240, "065902e4b620f6cc36c8589f66432f2b"},
+          {1008, "e7a72574f8782ae26aabcf9ebcd66065"},
           {4096, "a36a4c301ae8ac13610ccbc12256cacc"}}},
         {"c109163908ebe51debb46227c6cc8b37641910833222772a",
-         {{0, "54b64e6b5a20b5e2ec84593dc7989da7"}, {16, "c135eee237a85465ff97dc03924f45ce"},
-          {240, "cfcc922fb4a14ab45d6175aabbf2d201"}, {1008, "349682bf588eaa52d0aa1560346aeafa"},
+         {{0, "54b64e6b5a20b5e2ec84593dc7989da7"},
+          {16, "c135eee237a85465ff97dc03924f45ce"},
+          {240, "cfcc922fb4a14ab45d6175aabbf2d201"},
+          {1008, "349682bf588eaa52d0aa1560346aeafa"},
           {4096, "e4dd2e98d6960fae0b43545456743391"}}},
         {"0102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20",
-         {{0, "eaa6bd25880bf93d3f5d1e4ca2611d91"}, {16, "cfa45c9f7e714b54bdfa80027cb14380"},
-          {240, "114ae344ded71b35f2e60febad727fd8"}, {1008, "c799b596738f6b018c76c74b1759bd90"},
+         {{0, "eaa6bd25880bf93d3f5d1e4ca2611d91"},
+          {16, "cfa45c9f7e714b54bdfa80027cb14380"},
+          {240, "114ae344ded71b35f2e60febad727fd8"},
+          {1008, "c799b596738f6b018c76c74b1759bd90"},
           {4096, "f3e4c0a2e02d1d01f7f0a74618af2b48"}}},
     };
     return vectors;

@@ -24,7 +24,8 @@ protected:
     }
 };
 
-DateFields fields(int32_t y, int32_t mo, int32_t d, int32_t h = 0, int32_t mi = 0, int32_t s = 0, double fraction = 0.0) {
+DateFields fields(int32_t y, int32_t mo, int32_t d, int32_t h = 0, int32_t mi = 0, int32_t s = 0,
+                  double fraction = 0.0) {
     DateFields f;
     f.year = y;
     f.month = mo;

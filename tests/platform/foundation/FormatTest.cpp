@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+#include <unistd.h>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/foundation/Format.h"
@@ -37,8 +37,7 @@ void buildCommaLocale(const std::string& folder) {
     }
     charmap += "END CHARMAP\n";
     writeFile(own + "/charmap", charmap);
-    writeFile(own + "/source",
-              "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    writeFile(own + "/source", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
     // localedef warns about the categories left out, and exits non-zero, but writes the locale.
     const std::string command = "localedef -c -f '" + own + "/charmap' -i '" + own + "/source' '" + own +
                                 "/comma' >/dev/null 2>&1; mv -T '" + own + "/comma' '" + folder +
@@ -147,7 +146,7 @@ TEST_F(FormatTest, ParsesTheLongestDecimalPrefix) {
         {u"-infinity", 0.0, 0},
         {u"nan", 0.0, 0},
         {u"\u0661\u0662", 0.0, 0},  // Arabic-Indic digits are not C digits
-        {u"\u00A01", 0.0, 0},       // nor is a no-break space C white space
+        {u"\u00A01", 0.0, 0},  // nor is a no-break space C white space
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));

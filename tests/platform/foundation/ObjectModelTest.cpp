@@ -58,8 +58,8 @@ struct Label : Tagged, Shape {};
 // Casts answer as dynamic_cast does for every pair of dynamic type and target, also when the
 // same casts repeat in turns over more types than a thread remembers answers for.
 TEST(ObjectModel, CastsAnswerLikeDynamicCastWhenRepeated) {
-    Ref<Object> objects[] = {make<Circle>(), make<Square>(), make<Label>(), make<Shape>(), "text"_s,
-                             make<Number>(2.0), make<Circle>()};
+    Ref<Object> objects[] = {make<Circle>(), make<Square>(),    make<Label>(), make<Shape>(),
+                             "text"_s,       make<Number>(2.0), make<Circle>()};
     for (int round = 0; round < 3; ++round) {
         for (const Ref<Object>& object : objects) {
             Object* p = object.get();
@@ -181,20 +181,22 @@ TEST_P(Utf8Decoding, StrictDecoderRejectsWhatIsNotUtf8) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8Decoding,
-    ::testing::Values(Utf8Case{"ascii", "abc", true, u"abc"}, Utf8Case{"twoByte", "\xC3\xA9", true, u"\u00E9"},
-                      Utf8Case{"threeByte", "\xE2\x82\xAC", true, u"\u20AC"},
-                      Utf8Case{"surrogatePair", "\xF0\x9F\x98\x80", true, u"\U0001F600"},
-                      Utf8Case{"overlong", "\xC0\xAF", false, u""},
-                      Utf8Case{"encodedSurrogate", "\xED\xA0\x80", false, u""},
-                      Utf8Case{"truncated", "\xE2\x82", false, u""},
-                      Utf8Case{"strayContinuation", "a\x80", false, u""},
-                      Utf8Case{"aboveMax", "\xF4\x90\x80\x80", false, u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
+                         ::testing::Values(Utf8Case{"ascii", "abc", true, u"abc"},
+                                           Utf8Case{"twoByte", "\xC3\xA9", true, u"\u00E9"},
+                                           Utf8Case{"threeByte", "\xE2\x82\xAC", true, u"\u20AC"},
+                                           Utf8Case{"surrogatePair", "\xF0\x9F\x98\x80", true, u"\U0001F600"},
+                                           Utf8Case{"overlong", "\xC0\xAF", false, u""},
+                                           Utf8Case{"encodedSurrogate", "\xED\xA0\x80", false, u""},
+                                           Utf8Case{"truncated", "\xE2\x82", false, u""},
+                                           Utf8Case{"strayContinuation", "a\x80", false, u""},
+                                           Utf8Case{"aboveMax", "\xF4\x90\x80\x80", false, u""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf, LoneSurrogatesEncodeAsReplacementAndLossyDecodingReplacesBadBytes) {
     EXPECT_EQ(utf::encodeUTF8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
-    EXPECT_EQ(utf::decodeUTF8Lossy("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(utf::decodeUTF8Lossy("a\xFF"
+                                   "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(String::createFromUTF8("\xFF"), nullptr);
 }

@@ -28,8 +28,8 @@ Block Take(size_t size, unsigned char mark) {
 
 void ExpectIntact(const std::vector<Block>& blocks) {
     for (const Block& block : blocks) {
-        const bool intact = std::all_of(block.data, block.data + block.size,
-                                        [&](unsigned char byte) { return byte == block.mark; });
+        const bool intact =
+            std::all_of(block.data, block.data + block.size, [&](unsigned char byte) { return byte == block.mark; });
         ASSERT_TRUE(intact) << "a block of " << block.size << " bytes was overwritten";
     }
 }

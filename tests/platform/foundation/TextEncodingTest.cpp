@@ -147,8 +147,12 @@ TEST(TextEncoding, RefusesUnrepresentableCharactersUnlessLossy) {
         {"UTF-32 lone surrogate", Encoding::UTF32LittleEndian, u"\xDE00", bytesOf({0x3F, 0, 0, 0})},
         {"ASCII lone surrogate", Encoding::ASCII, u"\xD800", "?"},
         {"1252 lone high surrogate at the end", Encoding::WindowsCP1252, u"a\xD83D", "a?"},
-        {"Shift-JIS lone low surrogate", Encoding::ShiftJIS, u"\xDC00" u"b", "?b"},
-        {"ISO-2022-JP", Encoding::ISO2022JP, u"\u00E9\u65E5", bytesOf({0x3F, 0x1B, 0x24, 0x42, 0x46, 0x7C, 0x1B, 0x28, 0x42})},
+        {"Shift-JIS lone low surrogate", Encoding::ShiftJIS,
+         u"\xDC00"
+         u"b",
+         "?b"},
+        {"ISO-2022-JP", Encoding::ISO2022JP, u"\u00E9\u65E5",
+         bytesOf({0x3F, 0x1B, 0x24, 0x42, 0x46, 0x7C, 0x1B, 0x28, 0x42})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,14 +180,29 @@ TEST(TextEncoding, MapsWindowsCodePagesBothWays) {
         StringEncoding encoding;
     };
     const std::vector<Case> cases = {
-        {1252, Encoding::WindowsCP1252}, {1250, Encoding::WindowsCP1250},   {1251, Encoding::WindowsCP1251},
-        {1253, Encoding::WindowsCP1253}, {1254, Encoding::WindowsCP1254},   {932, Encoding::ShiftJIS},
-        {10000, Encoding::MacOSRoman},   {65001, Encoding::UTF8},           {1200, Encoding::UTF16LittleEndian},
-        {1201, Encoding::UTF16BigEndian}, {20127, Encoding::ASCII},         {28591, Encoding::ISOLatin1},
-        {50220, Encoding::ISO2022JP},    {51932, Encoding::JapaneseEUC},    {437, 0x80000400},
-        {850, 0x80000410},               {874, 0x8000041D},                 {936, 0x80000421},
-        {949, 0x80000422},               {950, 0x80000423},                 {1255, 0x80000505},
-        {1258, 0x80000508},              {10029, 0x8000001D},
+        {1252, Encoding::WindowsCP1252},
+        {1250, Encoding::WindowsCP1250},
+        {1251, Encoding::WindowsCP1251},
+        {1253, Encoding::WindowsCP1253},
+        {1254, Encoding::WindowsCP1254},
+        {932, Encoding::ShiftJIS},
+        {10000, Encoding::MacOSRoman},
+        {65001, Encoding::UTF8},
+        {1200, Encoding::UTF16LittleEndian},
+        {1201, Encoding::UTF16BigEndian},
+        {20127, Encoding::ASCII},
+        {28591, Encoding::ISOLatin1},
+        {50220, Encoding::ISO2022JP},
+        {51932, Encoding::JapaneseEUC},
+        {437, 0x80000400},
+        {850, 0x80000410},
+        {874, 0x8000041D},
+        {936, 0x80000421},
+        {949, 0x80000422},
+        {950, 0x80000423},
+        {1255, 0x80000505},
+        {1258, 0x80000508},
+        {10029, 0x8000001D},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codePage);

@@ -35,7 +35,7 @@ TEST_F(TextServicesTest, ComparesInTheCurrentLocalesOrder) {
         {"en_US", u"\u00E9t\u00E9", u"ete", 1, 1},
         {"en_US", u"", u"a", -1, -1},
         {"en_US", u"same", u"same", 0, 0},
-        {"sv_SE", u"\u00E4", u"z", 1, 1},   // Swedish puts a-umlaut after z
+        {"sv_SE", u"\u00E4", u"z", 1, 1},  // Swedish puts a-umlaut after z
         {"de_DE", u"\u00E4", u"z", -1, -1},  // German beside a
     };
     for (const auto& c : cases) {
@@ -87,7 +87,8 @@ TEST_F(TextServicesTest, MapsCaseWithFullUnicodeMappings) {
         {u"hello WORLD\tagain", u"HELLO WORLD\tAGAIN", u"hello world\tagain", u"Hello World\tAgain"},
         {u"o'neil  x-ray", u"O'NEIL  X-RAY", u"o'neil  x-ray", u"O'neil  X-ray"},
         {u"\u0130stanbul", u"\u0130STANBUL", u"i\u0307stanbul", u"\u0130stanbul"},  // same in every locale
-        {u"\u039F\u0394\u039F\u03A3", u"\u039F\u0394\u039F\u03A3", u"\u03BF\u03B4\u03BF\u03C2", u"\u039F\u03B4\u03BF\u03C2"},
+        {u"\u039F\u0394\u039F\u03A3", u"\u039F\u0394\u039F\u03A3", u"\u03BF\u03B4\u03BF\u03C2",
+         u"\u039F\u03B4\u03BF\u03C2"},
         {u"\uFB01x", u"FIX", u"\uFB01x", u"Fix"},
         {u"\U00010428\U00010400", u"\U00010400\U00010400", u"\U00010428\U00010428", u"\U00010400\U00010428"},
         {u"", u"", u"", u""},
@@ -104,9 +105,10 @@ TEST_F(TextServicesTest, MapsCaseWithFullUnicodeMappings) {
 
 TEST_F(TextServicesTest, FoldsOneCodeUnitKeepingLength) {
     const std::vector<std::pair<char16_t, char16_t>> cases = {
-        {u'A', u'a'}, {u'a', u'a'}, {u'\u00C9', u'\u00E9'}, {u'\u00DF', u'\u00DF'},  // no "ss": the length must stay
-        {u'\u03A3', u'\u03C3'}, {u'\u03C2', u'\u03C3'}, {u'\u0130', u'\u0130'}, {u'\u212A', u'k'},
-        {u'\xD801', u'\xD801'}, {u'1', u'1'},
+        {u'A', u'a'},           {u'a', u'a'},           {u'\u00C9', u'\u00E9'},
+        {u'\u00DF', u'\u00DF'},  // no "ss": the length must stay
+        {u'\u03A3', u'\u03C3'}, {u'\u03C2', u'\u03C3'}, {u'\u0130', u'\u0130'},
+        {u'\u212A', u'k'},      {u'\xD801', u'\xD801'}, {u'1', u'1'},
     };
     for (const auto& [c, folded] : cases) {
         SCOPED_TRACE(static_cast<int>(c));

@@ -32,19 +32,19 @@ TEST(XFRecord, Biff8StyleAndCellLayouts) {
     EXPECT_EQ(s.m_wForgroundColor, 0);
 
     std::vector<uint8_t> cell(20, 0);
-    cell[0] = 0x05;                    // font 5
-    cell[2] = 0xA4;                    // format 164
-    cell[4] = 0x10;                    // parent 1, cell XF
-    cell[6] = 0x2B;                    // h 3, wrap, v 2
-    cell[9] = 0x04;                    // number format changed
-    cell[10] = 0x21;                   // left thin, right medium
-    cell[11] = 0x76;                   // top double, bottom hair
-    cell[12] = 0x08;                   // left colour 8, right colour 9 (bits 7-13)
+    cell[0] = 0x05;  // font 5
+    cell[2] = 0xA4;  // format 164
+    cell[4] = 0x10;  // parent 1, cell XF
+    cell[6] = 0x2B;  // h 3, wrap, v 2
+    cell[9] = 0x04;  // number format changed
+    cell[10] = 0x21;  // left thin, right medium
+    cell[11] = 0x76;  // top double, bottom hair
+    cell[12] = 0x08;  // left colour 8, right colour 9 (bits 7-13)
     cell[13] = 0x09 >> 1;
     cell[12] |= static_cast<uint8_t>((0x09 & 1) << 7);
-    cell[14] = 0x0A;                   // top 10, bottom 0
+    cell[14] = 0x0A;  // top 10, bottom 0
     cell[17] = static_cast<uint8_t>((1 << 2) | 0x02);  // solid fill, XFEXT follows
-    cell[18] = 0x0C;                   // fore 12, back 64
+    cell[18] = 0x0C;  // fore 12, back 64
     cell[19] = 0x20;
     XFRecord c(0, Body(cell), 20, true);
     EXPECT_FALSE(c.m_bStyleXF);
@@ -114,9 +114,8 @@ TEST(XFExtRecord, ThemeColours) {
         uint32_t rgba;
     };
     const Case cases[] = {
-        {4, 0, 0x4F81BDFF},  {4, 32767, 0xFFFFFFFF}, {4, -32767, 0x000000FF},
-        {12, 0, 0xFFFFFFFF}, {1, 16384, 0x7F7F7FFF}, {0, 0, 0xFFFFFFFF},
-        {9, 0, 0xF79646FF},  {2, -16384, 0x777671FF},
+        {4, 0, 0x4F81BDFF},     {4, 32767, 0xFFFFFFFF}, {4, -32767, 0x000000FF}, {12, 0, 0xFFFFFFFF},
+        {1, 16384, 0x7F7F7FFF}, {0, 0, 0xFFFFFFFF},     {9, 0, 0xF79646FF},      {2, -16384, 0x777671FF},
     };
     for (const Case& c : cases)
         EXPECT_EQ(XFExtRecord::GetThemeColor(c.theme, c.tint), c.rgba) << c.theme << " " << c.tint;

@@ -132,12 +132,13 @@ TEST(XLSCrypt, CopierSelectsTheEncryptedBytesOfEachRecordAfterFilePass) {
     const struct {
         uint16_t number;
         uint16_t length;
-    } layout[] = {{0x0809, 4},  {0x0085, 6},  {0x002F, 6},  {0x0809, 4}, {0x00E1, 2},
-                  {0x0085, 10}, {0x0085, 3},  {0x0204, 5},  {0x0000, 0}};
+    } layout[] = {{0x0809, 4},  {0x0085, 6}, {0x002F, 6}, {0x0809, 4}, {0x00E1, 2},
+                  {0x0085, 10}, {0x0085, 3}, {0x0204, 5}, {0x0000, 0}};
     Bytes stream;
     std::vector<uint32_t> bodies;
     for (const auto& r : layout) {
-        stream.insert(stream.end(), {uint8_t(r.number), uint8_t(r.number >> 8), uint8_t(r.length), uint8_t(r.length >> 8)});
+        stream.insert(stream.end(),
+                      {uint8_t(r.number), uint8_t(r.number >> 8), uint8_t(r.length), uint8_t(r.length >> 8)});
         bodies.push_back(uint32_t(stream.size()));
         stream.insert(stream.end(), r.length, 0x11);
     }
@@ -150,7 +151,7 @@ TEST(XLSCrypt, CopierSelectsTheEncryptedBytesOfEachRecordAfterFilePass) {
     Bytes expected(stream.size(), 0x00);
     auto mark = [&](uint32_t from, uint32_t count) { std::fill_n(expected.begin() + from, count, 0xEE); };
     mark(bodies[5] + 4, 6);  // BOUNDSHEET: all but the sheet position
-    mark(bodies[7], 5);      // an ordinary record: the whole body
+    mark(bodies[7], 5);  // an ordinary record: the whole body
     EXPECT_EQ(target, expected);
 
     // The copier object passes the same selection on.
@@ -410,8 +411,8 @@ TEST(XLSCrypt, OurEncryptedOutputOpensInTheIndependentDecrypter) {
     ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFile(String::createFromUTF8(xls).get(), 4, encrypted.data(),
                                                             uint32_t(encrypted.size()), u"Workbook"_s.get(), &error));
     std::ofstream(plainPath, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()), plain.size());
-    const std::string command = "/usr/bin/python3 " + kFixtureDir + "check_decrypts.py " + xls + " '" +
-                                password->toUTF8() + "' " + plainPath;
+    const std::string command =
+        "/usr/bin/python3 " + kFixtureDir + "check_decrypts.py " + xls + " '" + password->toUTF8() + "' " + plainPath;
     const int status = std::system(command.c_str());
     std::remove(xls.c_str());
     std::remove(plainPath.c_str());

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/xls/XFRecord.h"
 #include "engine/formats/xls/XLSInfo.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
-#include "engine/containers/CompoundFileHelper.h"
 #include "engine/foundation/ErrorOb.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
 
@@ -85,8 +85,8 @@ Bytes XFBody(const XF& x) {
     Word(b, 0x0400);
     Word(b, uint16_t(x.left | (x.right << 4) | (x.top << 8) | (x.bottom << 12)));
     Word(b, uint16_t(x.leftColor | (x.rightColor << 7)));
-    DWord(b, uint32_t(x.topColor) | (uint32_t(x.bottomColor) << 7) | (x.hasExt ? 1u << 25 : 0) |
-                 (uint32_t(x.fill) << 26));
+    DWord(b,
+          uint32_t(x.topColor) | (uint32_t(x.bottomColor) << 7) | (x.hasExt ? 1u << 25 : 0) | (uint32_t(x.fill) << 26));
     Word(b, uint16_t(x.foreground | (x.background << 7)));
     return b;
 }
@@ -149,7 +149,7 @@ protected:
 }  // namespace
 
 TEST_F(XLSFormatsReadTest, FontRecordsKeepTheirFileIndexes) {
-    AddFont(FontBody(210, 0x0002, 10, 699, 1, u"Liberation Sans"));     // index 5
+    AddFont(FontBody(210, 0x0002, 10, 699, 1, u"Liberation Sans"));  // index 5
     AddFont(FontBody(300, 0x0008, 12, 700, 0, u"\u65E5\u672C", true));  // index 6
     EXPECT_EQ(info->FindFontRecordByIndex(4), nullptr);
     const FontRecord* a = info->FindFontRecordByIndex(5);
@@ -227,10 +227,10 @@ TEST_F(XLSFormatsReadTest, CellTakesFontFillAlignmentAndBordersFromItsXF) {
     x.wrap = true;
     x.fill = 1;
     x.foreground = 13;  // yellow
-    x.left = 2;         // medium
-    x.bottom = 13;      // slanted dash-dot
-    x.leftColor = 12;   // blue
-    x.topColor = 10;    // red, on a side without a line
+    x.left = 2;  // medium
+    x.bottom = 13;  // slanted dash-dot
+    x.leftColor = 12;  // blue
+    x.topColor = 10;  // red, on a side without a line
     const uint16_t xf = AddXF(XFBody(x));
     XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 1, 1, xf);
 
@@ -275,8 +275,8 @@ TEST_F(XLSFormatsReadTest, XFExtColoursComeBeforePaletteColours) {
     AddFont(FontBody(200, 0, 10, 400, 0, u"Arial"));  // index 5: red text in the palette
     struct Case {
         const char* what;
-        Bytes text;      // property 13 or empty
-        Bytes fill;      // property 4 or empty
+        Bytes text;  // property 13 or empty
+        Bytes fill;  // property 4 or empty
         uint32_t textColor;
         uint32_t background;
     };
@@ -445,8 +445,8 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
     ErrorOb error;
     uint32_t length = 0;
     const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
-    Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(String::fromUTF8(path),
-                                                                           String::literal(u"\\Workbook"), &length, &error);
+    Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
+        String::fromUTF8(path), String::literal(u"\\Workbook"), &length, &error);
     ASSERT_NE(data, nullptr);
     const uint8_t* p = data->bytes();
     int substream = 0;
@@ -728,7 +728,8 @@ TEST(XLSSharedCellFormatRoundTrip, EditedCellsKeepTheirOwnFormatsThroughAWrite) 
         bool bold, italic;
         const char16_t* text;
     };
-    const Expect expected[] = {{false, false, u"1.5"}, {true, true, u"2.5"}, {true, false, u"x"}, {true, false, u"4.000"}};
+    const Expect expected[] = {
+        {false, false, u"1.5"}, {true, true, u"2.5"}, {true, false, u"x"}, {true, false, u"4.000"}};
     for (uint32_t row = 0; row < 4; ++row) {
         EXPECT_EQ(back->GetCellBold(0, row), expected[row].bold) << row;
         EXPECT_EQ(back->GetCellItalic(0, row), expected[row].italic) << row;

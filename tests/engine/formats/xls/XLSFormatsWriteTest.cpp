@@ -195,17 +195,17 @@ TEST_F(XLSFormatsWriteTest, FixedXFsThenOnePerDistinctFormat) {
     EXPECT_EQ(filled->m_wXFIndex, 25);
     EXPECT_EQ(bordered->m_wXFIndex, 26);
     const std::vector<uint8_t>& f = xfs[25].body;
-    EXPECT_EQ(DWord(f, 14) >> 26, 1u);           // solid
-    EXPECT_EQ(Word(f, 18), 10 | (10 << 7));      // red, both pattern colours
-    EXPECT_NE(Word(f, 8) & 0x0020, 0);           // merged cells
-    EXPECT_NE(Word(f, 8) & 0x4000, 0);           // pattern used
-    EXPECT_EQ(DWord(f, 14) & (1u << 25), 0u);    // never an XFEXT
+    EXPECT_EQ(DWord(f, 14) >> 26, 1u);  // solid
+    EXPECT_EQ(Word(f, 18), 10 | (10 << 7));  // red, both pattern colours
+    EXPECT_NE(Word(f, 8) & 0x0020, 0);  // merged cells
+    EXPECT_NE(Word(f, 8) & 0x4000, 0);  // pattern used
+    EXPECT_EQ(DWord(f, 14) & (1u << 25), 0u);  // never an XFEXT
     const std::vector<uint8_t>& b = xfs[26].body;
-    EXPECT_EQ(DWord(b, 14) >> 26, 0u);           // no colour, no fill
+    EXPECT_EQ(DWord(b, 14) >> 26, 0u);  // no colour, no fill
     EXPECT_EQ(Word(b, 18), 0x40 | (0x41 << 7));
-    EXPECT_EQ(Word(b, 10) & 0x0F, 2);            // medium
-    EXPECT_EQ(Word(b, 12) & 0x7F, 12);           // blue
-    EXPECT_EQ(b[6] & 0x0F, 2 | 0x08);            // centred, wrapped
+    EXPECT_EQ(Word(b, 10) & 0x0F, 2);  // medium
+    EXPECT_EQ(Word(b, 12) & 0x7F, 12);  // blue
+    EXPECT_EQ(b[6] & 0x0F, 2 | 0x08);  // centred, wrapped
     EXPECT_NE(Word(b, 8) & 0x3000, 0);
 
     // Equal descriptions are found; any field makes a difference.
@@ -311,8 +311,8 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(write(fd, stream.data(), stream.size()), ssize_t(stream.size()));
     close(fd);
-    const std::string command = std::string("/usr/bin/python3 ") + TSR_FIXTURES_DIR +
-                                "/xls/formats/check_formats.py " + path;
+    const std::string command =
+        std::string("/usr/bin/python3 ") + TSR_FIXTURES_DIR + "/xls/formats/check_formats.py " + path;
     const int status = std::system(command.c_str());
     std::remove(path);
     if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "xlrd is not installed";

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
-#include "tests/engine/formats/xls/ExternalToolSupport.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "tests/engine/formats/xls/ExternalToolSupport.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
 namespace tsr {
@@ -127,12 +127,13 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
         other->SetCellValue(0, row, String::createFromUTF8(std::to_string(10 * (row + 1))).get(), &error);
     }
     uint32_t row = 0;
-    for (const FormulaCase& test : kFormulas) sheet->SetCellValue(1, row++, String::literal(test.formula).get(), &error);
+    for (const FormulaCase& test : kFormulas)
+        sheet->SetCellValue(1, row++, String::literal(test.formula).get(), &error);
 
     const fs::path file = dir / "formulas.xls";
     ErrorOb saveError;
-    ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(file.string()).get(), &saveError,
-                                                   nullptr));
+    ASSERT_TRUE(
+        XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(file.string()).get(), &saveError, nullptr));
 
     // The first sheet as formulas, then as shown values, each conversion with a private profile.
     const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
@@ -144,8 +145,8 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
         const fs::path out = dir / (pass == 0 ? "formulas" : "values");
         fs::create_directories(out);
         const ToolRun run = Shell(std::string(kOffice) + " --headless --norestore '" + profile +
-                              "' --convert-to 'csv:Text - txt - csv (StarCalc):" + options[pass] + "' --outdir '" +
-                              out.string() + "' '" + file.string() + "'");
+                                  "' --convert-to 'csv:Text - txt - csv (StarCalc):" + options[pass] + "' --outdir '" +
+                                  out.string() + "' '" + file.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         (pass == 0 ? formulas : values) = ReadCSV(out / "formulas-Sheet1.csv");
     }

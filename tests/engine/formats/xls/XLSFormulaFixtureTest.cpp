@@ -143,9 +143,9 @@ public:
                     const uint16_t lastRow = Word(b, 2);
                     const uint16_t length = Word(b, 8);
                     uint32_t position = 10;
-                    Ref<MutableArray> stack = XLSReaderWriter::ParseExpression(
-                        context.get(), context->m_pCurrentWorksheet, b.data(), uint32_t(b.size()), position, length,
-                        firstRow, b[4], nullptr);
+                    Ref<MutableArray> stack =
+                        XLSReaderWriter::ParseExpression(context.get(), context->m_pCurrentWorksheet, b.data(),
+                                                         uint32_t(b.size()), position, length, firstRow, b[4], nullptr);
                     XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), context->m_pCurrentWorksheet,
                                                                        stack.get(), firstRow, b[4], true);
                     const int32_t cells = (lastRow - firstRow + 1) * (b[5] - b[4] + 1);
@@ -189,7 +189,8 @@ void CheckFixture(const std::string& stem, const std::map<std::string, std::stri
 
 TEST(XLSFormulaFixture, WrittenByXlwt) {
     // The other reader writes the logical constants as calls.
-    CheckFixture("formulas.xlwt", {{"=TRUE()", "=TRUE"}, {"=NOT(FALSE())", "=NOT(FALSE)"},
+    CheckFixture("formulas.xlwt", {{"=TRUE()", "=TRUE"},
+                                   {"=NOT(FALSE())", "=NOT(FALSE)"},
                                    {"=VLOOKUP(2,D1:E3,2,FALSE())", "=VLOOKUP(2,D1:E3,2,FALSE)"}});
 }
 

@@ -80,8 +80,8 @@ protected:
         context->m_pExternSheet = externSheet;
         context->m_bHasExternSheet = true;
         context->m_pNames = {String::literal(u"_xlfn.IFERROR"), String::literal(u"MyRange"),
-                             String::literal(u"MyConst"), String::literal(u"MyCell"), String::literal(u"MyFunc"),
-                             String::literal(u"Relative")};
+                             String::literal(u"MyConst"),       String::literal(u"MyCell"),
+                             String::literal(u"MyFunc"),        String::literal(u"Relative")};
         context->m_pNameFormulas = {{}, Area3d(1, 0, 2, 0, 1), Int(5), Ref3d(0, 1, 2), {}, Ref3d(0, 1, Col(2))};
         context->m_pExternalNames = {String::literal(u"EDATE"), String::literal(u"NOSUCHFUNCTION")};
     }
@@ -129,7 +129,9 @@ void RunCases(XLSFormulaRead* test, const std::vector<Case>& cases,
 TEST_F(XLSFormulaRead, OperatorsConstantsAndReferences) {
     std::vector<Case> cases = {
         {"relative refs", PRef(0, Col(0)) + PRef(3, Col(2)) + Op(0x03), {}, u"=A1+C4"},
-        {"absolute and mixed", PRef(0, Col(0, false, false)) + PRef(1, Col(1, false, true)) + Op(0x04), {},
+        {"absolute and mixed",
+         PRef(0, Col(0, false, false)) + PRef(1, Col(1, false, true)) + Op(0x04),
+         {},
          u"=$A$1-B$2"},
         {"column absolute", PRef(4, Col(3, true, false)), {}, u"=$D5"},
         {"multiply", Int(1) + Int(2) + Op(0x05), {}, u"=1*2"},
@@ -147,7 +149,9 @@ TEST_F(XLSFormulaRead, OperatorsConstantsAndReferences) {
         {"paren", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x03) + Op(0x15) + Int(2) + Op(0x05), {}, u"=(A1+B1)*2"},
         {"percent of a number", Int(50) + Op(0x14), {}, u"=50%"},
         {"percent of a reference", PRef(0, Col(0)) + Op(0x14), {}, u"=A1/100"},
-        {"percent of an expression", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x03) + Op(0x15) + Op(0x14), {},
+        {"percent of an expression",
+         PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x03) + Op(0x15) + Op(0x14),
+         {},
          u"=(A1+B1)/100"},
         {"int max", Int(0xFFFF), {}, u"=65535"},
         {"number", Num(1.5), {}, u"=1.5"},
@@ -180,20 +184,29 @@ TEST_F(XLSFormulaRead, FunctionsOfEachKind) {
         {"lookup", Int(1) + Area(0, 3, Col(0), Col(2)) + Int(2) + FuncVar(3, 102), {}, u"=VLOOKUP(1,A1:C4,2)"},
         {"text", PRef(0, Col(0)) + Func(112), {}, u"=LOWER(A1)"},
         {"date", Func(221), {}, u"=TODAY()"},
-        {"database", Area(0, 3, Col(0), Col(2)) + Int(1) + Area(5, 6, Col(0), Col(0)) + Func(41), {},
+        {"database",
+         Area(0, 3, Col(0), Col(2)) + Int(1) + Area(5, 6, Col(0), Col(0)) + Func(41),
+         {},
          u"=DSUM(A1:C4,1,A6:A7)"},
-        {"rank.eq by number", PRef(0, Col(0)) + Area(0, 3, Col(0), Col(0)) + FuncVar(2, 217), {},
+        {"rank.eq by number",
+         PRef(0, Col(0)) + Area(0, 3, Col(0), Col(0)) + FuncVar(2, 217),
+         {},
          u"=RANK.EQ(A1,A1:A4)"},
         {"future function by name", Name(1) + PRef(0, Col(0)) + Int(0) + FuncVar(3, 255), {}, u"=IFERROR(A1,0)"},
-        {"add-in function by external name", NameX(3, 1) + PRef(0, Col(0)) + Int(1) + FuncVar(3, 255), {},
+        {"add-in function by external name",
+         NameX(3, 1) + PRef(0, Col(0)) + Int(1) + FuncVar(3, 255),
+         {},
          u"=EDATE(A1,1)"},
-        {"choose with its jump table", PRef(0, Col(0)) + Bytes{0x19, 0x04} + W(2) + W(8) + W(12) + W(16) + Int(1) +
-                                           Bytes{0x19, 0x08, 3, 0} + Int(2) + Bytes{0x19, 0x08, 3, 0} +
-                                           FuncVar(3, 100),
-         {}, u"=CHOOSE(A1,1,2)"},
+        {"choose with its jump table",
+         PRef(0, Col(0)) + Bytes{0x19, 0x04} + W(2) + W(8) + W(12) + W(16) + Int(1) + Bytes{0x19, 0x08, 3, 0} + Int(2) +
+             Bytes{0x19, 0x08, 3, 0} + FuncVar(3, 100),
+         {},
+         u"=CHOOSE(A1,1,2)"},
         {"volatile attribute", Bytes{0x19, 0x01, 0, 0} + Func(63), {}, u"=RAND()"},
         {"sub-expression wrapper", Bytes{0x29} + W(7) + PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x11), {}, u"=A1:B1"},
-        {"sub-expression that was an error", Bytes{0x47, 0x17, 0, 0, 0} + W(5) + PRef(0, Col(0)) + FuncVar(1, 4), {},
+        {"sub-expression that was an error",
+         Bytes{0x47, 0x17, 0, 0, 0} + W(5) + PRef(0, Col(0)) + FuncVar(1, 4),
+         {},
          u"=SUM(A1)"},
     };
     RunCases(this, cases, [this](const Bytes& r) { return Decode(r); });
@@ -230,9 +243,8 @@ TEST_F(XLSFormulaRead, ArrayConstants) {
     const Bytes errors = Bytes{0x01} + W(0) + Bytes{0x10, 0x17, 0, 0, 0, 0, 0, 0, 0} + Bytes{0x00} + D(0) + D(0);
     std::vector<Case> cases = {
         {"two by two", Bytes{0x60} + Bytes(7, 0), mixed, u"={1,2;\"a\",TRUE}"},
-        {"in a call", Bytes{0x60} + Bytes(7, 0) + FuncVar(1, 4), Bytes{0x02} + W(0) + Bytes{0x01} + F64(1) +
-                                                                     Bytes{0x01} + F64(2) + Bytes{0x01} + F64(3),
-         u"=SUM({1,2,3})"},
+        {"in a call", Bytes{0x60} + Bytes(7, 0) + FuncVar(1, 4),
+         Bytes{0x02} + W(0) + Bytes{0x01} + F64(1) + Bytes{0x01} + F64(2) + Bytes{0x01} + F64(3), u"=SUM({1,2,3})"},
         {"error and empty", Bytes{0x60} + Bytes(7, 0), errors, u"={#REF!,}"},
         {"no extra data", Bytes{0x60} + Bytes(7, 0), {}, u"cached"},
         {"extra data cut short", Bytes{0x60} + Bytes(7, 0), Bytes{0x01} + W(1) + Bytes{0x01} + F64(1), u"cached"},
@@ -252,9 +264,10 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
     std::vector<Case> cases = {
         {"unknown fixed function", PRef(0, Col(0)) + Func(53), {}, u"cached"},
         {"unknown variable function", PRef(0, Col(0)) + PRef(0, Col(1)) + FuncVar(2, 53), {}, u"cached"},
-        {"dproduct has no engine function", Area(0, 3, Col(0), Col(2)) + Int(1) + Area(5, 6, Col(0), Col(0)) +
-                                                 Func(189),
-         {}, u"cached"},
+        {"dproduct has no engine function",
+         Area(0, 3, Col(0), Col(2)) + Int(1) + Area(5, 6, Col(0), Col(0)) + Func(189),
+         {},
+         u"cached"},
         {"macro command", FuncVar(0, 0x8000 | 4), {}, u"cached"},
         {"intersection", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x0F), {}, u"cached"},
         {"union", PRef(0, Col(0)) + PRef(0, Col(1)) + Op(0x10), {}, u"cached"},
@@ -344,9 +357,8 @@ TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
     // The decoder of a shared formula as the worksheet reader uses it for the master cell.
     uint32_t position = 0;
     const Bytes up = RefN(0xFFFF, Col(0)) + Area(0, 1, Col(0xFF), Col(0x01), 0x2D);
-    Ref<MutableArray> stack = XLSReaderWriter::ParseExpression(context.get(), sheets[0].get(), up.data(),
-                                                               uint32_t(up.size()), position, uint16_t(up.size()), 5,
-                                                               0, nullptr);
+    Ref<MutableArray> stack = XLSReaderWriter::ParseExpression(
+        context.get(), sheets[0].get(), up.data(), uint32_t(up.size()), position, uint16_t(up.size()), 5, 0, nullptr);
     ASSERT_TRUE(stack);
     EXPECT_EQ(position, up.size());
     ASSERT_EQ(stack->count(), 2u);
@@ -359,9 +371,8 @@ TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {
     // Array constants need the extra data, which a shared formula does not carry.
     position = 0;
     const Bytes array = Bytes{0x60} + Bytes(7, 0);
-    EXPECT_FALSE(XLSReaderWriter::ParseExpression(context.get(), sheets[0].get(), array.data(),
-                                                  uint32_t(array.size()), position, uint16_t(array.size()), 0, 0,
-                                                  nullptr));
+    EXPECT_FALSE(XLSReaderWriter::ParseExpression(context.get(), sheets[0].get(), array.data(), uint32_t(array.size()),
+                                                  position, uint16_t(array.size()), 0, 0, nullptr));
 }
 
 // The worksheet reader keeps a cell's share of a shared formula undecoded when decoding it later
@@ -390,8 +401,8 @@ TEST_F(XLSFormulaRead, SharedFormulaCellsWaitUndecodedOnlyWhereLaterDecodingAgre
         context->AddSharedExpression(4, 7, 2, 2, c.tokens.data(), uint32_t(c.tokens.size()), 0,
                                      uint16_t(c.tokens.size()), 100);
         for (uint16_t row = 4; row <= 7; ++row) {
-            Ref<MutableArray> stack = XLSReaderWriter::ExpressionStackFromSharedExpression(context.get(),
-                                                                                           sheets[0].get(), row, 2);
+            Ref<MutableArray> stack =
+                XLSReaderWriter::ExpressionStackFromSharedExpression(context.get(), sheets[0].get(), row, 2);
             ASSERT_TRUE(stack);
             XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), sheets[0].get(), stack.get(), row, 2,
                                                                false);
@@ -501,7 +512,8 @@ TEST_F(XLSFormulaRead, HostileTokenArrays) {
         EXPECT_TRUE(cached || cell->GetCellType() == CellBase::CellTypeFormula) << i;
         // Records shorter than their tokens say.
         for (uint32_t cut : {3u, 21u, uint32_t(record.size() / 2)})
-            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), std::min(cut, uint32_t(record.size())));
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(),
+                                          std::min(cut, uint32_t(record.size())));
     }
 }
 

@@ -56,8 +56,8 @@ protected:
             switch (record.type) {
                 case 0x0018: readInfo->m_pNames.push_back(NameAt(record.data, record.data.at(3), 14)); break;
                 case 0x01AE:
-                    readInfo->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(
-                        record.data.data(), static_cast<uint32_t>(record.data.size())));
+                    readInfo->m_pSupportingWorkbooks.push_back(
+                        make<SupportingWorkbook>(record.data.data(), static_cast<uint32_t>(record.data.size())));
                     break;
                 case 0x0023: readInfo->m_pExternalNames.push_back(NameAt(record.data, record.data.at(6), 7)); break;
                 case 0x0017:
@@ -85,15 +85,62 @@ protected:
 
 TEST_F(XLSFormulaRoundTripTest, FormulasReadBackAsTheyWereWritten) {
     const char16_t* formulas[] = {
-        u"=1+2", u"=A1-B2", u"=A1*B2", u"=A1/B2", u"=A1^B2", u"=A1&B2", u"=A1<B2", u"=A1<=B2", u"=A1=B2",
-        u"=A1>=B2", u"=A1>B2", u"=A1<>B2", u"=-A1", u"=(A1)", u"=(1+2)*3", u"=2^-(1+1)", u"=$D$3", u"=A$2",
-        u"=$A2", u"=IV65536", u"=A1+Sheet2!$D$3", u"=SUM(A1:C4)", u"=SUM(Sheet2!$A$1:B2)",
-        u"=50%", u"=\"abc\"", u"=\"say \"\"hi\"\"\"", u"=TRUE", u"=FALSE", u"=#NULL!", u"=#DIV/0!", u"=#VALUE!",
-        u"=#REF!", u"=#NAME?", u"=#NUM!", u"=#N/A", u"=SUM({1,2;3,4})", u"=PI()", u"=ROUND(A1,2)",
-        u"=AND(TRUE,FALSE)", u"=ISERROR(A1)", u"=AVERAGE(A1:A3)", u"=VLOOKUP(1,A1:B2,2)", u"=DATE(2,1,1)",
-        u"=NOW()", u"=PMT(1,2,3)", u"=LEFT(\"a\",1)", u"=FIND(\"a\",\"a\")", u"=IFERROR(A1,0)",
-        u"=1+IFERROR(A1,0)", u"=SUMIFS(A1:A2,B1:B2,1)", u"=COUNTIFS(A1:A2,1)", u"=EDATE(A1,1)",
-        u"=WORKDAY(A1,1)", u"=SQRTPI(1)", u"=ACCRINT(1,2,3,4,5,6)", u"=SUM(1,EDATE(A1,MAX(1,IFERROR(2,3))))",
+        u"=1+2",
+        u"=A1-B2",
+        u"=A1*B2",
+        u"=A1/B2",
+        u"=A1^B2",
+        u"=A1&B2",
+        u"=A1<B2",
+        u"=A1<=B2",
+        u"=A1=B2",
+        u"=A1>=B2",
+        u"=A1>B2",
+        u"=A1<>B2",
+        u"=-A1",
+        u"=(A1)",
+        u"=(1+2)*3",
+        u"=2^-(1+1)",
+        u"=$D$3",
+        u"=A$2",
+        u"=$A2",
+        u"=IV65536",
+        u"=A1+Sheet2!$D$3",
+        u"=SUM(A1:C4)",
+        u"=SUM(Sheet2!$A$1:B2)",
+        u"=50%",
+        u"=\"abc\"",
+        u"=\"say \"\"hi\"\"\"",
+        u"=TRUE",
+        u"=FALSE",
+        u"=#NULL!",
+        u"=#DIV/0!",
+        u"=#VALUE!",
+        u"=#REF!",
+        u"=#NAME?",
+        u"=#NUM!",
+        u"=#N/A",
+        u"=SUM({1,2;3,4})",
+        u"=PI()",
+        u"=ROUND(A1,2)",
+        u"=AND(TRUE,FALSE)",
+        u"=ISERROR(A1)",
+        u"=AVERAGE(A1:A3)",
+        u"=VLOOKUP(1,A1:B2,2)",
+        u"=DATE(2,1,1)",
+        u"=NOW()",
+        u"=PMT(1,2,3)",
+        u"=LEFT(\"a\",1)",
+        u"=FIND(\"a\",\"a\")",
+        u"=IFERROR(A1,0)",
+        u"=1+IFERROR(A1,0)",
+        u"=SUMIFS(A1:A2,B1:B2,1)",
+        u"=COUNTIFS(A1:A2,1)",
+        u"=EDATE(A1,1)",
+        u"=WORKDAY(A1,1)",
+        u"=SQRTPI(1)",
+        u"=ACCRINT(1,2,3,4,5,6)",
+        u"=SUM(1,EDATE(A1,MAX(1,IFERROR(2,3))))",
     };
     // Each formula in a row of its own, so that no cell format carries over from one to the next.
     uint32_t row = 10;

@@ -46,12 +46,9 @@ TEST(XLSFormulaStore, DecodedIntoAFreePositionAsOverAnExistingCell) {
         Bytes result;
     };
     const Case cases[] = {
-        {"number", {0, 0, 0, 0, 0, 0, 0x45, 0x40}},
-        {"text", {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
-        {"logical", {1, 0, 1, 0, 0, 0, 0xFF, 0xFF}},
-        {"error", {2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF}},
-        {"empty text", {3, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
-        {"unknown kind", {9, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
+        {"number", {0, 0, 0, 0, 0, 0, 0x45, 0x40}},     {"text", {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
+        {"logical", {1, 0, 1, 0, 0, 0, 0xFF, 0xFF}},    {"error", {2, 0, 0x07, 0, 0, 0, 0xFF, 0xFF}},
+        {"empty text", {3, 0, 0, 0, 0, 0, 0xFF, 0xFF}}, {"unknown kind", {9, 0, 0, 0, 0, 0, 0xFF, 0xFF}},
     };
     for (uint16_t format : {uint16_t(0), uint16_t(10)}) {  // General, and "0.00%", which sets a display type
         Ref<Workbook> book = make<Workbook>();

@@ -140,8 +140,8 @@ TEST_F(XLSFormulaWriteTest, TreesTheGrammarDoesNotTypeEncodeToo) {
     formula->SetArrayValue(Array2x2());
     std::vector<uint8_t> extra;
     EXPECT_EQ(Bytes(EncodeOperand(formula.get(), &extra)), Bytes(Hex("40" + kSevenZeros)));
-    EXPECT_EQ(Bytes(extra), Bytes(Hex("01 01 00  01" + kOne + "02 02 00 00 61 62  04 01" + kSevenZeros + "10 2A" +
-                                      kSevenZeros)));
+    EXPECT_EQ(Bytes(extra),
+              Bytes(Hex("01 01 00  01" + kOne + "02 02 00 00 61 62  04 01" + kSevenZeros + "10 2A" + kSevenZeros)));
     // An array inside an operator keeps the value class; =-{1}+1.
     Ref<MutableArray> row = MutableArray::create();
     row->addObject(Num(1));
@@ -188,7 +188,8 @@ TEST_F(XLSFormulaWriteTest, ReferencesCarryTheirFlagsAndValidity) {
     Ref<CellReference> invalidOther = CellReference::cellReference(sheet1.get(), sheet2.get(), 0, 0, false, false);
     invalidOther->SetValid(false);
     EXPECT_EQ(Bytes(EncodeOperand(invalidOther)), Bytes(Hex("5C 01 00 00 00 00 00")));
-    Ref<CellRange> invalidRange = CellRange::cellRange(sheet1.get(), sheet1.get(), 0, 0, 1, 1, false, false, false, false);
+    Ref<CellRange> invalidRange =
+        CellRange::cellRange(sheet1.get(), sheet1.get(), 0, 0, 1, 1, false, false, false, false);
     invalidRange->SetValid(false);
     EXPECT_EQ(Bytes(EncodeOperand(invalidRange)), Bytes(Hex("2B 00 00 00 00 00 00 00 00")));
     Ref<CellRange> invalidOtherRange =
@@ -229,8 +230,7 @@ TEST_F(XLSFormulaWriteTest, ShortArrayRowsArePaddedWithEmptyValues) {
     rows->addObject(first);
     rows->addObject(second);
     std::vector<Ref<CellArray>> extra{CellArray::cellArray(sheet1.get(), rows)};
-    const std::vector<uint8_t> expected =
-        Hex("01 01 00  01" + kOne + "01" + kTwo + "01" + kThree + "00" + kZero);
+    const std::vector<uint8_t> expected = Hex("01 01 00  01" + kOne + "01" + kTwo + "01" + kThree + "00" + kZero);
     EXPECT_EQ(XLSReaderWriter::GetArrayExtraLength(extra), expected.size());
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteArrayExtraData(&out, extra));
@@ -238,13 +238,14 @@ TEST_F(XLSFormulaWriteTest, ShortArrayRowsArePaddedWithEmptyValues) {
 }
 
 TEST_F(XLSFormulaWriteTest, ErrorCodesOfResultsAndConstants) {
-    const std::pair<int32_t, uint16_t> results[] = {{2, 0x07},  {3, 0x0F},   {4, 0x17},   {5, 0x1D},
-                                                    {6, 0x24},  {7, 0x2A},   {102, 0x24}, {1, 0xFFFF},
+    const std::pair<int32_t, uint16_t> results[] = {{2, 0x07},   {3, 0x0F},     {4, 0x17},   {5, 0x1D},
+                                                    {6, 0x24},   {7, 0x2A},     {102, 0x24}, {1, 0xFFFF},
                                                     {8, 0xFFFF}, {100, 0xFFFF}, {0, 0xFFFF}};
     for (const auto& [type, code] : results) EXPECT_EQ(XLSReaderWriter::GetErrorBiffValue(type), code) << type;
     const std::pair<int32_t, uint8_t> constants[] = {{1, 0x00}, {2, 0x07}, {3, 0x0F}, {4, 0x17}, {5, 0x1D},
                                                      {6, 0x24}, {7, 0x2A}, {8, 0x2B}, {9, 0x00}, {-1, 0x00}};
-    for (const auto& [type, code] : constants) EXPECT_EQ(XLSReaderWriter::GetErrorConstantBiffValue(type), code) << type;
+    for (const auto& [type, code] : constants)
+        EXPECT_EQ(XLSReaderWriter::GetErrorConstantBiffValue(type), code) << type;
 }
 
 // --- the FORMULA record ------------------------------------------------------------------------------
@@ -305,8 +306,8 @@ TEST_F(XLSFormulaWriteTest, AnErrorResultWithoutAFileCodeStillCachesAValidCode) 
     ASSERT_GE(record.size(), 18u);
     EXPECT_EQ(record[10], 0x02);
     const uint8_t code = record[12];
-    const bool valid = code == 0x00 || code == 0x07 || code == 0x0F || code == 0x17 || code == 0x1D ||
-                       code == 0x24 || code == 0x2A;
+    const bool valid =
+        code == 0x00 || code == 0x07 || code == 0x0F || code == 0x17 || code == 0x1D || code == 0x24 || code == 0x2A;
     EXPECT_TRUE(valid) << int(code);
     EXPECT_EQ(record[13], 0x00);
 }
@@ -355,8 +356,8 @@ TEST_F(XLSFormulaWriteTest, WritesStopAtTheFirstRefusal) {
     WorksheetError error;
     sheet1->SetCellValue(0, 0, String::literal(u"=\"a\"").get(), &error);
     FailingStream failing;
-    EXPECT_FALSE(
-        XLSReaderWriter::WriteCalculatedCell(&failing, info.get(), sheet1.get(), 0, 0, sheet1->GetCell(0, 0).get(), nullptr));
+    EXPECT_FALSE(XLSReaderWriter::WriteCalculatedCell(&failing, info.get(), sheet1.get(), 0, 0,
+                                                      sheet1->GetCell(0, 0).get(), nullptr));
     std::vector<Ref<CellArray>> extra{CellArray::cellArray(sheet1.get(), MutableArray::create())};
     EXPECT_FALSE(XLSReaderWriter::WriteArrayExtraData(&failing, extra));
     // A position outside the format's grid is refused without writing.

@@ -16,6 +16,7 @@ struct NumberName {
 
 // Every function number the format defines that the engine has a function for, with the name the
 // engine prints for it: a wrong identifier in the table shows up as a wrong name.
+// clang-format off
 constexpr NumberName kNumberNames[] = {
     {0, u"COUNT"}, {1, u"IF"}, {2, u"ISNA"}, {3, u"ISERROR"}, {4, u"SUM"}, {5, u"AVERAGE"}, {6, u"MIN"},
     {7, u"MAX"}, {8, u"ROW"}, {9, u"COLUMN"}, {10, u"NA"}, {11, u"NPV"}, {12, u"STDEV"}, {13, u"DOLLAR"},
@@ -59,6 +60,7 @@ constexpr NumberName kNumberNames[] = {
     {354, u"ROMAN"}, {358, u"GETPIVOTDATA"}, {359, u"HYPERLINK"}, {360, u"PHONETIC"}, {361, u"AVERAGEA"},
     {362, u"MAXA"}, {363, u"MINA"}, {364, u"STDEVPA"}, {365, u"VARPA"}, {366, u"STDEVA"}, {367, u"VARA"},
 };
+// clang-format on
 
 const std::set<uint16_t> kAliases = {205, 206, 207, 208, 209, 210, 211};
 
@@ -75,10 +77,8 @@ TEST(XLSFunctionTable, EveryKnownNumberReadsAsTheFunctionOfThatName) {
         EXPECT_EQ(CalculatedCell::GetFunctionString(function)->u16(), std::u16string(row.name));
         // Only the older spellings of the text functions come back under another number.
         uint16_t written = XLSReaderWriter::GetFunctionIndex(function);
-        if (kAliases.count(row.number) == 0)
-            EXPECT_EQ(written, row.number);
-        else
-            EXPECT_EQ(XLSReaderWriter::GetFunctionFromExcelFunction(written), function);
+        if (kAliases.count(row.number) == 0) EXPECT_EQ(written, row.number);
+        else EXPECT_EQ(XLSReaderWriter::GetFunctionFromExcelFunction(written), function);
         known.insert(row.number);
     }
     EXPECT_EQ(known.size(), 244u);
@@ -117,6 +117,7 @@ TEST(XLSFunctionTable, NamedFunctionsReadExactlyAndWriteByPosition) {
         uint32_t position;
         bool external;
     };
+    // clang-format off
     const Case cases[] = {
         {u"_xlfn.IFERROR", 256, 255, 12, false},  {u"_xlfn.AVERAGEIF", 45, 255, 1, false},
         {u"_xlfn.SUMIFS", 700, 255, 13, false},   {u"EDATE", 1018, 255, 64, true},
@@ -124,6 +125,7 @@ TEST(XLSFunctionTable, NamedFunctionsReadExactlyAndWriteByPosition) {
         {u"WEEKNUM", 210, 255, 9, true},          {u"_xlfn.RANK_EQ", 465, 217, 0, false},
         {u"_xlfn.RANK_AVG", 466, 218, 0, false},  {u"_xlfn.DATEDIF", 226, 351, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
         EXPECT_EQ(XLSReaderWriter::LookupNamedFunction(String::literal(c.name)), c.function);
@@ -161,7 +163,8 @@ TEST(XLSFunctionTable, EveryNamedFunctionHasANameInTheEngineAndWritesBack) {
         EXPECT_TRUE(external);
     }
     for (uint32_t position = 1; position <= 13; ++position) {
-        int32_t function = XLSReaderWriter::LookupNamedFunction(XLSReaderWriter::GetNamedFunctionName(position, false).get());
+        int32_t function =
+            XLSReaderWriter::LookupNamedFunction(XLSReaderWriter::GetNamedFunctionName(position, false).get());
         ASSERT_GE(function, 0) << position;
         EXPECT_NO_THROW(CalculatedCell::GetFunctionString(function));
         EXPECT_EQ(XLSReaderWriter::GetFunctionIndex(function), 255);

@@ -61,7 +61,7 @@ TEST(XLSInfo, ColorWithoutFilePalette) {
         uint16_t index;
         uint32_t color;
     } cases[] = {
-        {0x40, 0x000000FF}, {0x41, 0xFFFFFF00}, {0x7FFF, 0x000000FF}, {5, 0xFFFF00FF}, {0, 0x000000FF},
+        {0x40, 0x000000FF}, {0x41, 0xFFFFFF00}, {0x7FFF, 0x000000FF}, {5, 0xFFFF00FF},  {0, 0x000000FF},
         {8, 0x000000FF},    {10, 0xFF0000FF},   {63, 0x333333FF},     {66, 0x000000FF},
     };
     for (const auto& c : cases) EXPECT_EQ(info.GetColor(c.index), c.color) << "index " << c.index;
@@ -79,7 +79,7 @@ TEST(XLSInfo, ColorWithFilePalette) {
     EXPECT_EQ(info.GetColor(8), 0x112233FF);
     EXPECT_EQ(info.GetColor(9), 0x445566FF);
     EXPECT_EQ(info.GetColor(10), 0x000000FF);  // not the default red
-    EXPECT_EQ(info.GetColor(5), 0xFFFF00FF);   // the low eight stay the defaults
+    EXPECT_EQ(info.GetColor(5), 0xFFFF00FF);  // the low eight stay the defaults
     EXPECT_EQ(info.GetColorIndex(0x445566FF), 9);
     EXPECT_EQ(info.GetColorIndex(0xFF0000FF), 0xFFFF);
 
@@ -190,10 +190,10 @@ TEST(XLSInfo, SharedStringsForOutput) {
     EXPECT_EQ(DWordAt(info.m_sst, 0), 3u);
     EXPECT_EQ(DWordAt(info.m_sst, 4), 3u);
     const std::vector<uint8_t> expected = {
-        3, 0, 0, 0, 3, 0, 0, 0,                      // counts
-        2, 0, 1, 'a', 0, 'b', 0,                     // "ab"
-        2, 0, 1, 'a', 0, 'b', 0,                     // "ab" again
-        2, 0, 1, 0xE9, 0x00, 0x2D, 0x4E,             // two 16-bit characters
+        3, 0, 0, 0,    3,    0,    0,    0,  // counts
+        2, 0, 1, 'a',  0,    'b',  0,  // "ab"
+        2, 0, 1, 'a',  0,    'b',  0,  // "ab" again
+        2, 0, 1, 0xE9, 0x00, 0x2D, 0x4E,  // two 16-bit characters
     };
     EXPECT_EQ(info.m_sst, expected);
 

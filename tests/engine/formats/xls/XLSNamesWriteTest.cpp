@@ -83,7 +83,8 @@ TEST_F(XLSNamesWriteTest, WithAddInFunctionsSheetEntriesStillLeadToThisWorkbook)
     std::vector<uint8_t> body = XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length);
     EXPECT_EQ(length, body.size());
     // Entries 0-2 are the sheets in SUPBOOK 0 (this workbook); entry 3 is the add-in SUPBOOK 1.
-    EXPECT_EQ(Bytes(body), Bytes(Hex("04 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00  01 00 FE FF FE FF")));
+    EXPECT_EQ(Bytes(body),
+              Bytes(Hex("04 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00  01 00 FE FF FE FF")));
     EXPECT_EQ(info->m_uiExtNameSupbookIndex, 3u);
     EXPECT_EQ(info->m_uiReferenceSupbookIndex, 0u);
 }
@@ -122,11 +123,21 @@ TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&out, book.get(), info.get()));
     std::vector<Record> records = SplitRecords(Written(out));
     ASSERT_EQ(records.size(), 15u);
-    const char* expected[] = {"_xlfn.AVERAGEIF",   "_xlfn.AVERAGEIFS",         "_xlfn.BAHTTEXT",
-                              "_xlfn.COUNTIFS",    "_xlfn.CUBEKPIMEMBER",      "_xlfn.CUBEMEMBER",
-                              "_xlfn.CUBEMEMBERPROPERTY", "_xlfn.CUBERANKEDMEMBER", "_xlfn.CUBESET",
-                              "_xlfn.CUBESETCOUNT", "_xlfn.CUBEVALUE",          "_xlfn.IFERROR",
-                              "_xlfn.SUMIFS",      "_xlfn.RANK_AVG",           "_xlfn.RANK_EQ"};
+    const char* expected[] = {"_xlfn.AVERAGEIF",
+                              "_xlfn.AVERAGEIFS",
+                              "_xlfn.BAHTTEXT",
+                              "_xlfn.COUNTIFS",
+                              "_xlfn.CUBEKPIMEMBER",
+                              "_xlfn.CUBEMEMBER",
+                              "_xlfn.CUBEMEMBERPROPERTY",
+                              "_xlfn.CUBERANKEDMEMBER",
+                              "_xlfn.CUBESET",
+                              "_xlfn.CUBESETCOUNT",
+                              "_xlfn.CUBEVALUE",
+                              "_xlfn.IFERROR",
+                              "_xlfn.SUMIFS",
+                              "_xlfn.RANK_AVG",
+                              "_xlfn.RANK_EQ"};
     for (size_t i = 0; i < records.size(); ++i) {
         EXPECT_EQ(records[i].type, 0x0018);
         EXPECT_EQ(NameIn(records[i], 3, 14), expected[i]);

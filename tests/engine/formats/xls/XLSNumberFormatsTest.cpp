@@ -106,8 +106,8 @@ TEST_F(XLSNumberFormatsTest, StylesMapToBuiltInIndexesOrBuiltStrings) {
         const char* what;
         int32_t kind;
         Settings settings;
-        int32_t index;          // expected built-in index, or -1
-        const char16_t* text;   // expected string, or null
+        int32_t index;  // expected built-in index, or -1
+        const char16_t* text;  // expected string, or null
     };
     const Case cases[] = {
         {"general empty", 0, Settings(), 0, nullptr},
@@ -153,11 +153,8 @@ TEST_F(XLSNumberFormatsTest, FileFormatStringIsWrittenBackUntilANumberSettingCha
         int32_t index;  // built-in index it goes back as, or -1 for the string itself
     };
     const Case cases[] = {
-        {u"mm:ss", 45},
-        {u"[$-409]mm:ss;@", -1},
-        {u"\"CHF\" #,##0.00;\"CHF\" -#,##0.00", -1},
-        {u"m/d/yy", 14},
-        {u"dd/mmm/yy", -1},
+        {u"mm:ss", 45},  {u"[$-409]mm:ss;@", -1}, {u"\"CHF\" #,##0.00;\"CHF\" -#,##0.00", -1},
+        {u"m/d/yy", 14}, {u"dd/mmm/yy", -1},
     };
     for (const Case& c : cases) {
         Ref<WorkbookStyle> style = make<WorkbookStyle>(String::literal(u"s"));

@@ -250,7 +250,8 @@ TEST(XLSReadStrings, EightBitSixteenBitRunsAndPhonetics) {
         {"8-bit high byte", {0x00, 0xFC, 'a'}, 2, u"\u00FCa", 3},
         {"16-bit", {0x01, 0x41, 0x04, 0x42, 0x00}, 2, u"\u0441B", 5},
         // 2 runs (8 bytes) and a 3-byte phonetic block follow the characters.
-        {"runs and phonetics", Cat({{0x0D, 0x02, 0x00, 0x03, 0, 0, 0, 'x', 0}, Bytes(11, 0xEE)}), 1, u"x", 1 + 2 + 4 + 2 + 8 + 3},
+        {"runs and phonetics", Cat({{0x0D, 0x02, 0x00, 0x03, 0, 0, 0, 'x', 0}, Bytes(11, 0xEE)}), 1, u"x",
+         1 + 2 + 4 + 2 + 8 + 3},
         {"characters past the end", {0x00, 'a'}, 5, u"", 6},
     };
     for (const Case& c : cases) {

@@ -148,7 +148,8 @@ std::string WriteCSV(Worksheet* sheet) {
     const std::string path = ::testing::TempDir() + "xlsread_" + sheet->GetName()->toUTF8() + ".csv";
     Ref<MutableString> error = MutableString::create();
     Ref<String> name = String::createFromUTF8(path);
-    if (!Workbook::WriteWorksheetToCSVFile(sheet, name.get(), error.get())) return "<not written: " + error->toUTF8() + ">";
+    if (!Workbook::WriteWorksheetToCSVFile(sheet, name.get(), error.get()))
+        return "<not written: " + error->toUTF8() + ">";
     std::string text = Slurp(path);
     std::remove(path.c_str());
     return text;

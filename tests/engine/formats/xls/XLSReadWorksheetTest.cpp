@@ -57,10 +57,12 @@ double Num(Worksheet* sheet, uint32_t column, uint32_t row) {
     Ref<Cell> cell = sheet->GetCell(column, row);
     return cell ? cell->GetNumber_() : NAN;
 }
-std::string Shown(Worksheet* sheet, uint32_t column, uint32_t row) { return sheet->GetCellValue(column, row)->toUTF8(); }
+std::string Shown(Worksheet* sheet, uint32_t column, uint32_t row) {
+    return sheet->GetCellValue(column, row)->toUTF8();
+}
 
 TEST(XLSReadRK, DecodingAndEncoding) {
-    const std::pair<uint32_t, double> decoded[] = {{0x00000002, 0},   {0x00000006, 1},    {0xFFFFFFFE, -1},
+    const std::pair<uint32_t, double> decoded[] = {{0x00000002, 0},   {0x00000006, 1},   {0xFFFFFFFE, -1},
                                                    {0x00000192, 100}, {0x3FF00000, 1.0}, {0x3FF00001, 0.01},
                                                    {0x00000193, 1.0}};
     for (const auto& [rk, value] : decoded) EXPECT_DOUBLE_EQ(XLSReaderWriter::NumFromRk(rk), value) << std::hex << rk;
@@ -195,7 +197,8 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     for (uint16_t row = 2; row <= 5; ++row) records.push_back({0x0203, Cat({Cell6(row, 0), Dbl(row - 1.0)})});
     records.push_back({0x0006, Formula(2, 2, Dbl(2), exp, 0x0008)});
     records.push_back({0x04BC, shrfmla});
-    for (uint16_t row = 3; row <= 5; ++row) records.push_back({0x0006, Formula(row, 2, Dbl(2 * (row - 1.0)), exp, 0x0008)});
+    for (uint16_t row = 3; row <= 5; ++row)
+        records.push_back({0x0006, Formula(row, 2, Dbl(2 * (row - 1.0)), exp, 0x0008)});
     records.push_back({0x0006, Formula(0, 3, Dbl(7), {0x01, 0, 0, 3, 0})});
     records.push_back({0x0221, array});
     records.push_back({0x0006, Formula(1, 3, Dbl(7), {0x01, 0, 0, 3, 0})});
@@ -300,7 +303,7 @@ TEST(XLSReadRowsAndColumns, SizesDefaultsAndHiddenRowsAndColumns) {
         {0x007D, colinfo(1, 3, 2560, 0)},
         {0x007D, colinfo(5, 5, 2560, 1)},
         {0x007D, colinfo(7, 0xFFFF, 5120, 0)},  // past the last column: held to the sheet
-        {0x007D, colinfo(6, 4, 5120, 0)},       // inverted: passed over
+        {0x007D, colinfo(6, 4, 5120, 0)},  // inverted: passed over
     });
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
@@ -402,9 +405,9 @@ TEST(XLSReadMalformed, ShortAndOverlongRecordsArePassedOver) {
     // Every record the worksheet reader knows, with bodies of 0 to 5 bytes, then a MULRK and a
     // MULBLANK whose last column asks for far more items than they hold.
     std::vector<std::pair<uint16_t, Bytes>> records;
-    const uint16_t numbers[] = {0x0006, 0x001D, 0x003C, 0x0041, 0x0055, 0x005D, 0x007D, 0x00BC, 0x00BD, 0x00BE,
-                                0x00E5, 0x00FD, 0x01B6, 0x0201, 0x0203, 0x0204, 0x0205, 0x0207, 0x0208, 0x0221,
-                                0x0225, 0x023E, 0x027E};
+    const uint16_t numbers[] = {0x0006, 0x001D, 0x003C, 0x0041, 0x0055, 0x005D, 0x007D, 0x00BC,
+                                0x00BD, 0x00BE, 0x00E5, 0x00FD, 0x01B6, 0x0201, 0x0203, 0x0204,
+                                0x0205, 0x0207, 0x0208, 0x0221, 0x0225, 0x023E, 0x027E};
     for (uint16_t n : numbers)
         for (uint8_t len = 0; len < 6; ++len) records.push_back({n, Bytes(len, 0xFF)});
     Bytes mulrk = Cell6(0, 250);

@@ -18,9 +18,9 @@ std::vector<uint8_t> Written(MemoryOutputStream& out) {
 }
 
 TEST(XLSRecordStream, ReadRecordReturnsEachPhysicalRecordIncludingContinue) {
-    const uint8_t bytes[] = {0x09, 0x08, 0x02, 0x00, 0xAA, 0xBB,   // BOF, 2 bytes
-                             0x3C, 0x00, 0x01, 0x00, 0xCC,         // CONTINUE, 1 byte
-                             0x0A, 0x00, 0x00, 0x00};              // EOF, empty
+    const uint8_t bytes[] = {0x09, 0x08, 0x02, 0x00, 0xAA, 0xBB,  // BOF, 2 bytes
+                             0x3C, 0x00, 0x01, 0x00, 0xCC,  // CONTINUE, 1 byte
+                             0x0A, 0x00, 0x00, 0x00};  // EOF, empty
     MemoryInputStream stream(bytes, sizeof bytes);
     struct Expected {
         uint16_t number;

@@ -48,32 +48,26 @@ public:
     }
     void SetCellFormulaValue(uint32_t c, uint32_t r, const String* f) override { Add(At(c, r) + "formula " + S(f)); }
 
-#define TSR_RECORD_SETTERS(Prefix, Tag)                                                                        \
-    bool Prefix##BackgroundColor(uint32_t a, uint32_t b, uint32_t v) override {                                \
-        Add(Tag(a, b) + "background " + Hex(v));                                                               \
-        return true;                                                                                           \
-    }                                                                                                          \
-    bool Prefix##TextColor(uint32_t a, uint32_t b, uint32_t v) override {                                      \
-        Add(Tag(a, b) + "text colour " + Hex(v));                                                              \
-        return true;                                                                                           \
-    }                                                                                                          \
-    void Prefix##TopBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "top " + N(v)); } \
-    void Prefix##BottomBorderStyle(uint32_t a, uint32_t b, int32_t v) override {                               \
-        Add(Tag(a, b) + "bottom " + N(v));                                                                     \
-    }                                                                                                          \
-    void Prefix##LeftBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "left " + N(v)); } \
-    void Prefix##RightBorderStyle(uint32_t a, uint32_t b, int32_t v) override {                                \
-        Add(Tag(a, b) + "right " + N(v));                                                                      \
-    }                                                                                                          \
-    void Prefix##VerticalAlignment(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "v " + N(v)); } \
-    void Prefix##HorizontalAlignment(uint32_t a, uint32_t b, int32_t v) override {                             \
-        Add(Tag(a, b) + "h " + N(v));                                                                          \
-    }                                                                                                          \
-    void Prefix##FontName(uint32_t a, uint32_t b, const String* v) override { Add(Tag(a, b) + "font " + S(v)); } \
-    void Prefix##FontSize(uint32_t a, uint32_t b, double v) override { Add(Tag(a, b) + "size " + D(v)); }      \
-    void Prefix##Bold(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "bold " + N(v)); }            \
-    void Prefix##Italic(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "italic " + N(v)); }        \
-    void Prefix##Underline(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "underline " + N(v)); }  \
+#define TSR_RECORD_SETTERS(Prefix, Tag)                                                                               \
+    bool Prefix##BackgroundColor(uint32_t a, uint32_t b, uint32_t v) override {                                       \
+        Add(Tag(a, b) + "background " + Hex(v));                                                                      \
+        return true;                                                                                                  \
+    }                                                                                                                 \
+    bool Prefix##TextColor(uint32_t a, uint32_t b, uint32_t v) override {                                             \
+        Add(Tag(a, b) + "text colour " + Hex(v));                                                                     \
+        return true;                                                                                                  \
+    }                                                                                                                 \
+    void Prefix##TopBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "top " + N(v)); }       \
+    void Prefix##BottomBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "bottom " + N(v)); } \
+    void Prefix##LeftBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "left " + N(v)); }     \
+    void Prefix##RightBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "right " + N(v)); }   \
+    void Prefix##VerticalAlignment(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "v " + N(v)); }      \
+    void Prefix##HorizontalAlignment(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "h " + N(v)); }    \
+    void Prefix##FontName(uint32_t a, uint32_t b, const String* v) override { Add(Tag(a, b) + "font " + S(v)); }      \
+    void Prefix##FontSize(uint32_t a, uint32_t b, double v) override { Add(Tag(a, b) + "size " + D(v)); }             \
+    void Prefix##Bold(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "bold " + N(v)); }                   \
+    void Prefix##Italic(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "italic " + N(v)); }               \
+    void Prefix##Underline(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "underline " + N(v)); }         \
     void Prefix##Wrap(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "wrap " + N(v)); }
 
     TSR_RECORD_SETTERS(SetCell, At)
@@ -261,7 +255,7 @@ TEST_F(XLSSpreadsheetModifierTest, FormatPropertiesAreTranslated) {
     low->SetCellFormat(1, 2, CellFormat::AttrBold, &on);
     low->SetCellFormat(1, 2, CellFormat::AttrWrap, &on);
     low->SetCellFormat(1, 2, CellFormat::AttrTopBorderColor, &colour);  // not taken
-    low->SetCellFormat(1, 2, CellFormat::AttrBold, nullptr);              // no value: nothing
+    low->SetCellFormat(1, 2, CellFormat::AttrBold, nullptr);  // no value: nothing
     EXPECT_EQ(log, (CallLog{"cell 1,2 background 11223344", "cell 1,2 text colour 11223344", "cell 1,2 top 3",
                             "cell 1,2 right 3", "cell 1,2 h 2", "cell 1,2 v 1", "cell 1,2 v 2", "cell 1,2 font Arial",
                             "cell 1,2 size 14", "cell 1,2 bold 1", "cell 1,2 wrap 1"}));
@@ -307,8 +301,10 @@ TEST_F(XLSSpreadsheetModifierTest, NumberFormatOfEachDisplayType) {
         int32_t displayType;
         bool predefined;
     } cases[] = {
-        {CellFormat::DisplayTypeGeneral, false}, {CellFormat::DisplayTypeText, true},
-        {CellFormat::DisplayTypeDate, true},     {CellFormat::DisplayTypePercentage, true},
+        {CellFormat::DisplayTypeGeneral, false},
+        {CellFormat::DisplayTypeText, true},
+        {CellFormat::DisplayTypeDate, true},
+        {CellFormat::DisplayTypePercentage, true},
     };
     for (const auto& c : cases) {
         auto format = make<CellFormat>();
@@ -344,7 +340,7 @@ TEST_F(LazyTextTest, TextIsReadOnceAndThenKeptByTheCell) {
     EXPECT_EQ(Text(cell->GetTextValue()), u"one \u4e2d");
     EXPECT_EQ(low->m_iSSTIndex, LowLevelXLSCell::kNoSSTEntry);
     EXPECT_FALSE(low->m_pXLSInfo);  // the cell no longer holds the table
-    info->m_sst.clear();            // a second read would find nothing
+    info->m_sst.clear();  // a second read would find nothing
     EXPECT_EQ(Text(cell->GetTextValue()), u"one \u4e2d");
     EXPECT_FALSE(low->GetTextValue());
 }

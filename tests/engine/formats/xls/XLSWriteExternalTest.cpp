@@ -14,12 +14,12 @@
 #include <string>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
-#include "tests/engine/formats/xls/ExternalToolSupport.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "tests/engine/formats/xls/ExternalToolSupport.h"
 
 namespace tsr {
 namespace {
@@ -74,7 +74,7 @@ class XLSWriteExternal : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("tsr-xlswrite-ext-" + std::to_string(getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
         m_file = (m_dir / "sample.xls").string();
         Ref<Workbook> book = SampleBook();
@@ -132,8 +132,7 @@ TEST_F(XLSWriteExternal, SsconvertReadsWithoutComplaint) {
     // session is not.
     std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line.find("Gtk-") != std::string::npos || line.find("dbus") != std::string::npos)
-            continue;
+        if (line.empty() || line.find("Gtk-") != std::string::npos || line.find("dbus") != std::string::npos) continue;
         ADD_FAILURE() << "ssconvert says: " << line;
     }
     const std::string csv = Unquoted(m_dir / "out_0.csv");
@@ -145,10 +144,12 @@ TEST_F(XLSWriteExternal, SsconvertReadsWithoutComplaint) {
 TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
     if (!HaveTool("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const std::string profile = "file://" + (m_dir / "profile").string();
-    const ToolRun run = Shell("cd '" + m_dir.string() + "' && timeout 240 /usr/bin/soffice --headless --norestore " +
-                          "-env:UserInstallation=" + profile +
-                          " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
-                          " --outdir '" + m_dir.string() + "' '" + m_file + "'");
+    const ToolRun run =
+        Shell("cd '" + m_dir.string() + "' && timeout 240 /usr/bin/soffice --headless --norestore " +
+              "-env:UserInstallation=" + profile +
+              " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
+              " --outdir '" +
+              m_dir.string() + "' '" + m_file + "'");
     if (!fs::exists(m_dir / "sample-Data.csv")) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
     const std::string csv = Unquoted(m_dir / "sample-Data.csv");
     EXPECT_NE(csv.find("Name,Amount"), std::string::npos) << csv;
@@ -158,8 +159,9 @@ TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
                          csv.find("pears \xE4\xB8\xAD,0.1234567891,1") != std::string::npos;
     EXPECT_TRUE(logical) << csv;
     EXPECT_NE(csv.find("far down,-3.25"), std::string::npos) << csv;
-    const std::string second = Unquoted(m_dir / "sample-Mehr \xC3\x9C"
-                                                "bersicht.csv");
+    const std::string second = Unquoted(m_dir /
+                                        "sample-Mehr \xC3\x9C"
+                                        "bersicht.csv");
     EXPECT_NE(second.find("1000000"), std::string::npos) << second;
 }
 
@@ -176,8 +178,9 @@ TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
     const ToolRun wrong = Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' nope");
     if (wrong.status == 3) GTEST_SKIP() << "msoffcrypto-tool is not installed";
     EXPECT_NE(wrong.status, 0) << "a wrong password opened the file";
-    const ToolRun right =
-        Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' 's\xC3\xA9" "cret'");
+    const ToolRun right = Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened +
+                                "' 's\xC3\xA9"
+                                "cret'");
     ASSERT_EQ(right.status, 0) << right.output;
     const ToolRun dump = Shell("/usr/bin/python3 '" + fixtures + "xlrd_dump.py' '" + opened + "'");
     if (dump.status == 3) GTEST_SKIP() << "xlrd is not installed";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -12,7 +13,6 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
-#include "engine/containers/CompoundFileHelper.h"
 
 namespace tsr {
 namespace {
@@ -61,8 +61,8 @@ TEST(XLSWriteRoundTrip, BuiltWorkbookReadsBackWithItsValuesAndLayout) {
     Ref<Workbook> book = make<Workbook>();
     Worksheet* data = book->CreateWorksheet(u"Data"_s.get(), 4, 4).get();
     Worksheet* more = book->CreateWorksheet(u"\u0416\u0443\u043A"_s.get(), 4, 4).get();
-    const char16_t* typed[][3] = {{u"0", u"0", u"Name"},  {u"1", u"0", u"12"},       {u"2", u"0", u"-0.125"},
-                                  {u"3", u"0", u"TRUE"},  {u"0", u"1", u"\u4E2D\u6587"}, {u"1", u"1", u"0.00025"},
+    const char16_t* typed[][3] = {{u"0", u"0", u"Name"}, {u"1", u"0", u"12"},           {u"2", u"0", u"-0.125"},
+                                  {u"3", u"0", u"TRUE"}, {u"0", u"1", u"\u4E2D\u6587"}, {u"1", u"1", u"0.00025"},
                                   {u"0", u"40", u"far"}, {u"2", u"2", u"123456789012"}};
     for (const auto& t : typed) {
         WorksheetError error;

@@ -509,8 +509,7 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
     // An exception in the middle of the save is caught; the marks go all the same.
     auto throwing = make<ThrowingProgress>();
     ErrorOb thrown;
-    EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &thrown,
-                                                    throwing.get()));
+    EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &thrown, throwing.get()));
     ASSERT_NE(thrown.ErrorString(), nullptr);
     EXPECT_NE(thrown.ErrorString()->toUTF8().find("progress failed"), std::string::npos);
     EXPECT_EQ(FileBytes(path), before);
