@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/containers/XMLDocumentParser.h"
 #include "engine/containers/XMLWriter.h"
 #include "engine/foundation/SafeMalloc.h"
 

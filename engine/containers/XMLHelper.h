@@ -6,6 +6,10 @@
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLParserOptions.h"
 
+namespace tsr {
+class XMLDocumentParser;
+}
+
 namespace tsr::XMLHelper {
 
 // --- parsing -----------------------------------------------------------------------------

@@ -6,7 +6,8 @@
 #endif
 
 #include "engine/containers/XMLHelper.h"
-#include "engine/containers/XMLNodePool.h"
+#include "engine/containers/XMLDocumentParser.h"
+#include "engine/containers/XMLParseRegion.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/foundation/SafeMalloc.h"
@@ -250,6 +251,13 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
         if (attribute && spaceAttribute && IsPreserveValue(attribute)) preserve = true;
         return true;
     };
+    // The fast reading starts here (readAttributes and readMarkup) and the unit-by-unit states
+    // of the loop below are the general one. They must give the same reports for the same
+    // text, so a change to one is a change to the other and to the tree builder's matching
+    // roads (XMLDocumentParser.h). XMLParserTest's tables
+    // AttributeRunsReadInOneGoMatchTheUnitByUnitReading and TagsReadWholeMatchTheUnitByUnitReading
+    // guard this: each case leaves the fast reading at one point.
+    //
     // Start tags of drawings and sheets are mostly runs of name="value" parted by one space:
     // those are read here in one go, from the first name's unit at pos. Anything else after a
     // name is left to the states below, at the unit where the run stopped being plain.

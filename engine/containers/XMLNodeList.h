@@ -78,7 +78,9 @@ public:
     // Appends the entries a parse gathered for this list, taking over their references; with
     // the parse's arena (the owner itself was made by that parse) the array is cut to size
     // from the parse's region.
-    void AddParsed(T* const* items, uint32_t count, XMLNodePool::ParseArena* arena) {
+    // The arena's type is a parameter so that this header needs only the pool's entry points.
+    template <class Arena>
+    void AddParsed(T* const* items, uint32_t count, Arena* arena) {
         if (count == 0 || AddParsedInChunk(items, count, arena)) return;
         if (m_pBlock) {
             for (uint32_t i = 0; i < count; ++i) {
@@ -98,7 +100,8 @@ public:
     }
     // AddParsed's common case, inline for the parser's loop: a list that has nothing yet, cut
     // from the chunk the parse is filling. False (nothing done) when that does not apply.
-    bool AddParsedInChunk(T* const* items, uint32_t count, XMLNodePool::ParseArena* arena) {
+    template <class Arena>
+    bool AddParsedInChunk(T* const* items, uint32_t count, Arena* arena) {
         if (m_pBlock || !arena || count >= (Block::kInRegion >> 2)) return false;
         auto* block = static_cast<Block*>(arena->TakeStorage(sizeof(Block) + static_cast<size_t>(count) * sizeof(T*)));
         if (!block) return false;

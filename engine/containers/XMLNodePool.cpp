@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/containers/XMLParseRegion.h"
 #include "platform/foundation/MemoryChecking.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/SmallObjectPool.h"

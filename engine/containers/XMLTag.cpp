@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLParseRegion.h"
 #include "engine/containers/XMLWriter.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/containers/XMLDocumentParser.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 
 namespace tsr {

@@ -1,0 +1,94 @@
+#pragma once
+// The storage of a running parse, for the tree builder and the tree's release: the arena the
+// builder cuts its objects from inline, the scopes that make a region of one parse, and the
+// batched giving back of blocks. Everything else sees only XMLNodePool.h.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/containers/XMLNodePool.h"
+
+namespace tsr::XMLNodePool {
+
+// Tree objects need no more than pointer alignment: blocks come in steps of 8 bytes, each
+// after a header naming the region it came from (null: the free lists).
+constexpr size_t kGranule = 8;
+constexpr size_t kHeader = 8;
+
+// The storage of the running parse, cut in order from its current chunk. The tree builder
+// takes its objects here inline; whatever does not fit goes through Allocate.
+struct ParseArena {
+    char* cursor = nullptr;
+    char* end = nullptr;
+    // Objects handed out (each is given back with Free).
+    int64_t taken = 0;
+
+    // A block for one object of `size` bytes, or null when the chunk is full.
+    void* TakeObject(size_t size) {
+        const size_t bytes = (size + kHeader + kGranule - 1) / kGranule * kGranule;
+        if (static_cast<size_t>(end - cursor) < bytes) return nullptr;
+        char* raw = cursor;
+        cursor += bytes;
+        ++taken;
+        *reinterpret_cast<ParseArena**>(raw) = this;
+        return raw + kHeader;
+    }
+    // Uncounted storage that lives as long as the region, or null when the chunk is full.
+    void* TakeStorage(size_t size) {
+        const size_t bytes = (size + kGranule - 1) / kGranule * kGranule;
+        if (static_cast<size_t>(end - cursor) < bytes) return nullptr;
+        char* block = cursor;
+        cursor += bytes;
+        return block;
+    }
+};
+
+// While one is alive on a thread, the objects that thread allocates here belong to one
+// region shared by the whole parse.
+class ParseScope {
+public:
+    ParseScope();
+    ~ParseScope();
+    ParseScope(const ParseScope&) = delete;
+    ParseScope& operator=(const ParseScope&) = delete;
+
+private:
+    void* m_pPrevious;
+};
+
+// Gives back the blocks of objects a parse made that end without their destructor (there is
+// nothing left in them for one to do), counted per region and handed over in one step when the
+// region changes or the releaser goes.
+class RegionRelease {
+public:
+    RegionRelease() = default;
+    ~RegionRelease() { Flush(); }
+    RegionRelease(const RegionRelease&) = delete;
+    RegionRelease& operator=(const RegionRelease&) = delete;
+
+    // `block` is what the allocation of an object made in a parse's region returned.
+    void Give(const void* block) {
+        ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
+        if (arena != m_pArena) {
+            Flush();
+            m_pArena = arena;
+        }
+        ++m_iCount;
+    }
+    void Flush() noexcept;
+
+private:
+    ParseArena* m_pArena = nullptr;
+    int64_t m_iCount = 0;
+};
+
+// While one is alive on a thread, blocks that thread frees are given back to their parse's
+// region in batches rather than one count at a time; the last batch goes when it ends.
+class ReleaseScope {
+public:
+    ReleaseScope();
+    ~ReleaseScope();
+    ReleaseScope(const ReleaseScope&) = delete;
+    ReleaseScope& operator=(const ReleaseScope&) = delete;
+};
+
+}  // namespace tsr::XMLNodePool
