@@ -106,8 +106,12 @@ TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const
         }
     }
     ::close(master);
+    // The terminal closes a moment before the program has exited, longer on a loaded machine:
+    // only a program still running a minute after it went quiet is stopped.
     int raw = 0;
-    if (::waitpid(pid, &raw, WNOHANG) == 0) {
+    pid_t waited = 0;
+    for (int tries = 0; tries < 600 && (waited = ::waitpid(pid, &raw, WNOHANG)) == 0; ++tries) ::usleep(100000);
+    if (waited == 0) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &raw, 0);
     }

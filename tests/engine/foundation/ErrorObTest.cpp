@@ -43,7 +43,11 @@ TEST(SafeMalloc, RaisesOutOfMemoryWhenTheAllocatorFails) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     self[n] = 0;
-    const std::string command = std::string("ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0 '") + self +
+    // The child runs the one test whatever shard of the suite this process is.
+    const std::string command = std::string(
+                                    "env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX "
+                                    "ASAN_OPTIONS=allocator_may_return_null=1:detect_leaks=0 '") +
+                                self +
                                 "' --gtest_also_run_disabled_tests --gtest_filter=SafeMallocChild.* >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));

@@ -201,14 +201,19 @@ TEST_F(CSVReadTest, HostileInputStaysInsideTheSheet) {
 }
 
 TEST_F(CSVReadTest, LengthCacheKeysOnNameIgnoringCaseAndEncoding) {
-    Ref<String> file = String::literal(u"/tmp/Cache-Test.csv");
+    // The cache lives as long as the process: a name of this run's own keeps the test
+    // independent of whatever ran before it in the same process.
+    static int run = 0;
+    const std::string stem = "/tmp/Cache-Test-" + std::to_string(++run);
+    Ref<String> file = String::fromUTF8(stem + ".csv");
     EXPECT_EQ(CSVHelper::FindCachedCSVLength(file, true), 0xFFFFFFFFu);
     uint32_t length = 7;
     EXPECT_FALSE(CSVHelper::CSVLengthCached(file, true, &length));
     EXPECT_EQ(length, 7u);
 
     CSVHelper::CacheCSVLength(file, true, 100);
-    CSVHelper::CacheCSVLength(String::literal(u"/tmp/cache-test.CSV"), true, 120);  // same key
+    CSVHelper::CacheCSVLength(String::fromUTF8("/tmp/cache-test-" + std::to_string(run) + ".CSV"), true,
+                              120);  // same key
     CSVHelper::CacheCSVLength(file, false, 50);
     EXPECT_TRUE(CSVHelper::CSVLengthCached(file, true, &length));
     EXPECT_EQ(length, 120u);
