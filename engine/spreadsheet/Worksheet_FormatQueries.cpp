@@ -1,10 +1,11 @@
 // The formatting queries of a worksheet: what a cell, a rectangle, whole rows or whole columns
 // show, for the editor's format controls, and the base type of the values of an area. An area
 // query answers whether all its positions agree; its value out holds the first position's value
-// whatever the answer.
+// whatever the answer. The thin queries of the plain properties are written out by
+// scripts/generate/worksheet_formats.py (Worksheet_FormatAccessors.generated.cpp) over the helpers
+// here; what is written here is what the table cannot say.
 #include <algorithm>
 
-#include "engine/foundation/ColorTransformHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/Worksheet_FormatInternals.h"
@@ -19,8 +20,6 @@ using Attr = CellFormat::AttributeCode;
 using worksheet_format::BorderProperties;
 using worksheet_format::Edge;
 using worksheet_format::InternalCalls;
-using worksheet_format::kBorderColors;
-using worksheet_format::kBorderStyles;
 
 // The last index of count indexes from first, cut to the sheet; a run never wraps past the end.
 uint32_t LastOf(uint32_t first, uint32_t count, uint32_t limit) {
@@ -30,43 +29,7 @@ uint32_t LastOf(uint32_t first, uint32_t count, uint32_t limit) {
 
 }  // namespace
 
-// --- the plain members ---------------------------------------------------------------------------
-
-#define TSR_FORMAT_QUERIES(Name, Type, Property, CellRead)                                                          \
-    Type Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                                  \
-        return static_cast<Type>(CellRead(column, row, CellFormat::Property));                                      \
-    }                                                                                                               \
-    bool Worksheet::GetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, Type* value) { \
-        return DoGetRangeFormat_(column1, row1, column2, row2, CellFormat::Property, value);                        \
-    }                                                                                                               \
-    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, Type* value) {                                 \
-        return DoGetRowsFormat_(firstRow, count, CellFormat::Property, value);                                      \
-    }                                                                                                               \
-    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, Type* value) {                              \
-        return DoGetColsFormat_(firstColumn, count, CellFormat::Property, value);                                   \
-    }
-
-TSR_FORMAT_QUERIES(DateFormatType, int32_t, AttrDateFormatType, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(TimeFormatType, int32_t, AttrTimeFormatType, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(DecimalPlaces, int32_t, AttrDecimalPlaces, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(ThousandSeparator, bool, AttrThousandSeparator, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(ShowNegativeSymbol, bool, AttrShowNegativeSymbol, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(BracketNegatives, bool, AttrBracketNegatives, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(RedNegatives, bool, AttrRedNegatives, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(CurrencyCode, uint32_t, AttrCurrencyCode, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(ShowPercentageSymbol, bool, AttrShowPercentageSymbol, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(BackgroundColor_, uint32_t, AttrBackgroundColor, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(TextColor_, uint32_t, AttrTextColor, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(VAlign, int32_t, AttrVAlign, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(HAlign, int32_t, AttrHAlign, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(FontSize, int32_t, AttrFontSize, GetCellFormatIntValue)
-TSR_FORMAT_QUERIES(Bold, bool, AttrBold, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(Italic, bool, AttrItalic, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(Strikethrough, bool, AttrStrikethrough, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(Wrap, bool, AttrWrap, GetCellFormatBooleanValue)
-TSR_FORMAT_QUERIES(Locked, bool, AttrLocked, GetCellFormatBooleanValue)
-
-#undef TSR_FORMAT_QUERIES
+// --- display type -----------------------------------------------------------------------------
 
 // Reading the display type may resolve a number-format string a reader left pending.
 int32_t Worksheet::GetCellDisplayType(uint32_t column, uint32_t row) {
@@ -140,28 +103,20 @@ bool Worksheet::GetColsUnderline(uint32_t firstColumn, uint32_t count, bool* val
     return same;
 }
 
-// --- font name --------------------------------------------------------------------------------------
-
-Ref<String> Worksheet::GetCellFontName(uint32_t column, uint32_t row) {
-    return Ref<String>(GetCellFormatStringValue(column, row, Attr::AttrFontName));
-}
-
-bool Worksheet::GetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                 MutableString* name) {
-    return DoGetRangeFormat_(column1, row1, column2, row2, Attr::AttrFontName, name);
-}
-
-bool Worksheet::GetRowsFontName(uint32_t firstRow, uint32_t count, MutableString* name) {
-    return DoGetRowsFormat_(firstRow, count, Attr::AttrFontName, name);
-}
-
-bool Worksheet::GetColsFontName(uint32_t firstColumn, uint32_t count, MutableString* name) {
-    return DoGetColsFormat_(firstColumn, count, Attr::AttrFontName, name);
-}
-
 // --- borders ---------------------------------------------------------------------------------------
 
 namespace {
+
+// The second step of a two-step query: its lines must agree among themselves and with the first.
+template <typename Step>
+bool AlsoEqual(uint32_t first, Step step) {
+    uint32_t second = 0;
+    return step(&second) && second == first;
+}
+
+}  // namespace
+
+namespace worksheet_format {
 
 // A line is read from the cell above or left of it where there is one, so that the line between
 // two cells reads the same from both; the edge of the sheet is read from the first row or column.
@@ -175,13 +130,6 @@ int32_t CellBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint3
         case Edge::Right: return sheet->GetCellFormatIntValue(c, r, p.right);
     }
     return 0;
-}
-
-// The second step of a two-step query: its lines must agree among themselves and with the first.
-template <typename Step>
-bool AlsoEqual(uint32_t first, Step step) {
-    uint32_t second = 0;
-    return step(&second) && second == first;
 }
 
 bool RangeBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint32_t c, uint32_t r, uint32_t nc,
@@ -253,86 +201,7 @@ bool ColsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint32_t
     return false;
 }
 
-// The border queries hand out their value as the caller's 32-bit type; a caller that only wants
-// the answer may pass no value.
-template <typename T>
-uint32_t* Word(T* value, uint32_t* local) {
-    static_assert(sizeof(T) == sizeof(uint32_t));
-    return value ? reinterpret_cast<uint32_t*>(value) : local;
-}
-
-}  // namespace
-
-#define TSR_BORDER_QUERIES(Name, Type, Properties, Side)                                                             \
-    Type Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                                   \
-        return static_cast<Type>(CellBorder(this, Properties, Edge::Side, column, row));                             \
-    }                                                                                                                \
-    bool Worksheet::GetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount, \
-                                   Type* value) {                                                                    \
-        uint32_t local = 0;                                                                                          \
-        return RangeBorder(this, Properties, Edge::Side, firstColumn, firstRow, columnCount, rowCount,               \
-                           Word(value, &local));                                                                     \
-    }                                                                                                                \
-    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, Type* value) {                                  \
-        uint32_t local = 0;                                                                                          \
-        return RowsBorder(this, Properties, Edge::Side, firstRow, count, Word(value, &local));                       \
-    }                                                                                                                \
-    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, Type* value) {                               \
-        uint32_t local = 0;                                                                                          \
-        return ColsBorder(this, Properties, Edge::Side, firstColumn, count, Word(value, &local));                    \
-    }
-
-TSR_BORDER_QUERIES(TopBorderColor_, uint32_t, kBorderColors, Top)
-TSR_BORDER_QUERIES(BottomBorderColor_, uint32_t, kBorderColors, Bottom)
-TSR_BORDER_QUERIES(LeftBorderColor_, uint32_t, kBorderColors, Left)
-TSR_BORDER_QUERIES(RightBorderColor_, uint32_t, kBorderColors, Right)
-TSR_BORDER_QUERIES(TopBorderStyle, int32_t, kBorderStyles, Top)
-TSR_BORDER_QUERIES(BottomBorderStyle, int32_t, kBorderStyles, Bottom)
-TSR_BORDER_QUERIES(LeftBorderStyle, int32_t, kBorderStyles, Left)
-TSR_BORDER_QUERIES(RightBorderStyle, int32_t, kBorderStyles, Right)
-
-#undef TSR_BORDER_QUERIES
-
-// --- client colours ---------------------------------------------------------------------------------
-
-// The plain colour queries give the client colour of the stored word; an area whose positions
-// disagree leaves the caller's colour as it was.
-#define TSR_CLIENT_COLOR_QUERIES(Name, First, Second)                                                            \
-    uint32_t Worksheet::GetCell##Name(uint32_t column, uint32_t row) {                                           \
-        InternalCalls calls(this);                                                                               \
-        return ColorTransformHelper::RGBAToClientColor(GetCell##Name##_(column, row));                           \
-    }                                                                                                            \
-    bool Worksheet::GetRange##Name(uint32_t First##1, uint32_t Second##1, uint32_t First##2, uint32_t Second##2, \
-                                   uint32_t* color) {                                                            \
-        InternalCalls calls(this);                                                                               \
-        uint32_t rgba = 0xFFFFFF00u;                                                                             \
-        if (!GetRange##Name##_(First##1, Second##1, First##2, Second##2, &rgba)) return false;                   \
-        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                       \
-        return true;                                                                                             \
-    }                                                                                                            \
-    bool Worksheet::GetRows##Name(uint32_t firstRow, uint32_t count, uint32_t* color) {                          \
-        InternalCalls calls(this);                                                                               \
-        uint32_t rgba = 0xFFFFFF00u;                                                                             \
-        if (!GetRows##Name##_(firstRow, count, &rgba)) return false;                                             \
-        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                       \
-        return true;                                                                                             \
-    }                                                                                                            \
-    bool Worksheet::GetCols##Name(uint32_t firstColumn, uint32_t count, uint32_t* color) {                       \
-        InternalCalls calls(this);                                                                               \
-        uint32_t rgba = 0xFFFFFF00u;                                                                             \
-        if (!GetCols##Name##_(firstColumn, count, &rgba)) return false;                                          \
-        if (color) *color = ColorTransformHelper::RGBAToClientColor(rgba);                                       \
-        return true;                                                                                             \
-    }
-
-TSR_CLIENT_COLOR_QUERIES(BackgroundColor, column, row)
-TSR_CLIENT_COLOR_QUERIES(TextColor, column, row)
-TSR_CLIENT_COLOR_QUERIES(TopBorderColor, a, b)
-TSR_CLIENT_COLOR_QUERIES(BottomBorderColor, a, b)
-TSR_CLIENT_COLOR_QUERIES(LeftBorderColor, a, b)
-TSR_CLIENT_COLOR_QUERIES(RightBorderColor, a, b)
-
-#undef TSR_CLIENT_COLOR_QUERIES
+}  // namespace worksheet_format
 
 // --- data types ------------------------------------------------------------------------------------
 

@@ -357,43 +357,8 @@ void Worksheet::SetDefaultRowHeight(double height) {
 
 // --- the sheet default's accessors ---------------------------------------------------------------
 
-#define TSR_DEFAULT_ACCESSORS(Name, Type, Property, Getter, Setter)           \
-    Type Worksheet::GetDefault##Name() { return m_pDefaultFormat->Getter(); } \
-    void Worksheet::SetDefault##Name(Type value) {                            \
-        CreateDefaultFormatUndo(CellFormat::Property);                        \
-        m_pDefaultFormat->Setter(value);                                      \
-        SetDirty();                                                           \
-    }
-
-TSR_DEFAULT_ACCESSORS(DisplayType, int32_t, AttrDisplayType, GetDisplayType, SetDisplayType)
-TSR_DEFAULT_ACCESSORS(DateFormatType, int32_t, AttrDateFormatType, GetDateFormatType, SetDateFormatType)
-TSR_DEFAULT_ACCESSORS(TimeFormatType, int32_t, AttrTimeFormatType, GetTimeFormatType, SetTimeFormatType)
-TSR_DEFAULT_ACCESSORS(DecimalPlaces, int32_t, AttrDecimalPlaces, GetDecimalPlaces, SetDecimalPlaces)
-TSR_DEFAULT_ACCESSORS(ThousandSeparator, bool, AttrThousandSeparator, GetThousandSeparator, SetThousandSeparator)
-TSR_DEFAULT_ACCESSORS(ShowNegativeSymbol, bool, AttrShowNegativeSymbol, GetShowNegativeSymbol, SetShowNegativeSymbol)
-TSR_DEFAULT_ACCESSORS(BracketNegatives, bool, AttrBracketNegatives, GetBracketNegatives, SetBracketNegatives)
-TSR_DEFAULT_ACCESSORS(RedNegatives, bool, AttrRedNegatives, GetRedNegatives, SetRedNegatives)
-TSR_DEFAULT_ACCESSORS(CurrencyCode, uint32_t, AttrCurrencyCode, GetCurrencyCode, SetCurrencyCode)
-TSR_DEFAULT_ACCESSORS(ShowPercentageSymbol, bool, AttrShowPercentageSymbol, GetShowPercentageSymbol,
-                      SetShowPercentageSymbol)
-TSR_DEFAULT_ACCESSORS(BackgroundColor_, uint32_t, AttrBackgroundColor, GetBackgroundColor_, SetBackgroundColor_)
-TSR_DEFAULT_ACCESSORS(TextColor_, uint32_t, AttrTextColor, GetTextColor_, SetTextColor_)
-TSR_DEFAULT_ACCESSORS(TopBorderColor_, uint32_t, AttrTopBorderColor, GetTopBorderColor_, SetTopBorderColor_)
-TSR_DEFAULT_ACCESSORS(BottomBorderColor_, uint32_t, AttrBottomBorderColor, GetBottomBorderColor_, SetBottomBorderColor_)
-TSR_DEFAULT_ACCESSORS(LeftBorderColor_, uint32_t, AttrLeftBorderColor, GetLeftBorderColor_, SetLeftBorderColor_)
-TSR_DEFAULT_ACCESSORS(RightBorderColor_, uint32_t, AttrRightBorderColor, GetRightBorderColor_, SetRightBorderColor_)
-TSR_DEFAULT_ACCESSORS(TopBorderStyle, int32_t, AttrTopBorderStyle, GetTopBorderStyle, SetTopBorderStyle)
-TSR_DEFAULT_ACCESSORS(BottomBorderStyle, int32_t, AttrBottomBorderStyle, GetBottomBorderStyle, SetBottomBorderStyle)
-TSR_DEFAULT_ACCESSORS(LeftBorderStyle, int32_t, AttrLeftBorderStyle, GetLeftBorderStyle, SetLeftBorderStyle)
-TSR_DEFAULT_ACCESSORS(RightBorderStyle, int32_t, AttrRightBorderStyle, GetRightBorderStyle, SetRightBorderStyle)
-TSR_DEFAULT_ACCESSORS(VAlign, int32_t, AttrVAlign, GetVAlign, SetVAlign)
-TSR_DEFAULT_ACCESSORS(HAlign, int32_t, AttrHAlign, GetHAlign, SetHAlign)
-TSR_DEFAULT_ACCESSORS(Bold, bool, AttrBold, GetBold, SetBold)
-TSR_DEFAULT_ACCESSORS(Italic, bool, AttrItalic, GetItalic, SetItalic)
-TSR_DEFAULT_ACCESSORS(Strikethrough, bool, AttrStrikethrough, GetStrikethrough, SetStrikethrough)
-TSR_DEFAULT_ACCESSORS(Wrap, bool, AttrWrap, GetWrap, SetWrap)
-
-#undef TSR_DEFAULT_ACCESSORS
+// Those of the plain properties are written out by scripts/generate/worksheet_formats.py
+// (Worksheet_FormatAccessors.generated.cpp).
 
 void Worksheet::SetDefaultCurrencySymbol(char16_t symbol) {
     SetDefaultCurrencyCode(CellFormat::CurrencySymbolToCurrencyCode(symbol));

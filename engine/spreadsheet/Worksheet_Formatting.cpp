@@ -1,11 +1,12 @@
 // The formatting setters of a worksheet: for every property a public setter (argument check,
 // internal-calls switch) and a working setter (model change through the format primitives, then
 // the same change forwarded to the file-level sheet unless the caller asks for the model only), in
-// a cell, a range, a column and a row form.
+// a cell, a range, a column and a row form. The thin setters of the plain properties are written
+// out by scripts/generate/worksheet_formats.py (Worksheet_FormatAccessors.generated.cpp) over the
+// helpers here; what is written here is what the table cannot say.
 #include <algorithm>
 #include <vector>
 
-#include "engine/foundation/ColorTransformHelper.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/Worksheet_FormatInternals.h"
@@ -19,8 +20,6 @@ using Attr = CellFormat::AttributeCode;
 using worksheet_format::BorderProperties;
 using worksheet_format::Edge;
 using worksheet_format::InternalCalls;
-using worksheet_format::kBorderColors;
-using worksheet_format::kBorderStyles;
 
 // The file-level sheet, when the workbook keeps one, receives the model's property and buffer
 // unchanged.
@@ -39,35 +38,6 @@ void ForwardColFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t 
 void ForwardRowFormat(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer) {
     if (LowLevelWorksheet* low = sheet->GetLowLevelWorksheet()) low->SetRowFormat(first, count, property, buffer);
 }
-
-void WriteCell(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer, bool modelOnly) {
-    sheet->DoSetRangeFormat_(-1, column, row, column, row, property, buffer, true);
-    if (!modelOnly) ForwardCellFormat(sheet, column, row, property, buffer);
-}
-
-void WriteRange(Worksheet* sheet, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t property,
-                const void* buffer) {
-    sheet->DoSetRangeFormat_(-1, column1, row1, column2, row2, property, buffer, true);
-    ForwardRangeFormat(sheet, column1, row1, column2, row2, property, buffer);
-}
-
-void WriteCols(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer, bool modelOnly) {
-    sheet->DoSetColsFormat_(-1, first, count, property, buffer, true);
-    if (!modelOnly) ForwardColFormat(sheet, first, count, property, buffer);
-}
-
-void WriteRows(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer, bool modelOnly) {
-    sheet->DoSetRowsFormat_(-1, first, count, property, buffer, true);
-    if (!modelOnly) ForwardRowFormat(sheet, first, count, property, buffer);
-}
-
-// What the working setters store for the public value.
-template <typename T>
-T Same(T value) {
-    return value;
-}
-int32_t UnderlineStyle(bool underline) { return underline ? 1 : 0; }
-int32_t CurrencyPosition(bool prefix) { return prefix ? 0 : 1; }
 
 // --- borders -------------------------------------------------------------------------------------
 
@@ -134,6 +104,31 @@ private:
     }
     std::vector<BorderWrite> m_writes;
 };
+
+}  // namespace
+
+namespace worksheet_format {
+
+void WriteCell(Worksheet* sheet, uint32_t column, uint32_t row, int32_t property, const void* buffer, bool modelOnly) {
+    sheet->DoSetRangeFormat_(-1, column, row, column, row, property, buffer, true);
+    if (!modelOnly) ForwardCellFormat(sheet, column, row, property, buffer);
+}
+
+void WriteRange(Worksheet* sheet, uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, int32_t property,
+                const void* buffer) {
+    sheet->DoSetRangeFormat_(-1, column1, row1, column2, row2, property, buffer, true);
+    ForwardRangeFormat(sheet, column1, row1, column2, row2, property, buffer);
+}
+
+void WriteCols(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer, bool modelOnly) {
+    sheet->DoSetColsFormat_(-1, first, count, property, buffer, true);
+    if (!modelOnly) ForwardColFormat(sheet, first, count, property, buffer);
+}
+
+void WriteRows(Worksheet* sheet, uint32_t first, uint32_t count, int32_t property, const void* buffer, bool modelOnly) {
+    sheet->DoSetRowsFormat_(-1, first, count, property, buffer, true);
+    if (!modelOnly) ForwardRowFormat(sheet, first, count, property, buffer);
+}
 
 void SetCellBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint64_t c, uint64_t r, const void* buffer,
                    bool modelOnly) {
@@ -239,7 +234,7 @@ void SetRowsBorder(Worksheet* sheet, const BorderProperties& p, Edge edge, uint6
     w.Apply(sheet, buffer, modelOnly);
 }
 
-}  // namespace
+}  // namespace worksheet_format
 
 // --- argument checks -----------------------------------------------------------------------------
 
@@ -264,138 +259,6 @@ bool Worksheet::CheckSetColsArguments(uint32_t firstColumn, uint32_t count) cons
 
 bool Worksheet::CheckSetRowsArguments(uint32_t firstRow, uint32_t count) const {
     return count != 0 && uint64_t(firstRow) + count <= kMaxRows;
-}
-
-// --- the plain members ---------------------------------------------------------------------------
-
-// The public cell, column and row setters: check, then the working setter with the public value
-// converted (client colour to RGBA) once the check has passed.
-#define TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                    \
-    void Worksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                                    \
-        InternalCalls calls(this);                                                                                \
-        if (CheckSetCellArguments(column, row)) DoSetCell##Name(column, row, Public(value), false);               \
-    }                                                                                                             \
-    void Worksheet::SetCols##Name(uint32_t firstColumn, uint32_t count, Type value) {                             \
-        InternalCalls calls(this);                                                                                \
-        if (CheckSetColsArguments(firstColumn, count)) DoSetCols##Name(firstColumn, count, Public(value), false); \
-    }                                                                                                             \
-    void Worksheet::SetRows##Name(uint32_t firstRow, uint32_t count, Type value) {                                \
-        InternalCalls calls(this);                                                                                \
-        if (CheckSetRowsArguments(firstRow, count)) DoSetRows##Name(firstRow, count, Public(value), false);       \
-    }
-
-// Store turns the working setter's value into what the format holds.
-#define TSR_FORMAT_SETTERS(Name, Type, Property, Public, Store)                                                      \
-    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                           \
-    void Worksheet::SetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, Type value) {   \
-        InternalCalls calls(this);                                                                                   \
-        if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) {                                                \
-            DoSetRange##Name(column1, row1, column2, row2, Public(value));                                           \
-        }                                                                                                            \
-    }                                                                                                                \
-    void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {                     \
-        const auto stored = Store(value);                                                                            \
-        WriteCell(this, column, row, CellFormat::Property, &stored, modelOnly);                                      \
-    }                                                                                                                \
-    void Worksheet::DoSetRange##Name(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, Type value) { \
-        const auto stored = Store(value);                                                                            \
-        WriteRange(this, column1, row1, column2, row2, CellFormat::Property, &stored);                               \
-    }                                                                                                                \
-    void Worksheet::DoSetCols##Name(uint32_t firstColumn, uint32_t count, Type value, bool modelOnly) {              \
-        const auto stored = Store(value);                                                                            \
-        WriteCols(this, firstColumn, count, CellFormat::Property, &stored, modelOnly);                               \
-    }                                                                                                                \
-    void Worksheet::DoSetRows##Name(uint32_t firstRow, uint32_t count, Type value, bool modelOnly) {                 \
-        const auto stored = Store(value);                                                                            \
-        WriteRows(this, firstRow, count, CellFormat::Property, &stored, modelOnly);                                  \
-    }
-
-TSR_FORMAT_SETTERS(DisplayType, int32_t, AttrDisplayType, Same, Same)
-TSR_FORMAT_SETTERS(DateFormatType, int32_t, AttrDateFormatType, Same, Same)
-TSR_FORMAT_SETTERS(TimeFormatType, int32_t, AttrTimeFormatType, Same, Same)
-TSR_FORMAT_SETTERS(DecimalPlaces, int32_t, AttrDecimalPlaces, Same, Same)
-TSR_FORMAT_SETTERS(ThousandSeparator, bool, AttrThousandSeparator, Same, Same)
-TSR_FORMAT_SETTERS(ShowNegativeSymbol, bool, AttrShowNegativeSymbol, Same, Same)
-TSR_FORMAT_SETTERS(BracketNegatives, bool, AttrBracketNegatives, Same, Same)
-TSR_FORMAT_SETTERS(RedNegatives, bool, AttrRedNegatives, Same, Same)
-TSR_FORMAT_SETTERS(CurrencyCode, uint32_t, AttrCurrencyCode, Same, Same)
-TSR_FORMAT_SETTERS(PrefixCurrency, bool, AttrCurrencySymbolPosition, Same, CurrencyPosition)
-TSR_FORMAT_SETTERS(ShowPercentageSymbol, bool, AttrShowPercentageSymbol, Same, Same)
-TSR_FORMAT_SETTERS(BackgroundColor, uint32_t, AttrBackgroundColor, ColorTransformHelper::ClientColorToRGBA, Same)
-TSR_FORMAT_SETTERS(TextColor, uint32_t, AttrTextColor, ColorTransformHelper::ClientColorToRGBA, Same)
-TSR_FORMAT_SETTERS(VAlign, int32_t, AttrVAlign, Same, Same)
-TSR_FORMAT_SETTERS(HAlign, int32_t, AttrHAlign, Same, Same)
-TSR_FORMAT_SETTERS(FontSize, int32_t, AttrFontSize, Same, Same)
-TSR_FORMAT_SETTERS(Bold, bool, AttrBold, Same, Same)
-TSR_FORMAT_SETTERS(Italic, bool, AttrItalic, Same, Same)
-TSR_FORMAT_SETTERS(Underline, bool, AttrUnderlineStyle, Same, UnderlineStyle)
-TSR_FORMAT_SETTERS(Strikethrough, bool, AttrStrikethrough, Same, Same)
-TSR_FORMAT_SETTERS(Wrap, bool, AttrWrap, Same, Same)
-
-#undef TSR_FORMAT_SETTERS
-
-// --- borders -------------------------------------------------------------------------------------
-
-#define TSR_BORDER_SETTERS(Name, Type, Properties, Side, Public)                                                       \
-    TSR_PUBLIC_SETTERS(Name, Type, Public)                                                                             \
-    void Worksheet::SetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount,   \
-                                   Type value) {                                                                       \
-        InternalCalls calls(this);                                                                                     \
-        if (CheckSetRangeArguments(firstColumn, firstRow, columnCount, rowCount)) {                                    \
-            DoSetRange##Name(firstColumn, firstRow, columnCount, rowCount, Public(value));                             \
-        }                                                                                                              \
-    }                                                                                                                  \
-    void Worksheet::DoSetCell##Name(uint32_t column, uint32_t row, Type value, bool modelOnly) {                       \
-        SetCellBorder(this, Properties, Edge::Side, column, row, &value, modelOnly);                                   \
-    }                                                                                                                  \
-    void Worksheet::DoSetRange##Name(uint32_t firstColumn, uint32_t firstRow, uint32_t columnCount, uint32_t rowCount, \
-                                     Type value) {                                                                     \
-        SetRangeBorder(this, Properties, Edge::Side, firstColumn, firstRow, columnCount, rowCount, &value);            \
-    }                                                                                                                  \
-    void Worksheet::DoSetCols##Name(uint32_t firstColumn, uint32_t count, Type value, bool modelOnly) {                \
-        SetColsBorder(this, Properties, Edge::Side, firstColumn, count, &value, modelOnly);                            \
-    }                                                                                                                  \
-    void Worksheet::DoSetRows##Name(uint32_t firstRow, uint32_t count, Type value, bool modelOnly) {                   \
-        SetRowsBorder(this, Properties, Edge::Side, firstRow, count, &value, modelOnly);                               \
-    }
-
-TSR_BORDER_SETTERS(TopBorderColor, uint32_t, kBorderColors, Top, ColorTransformHelper::ClientColorToRGBA)
-TSR_BORDER_SETTERS(BottomBorderColor, uint32_t, kBorderColors, Bottom, ColorTransformHelper::ClientColorToRGBA)
-TSR_BORDER_SETTERS(LeftBorderColor, uint32_t, kBorderColors, Left, ColorTransformHelper::ClientColorToRGBA)
-TSR_BORDER_SETTERS(RightBorderColor, uint32_t, kBorderColors, Right, ColorTransformHelper::ClientColorToRGBA)
-TSR_BORDER_SETTERS(TopBorderStyle, int32_t, kBorderStyles, Top, Same)
-TSR_BORDER_SETTERS(BottomBorderStyle, int32_t, kBorderStyles, Bottom, Same)
-TSR_BORDER_SETTERS(LeftBorderStyle, int32_t, kBorderStyles, Left, Same)
-TSR_BORDER_SETTERS(RightBorderStyle, int32_t, kBorderStyles, Right, Same)
-
-#undef TSR_BORDER_SETTERS
-
-// --- font name: the text itself is the value buffer ------------------------------------------------
-
-TSR_PUBLIC_SETTERS(FontName, const String*, Same)
-
-#undef TSR_PUBLIC_SETTERS
-
-void Worksheet::SetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2, const String* name) {
-    InternalCalls calls(this);
-    if (CheckSetRangeArgumentsEx(column1, row1, column2, row2)) DoSetRangeFontName(column1, row1, column2, row2, name);
-}
-
-void Worksheet::DoSetCellFontName(uint32_t column, uint32_t row, const String* name, bool modelOnly) {
-    WriteCell(this, column, row, Attr::AttrFontName, name, modelOnly);
-}
-
-void Worksheet::DoSetRangeFontName(uint32_t column1, uint32_t row1, uint32_t column2, uint32_t row2,
-                                   const String* name) {
-    WriteRange(this, column1, row1, column2, row2, Attr::AttrFontName, name);
-}
-
-void Worksheet::DoSetColsFontName(uint32_t firstColumn, uint32_t count, const String* name, bool modelOnly) {
-    WriteCols(this, firstColumn, count, Attr::AttrFontName, name, modelOnly);
-}
-
-void Worksheet::DoSetRowsFontName(uint32_t firstRow, uint32_t count, const String* name, bool modelOnly) {
-    WriteRows(this, firstRow, count, Attr::AttrFontName, name, modelOnly);
 }
 
 // --- font information: name, size, family and character set in one go ----------------------------
@@ -509,7 +372,7 @@ void Worksheet::SetCellCurrencySymbolPosition(uint32_t column, uint32_t row, int
 }
 
 void Worksheet::DoSetCellCurrencySymbolPosition(uint32_t column, uint32_t row, int32_t position, bool modelOnly) {
-    WriteCell(this, column, row, Attr::AttrCurrencySymbolPosition, &position, modelOnly);
+    worksheet_format::WriteCell(this, column, row, Attr::AttrCurrencySymbolPosition, &position, modelOnly);
 }
 
 // --- protection: model only ------------------------------------------------------------------------

@@ -218,8 +218,9 @@ bool CellFormat::GetShowPercentageSymbol() {
 
 namespace {
 
+// Stores the value; true when it differs from the one it replaces.
 template <typename T>
-bool Change(T& field, T value) {
+bool ChangeNumberFormatField(T& field, T value) {
     if (field == value) return false;
     field = value;
     return true;
@@ -227,23 +228,51 @@ bool Change(T& field, T value) {
 
 }  // namespace
 
-#define TSR_NUMBER_SETTER(Name, Type)                            \
-    void CellFormat::Set##Name(Type v) {                         \
-        SetupFormatProperties();                                 \
-        if (Change(m_##Name, v)) m_psParsedXLSFormat_ = nullptr; \
-    }
-TSR_NUMBER_SETTER(DisplayType, int32_t)
-TSR_NUMBER_SETTER(DateFormatType, int32_t)
-TSR_NUMBER_SETTER(TimeFormatType, int32_t)
-TSR_NUMBER_SETTER(DecimalPlaces, int32_t)
-TSR_NUMBER_SETTER(ThousandSeparator, bool)
-TSR_NUMBER_SETTER(ShowNegativeSymbol, bool)
-TSR_NUMBER_SETTER(BracketNegatives, bool)
-TSR_NUMBER_SETTER(RedNegatives, bool)
-TSR_NUMBER_SETTER(CurrencyCode, uint32_t)
-TSR_NUMBER_SETTER(CurrencySymbolPosition, int32_t)
-TSR_NUMBER_SETTER(ShowPercentageSymbol, bool)
-#undef TSR_NUMBER_SETTER
+// The number-format setters: a change makes the parsed format string stale.
+void CellFormat::SetDisplayType(int32_t v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_DisplayType, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetDateFormatType(int32_t v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_DateFormatType, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetTimeFormatType(int32_t v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_TimeFormatType, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetDecimalPlaces(int32_t v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_DecimalPlaces, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetThousandSeparator(bool v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_ThousandSeparator, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetShowNegativeSymbol(bool v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_ShowNegativeSymbol, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetBracketNegatives(bool v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_BracketNegatives, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetRedNegatives(bool v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_RedNegatives, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetCurrencyCode(uint32_t v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_CurrencyCode, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetCurrencySymbolPosition(int32_t v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_CurrencySymbolPosition, v)) m_psParsedXLSFormat_ = nullptr;
+}
+void CellFormat::SetShowPercentageSymbol(bool v) {
+    SetupFormatProperties();
+    if (ChangeNumberFormatField(m_ShowPercentageSymbol, v)) m_psParsedXLSFormat_ = nullptr;
+}
 
 uint32_t CellFormat::GetBackgroundColor() const { return ColorTransformHelper::RGBAToClientColor(m_BackgroundColor_); }
 uint32_t CellFormat::GetTextColor() const { return ColorTransformHelper::RGBAToClientColor(m_TextColor_); }
