@@ -16,8 +16,8 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
-#include "tests/engine/foundation/ReadErrorExpectation.h"
-#include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/support/ReadErrorExpectation.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 using tsr::testing::RaisesReadError;

@@ -8,7 +8,7 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
-#include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;

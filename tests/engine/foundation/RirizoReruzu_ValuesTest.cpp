@@ -16,7 +16,7 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
-#include "tests/engine/foundation/ReadErrorExpectation.h"
+#include "tests/support/ReadErrorExpectation.h"
 
 using namespace tsr;
 using tsr::testing::RaisesReadError;
