@@ -12,6 +12,7 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
+#include "tests/support/Files.h"
 
 using namespace tsr;
 using tsr::testing::Text;
@@ -444,7 +445,7 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
     info = make<XLSInfo>(book.get(), nullptr);
     ErrorOb error;
     uint32_t length = 0;
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    const std::string path = tsr::testing::FixturePath("xls/formats/formats-lo.xls");
     Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
         String::fromUTF8(path), String::literal(u"\\Workbook"), &length, &error);
     ASSERT_NE(data, nullptr);
@@ -529,7 +530,7 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
 // The same workbook through the reader's entry point: what the sheet shows and what a cell's
 // number format becomes once the reader has handed each cell to the formatter.
 TEST_F(XLSFormatsReadTest, ReaderAppliesTheFormatsOfALibreOfficeWorkbook) {
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    const std::string path = tsr::testing::FixturePath("xls/formats/formats-lo.xls");
     Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(String::fromUTF8(path), nullptr, nullptr);
     ASSERT_NE(read, nullptr);
     Worksheet* ws = read->FindWorksheetByIndex(0);

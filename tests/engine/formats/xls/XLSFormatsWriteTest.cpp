@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,9 +12,19 @@
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "tests/engine/formats/xls/XLSFormatsTestSupport.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
+using tsr::testing::FixturePath;
+using tsr::testing::HavePython;
+using tsr::testing::kToolMissing;
+using tsr::testing::RunPythonChecker;
+using tsr::testing::TemporaryFolder;
 using tsr::testing::Text;
+using tsr::testing::ToolRun;
+using tsr::testing::WriteFileBytes;
 
 namespace {
 
@@ -305,16 +309,11 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     }
     record(stream, 0x000A, {});
 
-    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3";
-    char path[] = "/tmp/tsr-xlsfmt-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, stream.data(), stream.size()), ssize_t(stream.size()));
-    close(fd);
-    const std::string command =
-        std::string("/usr/bin/python3 ") + TSR_FIXTURES_DIR + "/xls/formats/check_formats.py " + path;
-    const int status = std::system(command.c_str());
-    std::remove(path);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "xlrd is not installed";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!HavePython()) GTEST_SKIP() << "no python3";
+    TemporaryFolder folder;
+    const std::string path = folder.native("formats.xls");
+    WriteFileBytes(path, stream);
+    const ToolRun run = RunPythonChecker(FixturePath("xls/formats/check_formats.py") + " " + path);
+    if (run.status == kToolMissing) GTEST_SKIP() << "xlrd is not installed";
+    EXPECT_EQ(run.status, 0) << run.output;
 }

@@ -14,6 +14,8 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/String.h"
+#include "tests/support/Files.h"
+#include "tests/support/Hex.h"
 
 namespace tsr {
 namespace {
@@ -25,10 +27,10 @@ struct Record {
     Bytes body;
 };
 
-std::string FixturePath(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/xls/formulas/" + name; }
+std::string FormulaFixture(const std::string& name) { return testing::FixturePath("xls/formulas/" + name); }
 
 std::vector<Record> LoadRecords(const std::string& name) {
-    std::ifstream in(FixturePath(name));
+    std::ifstream in(FormulaFixture(name));
     std::vector<Record> records;
     std::string type;
     std::string hex;
@@ -38,8 +40,7 @@ std::vector<Record> LoadRecords(const std::string& name) {
         std::istringstream digits(hex);
         std::string all;
         digits >> all;
-        for (size_t i = 0; i + 1 < all.size(); i += 2)
-            record.body.push_back(static_cast<uint8_t>(std::stoul(all.substr(i, 2), nullptr, 16)));
+        record.body = testing::HexBytes(all);
         records.push_back(std::move(record));
     }
     return records;
@@ -66,7 +67,7 @@ struct Expected {
 };
 
 std::vector<Expected> LoadExpected(const std::string& name) {
-    std::ifstream in(FixturePath(name));
+    std::ifstream in(FormulaFixture(name));
     std::vector<Expected> lines;
     Expected e;
     while (in >> e.sheet >> e.row >> e.column) {
@@ -220,7 +221,7 @@ TEST(XLSFormulaFixture, WholeReaderGivesTheSameFormulas) {
     for (const std::string stem : {"formulas.xlwt", "formulas.lo"}) {
         SCOPED_TRACE(stem);
         FixtureWorkbook records(stem + ".records.txt");
-        Ref<String> path = String::createFromUTF8(FixturePath(stem + ".xls"));
+        Ref<String> path = String::createFromUTF8(FormulaFixture(stem + ".xls"));
         Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);
         ASSERT_TRUE(read);
         int32_t formulas = 0;
