@@ -11,7 +11,7 @@
 
 #include "TessaryRunner.h"
 
-namespace tsr::test {
+namespace tsr::testing {
 namespace {
 
 int CountLines(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
@@ -53,18 +53,18 @@ TEST(TessaryCommandLine, HelpDocumentsCommandsAndPasswordWays) {
 
 // Each failure: status 1, nothing on standard output, one line naming the file and the cause.
 TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
-    ScratchFolder folder;
-    const std::string garbage = folder.Path("picture.xls");
+    TemporaryFolder folder;
+    const std::string garbage = folder.native("picture.xls");
     WriteFileText(garbage, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    const std::string damaged = folder.Path("damaged.xls");
+    const std::string damaged = folder.native("damaged.xls");
     WriteFileText(damaged, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(600, '\xFF'));
-    const std::string zip = folder.Path("book.xls");
-    std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/containers/infozip.zip", zip);
-    const std::string otherCompound = folder.Path("other.xls");
-    std::filesystem::copy_file(std::string(TSR_FIXTURES_DIR) + "/containers/compound/gsf.ole", otherCompound);
-    const std::string csv = folder.Path("good.csv");
+    const std::string zip = folder.native("book.xls");
+    std::filesystem::copy_file(FixturePath("containers/infozip.zip"), zip);
+    const std::string otherCompound = folder.native("other.xls");
+    std::filesystem::copy_file(FixturePath("containers/compound/gsf.ole"), otherCompound);
+    const std::string csv = folder.native("good.csv");
     WriteFileText(csv, "a,b\n1,2\n");
-    const std::string missing = folder.Path("missing.csv");
+    const std::string missing = folder.native("missing.csv");
 
     struct Case {
         std::vector<std::string> arguments;
@@ -72,25 +72,27 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         std::string cause;
     };
     const Case cases[] = {
-        {{"convert", missing, folder.Path("o.csv")}, missing, "not found"},
+        {{"convert", missing, folder.native("o.csv")}, missing, "not found"},
         {{"info", missing}, missing, "not found"},
-        {{"cat", folder.Root()}, folder.Root(), "cannot be read (a folder, not a file)"},
+        {{"cat", folder.path().string()}, folder.path().string(), "cannot be read (a folder, not a file)"},
         {{"info", garbage}, garbage, "not an office file (neither a binary workbook nor comma-separated text)"},
         {{"cat", damaged}, damaged, "damaged ("},
         {{"info", zip}, zip, "unsupported: a zip package (XML office documents are not supported yet)"},
-        {{"convert", otherCompound, folder.Path("o.csv")},
+        {{"convert", otherCompound, folder.native("o.csv")},
          otherCompound,
          "not a workbook (a compound file without a \"Workbook\" stream)"},
-        {{"convert", csv, folder.Path("o.pdf")},
-         folder.Path("o.pdf"),
+        {{"convert", csv, folder.native("o.pdf")},
+         folder.native("o.pdf"),
          "unsupported output format '.pdf'; use .xls or .csv"},
-        {{"convert", csv, folder.Path("noextension")},
-         folder.Path("noextension"),
+        {{"convert", csv, folder.native("noextension")},
+         folder.native("noextension"),
          "unsupported output format (no extension); use .xls or .csv"},
-        {{"convert", csv, folder.Path("no/such/folder/o.csv")},
-         folder.Path("no/such/folder/o.csv"),
+        {{"convert", csv, folder.native("no/such/folder/o.csv")},
+         folder.native("no/such/folder/o.csv"),
          "cannot be written: its folder does not exist"},
-        {{"convert", csv, folder.Root() + "/"}, folder.Root() + "/", "unsupported output format (no extension)"},
+        {{"convert", csv, folder.path().string() + "/"},
+         folder.path().string() + "/",
+         "unsupported output format (no extension)"},
         {{"cat", csv, "--sheet", "Nothing"}, csv, "has no sheet 'Nothing' (it has 1)"},
         {{"cat", csv, "--sheet", "2"}, csv, "has no sheet '2' (it has 1)"},
         {{"cat", csv, "--sheet", "0"}, csv, "has no sheet '0' (it has 1)"},
@@ -109,10 +111,10 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
 
 TEST(TessaryErrors, UnwritableFolderIsReportedAndLeavesNothingBehind) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop the superuser";
-    ScratchFolder folder;
-    const std::string csv = folder.Path("in.csv");
+    TemporaryFolder folder;
+    const std::string csv = folder.native("in.csv");
     WriteFileText(csv, "1\n");
-    const std::string locked = folder.Path("locked");
+    const std::string locked = folder.native("locked");
     std::filesystem::create_directory(locked);
     ::chmod(locked.c_str(), 0500);
     const TessaryRun run = RunTessary({"convert", csv, locked + "/out.csv"});
@@ -124,27 +126,27 @@ TEST(TessaryErrors, UnwritableFolderIsReportedAndLeavesNothingBehind) {
 
 // A failed conversion leaves an earlier output as it was and no temporary file beside it.
 TEST(TessaryErrors, FailedConversionKeepsTheEarlierOutput) {
-    ScratchFolder folder;
-    const std::string out = folder.Path("out.csv");
+    TemporaryFolder folder;
+    const std::string out = folder.native("out.csv");
     WriteFileText(out, "earlier\n");
-    const std::string bad = folder.Path("bad.csv");
+    const std::string bad = folder.native("bad.csv");
     WriteFileText(bad, std::string("\0\1\2\3", 4));
     const TessaryRun run = RunTessary({"convert", bad, out});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(ReadFileText(out), "earlier\n");
-    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"bad.csv", "out.csv"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bad.csv", "out.csv"}));
 }
 
 TEST(TessaryCSV, ConvertRecalculatesAndQuotesEveryValue) {
-    ScratchFolder folder;
-    const std::string in = folder.Path("in.csv");
+    TemporaryFolder folder;
+    const std::string in = folder.native("in.csv");
     // Quoted separators, doubled quotes, a line break inside a field, numbers and formulas.
     WriteFileText(in,
                   "Name,Count,Price,Total\r\n"
                   "\"Apples, red\",12,0.5,=B2*C2\r\n"
                   "\"Pears \"\"Comice\"\"\",3,1.25,=B3*C3\r\n"
                   "\"two\nlines\",,,=SUM(D2:D3)\r\n");
-    const std::string out = folder.Path("out.csv");
+    const std::string out = folder.native("out.csv");
     WriteFileText(out, "earlier\n");
     const TessaryRun run = RunTessary({"convert", in, out});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -154,13 +156,13 @@ TEST(TessaryCSV, ConvertRecalculatesAndQuotesEveryValue) {
               "\"Apples, red\",\"12\",\"0.5\",\"6\"\r\n"
               "\"Pears \"\"Comice\"\"\",\"3\",\"1.25\",\"3.75\"\r\n"
               "\"two\nlines\",,,\"9.75\"\r\n");
-    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"in.csv", "out.csv"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"in.csv", "out.csv"}));
 }
 
 // The content decides where the extension disagrees: text named .xls is read as text.
 TEST(TessaryCSV, TextWithAWorkbookExtensionIsReadAsText) {
-    ScratchFolder folder;
-    const std::string in = folder.Path("mislabelled.xls");
+    TemporaryFolder folder;
+    const std::string in = folder.native("mislabelled.xls");
     WriteFileText(in, "1,2,=A1+B1\n");
     const TessaryRun run = RunTessary({"cat", in});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -168,8 +170,8 @@ TEST(TessaryCSV, TextWithAWorkbookExtensionIsReadAsText) {
 }
 
 TEST(TessaryCSV, CatPrintsTheSheetByDefaultByNumberAndByName) {
-    ScratchFolder folder;
-    const std::string in = folder.Path("in.csv");
+    TemporaryFolder folder;
+    const std::string in = folder.native("in.csv");
     WriteFileText(in, "x,=1/4\n");
     const TessaryRun byDefault = RunTessary({"cat", in});
     ASSERT_EQ(byDefault.status, 0) << byDefault.err;
@@ -187,8 +189,8 @@ TEST(TessaryCSV, CatPrintsTheSheetByDefaultByNumberAndByName) {
 }
 
 TEST(TessaryCSV, InfoShowsFormatProtectionAndUsedRange) {
-    ScratchFolder folder;
-    const std::string in = folder.Path("in.csv");
+    TemporaryFolder folder;
+    const std::string in = folder.native("in.csv");
     WriteFileText(in, ",,\n,a,b\n,,\n,,c\n");
     const TessaryRun run = RunTessary({"info", in});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -200,7 +202,7 @@ TEST(TessaryCSV, InfoShowsFormatProtectionAndUsedRange) {
         << run.out;
     EXPECT_NE(run.out.find(": B2:C4\n"), std::string::npos) << run.out;
 
-    const std::string empty = folder.Path("empty.csv");
+    const std::string empty = folder.native("empty.csv");
     WriteFileText(empty, "");
     const TessaryRun emptyRun = RunTessary({"info", empty});
     EXPECT_EQ(emptyRun.status, 0) << emptyRun.err;
@@ -208,4 +210,4 @@ TEST(TessaryCSV, InfoShowsFormatProtectionAndUsedRange) {
 }
 
 }  // namespace
-}  // namespace tsr::test
+}  // namespace tsr::testing

@@ -1,24 +1,19 @@
 #include "TessaryRunner.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
 
-namespace tsr::test {
+namespace tsr::testing {
 
 namespace {
 
@@ -44,11 +39,11 @@ int DecodeStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 
 std::string TessaryPath() { return std::string(TSR_BINARY_DIR) + "/cli/tessary"; }
 
-std::string Fixture(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/cli/" + name; }
+std::string Fixture(const std::string& name) { return FixturePath("cli/" + name); }
 
 TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment) {
-    ScratchFolder capture;
-    const std::string outPath = capture.Path("out"), errPath = capture.Path("err");
+    TemporaryFolder capture;
+    const std::string outPath = capture.native("out"), errPath = capture.native("err");
     std::vector<std::string> argv = {TessaryPath()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = ChildEnvironment(environment);
@@ -119,34 +114,4 @@ TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const
     return run;
 }
 
-ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tessary-cli-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFileText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::vector<std::string> FolderEntries(const std::string& path) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace tsr::test
+}  // namespace tsr::testing

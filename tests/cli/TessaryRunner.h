@@ -5,7 +5,10 @@
 #include <utility>
 #include <vector>
 
-namespace tsr::test {
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr::testing {
 
 struct TessaryRun {
     int status = -1;  // exit status, or -1 when the program did not exit normally
@@ -24,24 +27,7 @@ TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environme
 TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const std::string& promptText,
                                 const std::string& answer);
 
-// A fresh folder under the system's temporary folder, removed with its content by the destructor.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Root() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadFileText(const std::string& path);
-void WriteFileText(const std::string& path, const std::string& text);
+// A file of tests/fixtures/cli.
 std::string Fixture(const std::string& name);
-// Every entry name of a folder, sorted.
-std::vector<std::string> FolderEntries(const std::string& path);
 
-}  // namespace tsr::test
+}  // namespace tsr::testing

@@ -10,7 +10,7 @@
 #include "TessaryRunner.h"
 #include "tests/support/CSVTable.h"
 
-namespace tsr::test {
+namespace tsr::testing {
 namespace {
 
 using Grid = CSVTable;
@@ -41,8 +41,8 @@ void ExpectSameValues(const Grid& ours, const Grid& theirs) {
 const char* const kPassword = "p\xC3\xA4ssword 1";
 
 TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
-    ScratchFolder folder;
-    const std::string out = folder.Path("values.csv");
+    TemporaryFolder folder;
+    const std::string out = folder.native("values.csv");
     const TessaryRun run = RunTessary({"convert", Fixture("values.xls"), out});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -70,8 +70,8 @@ TEST(TessaryXLS, MissingCachedResultsAreRecalculated) {
 }
 
 TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
-    ScratchFolder folder;
-    const std::string in = folder.Path("in.csv");
+    TemporaryFolder folder;
+    const std::string in = folder.native("in.csv");
     WriteFileText(in,
                   "Name,Count,Price,Total\r\n"
                   "\"Apples, red\",12,0.5,=B2*C2\r\n"
@@ -79,35 +79,35 @@ TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
                   "\xC3\x9Cnicode \xE2\x82\xAC,-4,1e-3,=SUM(D2:D3)&\" total\"\r\n"
                   ",,,\r\n"
                   "last,,,\"=ROUND(PI(),4)\"\r\n");
-    const std::string direct = folder.Path("direct.csv");
+    const std::string direct = folder.native("direct.csv");
     ASSERT_EQ(RunTessary({"convert", in, direct}).status, 0);
-    const std::string book = folder.Path("book.xls");
+    const std::string book = folder.native("book.xls");
     const TessaryRun toBook = RunTessary({"convert", in, book});
     ASSERT_EQ(toBook.status, 0) << toBook.err;
     const TessaryRun info = RunTessary({"info", book});
     EXPECT_NE(info.out.find("format: binary workbook (XLS, BIFF8)\npassword protection: none\nsheets: 1\n"),
               std::string::npos)
         << info.out;
-    const std::string back = folder.Path("back.csv");
+    const std::string back = folder.native("back.csv");
     const TessaryRun toText = RunTessary({"convert", book, back});
     ASSERT_EQ(toText.status, 0) << toText.err;
     ExpectSameValues(ParseCSVTable(ReadFileText(back)), ParseCSVTable(ReadFileText(direct)));
     EXPECT_NE(ReadFileText(back).find("\"3.1416\""), std::string::npos);
-    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
 }
 
 // A workbook the format cannot hold is refused as a whole and the earlier file stays.
 TEST(TessaryXLS, SaveTheFormatCannotHoldKeepsTheEarlierFile) {
-    ScratchFolder folder;
-    const std::string in = folder.Path("long.csv");
+    TemporaryFolder folder;
+    const std::string in = folder.native("long.csv");
     WriteFileText(in, std::string(70000, '\n') + "far\n");
-    const std::string out = folder.Path("out.xls");
+    const std::string out = folder.native("out.xls");
     WriteFileText(out, "earlier");
     const TessaryRun run = RunTessary({"convert", in, out});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("tessary: " + out + ": cannot be written", 0), 0u) << run.err;
     EXPECT_EQ(ReadFileText(out), "earlier");
-    EXPECT_EQ(FolderEntries(folder.Root()), (std::vector<std::string>{"long.csv", "out.xls"}));
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"long.csv", "out.xls"}));
 }
 
 class TessaryProtected : public ::testing::Test {
@@ -116,11 +116,11 @@ protected:
         const TessaryRun plain = RunTessary({"cat", Fixture("values.xls")});
         ASSERT_EQ(plain.status, 0) << plain.err;
         m_plain = plain.out;
-        m_passwordFile = m_folder.Path("password");
+        m_passwordFile = m_folder.native("password");
         WriteFileText(m_passwordFile, std::string(kPassword) + "\n");
     }
 
-    ScratchFolder m_folder;
+    TemporaryFolder m_folder;
     std::string m_plain;
     std::string m_passwordFile;
 };
@@ -158,9 +158,9 @@ TEST_F(TessaryProtected, ThePromptReadsThePasswordWithoutEcho) {
 
 TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
     const std::string file = Fixture("values-protected.xls");
-    const std::string wrongFile = m_folder.Path("wrong");
+    const std::string wrongFile = m_folder.native("wrong");
     WriteFileText(wrongFile, "not it\n");
-    const std::string missingFile = m_folder.Path("no-such-file");
+    const std::string missingFile = m_folder.native("no-such-file");
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -169,7 +169,7 @@ TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
     };
     const Case cases[] = {
         {"none",
-         {"convert", file, m_folder.Path("o.csv")},
+         {"convert", file, m_folder.native("o.csv")},
          {},
          "tessary: " + file +
              ": password needed (give it with --password-file F, TESSARY_PASSWORD or at the "
@@ -189,7 +189,7 @@ TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
     }
-    EXPECT_FALSE(std::filesystem::exists(m_folder.Path("o.csv")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.native("o.csv")));
 }
 
 TEST_F(TessaryProtected, InfoNamesTheSchemeAndNeedsThePasswordForTheSheets) {
@@ -205,4 +205,4 @@ TEST_F(TessaryProtected, InfoNamesTheSchemeAndNeedsThePasswordForTheSheets) {
 }
 
 }  // namespace
-}  // namespace tsr::test
+}  // namespace tsr::testing

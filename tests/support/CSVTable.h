@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tsr::test {
+namespace tsr::testing {
 
 using CSVTable = std::vector<std::vector<std::string>>;
 
@@ -50,4 +50,4 @@ inline CSVTable ParseCSVTable(const std::string& text) {
     return table;
 }
 
-}  // namespace tsr::test
+}  // namespace tsr::testing

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -17,6 +14,9 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
@@ -24,9 +24,17 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+using tsr::testing::HaveCommand;
+using tsr::testing::HavePythonModule;
+using tsr::testing::LE32At;
+using tsr::testing::PutLE32At;
+using tsr::testing::RunShell;
+using tsr::testing::TemporaryFolder;
+using tsr::testing::ToolRun;
+using tsr::testing::WriteFileBytes;
+
 Bytes fixture(const std::string& name) {
-    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/compound/" + name, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), {});
+    return tsr::testing::ReadFileBytes(tsr::testing::FixturePath("containers/compound/" + name));
 }
 
 Bytes pattern(uint32_t length, uint32_t seed) {
@@ -36,13 +44,6 @@ Bytes pattern(uint32_t length, uint32_t seed) {
 }
 
 Ref<String> S(const std::string& text) { return String::fromUTF8(text); }
-
-uint32_t Get32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-void Set32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
 
 Ref<CompoundFile> Read(const Bytes& bytes) {
     auto data = Data::create(bytes.data(), bytes.size());
@@ -85,36 +86,19 @@ Bytes WriteFlat(const std::vector<std::pair<std::string, Bytes>>& streams, Owned
     return Write(list.get());
 }
 
-std::string Python() { return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3"; }
-
-bool HaveOlefile() { return std::system((Python() + " -c 'import olefile' >/dev/null 2>&1").c_str()) == 0; }
-
-struct TempDir {
-    char path[32] = "/tmp/tsr-cfb-XXXXXX";
-    TempDir() { EXPECT_TRUE(mkdtemp(path)); }
-    ~TempDir() { std::system((std::string("rm -rf ") + path).c_str()); }
-    std::string file(const std::string& name) const { return std::string(path) + "/" + name; }
-};
-
 // What olefile finds in a file: "path=size:checksum" per stream, sorted by path.
 std::string OlefileListing(const std::string& path) {
-    TempDir dir;
-    {
-        std::ofstream(dir.file("list.py")) << "import sys, olefile\n"
-                                              "o = olefile.OleFileIO(sys.argv[1])\n"
-                                              "out = []\n"
-                                              "for p in o.listdir():\n"
-                                              "    d = o.openstream(p).read()\n"
-                                              "    s = sum((i % 251 + 1) * b for i, b in enumerate(d)) & 0xFFFFFFFF\n"
-                                              "    out.append('%s=%d:%d' % ('/'.join(p), len(d), s))\n"
-                                              "print('|'.join(sorted(out)))\n";
-    }
-    FILE* p = popen((Python() + " " + dir.file("list.py") + " " + path + " 2>&1").c_str(), "r");
-    std::string result;
-    char buffer[4096];
-    while (p && std::fgets(buffer, sizeof buffer, p)) result += buffer;
-    if (p) pclose(p);
-    return result;
+    TemporaryFolder dir;
+    dir.write("list.py",
+              "import sys, olefile\n"
+              "o = olefile.OleFileIO(sys.argv[1])\n"
+              "out = []\n"
+              "for p in o.listdir():\n"
+              "    d = o.openstream(p).read()\n"
+              "    s = sum((i % 251 + 1) * b for i, b in enumerate(d)) & 0xFFFFFFFF\n"
+              "    out.append('%s=%d:%d' % ('/'.join(p), len(d), s))\n"
+              "print('|'.join(sorted(out)))\n");
+    return RunShell(tsr::testing::PythonProgram() + " " + dir.native("list.py") + " " + path).output;
 }
 
 std::string Listing(const std::map<std::string, Bytes>& streams) {
@@ -128,11 +112,6 @@ std::string Listing(const std::map<std::string, Bytes>& streams) {
     std::string out;
     for (const auto& item : items) out += (out.empty() ? "" : "|") + item;
     return out + "\n";
-}
-
-void SaveBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // The streams of the fixture as gsf was given them (see the fixture note).
@@ -237,32 +216,32 @@ TEST(CompoundFileWriting, OneSmallStreamLayout) {
     const uint8_t* p = out.GetBytes(&length);
     const Bytes b(p, p + length);
     ASSERT_EQ(b.size(), 2560u);
-    EXPECT_EQ(Get32(b, 44), 1u);  // FAT sectors
-    EXPECT_EQ(Get32(b, 48), 3u);  // directory start
-    EXPECT_EQ(Get32(b, 56), 4096u);  // cutoff
-    EXPECT_EQ(Get32(b, 60), 1u);  // mini FAT start
-    EXPECT_EQ(Get32(b, 64), 1u);
-    EXPECT_EQ(Get32(b, 68), 0xFFFFFFFEu);  // no DIFAT
-    EXPECT_EQ(Get32(b, 72), 0u);
-    EXPECT_EQ(Get32(b, 76), 2u);  // FAT in sector 2
-    EXPECT_EQ(Get32(b, 80), 0xFFFFFFFFu);
+    EXPECT_EQ(LE32At(b, 44), 1u);  // FAT sectors
+    EXPECT_EQ(LE32At(b, 48), 3u);  // directory start
+    EXPECT_EQ(LE32At(b, 56), 4096u);  // cutoff
+    EXPECT_EQ(LE32At(b, 60), 1u);  // mini FAT start
+    EXPECT_EQ(LE32At(b, 64), 1u);
+    EXPECT_EQ(LE32At(b, 68), 0xFFFFFFFEu);  // no DIFAT
+    EXPECT_EQ(LE32At(b, 72), 0u);
+    EXPECT_EQ(LE32At(b, 76), 2u);  // FAT in sector 2
+    EXPECT_EQ(LE32At(b, 80), 0xFFFFFFFFu);
     EXPECT_TRUE(std::equal(content.begin(), content.end(), b.begin() + 512));
-    EXPECT_EQ(Get32(b, 1024), 1u);  // mini FAT: two mini sectors
-    EXPECT_EQ(Get32(b, 1028), 0xFFFFFFFEu);
-    EXPECT_EQ(Get32(b, 1032), 0xFFFFFFFFu);
+    EXPECT_EQ(LE32At(b, 1024), 1u);  // mini FAT: two mini sectors
+    EXPECT_EQ(LE32At(b, 1028), 0xFFFFFFFEu);
+    EXPECT_EQ(LE32At(b, 1032), 0xFFFFFFFFu);
     const uint32_t fat[] = {0xFFFFFFFE, 0xFFFFFFFE, 0xFFFFFFFD, 0xFFFFFFFE, 0xFFFFFFFF};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Get32(b, 1536 + 4 * i), fat[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(LE32At(b, 1536 + 4 * i), fat[i]) << i;
     // Root entry: black, mini stream at 0 with 128 bytes, child 1, word-processing class id.
     EXPECT_EQ(b[2048 + 66], 5);
     EXPECT_EQ(b[2048 + 67], 1);
-    EXPECT_EQ(Get32(b, 2048 + 76), 1u);
-    EXPECT_EQ(Get32(b, 2048 + 80), 0x00020906u);
-    EXPECT_EQ(Get32(b, 2048 + 116), 0u);
-    EXPECT_EQ(Get32(b, 2048 + 120), 128u);
-    EXPECT_EQ(Get32(b, 2176 + 116), 0u);
-    EXPECT_EQ(Get32(b, 2176 + 120), 100u);
+    EXPECT_EQ(LE32At(b, 2048 + 76), 1u);
+    EXPECT_EQ(LE32At(b, 2048 + 80), 0x00020906u);
+    EXPECT_EQ(LE32At(b, 2048 + 116), 0u);
+    EXPECT_EQ(LE32At(b, 2048 + 120), 128u);
+    EXPECT_EQ(LE32At(b, 2176 + 116), 0u);
+    EXPECT_EQ(LE32At(b, 2176 + 120), 100u);
     EXPECT_EQ(b[2304 + 66], 0);  // unallocated entries
-    EXPECT_EQ(Get32(b, 2304 + 68), 0xFFFFFFFFu);
+    EXPECT_EQ(LE32At(b, 2304 + 68), 0xFFFFFFFFu);
 }
 
 TEST(CompoundFileWriting, RootEntryByKindAndColourMode) {
@@ -276,9 +255,9 @@ TEST(CompoundFileWriting, RootEntryByKindAndColourMode) {
         auto list = MutableArray::create({owned.stream("S", pattern(10, 1))});
         const Bytes b = Write(list.get(), c.kind, c.mode);
         ASSERT_FALSE(b.empty());
-        const size_t root = (Get32(b, 48) + 1) * 512;
+        const size_t root = (LE32At(b, 48) + 1) * 512;
         EXPECT_EQ(b[root + 67], c.colour) << c.kind << " " << c.mode;
-        EXPECT_EQ(Get32(b, root + 80), c.data1) << c.kind;
+        EXPECT_EQ(LE32At(b, root + 80), c.data1) << c.kind;
     }
 }
 
@@ -300,19 +279,19 @@ TEST(CompoundFileWriting, StreamSizesRoundTrip) {
     Owned owned;
     const Bytes b = WriteFlat(streams, owned);
     ASSERT_FALSE(b.empty());
-    const size_t dir = (Get32(b, 48) + 1) * 512;
+    const size_t dir = (LE32At(b, 48) + 1) * 512;
     uint32_t regularStart = 0, miniStart = 0;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const size_t e = dir + (i + 1) * 128;
         SCOPED_TRACE(cases[i].length);
-        EXPECT_EQ(Get32(b, e + 120), cases[i].length);
+        EXPECT_EQ(LE32At(b, e + 120), cases[i].length);
         if (cases[i].length == 0) {
-            EXPECT_EQ(Get32(b, e + 116), 0xFFFFFFFEu);
+            EXPECT_EQ(LE32At(b, e + 116), 0xFFFFFFFEu);
         } else if (cases[i].mini) {
-            EXPECT_EQ(Get32(b, e + 116), miniStart);
+            EXPECT_EQ(LE32At(b, e + 116), miniStart);
             miniStart += (cases[i].length + 63) / 64;
         } else {
-            EXPECT_EQ(Get32(b, e + 116), regularStart);
+            EXPECT_EQ(LE32At(b, e + 116), regularStart);
             regularStart += (cases[i].length + 511) / 512;
         }
     }
@@ -320,10 +299,10 @@ TEST(CompoundFileWriting, StreamSizesRoundTrip) {
     ASSERT_TRUE(file);
     for (const auto& [name, bytes] : expected) EXPECT_EQ(StreamBytes(file.get(), "\\" + name), bytes) << name;
 
-    if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available; our reader checked the file";
-    TempDir dir2;
-    SaveBytes(dir2.file("sizes.cfb"), b);
-    EXPECT_EQ(OlefileListing(dir2.file("sizes.cfb")), Listing(expected));
+    if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3 with olefile not available; our reader checked the file";
+    TemporaryFolder dir2;
+    WriteFileBytes(dir2.native("sizes.cfb"), b);
+    EXPECT_EQ(OlefileListing(dir2.native("sizes.cfb")), Listing(expected));
 }
 
 TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
@@ -332,7 +311,7 @@ TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
         auto list = MutableArray::create();
         for (int i = 0; i < count; ++i) list->addObject(owned.stream("S" + std::to_string(i), pattern(10, i + 1)));
         const Bytes b = Write(list.get());
-        const uint32_t dirStart = Get32(b, 48);
+        const uint32_t dirStart = LE32At(b, 48);
         EXPECT_EQ(b.size() / 512 - 1 - dirStart, count == 3 ? 1u : 2u) << count;
     }
     // Entry 2 made unallocated: the entries after it keep their stream IDs, so links and path
@@ -343,7 +322,7 @@ TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
     a->m_pRightSibling_ = c.get();
     auto list = MutableArray::create({a, gone, c});
     Bytes b = Write(list.get(), 2, -1, a.get());
-    const size_t dir = (Get32(b, 48) + 1) * 512;
+    const size_t dir = (LE32At(b, 48) + 1) * 512;
     b[dir + 2 * 128 + 66] = 0;
     Ref<CompoundFile> file = Read(b);
     ASSERT_TRUE(file);
@@ -390,8 +369,8 @@ TEST(CompoundFileWriting, ModelWrittenBack) {
 
     // Saved to disk; olefile sees the same streams (with the usual signature: olefile knows no other).
     std::memcpy(file->m_pHeader->_abSig, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    TempDir dir;
-    const auto path = S(dir.file("back.cfb"));
+    TemporaryFolder dir;
+    const auto path = S(dir.native("back.cfb"));
     ASSERT_TRUE(CompoundFileHelper::WriteCompoundFile(path.get(), file.get(), nullptr));
     Ref<CompoundFile> fromDisk = CompoundFileHelper::ReadCompoundFile(path.get(), nullptr);
     ASSERT_TRUE(fromDisk);
@@ -407,8 +386,8 @@ TEST(CompoundFileWriting, ModelWrittenBack) {
         CompoundFileHelper::WriteDataToCompoundFileEx(path.get(), 2, nullptr, -1, nullptr, badList.get(), nullptr));
     EXPECT_TRUE(CompoundFileHelper::ReadCompoundFile(path.get(), nullptr));
 
-    if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available";
-    EXPECT_EQ(OlefileListing(dir.file("back.cfb")), Listing(GsfStreams()));
+    if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3 with olefile not available";
+    EXPECT_EQ(OlefileListing(dir.native("back.cfb")), Listing(GsfStreams()));
 }
 
 // More than 109 FAT sectors: the FAT sector list continues in DIFAT sectors.
@@ -418,24 +397,22 @@ TEST(CompoundFileWriting, DifatBeyond109FatSectors) {
     Owned owned;
     const Bytes b = WriteFlat(streams, owned);
     ASSERT_FALSE(b.empty());
-    EXPECT_GT(Get32(b, 44), 109u);  // FAT sectors
-    EXPECT_EQ(Get32(b, 72), 1u);  // one DIFAT sector
+    EXPECT_GT(LE32At(b, 44), 109u);  // FAT sectors
+    EXPECT_EQ(LE32At(b, 72), 1u);  // one DIFAT sector
     Ref<CompoundFile> file = Read(b);
     ASSERT_TRUE(file);
     EXPECT_EQ(StreamBytes(file.get(), "\\Big"), streams[0].second);
     EXPECT_EQ(StreamBytes(file.get(), "\\Tail"), streams[1].second);
 
-    TempDir dir;
+    TemporaryFolder dir;
     // The same contents put into a compound file by gsf, read by us.
-    if (std::system("command -v gsf >/dev/null 2>&1") == 0) {
-        SaveBytes(dir.file("Big"), streams[0].second);
-        SaveBytes(dir.file("Tail"), streams[1].second);
-        const std::string command =
-            std::string("cd ") + dir.path + " && gsf createole gsf.cfb Big Tail >/dev/null 2>&1";
-        ASSERT_EQ(std::system(command.c_str()), 0);
-        std::ifstream f(dir.file("gsf.cfb"), std::ios::binary);
-        const Bytes theirs((std::istreambuf_iterator<char>(f)), {});
-        EXPECT_GT(Get32(theirs, 72), 0u);
+    if (HaveCommand("gsf")) {
+        WriteFileBytes(dir.native("Big"), streams[0].second);
+        WriteFileBytes(dir.native("Tail"), streams[1].second);
+        const ToolRun run = RunShell("cd " + dir.path().string() + " && gsf createole gsf.cfb Big Tail");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Bytes theirs = tsr::testing::ReadFileBytes(dir.native("gsf.cfb"));
+        EXPECT_GT(LE32At(theirs, 72), 0u);
         Ref<CompoundFile> gsfFile = Read(theirs);
         ASSERT_TRUE(gsfFile);
         EXPECT_EQ(StreamBytes(gsfFile.get(), "\\Big"), streams[0].second);
@@ -443,9 +420,10 @@ TEST(CompoundFileWriting, DifatBeyond109FatSectors) {
     } else {
         std::printf("gsf (libgsf-bin) is not installed: the independent writer's DIFAT was not checked\n");
     }
-    if (!HaveOlefile()) GTEST_SKIP() << "python3 with olefile not available";
-    SaveBytes(dir.file("ours.cfb"), b);
-    EXPECT_EQ(OlefileListing(dir.file("ours.cfb")), Listing({{"Big", streams[0].second}, {"Tail", streams[1].second}}));
+    if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3 with olefile not available";
+    WriteFileBytes(dir.native("ours.cfb"), b);
+    EXPECT_EQ(OlefileListing(dir.native("ours.cfb")),
+              Listing({{"Big", streams[0].second}, {"Tail", streams[1].second}}));
 }
 
 // ---- damaged files -----------------------------------------------------------------------------
@@ -464,7 +442,7 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
     const Bytes good = Write(list.get(), 2, -1, reg.get());
     ASSERT_TRUE(Read(good));
     // Layout: Reg sectors 0-9, mini stream 10, mini FAT 11, FAT 12, directory 13-14.
-    ASSERT_EQ(Get32(good, 48), 13u);
+    ASSERT_EQ(LE32At(good, 48), 13u);
     const size_t fat = 13 * 512, dir = 14 * 512, miniFat = 12 * 512;
     auto entry = [&](int sid) { return dir + size_t(sid) * 128; };
 
@@ -476,27 +454,27 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
         {"sector shift 10", [](Bytes& b) { b[30] = 10; }},
         {"sector shift 40", [](Bytes& b) { b[30] = 40; }},
         {"mini sector shift 7", [](Bytes& b) { b[32] = 7; }},
-        {"mini cutoff 4095", [](Bytes& b) { Set32(b, 56, 4095); }},
-        {"FAT count beyond the file", [](Bytes& b) { Set32(b, 44, 0x7FFFFFFF); }},
-        {"FAT count beyond header and DIFAT", [](Bytes& b) { Set32(b, 44, 110); }},
-        {"mini FAT count beyond the file", [](Bytes& b) { Set32(b, 64, 0x40000000); }},
-        {"FAT sector outside the file", [](Bytes& b) { Set32(b, 76, 5000); }},
-        {"loop in a stream chain", [&](Bytes& b) { Set32(b, fat + 4 * 3, 1); }},
-        {"FAT marker inside a chain", [&](Bytes& b) { Set32(b, fat + 4 * 3, 0xFFFFFFFD); }},
-        {"free sector inside a chain", [&](Bytes& b) { Set32(b, fat + 4 * 3, 0xFFFFFFFF); }},
-        {"chain shorter than the size", [&](Bytes& b) { Set32(b, fat + 4 * 3, 0xFFFFFFFE); }},
-        {"chain leaves the table", [&](Bytes& b) { Set32(b, fat + 4 * 3, 200); }},
-        {"stream larger than its chain", [&](Bytes& b) { Set32(b, entry(1) + 120, 6000); }},
-        {"stream size beyond the file", [&](Bytes& b) { Set32(b, entry(1) + 120, 0xFFFFFF00); }},
-        {"stream starts outside the file", [&](Bytes& b) { Set32(b, entry(1) + 116, 90000); }},
-        {"directory chain loops", [&](Bytes& b) { Set32(b, fat + 4 * 14, 13); }},
-        {"loop in the mini FAT", [&](Bytes& b) { Set32(b, miniFat + 4 * 1, 0); }},
-        {"mini sector beyond the mini stream", [&](Bytes& b) { Set32(b, entry(2) + 116, 100); }},
-        {"mini stream size beyond its chain", [&](Bytes& b) { Set32(b, entry(0) + 120, 5000); }},
-        {"sibling link beyond the directory", [&](Bytes& b) { Set32(b, entry(2) + 72, 40); }},
-        {"sibling cycle", [&](Bytes& b) { Set32(b, entry(3) + 72, 1); }},
-        {"storage is its own child", [&](Bytes& b) { Set32(b, entry(3) + 76, 3); }},
-        {"child link back to the root", [&](Bytes& b) { Set32(b, entry(3) + 76, 0); }},
+        {"mini cutoff 4095", [](Bytes& b) { PutLE32At(b, 56, 4095); }},
+        {"FAT count beyond the file", [](Bytes& b) { PutLE32At(b, 44, 0x7FFFFFFF); }},
+        {"FAT count beyond header and DIFAT", [](Bytes& b) { PutLE32At(b, 44, 110); }},
+        {"mini FAT count beyond the file", [](Bytes& b) { PutLE32At(b, 64, 0x40000000); }},
+        {"FAT sector outside the file", [](Bytes& b) { PutLE32At(b, 76, 5000); }},
+        {"loop in a stream chain", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 1); }},
+        {"FAT marker inside a chain", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 0xFFFFFFFD); }},
+        {"free sector inside a chain", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 0xFFFFFFFF); }},
+        {"chain shorter than the size", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 0xFFFFFFFE); }},
+        {"chain leaves the table", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 200); }},
+        {"stream larger than its chain", [&](Bytes& b) { PutLE32At(b, entry(1) + 120, 6000); }},
+        {"stream size beyond the file", [&](Bytes& b) { PutLE32At(b, entry(1) + 120, 0xFFFFFF00); }},
+        {"stream starts outside the file", [&](Bytes& b) { PutLE32At(b, entry(1) + 116, 90000); }},
+        {"directory chain loops", [&](Bytes& b) { PutLE32At(b, fat + 4 * 14, 13); }},
+        {"loop in the mini FAT", [&](Bytes& b) { PutLE32At(b, miniFat + 4 * 1, 0); }},
+        {"mini sector beyond the mini stream", [&](Bytes& b) { PutLE32At(b, entry(2) + 116, 100); }},
+        {"mini stream size beyond its chain", [&](Bytes& b) { PutLE32At(b, entry(0) + 120, 5000); }},
+        {"sibling link beyond the directory", [&](Bytes& b) { PutLE32At(b, entry(2) + 72, 40); }},
+        {"sibling cycle", [&](Bytes& b) { PutLE32At(b, entry(3) + 72, 1); }},
+        {"storage is its own child", [&](Bytes& b) { PutLE32At(b, entry(3) + 76, 3); }},
+        {"child link back to the root", [&](Bytes& b) { PutLE32At(b, entry(3) + 76, 0); }},
         {"root entry of the wrong type", [&](Bytes& b) { b[entry(0) + 66] = 1; }},
         {"root entry unallocated", [&](Bytes& b) { b[entry(0) + 66] = 0; }},
         {"cut inside the header", [](Bytes& b) { b.resize(300); }},
@@ -532,10 +510,10 @@ TEST(CompoundFileReading, DifatLoopFails) {
     Bytes b = WriteFlat({{"Big", pattern(big, 5)}}, owned);
     ASSERT_TRUE(Read(b));
     // Two DIFAT sectors claimed, the first pointing at itself.
-    const uint32_t difStart = Get32(b, 68);
-    Set32(b, 72, 2);
-    Set32(b, 44, 109 + 127 + 5);
-    Set32(b, (difStart + 1) * 512 + 127 * 4, difStart);
+    const uint32_t difStart = LE32At(b, 68);
+    PutLE32At(b, 72, 2);
+    PutLE32At(b, 44, 109 + 127 + 5);
+    PutLE32At(b, (difStart + 1) * 512 + 127 * 4, difStart);
     EXPECT_FALSE(Read(b));
 }
 

@@ -14,6 +14,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
 #include "tests/engine/containers/EncryptionTestBytes.h"
+#include "tests/support/StreamBytes.h"
 
 using namespace tsr;
 
@@ -23,11 +24,8 @@ using namespace encryptiontest;
 
 template <typename Record>
 Bytes written(const Record& record) {
-    MemoryOutputStream out;
-    EXPECT_TRUE(const_cast<Record&>(record).WriteToStream(&out));
-    uint32_t length = 0;
-    const uint8_t* bytes = out.GetBytes(&length);
-    return Bytes(bytes, bytes + length);
+    return tsr::testing::BytesWrittenBy(
+        [&](BaseBinaryOutputStream* out) { return const_cast<Record&>(record).WriteToStream(out); });
 }
 
 }  // namespace
@@ -39,14 +37,14 @@ TEST(EncryptionRecords, HeaderFlags) {
     } cases[] = {{0x24, 0x24, true, true}, {0xFFFFFFFF, 0x3C, true, true}, {0x08, 0x08, false, false}};
     for (const Case& c : cases) {
         Bytes b;
-        le32(&b, c.stored);
+        AppendLE32(b, c.stored);
         MemoryInputStream in(b.data(), 4);
         EncryptionHeaderFlags flags;
         ASSERT_TRUE(flags.ReadFromStream(&in));
         EXPECT_EQ(flags.fCryptoAPI, c.cryptoAPI);
         EXPECT_EQ(flags.fAES, c.aes);
         Bytes expected;
-        le32(&expected, c.writtenBack);
+        AppendLE32(expected, c.writtenBack);
         EXPECT_EQ(written(flags), expected);
     }
 }
@@ -84,7 +82,7 @@ TEST(EncryptionRecords, StandardInfoWritesBackAsRead) {
 
 TEST(EncryptionRecords, VerifierSaltSizeCannotOutgrowTheStream) {
     Bytes b;
-    le32(&b, 0x7FFFFFFF);
+    AppendLE32(b, 0x7FFFFFFF);
     b.resize(64, 0);
     MemoryInputStream in(b.data(), uint32_t(b.size()));
     EncryptionVerifier verifier;
@@ -149,10 +147,10 @@ TEST(EncryptionRecords, NewRC4CryptoAPIHeaderDefaults) {
 
 TEST(EncryptionRecords, StreamDescriptor) {
     Bytes b;
-    le32(&b, 0x100);
-    le32(&b, 0x200);
+    AppendLE32(b, 0x100);
+    AppendLE32(b, 0x200);
     b.insert(b.end(), {3, 0, 18, 0xFF});  // block 3, 18 units, every flag bit set
-    le32(&b, 0xFFFFFFFF);
+    AppendLE32(b, 0xFFFFFFFF);
     for (char16_t c : std::u16string(u"SummaryInformation")) b.insert(b.end(), {uint8_t(c), uint8_t(c >> 8)});
     b.insert(b.end(), {0, 0});
     ASSERT_EQ(b.size(), 16u + 38u);
@@ -228,17 +226,17 @@ TEST(DataSpaces, MapOfAProtectedFile) {
 
 TEST(DataSpaces, HostileCountsRaiseReadError) {
     Bytes map;
-    le32(&map, 8);
-    le32(&map, 0xFFFFFFFF);
-    le32(&map, 0);
+    AppendLE32(map, 8);
+    AppendLE32(map, 0xFFFFFFFF);
+    AppendLE32(map, 0);
     MemoryInputStream in(map.data(), uint32_t(map.size()));
     DataSpaceMap m;
     EXPECT_THROW(m.ReadFromStream(&in), Exception);
 
     Bytes definition;
-    le32(&definition, 8);
-    le32(&definition, 1);
-    le32(&definition, 0x10000000);  // a string longer than the stream
+    AppendLE32(definition, 8);
+    AppendLE32(definition, 1);
+    AppendLE32(definition, 0x10000000);  // a string longer than the stream
     MemoryInputStream in2(definition.data(), uint32_t(definition.size()));
     DataSpaceDefinition d;
     EXPECT_THROW(d.ReadFromStream(&in2), Exception);
@@ -301,8 +299,8 @@ TEST(DataSpaces, PackageStreamOfAnAgileFile) {
     EXPECT_EQ(MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(noEntries.data(), 8, nullptr), nullptr);
 
     Bytes definition;
-    le32(&definition, 8);
-    le32(&definition, 1);
+    AppendLE32(definition, 8);
+    AppendLE32(definition, 1);
     lp(&definition, u"StrongEncryptionTransform");
     EXPECT_TRUE(MSOffCryptoHelper::CheckDataSpaceDefinition(definition.data(), uint32_t(definition.size())));
     definition[4] = 2;

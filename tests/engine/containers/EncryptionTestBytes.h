@@ -1,30 +1,25 @@
 #pragma once
-// Byte builders shared by the tests of protected files: little-endian values, length-prefixed
-// UTF-16 strings and the data space map that such files carry.
+// Shared by the tests of protected files: their fixtures, length-prefixed UTF-16 strings and the
+// data space map that such files carry.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
 
 namespace encryptiontest {
 
 using Bytes = std::vector<uint8_t>;
+using tsr::testing::AppendLE32;
 
-inline const std::string kFixtureDir = std::string(TSR_FIXTURES_DIR) + "/containers/encryption/";
+inline const std::string kFixtureDir = tsr::testing::FixturePath("containers/encryption/");
 
-inline Bytes readFixture(const std::string& name) {
-    std::ifstream f(kFixtureDir + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-}
-
-inline void le32(Bytes* b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b->push_back(uint8_t(v >> (8 * i)));
-}
+inline Bytes readFixture(const std::string& name) { return tsr::testing::ReadFileBytes(kFixtureDir + name); }
 
 // A length-prefixed UTF-16 string, padded to four bytes.
 inline void lp(Bytes* b, const std::u16string& s) {
-    le32(b, uint32_t(s.size() * 2));
+    AppendLE32(*b, uint32_t(s.size() * 2));
     for (char16_t c : s) {
         b->push_back(uint8_t(c));
         b->push_back(uint8_t(c >> 8));
@@ -36,14 +31,14 @@ inline void lp(Bytes* b, const std::u16string& s) {
 // strong encryption data space.
 inline Bytes dataSpaceMap(const std::u16string& packageStream) {
     Bytes entry;
-    le32(&entry, 1);  // one reference component
-    le32(&entry, 0);  // a stream
+    AppendLE32(entry, 1);  // one reference component
+    AppendLE32(entry, 0);  // a stream
     lp(&entry, packageStream);
     lp(&entry, u"StrongEncryptionDataSpace");
     Bytes map;
-    le32(&map, 8);
-    le32(&map, 1);
-    le32(&map, uint32_t(entry.size() + 4));
+    AppendLE32(map, 8);
+    AppendLE32(map, 1);
+    AppendLE32(map, uint32_t(entry.size() + 4));
     map.insert(map.end(), entry.begin(), entry.end());
     return map;
 }

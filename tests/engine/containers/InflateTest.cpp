@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/containers/ZipHelper_CRC.h"
 #include "engine/containers/ZipHelper_Inflate.h"
+#include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
 
 using namespace tsr;
 using ZipHelper::InflateStatus;
@@ -349,19 +349,17 @@ struct Fixture {
     Bytes stream;
 };
 
+using tsr::testing::LE32At;
+
 std::vector<Fixture> loadStreams() {
-    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/deflate_streams.bin", std::ios::binary);
-    Bytes all((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    const Bytes all = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("containers/deflate_streams.bin"));
     std::vector<Fixture> out;
     size_t p = 0;
-    auto u32 = [&](size_t at) {
-        return uint32_t(all[at] | all[at + 1] << 8 | all[at + 2] << 16 | uint32_t(all[at + 3]) << 24);
-    };
     while (p + 16 <= all.size()) {
         Fixture fx;
-        fx.size = u32(p);
-        fx.crc = u32(p + 4);
-        const uint32_t len = u32(p + 8);
+        fx.size = LE32At(all, p);
+        fx.crc = LE32At(all, p + 4);
+        const uint32_t len = LE32At(all, p + 8);
         fx.strategy = all[p + 12];
         fx.level = all[p + 13];
         p += 16;

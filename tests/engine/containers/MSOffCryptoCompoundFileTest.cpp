@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,19 +13,26 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/engine/containers/EncryptionTestBytes.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
 namespace {
 
 using namespace encryptiontest;
+using tsr::testing::kToolMissing;
+using tsr::testing::RunPythonChecker;
+using tsr::testing::TemporaryFolder;
+using tsr::testing::ToolRun;
+using tsr::testing::WriteFileBytes;
 
 Ref<String> password() { return String::literal(u"p\u00e4ss-W0rd"); }
 
 Bytes dataSpaceDefinition() {
     Bytes d;
-    le32(&d, 8);
-    le32(&d, 1);
+    AppendLE32(d, 8);
+    AppendLE32(d, 1);
     lp(&d, u"StrongEncryptionTransform");
     return d;
 }
@@ -106,20 +109,15 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
         EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(again, password(), &reopened)), plain)
             << reopened.GetErrorCode();
 
-        char path[] = "/tmp/tsr-protected-XXXXXX";
-        const int fd = mkstemp(path);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, saved->bytes(), saved->length()), ssize_t(saved->length()));
-        close(fd);
-        const std::string command =
-            "/usr/bin/python3 " + kFixtureDir + "check_file.py " + path + " " + kFixtureDir + "plain.zip";
-        const int status = access("/usr/bin/python3", X_OK) == 0 ? std::system(command.c_str()) : (77 << 8);
-        std::remove(path);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 77) {
+        TemporaryFolder dir;
+        const std::string path = dir.native("protected");
+        WriteFileBytes(path, saved->bytes(), saved->length());
+        const ToolRun run = RunPythonChecker(kFixtureDir + "check_file.py " + path + " " + kFixtureDir + "plain.zip");
+        if (run.status == kToolMissing) {
             if (!reportedSkip) std::printf("msoffcrypto-tool is not installed: saved files are not checked\n");
             reportedSkip = true;
         } else {
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(run.status, 0) << run.output;
         }
     }
 }

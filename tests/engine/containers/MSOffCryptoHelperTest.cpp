@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,17 +17,19 @@
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/engine/containers/EncryptionTestBytes.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
 namespace {
 
 using namespace encryptiontest;
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using tsr::testing::kToolMissing;
+using tsr::testing::RunPythonChecker;
+using tsr::testing::TemporaryFolder;
+using tsr::testing::ToolRun;
+using tsr::testing::WriteFileBytes;
 
 Bytes bytesOf(const Data* data) { return data ? Bytes(data->bytes(), data->bytes() + data->length()) : Bytes{}; }
 
@@ -198,21 +198,15 @@ namespace {
 // Checks streams our code wrote with msoffcrypto-tool; false with a message when it refuses them.
 // Skips (true, with skipped set) when the tool is not installed.
 bool toolAccepts(const Bytes& info, const Bytes& package, const Bytes& plain, bool* skipped) {
-    char dir[] = "/tmp/tsr-encryption-XXXXXX";
-    if (!mkdtemp(dir)) return false;
-    const std::string base(dir);
-    writeFile(base + "/info", info);
-    writeFile(base + "/package", package);
-    writeFile(base + "/plain", plain);
-    const std::string command =
-        "/usr/bin/python3 " + kFixtureDir + "check_output.py " + base + "/info " + base + "/package " + base + "/plain";
-    const int status = access("/usr/bin/python3", X_OK) == 0 ? std::system(command.c_str()) : (77 << 8);
-    std::remove((base + "/info").c_str());
-    std::remove((base + "/package").c_str());
-    std::remove((base + "/plain").c_str());
-    rmdir(dir);
-    *skipped = WIFEXITED(status) && WEXITSTATUS(status) == 77;
-    return *skipped || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    TemporaryFolder dir;
+    WriteFileBytes(dir.native("info"), info);
+    WriteFileBytes(dir.native("package"), package);
+    WriteFileBytes(dir.native("plain"), plain);
+    const ToolRun run = RunPythonChecker(kFixtureDir + "check_output.py " + dir.native("info") + " " +
+                                         dir.native("package") + " " + dir.native("plain"));
+    *skipped = run.status == kToolMissing;
+    if (!*skipped && run.status != 0) std::fputs(run.output.c_str(), stdout);
+    return *skipped || run.status == 0;
 }
 
 std::string attribute(const Bytes& info, const std::string& name) {

@@ -9,6 +9,8 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/StreamBytes.h"
 
 using namespace tsr;
 
@@ -16,17 +18,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write) {
-    MemoryOutputStream out;
-    EXPECT_TRUE(write(&out));
-    uint32_t length = 0;
-    const uint8_t* p = out.GetBytes(&length);
-    return Bytes(p, p + length);
-}
-
-void Append32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
+using tsr::testing::AppendLE32;
+using tsr::testing::BytesWrittenBy;
 
 }  // namespace
 
@@ -71,19 +64,19 @@ TEST(OLEStructures, StringsAndClipboardFormats) {
         if (auto* s = dynamic_cast<LengthPrefixedAnsiString*>(record.get())) {
             ASSERT_TRUE(s->Read(&in));
             EXPECT_EQ(s->GetLength(), c.length);
-            back = Written([&](BaseBinaryOutputStream* out) { return s->Write(out); });
+            back = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return s->Write(out); });
         } else if (auto* s = dynamic_cast<LengthPrefixedUnicodeString*>(record.get())) {
             ASSERT_TRUE(s->Read(&in));
             EXPECT_EQ(s->GetLength(), c.length);
-            back = Written([&](BaseBinaryOutputStream* out) { return s->Write(out); });
+            back = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return s->Write(out); });
         } else if (auto* s = dynamic_cast<ClipboardFormatOrAnsiString*>(record.get())) {
             ASSERT_TRUE(s->Read(&in));
             EXPECT_EQ(s->GetLength(), c.length);
-            back = Written([&](BaseBinaryOutputStream* out) { return s->Write(out); });
+            back = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return s->Write(out); });
         } else if (auto* s = dynamic_cast<ClipboardFormatOrUnicodeString*>(record.get())) {
             ASSERT_TRUE(s->Read(&in));
             EXPECT_EQ(s->GetLength(), c.length);
-            back = Written([&](BaseBinaryOutputStream* out) { return s->Write(out); });
+            back = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return s->Write(out); });
         }
         EXPECT_EQ(in.GetBytesRemaining(), 0u);
         EXPECT_EQ(back, c.bytes);
@@ -107,20 +100,20 @@ TEST(OLEStructures, LengthsBeyondTheDataRaise) {
 TEST(OLEStructures, CompObjStreamWithAndWithoutUnicodePart) {
     Bytes ansi;
     for (int i = 0; i < 4; ++i) ansi.push_back(0xAA);  // reserved bytes: written back as zeros
-    Append32(ansi, 0x00000001);
+    AppendLE32(ansi, 0x00000001);
     for (int i = 0; i < 20; ++i) ansi.push_back(0xBB);
-    Append32(ansi, 5);
+    AppendLE32(ansi, 5);
     ansi.insert(ansi.end(), {'W', 'o', 'r', 'd', 0});
-    Append32(ansi, 0xFFFFFFFE);
-    Append32(ansi, 3);
+    AppendLE32(ansi, 0xFFFFFFFE);
+    AppendLE32(ansi, 3);
 
     Bytes full = ansi;
-    Append32(full, 0);  // reserved ANSI string
-    Append32(full, 0x71B239F4);  // Unicode marker
-    Append32(full, 2);
+    AppendLE32(full, 0);  // reserved ANSI string
+    AppendLE32(full, 0x71B239F4);  // Unicode marker
+    AppendLE32(full, 2);
     full.insert(full.end(), {'W', 0, 'd', 0});
-    Append32(full, 0);  // no format
-    Append32(full, 0);  // reserved Unicode string
+    AppendLE32(full, 0);  // no format
+    AppendLE32(full, 0);  // reserved Unicode string
 
     for (const Bytes* bytes : {&ansi, &full}) {
         MemoryInputStream in(bytes->data(), uint32_t(bytes->size()));
@@ -128,7 +121,7 @@ TEST(OLEStructures, CompObjStreamWithAndWithoutUnicodePart) {
         ASSERT_TRUE(stream.Read(&in));
         EXPECT_EQ(stream.Header_->Version_, 1u);
         EXPECT_EQ(bool(stream.UnicodeMarker), bytes == &full);
-        const Bytes back = Written([&](BaseBinaryOutputStream* out) { return stream.Write(out); });
+        const Bytes back = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return stream.Write(out); });
         EXPECT_EQ(stream.GetLength(), back.size());
         ASSERT_EQ(back.size(), bytes->size());
         EXPECT_EQ(Bytes(back.begin(), back.begin() + 4), Bytes(4, 0));
@@ -169,7 +162,7 @@ TEST(FixedPoint, ConversionsTable) {
     FixedPoint_ half;
     half.FromDWORD(0x00008000);
     EXPECT_EQ(half.GetNumber(), 0.5);
-    const Bytes bytes = Written([&](BaseBinaryOutputStream* out) { return half.WriteToStream(out); });
+    const Bytes bytes = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return half.WriteToStream(out); });
     EXPECT_EQ(bytes, (Bytes{0, 0, 0, 0x80}));
 }
 
@@ -182,7 +175,7 @@ TEST(PropertyBag, ReadWriteAndDamage) {
         p->valueIndex = 10 + i;
         bag.properties->addObject(p);
     }
-    const Bytes bytes = Written([&](BaseBinaryOutputStream* out) { return bag.WriteToStream(out); });
+    const Bytes bytes = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return bag.WriteToStream(out); });
     EXPECT_EQ(bag.GetLength(), bytes.size());
     Bytes twice = bytes;
     twice.insert(twice.end(), bytes.begin(), bytes.end());
@@ -203,13 +196,13 @@ TEST(PropertyBag, ReadWriteAndDamage) {
     store.cbHdr = 12;
     store.sVer = 0x0100;
     Bytes entry;
-    Append32(entry, 3);
+    AppendLE32(entry, 3);
     entry.insert(entry.end(), {'a', 'b', 'c'});
     store.stringTable->addObject(Data::create(entry.data(), entry.size()));
-    const Bytes storeBytes = Written([&](BaseBinaryOutputStream* out) { return store.WriteToStream(out); });
+    const Bytes storeBytes = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return store.WriteToStream(out); });
     EXPECT_EQ(store.GetLength(), storeBytes.size());
     MemoryInputStream storeIn(storeBytes.data(), uint32_t(storeBytes.size()));
     PropertyBagStore back;
     ASSERT_TRUE(back.ReadFromStream(&storeIn));
-    EXPECT_EQ(Written([&](BaseBinaryOutputStream* out) { return back.WriteToStream(out); }), storeBytes);
+    EXPECT_EQ(BytesWrittenBy([&](BaseBinaryOutputStream* out) { return back.WriteToStream(out); }), storeBytes);
 }

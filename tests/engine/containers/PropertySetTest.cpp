@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +11,10 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
@@ -24,14 +24,13 @@ using Bytes = std::vector<uint8_t>;
 
 Ref<String> U(const std::u16string& text) { return String::create(text); }
 
-template <typename Writer>
-Bytes Written(Writer write) {
-    MemoryOutputStream out;
-    EXPECT_TRUE(write(&out));
-    uint32_t length = 0;
-    const uint8_t* p = out.GetBytes(&length);
-    return Bytes(p, p + length);
-}
+using tsr::testing::BytesWrittenBy;
+using tsr::testing::HavePythonModule;
+using tsr::testing::LE32At;
+using tsr::testing::PythonProgram;
+using tsr::testing::RunShell;
+using tsr::testing::TemporaryFolder;
+using tsr::testing::ToolRun;
 
 // The bytes of a buffer the callee made (with its length through the pointer), freed here.
 Bytes Owned(const std::function<uint8_t*(uint32_t*)>& make) {
@@ -40,10 +39,6 @@ Bytes Owned(const std::function<uint8_t*(uint32_t*)>& make) {
     Bytes b(buffer, buffer + length);
     std::free(buffer);
     return b;
-}
-
-uint32_t Get32(const Bytes& b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 Ref<TypedPropertyValue> StringValue(const std::u16string& text) {
@@ -98,7 +93,7 @@ TEST(TypedPropertyValue, WrittenBytesAndLengths) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes bytes = Written([&](BaseBinaryOutputStream* out) { return c.value->Write(out, c.padding); });
+        const Bytes bytes = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return c.value->Write(out, c.padding); });
         EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(c.value->GetLength(c.padding), bytes.size());
         // Read back with the same flag: the same bytes again.
@@ -106,10 +101,10 @@ TEST(TypedPropertyValue, WrittenBytesAndLengths) {
         auto back = make<TypedPropertyValue>();
         ASSERT_TRUE(back->Read(&in, c.padding));
         EXPECT_EQ(in.GetBytesRemaining(), 0u);
-        EXPECT_EQ(Written([&](BaseBinaryOutputStream* out) { return back->Write(out, c.padding); }), bytes);
+        EXPECT_EQ(BytesWrittenBy([&](BaseBinaryOutputStream* out) { return back->Write(out, c.padding); }), bytes);
     }
     EXPECT_EQ(vector->GetValueLength(true), 12u);
-    EXPECT_EQ(Written([](BaseBinaryOutputStream* out) { return PropertyIdentifierAndOffset().Write(out); }),
+    EXPECT_EQ(BytesWrittenBy([](BaseBinaryOutputStream* out) { return PropertyIdentifierAndOffset().Write(out); }),
               (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}));
     ClipboardData clip4;
     clip4.Size_ = 4;
@@ -199,10 +194,10 @@ TEST(SummaryInformation, WrittenLayout) {
     Bytes b = Owned([&](uint32_t* n) { return only.Write(n); });
     ASSERT_EQ(b.size(), 72u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{0xFE, 0xFF, 0, 0}));
-    EXPECT_EQ(Get32(b, 4), 0x00020006u);
-    EXPECT_EQ(Get32(b, 24), 1u);
-    EXPECT_EQ(Get32(b, 28), 0xF29F85E0u);
-    EXPECT_EQ(Get32(b, 44), 48u);
+    EXPECT_EQ(LE32At(b, 4), 0x00020006u);
+    EXPECT_EQ(LE32At(b, 24), 1u);
+    EXPECT_EQ(LE32At(b, 28), 0xF29F85E0u);
+    EXPECT_EQ(LE32At(b, 44), 48u);
     EXPECT_EQ(Bytes(b.begin() + 48, b.end()),
               (Bytes{24, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 16, 0, 0, 0, 2, 0, 0, 0, 0xE4, 0x04, 0, 0}));
 
@@ -210,12 +205,12 @@ TEST(SummaryInformation, WrittenLayout) {
     titled.m_psTitle = U(u"abc");
     b = Owned([&](uint32_t* n) { return titled.Write(n); });
     ASSERT_EQ(b.size(), 92u);
-    EXPECT_EQ(Get32(b, 48), 44u);
-    EXPECT_EQ(Get32(b, 52), 2u);
-    EXPECT_EQ(Get32(b, 56), 1u);
-    EXPECT_EQ(Get32(b, 60), 24u);
-    EXPECT_EQ(Get32(b, 64), 2u);
-    EXPECT_EQ(Get32(b, 68), 32u);
+    EXPECT_EQ(LE32At(b, 48), 44u);
+    EXPECT_EQ(LE32At(b, 52), 2u);
+    EXPECT_EQ(LE32At(b, 56), 1u);
+    EXPECT_EQ(LE32At(b, 60), 24u);
+    EXPECT_EQ(LE32At(b, 64), 2u);
+    EXPECT_EQ(LE32At(b, 68), 32u);
 
     // Table order: code page, strings (18 after 9), times, counts whose flag is set, security.
     SummaryInformation full;
@@ -227,16 +222,16 @@ TEST(SummaryInformation, WrittenLayout) {
     full.m_bDocSecurityExists = true;
     b = Owned([&](uint32_t* n) { return full.Write(n); });
     std::vector<uint32_t> ids;
-    for (uint32_t i = 0; i < Get32(b, 52); ++i) ids.push_back(Get32(b, 56 + 8 * i));
+    for (uint32_t i = 0; i < LE32At(b, 52); ++i) ids.push_back(LE32At(b, 56 + 8 * i));
     EXPECT_EQ(ids, (std::vector<uint32_t>{1, 4, 18, 12, 15, 19}));
-    EXPECT_EQ(Get32(b, 48) + 48, b.size());
+    EXPECT_EQ(LE32At(b, 48) + 48, b.size());
 
 
     const Bytes doc = Owned([&](uint32_t* n) { return DocumentSummaryInformation().Write(n); });
     ASSERT_EQ(doc.size(), 56u);
-    EXPECT_EQ(Get32(doc, 28), 0xD5CDD502u);
-    EXPECT_EQ(Get32(doc, 48), 8u);
-    EXPECT_EQ(Get32(doc, 52), 0u);
+    EXPECT_EQ(LE32At(doc, 28), 0xD5CDD502u);
+    EXPECT_EQ(LE32At(doc, 48), 8u);
+    EXPECT_EQ(LE32At(doc, 52), 0u);
 }
 
 TEST(SummaryInformation, ReadBack) {
@@ -302,7 +297,7 @@ TEST(PropertySet, EditingKeepsTableAndValuesTogether) {
     EXPECT_TRUE(exists);
 
     // Written and read back; the length measured equals the bytes written.
-    const Bytes b = Written([&](BaseBinaryOutputStream* out) { return set.Write(out); });
+    const Bytes b = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return set.Write(out); });
     EXPECT_EQ(set.GetLength(), b.size());
     EXPECT_EQ(set.Size_, b.size());
     MemoryInputStream in(b.data(), uint32_t(b.size()));
@@ -347,10 +342,10 @@ TEST(PropertySetStream, SetCountsAndDamage) {
     two.PropertySet1 = make<PropertySet>();
     two.PropertySet0->SetLongProperty(5, 1);
     two.PropertySet1->SetLongProperty(6, 2);
-    const Bytes w = Written([&](BaseBinaryOutputStream* out) { return two.Write(out); });
+    const Bytes w = BytesWrittenBy([&](BaseBinaryOutputStream* out) { return two.Write(out); });
     EXPECT_EQ(two.GetLength(), w.size());
-    EXPECT_EQ(Get32(w, 44), 68u);
-    EXPECT_EQ(Get32(w, 64), 68u + two.PropertySet0->Size_);
+    EXPECT_EQ(LE32At(w, 44), 68u);
+    EXPECT_EQ(LE32At(w, 64), 68u + two.PropertySet0->Size_);
     MemoryInputStream again(w.data(), uint32_t(w.size()));
     PropertySetStream read;
     ASSERT_TRUE(read.Read(&again));
@@ -360,9 +355,7 @@ TEST(PropertySetStream, SetCountsAndDamage) {
 
 // The summary information we write, in a compound file, read by an independent reader.
 TEST(SummaryInformation, OlefileReadsOurStream) {
-    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    if (std::system((python + " -c 'import olefile' >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "python3 with olefile not available";
+    if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3 with olefile not available";
     SummaryInformation info;
     info.m_psTitle = U(u"Caf\u00E9 \u20AC");
     info.m_psAuthor = U(u"Ann");
@@ -372,27 +365,19 @@ TEST(SummaryInformation, OlefileReadsOurStream) {
     info.m_ulPageCount = 12;
     uint32_t length = 0;
     uint8_t* bytes = info.Write(&length);
-    char dir[] = "/tmp/tsr-ps-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/summary.cfb";
+    TemporaryFolder dir;
+    const std::string path = dir.native("summary.cfb");
     const bool written = CompoundFileHelper::WriteDataToCompoundFile(
         String::fromUTF8(path).get(), 16, bytes, length,
         String::create(std::u16string(u"\x05SummaryInformation")).get(), nullptr);
     std::free(bytes);
     ASSERT_TRUE(written);
-    {
-        std::ofstream(std::string(dir) + "/meta.py")
-            << "import sys, olefile\n"
-               "m = olefile.OleFileIO(sys.argv[1]).get_metadata()\n"
-               "print('%s|%s|%s|%d|%d|%s' % (m.title.decode('cp1252'), m.author.decode('cp1252'),\n"
-               "      m.creating_application.decode('cp1252'), m.codepage, m.num_pages, m.create_time))\n";
-    }
-    FILE* p = popen(("PYTHONIOENCODING=utf-8 " + python + " " + dir + "/meta.py " + path + " 2>&1").c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    char line[1024];
-    while (std::fgets(line, sizeof line, p)) out += line;
-    pclose(p);
-    EXPECT_EQ(out, "Caf\xC3\xA9 \xE2\x82\xAC|Ann|Tessary|1252|12|2000-01-01 00:00:00\n");
-    std::system((std::string("rm -rf ") + dir).c_str());
+    dir.write("meta.py",
+              "import sys, olefile\n"
+              "m = olefile.OleFileIO(sys.argv[1]).get_metadata()\n"
+              "print('%s|%s|%s|%d|%d|%s' % (m.title.decode('cp1252'), m.author.decode('cp1252'),\n"
+              "      m.creating_application.decode('cp1252'), m.codepage, m.num_pages, m.create_time))\n");
+    const ToolRun run =
+        RunShell("PYTHONIOENCODING=utf-8 " + PythonProgram() + " " + dir.native("meta.py") + " " + path);
+    EXPECT_EQ(run.output, "Caf\xC3\xA9 \xE2\x82\xAC|Ann|Tessary|1252|12|2000-01-01 00:00:00\n");
 }

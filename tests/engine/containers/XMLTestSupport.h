@@ -3,14 +3,15 @@
 // independent well-formedness check of what was written.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/EngineText.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr::xmltest {
 
@@ -20,45 +21,34 @@ inline Ref<XMLDocument> Parse(const char* utf8, bool preserve = false) {
     return XMLHelper::ParseXML(U(utf8), false, preserve);
 }
 
-inline std::string Utf8(const String* s) { return s ? s->toUTF8() : std::string("<null>"); }
+using testing::Utf8;
 
-inline std::string Bytes(MemoryOutputStream* stream) {
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes), length) : std::string();
+inline std::string WrittenText(MemoryOutputStream* stream) {
+    const std::vector<uint8_t> bytes = testing::WrittenBytes(*stream);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 inline std::string Write(XMLTag* tag, int32_t mode) {
     Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(0);
     EXPECT_TRUE(tag->WriteToStream(stream, mode));
-    return Bytes(stream);
+    return WrittenText(stream);
 }
 
 inline std::string Write(XMLDocument* document, int32_t mode = -1) {
     Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(0);
     EXPECT_TRUE(document->WriteToStream(stream, mode));
-    return Bytes(stream);
+    return WrittenText(stream);
 }
 
-inline bool HaveXmllint() { return std::system("command -v xmllint >/dev/null 2>&1") == 0; }
+inline bool HaveXmllint() { return testing::HaveCommand("xmllint"); }
 
 // Runs xmllint on the text; answers its complaint, or "" when the text is well-formed.
 inline std::string XmllintErrors(const std::string& xml) {
-    char path[] = "/tmp/tsr-xml-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) return "cannot make a temporary file";
-    { std::ofstream(path, std::ios::binary) << xml; }
-    close(fd);
-    const std::string command = std::string("xmllint --noout --nonet ") + path + " 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[512];
-        while (size_t n = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
-        const int status = pclose(pipe);
-        if (status != 0 && output.empty()) output = "xmllint failed";
-    }
-    std::remove(path);
-    return output;
+    testing::TemporaryFolder folder;
+    folder.write("written.xml", xml);
+    const testing::ToolRun run = testing::RunShell("xmllint --noout --nonet " + folder.native("written.xml"));
+    if (run.status != 0 && run.output.empty()) return "xmllint failed";
+    return run.output;
 }
 
 }  // namespace tsr::xmltest

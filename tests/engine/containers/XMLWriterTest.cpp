@@ -119,7 +119,7 @@ TEST(XMLWriter, NamesFromTheTextInUTF8) {
     EXPECT_EQ(Write(document->GetRootTag(), -1), "<caf\xC3\xA9 \xC3\xBC='1'><\xE6\x97\xA5/></caf\xC3\xA9>");
     Ref<MemoryOutputStream> stream = make<MemoryOutputStream>(0);
     EXPECT_TRUE(document->GetRootTag()->WriteNameToStream(stream));
-    EXPECT_EQ(xmltest::Bytes(stream), "caf\xC3\xA9");
+    EXPECT_EQ(xmltest::WrittenText(stream), "caf\xC3\xA9");
 }
 
 TEST(XMLWriter, SubElementsWinOverText) {

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +13,12 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/EngineText.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
@@ -24,14 +26,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+using tsr::testing::HavePythonModule;
+using tsr::testing::LE32At;
+using tsr::testing::RunShell;
+using tsr::testing::TemporaryFolder;
+using tsr::testing::ToolRun;
+using tsr::testing::Utf8;
+using tsr::testing::WrittenBytes;
+
 Bytes readFixture(const std::string& name) {
-    std::ifstream f(std::string(TSR_FIXTURES_DIR) + "/containers/" + name, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return tsr::testing::ReadFileBytes(tsr::testing::FixturePath("containers/" + name));
 }
 
 Ref<ZipFile> readBytes(const Bytes& b) { return ZipHelper::ReadZipFileFromData(b.data(), uint32_t(b.size())); }
-
-std::string u8(const String* s) { return s ? s->toUTF8() : std::string("(null)"); }
 
 std::string contents(ZippedFile* entry) {
     Ref<Data> d = ZipHelper::Decompress(entry);
@@ -42,18 +49,12 @@ Bytes written(const Array* entries, bool* ok = nullptr) {
     auto out = make<MemoryOutputStream>(0);
     const bool result = ZipHelper::WriteZipFileToStream(out.get(), entries);
     if (ok) *ok = result;
-    uint32_t length = 0;
-    const uint8_t* bytes = out->GetBytes(&length);
-    return bytes ? Bytes(bytes, bytes + length) : Bytes();
+    return WrittenBytes(*out);
 }
 
 Ref<ZippedFile> entry(const char* path, const std::string& content, bool compress) {
     return ZipHelper::CreateZippedFile(String::fromUTF8(path).get(), reinterpret_cast<const uint8_t*>(content.data()),
                                        uint32_t(content.size()), compress);
-}
-
-uint32_t le32(const Bytes& b, size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 // Restores the default limits when a test that narrows them ends.
@@ -151,16 +152,16 @@ TEST(ZipWriting, EntriesAndArchiveLayout) {
     auto none = MutableArray::create();
     Bytes b = written(none.get());
     EXPECT_EQ(b.size(), 22u);
-    EXPECT_EQ(le32(b, 0), 0x06054B50u);
+    EXPECT_EQ(LE32At(b, 0), 0x06054B50u);
 
     // Offsets: the second central header points at the end of the first local entry.
     auto two = MutableArray::create({entry("a.txt", "first", false), entry("b.txt", "second", true)});
     b = written(two.get());
     const size_t a = 30 + 5 + 5, bLen = 30 + 5 + 11;
-    EXPECT_EQ(le32(b, a + bLen), 0x02014B50u);
-    EXPECT_EQ(le32(b, a + bLen + 46 + 5 + 42), a);
+    EXPECT_EQ(LE32At(b, a + bLen), 0x02014B50u);
+    EXPECT_EQ(LE32At(b, a + bLen + 46 + 5 + 42), a);
     const size_t endAt = b.size() - 22;
-    EXPECT_EQ(le32(b, endAt + 16), a + bLen);
+    EXPECT_EQ(LE32At(b, endAt + 16), a + bLen);
 }
 
 TEST(ZipWriting, NamesBeyondAsciiAreUtf8AndFlagged) {
@@ -174,7 +175,7 @@ TEST(ZipWriting, NamesBeyondAsciiAreUtf8AndFlagged) {
     Ref<ZipFile> back = readBytes(written(list.get()));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->m_pZippedFiles->count(), 2u);
-    EXPECT_EQ(u8(static_cast<ZippedFile*>(back->m_pZippedFiles->objectAtIndex(1))->GetFilePath()),
+    EXPECT_EQ(Utf8(static_cast<ZippedFile*>(back->m_pZippedFiles->objectAtIndex(1))->GetFilePath()),
               "xl/media/\xC3\xA9t\xC3\xA9 \xE4\xB8\xAD.png");
 
     // A name that does not fit 16 bits is refused, not cut.
@@ -183,9 +184,8 @@ TEST(ZipWriting, NamesBeyondAsciiAreUtf8AndFlagged) {
 }
 
 TEST(ZipWriting, FailedSaveLeavesTheOldFile) {
-    char dir[] = "/tmp/tsr-zip-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/out.zip";
+    TemporaryFolder dir;
+    const std::string path = dir.native("out.zip");
     auto pathString = String::fromUTF8(path);
     auto good = MutableArray::create({entry("a.xml", "<a/>", true)});
     ASSERT_TRUE(ZipHelper::WriteZipFile(pathString.get(), good.get()));
@@ -199,45 +199,29 @@ TEST(ZipWriting, FailedSaveLeavesTheOldFile) {
     Ref<ZipFile> again = ZipHelper::ReadZipFile(pathString.get());
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->FindZippedFile(String::fromUTF8("a.xml").get()));
-    std::remove(path.c_str());
-    rmdir(dir);
 }
 
 // Archives we write are read by an independent reader.
 TEST(ZipWriting, PythonZipfileReadsOurArchives) {
-    // The system's interpreter when there is one: version-manager shims start slowly.
-    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    if (std::system((python + " -c 'import zipfile' >/dev/null 2>&1").c_str()) != 0)
-        GTEST_SKIP() << "python3 with zipfile not available";
-    char dir[] = "/tmp/tsr-zip-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string path = std::string(dir) + "/ours.zip";
+    if (!HavePythonModule("zipfile")) GTEST_SKIP() << "python3 with zipfile not available";
+    TemporaryFolder dir;
+    const std::string path = dir.native("ours.zip");
     std::string big;
     for (int i = 0; i < 5000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";  // several stored blocks
     auto list =
         MutableArray::create({entry("[Content_Types].xml", "<Types/>", true), entry("xl/big.xml", big, true),
                               entry("xl/media/\xC3\xA9t\xC3\xA9.png", "picture", false), entry("empty", "", true)});
     ASSERT_TRUE(ZipHelper::WriteZipFile(String::fromUTF8(path).get(), list.get()));
-    const std::string script =
-        "import sys, zipfile\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "assert z.testzip() is None\n"
-        "print('|'.join('%s=%d' % (i.filename, i.file_size) for i in z.infolist()))\n";
-    const std::string command = "PYTHONIOENCODING=utf-8 " + python + " -c \"" + std::string("exec(open('") + dir +
-                                "/check.py').read())\" " + path;
-    { std::ofstream(std::string(dir) + "/check.py") << script; }
-    FILE* p = popen(command.c_str(), "r");
-    ASSERT_TRUE(p);
-    char line[4096] = {};
-    const bool got = std::fgets(line, sizeof line, p) != nullptr;
-    const int status = pclose(p);
-    EXPECT_TRUE(got);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(std::string(line), "[Content_Types].xml=8|xl/big.xml=" + std::to_string(big.size()) +
-                                     "|xl/media/\xC3\xA9t\xC3\xA9.png=7|empty=0\n");
-    std::remove(path.c_str());
-    std::remove((std::string(dir) + "/check.py").c_str());
-    rmdir(dir);
+    dir.write("check.py",
+              "import sys, zipfile\n"
+              "z = zipfile.ZipFile(sys.argv[1])\n"
+              "assert z.testzip() is None\n"
+              "print('|'.join('%s=%d' % (i.filename, i.file_size) for i in z.infolist()))\n");
+    const ToolRun run =
+        RunShell("PYTHONIOENCODING=utf-8 " + tsr::testing::PythonProgram() + " " + dir.native("check.py") + " " + path);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "[Content_Types].xml=8|xl/big.xml=" + std::to_string(big.size()) +
+                              "|xl/media/\xC3\xA9t\xC3\xA9.png=7|empty=0\n");
 }
 
 // ---- reading ------------------------------------------------------------------------------------
@@ -274,14 +258,14 @@ TEST(ZipReading, ArchivesOfIndependentWriters) {
         ASSERT_EQ(zip->m_pZippedFiles->count(), c.entries.size()) << c.file;
         for (size_t i = 0; i < c.entries.size(); ++i) {
             auto* e = static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(uint32_t(i)));
-            EXPECT_EQ(u8(e->GetFilePath()), c.entries[i].name) << c.file;
+            EXPECT_EQ(Utf8(e->GetFilePath()), c.entries[i].name) << c.file;
             const std::string content = contents(e);
             EXPECT_EQ(content.size(), c.entries[i].size) << c.file << " " << c.entries[i].name;
             EXPECT_EQ(content.rfind(c.entries[i].prefix, 0), 0u) << c.file << " " << c.entries[i].name;
         }
     }
     // From a file path as well.
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/containers/python.zip";
+    const std::string path = tsr::testing::FixturePath("containers/python.zip");
     Ref<ZipFile> fromFile = ZipHelper::ReadZipFile(String::fromUTF8(path).get());
     ASSERT_TRUE(fromFile);
     EXPECT_EQ(fromFile->m_pZippedFiles->count(), 4u);
@@ -358,7 +342,7 @@ TEST(ZipReading, BombLimits) {
 TEST(ZipReading, WalkEdgeCases) {
     auto two = MutableArray::create({entry("a.xml", "same name", true), entry("A.XML", "other", false)});
     const Bytes good = written(two.get());
-    const size_t localsEnd = le32(good, good.size() - 22 + 16);
+    const size_t localsEnd = LE32At(good, good.size() - 22 + 16);
 
     struct Case {
         const char* name;
@@ -418,9 +402,7 @@ TEST(ZipReading, DataDescriptorMustMatchItsDistance) {
         d.m_ulCompressedSize = d.m_ulUncompressedSize = uint32_t(payload.size());
         d.Write(out.get());
         make<ZipEndOfCentralDirectoryRecord>()->Write(out.get());
-        uint32_t n = 0;
-        const uint8_t* bytes = out->GetBytes(&n);
-        return Bytes(bytes, bytes + n);
+        return WrittenBytes(*out);
     };
     Ref<ZipFile> zip = readBytes(build(true));
     ASSERT_TRUE(zip);
@@ -462,12 +444,12 @@ TEST(ZipPaths, ResolvingRelativePaths) {
         Ref<String> r =
             ZipFile::GetAbsolutePathFromStartAndRelativePath(start.get(), String::fromUTF8(c.relative).get());
         const char* shown = c.start ? c.start : "(none)";
-        if (c.expected) EXPECT_EQ(u8(r.get()), c.expected) << shown << " + " << c.relative;
+        if (c.expected) EXPECT_EQ(Utf8(r.get()), c.expected) << shown << " + " << c.relative;
         else EXPECT_FALSE(r) << shown << " + " << c.relative;
     }
     EXPECT_FALSE(ZipFile::GetRelativePathFromAbsolutePath(String::fromUTF8("/a").get(), String::fromUTF8("/b").get()));
-    EXPECT_EQ(u8(ZipHelper::StandardizeZipPath(String::fromUTF8("/xl/workbook.xml").get()).get()), "xl/workbook.xml");
-    EXPECT_EQ(u8(ZipHelper::StandardizeZipPath(String::fromUTF8("//x").get()).get()), "/x");
+    EXPECT_EQ(Utf8(ZipHelper::StandardizeZipPath(String::fromUTF8("/xl/workbook.xml").get()).get()), "xl/workbook.xml");
+    EXPECT_EQ(Utf8(ZipHelper::StandardizeZipPath(String::fromUTF8("//x").get()).get()), "/x");
     EXPECT_FALSE(ZipHelper::StandardizeZipPath(nullptr));
 }
 
@@ -516,11 +498,11 @@ TEST(ZipPaths, EntryNames) {
     };
     for (const auto& c : cases) {
         Ref<String> s = ZipHelper::DecodeEntryName(c.bytes, uint32_t(std::strlen(c.bytes)), c.flagged);
-        EXPECT_EQ(u8(s.get()), c.expected) << c.bytes;
+        EXPECT_EQ(Utf8(s.get()), c.expected) << c.bytes;
     }
     auto e = entry("", "", false);
     e->m_psFilePath = nullptr;
     String* first = e->GetFilePath();
-    EXPECT_EQ(u8(first), "");
+    EXPECT_EQ(Utf8(first), "");
     EXPECT_EQ(e->GetFilePath(), first);
 }

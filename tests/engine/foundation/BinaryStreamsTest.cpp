@@ -16,22 +16,14 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
-#include "tests/engine/foundation/ReadErrorExpectation.h"
-#include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/support/ReadErrorExpectation.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 using tsr::testing::RaisesReadError;
 using tsr::testing::TemporaryFolder;
-
-namespace {
-
-std::vector<uint8_t> Contents(MemoryOutputStream& stream) {
-    uint32_t length = 0;
-    const uint8_t* bytes = stream.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
-
-}  // namespace
+using tsr::testing::WrittenBytes;
 
 TEST(MemoryOutputStream, GrowsByWhatIsWrittenPastTheEnd) {
     auto stream = make<MemoryOutputStream>(16);
@@ -50,7 +42,7 @@ TEST(MemoryOutputStream, WritesOverExistingBytesThenAppends) {
     ASSERT_TRUE(RirizoReruzu::WriteData(stream, four, 0, 4));
     ASSERT_TRUE(stream->SetPosition(1));
     EXPECT_EQ(stream->WriteData(five, 1, 5), 5);
-    EXPECT_EQ(Contents(*stream), (std::vector<uint8_t>{10, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(WrittenBytes(*stream), (std::vector<uint8_t>{10, 1, 2, 3, 4, 5}));
     EXPECT_EQ(stream->GetPosition(), 6u);
 
     EXPECT_FALSE(stream->SetPosition(7));
@@ -58,8 +50,8 @@ TEST(MemoryOutputStream, WritesOverExistingBytesThenAppends) {
     EXPECT_TRUE(stream->SetPosition(6));
     ASSERT_TRUE(stream->SetPosition(0));
     EXPECT_TRUE(stream->WriteByte(0xEE));
-    EXPECT_EQ(Contents(*stream)[0], 0xEE);
-    EXPECT_EQ(Contents(*stream).size(), 6u);
+    EXPECT_EQ(WrittenBytes(*stream)[0], 0xEE);
+    EXPECT_EQ(WrittenBytes(*stream).size(), 6u);
 }
 
 TEST(MemoryOutputStream, TakeDataHandsOverTheBufferAndStartsAfresh) {
@@ -72,7 +64,7 @@ TEST(MemoryOutputStream, TakeDataHandsOverTheBufferAndStartsAfresh) {
     EXPECT_EQ(stream->GetBytes(&length), nullptr);
     EXPECT_EQ(length, 0u);
     ASSERT_TRUE(RirizoReruzu::WriteByte(stream, 7));
-    EXPECT_EQ(Contents(*stream), std::vector<uint8_t>{7});
+    EXPECT_EQ(WrittenBytes(*stream), std::vector<uint8_t>{7});
     EXPECT_EQ(taken->length(), 4u);
 }
 
@@ -167,7 +159,7 @@ TEST_P(PadToBoundaryTest, WritesZerosUpToTheBoundary) {
     std::vector<uint8_t> prefix(c.position, 0xFF);
     ASSERT_TRUE(RirizoReruzu::WriteData(stream, prefix.data(), 0, c.position));
     EXPECT_TRUE(stream->PadToBoundary(c.base, c.boundary));
-    const auto bytes = Contents(*stream);
+    const auto bytes = WrittenBytes(*stream);
     ASSERT_EQ(bytes.size(), c.position + c.zeros);
     for (uint32_t i = c.position; i < bytes.size(); ++i) ASSERT_EQ(bytes[i], 0) << i;
 }

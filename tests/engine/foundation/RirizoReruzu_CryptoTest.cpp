@@ -11,6 +11,7 @@
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
+#include "tests/support/Hex.h"
 
 using namespace tsr;
 
@@ -21,30 +22,14 @@ using namespace tsr;
 
 namespace {
 
-std::vector<uint8_t> Hex(const std::string& hex) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::string ToHex(const uint8_t* bytes, size_t length) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
-    }
-    return out;
-}
-
-std::string ToHex(const std::vector<uint8_t>& bytes) { return ToHex(bytes.data(), bytes.size()); }
+using tsr::testing::HexBytes;
+using tsr::testing::HexText;
 
 // Takes over a buffer handed out by the family and frees it.
 std::string Take(uint8_t* buffer, size_t length) {
     EXPECT_NE(buffer, nullptr);
     if (!buffer) return "(null)";
-    std::string hex = ToHex(buffer, length);
+    std::string hex = HexText(buffer, length);
     std::free(buffer);
     return hex;
 }
@@ -53,7 +38,7 @@ Ref<String> Str(const std::u16string& text) { return String::create(text); }
 
 std::vector<uint8_t> Ascii(const std::string& text) { return {text.begin(), text.end()}; }
 
-const std::vector<uint8_t> kSalt = Hex("101112131415161718191a1b1c1d1e1f");
+const std::vector<uint8_t> kSalt = HexBytes("101112131415161718191a1b1c1d1e1f");
 
 // A copier that treats everything from clearPrefix on as ciphertext and keys blocks with the
 // binary RC4 scheme; it records what it was asked.
@@ -162,12 +147,12 @@ TEST(RirizoReruzuCrypto, CircleShiftRotatesLeftModulo32) {
 // --- ciphers ---------------------------------------------------------------
 
 TEST(RirizoReruzuCrypto, RC4FormsProduceThePublishedKeyStream) {
-    const auto key = Hex("0102030405");
+    const auto key = HexBytes("0102030405");
     const std::string stream0 = "b2396305f03dc027ccc3524a0a1118a8";
     const std::vector<uint8_t> zeros(16, 0);
     std::vector<uint8_t> out(16);
     EXPECT_TRUE(RirizoReruzu::RC4_Encrypt_Data_(zeros.data(), 16, out.data(), key.data(), 5, false));
-    EXPECT_EQ(ToHex(out), stream0);
+    EXPECT_EQ(HexText(out), stream0);
     EXPECT_TRUE(RirizoReruzu::RC4_Decrypt_Data_(out.data(), 16, out.data(), key.data(), 5, true));
     EXPECT_EQ(out, zeros);
     EXPECT_EQ(Take(RirizoReruzu::RC4_Encrypt_Data(zeros.data(), 16, key.data(), 5, false), 16), stream0);
@@ -179,7 +164,7 @@ TEST(RirizoReruzuCrypto, RC4FormsProduceThePublishedKeyStream) {
                        InPlace(RirizoReruzu::RC4InPlace)}) {
         std::vector<uint8_t> buffer(20, 0);
         op(key.data(), 5, 16, 2, buffer.data());
-        EXPECT_EQ(ToHex(buffer), "0000" + stream0 + "0000");
+        EXPECT_EQ(HexText(buffer), "0000" + stream0 + "0000");
     }
 }
 
@@ -197,24 +182,24 @@ TEST(RirizoReruzuCrypto, RC4FailuresLeaveTheBytesAlone) {
 }
 
 TEST(RirizoReruzuCrypto, AESMatchesTheStandardVectorsAtAnOffset) {
-    const auto key = Hex("000102030405060708090a0b0c0d0e0f");
-    auto data = Hex("ffff00112233445566778899aabbccddeeff");
+    const auto key = HexBytes("000102030405060708090a0b0c0d0e0f");
+    auto data = HexBytes("ffff00112233445566778899aabbccddeeff");
     EXPECT_EQ(Take(RirizoReruzu::AESEncrypt(0, data.data(), 2, 16, key.data(), nullptr, true), 16),
               "69c4e0d86a7b0430d8cdb78070b4c55a");
 
-    const auto cbcKey = Hex("2b7e151628aed2a6abf7158809cf4f3c");
-    const auto iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const auto plain = Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
+    const auto cbcKey = HexBytes("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto iv = HexBytes("000102030405060708090a0b0c0d0e0f");
+    const auto plain = HexBytes("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51");
     const std::string cipher = "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2";
     EXPECT_EQ(Take(RirizoReruzu::AESEncrypt(7, plain.data(), 0, 32, cbcKey.data(), iv.data(), false), 32), cipher);
-    const auto cipherBytes = Hex(cipher);
+    const auto cipherBytes = HexBytes(cipher);
     EXPECT_EQ(Take(RirizoReruzu::AESDecrypt(0, cipherBytes.data(), 0, 32, cbcKey.data(), iv.data(), false), 32),
-              ToHex(plain));
+              HexText(plain));
 }
 
 TEST(RirizoReruzuCrypto, AESRoundTripsWholeBlocksAndRefusesPartialOnes) {
-    const auto key = Hex("8899aabbccddeeff0011223344556677");
-    const auto iv = Hex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
+    const auto key = HexBytes("8899aabbccddeeff0011223344556677");
+    const auto iv = HexBytes("f0e1d2c3b4a5968778695a4b3c2d1e0f");
     const auto data = Ascii(std::string(160, 'x') + "0123456789abcdef");
     for (bool ecb : {true, false}) {
         for (uint32_t length : {16u, 48u, 176u}) {
@@ -222,7 +207,7 @@ TEST(RirizoReruzuCrypto, AESRoundTripsWholeBlocksAndRefusesPartialOnes) {
             ASSERT_NE(enc, nullptr);
             EXPECT_NE(std::memcmp(enc, data.data(), length), 0);
             EXPECT_EQ(Take(RirizoReruzu::AESDecrypt(0, enc, 0, length, key.data(), iv.data(), ecb), length),
-                      ToHex(data.data(), length));
+                      HexText(data.data(), length));
             std::free(enc);
         }
         for (uint32_t length : {1u, 15u, 17u, 100u}) {
@@ -256,9 +241,9 @@ TEST(RirizoReruzuCrypto, GenerateEncryptionKeyMatchesTheIndependentImplementatio
 }
 
 TEST(RirizoReruzuCrypto, ChecksAPasswordAgainstAStoredVerifier) {
-    const auto salt = Hex("e8772c1d91c56a37964761b280183217");
-    const auto verifier = Hex("c9e997d454973d310bb1ba701426837e");
-    const auto hash = Hex("b1de178f07e989c44dae5e4cf96ac407");
+    const auto salt = HexBytes("e8772c1d91c56a37964761b280183217");
+    const auto verifier = HexBytes("c9e997d454973d310bb1ba701426837e");
+    const auto hash = HexBytes("b1de178f07e989c44dae5e4cf96ac407");
     EXPECT_EQ(Take(RirizoReruzu::GenerateEncryptionKey(Str(u"password1").get(), salt.data(), 0), 16),
               "20bf32ddf540858c513744af0f24e03c");
     EXPECT_TRUE(RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"password1").get(), salt.data(), verifier.data(),
@@ -282,7 +267,7 @@ TEST(RirizoReruzuCrypto, NewSaltAndVerifierOpenWithTheirPasswordOnly) {
     EXPECT_FALSE(
         RirizoReruzu::CheckPasswordWithStandardEncryption(Str(u"S\u00e9cret 43").get(), salt1, verifier1, hash1));
     // Each save draws its own salt.
-    EXPECT_NE(ToHex(salt1, 16), ToHex(salt2, 16));
+    EXPECT_NE(HexText(salt1, 16), HexText(salt2, 16));
     for (uint8_t* p : {salt1, verifier1, hash1, salt2, verifier2, hash2}) std::free(p);
 
     EXPECT_FALSE(RirizoReruzu::CreateRC4SaltAndVerifier(password.get(), &salt1, nullptr, &hash1));
@@ -327,7 +312,7 @@ TEST(RirizoReruzuCrypto, CryptoAPISaltAndVerifierRoundTrip) {
     uint8_t* key = RirizoReruzu::GenerateKeyForRC4CryptoAPI(password.get(), salt, 16, 0, &keySize);
     uint8_t* plain = RirizoReruzu::RC4_Decrypt_Data(verifier, 36, key, 16, false);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(Take(RirizoReruzu::SHA1(plain, 16), 20), ToHex(plain + 16, 20));
+    EXPECT_EQ(Take(RirizoReruzu::SHA1(plain, 16), 20), HexText(plain + 16, 20));
     for (uint8_t* p : {salt, verifier, hash, key, plain}) std::free(p);
 
     salt = verifier = hash = reinterpret_cast<uint8_t*>(1);
@@ -345,10 +330,10 @@ TEST(RirizoReruzuCrypto, DecryptBytesRekeysEveryBlock) {
     ASSERT_TRUE(RirizoReruzu::DecryptBytes(bytes.data(), 1100, Str(u"Password1").get(), 512, copier.get(), 2));
     EXPECT_EQ(copier->blocks, (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(copier->kinds, (std::vector<int32_t>{2, 2}));
-    EXPECT_EQ(ToHex(bytes.data(), 16), "04efd794ad952c496522a64d9587ca4e");
-    EXPECT_EQ(ToHex(bytes.data() + 500, 30), "844d8bee21b991c24027c942cc5f26be712c8e0361c3e0a4b2d27136c8f5");
-    EXPECT_EQ(ToHex(bytes.data() + 1024, 16), "4f6d5f14597e78a6dbb679aa35f5d5cb");
-    EXPECT_EQ(ToHex(bytes.data() + 1084, 16), "12097fac56b21931101b55a9dffec7e6");
+    EXPECT_EQ(HexText(bytes.data(), 16), "04efd794ad952c496522a64d9587ca4e");
+    EXPECT_EQ(HexText(bytes.data() + 500, 30), "844d8bee21b991c24027c942cc5f26be712c8e0361c3e0a4b2d27136c8f5");
+    EXPECT_EQ(HexText(bytes.data() + 1024, 16), "4f6d5f14597e78a6dbb679aa35f5d5cb");
+    EXPECT_EQ(HexText(bytes.data() + 1084, 16), "12097fac56b21931101b55a9dffec7e6");
 
     ASSERT_TRUE(RirizoReruzu::EncryptBytes(bytes.data(), 1100, Str(u"Password1").get(), 512, copier.get(), 2));
     EXPECT_EQ(bytes, Pattern(1100));

@@ -8,17 +8,13 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
-#include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/support/EngineText.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
 using tsr::testing::TemporaryFolder;
-
-namespace {
-
-std::u16string U(const String* s) { return s ? s->u16() : u"<null>"; }
-
-}  // namespace
+using tsr::testing::Text;
 
 TEST(RirizoReruzuFiles, ValidFilenames) {
     const struct {
@@ -72,11 +68,11 @@ TEST(RirizoReruzuFiles, StubAndExtension) {
         if (!c.extension) {
             EXPECT_FALSE(extension);
             EXPECT_FALSE(stub);
-            EXPECT_EQ(U(RR::GetFileStubEx(name)), c.name);
+            EXPECT_EQ(Text(RR::GetFileStubEx(name)), c.name);
         } else {
-            EXPECT_EQ(U(extension), c.extension);
-            EXPECT_EQ(U(stub), c.stub);
-            EXPECT_EQ(U(RR::GetFileStubEx(name)), c.stub);
+            EXPECT_EQ(Text(extension), c.extension);
+            EXPECT_EQ(Text(stub), c.stub);
+            EXPECT_EQ(Text(RR::GetFileStubEx(name)), c.stub);
         }
 
         auto stubOut = MutableString::create(u"old");
@@ -87,22 +83,22 @@ TEST(RirizoReruzuFiles, StubAndExtension) {
 
         ObjectRef stubHolder, extHolder;
         EXPECT_EQ(RR::SplitFile_(name, &stubHolder, &extHolder), c.extension != nullptr);
-        EXPECT_EQ(U(stubHolder.Str()), c.stub ? c.stub : c.name);
-        EXPECT_EQ(U(extHolder.Str()), c.extension ? c.extension : u"");
+        EXPECT_EQ(Text(stubHolder.Str()), c.stub ? c.stub : c.name);
+        EXPECT_EQ(Text(extHolder.Str()), c.extension ? c.extension : u"");
     }
     EXPECT_FALSE(RR::GetFileStubEx(nullptr));
-    EXPECT_EQ(U(RR::FilenameFromStubExt(u"report"_s, u""_s)), u"report.");
-    EXPECT_EQ(U(RR::FilenameFromStubExt(u"a"_s, u"b"_s)), u"a.b");
+    EXPECT_EQ(Text(RR::FilenameFromStubExt(u"report"_s, u""_s)), u"report.");
+    EXPECT_EQ(Text(RR::FilenameFromStubExt(u"a"_s, u"b"_s)), u"a.b");
 }
 
 TEST(RirizoReruzuFiles, PathDelimiters) {
-    EXPECT_EQ(U(RR::AddFileDelim(u""_s)), u"/");
-    EXPECT_EQ(U(RR::AddFileDelim(nullptr)), u"/");
-    EXPECT_EQ(U(RR::AddFileDelim(u"a/b"_s)), u"a/b/");
-    EXPECT_EQ(U(RR::AddFileDelim(u"a/"_s)), u"a/");
+    EXPECT_EQ(Text(RR::AddFileDelim(u""_s)), u"/");
+    EXPECT_EQ(Text(RR::AddFileDelim(nullptr)), u"/");
+    EXPECT_EQ(Text(RR::AddFileDelim(u"a/b"_s)), u"a/b/");
+    EXPECT_EQ(Text(RR::AddFileDelim(u"a/"_s)), u"a/");
     EXPECT_TRUE(RR::AddFileDelim(u"a"_s)->isMutable());
-    EXPECT_EQ(U(RR::RemoveFileDelim(u"a//"_s)), u"a/");
-    EXPECT_EQ(U(RR::RemoveFileDelim(u"a\\"_s)), u"a\\");
+    EXPECT_EQ(Text(RR::RemoveFileDelim(u"a//"_s)), u"a/");
+    EXPECT_EQ(Text(RR::RemoveFileDelim(u"a\\"_s)), u"a\\");
     EXPECT_EQ(RR::RemoveFileDelim(u"/"_s).get(), RR::GetEmptyString().get());
     EXPECT_EQ(RR::RemoveFileDelim(nullptr).get(), RR::GetEmptyString().get());
 
@@ -114,10 +110,10 @@ TEST(RirizoReruzuFiles, PathDelimiters) {
     EXPECT_EQ(RR::ReverseFindFileDelimFrom(u"/abc"_s, 0), -1);
     EXPECT_EQ(RR::ReverseFindFileDelimFrom(u"a/b"_s, 100), 1);
 
-    EXPECT_EQ(U(RR::FileNameFromFilePath(u"/docs/sub/report.xlsx"_s)), u"report.xlsx");
-    EXPECT_EQ(U(RR::FileNameFromFilePath(u"C:\\x\\y.doc"_s)), u"y.doc");
-    EXPECT_EQ(U(RR::FileNameFromFilePath(u"plain"_s)), u"plain");
-    EXPECT_EQ(U(RR::FileNameFromFilePath(u"dir/"_s)), u"");
+    EXPECT_EQ(Text(RR::FileNameFromFilePath(u"/docs/sub/report.xlsx"_s)), u"report.xlsx");
+    EXPECT_EQ(Text(RR::FileNameFromFilePath(u"C:\\x\\y.doc"_s)), u"y.doc");
+    EXPECT_EQ(Text(RR::FileNameFromFilePath(u"plain"_s)), u"plain");
+    EXPECT_EQ(Text(RR::FileNameFromFilePath(u"dir/"_s)), u"");
     EXPECT_FALSE(RR::FileNameFromFilePath(nullptr));
 }
 
@@ -138,7 +134,7 @@ TEST(RirizoReruzuFiles, MimeTypes) {
         {u"unknown.qqq", u"application/octet-stream"},
         {u"dir.doc/file", u"application/octet-stream"},
     };
-    for (const auto& c : cases) EXPECT_EQ(U(RR::GetFileMimeType(String::literal(c.name))), c.type);
+    for (const auto& c : cases) EXPECT_EQ(Text(RR::GetFileMimeType(String::literal(c.name))), c.type);
 
     const struct {
         const char16_t* type;
@@ -152,7 +148,7 @@ TEST(RirizoReruzuFiles, MimeTypes) {
         {u"application/msword", u"doc"},
         {u"application/vnd.ms-excel", u"xls"},
     };
-    for (const auto& c : reverse) EXPECT_EQ(U(RR::GetExtensionFromMimeType(String::literal(c.type))), c.extension);
+    for (const auto& c : reverse) EXPECT_EQ(Text(RR::GetExtensionFromMimeType(String::literal(c.type))), c.extension);
     EXPECT_FALSE(RR::GetExtensionFromMimeType(u"application/x-nothing"_s));
     EXPECT_FALSE(RR::GetExtensionFromMimeType(nullptr));
 }
@@ -232,7 +228,7 @@ TEST_F(FilesOnDisk, WholeFiles) {
 
     folder.write("ascii.txt", "plain text");
     folder.write("latin.txt", "caf\xE9");
-    EXPECT_EQ(U(RR::ReadStringFromASCIIFile(folder.engine("ascii.txt"))), u"plain text");
+    EXPECT_EQ(Text(RR::ReadStringFromASCIIFile(folder.engine("ascii.txt"))), u"plain text");
     EXPECT_FALSE(RR::ReadStringFromASCIIFile(folder.engine("latin.txt")));
     EXPECT_FALSE(RR::ReadStringFromASCIIFile(folder.engine("none")));
 }

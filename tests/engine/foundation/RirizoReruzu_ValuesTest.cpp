@@ -16,23 +16,17 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
-#include "tests/engine/foundation/ReadErrorExpectation.h"
+#include "tests/support/ReadErrorExpectation.h"
+#include "tests/support/StreamBytes.h"
 
 using namespace tsr;
+using tsr::testing::BytesWrittenBy;
 using tsr::testing::RaisesReadError;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Written(const std::function<bool(BaseBinaryOutputStream*)>& write) {
-    auto stream = make<MemoryOutputStream>();
-    EXPECT_TRUE(write(stream));
-    uint32_t length = 0;
-    const uint8_t* bytes = stream->GetBytes(&length);
-    return bytes ? Bytes(bytes, bytes + length) : Bytes();
-}
 
 struct WriteCase {
     const char* name;
@@ -105,7 +99,7 @@ std::vector<WriteCase> WriteCases() {
 TEST(RirizoReruzuValues, ValuesAreWrittenLittleEndianAndReadBack) {
     for (const auto& c : WriteCases()) {
         SCOPED_TRACE(c.name);
-        const Bytes bytes = Written(c.write);
+        const Bytes bytes = BytesWrittenBy(c.write);
         EXPECT_EQ(bytes, c.expected);
         auto in = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
         EXPECT_TRUE(c.readsBack(in));
@@ -114,7 +108,7 @@ TEST(RirizoReruzuValues, ValuesAreWrittenLittleEndianAndReadBack) {
 }
 
 TEST(RirizoReruzuValues, NaNSurvivesTheRoundTrip) {
-    const Bytes bytes = Written([](auto* s) { return RR::WriteDouble(s, std::nan("")); });
+    const Bytes bytes = BytesWrittenBy([](auto* s) { return RR::WriteDouble(s, std::nan("")); });
     auto in = make<MemoryInputStream>(bytes.data(), 8);
     EXPECT_TRUE(std::isnan(RR::ReadDoubleX(in)));
 }
@@ -181,7 +175,7 @@ TEST(RirizoReruzuValues, OnlyTheByteOneReadsAsTrue) {
 
 TEST(RirizoReruzuValues, ArraysMoveWholeElements) {
     const uint16_t words[] = {0x0102, 0x0304, 0x0506};
-    const Bytes bytes = Written([&](auto* s) { return RR::WriteWordArray(s, words, 1, 2); });
+    const Bytes bytes = BytesWrittenBy([&](auto* s) { return RR::WriteWordArray(s, words, 1, 2); });
     EXPECT_EQ(bytes, (Bytes{0x04, 0x03, 0x06, 0x05}));
     auto in = make<MemoryInputStream>(bytes.data(), 4);
     uint32_t dword = 0;
@@ -189,7 +183,7 @@ TEST(RirizoReruzuValues, ArraysMoveWholeElements) {
     EXPECT_EQ(dword, 0x05060304u);
 
     const char16_t units[] = u"xyz";
-    EXPECT_EQ(Written([&](auto* s) { return RR::WriteTCharArray(s, units, 2, 1); }), (Bytes{'z', 0}));
+    EXPECT_EQ(BytesWrittenBy([&](auto* s) { return RR::WriteTCharArray(s, units, 2, 1); }), (Bytes{'z', 0}));
     // A count whose byte size does not fit 32 bits fails without touching the buffer.
     auto short_ = make<MemoryInputStream>(bytes.data(), 4);
     uint32_t sink = 0;
@@ -209,7 +203,7 @@ TEST(RirizoReruzuValues, EngineStringLayout) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.length);
-        EXPECT_EQ(Written([&](auto* s) { return RR::WriteString_(s, c.text); }), c.bytes);
+        EXPECT_EQ(BytesWrittenBy([&](auto* s) { return RR::WriteString_(s, c.text); }), c.bytes);
         EXPECT_EQ(RR::GetStringLength(c.text), c.length);
         Bytes inArray(c.length + 2, 0xEE);
         uint32_t offset = 1;
@@ -237,8 +231,8 @@ TEST(RirizoReruzuValues, ANSIStringIsUTF8) {
         {String::create(std::u16string{u'a', 0, u'b'}), true, {1, 0, 0, 0, 'a'}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Written([&](auto* s) { return RR::WriteANSIString(s, c.text, c.withCount); }), c.bytes);
-        EXPECT_EQ(Written([&](auto* s) { return RR::WriteANSIStringLiteral(s, c.text, c.withCount); }), c.bytes);
+        EXPECT_EQ(BytesWrittenBy([&](auto* s) { return RR::WriteANSIString(s, c.text, c.withCount); }), c.bytes);
+        EXPECT_EQ(BytesWrittenBy([&](auto* s) { return RR::WriteANSIStringLiteral(s, c.text, c.withCount); }), c.bytes);
     }
     EXPECT_EQ(RR::ConvertToAnsi(u"abc"_s, true), nullptr);
 }
@@ -257,7 +251,8 @@ TEST(RirizoReruzuValues, WriteStringExLayouts) {
         {String::create(std::u16string{u'A', 0x20AC}), false, false, true, {'A', '?', 0}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Written([&](auto* s) { return RR::WriteStringEx(s, c.text, c.wide, c.withCount, c.withTerminator); }),
+        EXPECT_EQ(BytesWrittenBy(
+                      [&](auto* s) { return RR::WriteStringEx(s, c.text, c.wide, c.withCount, c.withTerminator); }),
                   c.bytes);
 }
 
@@ -425,7 +420,7 @@ TEST(RirizoReruzuValues, ReadStringRefusesCountsBeyondTheData) {
 TEST(RirizoReruzuValues, StringsRoundTripThroughStreamsAndByteArrays) {
     const Ref<String> texts[] = {nullptr, u""_s, u"x"_s, u"caf\u00E9 \U0001F600"_s};
     for (const auto& text : texts) {
-        const Bytes bytes = Written([&](auto* s) { return RR::WriteString_(s, text); });
+        const Bytes bytes = BytesWrittenBy([&](auto* s) { return RR::WriteString_(s, text); });
         auto stream = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
         ObjectRef holder;
         ASSERT_TRUE(RR::ReadString_(stream, &holder, true));
@@ -490,10 +485,10 @@ TEST(RirizoReruzuBuffers, HeapBuffers) {
 
 TEST(RirizoReruzuValues, DateTimeLayout) {
     auto date = RR::CreateDate(2013, 3, 7, 14, 5, 9, false);
-    const Bytes bytes = Written([&](auto* s) { return RR::WriteDateTime(s, date); });
+    const Bytes bytes = BytesWrittenBy([&](auto* s) { return RR::WriteDateTime(s, date); });
     EXPECT_EQ(bytes, (Bytes{0x01, 0xDD, 0x07, 0x00, 0x00, 0x03, 0x07, 0x0E, 0x05, 0x09}));
     EXPECT_EQ(bytes.size(), RR::GetDateTimeLength(date));
-    EXPECT_EQ(Written([](auto* s) { return RR::WriteDateTime(s, nullptr); }), Bytes{0});
+    EXPECT_EQ(BytesWrittenBy([](auto* s) { return RR::WriteDateTime(s, nullptr); }), Bytes{0});
 
     auto stream = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
     ObjectRef holder;
@@ -503,7 +498,7 @@ TEST(RirizoReruzuValues, DateTimeLayout) {
 
     // Fractions of a second are not stored.
     auto fractional = date->dateByAddingTimeInterval(0.75);
-    const Bytes again = Written([&](auto* s) { return RR::WriteDateTime(s, fractional); });
+    const Bytes again = BytesWrittenBy([&](auto* s) { return RR::WriteDateTime(s, fractional); });
     EXPECT_EQ(again, bytes);
 }
 

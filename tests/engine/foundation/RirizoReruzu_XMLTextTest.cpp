@@ -8,8 +8,8 @@
 #include "engine/foundation/UTF8Helper.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Utf.h"
-#include "tests/engine/foundation/ReadErrorExpectation.h"
-#include "tests/engine/foundation/TemporaryFolder.h"
+#include "tests/support/ReadErrorExpectation.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;

@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+#include "tests/support/Files.h"
 
 using namespace tsr;
 using tsr::testing::Text;
@@ -31,8 +32,8 @@ Table Texts(Worksheet* sheet) {
     return table;
 }
 
-Ref<String> FixturePath(const char* name) {
-    return String::createFromUTF8(std::string(TSR_FIXTURES_DIR) + "/spreadsheet/csv/" + name);
+Ref<String> CSVFixture(const std::string& name) {
+    return String::createFromUTF8(tsr::testing::FixturePath("spreadsheet/csv/" + name));
 }
 
 Ref<Workbook> ReadBytes(const std::string& bytes) {
@@ -107,7 +108,7 @@ TEST_F(CSVReadTest, FilesOtherProgramsWrite) {
     };
     for (const char* name : {"python-minimal.csv", "python-all-quoted-lf.csv", "python-bom.csv"}) {
         SCOPED_TRACE(name);
-        Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath(name));
+        Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(CSVFixture(name));
         ASSERT_TRUE(book);
         ASSERT_EQ(book->GetWorksheetCount(), 1u);
         Worksheet* sheet = book->FindWorksheetByIndex(0);
@@ -120,18 +121,18 @@ TEST_F(CSVReadTest, FilesOtherProgramsWrite) {
         }
         EXPECT_EQ(sheet->GetCell(1, 0)->GetCellType(), Cell::CellTypeText);
     }
-    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-cp1252.csv"));
+    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("python-cp1252.csv"));
     ASSERT_TRUE(book);
     EXPECT_EQ(Texts(book->FindWorksheetByIndex(0)), (Table{{u"caf\u00e9", u"na\u00efve \u20ac", u"\u00a3 sterling"},
                                                            {u"\u201cquoted\u201d", u"plain", u""}}));
 
-    EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVFile(FixturePath("no-such-file.csv")));
+    EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("no-such-file.csv")));
     EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVData(nullptr));
 }
 
 TEST_F(CSVReadTest, FormulasAreEnteredAndComputed) {
     if (!TypedTextIsParsed()) GTEST_SKIP() << "typed text is not parsed into values and formulas yet";
-    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-formulas.csv"));
+    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("python-formulas.csv"));
     ASSERT_TRUE(book);
     Worksheet* sheet = book->FindWorksheetByIndex(0);
     // The values LibreOffice computes for the same file.
@@ -141,7 +142,7 @@ TEST_F(CSVReadTest, FormulasAreEnteredAndComputed) {
 }
 
 TEST_F(CSVReadTest, WhatIsWrittenReadsBack) {
-    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(FixturePath("python-minimal.csv"));
+    Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("python-minimal.csv"));
     ASSERT_TRUE(book);
     Worksheet* sheet = book->FindWorksheetByIndex(0);
     StringStream written;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +12,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/Utf.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 
@@ -52,9 +50,7 @@ protected:
         cell->SetNumericValue(number, Cell::CellTypeNumber, 0);
         sheet->SetCell(column, row, cell);
     }
-    std::string TempPath(const char* name) {
-        return ::testing::TempDir() + "csvwrite-" + std::to_string(::getpid()) + "-" + name;
-    }
+    tsr::testing::TemporaryFolder files;
     // Saves the sheet as comma-separated text at path and reads the file back whole; a failed
     // save or read is a test failure.
     std::string SaveAndReadBack(const std::string& path) {
@@ -104,15 +100,14 @@ TEST_F(CSVWriteTest, AFailedWriteIsReported) {
 TEST_F(CSVWriteTest, FileIsUTF8AndAFailedSaveIsReported) {
     PutText(0, 0, u"caf\u00e9 \u20ac");
     PutNumber(1, 0, 2);
-    const std::string path = TempPath("out.csv");
+    const std::string path = files.native("out.csv");
     EXPECT_EQ(SaveAndReadBack(path), "\"caf\xC3\xA9 \xE2\x82\xAC\",\"2\"\r\n");
 
     // A file that cannot be made is a failure with a message.
     Ref<MutableString> error = MutableString::create();
-    const std::string missing = TempPath("no-such-folder") + "/out.csv";
+    const std::string missing = files.native("no-such-folder") + "/out.csv";
     EXPECT_FALSE(Workbook::WriteWorksheetToCSVFile(sheet, String::createFromUTF8(missing), error));
     EXPECT_NE(error->length(), 0u);
-    std::remove(path.c_str());
 }
 
 TEST_F(CSVWriteTest, FileHoldsTheSameBytesAsTheStreamWritesEncoded) {
@@ -126,10 +121,9 @@ TEST_F(CSVWriteTest, FileHoldsTheSameBytesAsTheStreamWritesEncoded) {
     PutText(2, 2, u"\"");
     RecordingStream stream;
     ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
-    const std::string path = TempPath("same.csv");
+    const std::string path = files.native("same.csv");
     EXPECT_EQ(SaveAndReadBack(path), utf::encodeUTF8(stream.m_text));
     EXPECT_EQ(stream.m_text.substr(0, 12), u"\"\"\"\u00e9\"\"\u20ac\"\"\"\"\"");
-    std::remove(path.c_str());
 }
 
 TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
@@ -143,7 +137,7 @@ TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
     const std::string expected = utf::encodeUTF8(stream.m_text);
     ASSERT_GT(expected.size(), 512u * 1024u);
 
-    const std::string path = TempPath("big.csv");
+    const std::string path = files.native("big.csv");
     Ref<String> file = String::createFromUTF8(path);
     ASSERT_TRUE(FileOutputStream::WriteBinaryDataToFile(file, "an older file", 13));
     EXPECT_TRUE(SaveAndReadBack(path) == expected);
@@ -153,5 +147,4 @@ TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
     const std::string stray = "." + path.substr(path.rfind('/') + 1) + ".tmp-";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind(stray, 0), std::string::npos) << entry.path();
-    std::remove(path.c_str());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the spreadsheet tests: en-US separators, the "$" default currency and fixed default
-// date and time format types for the duration of a test, and readable texts.
+// date and time format types for the duration of a test; readable texts come with it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/String.h"
+#include "tests/support/EngineText.h"
 
 namespace tsr::testing {
 
@@ -26,8 +27,5 @@ protected:
         calendar::SetLocalTimeZone(nullptr);
     }
 };
-
-inline std::u16string Text(const String* s) { return s ? s->u16() : u"<null>"; }
-inline std::string U8(const char16_t* text) { return text ? String::literal(text)->toUTF8() : "<null>"; }
 
 }  // namespace tsr::testing

@@ -5,28 +5,14 @@
 #include <vector>
 
 #include "platform/crypto/Crypto.h"
+#include "tests/support/Hex.h"
 
 using namespace tsr::crypto;
 
 namespace {
 
-std::vector<uint8_t> Hex(const std::string& hex) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-template <typename Bytes>
-std::string ToHex(const Bytes& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+using tsr::testing::HexBytes;
+using tsr::testing::HexText;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -53,8 +39,8 @@ TEST(CryptoHash, MD5MatchesTheReferenceSuite) {
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToHex(MD5(c.message.data(), c.message.size())), c.digest) << '"' << c.message << '"';
-        EXPECT_EQ(ToHex(Hash(HashAlgorithm::MD5, c.message.data(), c.message.size())), c.digest);
+        EXPECT_EQ(HexText(MD5(c.message.data(), c.message.size())), c.digest) << '"' << c.message << '"';
+        EXPECT_EQ(HexText(Hash(HashAlgorithm::MD5, c.message.data(), c.message.size())), c.digest);
     }
 }
 
@@ -81,14 +67,14 @@ TEST(CryptoHash, SHAFamilyMatchesTheStandardExamples) {
     };
     for (const auto& c : cases) {
         auto digest = Hash(c.algorithm, c.message.data(), c.message.size());
-        EXPECT_EQ(ToHex(digest), c.digest) << c.message;
+        EXPECT_EQ(HexText(digest), c.digest) << c.message;
         EXPECT_EQ(digest.size(), HashLength(c.algorithm));
     }
     const std::string abc = "abc";
-    EXPECT_EQ(ToHex(SHA1(abc.data(), 3)), cases[0].digest);
-    EXPECT_EQ(ToHex(SHA256(abc.data(), 3)), cases[2].digest);
-    EXPECT_EQ(ToHex(SHA384(abc.data(), 3)), cases[4].digest);
-    EXPECT_EQ(ToHex(SHA512(abc.data(), 3)), cases[6].digest);
+    EXPECT_EQ(HexText(SHA1(abc.data(), 3)), cases[0].digest);
+    EXPECT_EQ(HexText(SHA256(abc.data(), 3)), cases[2].digest);
+    EXPECT_EQ(HexText(SHA384(abc.data(), 3)), cases[4].digest);
+    EXPECT_EQ(HexText(SHA512(abc.data(), 3)), cases[6].digest);
 }
 
 // The million-'a' message, fed in uneven pieces, exercises the incremental path across block edges.
@@ -117,14 +103,14 @@ TEST(CryptoHash, HasherMatchesTheMillionAMessageFedInPieces) {
             fed += n;
         }
         hasher.update(nullptr, 0);
-        EXPECT_EQ(ToHex(hasher.finish()), c.digest);
+        EXPECT_EQ(HexText(hasher.finish()), c.digest);
     }
 }
 
 TEST(CryptoHash, HasherRefusesUseAfterFinish) {
     Hasher hasher(HashAlgorithm::SHA1);
     hasher.update("abc", 3);
-    EXPECT_EQ(ToHex(hasher.finish()), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(HexText(hasher.finish()), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_THROW(hasher.update("x", 1), std::logic_error);
     EXPECT_THROW(hasher.finish(), std::logic_error);
 }
@@ -162,7 +148,7 @@ TEST(CryptoHMAC, MatchesThePublishedMD5AndSHA1Cases) {
          "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToHex(HMAC(c.algorithm, c.key.data(), c.key.size(), c.data.data(), c.data.size())), c.mac);
+        EXPECT_EQ(HexText(HMAC(c.algorithm, c.key.data(), c.key.size(), c.data.data(), c.data.size())), c.mac);
     }
 }
 
@@ -207,26 +193,26 @@ TEST(CryptoHMAC, MatchesThePublishedSHA2Cases) {
          "46065c97440fa8c6a58"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ToHex(HMAC(HashAlgorithm::SHA256, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
+        EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA256, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
                   c.sha256);
-        EXPECT_EQ(ToHex(HMAC(HashAlgorithm::SHA384, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
+        EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA384, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
                   c.sha384);
-        EXPECT_EQ(ToHex(HMAC(HashAlgorithm::SHA512, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
+        EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA512, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
                   c.sha512);
     }
 }
 
 // An empty key is a key of zero bytes (padded to a block of zeros), not "no key".
 TEST(CryptoHMAC, EmptyKeyAndEmptyMessage) {
-    EXPECT_EQ(ToHex(HMAC(HashAlgorithm::SHA256, nullptr, 0, nullptr, 0)),
+    EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA256, nullptr, 0, nullptr, 0)),
               "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
-    EXPECT_EQ(ToHex(HMAC(HashAlgorithm::MD5, "", 0, "", 0)), "74e6f7298a9c2d168935f58c001bad88");
+    EXPECT_EQ(HexText(HMAC(HashAlgorithm::MD5, "", 0, "", 0)), "74e6f7298a9c2d168935f58c001bad88");
 }
 
 // --- AES -------------------------------------------------------------------
 
 TEST(CryptoAES, ECBMatchesTheStandardExamplesBothWays) {
-    const auto plain = Hex("00112233445566778899aabbccddeeff");
+    const auto plain = HexBytes("00112233445566778899aabbccddeeff");
     struct Case {
         std::string key, cipher;
     };
@@ -236,20 +222,20 @@ TEST(CryptoAES, ECBMatchesTheStandardExamplesBothWays) {
         {"000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f", "8ea2b7ca516745bfeafc49904b496089"},
     };
     for (const auto& c : cases) {
-        auto key = Hex(c.key);
+        auto key = HexBytes(c.key);
         std::vector<uint8_t> out(16), back(16);
         ASSERT_TRUE(AESCrypt(Operation::Encrypt, false, key.data(), key.size(), nullptr, plain.data(), 16, out.data()));
-        EXPECT_EQ(ToHex(out), c.cipher) << key.size() * 8 << "-bit key";
+        EXPECT_EQ(HexText(out), c.cipher) << key.size() * 8 << "-bit key";
         ASSERT_TRUE(AESCrypt(Operation::Decrypt, false, key.data(), key.size(), nullptr, out.data(), 16, back.data()));
         EXPECT_EQ(back, plain);
     }
 }
 
 TEST(CryptoAES, CBCMatchesTheModeExamplesAndChainsAcrossUpdates) {
-    const auto iv = Hex("000102030405060708090a0b0c0d0e0f");
-    const auto plain =
-        Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e5130c81c46a35ce411e5fbc1191a0a52ef"
-            "f69f2445df4f9b17ad2b417be66c3710");
+    const auto iv = HexBytes("000102030405060708090a0b0c0d0e0f");
+    const auto plain = HexBytes(
+        "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e5130c81c46a35ce411e5fbc1191a0a52ef"
+        "f69f2445df4f9b17ad2b417be66c3710");
     struct Case {
         std::string key, cipher;
     };
@@ -265,18 +251,18 @@ TEST(CryptoAES, CBCMatchesTheModeExamplesAndChainsAcrossUpdates) {
          "b2eb05e2c39be9fcda6c19078c6a9d1b"},
     };
     for (const auto& c : cases) {
-        auto key = Hex(c.key);
+        auto key = HexBytes(c.key);
         std::vector<uint8_t> out(64);
         ASSERT_TRUE(
             AESCrypt(Operation::Encrypt, true, key.data(), key.size(), iv.data(), plain.data(), 64, out.data()));
-        EXPECT_EQ(ToHex(out), c.cipher);
+        EXPECT_EQ(HexText(out), c.cipher);
 
         // One block per update: the chaining value must carry over between calls.
         auto enc = Cryptor::Create(Operation::Encrypt, CipherAlgorithm::AES_CBC, key.data(), key.size(), iv.data());
         ASSERT_TRUE(enc);
         std::vector<uint8_t> streamed(64);
         for (size_t at = 0; at < 64; at += 16) ASSERT_TRUE(enc->update(plain.data() + at, 16, streamed.data() + at));
-        EXPECT_EQ(ToHex(streamed), c.cipher);
+        EXPECT_EQ(HexText(streamed), c.cipher);
 
         // Decrypt in place, two pieces of different size.
         auto dec = Cryptor::Create(Operation::Decrypt, CipherAlgorithm::AES_CBC, key.data(), key.size(), iv.data());
@@ -288,8 +274,8 @@ TEST(CryptoAES, CBCMatchesTheModeExamplesAndChainsAcrossUpdates) {
 }
 
 TEST(CryptoAES, CBCWithoutAnIVStartsFromZeros) {
-    const auto key = Hex("2b7e151628aed2a6abf7158809cf4f3c");
-    const auto plain = Hex("6bc1bee22e409f96e93d7e117393172a");
+    const auto key = HexBytes("2b7e151628aed2a6abf7158809cf4f3c");
+    const auto plain = HexBytes("6bc1bee22e409f96e93d7e117393172a");
     std::vector<uint8_t> cbc(16), ecb(16);
     ASSERT_TRUE(AESCrypt(Operation::Encrypt, true, key.data(), 16, nullptr, plain.data(), 16, cbc.data()));
     ASSERT_TRUE(AESCrypt(Operation::Encrypt, false, key.data(), 16, nullptr, plain.data(), 16, ecb.data()));
@@ -368,12 +354,12 @@ const std::vector<RC4Vector>& RC4Vectors() {
 
 TEST(CryptoRC4, KeyStreamMatchesThePublishedOffsets) {
     for (const auto& v : RC4Vectors()) {
-        auto key = Hex(v.key);
+        auto key = HexBytes(v.key);
         std::vector<uint8_t> stream(4112, 0);
         ASSERT_TRUE(RC4Crypt(key.data(), key.size(), stream.data(), stream.size(), stream.data()));
         for (const auto& [offset, expected] : v.stream) {
             std::vector<uint8_t> window(stream.begin() + offset, stream.begin() + offset + 16);
-            EXPECT_EQ(ToHex(window), expected) << "key " << v.key << " offset " << offset;
+            EXPECT_EQ(HexText(window), expected) << "key " << v.key << " offset " << offset;
         }
     }
 }
@@ -381,7 +367,7 @@ TEST(CryptoRC4, KeyStreamMatchesThePublishedOffsets) {
 // Pieces of awkward sizes must continue the same key stream, not restart it.
 TEST(CryptoRC4, StreamingInPiecesContinuesTheKeyStream) {
     for (const auto& v : RC4Vectors()) {
-        auto key = Hex(v.key);
+        auto key = HexBytes(v.key);
         auto cryptor = Cryptor::Create(Operation::Decrypt, CipherAlgorithm::RC4, key.data(), key.size());
         ASSERT_TRUE(cryptor);
         std::vector<uint8_t> stream(4112, 0);
@@ -394,7 +380,7 @@ TEST(CryptoRC4, StreamingInPiecesContinuesTheKeyStream) {
         ASSERT_EQ(at, stream.size());
         for (const auto& [offset, expected] : v.stream) {
             std::vector<uint8_t> window(stream.begin() + offset, stream.begin() + offset + 16);
-            EXPECT_EQ(ToHex(window), expected) << "key " << v.key << " offset " << offset;
+            EXPECT_EQ(HexText(window), expected) << "key " << v.key << " offset " << offset;
         }
     }
 }

@@ -11,20 +11,16 @@
 #include <vector>
 
 #include "platform/foundation/Format.h"
+#include "tests/support/Files.h"
 
 using namespace tsr;
 
 namespace {
 
+using tsr::testing::WriteFileText;
+
 // A locale whose decimal point is a comma and whose thousands separator is a full stop, made
 // with localedef from a few lines written here, so that no installed locale is needed.
-void writeFile(const std::string& path, const std::string& text) {
-    if (FILE* f = std::fopen(path.c_str(), "w")) {
-        std::fputs(text.c_str(), f);
-        std::fclose(f);
-    }
-}
-
 void buildCommaLocale(const std::string& folder) {
     // Test processes run side by side: each builds its own copy and moves it into place whole.
     const std::string own = folder + "/building-" + std::to_string(getpid());
@@ -36,8 +32,9 @@ void buildCommaLocale(const std::string& folder) {
         charmap += line;
     }
     charmap += "END CHARMAP\n";
-    writeFile(own + "/charmap", charmap);
-    writeFile(own + "/source", "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    WriteFileText(own + "/charmap", charmap);
+    WriteFileText(own + "/source",
+                  "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
     // localedef warns about the categories left out, and exits non-zero, but writes the locale.
     const std::string command = "localedef -c -f '" + own + "/charmap' -i '" + own + "/source' '" + own +
                                 "/comma' >/dev/null 2>&1; mv -T '" + own + "/comma' '" + folder +

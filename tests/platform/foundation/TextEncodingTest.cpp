@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/TextEncoding.h"
+#include "tests/support/Hex.h"
 
 using namespace tsr;
 
@@ -16,15 +16,7 @@ std::string bytesOf(std::initializer_list<int> values) {
     return out;
 }
 
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char b : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", b);
-        out += buffer;
-    }
-    return out;
-}
+using tsr::testing::SpacedHex;
 
 std::optional<std::u16string> decode(const std::string& bytes, StringEncoding encoding) {
     return DecodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), encoding);
@@ -80,7 +72,7 @@ TEST(TextEncoding, DecodesAndEncodesEachEncodingBothWays) {
         EXPECT_EQ(*decoded, c.text);
         const auto encoded = EncodeString(c.text, c.encoding);
         ASSERT_TRUE(encoded.has_value());
-        EXPECT_EQ(hex(*encoded), hex(c.bytes));
+        EXPECT_EQ(SpacedHex(*encoded), SpacedHex(c.bytes));
     }
 }
 
@@ -159,7 +151,7 @@ TEST(TextEncoding, RefusesUnrepresentableCharactersUnlessLossy) {
         EXPECT_FALSE(EncodeString(c.text, c.encoding).has_value());
         const auto lossy = EncodeString(c.text, c.encoding, true);
         ASSERT_TRUE(lossy.has_value());
-        EXPECT_EQ(hex(*lossy), hex(c.lossy));
+        EXPECT_EQ(SpacedHex(*lossy), SpacedHex(c.lossy));
     }
     EXPECT_FALSE(EncodeString(u"a", 999, true).has_value());
 }

@@ -2,33 +2,19 @@
 // Bare BIFF8 workbook streams built record by record, for what no tool writes (malformed records,
 // chart substreams between worksheets, cut shared strings).
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "tests/support/LittleEndian.h"
 
 namespace tsr::biff {
 
 using Bytes = std::vector<uint8_t>;
+using testing::AppendLE16;
+using testing::AppendLE32;
+using testing::AppendLEDouble;
+using testing::ConcatBytes;
 
-inline void W16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v & 0xFF));
-    b.push_back(uint8_t((v >> 8) & 0xFF));
-}
-inline void W32(Bytes& b, uint32_t v) {
-    W16(b, v & 0xFFFF);
-    W16(b, v >> 16);
-}
-inline void WDouble(Bytes& b, double d) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &d, 8);
-    W32(b, uint32_t(bits & 0xFFFFFFFF));
-    W32(b, uint32_t(bits >> 32));
-}
-inline Bytes Cat(std::initializer_list<Bytes> parts) {
-    Bytes out;
-    for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 // An 8-bit string without its count: option byte 0, then the characters.
 inline Bytes Str8(const std::string& text) {
     Bytes b{0x00};
@@ -38,7 +24,7 @@ inline Bytes Str8(const std::string& text) {
 // A 16-bit string without its count: option byte 1, then UTF-16LE units.
 inline Bytes Str16(const std::u16string& text) {
     Bytes b{0x01};
-    for (char16_t c : text) W16(b, c);
+    for (char16_t c : text) AppendLE16(b, c);
     return b;
 }
 
@@ -46,26 +32,26 @@ struct Stream {
     Bytes bytes;
 
     Stream& Rec(uint16_t number, const Bytes& body) {
-        W16(bytes, number);
-        W16(bytes, uint32_t(body.size()));
+        AppendLE16(bytes, number);
+        AppendLE16(bytes, uint32_t(body.size()));
         bytes.insert(bytes.end(), body.begin(), body.end());
         return *this;
     }
     Stream& Bof(uint16_t type, uint16_t number = 0x0809, uint16_t version = 0x0600) {
         Bytes b;
-        W16(b, version);
-        W16(b, type);
-        W16(b, 0x0DBB);
-        W16(b, 0x07CC);
-        W32(b, 0);
-        W32(b, 0x06);
+        AppendLE16(b, version);
+        AppendLE16(b, type);
+        AppendLE16(b, 0x0DBB);
+        AppendLE16(b, 0x07CC);
+        AppendLE32(b, 0);
+        AppendLE32(b, 0x06);
         return Rec(number, b);
     }
     Stream& Eof() { return Rec(0x000A, {}); }
     // BOUNDSHEET with an 8-bit name; the stream position is not used by the reader.
     Stream& BoundSheet(const std::string& name, uint8_t type = 0) {
         Bytes b;
-        W32(b, 0);
+        AppendLE32(b, 0);
         b.push_back(0);
         b.push_back(type);
         b.push_back(uint8_t(name.size()));
@@ -75,28 +61,28 @@ struct Stream {
     }
     Stream& Number(uint16_t row, uint16_t col, double v, uint16_t xf = 0) {
         Bytes b;
-        W16(b, row);
-        W16(b, col);
-        W16(b, xf);
-        WDouble(b, v);
+        AppendLE16(b, row);
+        AppendLE16(b, col);
+        AppendLE16(b, xf);
+        AppendLEDouble(b, v);
         return Rec(0x0203, b);
     }
     Stream& Label(uint16_t row, uint16_t col, const std::string& text) {
         Bytes b;
-        W16(b, row);
-        W16(b, col);
-        W16(b, 0);
-        W16(b, uint32_t(text.size()));
+        AppendLE16(b, row);
+        AppendLE16(b, col);
+        AppendLE16(b, 0);
+        AppendLE16(b, uint32_t(text.size()));
         Bytes s = Str8(text);
         b.insert(b.end(), s.begin(), s.end());
         return Rec(0x0204, b);
     }
     Stream& LabelSST(uint16_t row, uint16_t col, uint32_t index) {
         Bytes b;
-        W16(b, row);
-        W16(b, col);
-        W16(b, 0);
-        W32(b, index);
+        AppendLE16(b, row);
+        AppendLE16(b, col);
+        AppendLE16(b, 0);
+        AppendLE32(b, index);
         return Rec(0x00FD, b);
     }
 };

@@ -6,6 +6,7 @@
 
 #include "engine/formats/xls/XFRecord.h"
 #include "engine/foundation/SafeMalloc.h"
+#include "tests/support/LittleEndian.h"
 
 namespace tsr {
 namespace {
@@ -16,9 +17,7 @@ uint8_t* Body(const std::vector<uint8_t>& bytes) {
     return body;
 }
 
-void PutDWord(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using testing::PutLE32At;
 
 TEST(XFRecord, Biff8StyleAndCellLayouts) {
     std::vector<uint8_t> style(20, 0);
@@ -76,7 +75,7 @@ TEST(XFRecord, Biff8StyleAndCellLayouts) {
 
 TEST(XFRecord, Biff5LayoutPacksFillAndBordersIntoTwoWords) {
     std::vector<uint8_t> body(16, 0);
-    PutDWord(body, 12, 0x3F800000);
+    PutLE32At(body, 12, 0x3F800000);
     XFRecord a(0, Body(body), 16, false);
     EXPECT_EQ(a.m_wRightBorderColor, 127);
     EXPECT_EQ(a.m_wLeftBorderColor, 0);
@@ -85,7 +84,7 @@ TEST(XFRecord, Biff5LayoutPacksFillAndBordersIntoTwoWords) {
     EXPECT_FALSE(a.m_bHasXFExt);
 
     std::fill(body.begin(), body.end(), 0);
-    PutDWord(body, 8, 0x00002000);
+    PutLE32At(body, 8, 0x00002000);
     XFRecord b(0, Body(body), 16, false);
     EXPECT_EQ(b.m_wBackgroundColor, 64);
     EXPECT_EQ(b.m_wForgroundColor, 0);

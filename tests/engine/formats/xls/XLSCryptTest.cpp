@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +15,10 @@
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "platform/foundation/String.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
@@ -28,13 +26,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace RW = XLSReaderWriter;
 
-const std::string kFixtureDir = std::string(TSR_FIXTURES_DIR) + "/xls/crypt/";
+const std::string kFixtureDir = testing::FixturePath("xls/crypt/");
 constexpr const char* kPassword = "tessary-pw";
 
-Bytes ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using testing::ReadFileBytes;
 
 Bytes WorkbookStream(const std::string& name) {
     ErrorOb error;
@@ -186,7 +181,7 @@ TEST(XLSCrypt, DecryptsLibreOfficeFilesToTheSameStreamAsTheIndependentDecrypter)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + (c.password ? c.password : "(none)"));
         const Bytes encrypted = WorkbookStream(std::string(c.file) + ".xls");
-        const Bytes expected = ReadFile(kFixtureDir + c.file + ".decrypted.Workbook.bin");
+        const Bytes expected = ReadFileBytes(kFixtureDir + c.file + ".decrypted.Workbook.bin");
         ASSERT_GT(encrypted.size(), 8u * 1024);
         Ref<String> password = c.password ? String::createFromUTF8(c.password) : nullptr;
         const Opened opened = Open(encrypted, password.get());
@@ -308,7 +303,7 @@ TEST(XLSCrypt, FilePassKindsAndTruncatedRecordsGiveTheirCodes) {
 }
 
 TEST(XLSCrypt, DecryptionWithoutSaltOrUIInformationFails) {
-    Bytes stream = ReadFile(kFixtureDir + "rc4_password.decrypted.Workbook.bin");
+    Bytes stream = ReadFileBytes(kFixtureDir + "rc4_password.decrypted.Workbook.bin");
     const Bytes before = stream;
     MemoryInputStream input(stream.data(), uint32_t(stream.size()));
     Ref<WorkbookUIInfo> ui = make<WorkbookUIInfo>();
@@ -353,9 +348,7 @@ Bytes Encrypt(const Bytes& plain, const String* password, const Bytes& salt) {
     output.WriteData(plain.data(), 0, uint32_t(plain.size()));
     EXPECT_TRUE(RW::EncryptXLS(&output, info.get()));
     EXPECT_FALSE(info->EncryptedFile());
-    uint32_t length = 0;
-    uint8_t* bytes = output.GetBytes(&length);
-    return Bytes(bytes, bytes + length);
+    return testing::WrittenBytes(output);
 }
 
 TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
@@ -396,30 +389,25 @@ TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
 }
 
 TEST(XLSCrypt, OurEncryptedOutputOpensInTheIndependentDecrypter) {
-    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    if (!testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
     Ref<String> password = String::createFromUTF8("Ouvre-toi 42");
     Bytes salt;
     const Bytes plain = PlainStreamWithFreshFilePass(password.get(), &salt);
     ASSERT_FALSE(plain.empty());
     const Bytes encrypted = Encrypt(plain, password.get(), salt);
 
-    char dir[] = "/tmp/tsr-xlscrypt-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string xls = std::string(dir) + "/ours.xls";
-    const std::string plainPath = std::string(dir) + "/plain.bin";
+    testing::TemporaryFolder dir;
+    const std::string xls = dir.native("ours.xls");
+    const std::string plainPath = dir.native("plain.bin");
     ErrorOb error;
     ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFile(String::createFromUTF8(xls).get(), 4, encrypted.data(),
                                                             uint32_t(encrypted.size()), u"Workbook"_s.get(), &error));
-    std::ofstream(plainPath, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()), plain.size());
-    const std::string command =
-        "/usr/bin/python3 " + kFixtureDir + "check_decrypts.py " + xls + " '" + password->toUTF8() + "' " + plainPath;
-    const int status = std::system(command.c_str());
-    std::remove(xls.c_str());
-    std::remove(plainPath.c_str());
-    rmdir(dir);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "msoffcrypto-tool or olefile is not installed";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    testing::WriteFileBytes(plainPath, plain);
+    const testing::ToolRun run = testing::RunPythonChecker(kFixtureDir + "check_decrypts.py " + xls + " '" +
+                                                           password->toUTF8() + "' " + plainPath);
+    ASSERT_NE(run.status, -1) << run.output;
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "msoffcrypto-tool or olefile is not installed";
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST(XLSCrypt, DefaultReadOnlyPasswordIsOneSetting) {

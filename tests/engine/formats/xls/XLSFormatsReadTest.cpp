@@ -12,6 +12,8 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
 
 using namespace tsr;
 using tsr::testing::Text;
@@ -19,24 +21,17 @@ using tsr::testing::Text;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Word(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v & 0xFF));
-    b.push_back(uint8_t(v >> 8));
-}
-void DWord(Bytes& b, uint32_t v) {
-    Word(b, uint16_t(v & 0xFFFF));
-    Word(b, uint16_t(v >> 16));
-}
+using tsr::testing::AppendLE16;
+using tsr::testing::AppendLE32;
 
 Bytes FontBody(uint16_t height, uint16_t options, uint16_t color, uint16_t weight, uint8_t underline,
                const std::u16string& name, bool wide = false) {
     Bytes b;
-    Word(b, height);
-    Word(b, options);
-    Word(b, color);
-    Word(b, weight);
-    Word(b, 0);
+    AppendLE16(b, height);
+    AppendLE16(b, options);
+    AppendLE16(b, color);
+    AppendLE16(b, weight);
+    AppendLE16(b, 0);
     b.push_back(underline);
     b.push_back(2);  // family
     b.push_back(0);  // character set
@@ -45,7 +40,7 @@ Bytes FontBody(uint16_t height, uint16_t options, uint16_t color, uint16_t weigh
     b.push_back(wide ? 1 : 0);
     for (char16_t c : name) {
         if (wide) {
-            Word(b, uint16_t(c));
+            AppendLE16(b, uint16_t(c));
         } else {
             b.push_back(uint8_t(c));
         }
@@ -55,8 +50,8 @@ Bytes FontBody(uint16_t height, uint16_t options, uint16_t color, uint16_t weigh
 
 Bytes FormatBody(uint16_t index, const std::u16string& text) {
     Bytes b;
-    Word(b, index);
-    Word(b, uint16_t(text.size()));
+    AppendLE16(b, index);
+    AppendLE16(b, uint16_t(text.size()));
     b.push_back(0);
     for (char16_t c : text) b.push_back(uint8_t(c));
     return b;
@@ -77,38 +72,38 @@ struct XF {
 
 Bytes XFBody(const XF& x) {
     Bytes b;
-    Word(b, x.font);
-    Word(b, x.format);
-    Word(b, 0x0001);  // locked cell XF, parent 0
+    AppendLE16(b, x.font);
+    AppendLE16(b, x.format);
+    AppendLE16(b, 0x0001);  // locked cell XF, parent 0
     b.push_back(uint8_t(x.hAlign | (x.wrap ? 0x08 : 0) | (x.vAlign << 4)));
     b.push_back(0);
-    Word(b, 0x0400);
-    Word(b, uint16_t(x.left | (x.right << 4) | (x.top << 8) | (x.bottom << 12)));
-    Word(b, uint16_t(x.leftColor | (x.rightColor << 7)));
-    DWord(b,
-          uint32_t(x.topColor) | (uint32_t(x.bottomColor) << 7) | (x.hasExt ? 1u << 25 : 0) | (uint32_t(x.fill) << 26));
-    Word(b, uint16_t(x.foreground | (x.background << 7)));
+    AppendLE16(b, 0x0400);
+    AppendLE16(b, uint16_t(x.left | (x.right << 4) | (x.top << 8) | (x.bottom << 12)));
+    AppendLE16(b, uint16_t(x.leftColor | (x.rightColor << 7)));
+    AppendLE32(b, uint32_t(x.topColor) | (uint32_t(x.bottomColor) << 7) | (x.hasExt ? 1u << 25 : 0) |
+                      (uint32_t(x.fill) << 26));
+    AppendLE16(b, uint16_t(x.foreground | (x.background << 7)));
     return b;
 }
 
 // One colour property of an XFEXT record: kind 1 indexed, 2 RGB, 3 theme, 0 automatic.
 Bytes ColorProperty(uint16_t type, uint16_t kind, int16_t tint, uint32_t value) {
     Bytes b;
-    Word(b, type);
-    Word(b, 20);
-    Word(b, kind);
-    Word(b, uint16_t(tint));
-    DWord(b, value);
-    DWord(b, 0);
-    DWord(b, 0);
+    AppendLE16(b, type);
+    AppendLE16(b, 20);
+    AppendLE16(b, kind);
+    AppendLE16(b, uint16_t(tint));
+    AppendLE32(b, value);
+    AppendLE32(b, 0);
+    AppendLE32(b, 0);
     return b;
 }
 
 Bytes XFExtBody(uint16_t xfIndex, const std::vector<Bytes>& properties) {
     Bytes b(14, 0);
-    Word(b, xfIndex);
-    Word(b, 0);
-    Word(b, uint16_t(properties.size()));
+    AppendLE16(b, xfIndex);
+    AppendLE16(b, 0);
+    AppendLE16(b, uint16_t(properties.size()));
     for (const Bytes& p : properties) b.insert(b.end(), p.begin(), p.end());
     return b;
 }
@@ -423,8 +418,8 @@ TEST_F(XLSFormatsReadTest, RowsAndColumnsTakeFillAndNumberFormatOnly) {
 
 TEST_F(XLSFormatsReadTest, StyleAndOtherRecordsChangeNothing) {
     Bytes userStyle;
-    Word(userStyle, 0x0010);
-    Word(userStyle, 4);
+    AppendLE16(userStyle, 0x0010);
+    AppendLE16(userStyle, 4);
     userStyle.push_back(0);
     for (char c : std::string("Mine")) userStyle.push_back(uint8_t(c));
     const Bytes builtIn = {0x00, 0x80, 0x00, 0xFF};
@@ -444,7 +439,7 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
     info = make<XLSInfo>(book.get(), nullptr);
     ErrorOb error;
     uint32_t length = 0;
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    const std::string path = tsr::testing::FixturePath("xls/formats/formats-lo.xls");
     Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
         String::fromUTF8(path), String::literal(u"\\Workbook"), &length, &error);
     ASSERT_NE(data, nullptr);
@@ -529,7 +524,7 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
 // The same workbook through the reader's entry point: what the sheet shows and what a cell's
 // number format becomes once the reader has handed each cell to the formatter.
 TEST_F(XLSFormatsReadTest, ReaderAppliesTheFormatsOfALibreOfficeWorkbook) {
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/formats/formats-lo.xls";
+    const std::string path = tsr::testing::FixturePath("xls/formats/formats-lo.xls");
     Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(String::fromUTF8(path), nullptr, nullptr);
     ASSERT_NE(read, nullptr);
     Worksheet* ws = read->FindWorksheetByIndex(0);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr::testing {
 
@@ -15,22 +17,19 @@ struct WrittenRecord {
 };
 
 inline std::vector<WrittenRecord> WrittenRecords(MemoryOutputStream* stream) {
-    uint32_t length = 0;
-    const uint8_t* p = stream->GetBytes(&length);
+    const std::vector<uint8_t> bytes = WrittenBytes(*stream);
     std::vector<WrittenRecord> records;
-    for (uint32_t at = 0; at + 4 <= length;) {
-        const uint16_t type = uint16_t(p[at] | (p[at + 1] << 8));
-        const uint16_t size = uint16_t(p[at + 2] | (p[at + 3] << 8));
-        if (at + 4 + size > length) {
+    for (size_t at = 0; at + 4 <= bytes.size();) {
+        const uint16_t type = LE16At(bytes, at);
+        const uint16_t size = LE16At(bytes, at + 2);
+        if (at + 4 + size > bytes.size()) {
             ADD_FAILURE() << "record past the end of the stream";
             break;
         }
-        records.push_back({type, std::vector<uint8_t>(p + at + 4, p + at + 4 + size)});
+        records.push_back({type, std::vector<uint8_t>(bytes.begin() + at + 4, bytes.begin() + at + 4 + size)});
         at += 4 + size;
     }
     return records;
 }
-
-inline uint16_t BodyWord(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 
 }  // namespace tsr::testing

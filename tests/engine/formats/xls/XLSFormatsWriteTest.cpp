@@ -1,12 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,20 +12,32 @@
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "tests/engine/formats/xls/XLSFormatsTestSupport.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
+using tsr::testing::FixturePath;
+using tsr::testing::HavePython;
+using tsr::testing::kToolMissing;
+using tsr::testing::RunPythonChecker;
+using tsr::testing::TemporaryFolder;
 using tsr::testing::Text;
+using tsr::testing::ToolRun;
+using tsr::testing::WriteFileBytes;
 
 namespace {
 
 using Record = tsr::testing::WrittenRecord;
 std::vector<Record> Records(MemoryOutputStream* stream) { return tsr::testing::WrittenRecords(stream); }
-uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return tsr::testing::BodyWord(b, at); }
-uint32_t DWord(const std::vector<uint8_t>& b, size_t at) { return Word(b, at) | (uint32_t(Word(b, at + 2)) << 16); }
+using tsr::testing::AppendLE16;
+using tsr::testing::LE16At;
+using tsr::testing::LE32At;
 
 std::u16string FontName(const Record& r) {
     std::u16string name;
-    for (uint8_t i = 0; i < r.body[14]; ++i) name.push_back(char16_t(Word(r.body, 16 + 2 * i)));
+    for (uint8_t i = 0; i < r.body[14]; ++i) name.push_back(char16_t(LE16At(r.body, 16 + 2 * i)));
     return name;
 }
 
@@ -90,12 +96,12 @@ TEST_F(XLSFormatsWriteTest, PaletteHoldsTheColoursInUseFirstAndAlways56) {
     ASSERT_EQ(palettes.size(), 1u);
     const std::vector<uint8_t>& body = palettes[0].body;
     ASSERT_EQ(body.size(), 2 + 4 * 56u);
-    EXPECT_EQ(Word(body, 0), 56);
+    EXPECT_EQ(LE16At(body, 0), 56);
     // Sheet defaults first (black text and borders, then the white of "no colour"), then the
     // style's colours: the new blue-grey is third.
-    EXPECT_EQ(DWord(body, 2), 0x00000000u);
-    EXPECT_EQ(DWord(body, 6), 0x00FFFFFFu);
-    EXPECT_EQ(DWord(body, 10), 0x00563412u);
+    EXPECT_EQ(LE32At(body, 2), 0x00000000u);
+    EXPECT_EQ(LE32At(body, 6), 0x00FFFFFFu);
+    EXPECT_EQ(LE32At(body, 10), 0x00563412u);
     // Black text then has index 8, the fill index 10.
     EXPECT_EQ(info->GetColorIndex(0x000000FFu), 8);
     EXPECT_EQ(XLSReaderWriter::GetColorIndexForOutput(info, 0x123456FFu, 0x40), 10);
@@ -109,7 +115,7 @@ TEST_F(XLSFormatsWriteTest, SurplusColoursMapToTheNearestEntry) {
     }
     std::vector<Record> palettes = OfType(WriteAll(), 0x0092);
     ASSERT_EQ(palettes.size(), 1u);
-    EXPECT_EQ(Word(palettes[0].body, 0), 56);
+    EXPECT_EQ(LE16At(palettes[0].body, 0), 56);
     // The last grey is not in the palette.
     const uint16_t index = XLSReaderWriter::GetColorIndexForOutput(info, 0x9E9E9EFFu, 0x7FFF);
     ASSERT_GE(index, 8);
@@ -146,15 +152,15 @@ TEST_F(XLSFormatsWriteTest, FontsAreSharedAndIndexFourIsSkipped) {
     EXPECT_NE(StyleAt(0, 0)->m_wXFIndex, StyleAt(0, 1)->m_wXFIndex);
     const Record& courier = fonts[4];
     EXPECT_EQ(FontName(courier), u"Courier");
-    EXPECT_EQ(Word(courier.body, 0), 280);
-    EXPECT_EQ(Word(courier.body, 6), 700);
-    EXPECT_EQ(Word(courier.body, 4), 8);  // black text
+    EXPECT_EQ(LE16At(courier.body, 0), 280);
+    EXPECT_EQ(LE16At(courier.body, 6), 700);
+    EXPECT_EQ(LE16At(courier.body, 4), 8);  // black text
     EXPECT_EQ(courier.body[15], 1);
     const Record& plain = fonts[5];
     EXPECT_EQ(FontName(plain), u"Helvetica");
-    EXPECT_EQ(Word(plain.body, 0), 200);
-    EXPECT_EQ(Word(plain.body, 2), 0x02);
-    EXPECT_EQ(Word(fonts[0].body, 4), 0x7FFF);
+    EXPECT_EQ(LE16At(plain.body, 0), 200);
+    EXPECT_EQ(LE16At(plain.body, 2), 0x02);
+    EXPECT_EQ(LE16At(fonts[0].body, 4), 0x7FFF);
 
     // A name longer than the record's count is cut to 255 characters.
     Ref<MemoryOutputStream> out = make<MemoryOutputStream>();
@@ -179,34 +185,34 @@ TEST_F(XLSFormatsWriteTest, FixedXFsThenOnePerDistinctFormat) {
     ASSERT_EQ(xfs.size(), 25u + 3);  // the two cells and the sheet default
     for (const Record& r : xfs) EXPECT_EQ(r.body.size(), 20u);
     // Style XFs: the style bit and parent 0xFFF; XF 16 has font 1, format 43 and the font flag.
-    EXPECT_EQ(Word(xfs[0].body, 4), 0xFFF5);
-    EXPECT_EQ(Word(xfs[1].body, 8) & 0xFC00, 0xF400);
-    EXPECT_EQ(Word(xfs[16].body, 0), 1);
-    EXPECT_EQ(Word(xfs[16].body, 2), 43);
-    EXPECT_EQ(Word(xfs[16].body, 8) & 0xFC00, 0xF800);
+    EXPECT_EQ(LE16At(xfs[0].body, 4), 0xFFF5);
+    EXPECT_EQ(LE16At(xfs[1].body, 8) & 0xFC00, 0xF400);
+    EXPECT_EQ(LE16At(xfs[16].body, 0), 1);
+    EXPECT_EQ(LE16At(xfs[16].body, 2), 43);
+    EXPECT_EQ(LE16At(xfs[16].body, 8) & 0xFC00, 0xF800);
     // Cell XFs 15 and 21 to 24: parent 0, the date and time formats.
-    EXPECT_EQ(Word(xfs[15].body, 4), 0x0001);
-    EXPECT_EQ(Word(xfs[21].body, 2), 14);
-    EXPECT_EQ(Word(xfs[24].body, 2), 21);
-    EXPECT_EQ(Word(xfs[22].body, 18), 0x40 | (0x41 << 7));
+    EXPECT_EQ(LE16At(xfs[15].body, 4), 0x0001);
+    EXPECT_EQ(LE16At(xfs[21].body, 2), 14);
+    EXPECT_EQ(LE16At(xfs[24].body, 2), 21);
+    EXPECT_EQ(LE16At(xfs[22].body, 18), 0x40 | (0x41 << 7));
 
     WorkbookStyle* filled = StyleAt(0, 0);
     WorkbookStyle* bordered = StyleAt(0, 1);
     EXPECT_EQ(filled->m_wXFIndex, 25);
     EXPECT_EQ(bordered->m_wXFIndex, 26);
     const std::vector<uint8_t>& f = xfs[25].body;
-    EXPECT_EQ(DWord(f, 14) >> 26, 1u);  // solid
-    EXPECT_EQ(Word(f, 18), 10 | (10 << 7));  // red, both pattern colours
-    EXPECT_NE(Word(f, 8) & 0x0020, 0);  // merged cells
-    EXPECT_NE(Word(f, 8) & 0x4000, 0);  // pattern used
-    EXPECT_EQ(DWord(f, 14) & (1u << 25), 0u);  // never an XFEXT
+    EXPECT_EQ(LE32At(f, 14) >> 26, 1u);  // solid
+    EXPECT_EQ(LE16At(f, 18), 10 | (10 << 7));  // red, both pattern colours
+    EXPECT_NE(LE16At(f, 8) & 0x0020, 0);  // merged cells
+    EXPECT_NE(LE16At(f, 8) & 0x4000, 0);  // pattern used
+    EXPECT_EQ(LE32At(f, 14) & (1u << 25), 0u);  // never an XFEXT
     const std::vector<uint8_t>& b = xfs[26].body;
-    EXPECT_EQ(DWord(b, 14) >> 26, 0u);  // no colour, no fill
-    EXPECT_EQ(Word(b, 18), 0x40 | (0x41 << 7));
-    EXPECT_EQ(Word(b, 10) & 0x0F, 2);  // medium
-    EXPECT_EQ(Word(b, 12) & 0x7F, 12);  // blue
+    EXPECT_EQ(LE32At(b, 14) >> 26, 0u);  // no colour, no fill
+    EXPECT_EQ(LE16At(b, 18), 0x40 | (0x41 << 7));
+    EXPECT_EQ(LE16At(b, 10) & 0x0F, 2);  // medium
+    EXPECT_EQ(LE16At(b, 12) & 0x7F, 12);  // blue
     EXPECT_EQ(b[6] & 0x0F, 2 | 0x08);  // centred, wrapped
-    EXPECT_NE(Word(b, 8) & 0x3000, 0);
+    EXPECT_NE(LE16At(b, 8) & 0x3000, 0);
 
     // Equal descriptions are found; any field makes a difference.
     std::vector<Ref<CellXFTmp>> list = {make<CellXFTmp>(), make<CellXFTmp>()};
@@ -229,9 +235,9 @@ TEST_F(XLSFormatsWriteTest, StyleAndXFCRCRecords) {
     EXPECT_EQ(records[1].body, (std::vector<uint8_t>{30, 0, 4, 0, 0, 'M', 'i', 'n', 'e'}));
     EXPECT_EQ(records[2].type, 0x087C);
     ASSERT_EQ(records[2].body.size(), 20u);
-    EXPECT_EQ(Word(records[2].body, 0), 0x087C);
-    EXPECT_EQ(Word(records[2].body, 14), 31);
-    EXPECT_EQ(DWord(records[2].body, 16), 0xA1B2C3D4u);
+    EXPECT_EQ(LE16At(records[2].body, 0), 0x087C);
+    EXPECT_EQ(LE16At(records[2].body, 14), 31);
+    EXPECT_EQ(LE32At(records[2].body, 16), 0xA1B2C3D4u);
 }
 
 // The formatting block as another reader sees it: a bare BIFF8 stream holding our records and
@@ -258,21 +264,17 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     a3->SetXLSFormat_(String::literal(u"[$-409]mm:ss;@"));
     (void)a3->GetDisplayType();
 
-    auto word = [](std::vector<uint8_t>& b, uint16_t v) {
-        b.push_back(uint8_t(v));
-        b.push_back(uint8_t(v >> 8));
-    };
     auto record = [&](std::vector<uint8_t>& out, uint16_t type, const std::vector<uint8_t>& body) {
-        word(out, type);
-        word(out, uint16_t(body.size()));
+        AppendLE16(out, type);
+        AppendLE16(out, uint16_t(body.size()));
         out.insert(out.end(), body.begin(), body.end());
     };
     auto bof = [&](uint16_t type) {
         std::vector<uint8_t> b;
-        word(b, 0x0600);
-        word(b, type);
-        word(b, 0x15EC);
-        word(b, 0x07CD);
+        AppendLE16(b, 0x0600);
+        AppendLE16(b, type);
+        AppendLE16(b, 0x15EC);
+        AppendLE16(b, 0x07CD);
         for (uint8_t v : {0xC1, 0xC0, 0x00, 0x00, 0x06, 0x03, 0x00, 0x00}) b.push_back(v);
         return b;
     };
@@ -294,9 +296,9 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     const double values[3] = {1234.5, -2, 0.25};
     for (uint16_t row = 0; row < 3; ++row) {
         std::vector<uint8_t> number;
-        word(number, row);
-        word(number, 0);
-        word(number, StyleAt(0, row)->m_wXFIndex);
+        AppendLE16(number, row);
+        AppendLE16(number, 0);
+        AppendLE16(number, StyleAt(0, row)->m_wXFIndex);
         const double value = values[row];
         uint8_t bytes[8];
         std::memcpy(bytes, &value, 8);
@@ -305,16 +307,11 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     }
     record(stream, 0x000A, {});
 
-    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3";
-    char path[] = "/tmp/tsr-xlsfmt-XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, stream.data(), stream.size()), ssize_t(stream.size()));
-    close(fd);
-    const std::string command =
-        std::string("/usr/bin/python3 ") + TSR_FIXTURES_DIR + "/xls/formats/check_formats.py " + path;
-    const int status = std::system(command.c_str());
-    std::remove(path);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "xlrd is not installed";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (!HavePython()) GTEST_SKIP() << "no python3";
+    TemporaryFolder folder;
+    const std::string path = folder.native("formats.xls");
+    WriteFileBytes(path, stream);
+    const ToolRun run = RunPythonChecker(FixturePath("xls/formats/check_formats.py") + " " + path);
+    if (run.status == kToolMissing) GTEST_SKIP() << "xlrd is not installed";
+    EXPECT_EQ(run.status, 0) << run.output;
 }

@@ -3,18 +3,11 @@
 // LibreOffice is not installed.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +17,11 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
-#include "tests/engine/formats/xls/ExternalToolSupport.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+#include "tests/support/CSVTable.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
@@ -34,37 +30,8 @@ namespace fs = std::filesystem;
 
 const char* const kOffice = "/usr/bin/soffice";
 
-using xlstest::Shell;
-using xlstest::ToolRun;
-
-// One CSV line split into fields; quotes are taken out, doubled quotes kept as one.
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '"') {
-            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (c == ',' && !quoted) {
-            fields.emplace_back();
-        } else if (c != '\r') {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
-
-std::vector<std::vector<std::string>> ReadCSV(const fs::path& path) {
-    std::ifstream in(path);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) rows.push_back(Fields(line));
-    return rows;
-}
+using testing::RunShell;
+using testing::ToolRun;
 
 // LibreOffice names another sheet as $Sheet2.A1; our formulas as Sheet2!A1.
 std::string OurSheetSyntax(const std::string& formula) {
@@ -114,9 +81,9 @@ const FormulaCase kFormulas[] = {
 };
 
 TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
-    if (access(kOffice, X_OK) != 0) GTEST_SKIP() << kOffice << " is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("tsr-xlsfenc-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    if (!testing::HaveProgram(kOffice)) GTEST_SKIP() << kOffice << " is not installed";
+    testing::TemporaryFolder folder;
+    const fs::path dir = folder.path();
 
     Ref<Workbook> book = make<Workbook>();
     Ref<Worksheet> sheet = book->CreateEmptyWorksheet(u"Sheet1"_s);
@@ -139,16 +106,17 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
     const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
     const std::string options[] = {"44,34,76,1,,1033,false,true,false,true,false,1",
                                    "44,34,76,1,,1033,false,true,false,false,false,1"};
-    std::vector<std::vector<std::string>> formulas;
-    std::vector<std::vector<std::string>> values;
+    testing::CSVTable formulas;
+    testing::CSVTable values;
     for (int pass = 0; pass < 2; ++pass) {
         const fs::path out = dir / (pass == 0 ? "formulas" : "values");
         fs::create_directories(out);
-        const ToolRun run = Shell(std::string(kOffice) + " --headless --norestore '" + profile +
-                                  "' --convert-to 'csv:Text - txt - csv (StarCalc):" + options[pass] + "' --outdir '" +
-                                  out.string() + "' '" + file.string() + "'");
+        const ToolRun run = RunShell(std::string(kOffice) + " --headless --norestore '" + profile +
+                                     "' --convert-to 'csv:Text - txt - csv (StarCalc):" + options[pass] +
+                                     "' --outdir '" + out.string() + "' '" + file.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
-        (pass == 0 ? formulas : values) = ReadCSV(out / "formulas-Sheet1.csv");
+        (pass == 0 ? formulas : values) =
+            testing::ParseCSVTable(testing::ReadFileText((out / "formulas-Sheet1.csv").string()));
     }
 
     row = 0;
@@ -180,8 +148,6 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
             EXPECT_NEAR(theirs, number, 1e-9 * std::max(1.0, std::fabs(number))) << office;
         }
     }
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
 }
 
 }  // namespace

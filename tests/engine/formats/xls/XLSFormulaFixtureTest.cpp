@@ -14,6 +14,9 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/String.h"
+#include "tests/support/Files.h"
+#include "tests/support/Hex.h"
+#include "tests/support/LittleEndian.h"
 
 namespace tsr {
 namespace {
@@ -25,10 +28,10 @@ struct Record {
     Bytes body;
 };
 
-std::string FixturePath(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/xls/formulas/" + name; }
+std::string FormulaFixture(const std::string& name) { return testing::FixturePath("xls/formulas/" + name); }
 
 std::vector<Record> LoadRecords(const std::string& name) {
-    std::ifstream in(FixturePath(name));
+    std::ifstream in(FormulaFixture(name));
     std::vector<Record> records;
     std::string type;
     std::string hex;
@@ -38,21 +41,20 @@ std::vector<Record> LoadRecords(const std::string& name) {
         std::istringstream digits(hex);
         std::string all;
         digits >> all;
-        for (size_t i = 0; i + 1 < all.size(); i += 2)
-            record.body.push_back(static_cast<uint8_t>(std::stoul(all.substr(i, 2), nullptr, 16)));
+        record.body = testing::HexBytes(all);
         records.push_back(std::move(record));
     }
     return records;
 }
 
-uint16_t Word(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+using testing::LE16At;
 
 // A BIFF8 string of count characters whose option byte is at offset; the offset after it.
 std::u16string Biff8String(const Bytes& b, size_t& at, size_t count) {
     const bool wide = (b[at++] & 0x01) != 0;
     std::u16string text;
     for (size_t i = 0; i < count; ++i) {
-        text.push_back(wide ? static_cast<char16_t>(Word(b, at)) : static_cast<char16_t>(b[at]));
+        text.push_back(wide ? static_cast<char16_t>(LE16At(b, at)) : static_cast<char16_t>(b[at]));
         at += wide ? 2 : 1;
     }
     return text;
@@ -66,7 +68,7 @@ struct Expected {
 };
 
 std::vector<Expected> LoadExpected(const std::string& name) {
-    std::ifstream in(FixturePath(name));
+    std::ifstream in(FormulaFixture(name));
     std::vector<Expected> lines;
     Expected e;
     while (in >> e.sheet >> e.row >> e.column) {
@@ -91,9 +93,9 @@ public:
                 case 0x0809:
                     if (substream >= 0) {
                         context->m_pCurrentWorksheet = book->FindWorksheetByIndex(static_cast<uint32_t>(substream));
-                        context->m_wCurrentWorksheetBIFFVersion = Word(b, 0);
+                        context->m_wCurrentWorksheetBIFFVersion = LE16At(b, 0);
                     } else {
-                        context->m_wBIFFVersion = Word(b, 0);
+                        context->m_wBIFFVersion = LE16At(b, 0);
                     }
                     ++substream;
                     break;
@@ -107,7 +109,7 @@ public:
                     break;
                 case 0x0023: {
                     const auto& books = context->m_pSupportingWorkbooks;
-                    if (books.empty() || books.back()->m_wCCH != 0x3A01 || (Word(b, 0) & 0x18) != 0) break;
+                    if (books.empty() || books.back()->m_wCCH != 0x3A01 || (LE16At(b, 0) & 0x18) != 0) break;
                     size_t at = 7;
                     context->m_pExternalNames.push_back(String::create(Biff8String(b, at, b[6])));
                     break;
@@ -119,7 +121,7 @@ public:
                 case 0x0018: {
                     size_t at = 14;
                     context->m_pNames.push_back(String::create(Biff8String(b, at, b[3])));
-                    const uint16_t tokens = Word(b, 4);
+                    const uint16_t tokens = LE16At(b, 4);
                     context->m_pNameFormulas.emplace_back(b.begin() + long(at), b.begin() + long(at + tokens));
                     break;
                 }
@@ -130,8 +132,8 @@ public:
                                                             uint32_t(b.size()));
                     XLSReaderWriter::ParseFormula(context.get(), context->m_pCurrentWorksheet, b.data(),
                                                   uint32_t(b.size()));
-                    lastFormulaRow = Word(b, 0);
-                    lastFormulaColumn = Word(b, 2);
+                    lastFormulaRow = LE16At(b, 0);
+                    lastFormulaColumn = LE16At(b, 2);
                     break;
                 case 0x0207:
                     XLSReaderWriter::ParseFormulaString(context.get(), context->m_pCurrentWorksheet, lastFormulaColumn,
@@ -139,9 +141,9 @@ public:
                     break;
                 case 0x04BC: {
                     // As the worksheet reader does: the master cell gets the formula at once.
-                    const uint16_t firstRow = Word(b, 0);
-                    const uint16_t lastRow = Word(b, 2);
-                    const uint16_t length = Word(b, 8);
+                    const uint16_t firstRow = LE16At(b, 0);
+                    const uint16_t lastRow = LE16At(b, 2);
+                    const uint16_t length = LE16At(b, 8);
                     uint32_t position = 10;
                     Ref<MutableArray> stack =
                         XLSReaderWriter::ParseExpression(context.get(), context->m_pCurrentWorksheet, b.data(),
@@ -220,7 +222,7 @@ TEST(XLSFormulaFixture, WholeReaderGivesTheSameFormulas) {
     for (const std::string stem : {"formulas.xlwt", "formulas.lo"}) {
         SCOPED_TRACE(stem);
         FixtureWorkbook records(stem + ".records.txt");
-        Ref<String> path = String::createFromUTF8(FixturePath(stem + ".xls"));
+        Ref<String> path = String::createFromUTF8(FormulaFixture(stem + ".xls"));
         Ref<Workbook> read = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);
         ASSERT_TRUE(read);
         int32_t formulas = 0;

@@ -21,7 +21,7 @@ namespace {
 
 using testing::Text;
 using testing::U8;
-using testing::Written;
+using testing::WrittenBytes;
 
 using xlstest::Record;
 
@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(XLSReaderWriter::WriteSupBook(&globals, book.get()));
         ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&globals, info.get(), book.get()));
         ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&globals, info.get(), book.get()));
-        for (const Record& record : SplitRecords(Written(globals))) {
+        for (const Record& record : SplitRecords(WrittenBytes(globals))) {
             switch (record.type) {
                 case 0x0018: readInfo->m_pNames.push_back(NameAt(record.data, record.data.at(3), 14)); break;
                 case 0x01AE:
@@ -74,7 +74,7 @@ protected:
     std::u16string RoundTrip(Cell* cell, uint32_t row = 10) {
         MemoryOutputStream out;
         EXPECT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), row, 10, cell, nullptr));
-        std::vector<Record> records = SplitRecords(Written(out));
+        std::vector<Record> records = SplitRecords(WrittenBytes(out));
         if (records.empty() || records[0].type != 0x0006) return u"<no FORMULA record>";
         EXPECT_EQ(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].data.data(),
                                                 static_cast<uint32_t>(records[0].data.size())),

@@ -10,29 +10,27 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "tests/support/LittleEndian.h"
 
 namespace tsr {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Word(Bytes& b, uint16_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
+using testing::AppendLE16;
 
 // A FORMULA record at (row, column) with XF 0, the given 8 result bytes, and A1*2 as its tokens.
 Bytes FormulaRecord(uint16_t row, uint16_t column, const Bytes& result) {
     Bytes b;
-    Word(b, row);
-    Word(b, column);
-    Word(b, 0);
+    AppendLE16(b, row);
+    AppendLE16(b, column);
+    AppendLE16(b, 0);
     b.insert(b.end(), result.begin(), result.end());
-    Word(b, 0);
-    Word(b, 0);
-    Word(b, 0);
+    AppendLE16(b, 0);
+    AppendLE16(b, 0);
+    AppendLE16(b, 0);
     const Bytes tokens = {0x44, 0x00, 0x00, 0x00, 0xC0, 0x1E, 0x02, 0x00, 0x05};
-    Word(b, uint16_t(tokens.size()));
+    AppendLE16(b, uint16_t(tokens.size()));
     b.insert(b.end(), tokens.begin(), tokens.end());
     return b;
 }

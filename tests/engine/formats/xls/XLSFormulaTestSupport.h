@@ -1,9 +1,8 @@
 #pragma once
 // A workbook of two sheets and a writing context, with formulas typed into the first sheet the
-// way a user types them, and the byte helpers the formula tests compare with.
+// way a user types them; the byte helpers the formula tests compare with come with it.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -22,37 +21,10 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "platform/foundation/Null.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+#include "tests/support/Hex.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr::testing {
-
-// "1F 00 0A": hex byte pairs, spaces ignored.
-inline std::vector<uint8_t> Hex(const std::string& text) {
-    std::vector<uint8_t> bytes;
-    std::string digits;
-    for (char c : text)
-        if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
-    for (size_t i = 0; i + 1 < digits.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-// The bytes as hex text, so that a failed comparison shows where they differ.
-inline std::string Bytes(const std::vector<uint8_t>& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        if (!text.empty()) text += ' ';
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
-    }
-    return text;
-}
-
-inline std::vector<uint8_t> Written(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
 
 class XLSFormulaTest : public SpreadsheetTest {
 protected:
@@ -85,7 +57,7 @@ protected:
         if (extraBytes) {
             MemoryOutputStream out;
             EXPECT_TRUE(XLSReaderWriter::WriteArrayExtraData(&out, extra));
-            *extraBytes = Written(out);
+            *extraBytes = WrittenBytes(out);
             EXPECT_EQ(XLSReaderWriter::GetArrayExtraLength(extra), extraBytes->size());
         }
         return tokens;
@@ -123,7 +95,7 @@ protected:
         MemoryOutputStream out;
         EXPECT_TRUE(
             XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), row, column, cell.get(), style.get()));
-        return Written(out);
+        return WrittenBytes(out);
     }
 
     Ref<CellBase> Num(double value) {

@@ -24,8 +24,8 @@
 namespace tsr {
 namespace {
 
-using testing::Bytes;
-using testing::Hex;
+using testing::HexBytes;
+using testing::SpacedHex;
 
 // Doubles as their 8 little-endian bytes.
 const std::string kZero = " 00 00 00 00 00 00 00 00 ";
@@ -126,22 +126,22 @@ TEST_F(XLSFormulaWriteTest, FormulasEncodeToTheirTokens) {
         SCOPED_TRACE(testing::U8(test.formula));
         std::vector<uint8_t> extra;
         std::vector<uint8_t> tokens = Encode(test.formula, &extra);
-        EXPECT_EQ(Bytes(tokens), Bytes(Hex(test.tokens)));
-        EXPECT_EQ(Bytes(extra), Bytes(Hex(test.extra)));
+        EXPECT_EQ(SpacedHex(tokens), SpacedHex(HexBytes(test.tokens)));
+        EXPECT_EQ(SpacedHex(extra), SpacedHex(HexBytes(test.extra)));
     }
 }
 
 TEST_F(XLSFormulaWriteTest, TreesTheGrammarDoesNotTypeEncodeToo) {
     // =IF(A1,,2): an omitted argument.
-    EXPECT_EQ(Bytes(EncodeCall(250, {At(0, 0), nullptr, Num(2)})),
-              Bytes(Hex("44 00 00 00 C0  16  1F" + kTwo + "22 03 01 00")));
+    EXPECT_EQ(SpacedHex(EncodeCall(250, {At(0, 0), nullptr, Num(2)})),
+              SpacedHex(HexBytes("44 00 00 00 C0  16  1F" + kTwo + "22 03 01 00")));
     // ={1,"ab";TRUE,#N/A} as the whole formula: value class.
     Ref<Cell> formula = Cell::cell(sheet1.get());
     formula->SetArrayValue(Array2x2());
     std::vector<uint8_t> extra;
-    EXPECT_EQ(Bytes(EncodeOperand(formula.get(), &extra)), Bytes(Hex("40" + kSevenZeros)));
-    EXPECT_EQ(Bytes(extra),
-              Bytes(Hex("01 01 00  01" + kOne + "02 02 00 00 61 62  04 01" + kSevenZeros + "10 2A" + kSevenZeros)));
+    EXPECT_EQ(SpacedHex(EncodeOperand(formula.get(), &extra)), SpacedHex(HexBytes("40" + kSevenZeros)));
+    EXPECT_EQ(SpacedHex(extra), SpacedHex(HexBytes("01 01 00  01" + kOne + "02 02 00 00 61 62  04 01" + kSevenZeros +
+                                                   "10 2A" + kSevenZeros)));
     // An array inside an operator keeps the value class; =-{1}+1.
     Ref<MutableArray> row = MutableArray::create();
     row->addObject(Num(1));
@@ -151,59 +151,59 @@ TEST_F(XLSFormulaWriteTest, TreesTheGrammarDoesNotTypeEncodeToo) {
     negated->SetUnaryEquationValue(CalculatedCell::NodeNegate, CellArray::cellArray(sheet1.get(), rows));
     Ref<Cell> sum = Cell::cell(sheet1.get());
     sum->SetEquationValue(negated, CalculatedCell::NodeAdd, Num(1));
-    EXPECT_EQ(Bytes(EncodeOperand(sum.get())), Bytes(Hex("40" + kSevenZeros + "13  1F" + kOne + "03")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(sum.get())), SpacedHex(HexBytes("40" + kSevenZeros + "13  1F" + kOne + "03")));
     // =+A1
     Ref<Cell> plus = Cell::cell(sheet1.get());
     plus->SetUnaryEquationValue(CalculatedCell::NodeUnaryPlus, At(0, 0));
-    EXPECT_EQ(Bytes(EncodeOperand(plus.get())), Bytes(Hex("44 00 00 00 C0  12")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(plus.get())), SpacedHex(HexBytes("44 00 00 00 C0  12")));
 }
 
 TEST_F(XLSFormulaWriteTest, RankAndDateDifferenceKeepTheirOwnNumbers) {
     // Known by "_xlfn." names on reading, written under their numbers.
-    EXPECT_EQ(Bytes(EncodeCall(465, {Num(1), Area(0, 0, 0, 2)})),
-              Bytes(Hex("1F" + kOne + "25 00 00 02 00 00 C0 00 C0  22 02 D9 00")));
-    EXPECT_EQ(Bytes(EncodeCall(466, {Num(1), Area(0, 0, 0, 2)})),
-              Bytes(Hex("1F" + kOne + "25 00 00 02 00 00 C0 00 C0  22 02 DA 00")));
-    EXPECT_EQ(Bytes(EncodeCall(226, {Num(1), Num(2), Str(u"d")})),
-              Bytes(Hex("1F" + kOne + "1F" + kTwo + "17 01 01 64 00  22 03 5F 01")));
+    EXPECT_EQ(SpacedHex(EncodeCall(465, {Num(1), Area(0, 0, 0, 2)})),
+              SpacedHex(HexBytes("1F" + kOne + "25 00 00 02 00 00 C0 00 C0  22 02 D9 00")));
+    EXPECT_EQ(SpacedHex(EncodeCall(466, {Num(1), Area(0, 0, 0, 2)})),
+              SpacedHex(HexBytes("1F" + kOne + "25 00 00 02 00 00 C0 00 C0  22 02 DA 00")));
+    EXPECT_EQ(SpacedHex(EncodeCall(226, {Num(1), Num(2), Str(u"d")})),
+              SpacedHex(HexBytes("1F" + kOne + "1F" + kTwo + "17 01 01 64 00  22 03 5F 01")));
 }
 
 TEST_F(XLSFormulaWriteTest, AFunctionWithoutAFileNumberIsWrittenAsNameError) {
-    EXPECT_EQ(Bytes(EncodeCall(987654, {Num(1)})), Bytes(Hex("1C 1D")));
+    EXPECT_EQ(SpacedHex(EncodeCall(987654, {Num(1)})), SpacedHex(HexBytes("1C 1D")));
     // A named function whose NAME record is not written may not point at it.
     info->m_bAnyNameFunctions = false;
-    EXPECT_EQ(Bytes(EncodeCall(256, {Num(1), Num(2)})), Bytes(Hex("1C 1D")));
+    EXPECT_EQ(SpacedHex(EncodeCall(256, {Num(1), Num(2)})), SpacedHex(HexBytes("1C 1D")));
     info->m_bAnyExternalNameFunctions = false;
-    EXPECT_EQ(Bytes(EncodeCall(1018, {Num(1), Num(2)})), Bytes(Hex("1C 1D")));
+    EXPECT_EQ(SpacedHex(EncodeCall(1018, {Num(1), Num(2)})), SpacedHex(HexBytes("1C 1D")));
 }
 
 TEST_F(XLSFormulaWriteTest, ReferencesCarryTheirFlagsAndValidity) {
     // The flags follow their coordinates when the corners were written in reverse: $B3:A$1.
     Ref<CellRange> reversed = CellRange::cellRange(sheet1.get(), sheet1.get(), 1, 2, 0, 0, true, false, false, true);
-    EXPECT_EQ(Bytes(EncodeOperand(reversed)), Bytes(Hex("25 00 00 02 00 00 40 01 80")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(reversed)), SpacedHex(HexBytes("25 00 00 02 00 00 40 01 80")));
 
     Ref<CellReference> invalid = CellReference::cellReference(sheet1.get(), sheet1.get(), 0, 0, false, false);
     invalid->SetValid(false);
-    EXPECT_EQ(Bytes(EncodeOperand(invalid)), Bytes(Hex("4A 00 00 00 00")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(invalid)), SpacedHex(HexBytes("4A 00 00 00 00")));
     Ref<CellReference> invalidOther = CellReference::cellReference(sheet1.get(), sheet2.get(), 0, 0, false, false);
     invalidOther->SetValid(false);
-    EXPECT_EQ(Bytes(EncodeOperand(invalidOther)), Bytes(Hex("5C 01 00 00 00 00 00")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(invalidOther)), SpacedHex(HexBytes("5C 01 00 00 00 00 00")));
     Ref<CellRange> invalidRange =
         CellRange::cellRange(sheet1.get(), sheet1.get(), 0, 0, 1, 1, false, false, false, false);
     invalidRange->SetValid(false);
-    EXPECT_EQ(Bytes(EncodeOperand(invalidRange)), Bytes(Hex("2B 00 00 00 00 00 00 00 00")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(invalidRange)), SpacedHex(HexBytes("2B 00 00 00 00 00 00 00 00")));
     Ref<CellRange> invalidOtherRange =
         CellRange::cellRange(sheet1.get(), sheet2.get(), 0, 0, 1, 1, false, false, false, false);
     invalidOtherRange->SetValid(false);
-    EXPECT_EQ(Bytes(EncodeOperand(invalidOtherRange)), Bytes(Hex("3D 01 00 00 00 00 00 00 00 00 00")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(invalidOtherRange)), SpacedHex(HexBytes("3D 01 00 00 00 00 00 00 00 00 00")));
 
     // A sheet that is not part of the workbook being written cannot be named.
     Ref<Workbook> elsewhere = make<Workbook>();
     Ref<Worksheet> foreign = elsewhere->CreateEmptyWorksheet(u"Foreign"_s);
-    EXPECT_EQ(Bytes(EncodeOperand(CellReference::cellReference(sheet1.get(), foreign.get(), 0, 0, false, false))),
-              Bytes(Hex("4A 00 00 00 00")));
+    EXPECT_EQ(SpacedHex(EncodeOperand(CellReference::cellReference(sheet1.get(), foreign.get(), 0, 0, false, false))),
+              SpacedHex(HexBytes("4A 00 00 00 00")));
     // No operand at all is the number 0.
-    EXPECT_EQ(Bytes(EncodeOperand(nullptr)), Bytes(Hex("1F" + kZero)));
+    EXPECT_EQ(SpacedHex(EncodeOperand(nullptr)), SpacedHex(HexBytes("1F" + kZero)));
 }
 
 TEST_F(XLSFormulaWriteTest, LongTextConstantsAreJoinedFromPieces) {
@@ -230,11 +230,11 @@ TEST_F(XLSFormulaWriteTest, ShortArrayRowsArePaddedWithEmptyValues) {
     rows->addObject(first);
     rows->addObject(second);
     std::vector<Ref<CellArray>> extra{CellArray::cellArray(sheet1.get(), rows)};
-    const std::vector<uint8_t> expected = Hex("01 01 00  01" + kOne + "01" + kTwo + "01" + kThree + "00" + kZero);
+    const std::vector<uint8_t> expected = HexBytes("01 01 00  01" + kOne + "01" + kTwo + "01" + kThree + "00" + kZero);
     EXPECT_EQ(XLSReaderWriter::GetArrayExtraLength(extra), expected.size());
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteArrayExtraData(&out, extra));
-    EXPECT_EQ(Bytes(testing::Written(out)), Bytes(expected));
+    EXPECT_EQ(SpacedHex(testing::WrittenBytes(out)), SpacedHex(expected));
 }
 
 TEST_F(XLSFormulaWriteTest, ErrorCodesOfResultsAndConstants) {
@@ -270,28 +270,28 @@ TEST_F(XLSFormulaWriteTest, FormulaRecordsCacheTheirResult) {
     for (const RecordCase& test : cases) {
         SCOPED_TRACE(testing::U8(test.formula));
         std::vector<uint8_t> record = WriteRecordFor(test.formula, 3, 1);
-        const std::vector<uint8_t> tokens = Hex(test.tokens);
-        std::vector<uint8_t> expected = Hex("06 00");
+        const std::vector<uint8_t> tokens = HexBytes(test.tokens);
+        std::vector<uint8_t> expected = HexBytes("06 00");
         const uint16_t length = static_cast<uint16_t>(22 + tokens.size());
         expected.push_back(static_cast<uint8_t>(length));
         expected.push_back(static_cast<uint8_t>(length >> 8));
-        for (uint8_t byte : Hex("01 00 03 00 11 00" + test.cached + "00 00 00 00 00 00")) expected.push_back(byte);
+        for (uint8_t byte : HexBytes("01 00 03 00 11 00" + test.cached + "00 00 00 00 00 00")) expected.push_back(byte);
         expected.push_back(static_cast<uint8_t>(tokens.size()));
         expected.push_back(0);
         expected.insert(expected.end(), tokens.begin(), tokens.end());
-        EXPECT_EQ(Bytes(record), Bytes(expected));
+        EXPECT_EQ(SpacedHex(record), SpacedHex(expected));
     }
 }
 
 TEST_F(XLSFormulaWriteTest, ATextResultIsFollowedByItsStringRecord) {
     std::vector<uint8_t> record = WriteRecordFor(u"=\"ab\"&\"c\"", 0, 0);
-    const std::vector<uint8_t> tokens = Hex("17 02 01 61 00 62 00  17 01 01 63 00  08");
+    const std::vector<uint8_t> tokens = HexBytes("17 02 01 61 00 62 00  17 01 01 63 00  08");
     ASSERT_EQ(record.size(), 4u + 22u + tokens.size() + 4u + 6u);
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.begin() + 10, record.begin() + 18)),
-              Bytes(Hex("00 00 00 00 00 00 FF FF")));
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.begin() + 10, record.begin() + 18)),
+              SpacedHex(HexBytes("00 00 00 00 00 00 FF FF")));
     // STRING: the character count, then the characters.
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.end() - 10, record.end())),
-              Bytes(Hex("07 02 06 00 03 00 00 61 62 63")));
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.end() - 10, record.end())),
+              SpacedHex(HexBytes("07 02 06 00 03 00 00 61 62 63")));
 }
 
 TEST_F(XLSFormulaWriteTest, AnErrorResultWithoutAFileCodeStillCachesAValidCode) {
@@ -302,7 +302,7 @@ TEST_F(XLSFormulaWriteTest, AnErrorResultWithoutAFileCodeStillCachesAValidCode) 
     ASSERT_TRUE(cell);
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), 0, 0, cell.get(), nullptr));
-    std::vector<uint8_t> record = testing::Written(out);
+    std::vector<uint8_t> record = testing::WrittenBytes(out);
     ASSERT_GE(record.size(), 18u);
     EXPECT_EQ(record[10], 0x02);
     const uint8_t code = record[12];
@@ -321,19 +321,19 @@ TEST_F(XLSFormulaWriteTest, AResultOfNoKindIsCachedAsTheErrorItRaises) {
     sheet1->SetCell(0, 0, cell.get());
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), 0, 0, cell.get(), nullptr));
-    std::vector<uint8_t> record = testing::Written(out);
+    std::vector<uint8_t> record = testing::WrittenBytes(out);
     ASSERT_EQ(record.size(), 4u + 22u + 2u);
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.begin() + 10, record.begin() + 18)),
-              Bytes(Hex("02 00 1D 00 00 00 FF FF")));
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.begin() + 10, record.begin() + 18)),
+              SpacedHex(HexBytes("02 00 1D 00 00 00 FF FF")));
 }
 
 TEST_F(XLSFormulaWriteTest, ArrayDataFollowsTheTokensAndCountsInTheLength) {
     std::vector<uint8_t> record = WriteRecordFor(u"=SUM({1,2})", 0, 0);
-    const std::vector<uint8_t> extra = Hex("01 00 00  01" + kOne + "01" + kTwo);
+    const std::vector<uint8_t> extra = HexBytes("01 00 00  01" + kOne + "01" + kTwo);
     ASSERT_EQ(record.size(), 4u + 22u + 12u + extra.size());
     EXPECT_EQ(record[2] | (record[3] << 8), 22 + 12 + static_cast<int>(extra.size()));
     EXPECT_EQ(record[24], 12);  // token length
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.end() - extra.size(), record.end())), Bytes(extra));
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.end() - extra.size(), record.end())), SpacedHex(extra));
 }
 
 TEST_F(XLSFormulaWriteTest, AFormulaTheFormatCannotHoldKeepsItsValue) {
@@ -343,13 +343,13 @@ TEST_F(XLSFormulaWriteTest, AFormulaTheFormatCannotHoldKeepsItsValue) {
     for (int i = 2; i <= 300; ++i) wide += u",1";
     wide += u"})";
     std::vector<uint8_t> record = WriteRecordFor(wide.c_str(), 0, 0);
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.begin() + 24, record.end())),
-              Bytes(Hex("09 00  1F 00 00 00 00 00 C0 72 40")));
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.begin() + 24, record.end())),
+              SpacedHex(HexBytes("09 00  1F 00 00 00 00 00 C0 72 40")));
 
     std::u16string longText = u"=LEN(\"" + std::u16string(5000, u'y') + u"\")";
     record = WriteRecordFor(longText.c_str(), 0, 0);
-    const std::vector<uint8_t> fiveThousand = Hex("09 00  1F 00 00 00 00 00 88 B3 40");
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(record.begin() + 24, record.end())), Bytes(fiveThousand));
+    const std::vector<uint8_t> fiveThousand = HexBytes("09 00  1F 00 00 00 00 00 88 B3 40");
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.begin() + 24, record.end())), SpacedHex(fiveThousand));
 }
 
 TEST_F(XLSFormulaWriteTest, WritesStopAtTheFirstRefusal) {

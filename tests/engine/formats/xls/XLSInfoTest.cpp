@@ -6,6 +6,7 @@
 #include "engine/formats/xls/XLSInfo.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/LittleEndian.h"
 
 namespace tsr {
 namespace {
@@ -21,9 +22,7 @@ std::vector<uint8_t> Palette(const std::vector<uint32_t>& rgb, uint16_t declared
     return body;
 }
 
-uint32_t DWordAt(const std::vector<uint8_t>& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
+using testing::LE32At;
 
 TEST(XLSInfo, FreshContext) {
     XLSInfo info(nullptr, nullptr);
@@ -187,8 +186,8 @@ TEST(XLSInfo, SharedStringsForOutput) {
     EXPECT_EQ(info.AddSSTEntry(u"ab"_s.get()), 0u);
     EXPECT_EQ(info.AddSSTEntry(u"ab"_s.get()), 1u);  // no lookup: a second entry
     EXPECT_EQ(info.AddSSTEntry(u"\u00e9\u4e2d"_s.get()), 2u);
-    EXPECT_EQ(DWordAt(info.m_sst, 0), 3u);
-    EXPECT_EQ(DWordAt(info.m_sst, 4), 3u);
+    EXPECT_EQ(LE32At(info.m_sst, 0), 3u);
+    EXPECT_EQ(LE32At(info.m_sst, 4), 3u);
     const std::vector<uint8_t> expected = {
         3, 0, 0, 0,    3,    0,    0,    0,  // counts
         2, 0, 1, 'a',  0,    'b',  0,  // "ab"
@@ -219,7 +218,7 @@ TEST(XLSInfo, SharedStringLongerThanOneEntryIsCut) {
 
     // Exactly the limit is kept whole.
     EXPECT_EQ(info.AddSSTEntry(String::create(std::u16string(32767, u'z')).get()), 2u);
-    EXPECT_EQ(DWordAt(info.m_sst, 4), 3u);
+    EXPECT_EQ(LE32At(info.m_sst, 4), 3u);
 }
 
 TEST(XLSInfo, SharedStringOfNullRaisesAndChangesNothing) {

@@ -17,9 +17,9 @@
 namespace tsr {
 namespace {
 
-using testing::Bytes;
-using testing::Hex;
-using testing::Written;
+using testing::HexBytes;
+using testing::SpacedHex;
+using testing::WrittenBytes;
 
 using xlstest::Record;
 
@@ -65,7 +65,7 @@ TEST_F(XLSNamesWriteTest, ThisWorkbooksSupBookCountsItsSheets) {
     AddSheets(3);
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteSupBook(&out, book.get()));
-    EXPECT_EQ(Bytes(Written(out)), Bytes(Hex("AE 01 04 00  03 00 01 04")));
+    EXPECT_EQ(SpacedHex(WrittenBytes(out)), SpacedHex(HexBytes("AE 01 04 00  03 00 01 04")));
 }
 
 TEST_F(XLSNamesWriteTest, ExternSheetHasOneEntryPerSheet) {
@@ -73,8 +73,8 @@ TEST_F(XLSNamesWriteTest, ExternSheetHasOneEntryPerSheet) {
     info->m_bAnyExternalNameFunctions = false;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&out, info.get(), book.get()));
-    EXPECT_EQ(Bytes(Written(out)),
-              Bytes(Hex("17 00 14 00  03 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00")));
+    EXPECT_EQ(SpacedHex(WrittenBytes(out)),
+              SpacedHex(HexBytes("17 00 14 00  03 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00")));
 }
 
 TEST_F(XLSNamesWriteTest, WithAddInFunctionsSheetEntriesStillLeadToThisWorkbook) {
@@ -83,8 +83,8 @@ TEST_F(XLSNamesWriteTest, WithAddInFunctionsSheetEntriesStillLeadToThisWorkbook)
     std::vector<uint8_t> body = XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length);
     EXPECT_EQ(length, body.size());
     // Entries 0-2 are the sheets in SUPBOOK 0 (this workbook); entry 3 is the add-in SUPBOOK 1.
-    EXPECT_EQ(Bytes(body),
-              Bytes(Hex("04 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00  01 00 FE FF FE FF")));
+    EXPECT_EQ(SpacedHex(body),
+              SpacedHex(HexBytes("04 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00  01 00 FE FF FE FF")));
     EXPECT_EQ(info->m_uiExtNameSupbookIndex, 3u);
     EXPECT_EQ(info->m_uiReferenceSupbookIndex, 0u);
 }
@@ -94,22 +94,23 @@ TEST_F(XLSNamesWriteTest, ManySheetsContinueTheExternSheet) {
     info->m_bAnyExternalNameFunctions = false;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&out, info.get(), book.get()));
-    std::vector<Record> records = SplitRecords(Written(out));
+    std::vector<Record> records = SplitRecords(WrittenBytes(out));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].type, 0x0017);
     EXPECT_EQ(records[0].data.size(), 2u + 1370u * 6u);
     EXPECT_EQ(records[0].data[0] | (records[0].data[1] << 8), 1400);
     EXPECT_EQ(records[1].type, 0x003C);
-    EXPECT_EQ(Bytes(std::vector<uint8_t>(records[1].data.begin(), records[1].data.begin() + 6)),
-              Bytes(Hex("00 00 5A 05 5A 05")));  // entry 1370
+    EXPECT_EQ(SpacedHex(std::vector<uint8_t>(records[1].data.begin(), records[1].data.begin() + 6)),
+              SpacedHex(HexBytes("00 00 5A 05 5A 05")));  // entry 1370
     EXPECT_EQ(records[1].data.size(), 30u * 6u);
 }
 
 TEST_F(XLSNamesWriteTest, NameOfAFutureFunction) {
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteName(&out, u"_xlfn.SUMIFS"_s.get()));
-    EXPECT_EQ(Bytes(Written(out)), Bytes(Hex("18 00 1D 00  0B 00  00  0C  02 00  00 00  00 00  00 00 00 00  00"
-                                             "5F 78 6C 66 6E 2E 53 55 4D 49 46 53  1C 1D")));
+    EXPECT_EQ(SpacedHex(WrittenBytes(out)),
+              SpacedHex(HexBytes("18 00 1D 00  0B 00  00  0C  02 00  00 00  00 00  00 00 00 00  00"
+                                 "5F 78 6C 66 6E 2E 53 55 4D 49 46 53  1C 1D")));
 }
 
 TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
@@ -121,7 +122,7 @@ TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
     info->m_bAnyNameFunctions = true;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&out, book.get(), info.get()));
-    std::vector<Record> records = SplitRecords(Written(out));
+    std::vector<Record> records = SplitRecords(WrittenBytes(out));
     ASSERT_EQ(records.size(), 15u);
     const char* expected[] = {"_xlfn.AVERAGEIF",
                               "_xlfn.AVERAGEIFS",
@@ -155,16 +156,16 @@ TEST_F(XLSNamesWriteTest, ACallNestedInAFormulaBringsItsRecords) {
     info->m_bAnyExternalNameFunctions = false;
     MemoryOutputStream names;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&names, book.get(), info.get()));
-    EXPECT_EQ(SplitRecords(Written(names)).size(), 15u);
+    EXPECT_EQ(SplitRecords(WrittenBytes(names)).size(), 15u);
     EXPECT_TRUE(info->m_bAnyNameFunctions);
     MemoryOutputStream external;
     ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&external, info.get(), book.get()));
-    EXPECT_EQ(SplitRecords(Written(external)).size(), 94u);
+    EXPECT_EQ(SplitRecords(WrittenBytes(external)).size(), 94u);
     EXPECT_TRUE(info->m_bAnyExternalNameFunctions);
     // And the external sheets then carry the add-in entry the tokens point at.
     uint16_t length = 0;
-    EXPECT_EQ(Bytes(XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length)),
-              Bytes(Hex("02 00  00 00 00 00 00 00  01 00 FE FF FE FF")));
+    EXPECT_EQ(SpacedHex(XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length)),
+              SpacedHex(HexBytes("02 00  00 00 00 00 00 00  01 00 FE FF FE FF")));
     EXPECT_EQ(info->m_uiExtNameSupbookIndex, 1u);
 }
 
@@ -177,10 +178,10 @@ TEST_F(XLSNamesWriteTest, AddInNamesFollowTheirSupBook) {
     info->m_bAnyExternalNameFunctions = true;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&out, info.get(), book.get()));
-    std::vector<Record> records = SplitRecords(Written(out));
+    std::vector<Record> records = SplitRecords(WrittenBytes(out));
     ASSERT_EQ(records.size(), 94u);
     EXPECT_EQ(records[0].type, 0x01AE);
-    EXPECT_EQ(Bytes(records[0].data), Bytes(Hex("01 00 01 3A")));
+    EXPECT_EQ(SpacedHex(records[0].data), SpacedHex(HexBytes("01 00 01 3A")));
     for (size_t i = 1; i < records.size(); ++i) {
         EXPECT_EQ(records[i].type, 0x0023);
         EXPECT_EQ(records[i].data.size(), 9u + 1u + records[i].data.at(6));
@@ -190,7 +191,7 @@ TEST_F(XLSNamesWriteTest, AddInNamesFollowTheirSupBook) {
     EXPECT_EQ(NameIn(records[8], 6, 7), "WORKDAY");
     EXPECT_EQ(NameIn(records[64], 6, 7), "EDATE");
     EXPECT_EQ(NameIn(records[93], 6, 7), "ACCRINT");
-    EXPECT_EQ(Bytes(records[1].data), Bytes(Hex("00 00  00 00 00 00  06  00 53 51 52 54 50 49  00 00")));
+    EXPECT_EQ(SpacedHex(records[1].data), SpacedHex(HexBytes("00 00  00 00 00 00  06  00 53 51 52 54 50 49  00 00")));
 }
 
 TEST_F(XLSNamesWriteTest, WritersStopAtTheFirstRefusal) {

@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "tests/engine/formats/xls/XLSFormatsTestSupport.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
+#include "tests/support/LittleEndian.h"
 
 using namespace tsr;
 using tsr::testing::Text;
@@ -18,17 +19,17 @@ namespace {
 
 using Record = tsr::testing::WrittenRecord;
 std::vector<Record> Records(MemoryOutputStream* stream) { return tsr::testing::WrittenRecords(stream); }
-uint16_t Word(const std::vector<uint8_t>& b, size_t at) { return tsr::testing::BodyWord(b, at); }
+using tsr::testing::LE16At;
 
 // The index and text of a FORMAT record body.
 std::pair<uint16_t, std::u16string> FormatOf(const Record& r) {
     std::u16string text;
-    const uint16_t count = Word(r.body, 2);
+    const uint16_t count = LE16At(r.body, 2);
     const bool wide = r.body[4] & 1;
     for (uint16_t i = 0; i < count && 5 + size_t(i + 1) * (wide ? 2 : 1) <= r.body.size(); ++i) {
-        text.push_back(wide ? char16_t(Word(r.body, 5 + 2 * i)) : char16_t(r.body[5 + i]));
+        text.push_back(wide ? char16_t(LE16At(r.body, 5 + 2 * i)) : char16_t(r.body[5 + i]));
     }
-    return {Word(r.body, 0), text};
+    return {LE16At(r.body, 0), text};
 }
 
 // A style of a value kind (0 empty, 2 number, 5 date) whose format the case sets up.
@@ -244,12 +245,12 @@ TEST_F(XLSNumberFormatsTest, LongAndWideFormatStrings) {
     // 16-bit characters do not fit one record: the rest goes on in a CONTINUE record with its own
     // option byte, and no record passes the format's limit.
     EXPECT_EQ(records[1].type, 0x041E);
-    EXPECT_EQ(Word(records[1].body, 2), 5000);
+    EXPECT_EQ(LE16At(records[1].body, 2), 5000);
     EXPECT_EQ(records[1].body.size(), 8223u);
     EXPECT_EQ(records[2].type, 0x003C);
     EXPECT_EQ(records[2].body[0], 1);
     EXPECT_EQ(records[2].body.size(), 1 + 2 * (5000 - 4109u));
-    EXPECT_EQ(Word(records[2].body, 1), 0x00E9);
+    EXPECT_EQ(LE16At(records[2].body, 1), 0x00E9);
 }
 
 TEST_F(XLSNumberFormatsTest, CurrencyFromCountry) {

@@ -45,8 +45,8 @@ Stream Named(const std::vector<std::string>& names) {
 // An SST body: total count, unique count, then the entries as given.
 Bytes SstBody(uint32_t unique, const Bytes& entries) {
     Bytes b;
-    W32(b, unique);
-    W32(b, unique);
+    AppendLE32(b, unique);
+    AppendLE32(b, unique);
     b.insert(b.end(), entries.begin(), entries.end());
     return b;
 }
@@ -54,7 +54,7 @@ Bytes SstBody(uint32_t unique, const Bytes& entries) {
 // An SST entry: 16-bit count, then the string with its option byte.
 Bytes Entry8(const std::string& text) {
     Bytes b;
-    W16(b, uint32_t(text.size()));
+    AppendLE16(b, uint32_t(text.size()));
     Bytes s = Str8(text);
     b.insert(b.end(), s.begin(), s.end());
     return b;
@@ -167,7 +167,7 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     };
     for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
         Bytes mode;
-        W16(mode, c.dateMode);
+        AppendLE16(mode, c.dateMode);
         Stream s;
         s.Bof(0x0005).Rec(0x0022, mode).BoundSheet("S").Eof().Bof(0x0010).Eof();
         Ref<Workbook> wb = Read(s.bytes);
@@ -176,8 +176,8 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     }
 
     Bytes country;
-    W16(country, 1);
-    W16(country, 49);
+    AppendLE16(country, 1);
+    AppendLE16(country, 49);
     Bytes window1(18, 0);
     window1[10] = 1;
     // SUPBOOK of the add-in functions (0x3A01), an EXTERNNAME naming one, an OLE-link one, then a
@@ -188,7 +188,7 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
         Bytes b{flags, 0, 0, 0, 0, 0, uint8_t(name.size())};
         Bytes s = Str8(name);
         b.insert(b.end(), s.begin(), s.end());
-        W16(b, 0);
+        AppendLE16(b, 0);
         return b;
     };
     Bytes name(14, 0);
@@ -223,10 +223,10 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
 
 TEST(XLSReadGlobals, ExternSheetAndPaletteAreKeptAndAContinueAfterThemChangesNothing) {
     Bytes extern1;
-    W16(extern1, 1);
-    W16(extern1, 0);
-    W16(extern1, 0);
-    W16(extern1, 0);
+    AppendLE16(extern1, 1);
+    AppendLE16(extern1, 0);
+    AppendLE16(extern1, 0);
+    AppendLE16(extern1, 0);
     Stream s;
     s.Bof(0x0005).Rec(0x0017, extern1).Rec(0x003C, Bytes{1, 2, 3, 4});
     s.Rec(0x0092, Bytes{1, 0, 0x11, 0x22, 0x33, 0}).BoundSheet("S").Eof().Bof(0x0010).Eof();
@@ -250,7 +250,7 @@ TEST(XLSReadStrings, EightBitSixteenBitRunsAndPhonetics) {
         {"8-bit high byte", {0x00, 0xFC, 'a'}, 2, u"\u00FCa", 3},
         {"16-bit", {0x01, 0x41, 0x04, 0x42, 0x00}, 2, u"\u0441B", 5},
         // 2 runs (8 bytes) and a 3-byte phonetic block follow the characters.
-        {"runs and phonetics", Cat({{0x0D, 0x02, 0x00, 0x03, 0, 0, 0, 'x', 0}, Bytes(11, 0xEE)}), 1, u"x",
+        {"runs and phonetics", ConcatBytes({{0x0D, 0x02, 0x00, 0x03, 0, 0, 0, 'x', 0}, Bytes(11, 0xEE)}), 1, u"x",
          1 + 2 + 4 + 2 + 8 + 3},
         {"characters past the end", {0x00, 'a'}, 5, u"", 6},
     };
@@ -271,11 +271,11 @@ TEST(XLSReadStrings, EightBitSixteenBitRunsAndPhonetics) {
 
 TEST(XLSReadSST, StringsCutByContinueRecordsReadWhole) {
     // "caf" + "\xE9" in 8-bit, then the rest continued in 16-bit: "\u00E9\u0416!".
-    Bytes first = SstBody(3, Cat({Entry8("one"), {0x06, 0x00, 0x00, 'c', 'a', 'f', 0xE9}}));
+    Bytes first = SstBody(3, ConcatBytes({Entry8("one"), {0x06, 0x00, 0x00, 'c', 'a', 'f', 0xE9}}));
     Bytes second{0x01};
-    W16(second, 0x0416);
-    W16(second, '!');
-    second = Cat({second, Entry8("three")});
+    AppendLE16(second, 0x0416);
+    AppendLE16(second, '!');
+    second = ConcatBytes({second, Entry8("three")});
     Stream s = WithSST({{0x00FC, first}, {0x003C, second}}, {0, 1, 2});
     Ref<Workbook> wb = Read(s.bytes);
     ASSERT_TRUE(wb);
@@ -286,8 +286,9 @@ TEST(XLSReadSST, StringsCutByContinueRecordsReadWhole) {
 
     // 16-bit first part, 8-bit continuation with 0xE9.
     Bytes wideFirst{0x03, 0x00, 0x01};
-    W16(wideFirst, 0x0416);
-    Stream t = WithSST({{0x00FC, SstBody(2, wideFirst)}, {0x003C, Cat({{0x00, 0xE9, 'z'}, Entry8("next")})}}, {0, 1});
+    AppendLE16(wideFirst, 0x0416);
+    Stream t =
+        WithSST({{0x00FC, SstBody(2, wideFirst)}, {0x003C, ConcatBytes({{0x00, 0xE9, 'z'}, Entry8("next")})}}, {0, 1});
     wb = Read(t.bytes);
     ASSERT_TRUE(wb);
     EXPECT_EQ(wb->FindWorksheetByIndex(0)->GetCell(0, 0)->GetTextValue()->view(), u"\u0416\u00E9z");
@@ -297,7 +298,7 @@ TEST(XLSReadSST, StringsCutByContinueRecordsReadWhole) {
     Bytes runsEntry{0x05, 0x00, 0x08, 0x01, 0x00, 'a', 'b'};
     Stream u = WithSST({{0x00FC, SstBody(2, runsEntry)},
                         {0x003C, {0x00, 'c', 'd'}},
-                        {0x003C, Cat({{0x00, 'e', 1, 0, 0, 0}, Entry8("after")})}},
+                        {0x003C, ConcatBytes({{0x00, 'e', 1, 0, 0, 0}, Entry8("after")})}},
                        {0, 1});
     wb = Read(u.bytes);
     ASSERT_TRUE(wb);
@@ -313,7 +314,7 @@ TEST(XLSReadSST, StringsCutByContinueRecordsReadWhole) {
 }
 
 TEST(XLSReadSST, IndexesBeyondTheTableAndEntriesPastTheDataGiveEmptyTexts) {
-    Bytes cut = SstBody(3, Cat({Entry8("ok"), {0x40, 0x00, 0x00, 'p', 'a'}}));  // claims 64 characters
+    Bytes cut = SstBody(3, ConcatBytes({Entry8("ok"), {0x40, 0x00, 0x00, 'p', 'a'}}));  // claims 64 characters
     Stream s = WithSST({{0x00FC, cut}}, {0, 1, 2, 70000});
     Ref<Workbook> wb = Read(s.bytes);
     ASSERT_TRUE(wb);
@@ -326,9 +327,9 @@ TEST(XLSReadSST, IndexesBeyondTheTableAndEntriesPastTheDataGiveEmptyTexts) {
 
     // A huge unique count over a small table never sizes anything by itself.
     Bytes huge;
-    W32(huge, 0xFFFFFFFF);
-    W32(huge, 0xFFFFFFFF);
-    huge = Cat({huge, Entry8("x")});
+    AppendLE32(huge, 0xFFFFFFFF);
+    AppendLE32(huge, 0xFFFFFFFF);
+    huge = ConcatBytes({huge, Entry8("x")});
     wb = Read(WithSST({{0x00FC, huge}}, {0, 5}).bytes);
     ASSERT_TRUE(wb);
     EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "x");

@@ -6,9 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,20 +17,15 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/support/CSVTable.h"
+#include "tests/support/Files.h"
 
 namespace tsr {
 namespace {
 
-using Table = test::CSVTable;
+using Table = testing::CSVTable;
+using testing::ReadFileText;
 
-std::string Fixture(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/xls/xlsread/" + name; }
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string Fixture(const std::string& name) { return testing::FixturePath("xls/xlsread/" + name); }
 
 // A number as either side may show it: thousands separators, a currency symbol, a percent sign;
 // decimals receives the count of digits after the point.
@@ -150,7 +143,7 @@ std::string WriteCSV(Worksheet* sheet) {
     Ref<String> name = String::createFromUTF8(path);
     if (!Workbook::WriteWorksheetToCSVFile(sheet, name.get(), error.get()))
         return "<not written: " + error->toUTF8() + ">";
-    std::string text = Slurp(path);
+    std::string text = ReadFileText(path);
     std::remove(path.c_str());
     return text;
 }
@@ -169,8 +162,8 @@ void ExpectSheetsEqual(Workbook* wb, const std::string& stem, const std::vector<
     for (uint32_t i = 0; i < sheets.size(); ++i) {
         Worksheet* sheet = wb->FindWorksheetByIndex(i);
         ASSERT_EQ(sheet->GetName()->toUTF8(), sheets[i]);
-        const Table ours = test::ParseCSVTable(WriteCSV(sheet));
-        const Table theirs = test::ParseCSVTable(Slurp(Fixture(stem + "-" + sheets[i] + ".csv")));
+        const Table ours = testing::ParseCSVTable(WriteCSV(sheet));
+        const Table theirs = testing::ParseCSVTable(ReadFileText(Fixture(stem + "-" + sheets[i] + ".csv")));
         EXPECT_EQ(ours.size(), theirs.size()) << sheets[i];
         int mismatches = 0;
         for (size_t r = 0; r < std::max(ours.size(), theirs.size()); ++r) {
@@ -232,7 +225,7 @@ TEST(XLSReadXlwt, OneNineZeroFourDatesFrozenPanesAndMerges) {
     EXPECT_EQ(rows, 1);
 }
 
-std::string Crypt(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/xls/crypt/" + name; }
+std::string Crypt(const std::string& name) { return testing::FixturePath("xls/crypt/" + name); }
 
 Ref<Workbook> ReadProtected(const std::string& name, WorkbookUIInfo* ui, ErrorOb* error) {
     Ref<String> path = String::createFromUTF8(Crypt(name));
@@ -241,12 +234,12 @@ Ref<Workbook> ReadProtected(const std::string& name, WorkbookUIInfo* ui, ErrorOb
 
 TEST(XLSReadPassword, ProtectedWorkbooksOpenOnlyWithTheirPassword) {
     // The plain stream, as another program decrypted it, is what the right password must give.
-    const std::string plain = Slurp(Crypt("rc4_password.decrypted.Workbook.bin"));
+    const std::string plain = ReadFileText(Crypt("rc4_password.decrypted.Workbook.bin"));
     Ref<Data> plainData = Data::create(plain.data(), plain.size());
     Ref<Workbook> expected = XLSReaderWriter::WorkbookFromXLSData(plainData.get(), nullptr, nullptr);
     ASSERT_TRUE(expected);
     const std::string firstSheet = WriteCSV(expected->FindWorksheetByIndex(0));
-    ASSERT_GT(test::ParseCSVTable(firstSheet).size(), 1u) << firstSheet;
+    ASSERT_GT(testing::ParseCSVTable(firstSheet).size(), 1u) << firstSheet;
 
     WorkbookUIInfo right;
     right.m_psPassword = String::literal(u"tessary-pw");

@@ -31,25 +31,25 @@ Ref<Workbook> ReadSheet(const std::vector<std::pair<uint16_t, Bytes>>& records, 
 
 Bytes Cell6(uint16_t row, uint16_t col, uint16_t xf = 0) {
     Bytes b;
-    W16(b, row);
-    W16(b, col);
-    W16(b, xf);
+    AppendLE16(b, row);
+    AppendLE16(b, col);
+    AppendLE16(b, xf);
     return b;
 }
 
 Bytes Formula(uint16_t row, uint16_t col, const Bytes& result, const Bytes& tokens = {}, uint16_t flags = 0) {
     Bytes b = Cell6(row, col);
     b.insert(b.end(), result.begin(), result.end());
-    W16(b, flags);
-    W32(b, 0);
-    W16(b, uint32_t(tokens.size()));
+    AppendLE16(b, flags);
+    AppendLE32(b, 0);
+    AppendLE16(b, uint32_t(tokens.size()));
     b.insert(b.end(), tokens.begin(), tokens.end());
     return b;
 }
 Bytes Special(uint8_t type, uint8_t value) { return {type, 0, value, 0, 0, 0, 0xFF, 0xFF}; }
 Bytes Dbl(double v) {
     Bytes b;
-    WDouble(b, v);
+    AppendLEDouble(b, v);
     return b;
 }
 
@@ -109,31 +109,31 @@ TEST(XLSReadNumberType, BuiltInAndFileFormats) {
 
 TEST(XLSReadCells, ValuesOfEveryCellRecord) {
     Bytes rk = Cell6(1, 0);
-    W32(rk, 0x00000192);
+    AppendLE32(rk, 0x00000192);
     Bytes mulrk = Cell6(2, 2);
     mulrk.resize(4);
     for (uint32_t v : {0x06u, 0x0Au, 0x0Eu}) {  // 1, 2, 3
-        W16(mulrk, 0);
-        W32(mulrk, v);
+        AppendLE16(mulrk, 0);
+        AppendLE32(mulrk, v);
     }
-    W16(mulrk, 4);
+    AppendLE16(mulrk, 4);
     Bytes label = Cell6(3, 0);
-    W16(label, 3);
+    AppendLE16(label, 3);
     Bytes digits = Str8("123");
     label.insert(label.end(), digits.begin(), digits.end());
-    Bytes divZero = Cat({Cell6(4, 0), {0x07, 0x01}});
-    Bytes truth = Cat({Cell6(4, 1), {0x01, 0x00}});
-    Bytes mulblank = Cat({Cell6(5, 1), {0, 0, 0, 0}});
+    Bytes divZero = ConcatBytes({Cell6(4, 0), {0x07, 0x01}});
+    Bytes truth = ConcatBytes({Cell6(4, 1), {0x01, 0x00}});
+    Bytes mulblank = ConcatBytes({Cell6(5, 1), {0, 0, 0, 0}});
     mulblank.resize(4);
-    W16(mulblank, 0);
-    W16(mulblank, 0);
-    W16(mulblank, 2);
+    AppendLE16(mulblank, 0);
+    AppendLE16(mulblank, 0);
+    AppendLE16(mulblank, 2);
     Bytes text;
-    W16(text, 5);
+    AppendLE16(text, 5);
     Bytes hello = Str8("hello");
     text.insert(text.end(), hello.begin(), hello.end());
     Ref<Workbook> wb = ReadSheet({
-        {0x0203, Cat({Cell6(0, 0), Dbl(2.5)})},
+        {0x0203, ConcatBytes({Cell6(0, 0), Dbl(2.5)})},
         {0x027E, rk},
         {0x00BD, mulrk},
         {0x0204, label},
@@ -177,24 +177,24 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     // A{row} * 2 relative to each cell: PtgRefN (row +0, column -2), PtgInt 2, PtgMul.
     const Bytes sharedTokens = {0x4C, 0x00, 0x00, 0xFE, 0xC0, 0x1E, 0x02, 0x00, 0x05};
     Bytes shrfmla;
-    W16(shrfmla, 2);
-    W16(shrfmla, 5);
+    AppendLE16(shrfmla, 2);
+    AppendLE16(shrfmla, 5);
     shrfmla.push_back(2);
     shrfmla.push_back(2);
-    W16(shrfmla, 0);
-    W16(shrfmla, uint32_t(sharedTokens.size()));
+    AppendLE16(shrfmla, 0);
+    AppendLE16(shrfmla, uint32_t(sharedTokens.size()));
     shrfmla.insert(shrfmla.end(), sharedTokens.begin(), sharedTokens.end());
     Bytes array;
-    W16(array, 0);
-    W16(array, 1);
+    AppendLE16(array, 0);
+    AppendLE16(array, 1);
     array.push_back(3);
     array.push_back(3);
-    W16(array, 0);
-    W32(array, 0);
-    W16(array, 3);
+    AppendLE16(array, 0);
+    AppendLE32(array, 0);
+    AppendLE16(array, 3);
     array.insert(array.end(), {0x1E, 0x07, 0x00});
     std::vector<std::pair<uint16_t, Bytes>> records;
-    for (uint16_t row = 2; row <= 5; ++row) records.push_back({0x0203, Cat({Cell6(row, 0), Dbl(row - 1.0)})});
+    for (uint16_t row = 2; row <= 5; ++row) records.push_back({0x0203, ConcatBytes({Cell6(row, 0), Dbl(row - 1.0)})});
     records.push_back({0x0006, Formula(2, 2, Dbl(2), exp, 0x0008)});
     records.push_back({0x04BC, shrfmla});
     for (uint16_t row = 3; row <= 5; ++row)
@@ -205,9 +205,9 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     Stream chart;
     chart.Bof(0x0020).Number(0, 0, 555).Eof();
     records.push_back({0x0809, Bytes(chart.bytes.begin() + 4, chart.bytes.begin() + 20)});
-    records.push_back({0x0203, Cat({Cell6(40, 0), Dbl(555)})});
+    records.push_back({0x0203, ConcatBytes({Cell6(40, 0), Dbl(555)})});
     records.push_back({0x000A, {}});
-    records.push_back({0x0203, Cat({Cell6(9, 0), Dbl(1)})});
+    records.push_back({0x0203, ConcatBytes({Cell6(9, 0), Dbl(1)})});
     Ref<Workbook> wb = ReadSheet(records);
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
@@ -229,15 +229,16 @@ TEST(XLSReadCells, SharedFormulaCellsReadUndecodedFollowEdits) {
     const Bytes exp = {0x01, 0x00, 0x00, 0x02, 0x00};
     const Bytes sharedTokens = {0x4C, 0x00, 0x00, 0xFE, 0xC0, 0x1E, 0x02, 0x00, 0x05};
     Bytes shrfmla;
-    W16(shrfmla, 0);
-    W16(shrfmla, kRows - 1);
+    AppendLE16(shrfmla, 0);
+    AppendLE16(shrfmla, kRows - 1);
     shrfmla.push_back(2);
     shrfmla.push_back(2);
-    W16(shrfmla, 0);
-    W16(shrfmla, uint32_t(sharedTokens.size()));
+    AppendLE16(shrfmla, 0);
+    AppendLE16(shrfmla, uint32_t(sharedTokens.size()));
     shrfmla.insert(shrfmla.end(), sharedTokens.begin(), sharedTokens.end());
     std::vector<std::pair<uint16_t, Bytes>> records;
-    for (uint16_t row = 0; row < kRows; ++row) records.push_back({0x0203, Cat({Cell6(row, 0), Dbl(row + 1.0)})});
+    for (uint16_t row = 0; row < kRows; ++row)
+        records.push_back({0x0203, ConcatBytes({Cell6(row, 0), Dbl(row + 1.0)})});
     records.push_back({0x0006, Formula(0, 2, Dbl(0), exp, 0x0008)});
     records.push_back({0x04BC, shrfmla});
     for (uint16_t row = 1; row < kRows; ++row) records.push_back({0x0006, Formula(row, 2, Dbl(0), exp, 0x0008)});
@@ -268,31 +269,31 @@ TEST(XLSReadCells, SharedFormulaCellsReadUndecodedFollowEdits) {
 TEST(XLSReadRowsAndColumns, SizesDefaultsAndHiddenRowsAndColumns) {
     auto row = [](uint16_t index, uint16_t height, uint8_t flags) {
         Bytes b;
-        W16(b, index);
-        W16(b, 0);
-        W16(b, 1);
-        W16(b, height);
-        W32(b, 0);
+        AppendLE16(b, index);
+        AppendLE16(b, 0);
+        AppendLE16(b, 1);
+        AppendLE16(b, height);
+        AppendLE32(b, 0);
         b.push_back(flags);
         b.push_back(0x01);
-        W16(b, 0x0F);
+        AppendLE16(b, 0x0F);
         return b;
     };
     auto colinfo = [](uint16_t first, uint16_t last, uint16_t width, uint16_t flags) {
         Bytes b;
-        W16(b, first);
-        W16(b, last);
-        W16(b, width);
-        W16(b, 15);
-        W16(b, flags);
-        W16(b, 0);
+        AppendLE16(b, first);
+        AppendLE16(b, last);
+        AppendLE16(b, width);
+        AppendLE16(b, 15);
+        AppendLE16(b, flags);
+        AppendLE16(b, 0);
         return b;
     };
     Bytes defaultRow;
-    W16(defaultRow, 0);
-    W16(defaultRow, 255);
+    AppendLE16(defaultRow, 0);
+    AppendLE16(defaultRow, 255);
     Bytes defaultCol;
-    W16(defaultCol, 8);
+    AppendLE16(defaultCol, 8);
     Ref<Workbook> wb = ReadSheet({
         {0x0225, defaultRow},
         {0x0055, defaultCol},
@@ -321,8 +322,8 @@ TEST(XLSReadRowsAndColumns, SizesDefaultsAndHiddenRowsAndColumns) {
     EXPECT_DOUBLE_EQ(sheet->GetColWidth(6), 80);
 
     Bytes hidden;
-    W16(hidden, 0x0002);
-    W16(hidden, 255);
+    AppendLE16(hidden, 0x0002);
+    AppendLE16(hidden, 255);
     wb = ReadSheet({{0x0225, hidden}});
     ASSERT_TRUE(wb);
     EXPECT_DOUBLE_EQ(wb->FindWorksheetByIndex(0)->GetDefaultRowHeight(), 0);
@@ -331,22 +332,22 @@ TEST(XLSReadRowsAndColumns, SizesDefaultsAndHiddenRowsAndColumns) {
 TEST(XLSReadWindow, FrozenPanesViewOffsetsAndSelection) {
     auto window2 = [](uint16_t flags, uint16_t top, uint16_t left) {
         Bytes b;
-        W16(b, flags);
-        W16(b, top);
-        W16(b, left);
+        AppendLE16(b, flags);
+        AppendLE16(b, top);
+        AppendLE16(b, left);
         b.resize(18, 0);
         return b;
     };
     Bytes pane;
-    W16(pane, 1);  // one column on the left
-    W16(pane, 3);  // three rows on top
-    W16(pane, 7);  // lower pane shows row 7
-    W16(pane, 2);  // right pane shows column 2
+    AppendLE16(pane, 1);  // one column on the left
+    AppendLE16(pane, 3);  // three rows on top
+    AppendLE16(pane, 7);  // lower pane shows row 7
+    AppendLE16(pane, 2);  // right pane shows column 2
     pane.push_back(0);
     pane.push_back(0);
     Bytes selection{3};
-    W16(selection, 9);
-    W16(selection, 4);
+    AppendLE16(selection, 9);
+    AppendLE16(selection, 4);
     selection.resize(15, 0);
     WorkbookUIInfo ui;
     Ref<Workbook> wb = ReadSheet({{0x023E, window2(0x0008, 0, 0)}, {0x0041, pane}, {0x001D, selection}}, &ui);
@@ -378,9 +379,9 @@ TEST(XLSReadWindow, FrozenPanesViewOffsetsAndSelection) {
 TEST(XLSReadMerges, RangesAreMergedAndBadOnesPassedOver) {
     auto merges = [](std::vector<std::array<uint16_t, 4>> ranges, uint16_t count) {
         Bytes b;
-        W16(b, count);
+        AppendLE16(b, count);
         for (const auto& r : ranges)
-            for (uint16_t v : r) W16(b, v);
+            for (uint16_t v : r) AppendLE16(b, v);
         return b;
     };
     Ref<Workbook> wb = ReadSheet({
@@ -412,28 +413,28 @@ TEST(XLSReadMalformed, ShortAndOverlongRecordsArePassedOver) {
         for (uint8_t len = 0; len < 6; ++len) records.push_back({n, Bytes(len, 0xFF)});
     Bytes mulrk = Cell6(0, 250);
     mulrk.resize(4);
-    W16(mulrk, 0);
-    W32(mulrk, 0x06);
-    W16(mulrk, 0xFFFF);
+    AppendLE16(mulrk, 0);
+    AppendLE32(mulrk, 0x06);
+    AppendLE16(mulrk, 0xFFFF);
     records.push_back({0x00BD, mulrk});
     Bytes mulblank = Cell6(1, 3);
     mulblank.resize(4);
-    W16(mulblank, 0);
-    W16(mulblank, 0xFFFF);
+    AppendLE16(mulblank, 0);
+    AppendLE16(mulblank, 0xFFFF);
     records.push_back({0x00BE, mulblank});
     Bytes inverted = Cell6(2, 9);
     inverted.resize(4);
-    W16(inverted, 0);
-    W32(inverted, 0x06);
-    W16(inverted, 2);
+    AppendLE16(inverted, 0);
+    AppendLE32(inverted, 0x06);
+    AppendLE16(inverted, 2);
     records.push_back({0x00BD, inverted});
     Bytes sharedHuge;
-    W16(sharedHuge, 0);
-    W16(sharedHuge, 0xFFFF);
+    AppendLE16(sharedHuge, 0);
+    AppendLE16(sharedHuge, 0xFFFF);
     sharedHuge.insert(sharedHuge.end(), {0, 0xFF, 0, 0});
-    W16(sharedHuge, 0xFFFF);  // tokens claimed past the body
+    AppendLE16(sharedHuge, 0xFFFF);  // tokens claimed past the body
     records.push_back({0x04BC, sharedHuge});
-    records.push_back({0x0203, Cat({Cell6(7, 0), Dbl(3)})});
+    records.push_back({0x0203, ConcatBytes({Cell6(7, 0), Dbl(3)})});
     Ref<Workbook> wb = ReadSheet(records);
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);

@@ -10,15 +10,12 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr {
 namespace {
 
-std::vector<uint8_t> Written(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
+using testing::WrittenBytes;
 
 void Record(std::vector<uint8_t>& stream, uint16_t number, const std::vector<uint8_t>& body) {
     stream.push_back(static_cast<uint8_t>(number));
@@ -43,7 +40,7 @@ std::vector<std::pair<uint16_t, uint16_t>> Frames(const std::vector<uint8_t>& by
 Ref<String> RoundTrip(const std::u16string& text, std::vector<std::pair<uint16_t, uint16_t>>* frames) {
     MemoryOutputStream out;
     EXPECT_TRUE(XLSDocHelper::WriteXLUnicodeString(&out, String::create(text).get()));
-    const std::vector<uint8_t> bytes = Written(out);
+    const std::vector<uint8_t> bytes = WrittenBytes(out);
     if (frames) *frames = Frames(bytes);
     MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     Ref<String> read = XLSDocHelper::ReadXLUnicodeString(&in);
@@ -75,9 +72,9 @@ TEST(XLSSplitString, EmptyAndOverlongTexts) {
     MemoryOutputStream out;
     EXPECT_TRUE(XLSDocHelper::WriteXLUnicodeString(&out, String::create(std::u16string()).get()));
     EXPECT_TRUE(XLSDocHelper::WriteXLUnicodeString(&out, nullptr));
-    EXPECT_TRUE(Written(out).empty());
+    EXPECT_TRUE(WrittenBytes(out).empty());
     EXPECT_FALSE(XLSDocHelper::WriteXLUnicodeString(&out, String::create(std::u16string(65536, u'x')).get()));
-    EXPECT_TRUE(Written(out).empty());
+    EXPECT_TRUE(WrittenBytes(out).empty());
 }
 
 TEST(XLSSplitString, PiecesOfDifferentWidthsJoin) {
@@ -147,7 +144,7 @@ TEST(ShortXLUnicodeString, ReadWriteAndMatch) {
     EXPECT_EQ(wide.GetDataLength(), 8u);
     MemoryOutputStream out;
     ASSERT_TRUE(wide.WriteToStream(&out));
-    EXPECT_EQ(Written(out), (std::vector<uint8_t>{3, 1, 'A', 0, 'B', 0, 'C', 0}));
+    EXPECT_EQ(WrittenBytes(out), (std::vector<uint8_t>{3, 1, 'A', 0, 'B', 0, 'C', 0}));
 
     EXPECT_FALSE(narrow.Match(&wide));  // the same text in two widths
     Ref<XLSRecord> copy = narrow.Clone();

@@ -7,15 +7,12 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr {
 namespace {
 
-std::vector<uint8_t> Written(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
+using testing::WrittenBytes;
 
 TEST(XLSRecordStream, ReadRecordReturnsEachPhysicalRecordIncludingContinue) {
     const uint8_t bytes[] = {0x09, 0x08, 0x02, 0x00, 0xAA, 0xBB,  // BOF, 2 bytes
@@ -69,7 +66,7 @@ TEST(XLSRecordStream, WriteRecordRoundTrips) {
     const uint8_t body[] = {1, 2, 3};
     ASSERT_TRUE(XLSDocument::WriteRecord(&out, 0x0042, body, 3));
     ASSERT_TRUE(XLSDocument::WriteRecord(&out, 0x000A, nullptr, 0));
-    EXPECT_EQ(Written(out), (std::vector<uint8_t>{0x42, 0x00, 0x03, 0x00, 1, 2, 3, 0x0A, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(WrittenBytes(out), (std::vector<uint8_t>{0x42, 0x00, 0x03, 0x00, 1, 2, 3, 0x0A, 0x00, 0x00, 0x00}));
 }
 
 TEST(XLSRecordStream, HeaderReadEndsQuietlyAtEndOfStreamAndSkipRecordsStopsAtOtherNumbers) {
@@ -113,7 +110,7 @@ TEST(XLSRecordBase, BufferStyleRecordsReadAndWriteThroughTheStreamForms) {
     record.b = 0xABCD;
     MemoryOutputStream out;
     ASSERT_TRUE(record.WriteToStreamWithHeader(0x0099, &helper, &out));
-    const std::vector<uint8_t> bytes = Written(out);
+    const std::vector<uint8_t> bytes = WrittenBytes(out);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x99, 0x00, 0x04, 0x00, 0x34, 0x12, 0xCD, 0xAB}));
 
     MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
@@ -145,10 +142,10 @@ TEST(XLSRecordBase, EmptyRecordWritesHeaderOnly) {
     XLSRecord empty;
     MemoryOutputStream body;
     EXPECT_TRUE(empty.WriteToStream(&helper, &body));
-    EXPECT_TRUE(Written(body).empty());
+    EXPECT_TRUE(WrittenBytes(body).empty());
     MemoryOutputStream framed;
     EXPECT_TRUE(empty.WriteToStreamWithHeader(0x000A, &helper, &framed));
-    EXPECT_EQ(Written(framed), (std::vector<uint8_t>{0x0A, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(WrittenBytes(framed), (std::vector<uint8_t>{0x0A, 0x00, 0x00, 0x00}));
 }
 
 TEST(XLSHelperCodes, TablesAndDefaults) {

@@ -8,15 +8,12 @@
 #include "engine/formats/xls/XLSWorkbookRecords.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr {
 namespace {
 
-std::vector<uint8_t> Written(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
+using testing::WrittenBytes;
 
 template <typename Record>
 bool ReadBody(Record& record, const std::vector<uint8_t>& body, uint32_t* left = nullptr,
@@ -31,7 +28,7 @@ template <typename Record>
 std::vector<uint8_t> WriteBody(const Record& record, XLSRecordReadWriteHelper* helper = nullptr) {
     MemoryOutputStream out;
     EXPECT_TRUE(record.WriteToStream(helper, &out));
-    std::vector<uint8_t> bytes = Written(out);
+    std::vector<uint8_t> bytes = WrittenBytes(out);
     EXPECT_EQ(bytes.size(), record.GetDataLength(helper));
     return bytes;
 }
@@ -118,7 +115,7 @@ TEST(XLSBoundSheet8, PatchesItsPosition) {
     ASSERT_TRUE(sheet.WriteToStream(nullptr, &out));
     ASSERT_TRUE(sheet.WriteSubstreamOffsetToStream(&out, 0, 0x00ABCDEF));
     EXPECT_EQ(sheet.m_lbPlyPos, 0x00ABCDEFu);
-    EXPECT_EQ(Written(out), (std::vector<uint8_t>{0xEF, 0xCD, 0xAB, 0x00, 0, 0, 1, 0, 'S'}));
+    EXPECT_EQ(WrittenBytes(out), (std::vector<uint8_t>{0xEF, 0xCD, 0xAB, 0x00, 0, 0, 1, 0, 'S'}));
 }
 
 TEST(XLSExternSheet, CountsOnlyTheEntriesPresentAndGrows) {

@@ -18,16 +18,16 @@ namespace {
 
 using CallLog = std::vector<std::string>;
 using testing::Text;
+using testing::Utf8;
 
 std::string N(uint64_t v) { return std::to_string(v); }
-std::string S(const String* s) { return s ? s->toUTF8() : "<null>"; }
 
 // A record-level sheet that writes down every call it gets.
 class RecordingXLSWorksheet : public XLSWorksheet {
 public:
     explicit RecordingXLSWorksheet(CallLog* log) : m_log(log) {}
     void Select(bool exclusive) override { Add("select " + N(exclusive)); }
-    void SetName(const String* name) override { Add("name " + S(name)); }
+    void SetName(const String* name) override { Add("name " + Utf8(name)); }
     void InsertRows(uint32_t f, uint32_t c) override { Add("insert rows " + N(f) + " " + N(c)); }
     void DeleteRows(uint32_t f, uint32_t c) override { Add("delete rows " + N(f) + " " + N(c)); }
     void InsertColumns(uint32_t f, uint32_t c) override { Add("insert cols " + N(f) + " " + N(c)); }
@@ -41,12 +41,12 @@ public:
     }
     void UnmergeAllCells() override { Add("unmerge all"); }
     void SetCellEmpty(uint32_t c, uint32_t r) override { Add(At(c, r) + "empty"); }
-    void SetCellTextValue(uint32_t c, uint32_t r, const String* t) override { Add(At(c, r) + "text " + S(t)); }
+    void SetCellTextValue(uint32_t c, uint32_t r, const String* t) override { Add(At(c, r) + "text " + Utf8(t)); }
     void SetCellNumericValue(uint32_t c, uint32_t r, double v) override { Add(At(c, r) + "number " + D(v)); }
     void SetCellErrorValue(uint32_t c, uint32_t r, Object* v) override {
         Add(At(c, r) + "error " + (v ? "value" : "null"));
     }
-    void SetCellFormulaValue(uint32_t c, uint32_t r, const String* f) override { Add(At(c, r) + "formula " + S(f)); }
+    void SetCellFormulaValue(uint32_t c, uint32_t r, const String* f) override { Add(At(c, r) + "formula " + Utf8(f)); }
 
 #define TSR_RECORD_SETTERS(Prefix, Tag)                                                                               \
     bool Prefix##BackgroundColor(uint32_t a, uint32_t b, uint32_t v) override {                                       \
@@ -63,7 +63,7 @@ public:
     void Prefix##RightBorderStyle(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "right " + N(v)); }   \
     void Prefix##VerticalAlignment(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "v " + N(v)); }      \
     void Prefix##HorizontalAlignment(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "h " + N(v)); }    \
-    void Prefix##FontName(uint32_t a, uint32_t b, const String* v) override { Add(Tag(a, b) + "font " + S(v)); }      \
+    void Prefix##FontName(uint32_t a, uint32_t b, const String* v) override { Add(Tag(a, b) + "font " + Utf8(v)); }   \
     void Prefix##FontSize(uint32_t a, uint32_t b, double v) override { Add(Tag(a, b) + "size " + D(v)); }             \
     void Prefix##Bold(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "bold " + N(v)); }                   \
     void Prefix##Italic(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "italic " + N(v)); }               \
@@ -76,13 +76,19 @@ public:
 #undef TSR_RECORD_SETTERS
 
     void SetCellPredefinedNumberFormat(uint32_t c, uint32_t r, uint32_t f) override { Add(At(c, r) + "nf " + N(f)); }
-    void SetCellCustomNumberFormat(uint32_t c, uint32_t r, const String* f) override { Add(At(c, r) + "nf " + S(f)); }
+    void SetCellCustomNumberFormat(uint32_t c, uint32_t r, const String* f) override {
+        Add(At(c, r) + "nf " + Utf8(f));
+    }
     void SetCellGeneralNumberFormat(uint32_t c, uint32_t r) override { Add(At(c, r) + "nf general"); }
     void SetDefaultRowPredefinedNumberFormat(uint32_t r, uint32_t f) override { Add("row " + N(r) + " nf " + N(f)); }
-    void SetDefaultRowCustomNumberFormat(uint32_t r, const String* f) override { Add("row " + N(r) + " nf " + S(f)); }
+    void SetDefaultRowCustomNumberFormat(uint32_t r, const String* f) override {
+        Add("row " + N(r) + " nf " + Utf8(f));
+    }
     void SetDefaultRowGeneralNumberFormat(uint32_t r) override { Add("row " + N(r) + " nf general"); }
     void SetDefaultColPredefinedNumberFormat(uint32_t c, uint32_t f) override { Add("col " + N(c) + " nf " + N(f)); }
-    void SetDefaultColCustomNumberFormat(uint32_t c, const String* f) override { Add("col " + N(c) + " nf " + S(f)); }
+    void SetDefaultColCustomNumberFormat(uint32_t c, const String* f) override {
+        Add("col " + N(c) + " nf " + Utf8(f));
+    }
     void SetDefaultColGeneralNumberFormat(uint32_t c) override { Add("col " + N(c) + " nf general"); }
 
 private:
@@ -108,7 +114,7 @@ class RecordingXLSDocument : public XLSDocument {
 public:
     explicit RecordingXLSDocument(CallLog* log) : m_log(log) {}
     XLSWorksheet* NewWorksheet(const String* name, uint32_t index) override {
-        m_log->push_back("new sheet " + S(name) + " at " + N(index));
+        m_log->push_back("new sheet " + Utf8(name) + " at " + N(index));
         m_sheets.push_back(make<RecordingXLSWorksheet>(m_log));
         return m_sheets.back().get();
     }

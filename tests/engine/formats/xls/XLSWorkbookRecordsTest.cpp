@@ -8,15 +8,12 @@
 #include "engine/formats/xls/XLSWorkbookRecords.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr {
 namespace {
 
-std::vector<uint8_t> Written(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
+using testing::WrittenBytes;
 
 TEST(XLSWorkbookRecords, Compat12WritesItsSixteenBytesAndReadsTheCheckFlag) {
     Compat12 fresh;
@@ -53,7 +50,7 @@ TEST(XLSWorkbookRecords, Compat12WritesItsSixteenBytesAndReadsTheCheckFlag) {
     ASSERT_TRUE(fresh.WriteToStreamWithHeader(0x088C, &helper, &out));
     std::vector<uint8_t> framed = {0x8C, 0x08, 0x10, 0x00};
     framed.insert(framed.end(), expected.begin(), expected.end());
-    EXPECT_EQ(Written(out), framed);
+    EXPECT_EQ(WrittenBytes(out), framed);
 }
 
 TEST(XLSWorkbookRecords, CountryAndCodePageReadTheirWords) {
@@ -123,7 +120,7 @@ TEST(XLSFormatStructures, PaletteRoundTripsWithReservedBytesZeroed) {
     EXPECT_EQ(palette.GetDataLength(&helper), 10u);
     MemoryOutputStream out;
     ASSERT_TRUE(palette.WriteToStream(&helper, &out));
-    EXPECT_EQ(Written(out), (std::vector<uint8_t>{2, 0, 0x11, 0x22, 0x33, 0, 0x44, 0x55, 0x66, 0}));
+    EXPECT_EQ(WrittenBytes(out), (std::vector<uint8_t>{2, 0, 0x11, 0x22, 0x33, 0, 0x44, 0x55, 0x66, 0}));
 
     Ref<XLSRecord> clone = palette.Clone();
     ASSERT_TRUE(clone);

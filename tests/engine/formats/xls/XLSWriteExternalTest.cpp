@@ -3,12 +3,7 @@
 // Each test skips itself when its tool is not installed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,28 +14,26 @@
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
-#include "tests/engine/formats/xls/ExternalToolSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
 
 namespace fs = std::filesystem;
 
-using xlstest::Shell;
-using xlstest::ToolRun;
+using testing::HaveProgram;
+using testing::RunShell;
+using testing::ToolRun;
 
 // The text of a CSV file with its quotes taken out, so that quoting choices do not matter.
 std::string Unquoted(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
     std::string result;
-    for (char c : text.str())
+    for (char c : testing::ReadFileText(path.string()))
         if (c != '"') result.push_back(c);
     return result;
 }
-
-bool HaveTool(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
 void Type(Worksheet* sheet, uint32_t column, uint32_t row, const char16_t* text) {
     WorksheetError error;
@@ -73,27 +66,22 @@ Ref<Workbook> SampleBook() {
 class XLSWriteExternal : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tsr-xlswrite-ext-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_dir);
+        m_dir = m_folder.path();
         m_file = (m_dir / "sample.xls").string();
         Ref<Workbook> book = SampleBook();
         ErrorOb error;
         ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(m_file).get(), &error, nullptr))
             << (error.ErrorString() ? error.ErrorString()->toUTF8() : "");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_dir, ignored);
-    }
+    testing::TemporaryFolder m_folder;
     fs::path m_dir;
     std::string m_file;
 };
 
 TEST_F(XLSWriteExternal, XlrdReadsValuesTypesMergesWidthsAndNames) {
-    if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
-    const std::string script = std::string(TSR_FIXTURES_DIR) + "/xls/xlswrite/xlrd_dump.py";
-    const ToolRun run = Shell("/usr/bin/python3 '" + script + "' '" + m_file + "'");
+    if (!HaveProgram("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    const std::string script = testing::FixturePath("xls/xlswrite/xlrd_dump.py");
+    const ToolRun run = RunShell("/usr/bin/python3 '" + script + "' '" + m_file + "'");
     if (run.status == 3) GTEST_SKIP() << "xlrd is not installed";
     ASSERT_EQ(run.status, 0) << run.output;
     std::set<std::string> lines;
@@ -124,9 +112,9 @@ TEST_F(XLSWriteExternal, XlrdReadsValuesTypesMergesWidthsAndNames) {
 }
 
 TEST_F(XLSWriteExternal, SsconvertReadsWithoutComplaint) {
-    if (!HaveTool("/usr/bin/ssconvert")) GTEST_SKIP() << "ssconvert is not installed";
+    if (!HaveProgram("/usr/bin/ssconvert")) GTEST_SKIP() << "ssconvert is not installed";
     const std::string out = (m_dir / "out_%n.csv").string();
-    const ToolRun run = Shell("/usr/bin/ssconvert -S '" + m_file + "' '" + out + "'");
+    const ToolRun run = RunShell("/usr/bin/ssconvert -S '" + m_file + "' '" + out + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     // Anything ssconvert says about the file is a complaint; its GLib chatter about the
     // session is not.
@@ -142,14 +130,14 @@ TEST_F(XLSWriteExternal, SsconvertReadsWithoutComplaint) {
 }
 
 TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
-    if (!HaveTool("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    if (!HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     const std::string profile = "file://" + (m_dir / "profile").string();
     const ToolRun run =
-        Shell("cd '" + m_dir.string() + "' && timeout 240 /usr/bin/soffice --headless --norestore " +
-              "-env:UserInstallation=" + profile +
-              " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
-              " --outdir '" +
-              m_dir.string() + "' '" + m_file + "'");
+        RunShell("cd '" + m_dir.string() + "' && timeout 240 /usr/bin/soffice --headless --norestore " +
+                 "-env:UserInstallation=" + profile +
+                 " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1'"
+                 " --outdir '" +
+                 m_dir.string() + "' '" + m_file + "'");
     if (!fs::exists(m_dir / "sample-Data.csv")) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
     const std::string csv = Unquoted(m_dir / "sample-Data.csv");
     EXPECT_NE(csv.find("Name,Amount"), std::string::npos) << csv;
@@ -166,7 +154,7 @@ TEST_F(XLSWriteExternal, LibreOfficeReadsTheValues) {
 }
 
 TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
-    if (!HaveTool("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+    if (!HaveProgram("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
     const std::string locked = (m_dir / "locked.xls").string();
     const std::string opened = (m_dir / "opened.xls").string();
     Ref<Workbook> book = SampleBook();
@@ -174,15 +162,16 @@ TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
     options->m_psPassword = u"s\u00E9cret"_s;
     ErrorOb error;
     ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(locked).get(), &error, options.get()));
-    const std::string fixtures = std::string(TSR_FIXTURES_DIR) + "/xls/xlswrite/";
-    const ToolRun wrong = Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' nope");
+    const std::string fixtures = testing::FixturePath("xls/xlswrite/");
+    const ToolRun wrong =
+        RunShell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' nope");
     if (wrong.status == 3) GTEST_SKIP() << "msoffcrypto-tool is not installed";
     EXPECT_NE(wrong.status, 0) << "a wrong password opened the file";
-    const ToolRun right = Shell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened +
-                                "' 's\xC3\xA9"
-                                "cret'");
+    const ToolRun right = RunShell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened +
+                                   "' 's\xC3\xA9"
+                                   "cret'");
     ASSERT_EQ(right.status, 0) << right.output;
-    const ToolRun dump = Shell("/usr/bin/python3 '" + fixtures + "xlrd_dump.py' '" + opened + "'");
+    const ToolRun dump = RunShell("/usr/bin/python3 '" + fixtures + "xlrd_dump.py' '" + opened + "'");
     if (dump.status == 3) GTEST_SKIP() << "xlrd is not installed";
     ASSERT_EQ(dump.status, 0) << dump.output;
     EXPECT_NE(dump.output.find("cell 1 0 text apples"), std::string::npos) << dump.output;

@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "tests/support/Files.h"
 
 namespace tsr {
 namespace {
@@ -80,7 +81,7 @@ TEST(XLSWriteRoundTrip, BuiltWorkbookReadsBackWithItsValuesAndLayout) {
 }
 
 TEST(XLSWriteRoundTrip, LibreOfficeFileOpenedEditedAndSavedReadsBack) {
-    const std::string path = std::string(TSR_FIXTURES_DIR) + "/xls/xlsread/lo_mixed.xls";
+    const std::string path = testing::FixturePath("xls/xlsread/lo_mixed.xls");
     ErrorOb error;
     Ref<Workbook> original = XLSReaderWriter::WorkbookFromXLSFile(String::fromUTF8(path).get(), &error, nullptr);
     ASSERT_NE(original, nullptr);

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -20,19 +17,18 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/XLSStreamCheck.h"
+#include "tests/support/Files.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
 
+using testing::ReadFileBytes;
+using testing::WrittenBytes;
 using xlstest::DWord;
 using xlstest::Record;
 using xlstest::Word;
-
-std::vector<uint8_t> Bytes(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
-}
 
 Ref<Workbook> NewBook(std::initializer_list<const char16_t*> names) {
     Ref<Workbook> book = make<Workbook>();
@@ -109,7 +105,7 @@ TEST(XLSWriteSST, LongEntriesAreContinuedAtTheDocumentedPlaces) {
         MemoryOutputStream out;
         ASSERT_TRUE(XLSReaderWriter::WriteSST(&out, &info));
         std::vector<std::string> problems;
-        const std::vector<Record> records = xlstest::Records(Bytes(out), &problems);
+        const std::vector<Record> records = xlstest::Records(WrittenBytes(out), &problems);
         EXPECT_TRUE(problems.empty());
         EXPECT_EQ(Lengths(records), c.lengths) << c.characters.size() << " strings";
         const xlstest::SharedStrings sst = xlstest::ReadSharedStrings(records, &problems);
@@ -130,7 +126,7 @@ TEST(XLSWriteSST, ManyEntriesAcrossRecordsReadBackWhole) {
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteSST(&out, &info));
     std::vector<std::string> problems;
-    const std::vector<Record> records = xlstest::Records(Bytes(out), &problems);
+    const std::vector<Record> records = xlstest::Records(WrittenBytes(out), &problems);
     for (const Record& r : records) EXPECT_LE(r.data.size(), 8224u);
     const xlstest::SharedStrings sst = xlstest::ReadSharedStrings(records, &problems);
     EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0]);
@@ -356,7 +352,7 @@ TEST(XLSWriteSheet, LongFormulaTextGoesIntoContinuedString) {
     for (size_t i = 0; i < text.size(); i += 3) text[i] = u'z';
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteString(&out, make<String>(text).get()));
-    const std::vector<Record> records = xlstest::Records(Bytes(out));
+    const std::vector<Record> records = xlstest::Records(WrittenBytes(out));
     ASSERT_GE(records.size(), 5u);
     EXPECT_EQ(records[0].type, 0x0207);
     EXPECT_EQ(Word(records[0].data, 0), 20000);
@@ -464,25 +460,16 @@ public:
     }
 };
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("tsr-xlswrite-" + std::to_string(::getpid()) + "-" + name))
-        .string();
-}
-
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks) {
-    const std::string path = TempPath("keep.xls");
+    testing::TemporaryFolder folder;
+    const std::string path = folder.native("keep.xls");
     Ref<Workbook> book = NewBook({u"Keep"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
     Type(sheet, 0, 0, u"first");
     ErrorOb error;
     ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &error, nullptr));
     EXPECT_FALSE(book->IsDirty());
-    const std::vector<uint8_t> before = FileBytes(path);
+    const std::vector<uint8_t> before = ReadFileBytes(path);
     ASSERT_FALSE(before.empty());
 
     // A cell beyond the last row the format holds: refused, not cut off.
@@ -493,7 +480,7 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
     EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &tooBig, nullptr));
     ASSERT_NE(tooBig.ErrorString(), nullptr);
     EXPECT_NE(tooBig.ErrorString()->toUTF8().find("65536"), std::string::npos);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_TRUE(book->IsDirty());
     EXPECT_EQ(sheet->GetCell(1, 1)->GetCookie_(), nullptr);
 
@@ -503,7 +490,7 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
     ErrorOb tooWide;
     EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &tooWide, nullptr));
     EXPECT_NE(tooWide.ErrorString(), nullptr);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
     sheet->ClearCell(300, 2, 0);
 
     // An exception in the middle of the save is caught; the marks go all the same.
@@ -512,10 +499,9 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
     EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &thrown, throwing.get()));
     ASSERT_NE(thrown.ErrorString(), nullptr);
     EXPECT_NE(thrown.ErrorString()->toUTF8().find("progress failed"), std::string::npos);
-    EXPECT_EQ(FileBytes(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(sheet->GetCell(1, 1)->GetCookie_(), nullptr);
     EXPECT_FALSE(book->InternalCallsAllowed());
-    std::remove(path.c_str());
 }
 
 TEST(XLSWriteEntryPoints, NullArgumentsFail) {

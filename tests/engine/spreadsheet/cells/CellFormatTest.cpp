@@ -13,10 +13,12 @@
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Exception.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+#include "tests/support/StreamBytes.h"
 
 using namespace tsr;
 using tsr::testing::Text;
 using tsr::testing::U8;
+using tsr::testing::WrittenBytes;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
@@ -316,16 +318,10 @@ TEST_F(CellFormatTest, CurrencySymbols) {
 
 namespace {
 
-std::vector<uint8_t> Bytes(MemoryOutputStream& out) {
-    uint32_t length = 0;
-    uint8_t* bytes = out.GetBytes(&length);
-    return std::vector<uint8_t>(bytes, bytes + length);
-}
-
 Ref<CellFormat> RoundTrip(CellFormat* format, int32_t version = 20) {
     MemoryOutputStream out;
     EXPECT_TRUE(format->WriteToStream_(&out));
-    const std::vector<uint8_t> bytes = Bytes(out);
+    const std::vector<uint8_t> bytes = WrittenBytes(out);
     MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     Ref<CellFormat> read = make<CellFormat>();
     WBReadContext context(version);
@@ -412,7 +408,7 @@ TEST_F(CellFormatTest, ReadsAnOldStream) {
     RR::WriteBool(&out, true);  // locked
     RR::WriteInt(&out, 2);  // merged columns
     RR::WriteInt(&out, 1);  // merged rows
-    const std::vector<uint8_t> bytes = Bytes(out);
+    const std::vector<uint8_t> bytes = WrittenBytes(out);
     MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     CellFormat f;
     WBReadContext context(16);
@@ -434,7 +430,7 @@ TEST_F(CellFormatTest, ShortStreamFails) {
     CellFormat f;
     MemoryOutputStream out;
     ASSERT_TRUE(f.WriteToStream_(&out));
-    const std::vector<uint8_t> bytes = Bytes(out);
+    const std::vector<uint8_t> bytes = WrittenBytes(out);
     // Every cut inside the record fails, by result or by the stream's "Read Error".
     for (uint32_t length : {0u, 3u, 40u, static_cast<uint32_t>(bytes.size() - 1)}) {
         MemoryInputStream in(bytes.data(), length);

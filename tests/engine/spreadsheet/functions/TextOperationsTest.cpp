@@ -5,6 +5,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/functions/TextOperations.h"
 #include "platform/foundation/String.h"
+#include "tests/support/EngineText.h"
 
 namespace tsr {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 namespace TO = TextOperations;
 constexpr int32_t kValue = WorksheetError::ErrorValue;
 
-std::string U8(const std::u16string& s) { return String::create(s)->toUTF8(); }
+using testing::U8;
 
 // The text after an edit, or "#VALUE!" when the edit failed.
 template <class Edit>

@@ -1,7 +1,7 @@
 // The families evaluated by formula cells: the function node finds the handler in the registry,
 // flattens ranges and shows the result or the error as a cell does.
-#include "tests/engine/functions/KernelTestSupport.h"
 #include "tests/engine/spreadsheet/FormulaTestSupport.h"
+#include "tests/engine/spreadsheet/functions/KernelTestSupport.h"
 
 namespace tsr::testing {
 namespace {

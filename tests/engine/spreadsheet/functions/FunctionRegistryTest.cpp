@@ -10,12 +10,13 @@
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
+#include "tests/support/EngineText.h"
 
 using namespace tsr;
 
 namespace {
 
-std::u16string Text(const String* s) { return s ? s->u16() : u"<null>"; }
+using tsr::testing::Text;
 
 std::vector<std::u16string> Names(MutableArray* list) {
     std::vector<std::u16string> names;

@@ -2,7 +2,7 @@
 
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
-#include "tests/engine/functions/FunctionCallTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallTestSupport.h"
 
 namespace tsr {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/spreadsheet/cells/CellArray.h"
-#include "tests/engine/functions/FunctionTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionTestSupport.h"
 
 namespace tsr {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/functions/FunctionArgumentReader.h"
-#include "tests/engine/functions/FunctionTestCells.h"
-#include "tests/engine/functions/KernelTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionTestCells.h"
+#include "tests/engine/spreadsheet/functions/KernelTestSupport.h"
 
 namespace tsr::testing {
 namespace {

@@ -2,7 +2,7 @@
 // the layout of their arguments and their errors.
 #include <cmath>
 
-#include "tests/engine/functions/FunctionCallDriver.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallDriver.h"
 
 namespace tsr::testing {
 namespace {

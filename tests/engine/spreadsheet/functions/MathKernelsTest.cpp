@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/spreadsheet/functions/MathKernels.h"
-#include "tests/engine/functions/KernelTestSupport.h"
+#include "tests/engine/spreadsheet/functions/KernelTestSupport.h"
 
 namespace tsr::testing {
 namespace {

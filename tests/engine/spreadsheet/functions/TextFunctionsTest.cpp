@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/spreadsheet/functions/TextFunctions.h"
-#include "tests/engine/functions/FunctionCallTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallTestSupport.h"
 
 namespace tsr {
 namespace {

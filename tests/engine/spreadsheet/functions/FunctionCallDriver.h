@@ -15,9 +15,9 @@
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
-#include "tests/engine/functions/FunctionTestCells.h"
-#include "tests/engine/functions/KernelTestSupport.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionTestCells.h"
+#include "tests/engine/spreadsheet/functions/KernelTestSupport.h"
 
 namespace tsr::testing {
 

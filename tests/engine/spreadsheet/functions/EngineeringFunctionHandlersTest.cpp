@@ -1,5 +1,5 @@
 // Calls of the base conversions and the Bessel functions through their registered handlers.
-#include "tests/engine/functions/FunctionCallDriver.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallDriver.h"
 
 namespace tsr::testing {
 namespace {

@@ -1,15 +1,14 @@
 #pragma once
-// A folder of its own for each test that touches files, removed afterwards.
-#include <algorithm>
+// A folder of its own for each test that touches files, removed with everything in it afterwards,
+// even where the test took its permissions away.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/String.h"
+#include "tests/support/Files.h"
 
 namespace tsr::testing {
 
@@ -34,23 +33,12 @@ public:
     Ref<String> engine(const std::string& name) const { return String::fromUTF8(native(name)); }
 
     void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream out(native(name), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        WriteFileBytes(native(name), bytes);
     }
-    void write(const std::string& name, const std::string& text) const {
-        write(name, std::vector<uint8_t>(text.begin(), text.end()));
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(native(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void write(const std::string& name, const std::string& text) const { WriteFileText(native(name), text); }
+    std::string read(const std::string& name) const { return ReadFileText(native(name)); }
     // Names of everything in the folder, to catch temporary files left behind.
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(m_path)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> entries() const { return FolderEntries(m_path.string()); }
 
 private:
     std::filesystem::path m_path;

@@ -4,7 +4,7 @@
 
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/spreadsheet/functions/DateTimeFunctions.h"
-#include "tests/engine/functions/FunctionCallTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallTestSupport.h"
 
 namespace tsr {
 namespace {

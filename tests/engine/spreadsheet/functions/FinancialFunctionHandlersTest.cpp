@@ -2,7 +2,7 @@
 // terms, layouts of cash flows and days, and the errors of each layout.
 #include <cmath>
 
-#include "tests/engine/functions/FunctionCallDriver.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallDriver.h"
 
 namespace tsr::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/spreadsheet/functions/FinancialKernels.h"
-#include "tests/engine/functions/KernelTestSupport.h"
+#include "tests/engine/spreadsheet/functions/KernelTestSupport.h"
 
 namespace tsr::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "tests/engine/functions/FunctionCallDriver.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallDriver.h"
 
 namespace tsr::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/CriteriaFunctions.h"
-#include "tests/engine/functions/FunctionCallTestSupport.h"
+#include "tests/engine/spreadsheet/functions/FunctionCallTestSupport.h"
 
 namespace tsr {
 namespace {

@@ -1,0 +1,27 @@
+#pragma once
+// What a writer put into a memory stream, as a byte vector to compare.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+
+namespace tsr::testing {
+
+inline std::vector<uint8_t> WrittenBytes(MemoryOutputStream& stream) {
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+}
+
+// The bytes write puts into a fresh stream; a write that reports failure fails the test.
+inline std::vector<uint8_t> BytesWrittenBy(const std::function<bool(BaseBinaryOutputStream*)>& write) {
+    MemoryOutputStream stream;
+    EXPECT_TRUE(write(&stream));
+    return WrittenBytes(stream);
+}
+
+}  // namespace tsr::testing
