@@ -11,8 +11,6 @@ namespace tsr {
 
 namespace {
 
-constexpr int32_t kLogical = CellBase::CellTypeLogical;
-
 bool Failed(const WorksheetError* error) { return error && error->HasError(); }
 
 // What a value counts as where a logical is wanted. Numbers and dates count by being non-zero;
@@ -234,7 +232,7 @@ int32_t IfFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext
         bool condition = false;
         ReadCondition(WrittenArgument(args, 0), stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0,
                       holder, &condition);
-        if (!WrittenArgument(args, condition ? 1 : 2)) return kLogical;
+        if (!WrittenArgument(args, condition ? 1 : 2)) return CellTypeLogical;
         if (displayType) *displayType = m_eDisplayType;
         return CellBase::CellTypeEmpty;
     }
