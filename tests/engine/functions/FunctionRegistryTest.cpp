@@ -6,8 +6,11 @@
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellType.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
@@ -320,6 +323,38 @@ TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
     Workbook::GetGroupFunctions(FunctionHandler::GroupLogical, logical.get());
     EXPECT_EQ(Names(logical.get()),
               (std::vector<std::u16string>{u"AND", u"FALSE", u"IF", u"IFERROR", u"NOT", u"OR", u"TRUE"}));
+}
+
+// Each row of the function table reaches the place its kind says: a working function gets its
+// family's handler (a family that does not answer leaves the name showing "#NAME?"), and the
+// functions the formula node computes are known by name without any handler.
+TEST(FunctionCatalogue, EveryRowReachesWhereItsKindSays) {
+    FunctionHandler::CleanUp();
+    for (const FunctionRegistration& row : FunctionCatalogue::All()) {
+        SCOPED_TRACE(String::literal(row.name)->toUTF8());
+        ASSERT_NE(FunctionCatalogue::Find(row.function), nullptr);
+        if (FunctionCatalogue::Find(row.function) != &row) continue;  // a later registration
+        FunctionHandler* handler = FunctionHandler::FindFunctionHandler(row.function);
+        switch (row.kind) {
+            case FunctionKind::Working:
+                ASSERT_NE(handler, nullptr);
+                EXPECT_EQ(handler->GetFunctionGroup(), row.group);
+                EXPECT_EQ(Text(handler->GetName()), row.name);
+                break;
+            case FunctionKind::Unimplemented:
+                ASSERT_NE(handler, nullptr);
+                EXPECT_EQ(handler->GetFunctionGroup(), FunctionHandler::GroupUnimplemented);
+                break;
+            case FunctionKind::FormulaNode: {
+                EXPECT_EQ(handler, nullptr);
+                int32_t function = -1;
+                EXPECT_TRUE(WorkbookHelper::IsFunctionName(String::literal(row.name).get(), &function));
+                EXPECT_EQ(function, row.function);
+                EXPECT_EQ(Text(CalculatedCell::GetFunctionString(row.function).get()), row.name);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
