@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/foundation/NumericConversion.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::DateOperations {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::FunctionKernels {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_Financial.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::FunctionKernels {
 

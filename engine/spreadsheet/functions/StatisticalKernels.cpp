@@ -5,7 +5,7 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::FunctionKernels {
 

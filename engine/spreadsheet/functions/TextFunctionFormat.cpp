@@ -8,7 +8,7 @@
 
 #include "engine/foundation/RirizoReruzu_DateText.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 #include "engine/spreadsheet/functions/DateOperations.h"
 #include "platform/foundation/String.h"
 

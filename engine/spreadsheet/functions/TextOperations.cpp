@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/foundation/NumericConversion.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "platform/foundation/TextServices.h"
 
