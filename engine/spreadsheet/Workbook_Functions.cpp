@@ -5,40 +5,13 @@
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/SafeMalloc.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 
 namespace tsr {
 
 namespace {
-
-// The functions the formula node computes itself have no registry entry the picker could read.
-struct BuiltInFunction {
-    int32_t group;
-    int32_t function;
-    const char16_t* name;
-    const char16_t* description;
-};
-
-constexpr BuiltInFunction kBuiltInFunctions[] = {
-    {0, 54, u"T",
-     u"The T() function checks whether a value is text and returns the text if it is and the empty string if it is "
-     u"not."},
-    {0, 55, u"VLOOKUP",
-     u"The VLOOKUP() function looks for a value in the leftmost column of a table and returns a value in the same "
-     u"row from a column you specify. By default, the table must be sorted in ascending order."},
-    {0, 56, u"HLOOKUP",
-     u"The HLOOKUP() function looks for a value in the top row of a table and returns a value in the same column "
-     u"from a row you specify."},
-    {1, 27, u"PI", u"The PI() function returns the value of PI (3.14159265358979) accurate to 15 digits."},
-    {1, 31, u"SUMPRODUCT", u"The SUMPRODUCT() function returns the sum of the products of corresponding values."},
-    {4, 103, u"FIND",
-     u"The FIND() function returns the starting position of one text string within another. FIND() is case "
-     u"sensitive."},
-    {4, 104, u"SEARCH",
-     u"The SEARCH() function returns the starting position of one text string within another. FIND() is case "
-     u"insensitive."},
-};
 
 constexpr int32_t kListedGroups[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10};
 
@@ -76,10 +49,11 @@ void Workbook::GetFunctionGroups(MutableArray* groups) {
 
 void Workbook::GetGroupFunctions(int32_t group, MutableArray* functions) {
     if (!functions) return;
-    for (const BuiltInFunction& builtIn : kBuiltInFunctions) {
-        if (builtIn.group != group) continue;
-        functions->addObject(make<FunctionDetails>(builtIn.function, String::literal(builtIn.name),
-                                                   String::literal(builtIn.description).get()));
+    // The functions the formula node computes itself have no registry entry the picker could read.
+    for (const FunctionRegistration& registration : FunctionCatalogue::FormulaNodeFunctions()) {
+        if (registration.group != group) continue;
+        functions->addObject(make<FunctionDetails>(registration.function, String::literal(registration.name),
+                                                   String::literal(registration.description).get()));
     }
     FunctionHandler::AddFunctions();
     if (MutableArray* registry = FunctionHandler::get_pFunctions()) {

@@ -4,6 +4,7 @@
 // shows the held error's text in place of the value.
 #include <cstdint>
 
+#include "engine/spreadsheet/ErrorCode.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -11,18 +12,8 @@ namespace tsr {
 
 class WorksheetError : public Object {
 public:
-    static constexpr int32_t ErrorNone = 0;
-    static constexpr int32_t ErrorNull = 1;
-    static constexpr int32_t ErrorDivZero = 2;
-    static constexpr int32_t ErrorValue = 3;
-    static constexpr int32_t ErrorRef = 4;
-    static constexpr int32_t ErrorName = 5;
-    static constexpr int32_t ErrorNum = 6;
-    static constexpr int32_t ErrorNA = 7;
-    static constexpr int32_t ErrorGettingData = 8;
-    static constexpr int32_t ErrorCircular = 100;
-    static constexpr int32_t ErrorArg = 101;
-    static constexpr int32_t ErrorDate = 102;
+    // The error codes (ErrorCode.h).
+    using enum ErrorCode;
 
     WorksheetError() = default;
 

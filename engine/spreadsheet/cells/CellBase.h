@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/spreadsheet/cells/CellType.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Object.h"
@@ -28,15 +29,8 @@ class WorksheetError;
 class CellBase : public Object {
 public:
     TSR_SMALL_OBJECT_POOLED
-    // Cell types and base types.
-    static constexpr int32_t CellTypeEmpty = 0;
-    static constexpr int32_t CellTypeText = 1;
-    static constexpr int32_t CellTypeNumber = 2;
-    static constexpr int32_t CellTypeDateTime = 5;
-    static constexpr int32_t CellTypeLogical = 6;
-    static constexpr int32_t CellTypeError = 7;
-    static constexpr int32_t CellTypeFormula = 100;
-    static constexpr int32_t BaseTypeUnset = -2;
+    // Cell types and base types (CellType.h).
+    using enum CellType;
     // Value kinds.
     static constexpr int32_t ValueKindNone = -1;
     static constexpr int32_t ValueKindCell = 0;

@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
 #include "engine/spreadsheet/formula/FormulaTreeRelease.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Null.h"
 
@@ -220,16 +221,9 @@ Ref<String> CalculatedCell::GetOperatorString(int32_t kind) {
 }
 
 Ref<String> CalculatedCell::GetFunctionString(int32_t function) {
-    switch (function) {
-        case FunctionPI: return String::literal(u"PI");
-        case FunctionSUMPRODUCT: return String::literal(u"SUMPRODUCT");
-        case FunctionT: return String::literal(u"T");
-        case FunctionVLOOKUP: return String::literal(u"VLOOKUP");
-        case FunctionHLOOKUP: return String::literal(u"HLOOKUP");
-        case FunctionFIND: return String::literal(u"FIND");
-        case FunctionSEARCH: return String::literal(u"SEARCH");
-        default: break;
-    }
+    // The functions the node computes itself have no handler to ask.
+    const FunctionRegistration* registration = FunctionCatalogue::Find(function);
+    if (registration && registration->kind == FunctionKind::FormulaNode) return String::literal(registration->name);
     Ref<String> name = FindHandlerFunctionName(function);
     if (!name) RaiseError();
     return String::create(name->u16());

@@ -20,16 +20,9 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-constexpr int32_t kEmpty = CellBase::CellTypeEmpty;
-constexpr int32_t kText = CellBase::CellTypeText;
-constexpr int32_t kNumber = CellBase::CellTypeNumber;
-constexpr int32_t kDate = CellBase::CellTypeDateTime;
-constexpr int32_t kLogical = CellBase::CellTypeLogical;
-constexpr int32_t kUnset = CellBase::BaseTypeUnset;
-
 // A null operand is an empty value.
 int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
-    return value ? value->GetBaseType(stack, error) : kEmpty;
+    return value ? value->GetBaseType(stack, error) : CellTypeEmpty;
 }
 
 double NumberOf(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
@@ -46,10 +39,10 @@ Ref<String> TextOf(CellBase* value, CellFormat* format, bool forceFormat, Mutabl
     return value ? value->newValue(format, forceFormat, stack, row, column, error) : nullptr;
 }
 
-bool IsNumberOrEmpty(int32_t type) { return type == kEmpty || type == kNumber; }
+bool IsNumberOrEmpty(int32_t type) { return type == CellTypeEmpty || type == CellTypeNumber; }
 
 // The type an operand has in arithmetic: a logical counts as the number 1 or 0 (TRUE+1 is 2).
-int32_t ArithmeticType(int32_t type) { return type == kLogical ? kNumber : type; }
+int32_t ArithmeticType(int32_t type) { return type == CellTypeLogical ? CellTypeNumber : type; }
 
 // Applies a comparison operator to a three-way result.
 bool Compare(int32_t kind, int32_t c) {
@@ -101,8 +94,8 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeLess:
         case NodeGreater:
         case NodeGreaterEqual:
-        case NodeLessEqual: return kLogical;
-        case NodeConcatenate: return kText;
+        case NodeLessEqual: return CellTypeLogical;
+        case NodeConcatenate: return CellTypeText;
         case NodeNegate:
         case NodeUnaryPlus: return TypeOf(m_pRHS, stack, error);
         case NodeAdd:
@@ -111,18 +104,20 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeDivide:
         case NodePower: {
             const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
-            if (error->HasError() || l == kUnset) return kUnset;
+            if (error->HasError() || l == BaseTypeUnset) return BaseTypeUnset;
             const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
-            if (error->HasError() || r == kUnset) return kUnset;
+            if (error->HasError() || r == BaseTypeUnset) return BaseTypeUnset;
             const bool additive = m_eType == NodeAdd || m_eType == NodeSubtract;
-            if (l == r) return (l == kDate) ? (m_eType == NodeSubtract ? kNumber : kDate) : l;
-            if (r == kEmpty) return l;
-            if (l == kEmpty) return r;
-            if ((l == kNumber && r == kDate) || (l == kDate && r == kNumber)) return additive ? kDate : kNumber;
-            if (l == kNumber || r == kNumber) return kNumber;
-            return kUnset;
+            if (l == r)
+                return (l == CellTypeDateTime) ? (m_eType == NodeSubtract ? CellTypeNumber : CellTypeDateTime) : l;
+            if (r == CellTypeEmpty) return l;
+            if (l == CellTypeEmpty) return r;
+            if ((l == CellTypeNumber && r == CellTypeDateTime) || (l == CellTypeDateTime && r == CellTypeNumber))
+                return additive ? CellTypeDateTime : CellTypeNumber;
+            if (l == CellTypeNumber || r == CellTypeNumber) return CellTypeNumber;
+            return BaseTypeUnset;
         }
-        default: return kUnset;
+        default: return BaseTypeUnset;
     }
 }
 
@@ -145,7 +140,7 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
             if (error->HasError()) return nullptr;
             const int32_t r = TypeOf(m_pRHS, stack, error);
             if (error->HasError()) return nullptr;
-            if (l == kDate || r == kDate) return WorksheetError::GetGeneralErrorString();
+            if (l == CellTypeDateTime || r == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
             return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
         }
         case NodeEqual:
@@ -158,8 +153,8 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodeUnaryPlus: {
             const int32_t type = TypeOf(m_pRHS, stack, error);
             if (error->HasError()) return nullptr;
-            if (type == kDate) return WorksheetError::GetGeneralErrorString();
-            if (type == kText) {
+            if (type == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
+            if (type == CellTypeText) {
                 if (m_eType == NodeUnaryPlus) return TextOf(m_pRHS, format, true, stack, row, column, error);
                 error->SetInvalidValue();
                 return nullptr;
@@ -213,7 +208,7 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
             if (error->HasError()) return 0.0;
             const int32_t r = TypeOf(m_pRHS, stack, error);
             if (error->HasError()) return 0.0;
-            if (l == kDate && r == kDate && m_eType == NodeSubtract) {
+            if (l == CellTypeDateTime && r == CellTypeDateTime && m_eType == NodeSubtract) {
                 Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
                 if (error->HasError() || !left) return 0.0;
                 Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
@@ -257,9 +252,9 @@ Ref<Date> CalculatedCell::GetDateValue(MutableArray* stack, uint32_t row, uint32
             if (error->HasError()) return nullptr;
             const int32_t r = TypeOf(m_pRHS, stack, error);
             if (error->HasError()) return nullptr;
-            if ((l == kDate && r == kNumber) || (l == kNumber && r == kDate)) {
-                CellBase* dateSide = l == kDate ? m_pLHS.get() : m_pRHS.get();
-                CellBase* numberSide = l == kDate ? m_pRHS.get() : m_pLHS.get();
+            if ((l == CellTypeDateTime && r == CellTypeNumber) || (l == CellTypeNumber && r == CellTypeDateTime)) {
+                CellBase* dateSide = l == CellTypeDateTime ? m_pLHS.get() : m_pRHS.get();
+                CellBase* numberSide = l == CellTypeDateTime ? m_pRHS.get() : m_pLHS.get();
                 Ref<Date> date = DateOf(dateSide, stack, row, column, error);
                 if (error->HasError()) return nullptr;
                 const double days = NumberOf(numberSide, stack, row, column, false, error);
@@ -323,12 +318,14 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
     if (error->HasError()) return false;
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
-    auto numberOrLogical = [](int32_t type) { return type == kEmpty || type == kNumber || type == kLogical; };
+    auto numberOrLogical = [](int32_t type) {
+        return type == CellTypeEmpty || type == CellTypeNumber || type == CellTypeLogical;
+    };
 
-    if (l == kEmpty && r == kEmpty) {
+    if (l == CellTypeEmpty && r == CellTypeEmpty) {
         return m_eType == NodeEqual || m_eType == NodeGreaterEqual || m_eType == NodeLessEqual;
     }
-    if (l == kLogical && r == kLogical) {
+    if (l == CellTypeLogical && r == CellTypeLogical) {
         const bool left = m_pLHS->GetLogicalValue(stack, row, column, error);
         if (error->HasError()) return false;
         const bool right = m_pRHS->GetLogicalValue(stack, row, column, error);
@@ -345,17 +342,17 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
         if (error->HasError()) return false;
         return CompareNumbers(m_eType, left, right);
     }
-    if (l == kDate && r == kDate) {
+    if (l == CellTypeDateTime && r == CellTypeDateTime) {
         Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
         if (error->HasError()) return false;
         Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
         if (error->HasError()) return false;
         return Compare(m_eType, RR::CompareDates(left, right, true));
     }
-    if ((l == kDate && IsNumberOrEmpty(r)) || (IsNumberOrEmpty(l) && r == kDate)) {
+    if ((l == CellTypeDateTime && IsNumberOrEmpty(r)) || (IsNumberOrEmpty(l) && r == CellTypeDateTime)) {
         double left = 0.0;
         double right = 0.0;
-        if (l == kDate) {
+        if (l == CellTypeDateTime) {
             Ref<Date> date = DateOf(m_pLHS, stack, row, column, error);
             if (error->HasError()) return false;
             left = RR::DateAsNumber(date, date1904);
@@ -372,12 +369,14 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
     // A text never equals a number: every number, date and logical orders before every text
     // (9<"10" is TRUE, "a"=1 is FALSE), as the reference spreadsheet orders them.
     auto kindRank = [](int32_t type) {
-        return (type == kNumber || type == kDate || type == kLogical) ? 0 : type == kText ? 1 : -1;
+        return (type == CellTypeNumber || type == CellTypeDateTime || type == CellTypeLogical) ? 0
+               : type == CellTypeText                                                          ? 1
+                                                                                               : -1;
     };
     if (kindRank(l) >= 0 && kindRank(r) >= 0 && kindRank(l) != kindRank(r)) {
         return Compare(m_eType, kindRank(l) < kindRank(r) ? -1 : 1);
     }
-    if (l == kText || r == kText) {
+    if (l == CellTypeText || r == CellTypeText) {
         Ref<String> left = TextOf(m_pLHS, nullptr, false, stack, row, column, error);
         if (error->HasError()) return false;
         Ref<String> right = TextOf(m_pRHS, nullptr, false, stack, row, column, error);
@@ -396,11 +395,11 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
                                         WorksheetError* error) {
     const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
     const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
-    if (l == kUnset || r == kUnset || error->HasError()) return error->GetErrorValue();
+    if (l == BaseTypeUnset || r == BaseTypeUnset || error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
 
-    if (l == kText || r == kText) {
+    if (l == CellTypeText || r == CellTypeText) {
         Ref<String> left = TextOf(m_pLHS, format, false, stack, row, column, error);
         if (error->HasError()) return nullptr;
         Ref<String> right = TextOf(m_pRHS, format, false, stack, row, column, error);
@@ -412,11 +411,11 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         if (error->HasError()) return nullptr;
         const double right = NumberOf(m_pRHS, stack, row, column, false, error);
         if (error->HasError()) return nullptr;
-        return WorkbookHelper::GetNumberValue(format, kNumber, left + right, nullptr, date1904);
+        return WorkbookHelper::GetNumberValue(format, CellTypeNumber, left + right, nullptr, date1904);
     }
-    if ((l == kDate && IsNumberOrEmpty(r)) || (IsNumberOrEmpty(l) && r == kDate)) {
-        CellBase* dateSide = l == kDate ? m_pLHS.get() : m_pRHS.get();
-        CellBase* numberSide = l == kDate ? m_pRHS.get() : m_pLHS.get();
+    if ((l == CellTypeDateTime && IsNumberOrEmpty(r)) || (IsNumberOrEmpty(l) && r == CellTypeDateTime)) {
+        CellBase* dateSide = l == CellTypeDateTime ? m_pLHS.get() : m_pRHS.get();
+        CellBase* numberSide = l == CellTypeDateTime ? m_pRHS.get() : m_pLHS.get();
         Ref<Date> date = DateOf(dateSide, stack, row, column, error);
         if (error->HasError()) return nullptr;
         const double days = NumberOf(numberSide, stack, row, column, false, error);
@@ -426,7 +425,7 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         // Without a format the date shows as a date cell without a format shows.
         return WorkbookHelper::GetDateTimeValue(nullptr, RR::DateAsNumber(moved, date1904), true, date1904);
     }
-    if (l == kDate || r == kDate) {
+    if (l == CellTypeDateTime || r == CellTypeDateTime) {
         Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
         if (error->HasError()) return nullptr;
         Ref<Date> right = DateOf(m_pRHS, stack, row, column, error);
@@ -442,10 +441,12 @@ Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* s
                                              WorksheetError* error) {
     const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
     const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
-    if (l == kUnset || r == kUnset || error->HasError()) return error->GetErrorValue();
+    if (l == BaseTypeUnset || r == BaseTypeUnset || error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
-    auto numeric = [](int32_t type) { return type == kEmpty || type == kNumber || type == kDate; };
+    auto numeric = [](int32_t type) {
+        return type == CellTypeEmpty || type == CellTypeNumber || type == CellTypeDateTime;
+    };
     if (!numeric(l) || !numeric(r)) return WorksheetError::GetGeneralErrorString();
 
     const double left = NumberOf(m_pLHS, stack, row, column, false, error);
@@ -453,18 +454,18 @@ Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* s
     const double right = NumberOf(m_pRHS, stack, row, column, false, error);
     if (error->HasError()) return nullptr;
     const double difference = left - right;
-    int32_t baseType = kNumber;
+    int32_t baseType = CellTypeNumber;
     int32_t displayType = 0;
     int32_t timeType = 0;
-    if (l == kDate && r == kDate) {
+    if (l == CellTypeDateTime && r == CellTypeDateTime) {
         if (left < 0 && right < 0) {
-            baseType = kDate;
+            baseType = CellTypeDateTime;
             displayType = CellFormat::DisplayTypeTime;
             timeType = difference < 0 ? 3 : 9;
         }
-    } else if (l == kDate || r == kDate) {
-        const double dateNumber = l == kDate ? left : right;
-        baseType = kDate;
+    } else if (l == CellTypeDateTime || r == CellTypeDateTime) {
+        const double dateNumber = l == CellTypeDateTime ? left : right;
+        baseType = CellTypeDateTime;
         displayType = dateNumber < 0 ? CellFormat::DisplayTypeTime : CellFormat::DisplayTypeDate;
     }
     if (format) return format->GetNumberValue(baseType, difference, nullptr, displayType, 0, timeType, date1904);

@@ -29,14 +29,6 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-constexpr int32_t kEmpty = CellBase::CellTypeEmpty;
-constexpr int32_t kText = CellBase::CellTypeText;
-constexpr int32_t kNumber = CellBase::CellTypeNumber;
-constexpr int32_t kDate = CellBase::CellTypeDateTime;
-constexpr int32_t kLogical = CellBase::CellTypeLogical;
-constexpr int32_t kError = CellBase::CellTypeError;
-constexpr int32_t kUnset = CellBase::BaseTypeUnset;
-
 // The engine's pi: the 15-digit constant every function of the library uses.
 constexpr double kPi = 3.14159265358979;
 
@@ -84,10 +76,10 @@ bool AppendRangeCells(MutableArray* destination, CellRange* range, WorksheetErro
 // The kind of a value in a lookup: numbers and dates are one kind, texts and logicals others.
 int32_t LookupRank(int32_t baseType) {
     switch (baseType) {
-        case kNumber:
-        case kDate: return 0;
-        case kText: return 1;
-        case kLogical: return 2;
+        case CellTypeNumber:
+        case CellTypeDateTime: return 0;
+        case CellTypeText: return 1;
+        case CellTypeLogical: return 2;
         default: return -1;
     }
 }
@@ -176,8 +168,8 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
         case FunctionPI:
         case FunctionSUMPRODUCT:
         case FunctionFIND:
-        case FunctionSEARCH: return kNumber;
-        case FunctionT: return kText;
+        case FunctionSEARCH: return CellTypeNumber;
+        case FunctionT: return CellTypeText;
         case FunctionVLOOKUP: return GetVLookupBaseType(stack, context, error);
         case FunctionHLOOKUP: return GetHLookupBaseType(stack, context, error);
         default: break;
@@ -185,7 +177,7 @@ int32_t CalculatedCell::GetFunctionBaseType(MutableArray* stack, CellContext* co
     FunctionHandler* handler = FunctionHandler::FindFunctionHandler(GetFunction());
     if (!handler) {
         error->SetInvalidName();
-        return kUnset;
+        return BaseTypeUnset;
     }
     int32_t displayType = 0;
     return handler->GetType(GetArgs_(), stack, context, &displayType, error);
@@ -212,13 +204,13 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
     if (Failed(error)) return error->GetErrorValue();
     if (format && format->GetDisplayType() != 0) displayType = format->GetDisplayType();
     switch (type) {
-        case kEmpty: return nullptr;
-        case kText: return IterateStringFunctionArgs(format, stack, row, column, handler, error);
-        case kDate:
+        case CellTypeEmpty: return nullptr;
+        case CellTypeText: return IterateStringFunctionArgs(format, stack, row, column, handler, error);
+        case CellTypeDateTime:
             return GetDateTimeValueAsText(format, stack, row, column, error, displayType, handler->GetDateFormatType(),
                                           handler->GetTimeFormatType());
-        case kLogical: return GetLogicalValueAsText(format, stack, row, column, error);
-        case kError: {
+        case CellTypeLogical: return GetLogicalValueAsText(format, stack, row, column, error);
+        case CellTypeError: {
             // An error-typed result shows the text of its code and raises nothing.
             const double code = GetNumberValue(stack, row, column, false, error);
             if (Failed(error)) return error->GetErrorValue();
@@ -234,19 +226,19 @@ double CalculatedCell::GetFunctionNumberValue(MutableArray* stack, uint32_t row,
     const int32_t type = GetFunctionBaseType(stack, &context, error);
     if (Failed(error)) return 0.0;
     switch (type) {
-        case kText: {
+        case CellTypeText: {
             // The text result of a function counts as its leading number.
             Ref<String> text = GetFunctionTextValue(nullptr, stack, row, column, error);
             if (Failed(error)) return 0.0;
             return RR::DoubleValue(text.get());
         }
-        case kDate: {
+        case CellTypeDateTime: {
             Ref<Date> date = GetFunctionDateValue(stack, row, column, error);
             if (Failed(error) || !date) return 0.0;
             Worksheet* sheet = GetParentWorksheet();
             return RR::DateAsNumber(date.get(), sheet && sheet->Use1904DateSystem());
         }
-        case kLogical: {
+        case CellTypeLogical: {
             // Logicals count as 1 and 0 in arithmetic.
             const bool value = GetFunctionLogicalValue(stack, row, column, error);
             return Failed(error) ? 0.0 : (value ? 1.0 : 0.0);
@@ -315,19 +307,19 @@ bool CalculatedCell::GetFunctionLogicalValue(MutableArray* stack, uint32_t row, 
     const int32_t type = handler->GetType(GetArgs_(), stack, &context, nullptr, error);
     if (Failed(error)) return false;
     switch (type) {
-        case kNumber:
-        case kDate: {
+        case CellTypeNumber:
+        case CellTypeDateTime: {
             const double number = GetFunctionNumberValue(stack, row, column, false, error);
             return !Failed(error) && RR::CompareDoubles(number, 0.0) != 0;
         }
-        case kEmpty: return false;
-        case kError: {
+        case CellTypeEmpty: return false;
+        case CellTypeError: {
             const double code = IterateNumberFunctionArgs(stack, row, column, false, handler, error);
             if (!Failed(error))
                 error->SetErrorType(TruncatedInt32(code) > 0 ? TruncatedInt32(code) : WorksheetError::ErrorNull);
             return false;
         }
-        case kText: error->SetInvalidValue(); return false;
+        case CellTypeText: error->SetInvalidValue(); return false;
         default: return IterateLogicalFunctionArgs(stack, row, column, handler, error);
     }
 }
@@ -538,9 +530,10 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
             }
             if (factor.range || factor.entries) {
                 // Inside ranges and arrays only numbers count: texts, logicals and empty cells are 0.
-                const int32_t type = value ? value->GetBaseType(stack, error) : kEmpty;
-                if (type == kError) FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
-                else if (type == kNumber || type == kDate) v = value->GetNumberValue(stack, row, column, false, error);
+                const int32_t type = value ? value->GetBaseType(stack, error) : CellTypeEmpty;
+                if (type == CellTypeError) FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
+                else if (type == CellTypeNumber || type == CellTypeDateTime)
+                    v = value->GetNumberValue(stack, row, column, false, error);
             } else if (value) {
                 v = value->GetNumberValue(stack, row, column, true, error);
             }
@@ -578,14 +571,14 @@ Ref<String> CalculatedCell::GetTextValueAsText(CellFormat* format, MutableArray*
     }
     const int32_t type = argument->GetBaseType(stack, error);
     if (Failed(error)) return nullptr;
-    if (type == kError) {
+    if (type == CellTypeError) {
         FunctionArguments::RaiseErrorOf(argument, stack, row, column, error);
         return nullptr;
     }
     // A value that fails when computed (1/0 is a number until then) fails T as well.
-    Ref<String> text = argument->newValue(type == kText ? format : nullptr, false, stack, row, column, error);
+    Ref<String> text = argument->newValue(type == CellTypeText ? format : nullptr, false, stack, row, column, error);
     if (Failed(error)) return nullptr;
-    if (type != kText) return String::create(std::u16string());
+    if (type != CellTypeText) return String::create(std::u16string());
     return text;
 }
 
@@ -610,16 +603,16 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
         CellBase* flag = FunctionArguments::SingleValue(node->GetArgument(3), keep, error);
         if (Failed(error)) return nullptr;
         // An omitted or empty flag asks for an exact match.
-        const int32_t type = flag ? flag->GetBaseType(stack, error) : kEmpty;
+        const int32_t type = flag ? flag->GetBaseType(stack, error) : CellTypeEmpty;
         if (Failed(error)) return nullptr;
         switch (type) {
-            case kEmpty: sorted = false; break;
-            case kNumber:
-            case kDate:
+            case CellTypeEmpty: sorted = false; break;
+            case CellTypeNumber:
+            case CellTypeDateTime:
                 sorted = RR::CompareDoubles(flag->GetNumberValue(stack, row, column, false, error), 0.0) != 0;
                 break;
-            case kLogical: sorted = flag->GetLogicalValue(stack, row, column, error); break;
-            case kError: FunctionArguments::RaiseErrorOf(flag, stack, row, column, error); return nullptr;
+            case CellTypeLogical: sorted = flag->GetLogicalValue(stack, row, column, error); break;
+            case CellTypeError: FunctionArguments::RaiseErrorOf(flag, stack, row, column, error); return nullptr;
             default: error->SetInvalidValue(); return nullptr;
         }
     }
@@ -648,7 +641,7 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
     }
     const int32_t indexType = index->GetBaseType(stack, error);
     if (Failed(error)) return nullptr;
-    if (indexType != kNumber) {
+    if (indexType != CellTypeNumber) {
         error->SetInvalidArgs();
         return nullptr;
     }
@@ -675,15 +668,15 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
 uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* lookup, CellRange* table, bool sorted,
                             MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     LookupKey key;
-    const int32_t type = lookup ? lookup->GetBaseType(stack, error) : kEmpty;
+    const int32_t type = lookup ? lookup->GetBaseType(stack, error) : CellTypeEmpty;
     if (Failed(error)) return 0;
     key.rank = LookupRank(type);
     switch (type) {
-        case kText: key.text = lookup->newValue(nullptr, false, stack, row, column, error); break;
-        case kLogical: key.logical = lookup->GetLogicalValue(stack, row, column, error); break;
-        case kNumber:
-        case kDate: key.number = lookup->GetNumberValue(stack, row, column, false, error); break;
-        case kError: FunctionArguments::RaiseErrorOf(lookup, stack, row, column, error); return 0;
+        case CellTypeText: key.text = lookup->newValue(nullptr, false, stack, row, column, error); break;
+        case CellTypeLogical: key.logical = lookup->GetLogicalValue(stack, row, column, error); break;
+        case CellTypeNumber:
+        case CellTypeDateTime: key.number = lookup->GetNumberValue(stack, row, column, false, error); break;
+        case CellTypeError: FunctionArguments::RaiseErrorOf(lookup, stack, row, column, error); return 0;
         default: error->SetInvalidValue(); return 0;
     }
     if (Failed(error)) return 0;
@@ -765,8 +758,8 @@ bool FoundLogical(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column
 }
 
 int32_t FoundBaseType(Cell* cell, MutableArray* stack, WorksheetError* error) {
-    if (Failed(error)) return kUnset;
-    if (!cell) return kEmpty;
+    if (Failed(error)) return BaseTypeUnset;
+    if (!cell) return CellTypeEmpty;
     return cell->GetBaseType(stack, error);
 }
 
@@ -851,11 +844,11 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
         }
         startArgument = FunctionArguments::SingleValue(startArgument, keep, error);
         if (Failed(error)) return 0.0;
-        const int32_t type = startArgument ? startArgument->GetBaseType(stack, error) : kEmpty;
+        const int32_t type = startArgument ? startArgument->GetBaseType(stack, error) : CellTypeEmpty;
         if (Failed(error)) return 0.0;
         switch (type) {
-            case kEmpty: break;
-            case kNumber: {
+            case CellTypeEmpty: break;
+            case CellTypeNumber: {
                 const double number = std::trunc(startArgument->GetNumberValue(stack, row, column, false, error));
                 const uint32_t u =
                     (number >= 1.0) ? (number >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(number)) : 0;
@@ -866,7 +859,7 @@ double CalculatedCell::DoGetSearchValueAsNumber(bool caseSensitive, MutableArray
                 start = u - 1;
                 break;
             }
-            case kError: FunctionArguments::RaiseErrorOf(startArgument, stack, row, column, error); return 0.0;
+            case CellTypeError: FunctionArguments::RaiseErrorOf(startArgument, stack, row, column, error); return 0.0;
             default: error->SetInvalidValue(); return 0.0;
         }
     }

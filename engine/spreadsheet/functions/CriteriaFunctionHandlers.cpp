@@ -8,25 +8,10 @@ namespace tsr {
 
 namespace {
 
-const FunctionRegistration kCountIf = {FunctionHandler::GroupGeneral,
-                                       CriteriaFunctions::kCOUNTIF,
-                                       u"COUNTIF",
-                                       CellBase::CellTypeNumber,
-                                       0,
-                                       2,
-                                       2,
-                                       false,
-                                       u"The COUNTIF() function counts the number of values that match a given "
-                                       u"criteria."};
-const FunctionRegistration kSumIf = {FunctionHandler::GroupMathematical,
-                                     CriteriaFunctions::kSUMIF,
-                                     u"SUMIF",
-                                     CellBase::CellTypeNumber,
-                                     0,
-                                     2,
-                                     3,
-                                     true,
-                                     u"The SUMIF() function sums the values that match a given criteria."};
+constexpr FamilyMember kCriteriaFamily[] = {
+    {CriteriaFunctions::kCOUNTIF, NewFamilyHandler<CountIfFunctionHandler>},
+    {CriteriaFunctions::kSUMIF, NewFamilyHandler<SumIfFunctionHandler>},
+};
 
 }  // namespace
 
@@ -55,10 +40,8 @@ double SumIfFunctionHandler::ComputeNumber(const FunctionCall& call, CollectedAr
 
 namespace FunctionFamilies {
 
-Ref<FunctionHandler> newCriteriaFunctionHandler(int32_t function) {
-    if (function == kCountIf.function) return make<CountIfFunctionHandler>(kCountIf);
-    if (function == kSumIf.function) return make<SumIfFunctionHandler>(kSumIf);
-    return nullptr;
+Ref<FunctionHandler> newCriteriaFunctionHandler(const FunctionRegistration& registration) {
+    return NewMemberHandler(kCriteriaFamily, registration);
 }
 
 }  // namespace FunctionFamilies

@@ -5,13 +5,11 @@
 #include <string>
 
 #include "engine/foundation/NumericConversion.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::DateOperations {
 
 namespace {
-
-constexpr int32_t kNum = WorksheetError::ErrorNum;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
 
@@ -111,12 +109,12 @@ int32_t DateFromFields(double year, double month, double day, YMD* result) {
     } else if (y >= 30 && y < 100) {
         y += 1900;
     }
-    if (y < 0 || y > 9999) return kNum;
+    if (y < 0 || y > 9999) return ErrorNum;
     // Wide enough for any month and day a double holds without the sums overflowing.
     const int64_t m = std::clamp<int64_t>(Whole(month), -1000000000, 1000000000);
     const int64_t d = std::clamp<int64_t>(Whole(day), -1000000000000, 1000000000000);
     const YMD date = CivilFromDays(DaysFromCivil(y, m, d));
-    if (date.year < 0 || date.year > 9999) return kNum;
+    if (date.year < 0 || date.year > 9999) return ErrorNum;
     *result = date;
     return 0;
 }
@@ -124,9 +122,9 @@ int32_t DateFromFields(double year, double month, double day, YMD* result) {
 int32_t TimeSerial(double hour, double minute, double second, double* serial) {
     const int64_t h = Whole(hour), m = Whole(minute), s = Whole(second);
     constexpr int64_t kLimit = 32767;  // the largest field the common spreadsheets take
-    if (h > kLimit || m > kLimit || s > kLimit || h < -kLimit || m < -kLimit || s < -kLimit) return kNum;
+    if (h > kLimit || m > kLimit || s > kLimit || h < -kLimit || m < -kLimit || s < -kLimit) return ErrorNum;
     const double total = static_cast<double>(h * 3600 + m * 60 + s);
-    if (total < 0.0) return kNum;
+    if (total < 0.0) return ErrorNum;
     // A time of day: whole days are dropped, as TIME(27, 0, 0) is 03:00.
     *serial = std::fmod(total, 86400.0) / 86400.0;
     return 0;
@@ -138,7 +136,7 @@ int32_t Weekday(int32_t weekday, int64_t returnType, double* result) {
         return 0;
     }
     const int64_t first = FirstWeekday(returnType);
-    if (first == 0) return kNum;
+    if (first == 0) return ErrorNum;
     *result = static_cast<double>((weekday - first + 7) % 7 + 1);
     return 0;
 }
@@ -163,7 +161,7 @@ int32_t WeekNum(const YMD& date, int32_t weekday, int64_t returnType, double* re
         return 0;
     }
     const int64_t first = FirstWeekday(returnType);
-    if (first == 0) return kNum;
+    if (first == 0) return ErrorNum;
     if (date.year < 1900) {
         *result = 0.0;
         return 0;
@@ -179,7 +177,7 @@ int32_t EndOfMonth(const YMD& date, double months, double* serial) {
     const int64_t total = date.year * 12 + (date.month - 1) + shift;
     const int64_t year = FloorDiv(total, 12);
     const int64_t month = total - year * 12 + 1;
-    if (year < 1900 || year > 9999) return kNum;
+    if (year < 1900 || year > 9999) return ErrorNum;
     *serial = SerialFromCivil({year, month, DaysInMonth(year, month)});
     return 0;
 }
@@ -187,7 +185,7 @@ int32_t EndOfMonth(const YMD& date, double months, double* serial) {
 int32_t DateDif(double startSerial, double endSerial, const char16_t* unit, double* result) {
     const double s1 = std::floor(startSerial);
     const double s2 = std::floor(endSerial);
-    if (s2 < s1) return kNum;
+    if (s2 < s1) return ErrorNum;
     const YMD d1 = CivilFromSerial(s1);
     const YMD d2 = CivilFromSerial(s2);
     const bool endBeforeStartInYear = d2.month < d1.month || (d2.month == d1.month && d2.day < d1.day);
@@ -214,7 +212,7 @@ int32_t DateDif(double startSerial, double endSerial, const char16_t* unit, doub
                                           DaysFromCivil(d2.year, d2.month - 1, d1.day));
         }
     } else {
-        return kNum;
+        return ErrorNum;
     }
     return 0;
 }
@@ -238,7 +236,7 @@ double Days360(const YMD& start, const YMD& end, bool european) {
 }
 
 int32_t YearFrac(double startSerial, double endSerial, int64_t basis, double* result) {
-    if (basis < 0 || basis > 4) return kNum;
+    if (basis < 0 || basis > 4) return ErrorNum;
     double s1 = std::floor(startSerial);
     double s2 = std::floor(endSerial);
     if (s1 > s2) std::swap(s1, s2);

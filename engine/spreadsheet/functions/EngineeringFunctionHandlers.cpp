@@ -13,55 +13,28 @@ namespace {
 
 using namespace FunctionKernels;
 
-struct Conversion {
+// The bases of each conversion, by function id.
+struct BaseConversion {
     int32_t function;
-    const char16_t* name;
     int32_t from;
     int32_t to;
 };
 
 // clang-format off
-constexpr Conversion kConversions[] = {
-    {305, u"BIN2DEC", 2, 10}, {306, u"DEC2BIN", 10, 2}, {307, u"HEX2DEC", 16, 10}, {308, u"DEC2HEX", 10, 16},
-    {309, u"HEX2BIN", 16, 2}, {310, u"BIN2HEX", 2, 16}, {311, u"DEC2OCT", 10, 8},  {312, u"OCT2DEC", 8, 10},
-    {313, u"HEX2OCT", 16, 8}, {314, u"OCT2HEX", 8, 16}, {315, u"BIN2OCT", 2, 8},   {316, u"OCT2BIN", 8, 2},
+constexpr BaseConversion kBaseConversions[] = {
+    {305, 2, 10}, {306, 10, 2}, {307, 16, 10}, {308, 10, 16}, {309, 16, 2}, {310, 2, 16},
+    {311, 10, 8}, {312, 8, 10}, {313, 16, 8}, {314, 8, 16}, {315, 2, 8}, {316, 8, 2},
 };
 // clang-format on
 
-const Conversion* FindConversion(int32_t function) {
-    for (const Conversion& c : kConversions) {
-        if (c.function == function) return &c;
+const BaseConversion* FindBaseConversion(int32_t function) {
+    for (const BaseConversion& conversion : kBaseConversions) {
+        if (conversion.function == function) return &conversion;
     }
     return nullptr;
 }
 
-struct Bessel {
-    int32_t function;
-    const char16_t* name;
-    const char16_t* description;
-};
-
-constexpr Bessel kBessels[] = {
-    {1098, u"BESSELI",
-     u"The BESSELI() function returns the Bessel function In(x), which is equivalent to the Bessel functions "
-     u"evaluated for purely imaginary arguments."},
-    {1099, u"BESSELJ", u"The BESSELJ() function returns the Bessel function Jn(x)."},
-    {1100, u"BESSELK",
-     u"The BESSELK() function returns the modified Bessel function Kn(x), which is equivalent to the Bessel "
-     u"functions evaluated for purely imaginary arguments."},
-    {1101, u"BESSELY",
-     u"The BESSELY() function returns the Bessel function Yn(x), which is also called the Weber function or the "
-     u"Neumann function."},
-};
-
-const Bessel* FindBessel(int32_t function) {
-    for (const Bessel& b : kBessels) {
-        if (b.function == function) return &b;
-    }
-    return nullptr;
-}
-
-Ref<String> Literal(const char16_t* text) { return text ? String::literal(text) : nullptr; }
+enum : int32_t { kBesselI = 1098, kBesselJ = 1099, kBesselK = 1100, kBesselY = 1101 };
 
 // The value a conversion starts from: a decimal number, or the digits of the source base written
 // in the cell (a number cell's digits are its text). Logicals are refused; a date is no digits.
@@ -103,18 +76,14 @@ bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 
 // --- base conversions --------------------------------------------------------------------------
 
-BaseConversionFunctionHandler::BaseConversionFunctionHandler(int32_t function, const String* name)
-    : FunctionHandler(GroupBaseConversion, function, name, BaseTypePerCall, 0, 1,
-                      FindConversion(function) && FindConversion(function)->to != 10 ? 2 : 1, nullptr) {}
-
 int32_t BaseConversionFunctionHandler::SourceBase() const {
-    const Conversion* c = FindConversion(m_eFunction);
-    return c ? c->from : 10;
+    const BaseConversion* conversion = FindBaseConversion(m_eFunction);
+    return conversion ? conversion->from : 10;
 }
 
 int32_t BaseConversionFunctionHandler::TargetBase() const {
-    const Conversion* c = FindConversion(m_eFunction);
-    return c ? c->to : 10;
+    const BaseConversion* conversion = FindBaseConversion(m_eFunction);
+    return conversion ? conversion->to : 10;
 }
 
 Ref<ArgumentIterator> BaseConversionFunctionHandler::newArgumentIterator(Array* args, int32_t) {
@@ -163,19 +132,13 @@ void BaseConversionFunctionHandler::StringFunctionCallback(CellBase* argument, C
 
 // --- Bessel functions --------------------------------------------------------------------------
 
-BesselFunctionHandler::BesselFunctionHandler(int32_t function)
-    : FunctionHandler(GroupEngineering, function,
-                      FindBessel(function) ? Literal(FindBessel(function)->name).get() : nullptr,
-                      CellBase::CellTypeNumber, 0, 2, 2,
-                      FindBessel(function) ? Literal(FindBessel(function)->description).get() : nullptr) {}
-
 double BesselFunctionHandler::CalculateBessel(int32_t function, double x, double n, WorksheetError* error) const {
     KernelResult outcome = Value(0.0);
     switch (function) {
-        case 1098: outcome = BesselI(x, n); break;
-        case 1099: outcome = BesselJ(x, n); break;
-        case 1100: outcome = BesselK(x, n); break;
-        case 1101: outcome = BesselY(x, n); break;
+        case kBesselI: outcome = BesselI(x, n); break;
+        case kBesselJ: outcome = BesselJ(x, n); break;
+        case kBesselK: outcome = BesselK(x, n); break;
+        case kBesselY: outcome = BesselY(x, n); break;
         default: break;
     }
     double value = 0.0;
@@ -206,12 +169,16 @@ void BesselFunctionHandler::NumberFunctionCallback(CellBase* argument, double* r
 
 // --- the family's creator ----------------------------------------------------------------------
 
-Ref<FunctionHandler> FunctionFamilies::newEngineeringFunctionHandler(int32_t function) {
-    if (const Conversion* c = FindConversion(function)) {
-        return make<BaseConversionFunctionHandler>(function, Literal(c->name).get());
+Ref<FunctionHandler> FunctionFamilies::newEngineeringFunctionHandler(const FunctionRegistration& registration) {
+    switch (registration.function) {
+        case kBesselI:
+        case kBesselJ:
+        case kBesselK:
+        case kBesselY: return make<BesselFunctionHandler>(registration);
+        default:
+            if (FindBaseConversion(registration.function)) return make<BaseConversionFunctionHandler>(registration);
+            return nullptr;
     }
-    if (FindBessel(function)) return make<BesselFunctionHandler>(function);
-    return nullptr;
 }
 
 }  // namespace tsr

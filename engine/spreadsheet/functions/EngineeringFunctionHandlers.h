@@ -17,11 +17,13 @@ public:
 // take an optional count of digits to pad to.
 class BaseConversionFunctionHandler : public FunctionHandler {
 public:
-    BaseConversionFunctionHandler(int32_t function, const String* name);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     int32_t GetType(Array* args, MutableArray* stack, CellContext* context, int32_t* displayType,
                     WorksheetError* error) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
     void StringFunctionCallback(CellBase* argument, CellFormat* format, MutableString* result, int32_t index,
                                 int32_t count, ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
                                 uint32_t column, WorksheetError* error) override;
@@ -34,8 +36,10 @@ public:
 // BESSELI 1098, BESSELJ 1099, BESSELK 1100, BESSELY 1101 of x and a whole order n.
 class BesselFunctionHandler : public FunctionHandler {
 public:
-    explicit BesselFunctionHandler(int32_t function);
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
     // By the function id; 0 for any other id.
     double CalculateBessel(int32_t function, double x, double n, WorksheetError* error) const;
 };

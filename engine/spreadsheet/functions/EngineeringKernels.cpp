@@ -5,13 +5,12 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::FunctionKernels {
 
 namespace {
 
-constexpr int32_t kNum = WorksheetError::ErrorNum;
 constexpr int32_t kMaxDigits = 10;
 
 int32_t DigitValue(char16_t c) {
@@ -34,7 +33,7 @@ KernelResult Guarded(F compute) {
     try {
         return Checked(compute());
     } catch (const std::exception&) {
-        return Failure(kNum);
+        return Failure(ErrorNum);
     }
 }
 
@@ -51,11 +50,11 @@ int32_t BaseBits(int32_t base) {
 
 KernelResult ParseBaseText(std::u16string_view text, int32_t base) {
     const int32_t bits = BaseBits(base);
-    if (bits == 0 || text.size() > kMaxDigits) return Failure(kNum);
+    if (bits == 0 || text.size() > kMaxDigits) return Failure(ErrorNum);
     int64_t value = 0;
     for (char16_t c : text) {
         const int32_t digit = DigitValue(c);
-        if (digit >= base) return Failure(kNum);
+        if (digit >= base) return Failure(ErrorNum);
         value = value * base + digit;
     }
     // Ten digits hold the full width: the top bit is the sign.
@@ -65,10 +64,10 @@ KernelResult ParseBaseText(std::u16string_view text, int32_t base) {
 
 int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places, std::u16string* text) {
     const int32_t bits = BaseBits(base);
-    if (bits == 0 || std::isnan(value) || (hasPlaces && std::isnan(places))) return kNum;
+    if (bits == 0 || std::isnan(value) || (hasPlaces && std::isnan(places))) return ErrorNum;
     value = std::trunc(value);
     const double limit = static_cast<double>(int64_t{1} << (bits - 1));
-    if (value < -limit || value >= limit) return kNum;
+    if (value < -limit || value >= limit) return ErrorNum;
     int64_t whole = static_cast<int64_t>(value);
     const bool negative = whole < 0;
     if (negative) whole += int64_t{1} << bits;
@@ -80,9 +79,9 @@ int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places
     } while (whole != 0);
     if (hasPlaces) {
         const double wanted = std::trunc(places);
-        if (!(wanted >= 0 && wanted <= kMaxDigits)) return kNum;
+        if (!(wanted >= 0 && wanted <= kMaxDigits)) return ErrorNum;
         if (!negative) {
-            if (wanted < static_cast<double>(digits.size())) return kNum;
+            if (wanted < static_cast<double>(digits.size())) return ErrorNum;
             digits.insert(0, static_cast<size_t>(wanted) - digits.size(), u'0');
         }
     }
@@ -94,19 +93,19 @@ int32_t FormatBaseText(double value, int32_t base, bool hasPlaces, double places
 // is large against x; the general-order forms of the C++ library lose all precision there.
 KernelResult BesselJ(double x, double n) {
     const double order = BesselOrder(n);
-    if (order < 0 || !std::isfinite(x)) return Failure(kNum);
+    if (order < 0 || !std::isfinite(x)) return Failure(ErrorNum);
     return Checked(::jn(static_cast<int>(order), x));
 }
 
 KernelResult BesselY(double x, double n) {
     const double order = BesselOrder(n);
-    if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(kNum);
+    if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(ErrorNum);
     return Checked(::yn(static_cast<int>(order), x));
 }
 
 KernelResult BesselI(double x, double n) {
     const double order = BesselOrder(n);
-    if (order < 0 || !std::isfinite(x)) return Failure(kNum);
+    if (order < 0 || !std::isfinite(x)) return Failure(ErrorNum);
     if (x == 0.0) return Value(order == 0 ? 1.0 : 0.0);
     // I(n, -x) = (-1)^n I(n, x).
     const bool negate = x < 0 && std::fmod(order, 2.0) == 1.0;
@@ -117,7 +116,7 @@ KernelResult BesselI(double x, double n) {
 
 KernelResult BesselK(double x, double n) {
     const double order = BesselOrder(n);
-    if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(kNum);
+    if (order < 0 || !(x > 0) || !std::isfinite(x)) return Failure(ErrorNum);
     return Guarded([&] { return std::cyl_bessel_k(order, x); });
 }
 

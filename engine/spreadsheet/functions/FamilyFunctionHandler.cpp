@@ -4,6 +4,7 @@
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 
 namespace tsr {
 
@@ -41,12 +42,6 @@ FunctionCall CollectedArgumentIterator::MakeCall(CellFormat* format, MutableArra
     call.column = column;
     call.error = error;
     return call;
-}
-
-FamilyFunctionHandler::FamilyFunctionHandler(const FunctionRegistration& r)
-    : FunctionHandler(r.group, r.function, r.name ? String::literal(r.name).get() : nullptr, r.baseType, r.displayType,
-                      r.minArgs, r.maxArgs, r.description ? String::literal(r.description).get() : nullptr) {
-    m_bPassRangesAsIs = r.passRangesAsIs;
 }
 
 Ref<ArgumentIterator> FamilyFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
@@ -116,6 +111,13 @@ Ref<Date> FamilyFunctionHandler::ComputeDate(const FunctionCall& call, Collected
 bool FamilyFunctionHandler::ComputeLogical(const FunctionCall& call, CollectedArgumentIterator*) {
     call.error->SetInvalidValue();
     return false;
+}
+
+Ref<FunctionHandler> NewMemberHandler(std::span<const FamilyMember> members, const FunctionRegistration& registration) {
+    for (const FamilyMember& member : members) {
+        if (member.function == registration.function) return member.create(registration);
+    }
+    return nullptr;
 }
 
 }  // namespace tsr

@@ -4,6 +4,7 @@
 // result from the whole call, so a function reads its arguments in any order it needs and a
 // missing argument is told apart from an empty one by the argument count.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,6 @@
 #include "platform/foundation/Date.h"
 
 namespace tsr {
-
-// One registration row of a handler.
-struct FunctionRegistration {
-    int32_t group;
-    int32_t function;
-    const char16_t* name;
-    int32_t baseType;
-    int32_t displayType;
-    uint32_t minArgs;
-    uint32_t maxArgs;
-    bool passRangesAsIs;
-    const char16_t* description;
-};
 
 // The call iterator of the families: keeps the values of one call and the written arguments.
 class CollectedArgumentIterator : public FunctionHandlerArgumentIterator {
@@ -44,7 +32,7 @@ private:
 
 class FamilyFunctionHandler : public FunctionHandler {
 public:
-    explicit FamilyFunctionHandler(const FunctionRegistration& registration);
+    using FunctionHandler::FunctionHandler;
 
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
@@ -68,5 +56,19 @@ protected:
     virtual Ref<Date> ComputeDate(const FunctionCall& call, CollectedArgumentIterator* iterator);
     virtual bool ComputeLogical(const FunctionCall& call, CollectedArgumentIterator* iterator);
 };
+
+// One function of a family: its id and how its handler is made from its row of the table.
+struct FamilyMember {
+    int32_t function;
+    Ref<FunctionHandler> (*create)(const FunctionRegistration& registration);
+};
+
+template <class Handler>
+Ref<FunctionHandler> NewFamilyHandler(const FunctionRegistration& registration) {
+    return make<Handler>(registration);
+}
+
+// The handler of the member with the row's id; null when no member has it.
+Ref<FunctionHandler> NewMemberHandler(std::span<const FamilyMember> members, const FunctionRegistration& registration);
 
 }  // namespace tsr

@@ -25,39 +25,6 @@ enum : int32_t {
     kXnpv = 1075
 };
 
-constexpr FunctionRegistration kRegistrations[] = {
-    {kPmt, u"PMT", FunctionHandler::GroupFinancial, 3, 5,
-     u"The PMT() function calculates the payment value for a loan based on constant payments and a constant "
-     u"interest rate.",
-     0},
-    {kPv, u"PV", FunctionHandler::GroupFinancial, 3, 5,
-     u"The PV() function returns the present value of an investment (i.e. the total amount that a series of "
-     u"future payments is worth now).",
-     0},
-    {kFv, u"FV", FunctionHandler::GroupFinancial, 3, 5, u"The FV() function returns the future value of an investment.",
-     0},
-    {kRate, u"RATE", FunctionHandler::GroupFinancial, 3, 6,
-     u"The RATE() function returns the interest rate per period of a loan or an investment.", 3},
-    {kNper, u"NPER", FunctionHandler::GroupFinancial, 3, 5,
-     u"The NPER() function returns the number of periods for an investment based on periodic constant payments "
-     u"and a constant interest rate.",
-     0},
-    {kNpv, u"NPV", FunctionHandler::GroupFinancial, 2, 255,
-     u"The NPV() function returns the net present value of an investment based on a discount rate and a series "
-     u"of future payments (negative values) and income (positive values).",
-     2},
-    {kIrr, u"IRR", FunctionHandler::GroupFinancial, 1, 2,
-     u"The IRR() function returns the internal rate of return for a series of cash flows.", 3},
-    {kXirr, u"XIRR", FunctionHandler::GroupFinancial, 2, 3,
-     u"The XIRR() function returns the internal rate of return for a schedule of cash flows.", 0},
-    {kXnpv, u"XNPV", FunctionHandler::GroupFinancial, 3, 3,
-     u"The XNPV() function returns the net present value for a schedule of cash flows.", 0},
-};
-
-FunctionHandlerInit InitFor(int32_t function) {
-    return InitFromRegistrations(kRegistrations, function, CellBase::CellTypeNumber, FunctionHandler::GroupFinancial);
-}
-
 bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 
 bool IsRange(Array* args, uint32_t index) {
@@ -69,8 +36,6 @@ bool IsRange(Array* args, uint32_t index) {
 }  // namespace
 
 // --- loans -------------------------------------------------------------------------------------
-
-LoanFunctionHandler::LoanFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
 
 Ref<ArgumentIterator> LoanFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<PmtArgumentIterator>(this, args);
@@ -206,8 +171,6 @@ std::vector<double> UsedValues(const CashFlowArgumentIterator& flows) {
 
 }  // namespace
 
-NPVFunctionHandler::NPVFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
-
 Ref<ArgumentIterator> NPVFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
     return make<CashFlowArgumentIterator>(this, args, count, m_eFunction == kXnpv, true, false);
 }
@@ -231,8 +194,6 @@ void NPVFunctionHandler::NumberFunctionCallback(CellBase* argument, double* resu
         reader.Deliver(Npv(flows->m_dRate, UsedValues(*flows)), result);
     }
 }
-
-IRRFunctionHandler::IRRFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
 
 Ref<ArgumentIterator> IRRFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
     const bool dated = m_eFunction == kXirr;
@@ -267,17 +228,17 @@ void IRRFunctionHandler::NumberFunctionCallback(CellBase* argument, double* resu
 
 // --- the family's creator ----------------------------------------------------------------------
 
-Ref<FunctionHandler> FunctionFamilies::newFinancialFunctionHandler(int32_t function) {
-    switch (function) {
-        case kPmt: return make<PmtFunctionHandler>();
-        case kPv: return make<PVFunctionHandler>();
-        case kFv: return make<FVFunctionHandler>();
-        case kRate: return make<RateFunctionHandler>();
-        case kNper: return make<NPerFunctionHandler>();
+Ref<FunctionHandler> FunctionFamilies::newFinancialFunctionHandler(const FunctionRegistration& registration) {
+    switch (registration.function) {
+        case kPmt: return make<PmtFunctionHandler>(registration);
+        case kPv: return make<PVFunctionHandler>(registration);
+        case kFv: return make<FVFunctionHandler>(registration);
+        case kRate: return make<RateFunctionHandler>(registration);
+        case kNper: return make<NPerFunctionHandler>(registration);
         case kNpv:
-        case kXnpv: return make<NPVFunctionHandler>(function);
+        case kXnpv: return make<NPVFunctionHandler>(registration);
         case kIrr:
-        case kXirr: return make<IRRFunctionHandler>(function);
+        case kXirr: return make<IRRFunctionHandler>(registration);
         default: return nullptr;
     }
 }

@@ -23,22 +23,28 @@ public:
 // The loan functions share their iterator and differ in which term each position holds.
 class LoanFunctionHandler : public FunctionHandler {
 public:
-    explicit LoanFunctionHandler(int32_t function);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
-#define TSR_LOAN_HANDLER(ClassName, id)            \
-    class ClassName : public LoanFunctionHandler { \
-    public:                                        \
-        ClassName() : LoanFunctionHandler(id) {}   \
-    }
-TSR_LOAN_HANDLER(PmtFunctionHandler, 500);
-TSR_LOAN_HANDLER(PVFunctionHandler, 501);
-TSR_LOAN_HANDLER(FVFunctionHandler, 502);
-TSR_LOAN_HANDLER(RateFunctionHandler, 503);
-TSR_LOAN_HANDLER(NPerFunctionHandler, 504);
-#undef TSR_LOAN_HANDLER
+class PmtFunctionHandler final : public LoanFunctionHandler {
+    using LoanFunctionHandler::LoanFunctionHandler;
+};
+class PVFunctionHandler final : public LoanFunctionHandler {
+    using LoanFunctionHandler::LoanFunctionHandler;
+};
+class FVFunctionHandler final : public LoanFunctionHandler {
+    using LoanFunctionHandler::LoanFunctionHandler;
+};
+class RateFunctionHandler final : public LoanFunctionHandler {
+    using LoanFunctionHandler::LoanFunctionHandler;
+};
+class NPerFunctionHandler final : public LoanFunctionHandler {
+    using LoanFunctionHandler::LoanFunctionHandler;
+};
 
 // Cash flows (and for the dated forms their days) by position; a position without a value drops
 // out of NPV and IRR.
@@ -62,17 +68,21 @@ using IRRArgumentIterator = CashFlowArgumentIterator;
 // NPV 505, XNPV 1075.
 class NPVFunctionHandler : public FunctionHandler {
 public:
-    explicit NPVFunctionHandler(int32_t function);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 // IRR 506, XIRR 1074.
 class IRRFunctionHandler : public FunctionHandler {
 public:
-    explicit IRRFunctionHandler(int32_t function);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 }  // namespace tsr

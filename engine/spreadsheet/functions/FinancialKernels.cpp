@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_Financial.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::FunctionKernels {
 
 namespace {
 
-constexpr int32_t kNum = WorksheetError::ErrorNum;
-constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
 constexpr int32_t kNewtonSteps = 100;
 constexpr int32_t kBisectionSteps = 300;
 
@@ -83,10 +81,10 @@ double BracketedRoot(const RateFunction& f, double guess) {
 KernelResult SolveRate(const RateFunction& f, double guess, double scale) {
     double rate = NewtonRoot(f, guess);
     if (std::isnan(rate)) rate = BracketedRoot(f, guess);
-    if (std::isnan(rate)) return Failure(kNum);
+    if (std::isnan(rate)) return Failure(ErrorNum);
     // A rate only counts when it solves the equation to the precision of the figures involved.
     const double residual = Evaluate(f, rate);
-    if (!std::isfinite(residual) || std::abs(residual) > 1e-7 * std::max(1.0, scale)) return Failure(kNum);
+    if (!std::isfinite(residual) || std::abs(residual) > 1e-7 * std::max(1.0, scale)) return Failure(ErrorNum);
     return Checked(rate);
 }
 
@@ -133,37 +131,37 @@ bool DayTimes(std::span<const double> days, std::vector<double>* times) {
 }  // namespace
 
 KernelResult Pmt(double rate, double periods, double presentValue, double futureValue, bool type) {
-    if (periods == 0.0) return Failure(kDiv0);
+    if (periods == 0.0) return Failure(ErrorDivZero);
     return Checked(RirizoReruzu::Payment(rate, periods, presentValue, futureValue, type));
 }
 
 KernelResult Pv(double rate, double periods, double payment, double futureValue, bool type) {
-    if (periods == 0.0) return Failure(kDiv0);
+    if (periods == 0.0) return Failure(ErrorDivZero);
     return Checked(RirizoReruzu::PrincipleValue(rate, periods, payment, futureValue, type));
 }
 
 KernelResult Fv(double rate, double periods, double payment, double presentValue, bool type) {
-    if (periods == 0.0) return Failure(kDiv0);
+    if (periods == 0.0) return Failure(ErrorDivZero);
     return Checked(RirizoReruzu::FutureValue(rate, periods, payment, presentValue, type));
 }
 
 KernelResult Nper(double rate, double payment, double presentValue, double futureValue, bool type) {
-    if (rate <= -1) return Failure(kNum);
+    if (rate <= -1) return Failure(ErrorNum);
     if (rate == 0.0) {
-        if (payment == 0.0) return Failure(kDiv0);
+        if (payment == 0.0) return Failure(ErrorDivZero);
         return Checked((-presentValue - futureValue) / payment);
     }
     const double t = type ? 1.0 : 0.0;
     const double d = rate * presentValue + payment * (1 + rate * t);
     const double n = payment * (1 + rate * t) - rate * futureValue;
-    if (d == 0.0) return Failure(kDiv0);
-    if (n == 0.0 || (d < 0 && n > 0) || (d > 0 && n < 0)) return Failure(kNum);
+    if (d == 0.0) return Failure(ErrorDivZero);
+    if (n == 0.0 || (d < 0 && n > 0) || (d > 0 && n < 0)) return Failure(ErrorNum);
     return Checked(std::log(n / d) / std::log1p(rate));
 }
 
 KernelResult Rate(double periods, double payment, double presentValue, double futureValue, bool type, double guess) {
-    if (periods == 0.0) return Failure(kDiv0);
-    if (!std::isfinite(periods) || !std::isfinite(guess)) return Failure(kNum);
+    if (periods == 0.0) return Failure(ErrorDivZero);
+    if (!std::isfinite(periods) || !std::isfinite(guess)) return Failure(ErrorNum);
     if (guess == 0.0) guess = 0.1;
     const double t = type ? 1.0 : 0.0;
     // The balance after the last period: pv (1+r)^n + pmt (1+rt) ((1+r)^n - 1) / r + fv.
@@ -187,7 +185,7 @@ KernelResult Rate(double periods, double payment, double presentValue, double fu
 }
 
 KernelResult Npv(double rate, std::span<const double> values) {
-    if (rate == -1.0) return Failure(kNum);
+    if (rate == -1.0) return Failure(ErrorNum);
     double sum = 0.0;
     double discount = 1.0;
     for (double v : values) {
@@ -198,16 +196,16 @@ KernelResult Npv(double rate, std::span<const double> values) {
 }
 
 KernelResult Xnpv(double rate, std::span<const double> values, std::span<const double> days) {
-    if (rate == -1.0 || values.size() != days.size()) return Failure(kNum);
+    if (rate == -1.0 || values.size() != days.size()) return Failure(ErrorNum);
     std::vector<double> times;
-    if (!DayTimes(days, &times)) return Failure(kNum);
+    if (!DayTimes(days, &times)) return Failure(ErrorNum);
     double value = 0.0, slope = 0.0;
     PresentValue(values, times, rate, &value, &slope);
     return Checked(value);
 }
 
 KernelResult Irr(std::span<const double> values, double guess) {
-    if (!HasBothSigns(values) || !std::isfinite(guess) || guess <= -1) return Failure(kNum);
+    if (!HasBothSigns(values) || !std::isfinite(guess) || guess <= -1) return Failure(ErrorNum);
     std::vector<double> times(values.size());
     for (size_t i = 0; i < times.size(); ++i) times[i] = static_cast<double>(i);
     const RateFunction f = [&](double r, double* value, double* slope) {
@@ -218,10 +216,10 @@ KernelResult Irr(std::span<const double> values, double guess) {
 
 KernelResult Xirr(std::span<const double> values, std::span<const double> days, double guess) {
     if (values.size() != days.size() || !HasBothSigns(values) || !std::isfinite(guess) || guess <= -1) {
-        return Failure(kNum);
+        return Failure(ErrorNum);
     }
     std::vector<double> times;
-    if (!DayTimes(days, &times)) return Failure(kNum);
+    if (!DayTimes(days, &times)) return Failure(ErrorNum);
     const RateFunction f = [&](double r, double* value, double* slope) {
         PresentValue(values, times, r, value, slope);
     };

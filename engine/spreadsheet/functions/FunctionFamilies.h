@@ -1,30 +1,31 @@
 #pragma once
 // How the registry obtains its working handlers: each family of worksheet functions answers a new
-// handler for every id it computes and null for any other id. The registry asks the families in
-// turn for each working entry of its fixed order, so a family never needs to know where its
-// functions stand in that order, and a family that answers nothing leaves its names registered
-// as not computed ("#NAME?") rather than unknown.
+// handler, made from the row it is given, for every id it computes and null for any other id. The
+// registry asks the families in turn for each working row of the function table, so a family
+// never needs to know where its functions stand in that order, and a family that answers nothing
+// leaves its names registered as not computed ("#NAME?") rather than unknown.
 #include <cstdint>
 
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 
 namespace tsr::FunctionFamilies {
 
 // ROW and COLUMN.
-Ref<FunctionHandler> newGeneralFunctionHandler(int32_t function);
+Ref<FunctionHandler> newGeneralFunctionHandler(const FunctionRegistration& registration);
 // AND, OR, NOT, TRUE, FALSE, IF, IFERROR.
-Ref<FunctionHandler> newLogicalFunctionHandler(int32_t function);
+Ref<FunctionHandler> newLogicalFunctionHandler(const FunctionRegistration& registration);
 // The IS functions, ERROR.TYPE, NA, N, TYPE.
-Ref<FunctionHandler> newInformationFunctionHandler(int32_t function);
-Ref<FunctionHandler> newMathFunctionHandler(int32_t function);
-Ref<FunctionHandler> newEngineeringFunctionHandler(int32_t function);
-Ref<FunctionHandler> newStatisticalFunctionHandler(int32_t function);
-Ref<FunctionHandler> newFinancialFunctionHandler(int32_t function);
-Ref<FunctionHandler> newTextFunctionHandler(int32_t function);
+Ref<FunctionHandler> newInformationFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newMathFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newEngineeringFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newStatisticalFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newFinancialFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newTextFunctionHandler(const FunctionRegistration& registration);
 // The TEXT function.
-Ref<FunctionHandler> newTextFormatFunctionHandler(int32_t function);
-Ref<FunctionHandler> newDateTimeFunctionHandler(int32_t function);
-Ref<FunctionHandler> newLookupFunctionHandler(int32_t function);
-Ref<FunctionHandler> newCriteriaFunctionHandler(int32_t function);
+Ref<FunctionHandler> newTextFormatFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newDateTimeFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newLookupFunctionHandler(const FunctionRegistration& registration);
+Ref<FunctionHandler> newCriteriaFunctionHandler(const FunctionRegistration& registration);
 
 }  // namespace tsr::FunctionFamilies

@@ -8,6 +8,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -72,6 +73,18 @@ FunctionHandler::FunctionHandler(int32_t group, int32_t function, const String* 
       m_eDisplayType(displayType),
       m_uiMinArgs(minArgs),
       m_uiMaxArgs(maxArgs) {}
+
+FunctionHandler::FunctionHandler(const FunctionRegistration& registration)
+    : m_eFunctionGroup(registration.group),
+      m_eFunction(registration.function),
+      m_psName(registration.name ? String::literal(registration.name) : nullptr),
+      m_psDescription(registration.description ? String::literal(registration.description) : nullptr),
+      m_eBaseType(registration.baseType),
+      m_eDisplayType(registration.displayType),
+      m_eTimeFormatType(registration.timeFormatType),
+      m_uiMinArgs(registration.minArgs),
+      m_uiMaxArgs(registration.maxArgs),
+      m_bPassRangesAsIs(registration.passRangesAsIs) {}
 
 Ref<ArgumentIterator> FunctionHandler::newArgumentIterator(Array* args, int32_t /*count*/) {
     return make<FunctionHandlerArgumentIterator>(this, args);
@@ -216,17 +229,8 @@ void UnimplmenetedFunctionHandler::LogicalFunctionCallback(CellBase*, bool*, int
 
 // --- ROW and COLUMN -----------------------------------------------------------------------
 
-GeneralFunctionHandler::GeneralFunctionHandler(int32_t function)
-    : FunctionHandler(GroupGeneral, function, nullptr, CellBase::CellTypeNumber, 0, 0, 1, nullptr) {
-    if (function == FunctionColumn) {
-        m_psName = String::literal(u"COLUMN");
-        m_psDescription = String::literal(u"The COLUMN() function returns the column number of a reference.");
-    } else if (function == FunctionRow) {
-        m_psName = String::literal(u"ROW");
-        m_psDescription = String::literal(u"The ROW() function returns the row number of a reference.");
-    }
-    m_bPassRangesAsIs = true;
-}
+GeneralFunctionHandler::GeneralFunctionHandler(const FunctionRegistration& registration)
+    : FunctionHandler(registration) {}
 
 void GeneralFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t, int32_t,
                                                     ArgumentIterator*, MutableArray*, uint32_t row, uint32_t column,

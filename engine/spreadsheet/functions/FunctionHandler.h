@@ -4,6 +4,9 @@
 // arguments into a result; it keeps nothing between calls. Whatever one call must remember lives
 // in the call iterator that newArgumentIterator makes for that call.
 //
+// A working handler is made from its row of the function table (FunctionCatalogue), which holds
+// the function's identity and limits; see README.md in this folder.
+//
 // The formula node drives a call: it finds the handler by id, asks GetType, checks the number of
 // written arguments against m_uiMinArgs..m_uiMaxArgs, flattens ranges and array constants into
 // their cells (unless m_bPassRangesAsIs) and hands the values one by one to the iterator, which
@@ -25,6 +28,7 @@ class CellContext;
 class CellFormat;
 class FunctionHandler;
 class ObjectRef;
+struct FunctionRegistration;
 class WorksheetError;
 
 // The base of the call iterators: each operation does nothing.
@@ -83,6 +87,8 @@ public:
     // init: name and description are copied (either may be null).
     FunctionHandler(int32_t group, int32_t function, const String* name, int32_t baseType, int32_t displayType,
                     uint32_t minArgs, uint32_t maxArgs, const String* description);
+    // A working function's handler, from its row of the function table.
+    explicit FunctionHandler(const FunctionRegistration& registration);
 
     // --- the registry -----------------------------------------------------------------
     // Builds the registry when there is none; otherwise nothing.
@@ -178,7 +184,7 @@ public:
     static constexpr int32_t FunctionRow = 51;
     static constexpr int32_t FunctionColumn = 52;
 
-    explicit GeneralFunctionHandler(int32_t function);
+    explicit GeneralFunctionHandler(const FunctionRegistration& registration);
 
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,

@@ -14,12 +14,6 @@ namespace tsr {
 
 namespace {
 
-constexpr int32_t kGeneral = FunctionHandler::GroupGeneral;
-constexpr int32_t kLogical = CellBase::CellTypeLogical;
-constexpr int32_t kNumber = CellBase::CellTypeNumber;
-
-Ref<String> Text(const char16_t* text) { return String::literal(text); }
-
 bool Failed(const WorksheetError* error) { return error && error->HasError(); }
 
 // The IS functions look at exactly one value: a range of several cells written as the argument
@@ -87,12 +81,6 @@ void ParityTest(CellBase* argument, bool* result, int32_t count, bool odd, Mutab
 
 // --- the IS family -----------------------------------------------------------------------------
 
-IsBlankFunctionHandler::IsBlankFunctionHandler()
-    : FunctionHandler(kGeneral, 600, Text(u"ISBLANK").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISBLANK() function returns TRUE if the reference is to an empty cell and FALSE "
-                           u"otherwise.")
-                          .get()) {}
-
 void IsBlankFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                      ArgumentIterator* iterator, MutableArray*, uint32_t, uint32_t,
                                                      WorksheetError* error) {
@@ -115,12 +103,6 @@ void IsBlankFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* r
     if (result) *result = blank;
 }
 
-IsErrFunctionHandler::IsErrFunctionHandler()
-    : FunctionHandler(kGeneral, 601, Text(u"ISERR").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISERR() function returns TRUE if the argument is an error other than #N/A and FALSE "
-                           u"otherwise.")
-                          .get()) {}
-
 void IsErrFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                    ArgumentIterator*, MutableArray* stack, uint32_t row,
                                                    uint32_t column, WorksheetError* error) {
@@ -129,22 +111,12 @@ void IsErrFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* res
         error);
 }
 
-IsErrorFunctionHandler::IsErrorFunctionHandler()
-    : FunctionHandler(
-          kGeneral, 602, Text(u"ISERROR").get(), kLogical, 0, 1, 1,
-          Text(u"The ISERROR() function returns TRUE if the argument is an error and FALSE otherwise.").get()) {}
-
 void IsErrorFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                      ArgumentIterator*, MutableArray* stack, uint32_t row,
                                                      uint32_t column, WorksheetError* error) {
     ErrorTest(
         argument, result, count, [](int32_t) { return true; }, stack, row, column, error);
 }
-
-IsNAFunctionHandler::IsNAFunctionHandler()
-    : FunctionHandler(
-          kGeneral, 604, Text(u"ISNA").get(), kLogical, 0, 1, 1,
-          Text(u"The ISNA() function returns TRUE is the argument is the #N/A error and FALSE otherwise.").get()) {}
 
 void IsNAFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                   ArgumentIterator*, MutableArray* stack, uint32_t row, uint32_t column,
@@ -154,24 +126,12 @@ void IsNAFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* resu
         error);
 }
 
-IsLogicalFunctionHandler::IsLogicalFunctionHandler()
-    : FunctionHandler(kGeneral, 603, Text(u"ISLOGICAL").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISLOGICAL() function returns TRUE if the argument is a logical value and FALSE "
-                           u"otherwise.")
-                          .get()) {}
-
 void IsLogicalFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                        ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
                                                        WorksheetError* error) {
     BaseTypeTest(
         argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeLogical; }, stack, error);
 }
-
-IsNonTextFunctionHandler::IsNonTextFunctionHandler()
-    : FunctionHandler(kGeneral, 605, Text(u"ISNONTEXT").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISNONTEXT() function returns TRUE if the argument is non-text (or a reference to "
-                           u"non-text. Blank cells are non-text.")
-                          .get()) {}
 
 void IsNonTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                        ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
@@ -181,10 +141,6 @@ void IsNonTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool*
 }
 
 // A date is a number to every spreadsheet: its serial.
-IsNumberFunctionHandler::IsNumberFunctionHandler()
-    : FunctionHandler(
-          kGeneral, 606, Text(u"ISNUMBER").get(), kLogical, 0, 1, 1,
-          Text(u"The ISNUMBER() function returns TRUE if the argument is a number and FALSE otherwise.").get()) {}
 
 void IsNumberFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                       ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
@@ -194,11 +150,6 @@ void IsNumberFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* 
         [](int32_t type) { return type == CellBase::CellTypeNumber || type == CellBase::CellTypeDateTime; }, stack,
         error);
 }
-
-IsRefFunctionHandler::IsRefFunctionHandler()
-    : FunctionHandler(
-          kGeneral, 607, Text(u"ISREF").get(), kLogical, 0, 1, 1,
-          Text(u"The ISREF() function returns TRUE if the argument is a reference and FALSE otherwise.").get()) {}
 
 void IsRefFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t,
                                                    ArgumentIterator* iterator, MutableArray*, uint32_t, uint32_t,
@@ -218,10 +169,6 @@ void IsRefFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* res
     if (result) *result = isReference;
 }
 
-IsTextFunctionHandler::IsTextFunctionHandler()
-    : FunctionHandler(kGeneral, 608, Text(u"ISTEXT").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISTEXT() function returns TRUE if the argument is text and false otherwise.").get()) {}
-
 void IsTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                     ArgumentIterator*, MutableArray* stack, uint32_t, uint32_t,
                                                     WorksheetError* error) {
@@ -229,19 +176,11 @@ void IsTextFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* re
         argument, result, count, false, [](int32_t type) { return type == CellBase::CellTypeText; }, stack, error);
 }
 
-IsEvenFunctionHandler::IsEvenFunctionHandler()
-    : FunctionHandler(kGeneral, 609, Text(u"ISEVEN").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISEVEN() function returns true if the number argument is even.").get()) {}
-
 void IsEvenFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                     ArgumentIterator*, MutableArray* stack, uint32_t row,
                                                     uint32_t column, WorksheetError* error) {
     ParityTest(argument, result, count, false, stack, row, column, error);
 }
-
-IsOddFunctionHandler::IsOddFunctionHandler()
-    : FunctionHandler(kGeneral, 610, Text(u"ISODD").get(), kLogical, 0, 1, 1,
-                      Text(u"The ISODD() function returns true if the number argument is odd.").get()) {}
 
 void IsOddFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t count,
                                                    ArgumentIterator*, MutableArray* stack, uint32_t row,
@@ -250,10 +189,6 @@ void IsOddFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* res
 }
 
 // --- ERROR.TYPE, NA, N, TYPE --------------------------------------------------------------------
-
-ErrorTypeFunctionHandler::ErrorTypeFunctionHandler()
-    : FunctionHandler(kGeneral, 59, Text(u"ERROR.TYPE").get(), kNumber, 0, 1, 1,
-                      Text(u"The ERROR.TYPE() function returns a number representing the error argument.").get()) {}
 
 void ErrorTypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t,
                                                       ArgumentIterator*, MutableArray* stack, uint32_t row,
@@ -273,10 +208,6 @@ void ErrorTypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double
     if (result) *result = code;
 }
 
-NAFunctionHandler::NAFunctionHandler()
-    : FunctionHandler(kGeneral, 60, Text(u"NA").get(), CellBase::CellTypeError, 0, 0, 0,
-                      Text(u"The NA() function returns the #N/A error.").get()) {}
-
 void NAFunctionHandler::NumberFunctionCallback(CellBase*, double* result, int32_t, int32_t count, ArgumentIterator*,
                                                MutableArray*, uint32_t, uint32_t, bool, WorksheetError* error) {
     if (count != 0) {
@@ -285,12 +216,6 @@ void NAFunctionHandler::NumberFunctionCallback(CellBase*, double* result, int32_
     }
     if (result) *result = WorksheetError::ErrorNA;
 }
-
-NFunctionHandler::NFunctionHandler()
-    : FunctionHandler(kGeneral, 53, Text(u"N").get(), kNumber, 0, 1, 1,
-                      Text(u"The N() function converts non-number values to a number, dates to a serial number, TRUE "
-                           u"to 1, anything else to zero.")
-                          .get()) {}
 
 void NFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t, int32_t, ArgumentIterator*,
                                               MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
@@ -314,14 +239,6 @@ void NFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result
         default: return;
     }
     if (!Failed(error) && result) *result = value;
-}
-
-TypeFunctionHandler::TypeFunctionHandler()
-    : FunctionHandler(kGeneral, 61, Text(u"TYPE").get(), kNumber, 0, 1, 1,
-                      Text(u"The TYPE() function returns the type of the value. Number=1, text=2, logical=4, "
-                           u"error=16, array=64")
-                          .get()) {
-    m_bPassRangesAsIs = true;
 }
 
 void TypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t,
@@ -366,23 +283,23 @@ void TypeFunctionHandler::NumberFunctionCallback(CellBase* argument, double* res
 
 namespace FunctionFamilies {
 
-Ref<FunctionHandler> newInformationFunctionHandler(int32_t function) {
-    switch (function) {
-        case 53: return make<NFunctionHandler>();
-        case 59: return make<ErrorTypeFunctionHandler>();
-        case 60: return make<NAFunctionHandler>();
-        case 61: return make<TypeFunctionHandler>();
-        case 600: return make<IsBlankFunctionHandler>();
-        case 601: return make<IsErrFunctionHandler>();
-        case 602: return make<IsErrorFunctionHandler>();
-        case 603: return make<IsLogicalFunctionHandler>();
-        case 604: return make<IsNAFunctionHandler>();
-        case 605: return make<IsNonTextFunctionHandler>();
-        case 606: return make<IsNumberFunctionHandler>();
-        case 607: return make<IsRefFunctionHandler>();
-        case 608: return make<IsTextFunctionHandler>();
-        case 609: return make<IsEvenFunctionHandler>();
-        case 610: return make<IsOddFunctionHandler>();
+Ref<FunctionHandler> newInformationFunctionHandler(const FunctionRegistration& registration) {
+    switch (registration.function) {
+        case 53: return make<NFunctionHandler>(registration);
+        case 59: return make<ErrorTypeFunctionHandler>(registration);
+        case 60: return make<NAFunctionHandler>(registration);
+        case 61: return make<TypeFunctionHandler>(registration);
+        case 600: return make<IsBlankFunctionHandler>(registration);
+        case 601: return make<IsErrFunctionHandler>(registration);
+        case 602: return make<IsErrorFunctionHandler>(registration);
+        case 603: return make<IsLogicalFunctionHandler>(registration);
+        case 604: return make<IsNAFunctionHandler>(registration);
+        case 605: return make<IsNonTextFunctionHandler>(registration);
+        case 606: return make<IsNumberFunctionHandler>(registration);
+        case 607: return make<IsRefFunctionHandler>(registration);
+        case 608: return make<IsTextFunctionHandler>(registration);
+        case 609: return make<IsEvenFunctionHandler>(registration);
+        case 610: return make<IsOddFunctionHandler>(registration);
         default: return nullptr;
     }
 }

@@ -7,7 +7,7 @@ namespace tsr {
 // ISBLANK (600).
 class IsBlankFunctionHandler : public FunctionHandler {
 public:
-    IsBlankFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -16,7 +16,7 @@ public:
 // ISERR (601).
 class IsErrFunctionHandler : public FunctionHandler {
 public:
-    IsErrFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -25,7 +25,7 @@ public:
 // ISERROR (602).
 class IsErrorFunctionHandler : public FunctionHandler {
 public:
-    IsErrorFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -34,7 +34,7 @@ public:
 // ISLOGICAL (603).
 class IsLogicalFunctionHandler : public FunctionHandler {
 public:
-    IsLogicalFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -43,7 +43,7 @@ public:
 // ISNA (604).
 class IsNAFunctionHandler : public FunctionHandler {
 public:
-    IsNAFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -52,7 +52,7 @@ public:
 // ISNONTEXT (605).
 class IsNonTextFunctionHandler : public FunctionHandler {
 public:
-    IsNonTextFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -61,7 +61,7 @@ public:
 // ISNUMBER (606).
 class IsNumberFunctionHandler : public FunctionHandler {
 public:
-    IsNumberFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -70,7 +70,7 @@ public:
 // ISREF (607).
 class IsRefFunctionHandler : public FunctionHandler {
 public:
-    IsRefFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -79,7 +79,7 @@ public:
 // ISTEXT (608).
 class IsTextFunctionHandler : public FunctionHandler {
 public:
-    IsTextFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -88,7 +88,7 @@ public:
 // ISEVEN (609).
 class IsEvenFunctionHandler : public FunctionHandler {
 public:
-    IsEvenFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -97,7 +97,7 @@ public:
 // ISODD (610).
 class IsOddFunctionHandler : public FunctionHandler {
 public:
-    IsOddFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -106,7 +106,7 @@ public:
 // ERROR.TYPE (59): the code of the error the argument raises or carries.
 class ErrorTypeFunctionHandler : public FunctionHandler {
 public:
-    ErrorTypeFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                 bool textIsInvalid, WorksheetError* error) override;
@@ -115,7 +115,7 @@ public:
 // NA (60): the error value "#N/A", as the code 7 of an error-typed result.
 class NAFunctionHandler : public FunctionHandler {
 public:
-    NAFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                 bool textIsInvalid, WorksheetError* error) override;
@@ -124,7 +124,7 @@ public:
 // N (53): numbers, dates and logicals as numbers, anything else 0.
 class NFunctionHandler : public FunctionHandler {
 public:
-    NFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                 bool textIsInvalid, WorksheetError* error) override;
@@ -133,7 +133,7 @@ public:
 // TYPE (61): 1 number, 2 text, 4 logical, 16 error, 64 array.
 class TypeFunctionHandler : public FunctionHandler {
 public:
-    TypeFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                 bool textIsInvalid, WorksheetError* error) override;

@@ -11,10 +11,6 @@ namespace tsr {
 
 namespace {
 
-constexpr int32_t kLogical = CellBase::CellTypeLogical;
-
-Ref<String> Text(const char16_t* text) { return String::literal(text); }
-
 bool Failed(const WorksheetError* error) { return error && error->HasError(); }
 
 // What a value counts as where a logical is wanted. Numbers and dates count by being non-zero;
@@ -158,10 +154,6 @@ struct ResultOfKind {
 
 // --- AND, OR, NOT, TRUE, FALSE ----------------------------------------------------------------
 
-AndFunctionHandler::AndFunctionHandler()
-    : FunctionHandler(GroupLogical, 251, Text(u"AND").get(), kLogical, 0, 1, UnlimitedArgs,
-                      Text(u"The AND() function performs a logical AND operation on all arguments.").get()) {}
-
 Ref<ArgumentIterator> AndFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<LogicalArgumentIterator>(this, args);
 }
@@ -172,10 +164,6 @@ void AndFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* resul
     AndOrCallback(true, argument, result, index, count, iterator, stack, row, column, error);
 }
 
-OrFunctionHandler::OrFunctionHandler()
-    : FunctionHandler(GroupLogical, 252, Text(u"OR").get(), kLogical, 0, 1, UnlimitedArgs,
-                      Text(u"The OR() function performs a logical OR operation on all arguments.").get()) {}
-
 Ref<ArgumentIterator> OrFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<LogicalArgumentIterator>(this, args);
 }
@@ -185,10 +173,6 @@ void OrFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result
                                                 uint32_t column, WorksheetError* error) {
     AndOrCallback(false, argument, result, index, count, iterator, stack, row, column, error);
 }
-
-NotFunctionHandler::NotFunctionHandler()
-    : FunctionHandler(GroupLogical, 253, Text(u"NOT").get(), kLogical, 0, 1, 1,
-                      Text(u"The NOT() function changes FALSE to TRUE or TRUE to FALSE.").get()) {}
 
 void NotFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* result, int32_t, int32_t, ArgumentIterator*,
                                                  MutableArray* stack, uint32_t row, uint32_t column,
@@ -206,18 +190,10 @@ void NotFunctionHandler::LogicalFunctionCallback(CellBase* argument, bool* resul
     }
 }
 
-TrueFunctionHandler::TrueFunctionHandler()
-    : FunctionHandler(GroupLogical, 254, Text(u"TRUE").get(), kLogical, 0, 0, 0,
-                      Text(u"The TRUE() function returns the logical value TRUE.").get()) {}
-
 void TrueFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, int32_t, int32_t, ArgumentIterator*,
                                                   MutableArray*, uint32_t, uint32_t, WorksheetError*) {
     if (result) *result = true;
 }
-
-FalseFunctionHandler::FalseFunctionHandler()
-    : FunctionHandler(GroupLogical, 255, Text(u"FALSE").get(), kLogical, 0, 0, 0,
-                      Text(u"The FALSE() function returns the logical value FALSE.").get()) {}
 
 void FalseFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, int32_t, int32_t, ArgumentIterator*,
                                                    MutableArray*, uint32_t, uint32_t, WorksheetError*) {
@@ -227,12 +203,6 @@ void FalseFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, int3
 // --- IF ---------------------------------------------------------------------------------------
 // IF works on its written arguments, so that a range among them can neither shift which argument
 // is the condition nor be read as several conditions.
-
-IfFunctionHandler::IfFunctionHandler()
-    : FunctionHandler(GroupLogical, 250, Text(u"IF").get(), BaseTypePerCall, 0, 2, 3,
-                      Text(u"The IF() function returns the second argument if the first evaluates to true and the "
-                           u"third argument otherwise.")
-                          .get()) {}
 
 Ref<ArgumentIterator> IfFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<IfArgumentIterator>(this, args);
@@ -262,7 +232,7 @@ int32_t IfFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext
         bool condition = false;
         ReadCondition(WrittenArgument(args, 0), stack, context ? context->m_uiRow : 0, context ? context->m_uiCol : 0,
                       holder, &condition);
-        if (!WrittenArgument(args, condition ? 1 : 2)) return kLogical;
+        if (!WrittenArgument(args, condition ? 1 : 2)) return CellTypeLogical;
         if (displayType) *displayType = m_eDisplayType;
         return CellBase::CellTypeEmpty;
     }
@@ -316,12 +286,6 @@ void IfFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, int32_t
 // --- IFERROR ------------------------------------------------------------------------------------
 // An error raised while evaluating the first argument, and an error value it holds (NA()), both
 // count as failing.
-
-IfErrorFunctionHandler::IfErrorFunctionHandler()
-    : FunctionHandler(GroupLogical, 256, Text(u"IFERROR").get(), BaseTypePerCall, 0, 2, 2,
-                      Text(u"The IFERROR() function returns the first argument if it is not an error and the second "
-                           u"argument otherwise.")
-                          .get()) {}
 
 Ref<ArgumentIterator> IfErrorFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<IfErrorArgumentIterator>(this, args);
@@ -411,15 +375,15 @@ void IfErrorFunctionHandler::LogicalFunctionCallback(CellBase*, bool* result, in
 
 namespace FunctionFamilies {
 
-Ref<FunctionHandler> newLogicalFunctionHandler(int32_t function) {
-    switch (function) {
-        case 250: return make<IfFunctionHandler>();
-        case 251: return make<AndFunctionHandler>();
-        case 252: return make<OrFunctionHandler>();
-        case 253: return make<NotFunctionHandler>();
-        case 254: return make<TrueFunctionHandler>();
-        case 255: return make<FalseFunctionHandler>();
-        case 256: return make<IfErrorFunctionHandler>();
+Ref<FunctionHandler> newLogicalFunctionHandler(const FunctionRegistration& registration) {
+    switch (registration.function) {
+        case 250: return make<IfFunctionHandler>(registration);
+        case 251: return make<AndFunctionHandler>(registration);
+        case 252: return make<OrFunctionHandler>(registration);
+        case 253: return make<NotFunctionHandler>(registration);
+        case 254: return make<TrueFunctionHandler>(registration);
+        case 255: return make<FalseFunctionHandler>(registration);
+        case 256: return make<IfErrorFunctionHandler>(registration);
         default: return nullptr;
     }
 }

@@ -28,7 +28,7 @@ public:
 // AND (251): TRUE when every argument that counts as a logical is TRUE.
 class AndFunctionHandler : public FunctionHandler {
 public:
-    AndFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
@@ -38,7 +38,7 @@ public:
 // OR (252): TRUE when any argument that counts as a logical is TRUE.
 class OrFunctionHandler : public FunctionHandler {
 public:
-    OrFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
@@ -48,7 +48,7 @@ public:
 // NOT (253).
 class NotFunctionHandler : public FunctionHandler {
 public:
-    NotFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -57,7 +57,7 @@ public:
 // TRUE (254).
 class TrueFunctionHandler : public FunctionHandler {
 public:
-    TrueFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -66,7 +66,7 @@ public:
 // FALSE (255).
 class FalseFunctionHandler : public FunctionHandler {
 public:
-    FalseFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     void LogicalFunctionCallback(CellBase* argument, bool* result, int32_t index, int32_t count,
                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                  WorksheetError* error) override;
@@ -75,7 +75,7 @@ public:
 // IF (250): the second argument when the condition holds, else the third; only the chosen one is evaluated.
 class IfFunctionHandler : public FunctionHandler {
 public:
-    IfFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     int32_t GetType(Array* args, MutableArray* stack, CellContext* context, int32_t* displayType,
                     WorksheetError* error) override;
@@ -100,7 +100,7 @@ public:
 // IFERROR (256): the first argument unless it fails, else the second.
 class IfErrorFunctionHandler : public FunctionHandler {
 public:
-    IfErrorFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     int32_t GetType(Array* args, MutableArray* stack, CellContext* context, int32_t* displayType,
                     WorksheetError* error) override;

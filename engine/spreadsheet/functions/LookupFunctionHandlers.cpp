@@ -9,36 +9,12 @@ namespace tsr {
 
 namespace {
 
-constexpr int32_t kGroup = FunctionHandler::GroupGeneral;
-constexpr int32_t kNumber = CellBase::CellTypeNumber;
-
-struct Entry {
-    FunctionRegistration registration;
-    Ref<FunctionHandler> (*create)(const FunctionRegistration&);
-};
-
-template <class Handler>
-Ref<FunctionHandler> Create(const FunctionRegistration& registration) {
-    return make<Handler>(registration);
-}
-
-const Entry kEntries[] = {
-    {{kGroup, 66, u"INDEX", FunctionHandler::BaseTypePerCall, 0, 2, 4, true,
-      u"The INDEX() function returns a value or reference of the cell at the intersection of the particular row and "
-      u"column in a given range."},
-     Create<IndexFunctionHandler>},
-    {{kGroup, 71, u"MATCH", kNumber, 0, 2, 3, true,
-      u"The MATCH() function returns the relative position of an item in an array that matches a specified value in "
-      u"a specified order."},
-     Create<MatchFunctionHandler>},
-    {{kGroup, 75, u"ROWS", kNumber, 0, 1, 1, true, u"The ROWS() function returns the number of rows in an array."},
-     Create<RowsColsFunctionHandler>},
-    {{kGroup, 76, u"COLUMNS", kNumber, 0, 1, 1, true,
-      u"The COLUMNS() function returns the number of columns in an array."},
-     Create<RowsColsFunctionHandler>},
-    {{kGroup, 81, u"ADDRESS", CellBase::CellTypeText, 0, 2, 5, false,
-      u"The ADDRESS() function returns the reference address of a cell as text."},
-     Create<AddressFunctionHandler>},
+constexpr FamilyMember kLookupFamily[] = {
+    {LookupFunctions::kINDEX, NewFamilyHandler<IndexFunctionHandler>},
+    {LookupFunctions::kMATCH, NewFamilyHandler<MatchFunctionHandler>},
+    {LookupFunctions::kROWS, NewFamilyHandler<RowsColsFunctionHandler>},
+    {LookupFunctions::kCOLUMNS, NewFamilyHandler<RowsColsFunctionHandler>},
+    {LookupFunctions::kADDRESS, NewFamilyHandler<AddressFunctionHandler>},
 };
 
 // The selected value; null for an empty position or after an error.
@@ -109,11 +85,8 @@ double RowsColsFunctionHandler::ComputeNumber(const FunctionCall& call, Collecte
 
 namespace FunctionFamilies {
 
-Ref<FunctionHandler> newLookupFunctionHandler(int32_t function) {
-    for (const Entry& entry : kEntries) {
-        if (entry.registration.function == function) return entry.create(entry.registration);
-    }
-    return nullptr;
+Ref<FunctionHandler> newLookupFunctionHandler(const FunctionRegistration& registration) {
+    return NewMemberHandler(kLookupFamily, registration);
 }
 
 }  // namespace FunctionFamilies

@@ -20,69 +20,6 @@ namespace {
 
 using namespace FunctionKernels;
 
-constexpr uint32_t kUnlimited = FunctionHandler::UnlimitedArgs;
-constexpr int32_t kMath = FunctionHandler::GroupMathematical;
-constexpr int32_t kTrig = FunctionHandler::GroupTrigonometric;
-
-constexpr FunctionRegistration kRegistrations[] = {
-    {0, u"SUM", kMath, 1, kUnlimited, u"The SUM() function adds all the numbers in a range of cells."},
-    {4, u"SIN", kTrig, 1, 1, u"The SIN() function returns the sine of the degree angle argument."},
-    {5, u"COS", kTrig, 1, 1, u"The COS() function returns the cosine of the degree angle argument."},
-    {6, u"TAN", kTrig, 1, 1, u"The TAN() function returns the tangent of the degree angle argument."},
-    {7, u"ASIN", kTrig, 1, 1,
-     u"The ASIN() function returns the arcsine of a number in radians in the range -PI/2 to PI/2."},
-    {8, u"ACOS", kTrig, 1, 1,
-     u"The ACOS() function returns the arccosine of a number in radians in the range 0 to PI."},
-    {9, u"ATAN", kTrig, 1, 1,
-     u"The ATAN() function returns the arctangent of a number in radians in the range -PI/2 to PI/2."},
-    {10, u"POWER", kMath, 2, 2, u"The POWER() function returns the result of a number raised to a power."},
-    {11, u"SQRT", kMath, 1, 1, u"The SQRT() function returns the square root of a number."},
-    {12, u"CEILING", kMath, 2, 2,
-     u"The CEILING() function rounds a number up to the nearest integer or the nearest multiple of significance."},
-    {13, u"FLOOR", kMath, 2, 2,
-     u"The FLOOR() function function rounds a number down, towards zero, to the nearest multiple of significance."},
-    {14, u"ABS", kMath, 1, 1, u"The ABS() function returns the absolute value of a number."},
-    {15, u"ROUND", kMath, 2, 2, u"The ROUND() function rounds a number to a specified number of digits."},
-    {16, u"EVEN", kMath, 1, 1, u"The EVEN() function rounds a number to the nearest even integer."},
-    {17, u"ODD", kMath, 1, 1, u"The ODD() function rounds a number to the nearest odd integer."},
-    {18, u"LOG", kMath, 1, 2, u"The LOG() function returns the logarithm of a number to the base you specify."},
-    {19, u"LOG10", kMath, 1, 1, u"The LOG10() function returns the base-10 logarithm of a number."},
-    {20, u"EXP", kMath, 1, 1, u"The EXP() function returns e raised to the power of a given function."},
-    {21, u"FACT", kMath, 1, 1, u"The FACT() function returns the factorial of a number."},
-    {24, u"SINH", kTrig, 1, 1, u"The SINH() function returns the hyperbolic sine of a number."},
-    {25, u"COSH", kTrig, 1, 1, u"The COSH() function returns the hyperbolic cosine of a number."},
-    {26, u"TANH", kTrig, 1, 1, u"The TANH() function returns the hyperbolic tangent of a number."},
-    {28, u"LN", kMath, 1, 1, u"The LN() function returns the natural logarithm of a number."},
-    {29, u"MOD", kMath, 2, 2, u"The MOD() function returns the remainder after a number is divided by the divisor."},
-    {30, u"PRODUCT", kMath, 1, kUnlimited, u"The PRODUCT() function multiplies all the numbers given as arguments."},
-    {32, u"INT", kMath, 1, 1, u"The INT() function rounds a number down to the nearest integer."},
-    {33, u"TRUNC", kMath, 1, 2,
-     u"The TRUNC() function converts a number to an integer by removing the decimal (fractional) part."},
-    {34, u"SQRTPI", kMath, 1, 1, u"The SQRTPI() function returns the square root of (number * PI)."},
-    {35, u"DEGREES", kTrig, 1, 1, u"The DEGREES() function converts an angle in radians into degrees."},
-    {36, u"RADIANS", kTrig, 1, 1, u"The RADIANS() function converts an angle in degrees into radians."},
-    {37, u"ROUNDDOWN", kMath, 2, 2, u"The ROUNDDOWN() function rounds a number down, towards zero."},
-    {38, u"ROUNDUP", kMath, 2, 2, u"The ROUNDUP() function rounds a number up, away from zero."},
-    {43, u"ATAN2", kTrig, 2, 2,
-     u"The ATAN2() function returns the arctangent for the angle create by the x and y arguments."},
-    {44, u"SIGN", kMath, 1, 1, u"The SIGN() function returns the sign of a number."},
-    {47, u"COMBIN", kTrig, 2, 2,
-     u"The COMBIN() function returns the number of combinations of choosing the second argument from a population "
-     u"the size of the first argument."},
-    {48, u"PERMUT", kTrig, 2, 2,
-     u"The PERMUT() function returns the number of permutation of choosing the second argument from a population "
-     u"the size of the first argument."},
-    {70, u"RAND", kMath, 0, 0, u"The RAND() function returns a random number between 0 and 1."},
-    {704, u"ASINH", kTrig, 1, 1, u"The ASINH() function returns the hyperbolic arcsine of a number."},
-    {705, u"ACOSH", kTrig, 1, 1, u"The ACOSH() function returns the hyperbolic arccosine of a number."},
-    {706, u"ATANH", kTrig, 1, 1, u"The ATANH() function returns the hyperbolic arctangent of a number."},
-    {1052, u"MROUND", kMath, 2, 2, u"The MROUND() function returns a number rounded to the desired multiple."},
-};
-
-FunctionHandlerInit InitFor(int32_t function, int32_t baseType = CellBase::CellTypeNumber) {
-    return InitFromRegistrations(kRegistrations, function, baseType, kMath);
-}
-
 enum : int32_t {
     kSum = 0,
     kPower = 10,
@@ -164,17 +101,11 @@ KernelResult OneArgument(int32_t function, double x) {
 
 }  // namespace
 
-#define TSR_NUMBER_CALLBACK_DEFINITION(ClassName)                                                            \
-    void ClassName::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count, \
-                                           ArgumentIterator* iterator, MutableArray* stack, uint32_t row,    \
-                                           uint32_t column, bool textIsInvalid, WorksheetError* error)
-
 // --- one-argument functions -------------------------------------------------------------------
 
-MathFunctionHandler::MathFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
-
-TSR_NUMBER_CALLBACK_DEFINITION(MathFunctionHandler) {
-    (void)count, (void)iterator;
+void MathFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                 ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, bool textIsInvalid, WorksheetError* error) {
     // A range contributes its first cell.
     if (index != 0) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
@@ -182,10 +113,10 @@ TSR_NUMBER_CALLBACK_DEFINITION(MathFunctionHandler) {
     if (reader.Number(argument, &x)) reader.Deliver(OneArgument(m_eFunction, x), result);
 }
 
-TrignometryFunctionHandler::TrignometryFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
-
-TSR_NUMBER_CALLBACK_DEFINITION(TrignometryFunctionHandler) {
-    (void)count, (void)iterator;
+void TrignometryFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index,
+                                                        int32_t /*count*/, ArgumentIterator* /*iterator*/,
+                                                        MutableArray* stack, uint32_t row, uint32_t column,
+                                                        bool textIsInvalid, WorksheetError* error) {
     if (index != 0) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     double x = 0.0;
@@ -193,9 +124,6 @@ TSR_NUMBER_CALLBACK_DEFINITION(TrignometryFunctionHandler) {
 }
 
 // --- rounding ----------------------------------------------------------------------------------
-
-MathFunctionHandlerWithSignificance::MathFunctionHandlerWithSignificance(int32_t function)
-    : TSR_HANDLER_BASE(InitFor(function)) {}
 
 double MathFunctionHandlerWithSignificance::GetResult(double number, double significance, WorksheetError* error) const {
     KernelResult outcome = Value(0.0);
@@ -210,8 +138,10 @@ double MathFunctionHandlerWithSignificance::GetResult(double number, double sign
     return value;
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(MathFunctionHandlerWithSignificance) {
-    (void)iterator;
+void MathFunctionHandlerWithSignificance::NumberFunctionCallback(CellBase* argument, double* result, int32_t index,
+                                                                 int32_t count, ArgumentIterator* /*iterator*/,
+                                                                 MutableArray* stack, uint32_t row, uint32_t column,
+                                                                 bool textIsInvalid, WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     Pair(reader, argument, result, index, [&](double number, double significance) {
         auto own = make<WorksheetError>();
@@ -221,21 +151,23 @@ TSR_NUMBER_CALLBACK_DEFINITION(MathFunctionHandlerWithSignificance) {
     if (count == 1 && index == 0 && !reader.HasError()) Store(result, GetResult(Stored(result), 0.0, error));
 }
 
-RoundDownFunctionHandler::RoundDownFunctionHandler() : TSR_HANDLER_BASE(InitFor(kRoundDown)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(RoundDownFunctionHandler) {
-    (void)count, (void)iterator;
+void RoundDownFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index,
+                                                      int32_t /*count*/, ArgumentIterator* /*iterator*/,
+                                                      MutableArray* stack, uint32_t row, uint32_t column,
+                                                      bool textIsInvalid, WorksheetError* error) {
     Pair(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, index, FunctionKernels::RoundDown);
 }
 
-RoundUpFunctionHandler::RoundUpFunctionHandler() : TSR_HANDLER_BASE(InitFor(kRoundUp)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(RoundUpFunctionHandler) {
-    (void)count, (void)iterator;
+void RoundUpFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index,
+                                                    int32_t /*count*/, ArgumentIterator* /*iterator*/,
+                                                    MutableArray* stack, uint32_t row, uint32_t column,
+                                                    bool textIsInvalid, WorksheetError* error) {
     Pair(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, index, FunctionKernels::RoundUp);
 }
 
-TruncFunctionHandler::TruncFunctionHandler() : TSR_HANDLER_BASE(InitFor(kTrunc)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(TruncFunctionHandler) {
-    (void)iterator;
+void TruncFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                                  ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, bool textIsInvalid, WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (count > 2) {
         if (error) error->SetInvalidValue();
@@ -245,29 +177,30 @@ TSR_NUMBER_CALLBACK_DEFINITION(TruncFunctionHandler) {
     if (count == 1 && !reader.HasError()) reader.Deliver(FunctionKernels::RoundDown(Stored(result), 0), result);
 }
 
-MRoundFunctionHandler::MRoundFunctionHandler() : TSR_HANDLER_BASE(InitFor(kMRound)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(MRoundFunctionHandler) {
-    (void)count, (void)iterator;
+void MRoundFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                   ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, bool textIsInvalid, WorksheetError* error) {
     Pair(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, index, FunctionKernels::MRound);
 }
 
-IntFunctionHandler::IntFunctionHandler() : TSR_HANDLER_BASE(InitFor(kInt)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(IntFunctionHandler) {
-    (void)index, (void)iterator;
+void IntFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/, int32_t count,
+                                                ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                uint32_t column, bool textIsInvalid, WorksheetError* error) {
     Single(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, count, FunctionKernels::Int);
 }
 
 // --- pairs -------------------------------------------------------------------------------------
 
-PowerFunctionHandler::PowerFunctionHandler() : TSR_HANDLER_BASE(InitFor(kPower)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(PowerFunctionHandler) {
-    (void)count, (void)iterator;
+void PowerFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                  ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, bool textIsInvalid, WorksheetError* error) {
     Pair(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, index, FunctionKernels::Power);
 }
 
-ModulusFunctionHandler::ModulusFunctionHandler() : TSR_HANDLER_BASE(InitFor(kMod)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(ModulusFunctionHandler) {
-    (void)count, (void)iterator;
+void ModulusFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index,
+                                                    int32_t /*count*/, ArgumentIterator* /*iterator*/,
+                                                    MutableArray* stack, uint32_t row, uint32_t column,
+                                                    bool textIsInvalid, WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     // A missing divisor divides by zero.
     if (index == 1 && !argument) {
@@ -277,9 +210,9 @@ TSR_NUMBER_CALLBACK_DEFINITION(ModulusFunctionHandler) {
     Pair(reader, argument, result, index, FunctionKernels::Mod);
 }
 
-LogFunctionHandler::LogFunctionHandler() : TSR_HANDLER_BASE(InitFor(kLog)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(LogFunctionHandler) {
-    (void)iterator;
+void LogFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                                ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                uint32_t column, bool textIsInvalid, WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (index == 1 && !argument) {
         // A missing base is 10.
@@ -290,12 +223,12 @@ TSR_NUMBER_CALLBACK_DEFINITION(LogFunctionHandler) {
     if (count == 1 && !reader.HasError()) reader.Deliver(FunctionKernels::Log10(Stored(result)), result);
 }
 
-ATan2FunctionHandler::ATan2FunctionHandler() : TSR_HANDLER_BASE(InitFor(kAtan2)) {}
 Ref<ArgumentIterator> ATan2FunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<ATan2ArgumentIterator>(this, args);
 }
-TSR_NUMBER_CALLBACK_DEFINITION(ATan2FunctionHandler) {
-    (void)count;
+void ATan2FunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                  ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                  uint32_t column, bool textIsInvalid, WorksheetError* error) {
     auto* state = dynamic_cast<ATan2ArgumentIterator*>(iterator);
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (index >= 2) {
@@ -330,49 +263,51 @@ void CombinCallback(ArgumentIterator* iterator, const FunctionArgumentReader& re
 }
 }  // namespace
 
-CombinFunctionHandler::CombinFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCombin)) {}
 Ref<ArgumentIterator> CombinFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<CombinArgumentIterator>(this, args);
 }
-TSR_NUMBER_CALLBACK_DEFINITION(CombinFunctionHandler) {
-    (void)count;
+void CombinFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                   ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, bool textIsInvalid, WorksheetError* error) {
     CombinCallback(iterator, ReaderFor(stack, row, column, textIsInvalid, error), argument, result, index,
                    FunctionKernels::Combin);
 }
 
-PermutFunctionHandler::PermutFunctionHandler() : TSR_HANDLER_BASE(InitFor(kPermut)) {}
 Ref<ArgumentIterator> PermutFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<CombinArgumentIterator>(this, args);
 }
-TSR_NUMBER_CALLBACK_DEFINITION(PermutFunctionHandler) {
-    (void)count;
+void PermutFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                   ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, bool textIsInvalid, WorksheetError* error) {
     CombinCallback(iterator, ReaderFor(stack, row, column, textIsInvalid, error), argument, result, index,
                    FunctionKernels::Permut);
 }
 
 // --- single values -----------------------------------------------------------------------------
 
-DegreesFunctionHandler::DegreesFunctionHandler() : TSR_HANDLER_BASE(InitFor(kDegrees)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(DegreesFunctionHandler) {
-    (void)index, (void)iterator;
+void DegreesFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                    int32_t count, ArgumentIterator* /*iterator*/, MutableArray* stack,
+                                                    uint32_t row, uint32_t column, bool textIsInvalid,
+                                                    WorksheetError* error) {
     Single(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, count, FunctionKernels::Degrees);
 }
 
-RadiansFunctionHandler::RadiansFunctionHandler() : TSR_HANDLER_BASE(InitFor(kRadians)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(RadiansFunctionHandler) {
-    (void)index, (void)iterator;
+void RadiansFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                    int32_t count, ArgumentIterator* /*iterator*/, MutableArray* stack,
+                                                    uint32_t row, uint32_t column, bool textIsInvalid,
+                                                    WorksheetError* error) {
     Single(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, count, FunctionKernels::Radians);
 }
 
-SqrtPiFunctionHandler::SqrtPiFunctionHandler() : TSR_HANDLER_BASE(InitFor(kSqrtPi)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(SqrtPiFunctionHandler) {
-    (void)index, (void)iterator;
+void SqrtPiFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/, int32_t count,
+                                                   ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, bool textIsInvalid, WorksheetError* error) {
     Single(ReaderFor(stack, row, column, textIsInvalid, error), argument, result, count, FunctionKernels::SqrtPi);
 }
 
-SignFunctionHandler::SignFunctionHandler() : TSR_HANDLER_BASE(InitFor(kSign)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(SignFunctionHandler) {
-    (void)count, (void)iterator, (void)textIsInvalid;
+void SignFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t /*count*/,
+                                                 ArgumentIterator* /*iterator*/, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, bool /*textIsInvalid*/, WorksheetError* error) {
     if (index != 0) {
         if (error) error->SetInvalidArgs();
         return;
@@ -382,9 +317,10 @@ TSR_NUMBER_CALLBACK_DEFINITION(SignFunctionHandler) {
     if (reader.Number(argument, &x)) reader.Deliver(FunctionKernels::Sign(x), result);
 }
 
-RandFunctionHandler::RandFunctionHandler() : TSR_HANDLER_BASE(InitFor(kRand)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(RandFunctionHandler) {
-    (void)argument, (void)index, (void)iterator, (void)stack, (void)row, (void)column, (void)textIsInvalid;
+void RandFunctionHandler::NumberFunctionCallback(CellBase* /*argument*/, double* result, int32_t /*index*/,
+                                                 int32_t count, ArgumentIterator* /*iterator*/, MutableArray* /*stack*/,
+                                                 uint32_t /*row*/, uint32_t /*column*/, bool /*textIsInvalid*/,
+                                                 WorksheetError* error) {
     if (count != 0) {
         if (error) error->SetInvalidArgs();
         return;
@@ -395,12 +331,13 @@ TSR_NUMBER_CALLBACK_DEFINITION(RandFunctionHandler) {
 
 // --- lists -------------------------------------------------------------------------------------
 
-ProductFunctionHandler::ProductFunctionHandler() : TSR_HANDLER_BASE(InitFor(kProduct)) {}
 Ref<ArgumentIterator> ProductFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<ProductArgumentIterator>(this, args);
 }
-TSR_NUMBER_CALLBACK_DEFINITION(ProductFunctionHandler) {
-    (void)index, (void)count;
+void ProductFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                    int32_t /*count*/, ArgumentIterator* iterator, MutableArray* stack,
+                                                    uint32_t row, uint32_t column, bool textIsInvalid,
+                                                    WorksheetError* error) {
     // Numbers and dates multiply; text, logicals and empty cells of the sheet are left out; an error
     // stops the product. Without any number the product is 0.
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
@@ -414,8 +351,6 @@ TSR_NUMBER_CALLBACK_DEFINITION(ProductFunctionHandler) {
     state->m_bSeeded = true;
     if (!std::isfinite(*result)) reader.Fail(WorksheetError::ErrorNum);
 }
-
-SumFunctionHandler::SumFunctionHandler() : TSR_HANDLER_BASE(InitFor(kSum, FunctionHandler::BaseTypePerCall)) {}
 
 int32_t SumFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext*, int32_t* displayType,
                                     WorksheetError*) {
@@ -446,8 +381,10 @@ int32_t SumFunctionHandler::GetType(Array* args, MutableArray* stack, CellContex
     return CellBase::CellTypeNumber;
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(SumFunctionHandler) {
-    (void)index, (void)count;
+void SumFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                int32_t /*count*/, ArgumentIterator* iterator, MutableArray* stack,
+                                                uint32_t row, uint32_t column, bool textIsInvalid,
+                                                WorksheetError* error) {
     // Cells of the sheet add their numbers and dates; values typed into the formula add as numbers
     // whatever their type, and a text that spells no number is "#VALUE!".
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
@@ -477,8 +414,8 @@ void SumFunctionHandler::DateTimeFunctionCallback(CellBase* argument, ObjectRef*
 
 // --- the family's creator ----------------------------------------------------------------------
 
-Ref<FunctionHandler> FunctionFamilies::newMathFunctionHandler(int32_t function) {
-    switch (function) {
+Ref<FunctionHandler> FunctionFamilies::newMathFunctionHandler(const FunctionRegistration& registration) {
+    switch (registration.function) {
         case kSqrt:
         case kAbs:
         case kEven:
@@ -486,10 +423,10 @@ Ref<FunctionHandler> FunctionFamilies::newMathFunctionHandler(int32_t function) 
         case kLog10:
         case kExp:
         case kFact:
-        case kLn: return make<MathFunctionHandler>(function);
+        case kLn: return make<MathFunctionHandler>(registration);
         case kRound:
         case kFloor:
-        case kCeiling: return make<MathFunctionHandlerWithSignificance>(function);
+        case kCeiling: return make<MathFunctionHandlerWithSignificance>(registration);
         case 4:
         case 5:
         case 6:
@@ -501,25 +438,25 @@ Ref<FunctionHandler> FunctionFamilies::newMathFunctionHandler(int32_t function) 
         case 26:
         case 704:
         case 705:
-        case 706: return make<TrignometryFunctionHandler>(function);
-        case kAtan2: return make<ATan2FunctionHandler>();
-        case kCombin: return make<CombinFunctionHandler>();
-        case kPermut: return make<PermutFunctionHandler>();
-        case kDegrees: return make<DegreesFunctionHandler>();
-        case kRadians: return make<RadiansFunctionHandler>();
-        case kInt: return make<IntFunctionHandler>();
-        case kTrunc: return make<TruncFunctionHandler>();
-        case kLog: return make<LogFunctionHandler>();
-        case kMod: return make<ModulusFunctionHandler>();
-        case kMRound: return make<MRoundFunctionHandler>();
-        case kPower: return make<PowerFunctionHandler>();
-        case kProduct: return make<ProductFunctionHandler>();
-        case kRoundDown: return make<RoundDownFunctionHandler>();
-        case kRoundUp: return make<RoundUpFunctionHandler>();
-        case kSign: return make<SignFunctionHandler>();
-        case kSqrtPi: return make<SqrtPiFunctionHandler>();
-        case kSum: return make<SumFunctionHandler>();
-        case kRand: return make<RandFunctionHandler>();
+        case 706: return make<TrignometryFunctionHandler>(registration);
+        case kAtan2: return make<ATan2FunctionHandler>(registration);
+        case kCombin: return make<CombinFunctionHandler>(registration);
+        case kPermut: return make<PermutFunctionHandler>(registration);
+        case kDegrees: return make<DegreesFunctionHandler>(registration);
+        case kRadians: return make<RadiansFunctionHandler>(registration);
+        case kInt: return make<IntFunctionHandler>(registration);
+        case kTrunc: return make<TruncFunctionHandler>(registration);
+        case kLog: return make<LogFunctionHandler>(registration);
+        case kMod: return make<ModulusFunctionHandler>(registration);
+        case kMRound: return make<MRoundFunctionHandler>(registration);
+        case kPower: return make<PowerFunctionHandler>(registration);
+        case kProduct: return make<ProductFunctionHandler>(registration);
+        case kRoundDown: return make<RoundDownFunctionHandler>(registration);
+        case kRoundUp: return make<RoundUpFunctionHandler>(registration);
+        case kSign: return make<SignFunctionHandler>(registration);
+        case kSqrtPi: return make<SqrtPiFunctionHandler>(registration);
+        case kSum: return make<SumFunctionHandler>(registration);
+        case kRand: return make<RandFunctionHandler>(registration);
         default: return nullptr;
     }
 }

@@ -11,15 +11,19 @@ namespace tsr {
 // SQRT, ABS, EVEN, ODD, LOG10, EXP, FACT, LN: the first cell only.
 class MathFunctionHandler : public FunctionHandler {
 public:
-    explicit MathFunctionHandler(int32_t function);
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 // ROUND, FLOOR, CEILING: a number and a significance (digits for ROUND).
 class MathFunctionHandlerWithSignificance : public FunctionHandler {
 public:
-    explicit MathFunctionHandlerWithSignificance(int32_t function);
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
     // ROUND, FLOOR or CEILING of the number by this handler's id; 0 for any other id.
     double GetResult(double number, double significance, WorksheetError* error) const;
 };
@@ -27,8 +31,10 @@ public:
 // SIN, COS, TAN, ASIN, ACOS, ATAN, SINH, COSH, TANH, ASINH, ACOSH, ATANH (radians).
 class TrignometryFunctionHandler : public FunctionHandler {
 public:
-    explicit TrignometryFunctionHandler(int32_t function);
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 class ATan2ArgumentIterator : public FunctionHandlerArgumentIterator {
@@ -39,9 +45,11 @@ public:
 
 class ATan2FunctionHandler : public FunctionHandler {
 public:
-    ATan2FunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 // COMBIN and PERMUT keep the population here. It is held as a double: populations beyond 2^31 are
@@ -54,40 +62,113 @@ public:
 
 class CombinFunctionHandler : public FunctionHandler {
 public:
-    CombinFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 class PermutFunctionHandler : public FunctionHandler {
 public:
-    PermutFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
-#define TSR_SIMPLE_NUMBER_HANDLER(ClassName)   \
-    class ClassName : public FunctionHandler { \
-    public:                                    \
-        ClassName();                           \
-        TSR_NUMBER_FUNCTION_CALLBACK;          \
-    }
-
-TSR_SIMPLE_NUMBER_HANDLER(DegreesFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(RadiansFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(IntFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(TruncFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(LogFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(ModulusFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(MRoundFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(PowerFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(RoundDownFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(RoundUpFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(SignFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(SqrtPiFunctionHandler);
-TSR_SIMPLE_NUMBER_HANDLER(RandFunctionHandler);
-
-#undef TSR_SIMPLE_NUMBER_HANDLER
+class DegreesFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class RadiansFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class IntFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class TruncFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class LogFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class ModulusFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class MRoundFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class PowerFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class RoundDownFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class RoundUpFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class SignFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class SqrtPiFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
+class RandFunctionHandler : public FunctionHandler {
+public:
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
+};
 
 class ProductArgumentIterator : public FunctionHandlerArgumentIterator {
 public:
@@ -98,18 +179,22 @@ public:
 // PRODUCT: the numbers and dates among the values multiplied; 0 when there is none.
 class ProductFunctionHandler : public FunctionHandler {
 public:
-    ProductFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 // SUM: a number, or a date-time when the first value that is not empty is one.
 class SumFunctionHandler : public FunctionHandler {
 public:
-    SumFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     int32_t GetType(Array* args, MutableArray* stack, CellContext* context, int32_t* displayType,
                     WorksheetError* error) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
     void DateTimeFunctionCallback(CellBase* argument, ObjectRef* result, int32_t index, int32_t count,
                                   ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
                                   WorksheetError* error) override;

@@ -12,8 +12,6 @@ namespace tsr::FunctionKernels {
 
 namespace {
 
-constexpr int32_t kNum = WorksheetError::ErrorNum;
-constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
 // Beyond this a double has no fractional part left to round.
 constexpr double kWholeOnly = 4503599627370496.0;  // 2^52
 
@@ -31,7 +29,7 @@ double AwayFromZero(double x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
 // and scales back. Values with nothing to drop at that scale come back unchanged.
 template <typename Rounding>
 KernelResult ScaledRound(double x, double digits, Rounding rounding) {
-    if (!std::isfinite(x) || std::isnan(digits)) return Failure(kNum);
+    if (!std::isfinite(x) || std::isnan(digits)) return Failure(ErrorNum);
     if (x == 0.0) return Value(0.0);
     const int32_t d = WholeDigits(digits);
     const double factor = std::pow(10.0, std::abs(d));
@@ -45,7 +43,7 @@ KernelResult ScaledRound(double x, double digits, Rounding rounding) {
 
 }  // namespace
 
-KernelResult Checked(double value) { return std::isfinite(value) ? Value(value) : Failure(kNum); }
+KernelResult Checked(double value) { return std::isfinite(value) ? Value(value) : Failure(ErrorNum); }
 
 double ApproxValue(double x) {
     if (x == 0.0 || !std::isfinite(x)) return x;
@@ -69,20 +67,20 @@ KernelResult RoundUp(double x, double digits) { return ScaledRound(x, digits, Aw
 KernelResult Int(double x) { return Checked(ApproxFloor(x)); }
 
 KernelResult Floor(double x, double significance) {
-    if (significance == 0.0) return x == 0.0 ? Value(0.0) : Failure(kDiv0);
-    if (x > 0 && significance < 0) return Failure(kNum);
+    if (significance == 0.0) return x == 0.0 ? Value(0.0) : Failure(ErrorDivZero);
+    if (x > 0 && significance < 0) return Failure(ErrorNum);
     return Checked(ApproxFloor(x / significance) * significance);
 }
 
 KernelResult Ceiling(double x, double significance) {
     if (significance == 0.0 || x == 0.0) return Value(0.0);
-    if (x > 0 && significance < 0) return Failure(kNum);
+    if (x > 0 && significance < 0) return Failure(ErrorNum);
     return Checked(ApproxCeil(x / significance) * significance);
 }
 
 KernelResult MRound(double x, double multiple) {
     if (x == 0.0 || multiple == 0.0) return Value(0.0);
-    if ((x > 0) != (multiple > 0)) return Failure(kNum);
+    if ((x > 0) != (multiple > 0)) return Failure(ErrorNum);
     return Checked(HalfAwayFromZero(ApproxValue(x / multiple)) * multiple);
 }
 
@@ -90,8 +88,8 @@ KernelResult Even(double x) { return Checked(RirizoReruzu::Even(x)); }
 KernelResult Odd(double x) { return Checked(RirizoReruzu::Odd(x)); }
 
 KernelResult Mod(double dividend, double divisor) {
-    if (divisor == 0.0) return Failure(kDiv0);
-    if (!std::isfinite(dividend) || !std::isfinite(divisor)) return Failure(kNum);
+    if (divisor == 0.0) return Failure(ErrorDivZero);
+    if (!std::isfinite(dividend) || !std::isfinite(divisor)) return Failure(ErrorNum);
     double r = std::fmod(dividend, divisor);
     // The remainder takes the divisor's sign.
     if (r != 0.0 && ((r < 0) != (divisor < 0))) r += divisor;
@@ -101,14 +99,14 @@ KernelResult Mod(double dividend, double divisor) {
 
 KernelResult Power(double base, double exponent) {
     if (base == 0.0) {
-        if (exponent < 0) return Failure(kDiv0);
+        if (exponent < 0) return Failure(ErrorDivZero);
         if (exponent == 0.0) return Value(1.0);
     }
     return Checked(std::pow(base, exponent));
 }
 
-KernelResult Sqrt(double x) { return x < 0 ? Failure(kNum) : Checked(std::sqrt(x)); }
-KernelResult SqrtPi(double x) { return x < 0 ? Failure(kNum) : Checked(std::sqrt(x * std::numbers::pi)); }
+KernelResult Sqrt(double x) { return x < 0 ? Failure(ErrorNum) : Checked(std::sqrt(x)); }
+KernelResult SqrtPi(double x) { return x < 0 ? Failure(ErrorNum) : Checked(std::sqrt(x * std::numbers::pi)); }
 KernelResult Exp(double x) { return Checked(std::exp(x)); }
 // The workbook's own helpers hold the error rules of these; the kernels hand their errors on.
 template <typename Helper>
@@ -132,43 +130,43 @@ KernelResult Log(double x, double base) {
 
 KernelResult Fact(double x) {
     // Truncated first, and kept within the helper's 32-bit argument.
-    if (std::isnan(x) || x < 0 || x > 171) return Failure(kNum);
+    if (std::isnan(x) || x < 0 || x > 171) return Failure(ErrorNum);
     const auto n = static_cast<int32_t>(std::trunc(x));
     return FromHelper([&](WorksheetError* e) { return WorkbookHelper::Factorial(n, e); });
 }
 
 KernelResult Combin(double n, double k) {
-    if (std::isnan(n) || std::isnan(k)) return Failure(kNum);
+    if (std::isnan(n) || std::isnan(k)) return Failure(ErrorNum);
     n = std::trunc(n);
     k = std::trunc(k);
-    if (n < 0 || k < 0 || k > n) return Failure(kNum);
+    if (n < 0 || k < 0 || k > n) return Failure(ErrorNum);
     k = std::min(k, n - k);
-    if (k > 1e6) return Failure(kNum);  // far beyond the largest double long before this
+    if (k > 1e6) return Failure(ErrorNum);  // far beyond the largest double long before this
     // A product of ratios keeps every partial result near the final size, so only a result that
     // itself exceeds the doubles overflows.
     double result = 1.0;
     for (double i = 1; i <= k; ++i) {
         result = result * (n - k + i) / i;
-        if (!std::isfinite(result)) return Failure(kNum);
+        if (!std::isfinite(result)) return Failure(ErrorNum);
     }
     return Value(result < kWholeOnly ? std::round(result) : result);
 }
 
 KernelResult Permut(double n, double k) {
-    if (std::isnan(n) || std::isnan(k)) return Failure(kNum);
+    if (std::isnan(n) || std::isnan(k)) return Failure(ErrorNum);
     n = std::trunc(n);
     k = std::trunc(k);
-    if (n < 0 || k < 0 || k > n) return Failure(kNum);
+    if (n < 0 || k < 0 || k > n) return Failure(ErrorNum);
     double result = 1.0;
     for (double i = 0; i < k; ++i) {
         result *= n - i;
-        if (!std::isfinite(result)) return Failure(kNum);
+        if (!std::isfinite(result)) return Failure(ErrorNum);
     }
     return Value(result);
 }
 
 KernelResult Sign(double x) {
-    if (std::isnan(x)) return Failure(kNum);
+    if (std::isnan(x)) return Failure(ErrorNum);
     return Value(x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0));
 }
 
@@ -176,7 +174,7 @@ KernelResult Degrees(double radians) { return Checked(radians * 180.0 / std::num
 KernelResult Radians(double degrees) { return Checked(degrees * std::numbers::pi / 180.0); }
 
 KernelResult Atan2(double x, double y) {
-    if (x == 0.0 && y == 0.0) return Failure(kDiv0);
+    if (x == 0.0 && y == 0.0) return Failure(ErrorDivZero);
     return Checked(std::atan2(y, x));
 }
 
@@ -185,15 +183,15 @@ KernelResult Trigonometry(int32_t functionId, double x) {
         case 4: return Checked(std::sin(x));
         case 5: return Checked(std::cos(x));
         case 6: return Checked(std::tan(x));
-        case 7: return (x < -1 || x > 1) ? Failure(kNum) : Checked(std::asin(x));
-        case 8: return (x < -1 || x > 1) ? Failure(kNum) : Checked(std::acos(x));
+        case 7: return (x < -1 || x > 1) ? Failure(ErrorNum) : Checked(std::asin(x));
+        case 8: return (x < -1 || x > 1) ? Failure(ErrorNum) : Checked(std::acos(x));
         case 9: return Checked(std::atan(x));
         case 24: return Checked(std::sinh(x));
         case 25: return Checked(std::cosh(x));
         case 26: return Checked(std::tanh(x));
         case 704: return Checked(std::asinh(x));
-        case 705: return x < 1 ? Failure(kNum) : Checked(std::acosh(x));
-        case 706: return (x <= -1 || x >= 1) ? Failure(kNum) : Checked(std::atanh(x));
+        case 705: return x < 1 ? Failure(ErrorNum) : Checked(std::acosh(x));
+        case 706: return (x <= -1 || x >= 1) ? Failure(ErrorNum) : Checked(std::atanh(x));
         default: return Value(0.0);
     }
 }

@@ -20,83 +20,6 @@ using namespace FunctionKernels;
 using Rule = FunctionArgumentReader::Rule;
 using Take = FunctionArgumentReader::Take;
 
-constexpr uint32_t kUnlimited = FunctionHandler::UnlimitedArgs;
-constexpr int32_t kGeneral = FunctionHandler::GroupGeneral;
-constexpr int32_t kMath = FunctionHandler::GroupMathematical;
-constexpr int32_t kStat = FunctionHandler::GroupStatistical;
-
-constexpr FunctionRegistration kRegistrations[] = {
-    {50, u"COUNT", kGeneral, 1, kUnlimited,
-     u"The COUNT() function counts the number of values and cells referred to by the arguments."},
-    {77, u"COUNTA", kGeneral, 1, kUnlimited, u"The COUNTA() function returns the nummber of non-empty arguments."},
-    {703, u"COUNTBLANK", kGeneral, 1, 1, u"The COUNTBLANK() function returns the number of empty cells in a range."},
-    {3, u"AVERAGE", kStat, 1, kUnlimited, u"The AVERAGE() function returns the average of all number arguments."},
-    {46, u"AVERAGEA", kStat, 1, kUnlimited,
-     u"The AVERAGEA() function returns the average value of all arguments (including text)."},
-    {418, u"AVEDEV", kStat, 1, kUnlimited,
-     u"The AVEDEV() function returns the average of the absolute deviation of data points from their mean."},
-    {22, u"MEDIAN", kStat, 1, kUnlimited,
-     u"The MEDIAN() function returns the median, or the number in the middle of a set of numbers."},
-    {23, u"MODE", kStat, 1, kUnlimited,
-     u"The MODE() function returns the most frequently occurring value of a set of numbers."},
-    {1, u"MIN", kMath, 1, kUnlimited,
-     u"The MIN() function returns the smallest value in a set of values. Ignores logical values and text."},
-    {2, u"MAX", kMath, 1, kUnlimited,
-     u"The MAX() function returns the largest value in a set of values. Ignores logical values and text."},
-    {445, u"MINA", kStat, 1, kUnlimited,
-     u"The MINA() function returns the smallest value in the list of arguments. In addition to numbers, text and "
-     u"logical values such as TRUE and FALSE are included in the calculation."},
-    {444, u"MAXA", kStat, 1, kUnlimited,
-     u"The MAXA() function returns the largest value in a list of arguments. In addition to numbers, text and "
-     u"logical values such as TRUE and FALSE are included in the calculation."},
-    {416, u"LARGE", kStat, 2, 2, u"The LARGE() function returns the nth largest number."},
-    {417, u"SMALL", kStat, 2, 2, u"The SMALL() function returns the nth smallest number."},
-    {453, u"RANK", kStat, 1, 3,
-     u"The RANK() function returns the rank of a number in a list of numbers. The rank of a number is its size "
-     u"relative to other values in a list. (If you were to sort the list, the rank of the number would be its "
-     u"position.)"},
-    {465, u"RANK.EQ", kStat, 1, 3,
-     u"The RANK.EQ() function returns the rank of a number in a list of numbers. Its size is relative to other "
-     u"values in the list; if more than one value has the same rank, the top rank of that set of values is "
-     u"returned. (If you were to sort the list, the rank of the number would be its position.)"},
-    {466, u"RANK.AVG", kStat, 1, 3,
-     u"The RANK.AVG() function returns the rank of a number in a list of numbers. Its size is relative to other "
-     u"values in the list; if more than one value has the same rank, the average rank is returned."},
-    {400, u"STDEV", kStat, 1, kUnlimited,
-     u"The STDEV() function estimates the standard deviation based on a sample. Logical values and text are "
-     u"ignored."},
-    {401, u"STDEVA", kStat, 1, kUnlimited,
-     u"The STDEVA() function estimates the standard deviation based on a sample. Text and the logical value FALSE "
-     u"are treated as zero. The logical value TRUE is treated as 1."},
-    {402, u"STDEVP", kStat, 1, kUnlimited,
-     u"The STDEVP() function estimates the standard deviation based on the entire population. Logical values and "
-     u"text are ignored."},
-    {403, u"STDEVPA", kStat, 1, kUnlimited,
-     u"The STDEVPA() function estimates the standard deviation based on the entire population. Text and the "
-     u"logical value FALSE are treated as zero. The logical value TRUE is treated as 1."},
-    {408, u"VAR", kStat, 1, kUnlimited,
-     u"The VAR() function estimates variance based on a sample (ignores logical values and text in the sample)."},
-    {413, u"VARP", kStat, 1, kUnlimited,
-     u"The VARP() function calculates variance based on the entire population (ignores logical values and text "
-     u"in the population)."},
-    {414, u"VARA", kStat, 1, kUnlimited,
-     u"The VARA() function estimates variance based on a sample including logical values and text. Text and the "
-     u"logical value FALSE have a value of zero. The logical value TRUE has a value of 1."},
-    {415, u"VARPA", kStat, 1, kUnlimited,
-     u"The VARPA() function calculates variance based on the entire population including logical values and "
-     u"text. Text and the logical value FALSE have a value of zero. The logical value TRUE has a value of 1."},
-    {404, u"NORMDIST", kStat, 4, 4,
-     u"The NORMDIST() function returns the normal distribution for the specified mean and standard deviation."},
-    {424, u"CORREL", kStat, 2, 2,
-     u"The CORREL() function returns the correlation coefficient of the array1 and array2 cell ranges. Use the "
-     u"correlation coefficient to determine the relationship between two properties. For example, you can "
-     u"examine the relationship between a location's average temperature and the use of air conditioners."},
-};
-
-FunctionHandlerInit InitFor(int32_t function) {
-    return InitFromRegistrations(kRegistrations, function, CellBase::CellTypeNumber, kStat);
-}
-
 enum : int32_t {
     kMin = 1,
     kMax = 2,
@@ -163,11 +86,6 @@ KernelResult FinishSamples(int32_t function, std::span<const double> samples) {
 
 }  // namespace
 
-#define TSR_NUMBER_CALLBACK_DEFINITION(ClassName)                                                            \
-    void ClassName::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count, \
-                                           ArgumentIterator* iterator, MutableArray* stack, uint32_t row,    \
-                                           uint32_t column, bool textIsInvalid, WorksheetError* error)
-
 // --- iterators ---------------------------------------------------------------------------------
 
 SampleArgumentIterator::SampleArgumentIterator(FunctionHandler* handler, Array* args, int32_t total)
@@ -217,9 +135,10 @@ void CorrelArgumentIterator::SetInvalidValue(uint32_t position) {
 
 // --- counts ------------------------------------------------------------------------------------
 
-CountFunctionHandler::CountFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCount)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(CountFunctionHandler) {
-    (void)index, (void)count;
+void CountFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                  int32_t /*count*/, ArgumentIterator* iterator, MutableArray* stack,
+                                                  uint32_t row, uint32_t column, bool textIsInvalid,
+                                                  WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (!result || !argument) return;
     if (FunctionArguments::IsWrittenValue(iterator, argument)) {
@@ -234,18 +153,18 @@ TSR_NUMBER_CALLBACK_DEFINITION(CountFunctionHandler) {
     if (reader.Classify(argument, Rule::NumbersOnly) == Take::Number) *result += 1;
 }
 
-CountAFunctionHandler::CountAFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCountA)) {}
-TSR_NUMBER_CALLBACK_DEFINITION(CountAFunctionHandler) {
-    (void)index, (void)count, (void)iterator;
+void CountAFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                   int32_t /*count*/, ArgumentIterator* /*iterator*/,
+                                                   MutableArray* stack, uint32_t row, uint32_t column,
+                                                   bool textIsInvalid, WorksheetError* error) {
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (result && argument && reader.BaseType(argument) != CellBase::CellTypeEmpty) *result += 1;
 }
 
-CountBlankFunctionHandler::CountBlankFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCountBlank)) {
-    m_bPassRangesAsIs = true;
-}
-TSR_NUMBER_CALLBACK_DEFINITION(CountBlankFunctionHandler) {
-    (void)index, (void)count, (void)iterator, (void)textIsInvalid;
+void CountBlankFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                       int32_t /*count*/, ArgumentIterator* /*iterator*/,
+                                                       MutableArray* stack, uint32_t row, uint32_t column,
+                                                       bool /*textIsInvalid*/, WorksheetError* error) {
     if (!result) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, false, error);
     // Blank: no cell, an empty cell or the empty text a formula may give.
@@ -293,13 +212,13 @@ TSR_NUMBER_CALLBACK_DEFINITION(CountBlankFunctionHandler) {
 
 // --- lists of samples --------------------------------------------------------------------------
 
-SampleFunctionHandler::SampleFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
-
 Ref<ArgumentIterator> SampleFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
     return make<SampleArgumentIterator>(this, args, count);
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(SampleFunctionHandler) {
+void SampleFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                                   ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, bool textIsInvalid, WorksheetError* error) {
     auto* samples = cast<SampleArgumentIterator>(iterator);
     if (!samples) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
@@ -330,14 +249,14 @@ TSR_NUMBER_CALLBACK_DEFINITION(SampleFunctionHandler) {
 
 // --- extremes ----------------------------------------------------------------------------------
 
-MinMaxFunctionHandler::MinMaxFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
-
 Ref<ArgumentIterator> MinMaxFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<MinMaxArgumentIterator>(this, args);
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(MinMaxFunctionHandler) {
-    (void)index, (void)count;
+void MinMaxFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
+                                                   int32_t /*count*/, ArgumentIterator* iterator, MutableArray* stack,
+                                                   uint32_t row, uint32_t column, bool textIsInvalid,
+                                                   WorksheetError* error) {
     auto* state = cast<MinMaxArgumentIterator>(iterator);
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     double value = 0.0;
@@ -351,8 +270,6 @@ TSR_NUMBER_CALLBACK_DEFINITION(MinMaxFunctionHandler) {
 
 // --- ranks -------------------------------------------------------------------------------------
 
-RankFunctionHandler::RankFunctionHandler(int32_t function) : TSR_HANDLER_BASE(InitFor(function)) {}
-
 Ref<ArgumentIterator> RankFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
     return make<RankArgumentIterator>(this, args, count);
 }
@@ -365,7 +282,9 @@ double RankFunctionHandler::CalculateRank(RankArgumentIterator* iterator, Worksh
     return value;
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(RankFunctionHandler) {
+void RankFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                 uint32_t column, bool textIsInvalid, WorksheetError* error) {
     auto* state = cast<RankArgumentIterator>(iterator);
     if (!state) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
@@ -389,13 +308,13 @@ TSR_NUMBER_CALLBACK_DEFINITION(RankFunctionHandler) {
 
 // --- the normal distribution -------------------------------------------------------------------
 
-NormDistFunctionHandler::NormDistFunctionHandler() : TSR_HANDLER_BASE(InitFor(kNormDist)) {}
-
 Ref<ArgumentIterator> NormDistFunctionHandler::newArgumentIterator(Array* args, int32_t) {
     return make<NormDistArgumentIterator>(this, args);
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(NormDistFunctionHandler) {
+void NormDistFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                                     ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                     uint32_t column, bool textIsInvalid, WorksheetError* error) {
     auto* state = cast<NormDistArgumentIterator>(iterator);
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
     if (count != 4) {
@@ -415,8 +334,6 @@ TSR_NUMBER_CALLBACK_DEFINITION(NormDistFunctionHandler) {
 
 // --- correlation -------------------------------------------------------------------------------
 
-CorrelFunctionHandler::CorrelFunctionHandler() : TSR_HANDLER_BASE(InitFor(kCorrel)) {}
-
 Ref<ArgumentIterator> CorrelFunctionHandler::newArgumentIterator(Array* args, int32_t count) {
     return make<CorrelArgumentIterator>(this, args, count);
 }
@@ -432,7 +349,9 @@ double CorrelFunctionHandler::CalculateCorrel(uint32_t count, const double* valu
     return value;
 }
 
-TSR_NUMBER_CALLBACK_DEFINITION(CorrelFunctionHandler) {
+void CorrelFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                                   ArgumentIterator* iterator, MutableArray* stack, uint32_t row,
+                                                   uint32_t column, bool textIsInvalid, WorksheetError* error) {
     auto* state = cast<CorrelArgumentIterator>(iterator);
     if (!state) return;
     const FunctionArgumentReader reader = ReaderFor(stack, row, column, textIsInvalid, error);
@@ -462,35 +381,35 @@ TSR_NUMBER_CALLBACK_DEFINITION(CorrelFunctionHandler) {
 
 // --- the family's creator ----------------------------------------------------------------------
 
-Ref<FunctionHandler> FunctionFamilies::newStatisticalFunctionHandler(int32_t function) {
-    switch (function) {
-        case kCount: return make<CountFunctionHandler>();
-        case kCountA: return make<CountAFunctionHandler>();
-        case kCountBlank: return make<CountBlankFunctionHandler>();
-        case kAverage: return make<AverageFunctionHandler>();
-        case kAverageA: return make<AverageAFunctionHandler>();
-        case kAveDev: return make<AveDevFunctionHandler>();
-        case kMedian: return make<MedianFunctionHandler>();
-        case kMode: return make<ModeFunctionHandler>();
-        case kLarge: return make<LargeFunctionHandler>();
-        case kSmall: return make<SmallFunctionHandler>();
-        case kMin: return make<MinFunctionHandler>();
-        case kMax: return make<MaxFunctionHandler>();
-        case kMinA: return make<MinAFunctionHandler>();
-        case kMaxA: return make<MaxAFunctionHandler>();
+Ref<FunctionHandler> FunctionFamilies::newStatisticalFunctionHandler(const FunctionRegistration& registration) {
+    switch (registration.function) {
+        case kCount: return make<CountFunctionHandler>(registration);
+        case kCountA: return make<CountAFunctionHandler>(registration);
+        case kCountBlank: return make<CountBlankFunctionHandler>(registration);
+        case kAverage: return make<AverageFunctionHandler>(registration);
+        case kAverageA: return make<AverageAFunctionHandler>(registration);
+        case kAveDev: return make<AveDevFunctionHandler>(registration);
+        case kMedian: return make<MedianFunctionHandler>(registration);
+        case kMode: return make<ModeFunctionHandler>(registration);
+        case kLarge: return make<LargeFunctionHandler>(registration);
+        case kSmall: return make<SmallFunctionHandler>(registration);
+        case kMin: return make<MinFunctionHandler>(registration);
+        case kMax: return make<MaxFunctionHandler>(registration);
+        case kMinA: return make<MinAFunctionHandler>(registration);
+        case kMaxA: return make<MaxAFunctionHandler>(registration);
         case kStDev:
         case kStDevA:
         case kStDevP:
-        case kStDevPA: return make<StDevFunctionHandler>(function);
+        case kStDevPA: return make<StDevFunctionHandler>(registration);
         case kVar:
         case kVarA:
         case kVarP:
-        case kVarPA: return make<VarFunctionHandler>(function);
+        case kVarPA: return make<VarFunctionHandler>(registration);
         case kRank:
         case kRankEq:
-        case kRankAvg: return make<RankFunctionHandler>(function);
-        case kNormDist: return make<NormDistFunctionHandler>();
-        case kCorrel: return make<CorrelFunctionHandler>();
+        case kRankAvg: return make<RankFunctionHandler>(registration);
+        case kNormDist: return make<NormDistFunctionHandler>(registration);
+        case kCorrel: return make<CorrelFunctionHandler>(registration);
         default: return nullptr;
     }
 }

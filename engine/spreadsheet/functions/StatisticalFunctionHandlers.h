@@ -61,94 +61,120 @@ public:
 // COUNT, COUNTA.
 class CountFunctionHandler : public FunctionHandler {
 public:
-    CountFunctionHandler();
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 class CountAFunctionHandler : public FunctionHandler {
 public:
-    CountAFunctionHandler();
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 // COUNTBLANK receives its range as written.
 class CountBlankFunctionHandler : public FunctionHandler {
 public:
-    CountBlankFunctionHandler();
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    using FunctionHandler::FunctionHandler;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 // The functions over a list of samples, told apart by id: AVERAGE, AVERAGEA, AVEDEV, MEDIAN,
 // MODE, LARGE, SMALL, and through the classes below the STDEV and VAR families.
 class SampleFunctionHandler : public FunctionHandler {
 public:
-    SampleFunctionHandler(int32_t function);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
-#define TSR_SAMPLE_HANDLER(ClassName, id)            \
-    class ClassName : public SampleFunctionHandler { \
-    public:                                          \
-        ClassName() : SampleFunctionHandler(id) {}   \
-    }
-TSR_SAMPLE_HANDLER(AverageFunctionHandler, 3);
-TSR_SAMPLE_HANDLER(AverageAFunctionHandler, 46);
-TSR_SAMPLE_HANDLER(AveDevFunctionHandler, 418);
-TSR_SAMPLE_HANDLER(MedianFunctionHandler, 22);
-TSR_SAMPLE_HANDLER(ModeFunctionHandler, 23);
-TSR_SAMPLE_HANDLER(LargeFunctionHandler, 416);
-TSR_SAMPLE_HANDLER(SmallFunctionHandler, 417);
-#undef TSR_SAMPLE_HANDLER
+class AverageFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
+class AverageAFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
+class AveDevFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
+class MedianFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
+class ModeFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
+class LargeFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
+class SmallFunctionHandler final : public SampleFunctionHandler {
+    using SampleFunctionHandler::SampleFunctionHandler;
+};
 
 // STDEV 400, STDEVA 401, STDEVP 402, STDEVPA 403.
 class StDevFunctionHandler : public SampleFunctionHandler {
 public:
-    explicit StDevFunctionHandler(int32_t function) : SampleFunctionHandler(function) {}
+    using SampleFunctionHandler::SampleFunctionHandler;
 };
 // VAR 408, VARP 413, VARA 414, VARPA 415.
 class VarFunctionHandler : public SampleFunctionHandler {
 public:
-    explicit VarFunctionHandler(int32_t function) : SampleFunctionHandler(function) {}
+    using SampleFunctionHandler::SampleFunctionHandler;
 };
 
 // MAX, MIN, MAXA, MINA: 0 when no value is taken.
 class MinMaxFunctionHandler : public FunctionHandler {
 public:
-    explicit MinMaxFunctionHandler(int32_t function);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
-#define TSR_MINMAX_HANDLER(ClassName, id)            \
-    class ClassName : public MinMaxFunctionHandler { \
-    public:                                          \
-        ClassName() : MinMaxFunctionHandler(id) {}   \
-    }
-TSR_MINMAX_HANDLER(MinFunctionHandler, 1);
-TSR_MINMAX_HANDLER(MaxFunctionHandler, 2);
-TSR_MINMAX_HANDLER(MaxAFunctionHandler, 444);
-TSR_MINMAX_HANDLER(MinAFunctionHandler, 445);
-#undef TSR_MINMAX_HANDLER
+class MinFunctionHandler final : public MinMaxFunctionHandler {
+    using MinMaxFunctionHandler::MinMaxFunctionHandler;
+};
+class MaxFunctionHandler final : public MinMaxFunctionHandler {
+    using MinMaxFunctionHandler::MinMaxFunctionHandler;
+};
+class MaxAFunctionHandler final : public MinMaxFunctionHandler {
+    using MinMaxFunctionHandler::MinMaxFunctionHandler;
+};
+class MinAFunctionHandler final : public MinMaxFunctionHandler {
+    using MinMaxFunctionHandler::MinMaxFunctionHandler;
+};
 
 // RANK 453, RANK.EQ 465, RANK.AVG 466.
 class RankFunctionHandler : public FunctionHandler {
 public:
-    explicit RankFunctionHandler(int32_t function);
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
     double CalculateRank(RankArgumentIterator* iterator, WorksheetError* error) const;
 };
 
 class NormDistFunctionHandler : public FunctionHandler {
 public:
-    NormDistFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
 };
 
 class CorrelFunctionHandler : public FunctionHandler {
 public:
-    CorrelFunctionHandler();
+    using FunctionHandler::FunctionHandler;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
-    TSR_NUMBER_FUNCTION_CALLBACK;
+    void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
+                                ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,
+                                bool textIsInvalid, WorksheetError* error) override;
     static double CalculateCorrel(uint32_t count, const double* values1, const double* values2,
                                   const std::vector<bool>& valid, WorksheetError* error);
 };

@@ -5,15 +5,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 
 namespace tsr::FunctionKernels {
 
 namespace {
-
-constexpr int32_t kNum = WorksheetError::ErrorNum;
-constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
-constexpr int32_t kNA = WorksheetError::ErrorNA;
 
 double Sum(std::span<const double> values) {
     double sum = 0.0;
@@ -30,12 +26,12 @@ std::vector<double> Sorted(std::span<const double> values) {
 }  // namespace
 
 KernelResult Mean(std::span<const double> values) {
-    if (values.empty()) return Failure(kDiv0);
+    if (values.empty()) return Failure(ErrorDivZero);
     return Checked(Sum(values) / static_cast<double>(values.size()));
 }
 
 KernelResult MedianOf(std::span<const double> values) {
-    if (values.empty()) return Failure(kNum);
+    if (values.empty()) return Failure(ErrorNum);
     const std::vector<double> sorted = Sorted(values);
     const size_t n = sorted.size();
     if (n % 2 == 1) return Value(sorted[n / 2]);
@@ -63,7 +59,7 @@ KernelResult ModeOf(std::span<const double> values) {
         }
         i = j;
     }
-    return found ? Value(values[bestFirst]) : Failure(kNA);
+    return found ? Value(values[bestFirst]) : Failure(ErrorNA);
 }
 
 KernelResult AveDev(std::span<const double> values) {
@@ -76,7 +72,7 @@ KernelResult AveDev(std::span<const double> values) {
 
 KernelResult Variance(std::span<const double> values, bool sample) {
     const size_t n = values.size();
-    if (n == 0 || (sample && n < 2)) return Failure(kDiv0);
+    if (n == 0 || (sample && n < 2)) return Failure(ErrorDivZero);
     const double mean = Sum(values) / static_cast<double>(n);
     double squares = 0.0;
     for (double v : values) squares += (v - mean) * (v - mean);
@@ -91,14 +87,14 @@ KernelResult StandardDeviation(std::span<const double> values, bool sample) {
 
 KernelResult Large(std::span<const double> values, double k) {
     k = std::trunc(k);
-    if (!(k >= 1 && k <= static_cast<double>(values.size()))) return Failure(kNum);
+    if (!(k >= 1 && k <= static_cast<double>(values.size()))) return Failure(ErrorNum);
     const std::vector<double> sorted = Sorted(values);
     return Value(sorted[sorted.size() - static_cast<size_t>(k)]);
 }
 
 KernelResult Small(std::span<const double> values, double k) {
     k = std::trunc(k);
-    if (!(k >= 1 && k <= static_cast<double>(values.size()))) return Failure(kNum);
+    if (!(k >= 1 && k <= static_cast<double>(values.size()))) return Failure(ErrorNum);
     const std::vector<double> sorted = Sorted(values);
     return Value(sorted[static_cast<size_t>(k) - 1]);
 }
@@ -113,13 +109,13 @@ KernelResult Rank(double number, std::span<const double> values, bool ascending,
             ++before;
         }
     }
-    if (equal == 0) return Failure(kNA);
+    if (equal == 0) return Failure(ErrorNA);
     const double best = static_cast<double>(before) + 1.0;
     return Value(averageTies ? best + (static_cast<double>(equal) - 1.0) / 2.0 : best);
 }
 
 KernelResult NormDist(double x, double mean, double standardDeviation, bool cumulative) {
-    if (!(standardDeviation > 0)) return Failure(kNum);
+    if (!(standardDeviation > 0)) return Failure(ErrorNum);
     const double z = (x - mean) / standardDeviation;
     if (cumulative) return Checked(0.5 * std::erfc(-z / std::numbers::sqrt2));
     return Checked(std::exp(-0.5 * z * z) / (standardDeviation * std::sqrt(2.0 * std::numbers::pi)));
@@ -136,7 +132,7 @@ KernelResult Correl(std::span<const double> x, std::span<const double> y, std::s
         sumX += x[i];
         sumY += y[i];
     }
-    if (k < 2) return Failure(kDiv0);
+    if (k < 2) return Failure(ErrorDivZero);
     const double meanX = sumX / static_cast<double>(k);
     const double meanY = sumY / static_cast<double>(k);
     double sxy = 0.0, sxx = 0.0, syy = 0.0;
@@ -148,7 +144,7 @@ KernelResult Correl(std::span<const double> x, std::span<const double> y, std::s
         sxx += dx * dx;
         syy += dy * dy;
     }
-    if (sxx == 0.0 || syy == 0.0) return Failure(kDiv0);
+    if (sxx == 0.0 || syy == 0.0) return Failure(ErrorDivZero);
     return Checked(sxy / std::sqrt(sxx * syy));
 }
 

@@ -8,7 +8,7 @@
 
 #include "engine/foundation/RirizoReruzu_DateText.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 #include "engine/spreadsheet/functions/DateOperations.h"
 #include "platform/foundation/String.h"
 
@@ -18,7 +18,6 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-constexpr int32_t kInvalid = WorksheetError::ErrorValue;
 // 31 December 9999 in the 1900 system; later serials have no date of four-digit year.
 constexpr double kLastSerial = 2958466.0;
 // Serial 0 of the 1904 system is serial 1462 of the 1900 system.
@@ -340,7 +339,7 @@ std::u16string DayName(int64_t weekday, bool shortForm) {
 }
 
 int32_t RenderDate(const Section& section, double serial, bool date1904, std::u16string* out) {
-    if (!(serial >= 0.0) || serial >= kLastSerial) return kInvalid;
+    if (!(serial >= 0.0) || serial >= kLastSerial) return ErrorValue;
     int32_t fractionDigits = 0;
     bool twelveHour = false;
     for (const Token& token : section.tokens) {
@@ -512,7 +511,7 @@ int32_t RenderFraction(const Section& section, double magnitude, std::u16string*
     for (const Token& token : t) {
         if (token.kind == Kind::Percent) magnitude *= 100.0;
     }
-    if (!std::isfinite(magnitude) || magnitude >= 1e15) return kInvalid;
+    if (!std::isfinite(magnitude) || magnitude >= 1e15) return ErrorValue;
     double whole = 0.0;
     double part = magnitude;
     if (!wholeSlots.empty()) {
@@ -634,7 +633,7 @@ int32_t RenderNumber(const Section& section, double magnitude, std::u16string* o
     }
     for (int32_t i = 0; i < percent; ++i) magnitude *= 100.0;
     for (int32_t i = 0; i < scaleDown; ++i) magnitude /= 1000.0;
-    if (!std::isfinite(magnitude)) return kInvalid;
+    if (!std::isfinite(magnitude)) return ErrorValue;
 
     const bool hasExponent = exponentAt < t.size();
     int64_t exponent = 0;
@@ -808,10 +807,10 @@ std::u16string GroupDigits(std::string_view digits, char16_t group) {
 
 int32_t FormatNumber(double value, std::u16string_view format, bool date1904, std::u16string* out) {
     out->clear();
-    if (!std::isfinite(value)) return kInvalid;
+    if (!std::isfinite(value)) return ErrorValue;
     if (format.empty()) return 0;
     std::vector<Section> sections;
-    if (!ParseSections(format, &sections)) return kInvalid;
+    if (!ParseSections(format, &sections)) return ErrorValue;
     // A fourth section is for texts only.
     if (sections.size() > 3) sections.resize(3);
 
@@ -839,7 +838,7 @@ int32_t FormatNumber(double value, std::u16string_view format, bool date1904, st
     }
 
     if (chosen->isDate) {
-        if (value < 0) return kInvalid;
+        if (value < 0) return ErrorValue;
         return RenderDate(*chosen, value, date1904, out);
     }
     const int32_t result = RenderNumber(*chosen, std::fabs(value), out);
@@ -853,7 +852,7 @@ int32_t FormatNumber(double value, std::u16string_view format, bool date1904, st
 int32_t FormatText(std::u16string_view text, std::u16string_view format, std::u16string* out) {
     out->clear();
     std::vector<Section> sections;
-    if (!ParseSections(format, &sections)) return kInvalid;
+    if (!ParseSections(format, &sections)) return ErrorValue;
     const Section* textSection = nullptr;
     if (sections.size() >= 4) {
         textSection = &sections[3];

@@ -4,15 +4,13 @@
 #include <cmath>
 
 #include "engine/foundation/NumericConversion.h"
-#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/ErrorCode.h"
 #include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "platform/foundation/TextServices.h"
 
 namespace tsr::TextOperations {
 
 namespace {
-
-constexpr int32_t kInvalid = WorksheetError::ErrorValue;
 
 int32_t ClampDecimals(double decimals) {
     return static_cast<int32_t>(std::clamp<int64_t>(WholeNumber(decimals), -127, 127));
@@ -27,14 +25,14 @@ int64_t WholeNumber(double value) { return SaturatingCast<int64_t>(value); }
 
 int32_t Left(std::u16string* text, double count) {
     const int64_t n = WholeNumber(count);
-    if (n < 0) return kInvalid;
+    if (n < 0) return ErrorValue;
     if (static_cast<uint64_t>(n) < text->size()) text->resize(static_cast<size_t>(n));
     return 0;
 }
 
 int32_t Right(std::u16string* text, double count) {
     const int64_t n = WholeNumber(count);
-    if (n < 0) return kInvalid;
+    if (n < 0) return ErrorValue;
     if (static_cast<uint64_t>(n) < text->size()) text->erase(0, text->size() - static_cast<size_t>(n));
     return 0;
 }
@@ -42,7 +40,7 @@ int32_t Right(std::u16string* text, double count) {
 int32_t Mid(std::u16string* text, double start, double count) {
     const int64_t s = WholeNumber(start);
     const int64_t n = WholeNumber(count);
-    if (s < 1 || n < 0) return kInvalid;
+    if (s < 1 || n < 0) return ErrorValue;
     if (static_cast<uint64_t>(s - 1) >= text->size()) {
         text->clear();
         return 0;
@@ -54,7 +52,7 @@ int32_t Mid(std::u16string* text, double start, double count) {
 int32_t Replace(std::u16string* text, double start, double count, std::u16string_view replacement) {
     const int64_t s = WholeNumber(start);
     const int64_t n = WholeNumber(count);
-    if (s < 1 || n < 0) return kInvalid;
+    if (s < 1 || n < 0) return ErrorValue;
     std::u16string result = *text;
     const uint64_t at = static_cast<uint64_t>(s - 1);
     if (at >= result.size()) {
@@ -63,14 +61,14 @@ int32_t Replace(std::u16string* text, double start, double count, std::u16string
         const size_t length = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n), result.size() - at));
         result.replace(static_cast<size_t>(at), length, replacement);
     }
-    if (TooLong(result)) return kInvalid;
+    if (TooLong(result)) return ErrorValue;
     *text = std::move(result);
     return 0;
 }
 
 int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16string_view replacement,
                    int64_t instance) {
-    if (instance < 0) return kInvalid;
+    if (instance < 0) return ErrorValue;
     if (sought.empty()) return 0;
     std::u16string result;
     size_t from = 0;
@@ -82,7 +80,7 @@ int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16str
         if (instance == 0 || seen == instance) {
             result.append(*text, from, at - from);
             result.append(replacement);
-            if (result.size() > kMaxTextLength) return kInvalid;
+            if (result.size() > kMaxTextLength) return ErrorValue;
         } else {
             result.append(*text, from, at - from + sought.size());
         }
@@ -90,19 +88,19 @@ int32_t Substitute(std::u16string* text, std::u16string_view sought, std::u16str
         if (instance != 0 && seen == instance) break;
     }
     result.append(*text, from, std::u16string::npos);
-    if (TooLong(result)) return kInvalid;
+    if (TooLong(result)) return ErrorValue;
     *text = std::move(result);
     return 0;
 }
 
 int32_t Rept(std::u16string* out, std::u16string_view text, double times) {
     const int64_t n = WholeNumber(times);
-    if (n < 0) return kInvalid;
+    if (n < 0) return ErrorValue;
     if (text.empty() || n == 0) {
         out->clear();
         return 0;
     }
-    if (static_cast<uint64_t>(n) > kMaxTextLength / text.size()) return kInvalid;
+    if (static_cast<uint64_t>(n) > kMaxTextLength / text.size()) return ErrorValue;
     std::u16string result;
     result.reserve(text.size() * static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) result.append(text);
@@ -112,7 +110,7 @@ int32_t Rept(std::u16string* out, std::u16string_view text, double times) {
 
 int32_t Char(std::u16string* out, double code) {
     const int64_t n = WholeNumber(code);
-    if (n < 1 || n > 255) return kInvalid;
+    if (n < 1 || n > 255) return ErrorValue;
     out->assign(1, static_cast<char16_t>(n));
     return 0;
 }

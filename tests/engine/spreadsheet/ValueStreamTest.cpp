@@ -178,7 +178,7 @@ TEST_F(ValueStreamTest, ArrayConstants) {
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorRef);
     WorksheetError fine;
     EXPECT_NE(array->GetCellInArray(1, 0, &fine), nullptr);
-    EXPECT_EQ(fine.GetErrorType(), 0);
+    EXPECT_EQ(fine.GetErrorType(), WorksheetError::ErrorNone);
     EXPECT_EQ(Edit(array), u"{1,2;3}");
     EXPECT_EQ(NumberOf(array), 1);
     EXPECT_EQ(Show(array), u"1");

@@ -25,11 +25,11 @@ TEST(WorkbookHelperMathTest, CeilingAndFloorRoundAwayFromAndTowardZero) {
         WorksheetError error;
         EXPECT_DOUBLE_EQ(WH::Ceiling(c.x, c.s, &error), c.ceiling) << c.x << " " << c.s;
         EXPECT_DOUBLE_EQ(WH::Floor(c.x, c.s, &error), c.floor) << c.x << " " << c.s;
-        EXPECT_EQ(error.GetErrorType(), 0);
+        EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorNone);
     }
     WorksheetError error;
     EXPECT_EQ(WH::Ceiling(5, 0, &error), 0);
-    EXPECT_EQ(error.GetErrorType(), 0) << "a zero significance is no error for CEILING";
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorNone) << "a zero significance is no error for CEILING";
     EXPECT_EQ(WH::Floor(5, 0, &error), 0);
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorDivZero);
     for (auto [x, s] : {std::pair{2.0, -1.0}, std::pair{-2.0, 1.0}, std::pair{0.0, -1.0}}) {
@@ -51,7 +51,7 @@ TEST(WorkbookHelperMathTest, DomainErrorsNeverShowAsNumbers) {
     EXPECT_NEAR(WH::Log10(1000, &ok), 3, 1e-12);
     EXPECT_NEAR(WH::ATanh(0.5, &ok), 0.5493061443340549, 1e-12);
     EXPECT_NEAR(WH::ACosh(1, &ok), 0, 1e-12);
-    EXPECT_EQ(ok.GetErrorType(), 0);
+    EXPECT_EQ(ok.GetErrorType(), WorksheetError::ErrorNone);
 
     struct Case {
         const char* what;

@@ -16,11 +16,15 @@ TEST(WorksheetError, SettersAndTexts) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {&WorksheetError::SetDivByZero, 2, u"#DIV/0!"},          {&WorksheetError::SetInvalidValue, 3, u"#VALUE!"},
-        {&WorksheetError::SetInvalidReference, 4, u"#REF!"},     {&WorksheetError::SetInvalidName, 5, u"#NAME?"},
-        {&WorksheetError::SetInvalidNumber, 6, u"#NUM!"},        {&WorksheetError::SetNA, 7, u"#N/A"},
-        {&WorksheetError::SetCircularReference, 100, u"#CIRC!"}, {&WorksheetError::SetInvalidArgs, 101, u"#ARG!"},
-        {&WorksheetError::SetInvalidDate, 102, u"#DATE!"},
+        {&WorksheetError::SetDivByZero, WorksheetError::ErrorDivZero, u"#DIV/0!"},
+        {&WorksheetError::SetInvalidValue, WorksheetError::ErrorValue, u"#VALUE!"},
+        {&WorksheetError::SetInvalidReference, WorksheetError::ErrorRef, u"#REF!"},
+        {&WorksheetError::SetInvalidName, WorksheetError::ErrorName, u"#NAME?"},
+        {&WorksheetError::SetInvalidNumber, WorksheetError::ErrorNum, u"#NUM!"},
+        {&WorksheetError::SetNA, WorksheetError::ErrorNA, u"#N/A"},
+        {&WorksheetError::SetCircularReference, WorksheetError::ErrorCircular, u"#CIRC!"},
+        {&WorksheetError::SetInvalidArgs, WorksheetError::ErrorArg, u"#ARG!"},
+        {&WorksheetError::SetInvalidDate, WorksheetError::ErrorDate, u"#DATE!"},
     };
     for (const Case& c : cases) {
         WorksheetError error;
@@ -29,14 +33,17 @@ TEST(WorksheetError, SettersAndTexts) {
         EXPECT_TRUE(error.HasError());
         EXPECT_EQ(error.GetErrorType(), c.code);
         EXPECT_EQ(Text(error.GetErrorValue()), c.text);
-        EXPECT_EQ(error.IsNAError(), c.code == 7);
-        EXPECT_EQ(error.IsDivByZeroError(), c.code == 2);
-        EXPECT_EQ(error.IsInvalidReferenceError(), c.code == 4);
-        EXPECT_EQ(error.IsCircularReferenceError(), c.code == 100);
+        EXPECT_EQ(error.IsNAError(), c.code == WorksheetError::ErrorNA);
+        EXPECT_EQ(error.IsDivByZeroError(), c.code == WorksheetError::ErrorDivZero);
+        EXPECT_EQ(error.IsInvalidReferenceError(), c.code == WorksheetError::ErrorRef);
+        EXPECT_EQ(error.IsCircularReferenceError(), c.code == WorksheetError::ErrorCircular);
         error.ResetError();
         EXPECT_FALSE(error.HasError());
     }
-    for (int32_t other : {0, 1, 8, 9, 99, -4}) EXPECT_EQ(Text(WorksheetError::GetErrorTypeString(other)), u"#ERROR!");
+    // The codes without a text of their own, and numbers that are no code.
+    const int32_t others[] = {
+        WorksheetError::ErrorNone, WorksheetError::ErrorNull, WorksheetError::ErrorGettingData, 9, 99, -4};
+    for (int32_t other : others) EXPECT_EQ(Text(WorksheetError::GetErrorTypeString(other)), u"#ERROR!");
     EXPECT_EQ(Text(WorksheetError::GetInvalidReferenceString()), u"#REF!");
     EXPECT_EQ(Text(WorksheetError::GetInvalidArgsString()), u"#ARG!");
 }
@@ -46,7 +53,7 @@ TEST(WorksheetError, LaterSetterReplacesAndTextsAreFreshObjects) {
     EXPECT_EQ(Text(error.GetErrorValue()), u"#ERROR!");
     error.SetNA();
     error.SetDivByZero();
-    EXPECT_EQ(error.GetErrorType(), 2);
+    EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorDivZero);
     EXPECT_FALSE(error.IsNAError());
 
     struct Named {

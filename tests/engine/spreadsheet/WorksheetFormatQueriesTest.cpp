@@ -164,7 +164,7 @@ TEST_F(WorksheetFormatQueriesTest, DataTypes) {
     EXPECT_FALSE(sheet->GetRangeDataType(0, 0, 2, 1, &type, true));
     // Nothing counted: all agree, with type 0.
     EXPECT_TRUE(sheet->GetRangeDataType(5, 5, 9, 9, &type, true));
-    EXPECT_EQ(type, 0);
+    EXPECT_EQ(type, CellBase::CellTypeEmpty);
     // A whole-sheet area walks only what is stored.
     EXPECT_FALSE(sheet->GetRangeDataType(0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, &type, false));
     EXPECT_FALSE(sheet->GetRangeDataType(0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu, &type, true));

@@ -87,7 +87,7 @@ TEST(CellBaseCacheTest, CachedAnswersReplayEveryCodeAndTypeExactly) {
         int32_t baseType;
     };
     const Case cases[] = {
-        {0, CellBase::CellTypeNumber},
+        {WorksheetError::ErrorNone, CellBase::CellTypeNumber},
         {WorksheetError::ErrorNA, CellBase::CellTypeError},
         {14, 127},
         {15, 128},
@@ -121,7 +121,7 @@ TEST(CellBaseCacheTest, CachedAnswersReplayEveryCodeAndTypeExactly) {
 
         // Cleared, each kind is asked afresh and sees the value's new state.
         value->ClearCache();
-        value->errorCode = 3;
+        value->errorCode = WorksheetError::ErrorValue;
         value->baseType = CellBase::CellTypeText;
         value->logical = false;
         value->date = nullptr;
@@ -130,7 +130,7 @@ TEST(CellBaseCacheTest, CachedAnswersReplayEveryCodeAndTypeExactly) {
         EXPECT_EQ(fresh.type, CellBase::CellTypeText);
         EXPECT_FALSE(fresh.logical);
         EXPECT_EQ(fresh.date, nullptr);
-        for (int32_t error : fresh.errors) EXPECT_EQ(error, 3);
+        for (int32_t error : fresh.errors) EXPECT_EQ(error, WorksheetError::ErrorValue);
     }
 }
 

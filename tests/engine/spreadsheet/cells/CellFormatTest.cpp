@@ -11,6 +11,7 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/spreadsheet/WBReadContext.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellType.h"
 #include "platform/foundation/Exception.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/StreamBytes.h"
@@ -39,7 +40,7 @@ struct Settings {
     bool showPercent = true;
 };
 
-std::u16string Shown(double value, Settings s, int32_t baseType = 2, const String* text = nullptr) {
+std::u16string Shown(double value, Settings s, int32_t baseType = CellTypeNumber, const String* text = nullptr) {
     return Text(CellFormat::DoGetNumberAsText(baseType, value, text, s.display, s.decimals, s.thousands, s.showMinus,
                                               s.brackets, s.currency, s.position, s.showPercent, 9, 4, false));
 }

@@ -57,20 +57,20 @@ TEST_F(CellTest, SetValueByType) {
         const char16_t* display;
     };
     const Case cases[] = {
-        {u"12%", 2, 3, true, 2, 0.12, u"12%", u"12.00%"},
-        {u"$5", 2, 2, true, 2, 5, u"$5", u"$5.00"},
-        {u"abc", 2, 0, true, 2, 0, u"abc", u"0"},
-        {u"2.5", 2, 0, true, 2, 2.5, u"2.5", u"2.5"},
-        {u"True", 6, 0, true, 6, 1, nullptr, u"TRUE"},
-        {u"FALSE", 6, 0, true, 6, 0, nullptr, u"FALSE"},
-        {u"yes", 6, 0, false, 6, 0, u"yes", u"FALSE"},
-        {u"#n/a", 7, 0, true, 7, 7, u"#n/a", u"#N/A"},
-        {u"#div/0!", 7, 0, true, 7, 2, u"#div/0!", u"#DIV/0!"},
-        {u"#oops", 7, 0, false, 7, 0, u"#oops", u"<null>"},
-        {u"hello", 1, 0, true, 1, 0, u"hello", u"hello"},
-        {u"x", 0, 5, true, 0, 0, nullptr, u""},
+        {u"12%", CellTypeNumber, 3, true, CellTypeNumber, 0.12, u"12%", u"12.00%"},
+        {u"$5", CellTypeNumber, 2, true, CellTypeNumber, 5, u"$5", u"$5.00"},
+        {u"abc", CellTypeNumber, 0, true, CellTypeNumber, 0, u"abc", u"0"},
+        {u"2.5", CellTypeNumber, 0, true, CellTypeNumber, 2.5, u"2.5", u"2.5"},
+        {u"True", CellTypeLogical, 0, true, CellTypeLogical, 1, nullptr, u"TRUE"},
+        {u"FALSE", CellTypeLogical, 0, true, CellTypeLogical, 0, nullptr, u"FALSE"},
+        {u"yes", CellTypeLogical, 0, false, CellTypeLogical, 0, u"yes", u"FALSE"},
+        {u"#n/a", CellTypeError, 0, true, CellTypeError, ErrorNA, u"#n/a", u"#N/A"},
+        {u"#div/0!", CellTypeError, 0, true, CellTypeError, ErrorDivZero, u"#div/0!", u"#DIV/0!"},
+        {u"#oops", CellTypeError, 0, false, CellTypeError, 0, u"#oops", u"<null>"},
+        {u"hello", CellTypeText, 0, true, CellTypeText, 0, u"hello", u"hello"},
+        {u"x", CellTypeEmpty, 5, true, CellTypeEmpty, 0, nullptr, u""},
         {u"x", 3, 0, false, 3, 0, u"x", nullptr},
-        {u"x", 100, 0, false, 100, 0, u"x", u"<null>"},
+        {u"x", CellTypeFormula, 0, false, CellTypeFormula, 0, u"x", u"<null>"},
     };
     for (const Case& c : cases) {
         Ref<Cell> cell = Cell::cell(sheet);
@@ -102,9 +102,9 @@ TEST_F(CellTest, MadeFromTextWithAFormat) {
 
 TEST_F(CellTest, SetValueMinusOneKeepsTypeButDropsText) {
     Ref<Cell> cell = NumberCell(4);
-    ASSERT_TRUE(cell->SetValue(String::literal(u"4"), nullptr, 2, 0));
+    ASSERT_TRUE(cell->SetValue(String::literal(u"4"), nullptr, CellTypeNumber, 0));
     EXPECT_FALSE(cell->SetValue(String::literal(u"9"), nullptr, -1, 0));
-    EXPECT_EQ(cell->GetCellType(), 2);
+    EXPECT_EQ(cell->GetCellType(), CellTypeNumber);
     EXPECT_EQ(cell->GetNumber_(), 4.0);
     EXPECT_EQ(cell->GetTextValue(), nullptr);
 }
@@ -165,22 +165,22 @@ TEST_F(CellTest, DisplayTextsThroughTheCellsOwnFormat) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {2, 1234.5, 0, u"1234.5"},
-        {2, 1234.5, 1, u"1234.50"},
-        {2, -1234.5, 2, u"-$1234.50"},
-        {2, 0.5, 3, u"50.00%"},
-        {2, 1234.5, 8, u"1.234500e+03"},
-        {2, 42, 7, u"42"},
-        {2, 40973.75, 4, u"2012-03-05"},
-        {2, 0.75, 5, u"18:00:00"},
-        {5, 40973.75, 6, u"2012-03-05 18:00:00"},
-        {5, 40973.75, 1, u"40973.75"},
-        {5, 40973.75, 0, nullptr},
-        {5, -2, 4, u"##########"},
-        {5, -2, 0, u"##########"},
-        {6, 1, 0, u"TRUE"},
-        {7, 6, 0, u"#NUM!"},
-        {7, 99, 0, u"<null>"},
+        {CellTypeNumber, 1234.5, 0, u"1234.5"},
+        {CellTypeNumber, 1234.5, 1, u"1234.50"},
+        {CellTypeNumber, -1234.5, 2, u"-$1234.50"},
+        {CellTypeNumber, 0.5, 3, u"50.00%"},
+        {CellTypeNumber, 1234.5, 8, u"1.234500e+03"},
+        {CellTypeNumber, 42, 7, u"42"},
+        {CellTypeNumber, 40973.75, 4, u"2012-03-05"},
+        {CellTypeNumber, 0.75, 5, u"18:00:00"},
+        {CellTypeDateTime, 40973.75, 6, u"2012-03-05 18:00:00"},
+        {CellTypeDateTime, 40973.75, 1, u"40973.75"},
+        {CellTypeDateTime, 40973.75, 0, nullptr},
+        {CellTypeDateTime, -2, 4, u"##########"},
+        {CellTypeDateTime, -2, 0, u"##########"},
+        {CellTypeLogical, 1, 0, u"TRUE"},
+        {CellTypeError, ErrorNum, 0, u"#NUM!"},
+        {CellTypeError, 99, 0, u"<null>"},
     };
     for (const Case& c : cases) {
         Ref<Cell> cell = Cell::cell(sheet);

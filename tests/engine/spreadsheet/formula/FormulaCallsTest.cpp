@@ -20,18 +20,18 @@ TEST_F(FormulaCallsTest, ResultsAndErrorsAsTheCellShowsThem) {
         int32_t error;
     };
     const Case cases[] = {
-        {"SUM(A1:A4)", Call(0, {Area(0, 0, 0, 3)}), u"10", kNoError},
-        {"MEDIAN(A1:A4)", Call(22, {Area(0, 0, 0, 3)}), u"2.5", kNoError},
-        {"ROUND(SQRT(A2),3)", Call(15, {Call(11, {At(0, 1)}), Num(3)}), u"1.732", kNoError},
-        {"SQRT(-1)", Call(11, {Num(-1)}), u"#NUM!", kNum},
-        {"LOG(8,1)", Call(18, {Num(8), Num(1)}), u"#DIV/0!", kDiv0},
-        {"MOD(-3,2)", Call(29, {Num(-3), Num(2)}), u"1", kNoError},
-        {"DEC2BIN(10)", Call(306, {Num(10)}), u"1010", kNoError},
-        {"HEX2DEC(\"ff\")", Call(307, {Str(u"ff")}), u"255", kNoError},
-        {"MODE(A1:A4)", Call(23, {Area(0, 0, 0, 3)}), u"#N/A", kNA},
+        {"SUM(A1:A4)", Call(0, {Area(0, 0, 0, 3)}), u"10", ErrorNone},
+        {"MEDIAN(A1:A4)", Call(22, {Area(0, 0, 0, 3)}), u"2.5", ErrorNone},
+        {"ROUND(SQRT(A2),3)", Call(15, {Call(11, {At(0, 1)}), Num(3)}), u"1.732", ErrorNone},
+        {"SQRT(-1)", Call(11, {Num(-1)}), u"#NUM!", ErrorNum},
+        {"LOG(8,1)", Call(18, {Num(8), Num(1)}), u"#DIV/0!", ErrorDivZero},
+        {"MOD(-3,2)", Call(29, {Num(-3), Num(2)}), u"1", ErrorNone},
+        {"DEC2BIN(10)", Call(306, {Num(10)}), u"1010", ErrorNone},
+        {"HEX2DEC(\"ff\")", Call(307, {Str(u"ff")}), u"255", ErrorNone},
+        {"MODE(A1:A4)", Call(23, {Area(0, 0, 0, 3)}), u"#N/A", ErrorNA},
         {"POWER(2)", Call(10, {Num(2)}), u"#ARG!", WorksheetError::ErrorArg},
-        {"IRR(A1:A4)", Call(506, {Area(0, 0, 0, 3)}), u"#NUM!", kNum},
-        {"PMT(0,12,1200)", Call(500, {Num(0), Num(12), Num(1200)}), u"-100", kNoError},
+        {"IRR(A1:A4)", Call(506, {Area(0, 0, 0, 3)}), u"#NUM!", ErrorNum},
+        {"PMT(0,12,1200)", Call(500, {Num(0), Num(12), Num(1200)}), u"-100", ErrorNone},
     };
     for (const Case& c : cases) {
         int32_t error = 0;

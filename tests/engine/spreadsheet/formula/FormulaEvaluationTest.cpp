@@ -13,13 +13,6 @@ namespace {
 
 using Node = CalculatedCell;
 using testing::Text;
-constexpr int32_t kNone = 0;
-constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
-constexpr int32_t kValue = WorksheetError::ErrorValue;
-constexpr int32_t kRef = WorksheetError::ErrorRef;
-constexpr int32_t kName = WorksheetError::ErrorName;
-constexpr int32_t kCirc = WorksheetError::ErrorCircular;
-constexpr int32_t kDate = WorksheetError::ErrorDate;
 
 class FormulaEvaluationTest : public testing::FormulaTest {};
 
@@ -32,10 +25,13 @@ TEST_F(FormulaEvaluationTest, Arithmetic) {
         const char16_t* text;
         int32_t error;
     } cases[] = {
-        {1, Node::NodeAdd, 2, 3, u"3", kNone},          {1, Node::NodeSubtract, 2.5, -1.5, u"-1.5", kNone},
-        {3, Node::NodeMultiply, 4, 12, u"12", kNone},   {1, Node::NodeDivide, 4, 0.25, u"0.25", kNone},
-        {1, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0}, {0, Node::NodeDivide, 0, 0, u"#DIV/0!", kDiv0},
-        {2, Node::NodePower, 10, 1024, u"1024", kNone},
+        {1, Node::NodeAdd, 2, 3, u"3", ErrorNone},
+        {1, Node::NodeSubtract, 2.5, -1.5, u"-1.5", ErrorNone},
+        {3, Node::NodeMultiply, 4, 12, u"12", ErrorNone},
+        {1, Node::NodeDivide, 4, 0.25, u"0.25", ErrorNone},
+        {1, Node::NodeDivide, 0, 0, u"#DIV/0!", ErrorDivZero},
+        {0, Node::NodeDivide, 0, 0, u"#DIV/0!", ErrorDivZero},
+        {2, Node::NodePower, 10, 1024, u"1024", ErrorNone},
     };
     for (const Case& c : cases) {
         Ref<Cell> cell = Op(Num(c.left), c.kind, Num(c.right));
@@ -50,7 +46,7 @@ TEST_F(FormulaEvaluationTest, Arithmetic) {
     // A negative base with a fractional exponent is not a number, with no error code.
     int32_t error = -1;
     EXPECT_TRUE(std::isnan(NumberOf(Op(Num(-8), Node::NodePower, Op(Num(1), Node::NodeDivide, Num(3))), &error)));
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     // Unary operators.
     EXPECT_EQ(NumberOf(Unary(Node::NodeNegate, Num(4))), -4);
     EXPECT_EQ(Show(Unary(Node::NodeNegate, Num(4))), u"-4");
@@ -62,16 +58,16 @@ TEST_F(FormulaEvaluationTest, TextOperandsFollowTheTypeRules) {
     // ab plus 1 joins the texts and reports a number type; minus shows #ERROR! without a code.
     int32_t error = -1;
     EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeAdd, Num(1)), &error), u"ab1");
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     EXPECT_EQ(TypeOf(Op(Str(u"ab"), Node::NodeAdd, Num(1))), CellBase::CellTypeNumber);
     EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeSubtract, Num(1)), &error), u"#ERROR!");
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     // Times counts a text as its leading number.
     EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeMultiply, Num(1))), u"0");
     EXPECT_EQ(Show(Op(Str(u"12"), Node::NodeMultiply, Num(1))), u"12");
     // Unary minus on a text is #VALUE!, unary plus shows the text.
     EXPECT_EQ(Show(Unary(Node::NodeNegate, Str(u"x")), &error), u"#VALUE!");
-    EXPECT_EQ(error, kValue);
+    EXPECT_EQ(error, ErrorValue);
     EXPECT_EQ(Show(Unary(Node::NodeUnaryPlus, Str(u"x"))), u"x");
     // Concatenation joins any texts and counts 0 as a number.
     Ref<Cell> joined = Op(Num(1.5), Node::NodeConcatenate, Op(Str(u"x"), Node::NodeConcatenate, Bool(true)));
@@ -104,37 +100,37 @@ TEST_F(FormulaEvaluationTest, Comparisons) {
         int32_t error;
     } cases[] = {
         // Empty equals empty, 0, FALSE and an empty text.
-        {Cell::cell(sheet.get()), Node::NodeEqual, Cell::cell(sheet.get()), true, kNone},
-        {Cell::cell(sheet.get()), Node::NodeLess, Cell::cell(sheet.get()), false, kNone},
-        {Cell::cell(sheet.get()), Node::NodeEqual, Num(0), true, kNone},
-        {Cell::cell(sheet.get()), Node::NodeEqual, Bool(false), true, kNone},
-        {Cell::cell(sheet.get()), Node::NodeEqual, Str(u""), true, kNone},
-        {At(9, 9), Node::NodeEqual, Num(0), true, kNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Cell::cell(sheet.get()), true, ErrorNone},
+        {Cell::cell(sheet.get()), Node::NodeLess, Cell::cell(sheet.get()), false, ErrorNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Num(0), true, ErrorNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Bool(false), true, ErrorNone},
+        {Cell::cell(sheet.get()), Node::NodeEqual, Str(u""), true, ErrorNone},
+        {At(9, 9), Node::NodeEqual, Num(0), true, ErrorNone},
         // Texts compare without case; an empty text orders after every other text.
-        {Str(u"abc"), Node::NodeEqual, Str(u"ABC"), true, kNone},
-        {Str(u"abc"), Node::NodeNotEqual, Str(u"ABC"), false, kNone},
-        {Str(u""), Node::NodeLess, Str(u"a"), false, kNone},
-        {Str(u"a"), Node::NodeLess, Str(u"b"), true, kNone},
+        {Str(u"abc"), Node::NodeEqual, Str(u"ABC"), true, ErrorNone},
+        {Str(u"abc"), Node::NodeNotEqual, Str(u"ABC"), false, ErrorNone},
+        {Str(u""), Node::NodeLess, Str(u"a"), false, ErrorNone},
+        {Str(u"a"), Node::NodeLess, Str(u"b"), true, ErrorNone},
         // A number, date or logical orders before every text and never equals one.
-        {Num(1), Node::NodeEqual, Str(u"1"), false, kNone},
-        {Num(10), Node::NodeLess, Str(u"9"), true, kNone},
-        {Num(9), Node::NodeGreater, Str(u"10"), false, kNone},
-        {Str(u"a"), Node::NodeGreater, Bool(true), true, kNone},
-        {DateSerial(45000), Node::NodeLess, Str(u"a"), true, kNone},
+        {Num(1), Node::NodeEqual, Str(u"1"), false, ErrorNone},
+        {Num(10), Node::NodeLess, Str(u"9"), true, ErrorNone},
+        {Num(9), Node::NodeGreater, Str(u"10"), false, ErrorNone},
+        {Str(u"a"), Node::NodeGreater, Bool(true), true, ErrorNone},
+        {DateSerial(45000), Node::NodeLess, Str(u"a"), true, ErrorNone},
         // Logicals: equality only; an ordering is #NAME?.
-        {Bool(true), Node::NodeEqual, Bool(true), true, kNone},
-        {Bool(true), Node::NodeNotEqual, Bool(false), true, kNone},
-        {Bool(true), Node::NodeGreater, Bool(false), false, kName},
+        {Bool(true), Node::NodeEqual, Bool(true), true, ErrorNone},
+        {Bool(true), Node::NodeNotEqual, Bool(false), true, ErrorNone},
+        {Bool(true), Node::NodeGreater, Bool(false), false, ErrorName},
         // A logical against a number counts as 1 or 0.
-        {Bool(true), Node::NodeEqual, Num(1), true, kNone},
-        {Num(2), Node::NodeGreaterEqual, Num(2), true, kNone},
-        {Num(2), Node::NodeLessEqual, Num(1), false, kNone},
+        {Bool(true), Node::NodeEqual, Num(1), true, ErrorNone},
+        {Num(2), Node::NodeGreaterEqual, Num(2), true, ErrorNone},
+        {Num(2), Node::NodeLessEqual, Num(1), false, ErrorNone},
         // A date against a number by its serial.
-        {DateSerial(45000), Node::NodeEqual, Num(45000), true, kNone},
-        {Num(44999), Node::NodeLess, DateSerial(45000), true, kNone},
-        {DateSerial(45000.5), Node::NodeGreater, DateSerial(45000), true, kNone},
+        {DateSerial(45000), Node::NodeEqual, Num(45000), true, ErrorNone},
+        {Num(44999), Node::NodeLess, DateSerial(45000), true, ErrorNone},
+        {DateSerial(45000.5), Node::NodeGreater, DateSerial(45000), true, ErrorNone},
         // Types the rules do not cover.
-        {Area(0, 0, 0, 2), Node::NodeEqual, Num(1), false, kName},
+        {Area(0, 0, 0, 2), Node::NodeEqual, Num(1), false, ErrorName},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -156,15 +152,15 @@ TEST_F(FormulaEvaluationTest, RangesAsOperands) {
     int32_t error = -1;
     EXPECT_EQ(Show(Op(Area(0, 0, 0, 2), Node::NodeAdd, Num(1)), &error), u"#ERROR!");
     EXPECT_EQ(Show(Op(Area(0, 0, 0, 2), Node::NodeMultiply, Num(2)), &error), u"0");
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     Ref<Cell> leaf = Cell::cell(sheet.get());
     leaf->SetRangeValue(Area(0, 0, 0, 2));
     EXPECT_EQ(Show(leaf, &error), u"#VALUE!");
-    EXPECT_EQ(error, kValue);
+    EXPECT_EQ(error, ErrorValue);
     Ref<Cell> leaf2 = Cell::cell(sheet.get());
     leaf2->SetRangeValue(Area(0, 0, 0, 2));
     EXPECT_EQ(NumberOf(leaf2, &error), 0);
-    EXPECT_EQ(error, kValue);
+    EXPECT_EQ(error, ErrorValue);
 }
 
 TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {
@@ -195,13 +191,13 @@ TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {
     int32_t code = -1;
     WorksheetError negative;
     EXPECT_FALSE(WorkbookHelper::GetCellDateValue(Op(Num(1), Node::NodeSubtract, Num(2)), 0, 0, &negative));
-    EXPECT_EQ(negative.GetErrorType(), kDate);
+    EXPECT_EQ(negative.GetErrorType(), ErrorDate);
     WorksheetError times;
     EXPECT_FALSE(WorkbookHelper::GetCellDateValue(Op(Num(1), Node::NodeMultiply, Num(2)), 0, 0, &times));
-    EXPECT_EQ(times.GetErrorType(), kDate);
+    EXPECT_EQ(times.GetErrorType(), ErrorDate);
     // Dates in "*" show #ERROR! while their number is still computed.
     EXPECT_EQ(Show(Op(DateSerial(2), Node::NodeMultiply, Num(2)), &code), u"#ERROR!");
-    EXPECT_EQ(code, kNone);
+    EXPECT_EQ(code, ErrorNone);
     EXPECT_EQ(NumberOf(Op(DateSerial(2), Node::NodeMultiply, Num(2))), 4);
 }
 
@@ -212,16 +208,16 @@ TEST_F(FormulaEvaluationTest, ReferencesAndErrorPropagation) {
     int32_t error = -1;
     EXPECT_EQ(Show(sheet->GetCell(1, 0), &error), u"10");
     EXPECT_EQ(Show(sheet->GetCell(2, 0), &error), u"#DIV/0!");
-    EXPECT_EQ(error, kDiv0);
+    EXPECT_EQ(error, ErrorDivZero);
     // The error of an operand reaches every formula above it, and stops the evaluation.
     Ref<Cell> above = Put(3, 1, Op(Num(1), Node::NodeAdd, At(2, 0)));
     EXPECT_EQ(Show(above, &error), u"#DIV/0!");
-    EXPECT_EQ(error, kDiv0);
+    EXPECT_EQ(error, ErrorDivZero);
     EXPECT_EQ(NumberOf(above, &error), 0);
-    EXPECT_EQ(error, kDiv0);
+    EXPECT_EQ(error, ErrorDivZero);
     // An invalid reference is #REF!.
     EXPECT_EQ(Show(Op(At(0, -1), Node::NodeAdd, Num(1)), &error), u"#REF!");
-    EXPECT_EQ(error, kRef);
+    EXPECT_EQ(error, ErrorRef);
     // A referred cell is evaluated again only after the caches are cleared.
     EXPECT_EQ(Show(sheet->GetCell(1, 0)), u"10");
     sheet->GetCell(0, 0)->SetNumericValue(6, CellBase::CellTypeNumber, 0);
@@ -235,7 +231,7 @@ TEST_F(FormulaEvaluationTest, FunctionCallsWithoutAHandlerAreUndefinedNames) {
     int32_t error = -1;
     Ref<Cell> call = Call(4242, {Num(1)});
     EXPECT_EQ(Show(call, &error), u"#NAME?");
-    EXPECT_EQ(error, kName);
+    EXPECT_EQ(error, ErrorName);
 }
 
 TEST_F(FormulaEvaluationTest, CircularReferences) {
@@ -247,14 +243,14 @@ TEST_F(FormulaEvaluationTest, CircularReferences) {
     for (uint32_t row : {0u, 1u, 2u, 3u}) {
         int32_t error = -1;
         EXPECT_EQ(Show(sheet->GetCell(0, row), &error), u"#CIRC!") << row;
-        EXPECT_EQ(error, kCirc) << row;
+        EXPECT_EQ(error, ErrorCircular) << row;
         EXPECT_EQ(NumberOf(sheet->GetCell(0, row)), 0) << row;
     }
     // Without any stack at all a cycle is caught too.
     Ref<Cell> self = Put(5, 5, Op(At(5, 5), Node::NodeAdd, Num(1)));
     WorksheetError error;
     EXPECT_EQ(self->GetNumberValue(nullptr, 0, 0, false, &error), 0);
-    EXPECT_EQ(error.GetErrorType(), kCirc);
+    EXPECT_EQ(error.GetErrorType(), ErrorCircular);
     // A cell used twice without a cycle is not circular.
     Put(2, 0, Num(3));
     Ref<Cell> twice = Op(At(2, 0), Node::NodeMultiply, At(2, 0));
@@ -295,12 +291,12 @@ TEST_F(DeepEvaluationTest, LongChainEvaluatedFromTheTopStillComputes) {
     int32_t error = -1;
     // The text first, with every cache cold, then the number.
     EXPECT_EQ(Show(sheet->GetCell(0, 99999), &error), u"100000");
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, ErrorNone);
     EXPECT_EQ(NumberOf(sheet->GetCell(0, 99999), &error), 100000);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, ErrorNone);
     // Cells in the middle answer too, with no error left behind in their caches.
     EXPECT_EQ(Show(sheet->GetCell(0, 50000), &error), u"50001");
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, ErrorNone);
 }
 
 TEST_F(DeepEvaluationTest, ChainOfPlainReferencesShowsTheFirstValue) {
@@ -309,7 +305,7 @@ TEST_F(DeepEvaluationTest, ChainOfPlainReferencesShowsTheFirstValue) {
     for (uint32_t row = 1; row < 20000; ++row) Put(0, row, RefFormula(At(0, static_cast<int32_t>(row - 1))));
     int32_t error = -1;
     EXPECT_EQ(Show(sheet->GetCell(0, 19999), &error), u"bottom");
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, ErrorNone);
     EXPECT_EQ(TypeOf(sheet->GetCell(0, 19999)), CellBase::CellTypeText);
 }
 
@@ -318,7 +314,7 @@ TEST_F(DeepEvaluationTest, DeeplyNestedFormulaComputes) {
     for (int i = 0; i < 20001; ++i) root = Unary(CalculatedCell::NodeNegate, root);
     int32_t error = -1;
     EXPECT_EQ(NumberOf(root, &error), -3);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, ErrorNone);
     EXPECT_EQ(Show(root), u"-3");
 }
 
@@ -334,7 +330,7 @@ TEST_F(DeepEvaluationTest, LongCycleIsCircular) {
     Put(0, 0, Num(1));
     for (uint32_t row = 0; row < 30000; ++row) sheet->GetCell(0, row)->ClearCache();
     EXPECT_EQ(Show(sheet->GetCell(0, 29999), &error), u"30000");
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, ErrorNone);
 }
 
 }  // namespace

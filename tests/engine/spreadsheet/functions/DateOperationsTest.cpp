@@ -7,7 +7,6 @@ namespace tsr {
 namespace {
 
 namespace DO = DateOperations;
-constexpr int32_t kNum = WorksheetError::ErrorNum;
 
 double Serial(int64_t y, int64_t m, int64_t d) { return DO::SerialFromCivil({y, m, d}); }
 
@@ -58,7 +57,7 @@ TEST(DateOperationsTest, DateCarriesSignedFields) {
         DO::YMD result;
         const int32_t error = DO::DateFromFields(c.y, c.m, c.d, &result);
         if (c.serial < 0) {
-            EXPECT_EQ(error, kNum) << c.y << "-" << c.m << "-" << c.d;
+            EXPECT_EQ(error, ErrorNum) << c.y << "-" << c.m << "-" << c.d;
         } else {
             ASSERT_EQ(error, 0) << c.y << "-" << c.m << "-" << c.d;
             EXPECT_EQ(DO::SerialFromCivil(result), c.serial) << c.y << "-" << c.m << "-" << c.d;
@@ -78,8 +77,8 @@ TEST(DateOperationsTest, TimeWrapsAtADayAndRejectsNegativeTotals) {
     EXPECT_DOUBLE_EQ(serial, 90 / 86400.0);
     ASSERT_EQ(DO::TimeSerial(1, -30, 0, &serial), 0);
     EXPECT_DOUBLE_EQ(serial, 0.5 / 24.0);
-    EXPECT_EQ(DO::TimeSerial(0, -1, 0, &serial), kNum);
-    EXPECT_EQ(DO::TimeSerial(1e300, 0, 0, &serial), kNum);
+    EXPECT_EQ(DO::TimeSerial(0, -1, 0, &serial), ErrorNum);
+    EXPECT_EQ(DO::TimeSerial(1e300, 0, 0, &serial), ErrorNum);
 }
 
 TEST(DateOperationsTest, WeekdayAndWeekNumber) {
@@ -92,7 +91,7 @@ TEST(DateOperationsTest, WeekdayAndWeekNumber) {
         double result = 0;
         const int32_t error = DO::Weekday(6, c.type, &result);
         if (c.expected < 0) {
-            EXPECT_EQ(error, kNum) << c.type;
+            EXPECT_EQ(error, ErrorNum) << c.type;
         } else {
             EXPECT_EQ(result, c.expected) << c.type;
         }
@@ -113,7 +112,7 @@ TEST(DateOperationsTest, WeekdayAndWeekNumber) {
         EXPECT_EQ(result, c.expected) << c.date.year << "-" << c.date.month << "-" << c.date.day << " type " << c.type;
     }
     double result = 0;
-    EXPECT_EQ(DO::WeekNum({2020, 1, 1}, 4, 3, &result), kNum);
+    EXPECT_EQ(DO::WeekNum({2020, 1, 1}, 4, 3, &result), ErrorNum);
 }
 
 TEST(DateOperationsTest, EndOfMonth) {
@@ -124,8 +123,8 @@ TEST(DateOperationsTest, EndOfMonth) {
     EXPECT_EQ(serial, Serial(2019, 12, 31));
     ASSERT_EQ(DO::EndOfMonth({2020, 5, 10}, -17.9, &serial), 0);
     EXPECT_EQ(serial, Serial(2018, 12, 31));
-    EXPECT_EQ(DO::EndOfMonth({1900, 1, 10}, -1, &serial), kNum);
-    EXPECT_EQ(DO::EndOfMonth({2020, 1, 10}, 1e12, &serial), kNum);
+    EXPECT_EQ(DO::EndOfMonth({1900, 1, 10}, -1, &serial), ErrorNum);
+    EXPECT_EQ(DO::EndOfMonth({2020, 1, 10}, 1e12, &serial), ErrorNum);
 }
 
 TEST(DateOperationsTest, DateDif) {
@@ -156,7 +155,7 @@ TEST(DateOperationsTest, DateDif) {
         double result = -99;
         const int32_t error = DO::DateDif(c.s1, c.s2, c.unit, &result);
         if (c.expected == -1 && (c.s2 < c.s1 || c.unit[0] == u'W')) {
-            EXPECT_EQ(error, kNum);
+            EXPECT_EQ(error, ErrorNum);
         } else {
             ASSERT_EQ(error, 0);
             EXPECT_EQ(result, c.expected) << c.s1 << " " << c.s2;
@@ -195,8 +194,8 @@ TEST(DateOperationsTest, Days360AndYearFrac) {
         EXPECT_NEAR(result, c.expected, 1e-12) << c.s1 << " " << c.s2 << " basis " << c.basis;
     }
     double result = 0;
-    EXPECT_EQ(DO::YearFrac(1, 2, 5, &result), kNum);
-    EXPECT_EQ(DO::YearFrac(1, 2, -1, &result), kNum);
+    EXPECT_EQ(DO::YearFrac(1, 2, 5, &result), ErrorNum);
+    EXPECT_EQ(DO::YearFrac(1, 2, -1, &result), ErrorNum);
 }
 
 }  // namespace

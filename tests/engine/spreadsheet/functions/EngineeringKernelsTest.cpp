@@ -25,19 +25,19 @@ TEST(EngineeringKernels, ParsesTextsOfEachBase) {
         {u"111111111", 2, {511}},
         {u"1000000000", 2, {-512}},
         {u"", 2, {0}},
-        {u"12", 2, Error(kNum)},
-        {u"10000000000", 2, Error(kNum)},
+        {u"12", 2, Error(ErrorNum)},
+        {u"10000000000", 2, Error(ErrorNum)},
         {u"7777777777", 8, {-1}},
         {u"4000000000", 8, {-536870912}},
         {u"3777777777", 8, {536870911}},
-        {u"8", 8, Error(kNum)},
+        {u"8", 8, Error(ErrorNum)},
         {u"FFFFFFFFFF", 16, {-1}},
         {u"ff", 16, {255}},
         {u"8000000000", 16, {-549755813888.0}},
         {u"7FFFFFFFFF", 16, {549755813887.0}},
-        {u"fg", 16, Error(kNum)},
-        {u" 1", 16, Error(kNum)},
-        {u"1.5", 2, Error(kNum)},
+        {u"fg", 16, Error(ErrorNum)},
+        {u" 1", 16, Error(ErrorNum)},
+        {u"1.5", 2, Error(ErrorNum)},
     };
     for (const auto& c : cases) {
         ExpectResult(ParseBaseText(c.text, c.base), c.expected,
@@ -82,9 +82,9 @@ TEST(EngineeringKernels, FormatsValuesInEachBase) {
         const int32_t error = FormatBaseText(c.value, c.base, c.hasPlaces, c.places, &text);
         const std::string label = std::to_string(c.value) + " in base " + std::to_string(c.base);
         if (c.text.empty()) {
-            EXPECT_EQ(error, kNum) << label;
+            EXPECT_EQ(error, ErrorNum) << label;
         } else {
-            EXPECT_EQ(error, kNoError) << label;
+            EXPECT_EQ(error, ErrorNone) << label;
             EXPECT_EQ(text, c.text) << label;
         }
     }
@@ -107,8 +107,8 @@ TEST(EngineeringKernels, BesselFunctions) {
         {"BESSELI(20,2)", BesselI, 20, 2, {39312785.221040756}},
         {"BESSELI(0,0)", BesselI, 0, 0, {1}},
         {"BESSELI(0,3)", BesselI, 0, 3, {0}},
-        {"BESSELI(1,-1)", BesselI, 1, -1, Error(kNum)},
-        {"BESSELI(1,4e9)", BesselI, 1, 4e9, Error(kNum)},
+        {"BESSELI(1,-1)", BesselI, 1, -1, Error(ErrorNum)},
+        {"BESSELI(1,4e9)", BesselI, 1, 4e9, Error(ErrorNum)},
         {"BESSELJ(1.9,2)", BesselJ, 1.9, 2, {0.32992572769238724}},
         {"BESSELJ(1.9,2.7)", BesselJ, 1.9, 2.7, {0.32992572769238724}},
         {"BESSELJ(10,0)", BesselJ, 10, 0, {-0.24593576445134845}},
@@ -116,20 +116,20 @@ TEST(EngineeringKernels, BesselFunctions) {
         {"BESSELJ(5000,1000)", BesselJ, 5000, 1000, {-0.0083633820160955580}},
         {"BESSELJ(100000,1000)", BesselJ, 100000, 1000, {0.0012831781125024804}},
         {"BESSELY(5000,1000)", BesselY, 5000, 1000, {-0.0077461801730419683}},
-        {"BESSELY(0.5,1000)", BesselY, 0.5, 1000, Error(kNum)},
+        {"BESSELY(0.5,1000)", BesselY, 0.5, 1000, Error(ErrorNum)},
         {"BESSELK(50,30)", BesselK, 50, 30, {2.0058168144151079e-19}},
         {"BESSELI(100,100)", BesselI, 100, 100, {4.6415349416161991e21}},
         {"BESSELY(2.5,1)", BesselY, 2.5, 1, {0.14591813796678580}},
         {"BESSELY(10,5)", BesselY, 10, 5, {0.13540304768936231}},
-        {"BESSELY(0,0)", BesselY, 0, 0, Error(kNum)},
-        {"BESSELY(-1,1)", BesselY, -1, 1, Error(kNum)},
+        {"BESSELY(0,0)", BesselY, 0, 0, Error(ErrorNum)},
+        {"BESSELY(-1,1)", BesselY, -1, 1, Error(ErrorNum)},
         {"BESSELK(1.5,1)", BesselK, 1.5, 1, {0.27738780045684382}},
         {"BESSELK(0.1,0)", BesselK, 0.1, 0, {2.4270690247020166}},
         {"BESSELK(5,10)", BesselK, 5, 10, {9.7585628291778102}},
-        {"BESSELK(0,1)", BesselK, 0, 1, Error(kNum)},
-        {"BESSELK(-1,0)", BesselK, -1, 0, Error(kNum)},
-        {"BESSELK(1,4e9)", BesselK, 1, 4e9, Error(kNum)},
-        {"BESSELK(0.01,500)", BesselK, 0.01, 500, Error(kNum)},
+        {"BESSELK(0,1)", BesselK, 0, 1, Error(ErrorNum)},
+        {"BESSELK(-1,0)", BesselK, -1, 0, Error(ErrorNum)},
+        {"BESSELK(1,4e9)", BesselK, 1, 4e9, Error(ErrorNum)},
+        {"BESSELK(0.01,500)", BesselK, 0.01, 500, Error(ErrorNum)},
     };
     for (const auto& c : cases) ExpectResult(c.f(c.x, c.n), c.expected, c.label, 1e-9);
 }

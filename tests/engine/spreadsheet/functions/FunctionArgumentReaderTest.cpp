@@ -20,15 +20,15 @@ struct ListCase {
 
 TEST(FunctionArgumentReader, ListValuesFollowTheRuleOfTheFunction) {
     const ListCase numbersOnly[] = {
-        {"number", NumberCell(2.5), true, 2.5, kNoError}, {"date", DateCell(40000), true, 40000, kNoError},
-        {"text", TextCell(u"12"), false, 0, kNoError},    {"logical", LogicalCell(true), false, 0, kNoError},
-        {"empty", EmptyCell(), false, 0, kNoError},       {"null", nullptr, false, 0, kNoError},
-        {"error", ErrorCell(kNA), false, 0, kNA},
+        {"number", NumberCell(2.5), true, 2.5, ErrorNone}, {"date", DateCell(40000), true, 40000, ErrorNone},
+        {"text", TextCell(u"12"), false, 0, ErrorNone},    {"logical", LogicalCell(true), false, 0, ErrorNone},
+        {"empty", EmptyCell(), false, 0, ErrorNone},       {"null", nullptr, false, 0, ErrorNone},
+        {"error", ErrorCell(ErrorNA), false, 0, ErrorNA},
     };
     const ListCase allValues[] = {
-        {"number", NumberCell(2.5), true, 2.5, kNoError},  {"text", TextCell(u"abc"), true, 0, kNoError},
-        {"logical", LogicalCell(true), true, 1, kNoError}, {"empty", EmptyCell(), false, 0, kNoError},
-        {"error", ErrorCell(kDiv0), false, 0, kDiv0},
+        {"number", NumberCell(2.5), true, 2.5, ErrorNone},          {"text", TextCell(u"abc"), true, 0, ErrorNone},
+        {"logical", LogicalCell(true), true, 1, ErrorNone},         {"empty", EmptyCell(), false, 0, ErrorNone},
+        {"error", ErrorCell(ErrorDivZero), false, 0, ErrorDivZero},
     };
     auto run = [](const ListCase* cases, size_t count, Rule rule) {
         for (size_t i = 0; i < count; ++i) {
@@ -53,7 +53,7 @@ TEST(FunctionArgumentReader, StrictReadsRefuseText) {
     EXPECT_TRUE(reader.Number(TextCell(u"7").get(), &value));
     EXPECT_EQ(value, 7);
     EXPECT_FALSE(reader.Number(TextCell(u"7").get(), &value, true));
-    EXPECT_EQ(error->GetErrorType(), kValue);
+    EXPECT_EQ(error->GetErrorType(), ErrorValue);
 }
 
 TEST(FunctionArgumentReader, DeliverWritesTheValueOrTheError) {
@@ -63,9 +63,9 @@ TEST(FunctionArgumentReader, DeliverWritesTheValueOrTheError) {
     reader.Deliver(FunctionKernels::Value(3), &result);
     EXPECT_EQ(result, 3);
     EXPECT_FALSE(error->HasError());
-    reader.Deliver(FunctionKernels::Failure(kNum), &result);
+    reader.Deliver(FunctionKernels::Failure(ErrorNum), &result);
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(error->GetErrorType(), kNum);
+    EXPECT_EQ(error->GetErrorType(), ErrorNum);
 }
 
 }  // namespace

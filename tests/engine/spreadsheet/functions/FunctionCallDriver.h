@@ -104,11 +104,11 @@ protected:
     void Expect(int32_t function, const std::vector<Ref<CellBase>>& written, const Expected& expected,
                 const std::string& label, double tolerance = 1e-12) {
         const CallOutcome outcome = Call(function, written);
-        if (expected.error != kNoError) {
+        if (expected.error != ErrorNone) {
             EXPECT_EQ(outcome.error, expected.error) << label << " gave " << outcome.number;
             return;
         }
-        EXPECT_EQ(outcome.error, kNoError) << label;
+        EXPECT_EQ(outcome.error, ErrorNone) << label;
         EXPECT_NEAR(outcome.number, expected.value,
                     tolerance * (expected.value == 0.0 ? 1.0 : std::abs(expected.value)))
             << label;
@@ -117,8 +117,5 @@ protected:
     static constexpr uint32_t kRow = 20;
     static constexpr uint32_t kColumn = 20;
 };
-
-inline constexpr int32_t kArg = WorksheetError::ErrorArg;
-inline constexpr int32_t kName = WorksheetError::ErrorName;
 
 }  // namespace tsr::testing

@@ -14,11 +14,6 @@ namespace tsr {
 namespace {
 
 using testing::Text;
-constexpr int32_t kNone = 0;
-constexpr int32_t kValue = WorksheetError::ErrorValue;
-constexpr int32_t kRef = WorksheetError::ErrorRef;
-constexpr int32_t kName = WorksheetError::ErrorName;
-constexpr int32_t kArg = WorksheetError::ErrorArg;
 
 constexpr int32_t kProbe = 9001;  // records what its callbacks see; 1 to 3 arguments, flattened
 constexpr int32_t kProbeAsIs = 9002;  // the same with ranges as written and any number of arguments
@@ -94,7 +89,7 @@ TEST_F(FunctionCallTest, RangesAreFlattenedRowByRowWithAbsentCellsAsNull) {
     // PROBE(A1:B2, 7, A1): one range of four positions, a constant and a reference.
     int32_t error = -1;
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 1, 1), Num(7), At(0, 0)}), &error), 6);
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     ASSERT_EQ(g_seen.size(), 6u);
     const bool present[] = {true, false, false, true, true, true};
     const int32_t kinds[] = {0, -9, -9, 0, 0, 1};
@@ -129,12 +124,12 @@ TEST_F(FunctionCallTest, TheWrittenArgumentCountIsChecked) {
     // One range of a hundred cells is one written argument.
     int32_t error = -1;
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 0, 99)}), &error), 100);
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     g_seen.clear();
     EXPECT_EQ(Show(Call(kProbe, {}), &error), u"#ARG!");
-    EXPECT_EQ(error, kArg);
+    EXPECT_EQ(error, ErrorArg);
     EXPECT_EQ(Show(Call(kProbe, {Num(1), Num(2), Num(3), Num(4)}), &error), u"#ARG!");
-    EXPECT_EQ(error, kArg);
+    EXPECT_EQ(error, ErrorArg);
     EXPECT_TRUE(g_seen.empty());
 }
 
@@ -143,7 +138,7 @@ TEST_F(FunctionCallTest, AnInvalidRangeEndsTheCallBeforeAnyCallback) {
     gone->SetValid(false);
     int32_t error = -1;
     EXPECT_EQ(Show(Call(kProbe, {Num(1), gone}), &error), u"#REF!");
-    EXPECT_EQ(error, kRef);
+    EXPECT_EQ(error, ErrorRef);
     EXPECT_TRUE(g_seen.empty());
 }
 
@@ -153,7 +148,7 @@ TEST_F(FunctionCallTest, HugeRangesCostWhatTheSheetStores) {
     // A1:Z1048576 covers 27 million positions; only the stored block (3 columns x 10 rows) is walked.
     int32_t error = -1;
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 25, 1048575)}), &error), 30);
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     // A whole column is still walked position by position, absent cells included.
     g_seen.clear();
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(5, 0, 5, 1048575)})), 1048576);
@@ -162,20 +157,20 @@ TEST_F(FunctionCallTest, HugeRangesCostWhatTheSheetStores) {
 TEST_F(FunctionCallTest, UnknownAndUnimplementedFunctions) {
     int32_t error = -1;
     EXPECT_EQ(Show(Call(8888, {Num(1)}), &error), u"#NAME?");
-    EXPECT_EQ(error, kName);
+    EXPECT_EQ(error, ErrorName);
     EXPECT_EQ(NumberOf(Call(8888, {}), &error), 0);
-    EXPECT_EQ(error, kName);
+    EXPECT_EQ(error, ErrorName);
     EXPECT_EQ(TypeOf(Call(8888, {}), &error), CellBase::BaseTypeUnset);
-    EXPECT_EQ(error, kName);
+    EXPECT_EQ(error, ErrorName);
     EXPECT_FALSE(LogicalOf(Call(8888, {}), &error));
-    EXPECT_EQ(error, kValue);
+    EXPECT_EQ(error, ErrorValue);
     WorksheetError holder;
     EXPECT_EQ(WorkbookHelper::GetCellDateValue(Call(8888, {}), 0, 0, &holder), nullptr);
     EXPECT_FALSE(holder.HasError());
     // Known but not computed: SUBTOTAL (39), LOOKUP (65), RANDBETWEEN (80).
     for (int32_t id : {39, 65, 80}) {
         EXPECT_EQ(Show(Call(id, {Num(1), Num(2)}), &error), u"#NAME?") << id;
-        EXPECT_EQ(error, kName) << id;
+        EXPECT_EQ(error, ErrorName) << id;
     }
     EXPECT_EQ(Edit(Call(65, {Num(1)})), u"=LOOKUP(1)");
 }
@@ -185,7 +180,7 @@ TEST_F(FunctionCallTest, ResultKindsChooseTheRendering) {
     int32_t error = -1;
     EXPECT_EQ(Show(Call(kText12, {})), u"12abc");
     EXPECT_EQ(NumberOf(Call(kText12, {}), &error), 12);
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     WorksheetError strict;
     Ref<MutableArray> stack = MutableArray::create();
     EXPECT_EQ(Call(kText12, {})->GetNumberValue(stack, 0, 0, true, &strict), 12);

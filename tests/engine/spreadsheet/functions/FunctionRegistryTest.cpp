@@ -6,7 +6,11 @@
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/CellType.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
@@ -120,7 +124,7 @@ TEST(FunctionRegistry, UnimplementedNamesAreKnownButShowNameError) {
         EXPECT_EQ(handler->GetFunctionGroup(), FunctionHandler::GroupUnimplemented);
         EXPECT_EQ(Text(handler->GetDescription()), u"NOT IMPLEMENTED");
         int32_t display = 5;
-        EXPECT_EQ(handler->GetType(nullptr, nullptr, nullptr, &display, nullptr), -2);
+        EXPECT_EQ(handler->GetType(nullptr, nullptr, nullptr, &display, nullptr), BaseTypeUnset);
         EXPECT_EQ(display, 0);
         EXPECT_TRUE(handler->AcceptsArgumentCount(0));
         EXPECT_TRUE(handler->AcceptsArgumentCount(1000));
@@ -159,7 +163,8 @@ TEST(FunctionRegistry, AddFunctionAppendsAndKeepsEarlierRegistrations) {
 TEST(FunctionRegistry, HandlerCopiesItsNameAndDescription) {
     Ref<MutableString> name = MutableString::create(u"ABC");
     Ref<MutableString> description = MutableString::create(u"about");
-    FunctionHandler handler(FunctionHandler::GroupMathematical, 9000, name.get(), 2, 1, 1, 2, description.get());
+    FunctionHandler handler(FunctionHandler::GroupMathematical, 9000, name.get(), CellTypeNumber, 1, 1, 2,
+                            description.get());
     name->setString(u"XYZ");
     description->setString(u"changed");
     EXPECT_EQ(Text(handler.GetName()), u"ABC");
@@ -171,9 +176,9 @@ TEST(FunctionRegistry, HandlerCopiesItsNameAndDescription) {
     EXPECT_TRUE(handler.AcceptsArgumentCount(2));
     EXPECT_FALSE(handler.AcceptsArgumentCount(3));
     int32_t display = -1;
-    EXPECT_EQ(handler.GetType(nullptr, nullptr, nullptr, &display, nullptr), 2);
+    EXPECT_EQ(handler.GetType(nullptr, nullptr, nullptr, &display, nullptr), CellTypeNumber);
     EXPECT_EQ(display, 1);
-    EXPECT_EQ(handler.GetType(nullptr, nullptr, nullptr, nullptr, nullptr), 2);
+    EXPECT_EQ(handler.GetType(nullptr, nullptr, nullptr, nullptr, nullptr), CellTypeNumber);
 }
 
 // --- the picker ---------------------------------------------------------------------------
@@ -274,18 +279,30 @@ TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
     };
     constexpr uint32_t kAny = FunctionHandler::UnlimitedArgs;
     const Row rows[] = {
-        {u"AND", 251, 5, 6, 1, kAny, false},    {u"OR", 252, 5, 6, 1, kAny, false},
-        {u"NOT", 253, 5, 6, 1, 1, false},       {u"TRUE", 254, 5, 6, 0, 0, false},
-        {u"FALSE", 255, 5, 6, 0, 0, false},     {u"IF", 250, 5, 100, 2, 3, false},
-        {u"IFERROR", 256, 5, 100, 2, 2, false}, {u"ISBLANK", 600, 0, 6, 1, 1, false},
-        {u"ISERR", 601, 0, 6, 1, 1, false},     {u"ISERROR", 602, 0, 6, 1, 1, false},
-        {u"ISNA", 604, 0, 6, 1, 1, false},      {u"ISLOGICAL", 603, 0, 6, 1, 1, false},
-        {u"ISNUMBER", 606, 0, 6, 1, 1, false},  {u"ISTEXT", 608, 0, 6, 1, 1, false},
-        {u"ISNONTEXT", 605, 0, 6, 1, 1, false}, {u"ISREF", 607, 0, 6, 1, 1, false},
-        {u"ISEVEN", 609, 0, 6, 1, 1, false},    {u"ISODD", 610, 0, 6, 1, 1, false},
-        {u"ERROR.TYPE", 59, 0, 2, 1, 1, false}, {u"NA", 60, 0, 7, 0, 0, false},
-        {u"N", 53, 0, 2, 1, 1, false},          {u"TYPE", 61, 0, 2, 1, 1, true},
-        {u"ROW", 51, 0, 2, 0, 1, true},         {u"COLUMN", 52, 0, 2, 0, 1, true},
+        {u"AND", 251, 5, CellTypeLogical, 1, kAny, false},
+        {u"OR", 252, 5, CellTypeLogical, 1, kAny, false},
+        {u"NOT", 253, 5, CellTypeLogical, 1, 1, false},
+        {u"TRUE", 254, 5, CellTypeLogical, 0, 0, false},
+        {u"FALSE", 255, 5, CellTypeLogical, 0, 0, false},
+        {u"IF", 250, 5, FunctionHandler::BaseTypePerCall, 2, 3, false},
+        {u"IFERROR", 256, 5, FunctionHandler::BaseTypePerCall, 2, 2, false},
+        {u"ISBLANK", 600, 0, CellTypeLogical, 1, 1, false},
+        {u"ISERR", 601, 0, CellTypeLogical, 1, 1, false},
+        {u"ISERROR", 602, 0, CellTypeLogical, 1, 1, false},
+        {u"ISNA", 604, 0, CellTypeLogical, 1, 1, false},
+        {u"ISLOGICAL", 603, 0, CellTypeLogical, 1, 1, false},
+        {u"ISNUMBER", 606, 0, CellTypeLogical, 1, 1, false},
+        {u"ISTEXT", 608, 0, CellTypeLogical, 1, 1, false},
+        {u"ISNONTEXT", 605, 0, CellTypeLogical, 1, 1, false},
+        {u"ISREF", 607, 0, CellTypeLogical, 1, 1, false},
+        {u"ISEVEN", 609, 0, CellTypeLogical, 1, 1, false},
+        {u"ISODD", 610, 0, CellTypeLogical, 1, 1, false},
+        {u"ERROR.TYPE", 59, 0, CellTypeNumber, 1, 1, false},
+        {u"NA", 60, 0, CellTypeError, 0, 0, false},
+        {u"N", 53, 0, CellTypeNumber, 1, 1, false},
+        {u"TYPE", 61, 0, CellTypeNumber, 1, 1, true},
+        {u"ROW", 51, 0, CellTypeNumber, 0, 1, true},
+        {u"COLUMN", 52, 0, CellTypeNumber, 0, 1, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(String::literal(row.name)->toUTF8());
@@ -307,6 +324,38 @@ TEST(FunctionRegistry, LogicalAndInformationRegistrationRows) {
     Workbook::GetGroupFunctions(FunctionHandler::GroupLogical, logical.get());
     EXPECT_EQ(Names(logical.get()),
               (std::vector<std::u16string>{u"AND", u"FALSE", u"IF", u"IFERROR", u"NOT", u"OR", u"TRUE"}));
+}
+
+// Each row of the function table reaches the place its kind says: a working function gets its
+// family's handler (a family that does not answer leaves the name showing "#NAME?"), and the
+// functions the formula node computes are known by name without any handler.
+TEST(FunctionCatalogue, EveryRowReachesWhereItsKindSays) {
+    FunctionHandler::CleanUp();
+    for (const FunctionRegistration& row : FunctionCatalogue::All()) {
+        SCOPED_TRACE(String::literal(row.name)->toUTF8());
+        ASSERT_NE(FunctionCatalogue::Find(row.function), nullptr);
+        if (FunctionCatalogue::Find(row.function) != &row) continue;  // a later registration
+        FunctionHandler* handler = FunctionHandler::FindFunctionHandler(row.function);
+        switch (row.kind) {
+            case FunctionKind::Working:
+                ASSERT_NE(handler, nullptr);
+                EXPECT_EQ(handler->GetFunctionGroup(), row.group);
+                EXPECT_EQ(Text(handler->GetName()), row.name);
+                break;
+            case FunctionKind::Unimplemented:
+                ASSERT_NE(handler, nullptr);
+                EXPECT_EQ(handler->GetFunctionGroup(), FunctionHandler::GroupUnimplemented);
+                break;
+            case FunctionKind::FormulaNode: {
+                EXPECT_EQ(handler, nullptr);
+                int32_t function = -1;
+                EXPECT_TRUE(WorkbookHelper::IsFunctionName(String::literal(row.name).get(), &function));
+                EXPECT_EQ(function, row.function);
+                EXPECT_EQ(Text(CalculatedCell::GetFunctionString(row.function).get()), row.name);
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace

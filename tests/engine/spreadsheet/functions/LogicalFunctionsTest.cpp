@@ -11,12 +11,6 @@ namespace tsr {
 namespace {
 
 using testing::Text;
-constexpr int32_t kNone = 0;
-constexpr int32_t kDiv0 = WorksheetError::ErrorDivZero;
-constexpr int32_t kValue = WorksheetError::ErrorValue;
-constexpr int32_t kRef = WorksheetError::ErrorRef;
-constexpr int32_t kNA = WorksheetError::ErrorNA;
-constexpr int32_t kArg = WorksheetError::ErrorArg;
 
 enum Fn : int32_t {
     AND = 251,
@@ -75,74 +69,74 @@ TEST_F(LogicalFunctionsTest, AndOr) {
          [&] {
              return Call(AND, {Bool(true), Num(1)});
          },
-         u"TRUE", kNone},
+         u"TRUE", ErrorNone},
         {"AND(1,0): numbers count",
          [&] {
              return Call(AND, {Num(1), Num(0)});
          },
-         u"FALSE", kNone},
+         u"FALSE", ErrorNone},
         {"AND(TRUE,TRUE)",
          [&] {
              return Call(AND, {Bool(true), Bool(true)});
          },
-         u"TRUE", kNone},
-        {"OR(x)", [&] { return Call(OR, {Str(u"x")}); }, u"#VALUE!", kValue},
+         u"TRUE", ErrorNone},
+        {"OR(x)", [&] { return Call(OR, {Str(u"x")}); }, u"#VALUE!", ErrorValue},
         {"OR(FALSE,x): a written text is refused",
          [&] {
              return Call(OR, {Bool(false), Str(u"x")});
          },
-         u"#VALUE!", kValue},
+         u"#VALUE!", ErrorValue},
         {"OR(FALSE,C1): a referenced text is skipped",
          [&] {
              return Call(OR, {Bool(false), At(2, 0)});
          },
-         u"FALSE", kNone},
+         u"FALSE", ErrorNone},
         {"AND(TRUE,D1): an empty cell is skipped",
          [&] {
              return Call(AND, {Bool(true), At(3, 0)});
          },
-         u"TRUE", kNone},
+         u"TRUE", ErrorNone},
         {"AND(FALSE,1/0): every argument is evaluated",
          [&] {
              return Call(AND, {Bool(false), DivZero()});
          },
-         u"#DIV/0!", kDiv0},
+         u"#DIV/0!", ErrorDivZero},
         {"OR(TRUE,1/0)",
          [&] {
              return Call(OR, {Bool(true), DivZero()});
          },
-         u"#DIV/0!", kDiv0},
-        {"AND(D1:D1) all empty", [&] { return Call(AND, {Area(3, 0, 3, 0)}); }, u"#VALUE!", kValue},
-        {"AND(C1:D1) text and empty", [&] { return Call(AND, {Area(2, 0, 3, 0)}); }, u"#VALUE!", kValue},
-        {"AND(A1:B1) 1 and 0", [&] { return Call(AND, {Area(0, 0, 1, 0)}); }, u"FALSE", kNone},
-        {"AND(A1:A2) 1 and 2", [&] { return Call(AND, {Area(0, 0, 0, 1)}); }, u"TRUE", kNone},
+         u"#DIV/0!", ErrorDivZero},
+        {"AND(D1:D1) all empty", [&] { return Call(AND, {Area(3, 0, 3, 0)}); }, u"#VALUE!", ErrorValue},
+        {"AND(C1:D1) text and empty", [&] { return Call(AND, {Area(2, 0, 3, 0)}); }, u"#VALUE!", ErrorValue},
+        {"AND(A1:B1) 1 and 0", [&] { return Call(AND, {Area(0, 0, 1, 0)}); }, u"FALSE", ErrorNone},
+        {"AND(A1:A2) 1 and 2", [&] { return Call(AND, {Area(0, 0, 0, 1)}); }, u"TRUE", ErrorNone},
         {"AND(TRUE,A1:D2) mixed",
          [&] {
              return Call(AND, {Bool(true), Area(0, 0, 3, 1)});
          },
-         u"FALSE", kNone},
-        {"OR(A1:D2)", [&] { return Call(OR, {Area(0, 0, 3, 1)}); }, u"TRUE", kNone},
-        {"AND(NA())", [&] { return Call(AND, {Call(NA, {})}); }, u"#N/A", kNA},
-        {"AND()", [&] { return Call(AND, {}); }, u"#ARG!", kArg},
+         u"FALSE", ErrorNone},
+        {"OR(A1:D2)", [&] { return Call(OR, {Area(0, 0, 3, 1)}); }, u"TRUE", ErrorNone},
+        {"AND(NA())", [&] { return Call(AND, {Call(NA, {})}); }, u"#N/A", ErrorNA},
+        {"AND()", [&] { return Call(AND, {}); }, u"#ARG!", ErrorArg},
     });
 }
 
 TEST_F(LogicalFunctionsTest, NotTrueFalse) {
     Check({
-        {"NOT(0)", [&] { return Call(NOT, {Num(0)}); }, u"TRUE", kNone},
-        {"NOT(2.5)", [&] { return Call(NOT, {Num(2.5)}); }, u"FALSE", kNone},
-        {"NOT(FALSE)", [&] { return Call(NOT, {Bool(false)}); }, u"TRUE", kNone},
-        {"NOT(x)", [&] { return Call(NOT, {Str(u"x")}); }, u"#VALUE!", kValue},
-        {"NOT(C1)", [&] { return Call(NOT, {At(2, 0)}); }, u"#VALUE!", kValue},
-        {"NOT(D1) empty", [&] { return Call(NOT, {At(3, 0)}); }, u"TRUE", kNone},
+        {"NOT(0)", [&] { return Call(NOT, {Num(0)}); }, u"TRUE", ErrorNone},
+        {"NOT(2.5)", [&] { return Call(NOT, {Num(2.5)}); }, u"FALSE", ErrorNone},
+        {"NOT(FALSE)", [&] { return Call(NOT, {Bool(false)}); }, u"TRUE", ErrorNone},
+        {"NOT(x)", [&] { return Call(NOT, {Str(u"x")}); }, u"#VALUE!", ErrorValue},
+        {"NOT(C1)", [&] { return Call(NOT, {At(2, 0)}); }, u"#VALUE!", ErrorValue},
+        {"NOT(D1) empty", [&] { return Call(NOT, {At(3, 0)}); }, u"TRUE", ErrorNone},
         {"NOT(TRUE,FALSE)",
          [&] {
              return Call(NOT, {Bool(true), Bool(false)});
          },
-         u"#ARG!", kArg},
-        {"TRUE()", [&] { return Call(TRUE_, {}); }, u"TRUE", kNone},
-        {"FALSE()", [&] { return Call(FALSE_, {}); }, u"FALSE", kNone},
-        {"TRUE(1)", [&] { return Call(TRUE_, {Num(1)}); }, u"#ARG!", kArg},
+         u"#ARG!", ErrorArg},
+        {"TRUE()", [&] { return Call(TRUE_, {}); }, u"TRUE", ErrorNone},
+        {"FALSE()", [&] { return Call(FALSE_, {}); }, u"FALSE", ErrorNone},
+        {"TRUE(1)", [&] { return Call(TRUE_, {Num(1)}); }, u"#ARG!", ErrorArg},
     });
     // Logicals count as 1 and 0 in arithmetic.
     EXPECT_EQ(NumberOf(Op(Call(TRUE_, {}), CalculatedCell::NodeAdd, Num(1))), 2);
@@ -155,68 +149,68 @@ TEST_F(LogicalFunctionsTest, If) {
          [&] {
              return Call(IF, {Bool(false), Num(1)});
          },
-         u"FALSE", kNone},
+         u"FALSE", ErrorNone},
         {"IF(TRUE,1,1/0) never evaluates the third",
          [&] {
              return Call(IF, {Bool(true), Num(1), DivZero()});
          },
-         u"1", kNone},
+         u"1", ErrorNone},
         {"IF(FALSE,1/0,2)",
          [&] {
              return Call(IF, {Bool(false), DivZero(), Num(2)});
          },
-         u"2", kNone},
+         u"2", ErrorNone},
         {"IF(0,a,b)",
          [&] {
              return Call(IF, {Num(0), Str(u"a"), Str(u"b")});
          },
-         u"b", kNone},
+         u"b", ErrorNone},
         {"IF(2.5,a,b)",
          [&] {
              return Call(IF, {Num(2.5), Str(u"a"), Str(u"b")});
          },
-         u"a", kNone},
+         u"a", ErrorNone},
         {"IF(yes,1,2)",
          [&] {
              return Call(IF, {Str(u"yes"), Num(1), Num(2)});
          },
-         u"#VALUE!", kValue},
+         u"#VALUE!", ErrorValue},
         {"IF(D1,1,2) empty condition",
          [&] {
              return Call(IF, {At(3, 0), Num(1), Num(2)});
          },
-         u"2", kNone},
+         u"2", ErrorNone},
         {"IF(A3,a,b) date condition",
          [&] {
              return Call(IF, {At(0, 2), Str(u"a"), Str(u"b")});
          },
-         u"a", kNone},
+         u"a", ErrorNone},
         {"IF(1/0,1,2)",
          [&] {
              return Call(IF, {DivZero(), Num(1), Num(2)});
          },
-         u"#DIV/0!", kDiv0},
+         u"#DIV/0!", ErrorDivZero},
         {"IF(TRUE,B2) answers a logical",
          [&] {
              return Call(IF, {Bool(true), At(1, 1)});
          },
-         u"TRUE", kNone},
+         u"TRUE", ErrorNone},
         {"IF(A1:A2,1,2) several conditions",
          [&] {
              return Call(IF, {Area(0, 0, 0, 1), Num(1), Num(2)});
          },
-         u"#VALUE!", kValue},
+         u"#VALUE!", ErrorValue},
         {"IF(A1:A1,1,2) one cell",
          [&] {
              return Call(IF, {Area(0, 0, 0, 0), Num(1), Num(2)});
          },
-         u"1", kNone},
+         u"1", ErrorNone},
         {"IF(TRUE,A1:A1) a one-cell range answers its value",
          [&] {
              return Call(IF, {Bool(true), Area(0, 1, 0, 1)});
          },
-         u"2", kNone},
-        {"IF(TRUE)", [&] { return Call(IF, {Bool(true)}); }, u"#ARG!", kArg},
+         u"2", ErrorNone},
+        {"IF(TRUE)", [&] { return Call(IF, {Bool(true)}); }, u"#ARG!", ErrorArg},
     });
     // A range among the arguments cannot shift which argument is the condition.
     EXPECT_EQ(NumberOf(Call(IF, {Bool(false), Area(0, 0, 3, 3), Num(7)})), 7);
@@ -232,43 +226,43 @@ TEST_F(LogicalFunctionsTest, IfError) {
          [&] {
              return Call(IFERROR, {Bool(true), Bool(false)});
          },
-         u"TRUE", kNone},
+         u"TRUE", ErrorNone},
         {"IFERROR(5,7)",
          [&] {
              return Call(IFERROR, {Num(5), Num(7)});
          },
-         u"5", kNone},
+         u"5", ErrorNone},
         {"IFERROR(1/0,7)",
          [&] {
              return Call(IFERROR, {DivZero(), Num(7)});
          },
-         u"7", kNone},
+         u"7", ErrorNone},
         {"IFERROR(NA(),8): an error value fails too",
          [&] {
              return Call(IFERROR, {Call(NA, {}), Num(8)});
          },
-         u"8", kNone},
+         u"8", ErrorNone},
         {"IFERROR(B3,0): a referenced failing formula",
          [&] {
              return Call(IFERROR, {At(1, 2), Num(0)});
          },
-         u"0", kNone},
+         u"0", ErrorNone},
         {"IFERROR(1/0,x)",
          [&] {
              return Call(IFERROR, {DivZero(), Str(u"x")});
          },
-         u"x", kNone},
+         u"x", ErrorNone},
         {"IFERROR(1/0,1/0)",
          [&] {
              return Call(IFERROR, {DivZero(), DivZero()});
          },
-         u"#DIV/0!", kDiv0},
+         u"#DIV/0!", ErrorDivZero},
         {"IFERROR(abc,1)",
          [&] {
              return Call(IFERROR, {Str(u"abc"), Num(1)});
          },
-         u"abc", kNone},
-        {"IFERROR(5)", [&] { return Call(IFERROR, {Num(5)}); }, u"#ARG!", kArg},
+         u"abc", ErrorNone},
+        {"IFERROR(5)", [&] { return Call(IFERROR, {Num(5)}); }, u"#ARG!", ErrorArg},
     });
     // The second argument is not evaluated when the first succeeds.
     EXPECT_EQ(NumberOf(Call(IFERROR, {Num(3), DivZero()})), 3);
@@ -276,77 +270,78 @@ TEST_F(LogicalFunctionsTest, IfError) {
 
 TEST_F(LogicalFunctionsTest, IsFunctions) {
     Check({
-        {"ISBLANK(D1) absent cell", [&] { return Call(ISBLANK, {At(3, 0)}); }, u"TRUE", kNone},
-        {"ISBLANK(C2) empty cell", [&] { return Call(ISBLANK, {At(2, 1)}); }, u"TRUE", kNone},
-        {"ISBLANK(A1)", [&] { return Call(ISBLANK, {At(0, 0)}); }, u"FALSE", kNone},
-        {"ISBLANK(5)", [&] { return Call(ISBLANK, {Num(5)}); }, u"FALSE", kNone},
-        {"ISBLANK(\"\")", [&] { return Call(ISBLANK, {Str(u"")}); }, u"FALSE", kNone},
-        {"ISBLANK(D1:D1)", [&] { return Call(ISBLANK, {Area(3, 0, 3, 0)}); }, u"TRUE", kNone},
-        {"ISBLANK(C2:C2)", [&] { return Call(ISBLANK, {Area(2, 1, 2, 1)}); }, u"TRUE", kNone},
+        {"ISBLANK(D1) absent cell", [&] { return Call(ISBLANK, {At(3, 0)}); }, u"TRUE", ErrorNone},
+        {"ISBLANK(C2) empty cell", [&] { return Call(ISBLANK, {At(2, 1)}); }, u"TRUE", ErrorNone},
+        {"ISBLANK(A1)", [&] { return Call(ISBLANK, {At(0, 0)}); }, u"FALSE", ErrorNone},
+        {"ISBLANK(5)", [&] { return Call(ISBLANK, {Num(5)}); }, u"FALSE", ErrorNone},
+        {"ISBLANK(\"\")", [&] { return Call(ISBLANK, {Str(u"")}); }, u"FALSE", ErrorNone},
+        {"ISBLANK(D1:D1)", [&] { return Call(ISBLANK, {Area(3, 0, 3, 0)}); }, u"TRUE", ErrorNone},
+        {"ISBLANK(C2:C2)", [&] { return Call(ISBLANK, {Area(2, 1, 2, 1)}); }, u"TRUE", ErrorNone},
         {"ISBLANK(invalid reference)",
          [&] {
              Ref<CellReference> gone = At(3, 0);
              gone->SetValid(false);
              return Call(ISBLANK, {gone});
          },
-         u"FALSE", kNone},
-        {"ISBLANK(A1:C1)", [&] { return Call(ISBLANK, {Area(0, 0, 2, 0)}); }, u"#ARG!", kArg},
-        {"ISNUMBER(A1)", [&] { return Call(ISNUMBER, {At(0, 0)}); }, u"TRUE", kNone},
-        {"ISNUMBER(date)", [&] { return Call(ISNUMBER, {At(0, 2)}); }, u"TRUE", kNone},
-        {"ISNUMBER(\"1\")", [&] { return Call(ISNUMBER, {Str(u"1")}); }, u"FALSE", kNone},
-        {"ISNUMBER(D1)", [&] { return Call(ISNUMBER, {At(3, 0)}); }, u"FALSE", kNone},
-        {"ISTEXT(D2)", [&] { return Call(ISTEXT, {At(3, 1)}); }, u"TRUE", kNone},
-        {"ISTEXT(1)", [&] { return Call(ISTEXT, {Num(1)}); }, u"FALSE", kNone},
-        {"ISNONTEXT(D1)", [&] { return Call(ISNONTEXT, {At(3, 0)}); }, u"TRUE", kNone},
-        {"ISNONTEXT(x)", [&] { return Call(ISNONTEXT, {Str(u"x")}); }, u"FALSE", kNone},
-        {"ISLOGICAL(B2)", [&] { return Call(ISLOGICAL, {At(1, 1)}); }, u"TRUE", kNone},
-        {"ISLOGICAL(1)", [&] { return Call(ISLOGICAL, {Num(1)}); }, u"FALSE", kNone},
-        {"ISREF(A1)", [&] { return Call(ISREF, {At(0, 0)}); }, u"TRUE", kNone},
-        {"ISREF(A1:B2)", [&] { return Call(ISREF, {Area(0, 0, 1, 1)}); }, u"TRUE", kNone},
-        {"ISREF(5)", [&] { return Call(ISREF, {Num(5)}); }, u"FALSE", kNone},
-        {"ISEVEN(2.9)", [&] { return Call(ISEVEN, {Num(2.9)}); }, u"TRUE", kNone},
-        {"ISEVEN(-2.9)", [&] { return Call(ISEVEN, {Num(-2.9)}); }, u"TRUE", kNone},
-        {"ISODD(-3)", [&] { return Call(ISODD, {Num(-3)}); }, u"TRUE", kNone},
-        {"ISODD(2^40)", [&] { return Call(ISODD, {Num(1099511627776.0)}); }, u"FALSE", kNone},
-        {"ISEVEN(2^40)", [&] { return Call(ISEVEN, {Num(1099511627776.0)}); }, u"TRUE", kNone},
-        {"ISODD(2^40+1)", [&] { return Call(ISODD, {Num(1099511627777.0)}); }, u"TRUE", kNone},
-        {"ISEVEN(\"4\")", [&] { return Call(ISEVEN, {Str(u"4")}); }, u"#VALUE!", kValue},
-        {"ISEVEN(D1) empty", [&] { return Call(ISEVEN, {At(3, 0)}); }, u"TRUE", kNone},
-        {"ISEVEN(1/0)", [&] { return Call(ISEVEN, {DivZero()}); }, u"#DIV/0!", kDiv0},
+         u"FALSE", ErrorNone},
+        {"ISBLANK(A1:C1)", [&] { return Call(ISBLANK, {Area(0, 0, 2, 0)}); }, u"#ARG!", ErrorArg},
+        {"ISNUMBER(A1)", [&] { return Call(ISNUMBER, {At(0, 0)}); }, u"TRUE", ErrorNone},
+        {"ISNUMBER(date)", [&] { return Call(ISNUMBER, {At(0, 2)}); }, u"TRUE", ErrorNone},
+        {"ISNUMBER(\"1\")", [&] { return Call(ISNUMBER, {Str(u"1")}); }, u"FALSE", ErrorNone},
+        {"ISNUMBER(D1)", [&] { return Call(ISNUMBER, {At(3, 0)}); }, u"FALSE", ErrorNone},
+        {"ISTEXT(D2)", [&] { return Call(ISTEXT, {At(3, 1)}); }, u"TRUE", ErrorNone},
+        {"ISTEXT(1)", [&] { return Call(ISTEXT, {Num(1)}); }, u"FALSE", ErrorNone},
+        {"ISNONTEXT(D1)", [&] { return Call(ISNONTEXT, {At(3, 0)}); }, u"TRUE", ErrorNone},
+        {"ISNONTEXT(x)", [&] { return Call(ISNONTEXT, {Str(u"x")}); }, u"FALSE", ErrorNone},
+        {"ISLOGICAL(B2)", [&] { return Call(ISLOGICAL, {At(1, 1)}); }, u"TRUE", ErrorNone},
+        {"ISLOGICAL(1)", [&] { return Call(ISLOGICAL, {Num(1)}); }, u"FALSE", ErrorNone},
+        {"ISREF(A1)", [&] { return Call(ISREF, {At(0, 0)}); }, u"TRUE", ErrorNone},
+        {"ISREF(A1:B2)", [&] { return Call(ISREF, {Area(0, 0, 1, 1)}); }, u"TRUE", ErrorNone},
+        {"ISREF(5)", [&] { return Call(ISREF, {Num(5)}); }, u"FALSE", ErrorNone},
+        {"ISEVEN(2.9)", [&] { return Call(ISEVEN, {Num(2.9)}); }, u"TRUE", ErrorNone},
+        {"ISEVEN(-2.9)", [&] { return Call(ISEVEN, {Num(-2.9)}); }, u"TRUE", ErrorNone},
+        {"ISODD(-3)", [&] { return Call(ISODD, {Num(-3)}); }, u"TRUE", ErrorNone},
+        {"ISODD(2^40)", [&] { return Call(ISODD, {Num(1099511627776.0)}); }, u"FALSE", ErrorNone},
+        {"ISEVEN(2^40)", [&] { return Call(ISEVEN, {Num(1099511627776.0)}); }, u"TRUE", ErrorNone},
+        {"ISODD(2^40+1)", [&] { return Call(ISODD, {Num(1099511627777.0)}); }, u"TRUE", ErrorNone},
+        {"ISEVEN(\"4\")", [&] { return Call(ISEVEN, {Str(u"4")}); }, u"#VALUE!", ErrorValue},
+        {"ISEVEN(D1) empty", [&] { return Call(ISEVEN, {At(3, 0)}); }, u"TRUE", ErrorNone},
+        {"ISEVEN(1/0)", [&] { return Call(ISEVEN, {DivZero()}); }, u"#DIV/0!", ErrorDivZero},
     });
 }
 
 TEST_F(LogicalFunctionsTest, ErrorTests) {
     Check({
-        {"ISERROR(1/0)", [&] { return Call(ISERROR, {DivZero()}); }, u"TRUE", kNone},
-        {"ISERR(1/0)", [&] { return Call(ISERR, {DivZero()}); }, u"TRUE", kNone},
-        {"ISNA(1/0)", [&] { return Call(ISNA, {DivZero()}); }, u"FALSE", kNone},
-        {"ISNA(NA())", [&] { return Call(ISNA, {Call(NA, {})}); }, u"TRUE", kNone},
-        {"ISERROR(NA())", [&] { return Call(ISERROR, {Call(NA, {})}); }, u"TRUE", kNone},
-        {"ISERR(NA())", [&] { return Call(ISERR, {Call(NA, {})}); }, u"FALSE", kNone},
-        {"ISNA(C3) a cell holding NA()", [&] { return Call(ISNA, {At(2, 2)}); }, u"TRUE", kNone},
-        {"ISERROR(B3) a failing cell", [&] { return Call(ISERROR, {At(1, 2)}); }, u"TRUE", kNone},
-        {"ISERROR(1)", [&] { return Call(ISERROR, {Num(1)}); }, u"FALSE", kNone},
-        {"ISERROR(D1)", [&] { return Call(ISERROR, {At(3, 0)}); }, u"FALSE", kNone},
+        {"ISERROR(1/0)", [&] { return Call(ISERROR, {DivZero()}); }, u"TRUE", ErrorNone},
+        {"ISERR(1/0)", [&] { return Call(ISERR, {DivZero()}); }, u"TRUE", ErrorNone},
+        {"ISNA(1/0)", [&] { return Call(ISNA, {DivZero()}); }, u"FALSE", ErrorNone},
+        {"ISNA(NA())", [&] { return Call(ISNA, {Call(NA, {})}); }, u"TRUE", ErrorNone},
+        {"ISERROR(NA())", [&] { return Call(ISERROR, {Call(NA, {})}); }, u"TRUE", ErrorNone},
+        {"ISERR(NA())", [&] { return Call(ISERR, {Call(NA, {})}); }, u"FALSE", ErrorNone},
+        {"ISNA(C3) a cell holding NA()", [&] { return Call(ISNA, {At(2, 2)}); }, u"TRUE", ErrorNone},
+        {"ISERROR(B3) a failing cell", [&] { return Call(ISERROR, {At(1, 2)}); }, u"TRUE", ErrorNone},
+        {"ISERROR(1)", [&] { return Call(ISERROR, {Num(1)}); }, u"FALSE", ErrorNone},
+        {"ISERROR(D1)", [&] { return Call(ISERROR, {At(3, 0)}); }, u"FALSE", ErrorNone},
         {"ISERROR(invalid reference)",
          [&] {
              Ref<CellReference> gone = At(0, 0);
              gone->SetValid(false);
              return Call(ISERROR, {gone});
          },
-         u"TRUE", kNone},
+         u"TRUE", ErrorNone},
         {"ISNA of a typed #N/A constant", [&] { return Call(ISNA, {ErrorConstant(WorksheetError::ErrorNA)}); }, u"TRUE",
-         kNone},
-        {"ISERR of a typed #REF! constant", [&] { return Call(ISERR, {ErrorConstant(kRef)}); }, u"TRUE", kNone},
-        {"ERROR.TYPE of a typed #REF! constant", [&] { return Call(ERRORTYPE, {ErrorConstant(kRef)}); }, u"4", kNone},
-        {"ERROR.TYPE(1/0)", [&] { return Call(ERRORTYPE, {DivZero()}); }, u"2", kNone},
-        {"ERROR.TYPE(NA())", [&] { return Call(ERRORTYPE, {Call(NA, {})}); }, u"7", kNone},
-        {"ERROR.TYPE(5)", [&] { return Call(ERRORTYPE, {Num(5)}); }, u"#N/A", kNA},
-        {"ERROR.TYPE(D1)", [&] { return Call(ERRORTYPE, {At(3, 0)}); }, u"#N/A", kNA},
-        {"ERROR.TYPE(x)", [&] { return Call(ERRORTYPE, {Str(u"x")}); }, u"#N/A", kNA},
-        {"ERROR.TYPE(B3)", [&] { return Call(ERRORTYPE, {At(1, 2)}); }, u"2", kNone},
-        {"NA()", [&] { return Call(NA, {}); }, u"#N/A", kNone},
-        {"NA(1)", [&] { return Call(NA, {Num(1)}); }, u"#ARG!", kArg},
+         ErrorNone},
+        {"ISERR of a typed #REF! constant", [&] { return Call(ISERR, {ErrorConstant(ErrorRef)}); }, u"TRUE", ErrorNone},
+        {"ERROR.TYPE of a typed #REF! constant", [&] { return Call(ERRORTYPE, {ErrorConstant(ErrorRef)}); }, u"4",
+         ErrorNone},
+        {"ERROR.TYPE(1/0)", [&] { return Call(ERRORTYPE, {DivZero()}); }, u"2", ErrorNone},
+        {"ERROR.TYPE(NA())", [&] { return Call(ERRORTYPE, {Call(NA, {})}); }, u"7", ErrorNone},
+        {"ERROR.TYPE(5)", [&] { return Call(ERRORTYPE, {Num(5)}); }, u"#N/A", ErrorNA},
+        {"ERROR.TYPE(D1)", [&] { return Call(ERRORTYPE, {At(3, 0)}); }, u"#N/A", ErrorNA},
+        {"ERROR.TYPE(x)", [&] { return Call(ERRORTYPE, {Str(u"x")}); }, u"#N/A", ErrorNA},
+        {"ERROR.TYPE(B3)", [&] { return Call(ERRORTYPE, {At(1, 2)}); }, u"2", ErrorNone},
+        {"NA()", [&] { return Call(NA, {}); }, u"#N/A", ErrorNone},
+        {"NA(1)", [&] { return Call(NA, {Num(1)}); }, u"#ARG!", ErrorArg},
     });
     EXPECT_EQ(NumberOf(Call(NA, {})), 7);
     EXPECT_EQ(TypeOf(Call(NA, {})), CellBase::CellTypeError);
@@ -354,21 +349,21 @@ TEST_F(LogicalFunctionsTest, ErrorTests) {
 
 TEST_F(LogicalFunctionsTest, NAndType) {
     Check({
-        {"N(TRUE)", [&] { return Call(N, {Bool(true)}); }, u"1", kNone},
-        {"N(12 as text)", [&] { return Call(N, {Str(u"12")}); }, u"0", kNone},
-        {"N(3.5)", [&] { return Call(N, {Num(3.5)}); }, u"3.5", kNone},
-        {"N(date)", [&] { return Call(N, {At(0, 2)}); }, u"43831", kNone},
-        {"N(D1)", [&] { return Call(N, {At(3, 0)}); }, u"0", kNone},
-        {"N(1/0)", [&] { return Call(N, {DivZero()}); }, u"#DIV/0!", kDiv0},
-        {"TYPE(5)", [&] { return Call(TYPE, {Num(5)}); }, u"1", kNone},
-        {"TYPE(a)", [&] { return Call(TYPE, {Str(u"a")}); }, u"2", kNone},
-        {"TYPE(TRUE)", [&] { return Call(TYPE, {Bool(true)}); }, u"4", kNone},
-        {"TYPE(D1)", [&] { return Call(TYPE, {At(3, 0)}); }, u"1", kNone},
-        {"TYPE(date)", [&] { return Call(TYPE, {At(0, 2)}); }, u"1", kNone},
-        {"TYPE(A1:C3)", [&] { return Call(TYPE, {Area(0, 0, 2, 2)}); }, u"16", kNone},
-        {"TYPE(A1:A1)", [&] { return Call(TYPE, {Area(0, 0, 0, 0)}); }, u"1", kNone},
-        {"TYPE(NA())", [&] { return Call(TYPE, {Call(NA, {})}); }, u"16", kNone},
-        {"TYPE(1/0)", [&] { return Call(TYPE, {DivZero()}); }, u"16", kNone},
+        {"N(TRUE)", [&] { return Call(N, {Bool(true)}); }, u"1", ErrorNone},
+        {"N(12 as text)", [&] { return Call(N, {Str(u"12")}); }, u"0", ErrorNone},
+        {"N(3.5)", [&] { return Call(N, {Num(3.5)}); }, u"3.5", ErrorNone},
+        {"N(date)", [&] { return Call(N, {At(0, 2)}); }, u"43831", ErrorNone},
+        {"N(D1)", [&] { return Call(N, {At(3, 0)}); }, u"0", ErrorNone},
+        {"N(1/0)", [&] { return Call(N, {DivZero()}); }, u"#DIV/0!", ErrorDivZero},
+        {"TYPE(5)", [&] { return Call(TYPE, {Num(5)}); }, u"1", ErrorNone},
+        {"TYPE(a)", [&] { return Call(TYPE, {Str(u"a")}); }, u"2", ErrorNone},
+        {"TYPE(TRUE)", [&] { return Call(TYPE, {Bool(true)}); }, u"4", ErrorNone},
+        {"TYPE(D1)", [&] { return Call(TYPE, {At(3, 0)}); }, u"1", ErrorNone},
+        {"TYPE(date)", [&] { return Call(TYPE, {At(0, 2)}); }, u"1", ErrorNone},
+        {"TYPE(A1:C3)", [&] { return Call(TYPE, {Area(0, 0, 2, 2)}); }, u"16", ErrorNone},
+        {"TYPE(A1:A1)", [&] { return Call(TYPE, {Area(0, 0, 0, 0)}); }, u"1", ErrorNone},
+        {"TYPE(NA())", [&] { return Call(TYPE, {Call(NA, {})}); }, u"16", ErrorNone},
+        {"TYPE(1/0)", [&] { return Call(TYPE, {DivZero()}); }, u"16", ErrorNone},
         {"TYPE({1,2})",
          [&] {
              Ref<MutableArray> row = MutableArray::create();
@@ -378,8 +373,8 @@ TEST_F(LogicalFunctionsTest, NAndType) {
              rows->addObject(row);
              return Call(TYPE, {CellArray::cellArray(sheet.get(), rows)});
          },
-         u"64", kNone},
-        {"TYPE()", [&] { return Call(TYPE, {}); }, u"#ARG!", kArg},
+         u"64", ErrorNone},
+        {"TYPE()", [&] { return Call(TYPE, {}); }, u"#ARG!", ErrorArg},
     });
 }
 
@@ -404,15 +399,15 @@ TEST_F(LogicalFunctionsTest, RowAndColumn) {
     EXPECT_EQ(at(Call(ROW, {Area(1, 6, 3, 8)}), &error), 7);
     EXPECT_EQ(at(Call(COLUMN, {Area(1, 6, 3, 8)}), &error), 2);
     EXPECT_EQ(at(Call(ROW, {At(9, 99)}), &error), 100);
-    EXPECT_EQ(error, kNone);
+    EXPECT_EQ(error, ErrorNone);
     at(Call(ROW, {Num(5)}), &error);
-    EXPECT_EQ(error, kArg);
+    EXPECT_EQ(error, ErrorArg);
     at(Call(ROW, {At(0, 0), At(0, 0)}), &error);
-    EXPECT_EQ(error, kArg);
+    EXPECT_EQ(error, ErrorArg);
     Ref<CellRange> gone = Area(0, 0, 1, 1);
     gone->SetValid(false);
     at(Call(COLUMN, {gone}), &error);
-    EXPECT_EQ(error, kRef);
+    EXPECT_EQ(error, ErrorRef);
 }
 
 }  // namespace

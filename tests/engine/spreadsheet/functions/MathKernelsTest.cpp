@@ -81,8 +81,8 @@ TEST(MathKernels, FloorAndCeilingFollowTheSignsOfNumberAndSignificance) {
                          {"FLOOR(2.5,1)", 2.5, 1, {2}},
                          {"FLOOR(-2.5,1)", -2.5, 1, {-3}},
                          {"FLOOR(-2.5,-1)", -2.5, -1, {-2}},
-                         {"FLOOR(2.5,-1)", 2.5, -1, Error(kNum)},
-                         {"FLOOR(2,0)", 2, 0, Error(kDiv0)},
+                         {"FLOOR(2.5,-1)", 2.5, -1, Error(ErrorNum)},
+                         {"FLOOR(2,0)", 2, 0, Error(ErrorDivZero)},
                          {"FLOOR(0,0)", 0, 0, {0}},
                          {"FLOOR(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9}},
                          {"FLOOR(4.2,0.1)", 4.2, 0.1, {4.2}},
@@ -91,7 +91,7 @@ TEST(MathKernels, FloorAndCeilingFollowTheSignsOfNumberAndSignificance) {
                            {"CEILING(2.5,1)", 2.5, 1, {3}},
                            {"CEILING(-2.5,1)", -2.5, 1, {-2}},
                            {"CEILING(-2.5,-1)", -2.5, -1, {-3}},
-                           {"CEILING(2.5,-1)", 2.5, -1, Error(kNum)},
+                           {"CEILING(2.5,-1)", 2.5, -1, Error(ErrorNum)},
                            {"CEILING(5,0)", 5, 0, {0}},
                            {"CEILING(0,-1)", 0, -1, {0}},
                            {"CEILING(4.2,0.1)", 4.2, 0.1, {4.2}},
@@ -100,7 +100,7 @@ TEST(MathKernels, FloorAndCeilingFollowTheSignsOfNumberAndSignificance) {
     RunBinary(MRound, {
                           {"MROUND(10,3)", 10, 3, {9}},
                           {"MROUND(-10,-3)", -10, -3, {-9}},
-                          {"MROUND(5,-2)", 5, -2, Error(kNum)},
+                          {"MROUND(5,-2)", 5, -2, Error(ErrorNum)},
                           {"MROUND(0,5)", 0, 5, {0}},
                           {"MROUND(7.5,5)", 7.5, 5, {10}},
                           {"MROUND(1.3,0.2)", 1.3, 0.2, {1.4}},
@@ -123,7 +123,7 @@ TEST(MathKernels, ModTakesTheDivisorsSign) {
                        {"MOD(5.5,2)", 5.5, 2, {1.5}},
                        {"MOD(6,3)", 6, 3, {0}},
                        {"MOD(-6,3)", -6, 3, {0}},
-                       {"MOD(5,0)", 5, 0, Error(kDiv0)},
+                       {"MOD(5,0)", 5, 0, Error(ErrorDivZero)},
                    });
 }
 
@@ -131,30 +131,30 @@ TEST(MathKernels, PowersAndLogarithmsReportDomainErrors) {
     RunBinary(Power, {
                          {"POWER(2,10)", 2, 10, {1024}},
                          {"POWER(-8,3)", -8, 3, {-512}},
-                         {"POWER(-8,1/3)", -8, 1.0 / 3, Error(kNum)},
-                         {"POWER(0,-1)", 0, -1, Error(kDiv0)},
+                         {"POWER(-8,1/3)", -8, 1.0 / 3, Error(ErrorNum)},
+                         {"POWER(0,-1)", 0, -1, Error(ErrorDivZero)},
                          {"POWER(0,0)", 0, 0, {1}},
-                         {"POWER(10,400)", 10, 400, Error(kNum)},
+                         {"POWER(10,400)", 10, 400, Error(ErrorNum)},
                      });
     RunBinary(FunctionKernels::Log, {
                                         {"LOG(8,2)", 8, 2, {3}},
                                         {"LOG(100,10)", 100, 10, {2}},
                                         {"LOG(27,3)", 27, 3, {3}},
-                                        {"LOG(0,10)", 0, 10, Error(kNum)},
-                                        {"LOG(8,0)", 8, 0, Error(kNum)},
-                                        {"LOG(8,-2)", 8, -2, Error(kNum)},
-                                        {"LOG(8,1)", 8, 1, Error(kDiv0)},
+                                        {"LOG(0,10)", 0, 10, Error(ErrorNum)},
+                                        {"LOG(8,0)", 8, 0, Error(ErrorNum)},
+                                        {"LOG(8,-2)", 8, -2, Error(ErrorNum)},
+                                        {"LOG(8,1)", 8, 1, Error(ErrorDivZero)},
                                     });
     ExpectResult(Log10(1000), {3}, "LOG10(1000)");
-    ExpectResult(Log10(0), Error(kNum), "LOG10(0)");
+    ExpectResult(Log10(0), Error(ErrorNum), "LOG10(0)");
     ExpectResult(Ln(std::numbers::e), {1}, "LN(e)");
-    ExpectResult(Ln(-1), Error(kNum), "LN(-1)");
+    ExpectResult(Ln(-1), Error(ErrorNum), "LN(-1)");
     ExpectResult(Exp(1), {std::numbers::e}, "EXP(1)");
-    ExpectResult(Exp(1000), Error(kNum), "EXP(1000)");
+    ExpectResult(Exp(1000), Error(ErrorNum), "EXP(1000)");
     ExpectResult(Sqrt(16), {4}, "SQRT(16)");
-    ExpectResult(Sqrt(-1), Error(kNum), "SQRT(-1)");
+    ExpectResult(Sqrt(-1), Error(ErrorNum), "SQRT(-1)");
     ExpectResult(SqrtPi(2), {2.5066282746310002}, "SQRTPI(2)");
-    ExpectResult(SqrtPi(-1), Error(kNum), "SQRTPI(-1)");
+    ExpectResult(SqrtPi(-1), Error(ErrorNum), "SQRTPI(-1)");
 }
 
 TEST(MathKernels, FactorialsAndCombinations) {
@@ -162,9 +162,9 @@ TEST(MathKernels, FactorialsAndCombinations) {
         {"FACT(5)", 5, 0, {120}},
         {"FACT(5.9)", 5.9, 0, {120}},
         {"FACT(0)", 0, 0, {1}},
-        {"FACT(-3)", -3, 0, Error(kNum)},
+        {"FACT(-3)", -3, 0, Error(ErrorNum)},
         {"FACT(170)", 170, 0, {7.257415615307999e306}},
-        {"FACT(171)", 171, 0, Error(kNum)},
+        {"FACT(171)", 171, 0, Error(ErrorNum)},
     };
     for (const auto& c : fact) ExpectResult(Fact(c.a), c.expected, c.label);
     RunBinary(Combin, {
@@ -172,17 +172,17 @@ TEST(MathKernels, FactorialsAndCombinations) {
                           {"COMBIN(200,2)", 200, 2, {19900}},
                           {"COMBIN(60,30)", 60, 30, {118264581564861424.0}},
                           {"COMBIN(1000,500)", 1000, 500, {2.7028824094543657e299}},
-                          {"COMBIN(1030,515)", 1030, 515, Error(kNum)},
+                          {"COMBIN(1030,515)", 1030, 515, Error(ErrorNum)},
                           {"COMBIN(5.9,2.9)", 5.9, 2.9, {10}},
-                          {"COMBIN(2,5)", 2, 5, Error(kNum)},
-                          {"COMBIN(-1,0)", -1, 0, Error(kNum)},
+                          {"COMBIN(2,5)", 2, 5, Error(ErrorNum)},
+                          {"COMBIN(-1,0)", -1, 0, Error(ErrorNum)},
                           {"COMBIN(4,0)", 4, 0, {1}},
                       });
     RunBinary(Permut, {
                           {"PERMUT(5,2)", 5, 2, {20}},
                           {"PERMUT(100,10)", 100, 10, {62815650955529472000.0}},
-                          {"PERMUT(3,4)", 3, 4, Error(kNum)},
-                          {"PERMUT(500,200)", 500, 200, Error(kNum)},
+                          {"PERMUT(3,4)", 3, 4, Error(ErrorNum)},
+                          {"PERMUT(500,200)", 500, 200, Error(ErrorNum)},
                       });
 }
 
@@ -194,7 +194,7 @@ TEST(MathKernels, AnglesAndTrigonometry) {
                          {"ATAN2(-1,1)", -1, 1, {3 * pi / 4}},
                          {"ATAN2(0,-3)", 0, -3, {-pi / 2}},
                          {"ATAN2(0,3)", 0, 3, {pi / 2}},
-                         {"ATAN2(0,0)", 0, 0, Error(kDiv0)},
+                         {"ATAN2(0,0)", 0, 0, Error(ErrorDivZero)},
                      });
     ExpectResult(Degrees(pi), {180}, "DEGREES(PI())");
     ExpectResult(Radians(180), {pi}, "RADIANS(180)");
@@ -208,20 +208,20 @@ TEST(MathKernels, AnglesAndTrigonometry) {
         {5, 0, {1}},
         {6, pi / 4, {1}},
         {7, 1, {pi / 2}},
-        {7, 2, Error(kNum)},
+        {7, 2, Error(ErrorNum)},
         {8, -1, {pi}},
-        {8, -1.5, Error(kNum)},
+        {8, -1.5, Error(ErrorNum)},
         {9, 1, {pi / 4}},
-        {24, 1000, Error(kNum)},
+        {24, 1000, Error(ErrorNum)},
         {25, 0, {1}},
         {26, 1000, {1}},
         {704, -2, {-1.4436354751788103}},
         {705, 1, {0}},
-        {705, 0.5, Error(kNum)},
+        {705, 0.5, Error(ErrorNum)},
         {706, 0.5, {0.5493061443340549}},
-        {706, 1, Error(kNum)},
-        {706, -1, Error(kNum)},
-        {706, -2, Error(kNum)},
+        {706, 1, Error(ErrorNum)},
+        {706, -1, Error(ErrorNum)},
+        {706, -2, Error(ErrorNum)},
     };
     for (const auto& c : trig) {
         ExpectResult(Trigonometry(c.id, c.x), c.expected, "id " + std::to_string(c.id) + " of " + std::to_string(c.x));

@@ -161,22 +161,21 @@ TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
 }
 
 TEST_F(TextFunctionFormatTest, FormatsThatCannotBeApplied) {
-    const int32_t invalid = WorksheetError::ErrorValue;
     const char16_t* formats[] = {u"0\\", u"ss.0000", u"0 days", u"[h", u"yyyy 0.00"};
     for (const char16_t* format : formats) {
         int32_t error = 0;
         Format(5, format, &error);
-        EXPECT_EQ(error, invalid) << String::literal(format)->toUTF8();
+        EXPECT_EQ(error, ErrorValue) << String::literal(format)->toUTF8();
     }
     int32_t error = 0;
     Format(-1, u"yyyy", &error);
-    EXPECT_EQ(error, invalid);
+    EXPECT_EQ(error, ErrorValue);
     Format(3e6, u"yyyy", &error);
-    EXPECT_EQ(error, invalid);
+    EXPECT_EQ(error, ErrorValue);
     Format(std::numeric_limits<double>::infinity(), u"0.00E+00", &error);
-    EXPECT_EQ(error, invalid);
+    EXPECT_EQ(error, ErrorValue);
     Format(std::numeric_limits<double>::quiet_NaN(), u"0", &error);
-    EXPECT_EQ(error, invalid);
+    EXPECT_EQ(error, ErrorValue);
 }
 
 TEST_F(TextFunctionFormatTest, TextSection) {

@@ -11,7 +11,6 @@ namespace tsr {
 namespace {
 
 namespace TO = TextOperations;
-constexpr int32_t kValue = WorksheetError::ErrorValue;
 
 using testing::U8;
 
@@ -74,7 +73,7 @@ TEST(TextOperationsTest, ReplaceAndSubstitute) {
     }
     // A result longer than a formula may hold is an error, not a huge text.
     std::u16string big(20000, u'a');
-    EXPECT_EQ(TO::Substitute(&big, u"a", u"aa", 0), kValue);
+    EXPECT_EQ(TO::Substitute(&big, u"a", u"aa", 0), ErrorValue);
     EXPECT_EQ(big.size(), 20000u);
 }
 
@@ -86,11 +85,11 @@ TEST(TextOperationsTest, ReptCharCleanTrim) {
     EXPECT_EQ(out, u"");
     EXPECT_EQ(TO::Rept(&out, u"ab", 0), 0);
     EXPECT_EQ(out, u"");
-    EXPECT_EQ(TO::Rept(&out, u"ab", -2), kValue);
+    EXPECT_EQ(TO::Rept(&out, u"ab", -2), ErrorValue);
     EXPECT_EQ(TO::Rept(&out, u"x", 32767), 0);
     EXPECT_EQ(out.size(), 32767u);
-    EXPECT_EQ(TO::Rept(&out, u"x", 32768), kValue);
-    EXPECT_EQ(TO::Rept(&out, u"ab", 1e300), kValue);
+    EXPECT_EQ(TO::Rept(&out, u"x", 32768), ErrorValue);
+    EXPECT_EQ(TO::Rept(&out, u"ab", 1e300), ErrorValue);
 
     EXPECT_EQ(TO::Char(&out, 65), 0);
     EXPECT_EQ(out, u"A");
@@ -98,8 +97,8 @@ TEST(TextOperationsTest, ReptCharCleanTrim) {
     EXPECT_EQ(out, u"A");
     EXPECT_EQ(TO::Char(&out, 233), 0);
     EXPECT_EQ(out, u"\u00E9");
-    EXPECT_EQ(TO::Char(&out, 0), kValue);
-    EXPECT_EQ(TO::Char(&out, 256), kValue);
+    EXPECT_EQ(TO::Char(&out, 0), ErrorValue);
+    EXPECT_EQ(TO::Char(&out, 256), ErrorValue);
 
     std::u16string text = u"a\tb\nc\x7f\x1f";
     TO::Clean(&text);

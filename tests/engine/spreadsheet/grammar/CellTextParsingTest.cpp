@@ -121,10 +121,10 @@ TEST_F(CellTextTest, ConstantsOfEveryKind) {
         {u"true", CellBase::CellTypeLogical, 1, -1, nullptr},
         {u"TRUE", CellBase::CellTypeLogical, 1, -1, nullptr},
         {u"False", CellBase::CellTypeLogical, 0, -1, nullptr},
-        {u"#n/a", CellBase::CellTypeError, 7, -1, nullptr},
-        {u"#DIV/0!", CellBase::CellTypeError, 2, -1, nullptr},
-        {u"#GETTING_DATA", CellBase::CellTypeError, 8, -1, nullptr},
-        {u"#NULL!", CellBase::CellTypeError, 1, -1, nullptr},
+        {u"#n/a", CellBase::CellTypeError, WorksheetError::ErrorNA, -1, nullptr},
+        {u"#DIV/0!", CellBase::CellTypeError, WorksheetError::ErrorDivZero, -1, nullptr},
+        {u"#GETTING_DATA", CellBase::CellTypeError, WorksheetError::ErrorGettingData, -1, nullptr},
+        {u"#NULL!", CellBase::CellTypeError, WorksheetError::ErrorNull, -1, nullptr},
     };
     for (const Case& c : cases) {
         Ref<Cell> cell = ParseCell(c.text);
@@ -447,7 +447,7 @@ TEST_F(CellTextTest, OperatorPrecedenceAfterRegrouping) {
     for (const Case& c : cases) {
         int32_t error = -1;
         EXPECT_DOUBLE_EQ(Number(c.text, &error), c.value) << testing::U8(c.text);
-        EXPECT_EQ(error, 0) << testing::U8(c.text);
+        EXPECT_EQ(error, WorksheetError::ErrorNone) << testing::U8(c.text);
     }
     Ref<CellBase> joined = Parse(u"=\"a\"&1+2");
     WorksheetError error;

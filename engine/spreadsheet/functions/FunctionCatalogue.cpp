@@ -1,0 +1,926 @@
+// The function table and its lookups. The lookups by id and by function number go through indexes
+// made when the program is compiled, so each is one array read; the checks below keep the table
+// from holding two rows that would answer one id, number or name record.
+#include "engine/spreadsheet/functions/FunctionCatalogue.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellType.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr BiffFunction BiffNumber(uint16_t number, uint8_t fixedArguments,
+                                  uint16_t olderNumber = BiffFunction::kNoNumber) {
+    return {.number = number, .fixedArguments = fixedArguments, .olderNumber = olderNumber};
+}
+constexpr BiffFunction BiffFutureName(uint16_t position) {
+    return {.nameKind = BiffNameKind::Future, .namePosition = position};
+}
+constexpr BiffFunction BiffAddInName(uint16_t position) {
+    return {.nameKind = BiffNameKind::AddIn, .namePosition = position};
+}
+
+// Registration order. FIXED, ADDRESS and CORREL appear twice: lookups answer the first entry,
+// the working one, so the later entries are never reached. They stay so that the registry keeps
+// the shape every list of it (the picker's group of unimplemented names) was built on.
+// clang-format off
+constexpr FunctionRegistration kFunctionRegistrations[] = {
+    {.function = 50, .name = u"COUNT", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(0, 1),
+     .description = u"The COUNT() function counts the number of values and cells referred to by the arguments."},
+    {.function = 51, .name = u"ROW", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 0, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(8, 0),
+     .description = u"The ROW() function returns the row number of a reference."},
+    {.function = 52, .name = u"COLUMN", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 0, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(9, 0),
+     .description = u"The COLUMN() function returns the column number of a reference."},
+    {.function = 75, .name = u"ROWS", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(76, 1),
+     .description = u"The ROWS() function returns the number of rows in an array."},
+    {.function = 76, .name = u"COLUMNS", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(77, 1),
+     .description = u"The COLUMNS() function returns the number of columns in an array."},
+    {.function = 81, .name = u"ADDRESS", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeText,
+     .minArgs = 2, .maxArgs = 5, .biff = BiffNumber(219, 2),
+     .description = u"The ADDRESS() function returns the reference address of a cell as text."},
+    {.function = 0, .name = u"SUM",
+     .group = FunctionHandler::GroupMathematical, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(4, 1),
+     .description = u"The SUM() function adds all the numbers in a range of cells."},
+    {.function = 1, .name = u"MIN", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(6, 1),
+     .description = u"The MIN() function returns the smallest value in a set of values. Ignores logical values and "
+                    u"text."},
+    {.function = 445, .name = u"MINA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(363, 1),
+     .description = u"The MINA() function returns the smallest value in the list of arguments. In addition to "
+                    u"numbers, text and logical values such as TRUE and FALSE are included in the calculation."},
+    {.function = 2, .name = u"MAX", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(7, 1),
+     .description = u"The MAX() function returns the largest value in a set of values. Ignores logical values and "
+                    u"text."},
+    {.function = 444, .name = u"MAXA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(362, 1),
+     .description = u"The MAXA() function returns the largest value in a list of arguments. In addition to numbers, "
+                    u"text and logical values such as TRUE and FALSE are included in the calculation."},
+    {.function = 3, .name = u"AVERAGE", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(5, 1),
+     .description = u"The AVERAGE() function returns the average of all number arguments."},
+    {.function = 22, .name = u"MEDIAN", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(227, 1),
+     .description = u"The MEDIAN() function returns the median, or the number in the middle of a set of numbers."},
+    {.function = 23, .name = u"MODE", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(330, 1),
+     .description = u"The MODE() function returns the most frequently occurring value of a set of numbers."},
+    {.function = 30, .name = u"PRODUCT", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(183, 1),
+     .description = u"The PRODUCT() function multiplies all the numbers given as arguments."},
+    {.function = 53, .name = u"N", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(131, 1),
+     .description = u"The N() function converts non-number values to a number, dates to a serial number, TRUE to 1, "
+                    u"anything else to zero."},
+    {.function = 100, .name = u"LEFT", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(115, 1, 208),
+     .description = u"The LEFT() function returns the specified number of characters from the start of a text string."},
+    {.function = 101, .name = u"RIGHT", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(116, 1, 209),
+     .description = u"The RIGHT() function returns the specified number of characters from the end of a text string."},
+    {.function = 102, .name = u"MID", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 2, .maxArgs = 3, .biff = BiffNumber(31, 3, 210),
+     .description = u"The MID() function returns the characters from the middle of a text string, given a starting "
+                    u"position and length."},
+    {.function = 105, .name = u"CONCATENATE", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(336, 1),
+     .description = u"The CONCATENATE() function joins text together."},
+    {.function = 107, .name = u"UPPER", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(113, 1),
+     .description = u"The UPPER() function converts all the letters in a text string to upper case."},
+    {.function = 106, .name = u"LOWER", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(112, 1),
+     .description = u"The LOWER() function converts all the letters in a text string to lower case."},
+    {.function = 11, .name = u"SQRT", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(20, 1),
+     .description = u"The SQRT() function returns the square root of a number."},
+    {.function = 20, .name = u"EXP", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(21, 1),
+     .description = u"The EXP() function returns e raised to the power of a given function."},
+    {.function = 14, .name = u"ABS", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(24, 1),
+     .description = u"The ABS() function returns the absolute value of a number."},
+    {.function = 16, .name = u"EVEN", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(279, 1),
+     .description = u"The EVEN() function rounds a number to the nearest even integer."},
+    {.function = 17, .name = u"ODD", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(298, 1),
+     .description = u"The ODD() function rounds a number to the nearest odd integer."},
+    {.function = 21, .name = u"FACT", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(184, 1),
+     .description = u"The FACT() function returns the factorial of a number."},
+    {.function = 19, .name = u"LOG10", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(23, 1),
+     .description = u"The LOG10() function returns the base-10 logarithm of a number."},
+    {.function = 28, .name = u"LN", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(22, 1),
+     .description = u"The LN() function returns the natural logarithm of a number."},
+    {.function = 13, .name = u"FLOOR", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(285, 2),
+     .description = u"The FLOOR() function function rounds a number down, towards zero, to the nearest multiple of "
+                    u"significance."},
+    {.function = 12, .name = u"CEILING", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(288, 2),
+     .description = u"The CEILING() function rounds a number up to the nearest integer or the nearest multiple of "
+                    u"significance."},
+    {.function = 15, .name = u"ROUND", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(27, 2),
+     .description = u"The ROUND() function rounds a number to a specified number of digits."},
+    {.function = 10, .name = u"POWER", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(337, 2),
+     .description = u"The POWER() function returns the result of a number raised to a power."},
+    {.function = 29, .name = u"MOD", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(39, 2),
+     .description = u"The MOD() function returns the remainder after a number is divided by the divisor."},
+    {.function = 18, .name = u"LOG", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(109, 1),
+     .description = u"The LOG() function returns the logarithm of a number to the base you specify."},
+    {.function = 4, .name = u"SIN", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(15, 1),
+     .description = u"The SIN() function returns the sine of the degree angle argument."},
+    {.function = 5, .name = u"COS", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(16, 1),
+     .description = u"The COS() function returns the cosine of the degree angle argument."},
+    {.function = 6, .name = u"TAN", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(17, 1),
+     .description = u"The TAN() function returns the tangent of the degree angle argument."},
+    {.function = 7, .name = u"ASIN", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(98, 1),
+     .description = u"The ASIN() function returns the arcsine of a number in radians in the range -PI/2 to PI/2."},
+    {.function = 8, .name = u"ACOS", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(99, 1),
+     .description = u"The ACOS() function returns the arccosine of a number in radians in the range 0 to PI."},
+    {.function = 9, .name = u"ATAN", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(18, 1),
+     .description = u"The ATAN() function returns the arctangent of a number in radians in the range -PI/2 to PI/2."},
+    {.function = 24, .name = u"SINH", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(229, 1),
+     .description = u"The SINH() function returns the hyperbolic sine of a number."},
+    {.function = 25, .name = u"COSH", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(230, 1),
+     .description = u"The COSH() function returns the hyperbolic cosine of a number."},
+    {.function = 26, .name = u"TANH", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(231, 1),
+     .description = u"The TANH() function returns the hyperbolic tangent of a number."},
+    {.function = 704, .name = u"ASINH", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(232, 1),
+     .description = u"The ASINH() function returns the hyperbolic arcsine of a number."},
+    {.function = 705, .name = u"ACOSH", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(233, 1),
+     .description = u"The ACOSH() function returns the hyperbolic arccosine of a number."},
+    {.function = 706, .name = u"ATANH", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(234, 1),
+     .description = u"The ATANH() function returns the hyperbolic arctangent of a number."},
+    {.function = 43, .name = u"ATAN2", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(97, 2),
+     .description = u"The ATAN2() function returns the arctangent for the angle create by the x and y arguments."},
+    {.function = 32, .name = u"INT", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(25, 1),
+     .description = u"The INT() function rounds a number down to the nearest integer."},
+    {.function = 33, .name = u"TRUNC", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(197, 1),
+     .description = u"The TRUNC() function converts a number to an integer by removing the decimal (fractional) part."},
+    {.function = 34, .name = u"SQRTPI", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffAddInName(1),
+     .description = u"The SQRTPI() function returns the square root of (number * PI)."},
+    {.function = 36, .name = u"RADIANS", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(342, 1),
+     .description = u"The RADIANS() function converts an angle in degrees into radians."},
+    {.function = 35, .name = u"DEGREES", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(343, 1),
+     .description = u"The DEGREES() function converts an angle in radians into degrees."},
+    {.function = 37, .name = u"ROUNDDOWN", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(213, 2),
+     .description = u"The ROUNDDOWN() function rounds a number down, towards zero."},
+    {.function = 38, .name = u"ROUNDUP", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(212, 2),
+     .description = u"The ROUNDUP() function rounds a number up, away from zero."},
+    {.function = 200, .name = u"DATE",
+     .group = FunctionHandler::GroupDateTime, .baseType = CellTypeDateTime, .displayType = CellFormat::DisplayTypeDate,
+     .minArgs = 3, .maxArgs = 3, .biff = BiffNumber(65, 3),
+     .description = u"The DATE() function returns the current date."},
+    {.function = 201, .name = u"TIME",
+     .group = FunctionHandler::GroupDateTime, .baseType = CellTypeDateTime, .displayType = CellFormat::DisplayTypeTime,
+     .minArgs = 3, .maxArgs = 3, .biff = BiffNumber(66, 3),
+     .description = u"The TIME() function converts hours, minutes and seconds to a serial number, formatted as a "
+                    u"time."},
+    {.function = 202, .name = u"NOW", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeDateTime,
+     .displayType = CellFormat::DisplayTypeDateTime, .timeFormatType = 3, .minArgs = 0, .maxArgs = 0,
+     .biff = BiffNumber(74, 0),
+     .description = u"The NOW() function returns the current date and time formatted as a date and time."},
+    {.function = 203, .name = u"TODAY",
+     .group = FunctionHandler::GroupDateTime, .baseType = CellTypeDateTime, .displayType = CellFormat::DisplayTypeDate,
+     .minArgs = 0, .maxArgs = 0, .biff = BiffNumber(221, 0),
+     .description = u"The TODAY() function returns the current date formatted as a date."},
+    {.function = 204, .name = u"YEAR", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(69, 1),
+     .description = u"The YEAR() function returns the year of the date argument."},
+    {.function = 205, .name = u"MONTH", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(68, 1),
+     .description = u"The MONTH() function returns the month of the date argument."},
+    {.function = 1020, .name = u"EOMONTH", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(62),
+     .description = u"The EOMONTH() function returns the serial number for the last day of the month that is a "
+                    u"specified number of months before or after start_date. Use EOMONTH to calculate maturity dates "
+                    u"or due dates that fall on the last day of the month."},
+    {.function = 206, .name = u"DAY", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(67, 1),
+     .description = u"The DAY() function returns the day of the date argument."},
+    {.function = 207, .name = u"HOUR", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(71, 1),
+     .description = u"The HOUR() function returns the hour of the date argument."},
+    {.function = 208, .name = u"MINUTE", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(72, 1),
+     .description = u"The MINUTE() function returns the minute of the date argument."},
+    {.function = 209, .name = u"SECOND", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(73, 1),
+     .description = u"The SECOND() function returns the second of the date argument."},
+    {.function = 210, .name = u"WEEKNUM", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(9),
+     .description = u"The WEEKNUM() function returns the week number of the year of a date."},
+    {.function = 211, .name = u"WEEKDAY", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(70, 1),
+     .description = u"The WEEKDAY() function returns a number from 1 to 7 identifying the day of the week of a date."},
+    {.function = 250, .name = u"IF",
+     .group = FunctionHandler::GroupLogical, .baseType = FunctionHandler::BaseTypePerCall, .minArgs = 2, .maxArgs = 3,
+     .biff = BiffNumber(1, 1),
+     .description = u"The IF() function returns the second argument if the first evaluates to true and the third "
+                    u"argument otherwise."},
+    {.function = 256, .name = u"IFERROR",
+     .group = FunctionHandler::GroupLogical, .baseType = FunctionHandler::BaseTypePerCall, .minArgs = 2, .maxArgs = 2,
+     .biff = BiffFutureName(12),
+     .description = u"The IFERROR() function returns the first argument if it is not an error and the second "
+                    u"argument otherwise."},
+    {.function = 251, .name = u"AND", .group = FunctionHandler::GroupLogical, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(36, 1),
+     .description = u"The AND() function performs a logical AND operation on all arguments."},
+    {.function = 252, .name = u"OR", .group = FunctionHandler::GroupLogical, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(37, 1),
+     .description = u"The OR() function performs a logical OR operation on all arguments."},
+    {.function = 253, .name = u"NOT", .group = FunctionHandler::GroupLogical, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(38, 1),
+     .description = u"The NOT() function changes FALSE to TRUE or TRUE to FALSE."},
+    {.function = 254, .name = u"TRUE", .group = FunctionHandler::GroupLogical, .baseType = CellTypeLogical,
+     .minArgs = 0, .maxArgs = 0, .biff = BiffNumber(34, 0),
+     .description = u"The TRUE() function returns the logical value TRUE."},
+    {.function = 255, .name = u"FALSE", .group = FunctionHandler::GroupLogical, .baseType = CellTypeLogical,
+     .minArgs = 0, .maxArgs = 0, .biff = BiffNumber(35, 0),
+     .description = u"The FALSE() function returns the logical value FALSE."},
+    {.function = 400, .name = u"STDEV", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(12, 1),
+     .description = u"The STDEV() function estimates the standard deviation based on a sample. Logical values and "
+                    u"text are ignored."},
+    {.function = 402, .name = u"STDEVP", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(193, 1),
+     .description = u"The STDEVP() function estimates the standard deviation based on the entire population. Logical "
+                    u"values and text are ignored."},
+    {.function = 401, .name = u"STDEVA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(366, 1),
+     .description = u"The STDEVA() function estimates the standard deviation based on a sample. Text and the logical "
+                    u"value FALSE are treated as zero. The logical value TRUE is treated as 1."},
+    {.function = 403, .name = u"STDEVPA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(364, 1),
+     .description = u"The STDEVPA() function estimates the standard deviation based on the entire population. Text "
+                    u"and the logical value FALSE are treated as zero. The logical value TRUE is treated as 1."},
+    {.function = 418, .name = u"AVEDEV", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(269, 1),
+     .description = u"The AVEDEV() function returns the average of the absolute deviation of data points from their "
+                    u"mean."},
+    {.function = 408, .name = u"VAR", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(46, 1),
+     .description = u"The VAR() function estimates variance based on a sample (ignores logical values and text in "
+                    u"the sample)."},
+    {.function = 413, .name = u"VARP", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(194, 1),
+     .description = u"The VARP() function calculates variance based on the entire population (ignores logical values "
+                    u"and text in the population)."},
+    {.function = 414, .name = u"VARA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(367, 1),
+     .description = u"The VARA() function estimates variance based on a sample including logical values and text. "
+                    u"Text and the logical value FALSE have a value of zero. The logical value TRUE has a value of 1."},
+    {.function = 415, .name = u"VARPA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(365, 1),
+     .description = u"The VARPA() function calculates variance based on the entire population including logical "
+                    u"values and text. Text and the logical value FALSE have a value of zero. The logical value TRUE "
+                    u"has a value of 1."},
+    {.function = 404, .name = u"NORMDIST", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 4, .maxArgs = 4, .biff = BiffNumber(293, 4),
+     .description = u"The NORMDIST() function returns the normal distribution for the specified mean and standard "
+                    u"deviation."},
+    {.function = 500, .name = u"PMT", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 5, .biff = BiffNumber(59, 3),
+     .description = u"The PMT() function calculates the payment value for a loan based on constant payments and a "
+                    u"constant interest rate."},
+    {.function = 501, .name = u"PV", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 5, .biff = BiffNumber(56, 3),
+     .description = u"The PV() function returns the present value of an investment (i.e. the total amount that a "
+                    u"series of future payments is worth now)."},
+    {.function = 502, .name = u"FV", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 5, .biff = BiffNumber(57, 3),
+     .description = u"The FV() function returns the future value of an investment."},
+    {.function = 503, .name = u"RATE", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .displayType = CellFormat::DisplayTypePercentage, .minArgs = 3, .maxArgs = 6, .biff = BiffNumber(60, 3),
+     .description = u"The RATE() function returns the interest rate per period of a loan or an investment."},
+    {.function = 504, .name = u"NPER", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 5, .biff = BiffNumber(58, 3),
+     .description = u"The NPER() function returns the number of periods for an investment based on periodic constant "
+                    u"payments and a constant interest rate."},
+    {.function = 453, .name = u"RANK", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 3, .biff = BiffNumber(216, 2),
+     .description = u"The RANK() function returns the rank of a number in a list of numbers. The rank of a number is "
+                    u"its size relative to other values in a list. (If you were to sort the list, the rank of the "
+                    u"number would be its position.)"},
+    // The rank functions have numbers, but are also read under their future names; the writer's NAME
+    // records end with those two names, which no written formula refers to.
+    {.function = 465, .name = u"RANK.EQ", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 3,
+     .biff = {.number = 217, .fixedArguments = 1, .nameKind = BiffNameKind::Future, .namePosition = 15},
+     .description = u"The RANK.EQ() function returns the rank of a number in a list of numbers. Its size is relative "
+                    u"to other values in the list; if more than one value has the same rank, the top rank of that "
+                    u"set of values is returned. (If you were to sort the list, the rank of the number would be its "
+                    u"position.)"},
+    {.function = 466, .name = u"RANK.AVG", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 3,
+     .biff = {.number = 218, .fixedArguments = 1, .nameKind = BiffNameKind::Future, .namePosition = 14},
+     .description = u"The RANK.AVG() function returns the rank of a number in a list of numbers. Its size is "
+                    u"relative to other values in the list; if more than one value has the same rank, the average "
+                    u"rank is returned."},
+    {.function = 42, .name = u"FIXED", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 3, .biff = BiffNumber(14, 1),
+     .description = u"The FIXED() function rounds a number to the specified number of decimals, formats the number "
+                    u"in decimal format using a period and commas, and returns the result as text."},
+    {.function = 1052, .name = u"MROUND", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(30),
+     .description = u"The MROUND() function returns a number rounded to the desired multiple."},
+    {.function = 1076, .name = u"YEARFRAC", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .biff = BiffAddInName(5),
+     .description = u"The YEARFRAC() function calculates the fraction of a year represented by the number of whole "
+                    u"days from start_date to end_date. Use the YEARFRAC function to identify the proportion of a "
+                    u"whole year's benefits or obligations to assign to a specific term."},
+    {.function = 1086, .name = u"DAYS360", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .biff = BiffNumber(220, 2),
+     .description = u"The DAYS360() function calculates the number of days from one date to another date based on a "
+                    u"360-day year (twelve 30-day months), which is used in some accounting calculations. Use this "
+                    u"function to help compute payments if your accounting system is based on twelve 30-day months."},
+    {.function = 226, .name = u"DATEDIF", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .biff = {.number = 351, .fixedArguments = 3, .nameKind = BiffNameKind::Future},
+     .description = u"The DATEDIF() function calculates the time period or difference between two dates."},
+    {.function = 424, .name = u"CORREL", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(307, 2),
+     .description = u"The CORREL() function returns the correlation coefficient of the array1 and array2 cell "
+                    u"ranges. Use the correlation coefficient to determine the relationship between two properties. "
+                    u"For example, you can examine the relationship between a location's average temperature and the "
+                    u"use of air conditioners."},
+    {.function = 1098, .name = u"BESSELI", .group = FunctionHandler::GroupEngineering, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(89),
+     .description = u"The BESSELI() function returns the Bessel function In(x), which is equivalent to the Bessel "
+                    u"functions evaluated for purely imaginary arguments."},
+    {.function = 1099, .name = u"BESSELJ", .group = FunctionHandler::GroupEngineering, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(88),
+     .description = u"The BESSELJ() function returns the Bessel function Jn(x)."},
+    {.function = 1100, .name = u"BESSELK", .group = FunctionHandler::GroupEngineering, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(87),
+     .description = u"The BESSELK() function returns the modified Bessel function Kn(x), which is equivalent to the "
+                    u"Bessel functions evaluated for purely imaginary arguments."},
+    {.function = 1101, .name = u"BESSELY", .group = FunctionHandler::GroupEngineering, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffAddInName(86),
+     .description = u"The BESSELY() function returns the Bessel function Yn(x), which is also called the Weber "
+                    u"function or the Neumann function."},
+    {.function = 506, .name = u"IRR", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .displayType = CellFormat::DisplayTypePercentage, .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(62, 1),
+     .description = u"The IRR() function returns the internal rate of return for a series of cash flows."},
+    {.function = 1074, .name = u"XIRR", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .biff = BiffAddInName(7),
+     .description = u"The XIRR() function returns the internal rate of return for a schedule of cash flows."},
+    {.function = 505, .name = u"NPV", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .displayType = CellFormat::DisplayTypeCurrency, .minArgs = 2, .maxArgs = 255, .biff = BiffNumber(11, 2),
+     .description = u"The NPV() function returns the net present value of an investment based on a discount rate and "
+                    u"a series of future payments (negative values) and income (positive values)."},
+    {.function = 1075, .name = u"XNPV", .group = FunctionHandler::GroupFinancial, .baseType = CellTypeNumber,
+     .minArgs = 3, .maxArgs = 3, .biff = BiffAddInName(6),
+     .description = u"The XNPV() function returns the net present value for a schedule of cash flows."},
+    {.function = 58, .name = u"TEXT", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(48, 2),
+     .description = u"The TEXT() function converts a value to text in a specific number format."},
+    {.function = 600, .name = u"ISBLANK", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(129, 1),
+     .description = u"The ISBLANK() function returns TRUE if the reference is to an empty cell and FALSE otherwise."},
+    {.function = 601, .name = u"ISERR", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(126, 1),
+     .description = u"The ISERR() function returns TRUE if the argument is an error other than #N/A and FALSE "
+                    u"otherwise."},
+    {.function = 602, .name = u"ISERROR", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(3, 1),
+     .description = u"The ISERROR() function returns TRUE if the argument is an error and FALSE otherwise."},
+    {.function = 603, .name = u"ISLOGICAL", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(198, 1),
+     .description = u"The ISLOGICAL() function returns TRUE if the argument is a logical value and FALSE otherwise."},
+    {.function = 604, .name = u"ISNA", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(2, 1),
+     .description = u"The ISNA() function returns TRUE is the argument is the #N/A error and FALSE otherwise."},
+    {.function = 605, .name = u"ISNONTEXT", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(190, 1),
+     .description = u"The ISNONTEXT() function returns TRUE if the argument is non-text (or a reference to non-text. "
+                    u"Blank cells are non-text."},
+    {.function = 606, .name = u"ISNUMBER", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(128, 1),
+     .description = u"The ISNUMBER() function returns TRUE if the argument is a number and FALSE otherwise."},
+    {.function = 607, .name = u"ISREF", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(105, 1),
+     .description = u"The ISREF() function returns TRUE if the argument is a reference and FALSE otherwise."},
+    {.function = 608, .name = u"ISTEXT", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(127, 1),
+     .description = u"The ISTEXT() function returns TRUE if the argument is text and false otherwise."},
+    {.function = 108, .name = u"CLEAN", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(162, 1),
+     .description = u"The CLEAN() function removes non-printable characters."},
+    {.function = 109, .name = u"TRIM", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(118, 1),
+     .description = u"The TRIM() function removes all spaces from a text string except single spaces between words."},
+    {.function = 66, .name = u"INDEX",
+     .group = FunctionHandler::GroupGeneral, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 2, .maxArgs = 4, .passRangesAsIs = true, .biff = BiffNumber(29, 2),
+     .description = u"The INDEX() function returns a value or reference of the cell at the intersection of the "
+                    u"particular row and column in a given range."},
+    {.function = 71, .name = u"MATCH", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(64, 2),
+     .description = u"The MATCH() function returns the relative position of an item in an array that matches a "
+                    u"specified value in a specified order."},
+    {.function = 44, .name = u"SIGN", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(26, 1),
+     .description = u"The SIGN() function returns the sign of a number."},
+    {.function = 62, .name = u"DOLLAR", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffNumber(13, 1),
+     .description = u"The DOLLAR() function returns the number argument formatted as a currency text string."},
+    {.function = 70, .name = u"RAND", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 0, .maxArgs = 0, .biff = BiffNumber(63, 0),
+     .description = u"The RAND() function returns a random number between 0 and 1."},
+    {.function = 77, .name = u"COUNTA", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(169, 1),
+     .description = u"The COUNTA() function returns the nummber of non-empty arguments."},
+    {.function = 46, .name = u"AVERAGEA", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = FunctionHandler::UnlimitedArgs, .biff = BiffNumber(361, 1),
+     .description = u"The AVERAGEA() function returns the average value of all arguments (including text)."},
+    {.function = 110, .name = u"REPT", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(30, 2),
+     .description = u"The REPT() function repeats the text argument a number of times."},
+    {.function = 111, .name = u"CHAR", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(111, 1),
+     .description = u"The CHAR() function returns a text that is the character of the ASCII code argument."},
+    {.function = 112, .name = u"PROPER", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(114, 1),
+     .description = u"The PROPER() function converts the first letter of each word to upper case and the rest to "
+                    u"lower case."},
+    {.function = 113, .name = u"LEN", .group = FunctionHandler::GroupString, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(32, 1, 211),
+     .description = u"The LEN() function returns the length of the text argument."},
+    {.function = 114, .name = u"REPLACE", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 4, .maxArgs = 4, .biff = BiffNumber(119, 4, 207),
+     .description = u"The REPLACE() function replaces specified characters with a text string."},
+    {.function = 115, .name = u"SUBSTITUTE", .group = FunctionHandler::GroupString, .baseType = CellTypeText,
+     .minArgs = 3, .maxArgs = 4, .biff = BiffNumber(120, 3),
+     .description = u"The SUBSTITUTE() function replaces an occurrence of one string with another."},
+    {.function = 116, .name = u"CODE", .group = FunctionHandler::GroupString, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(121, 1),
+     .description = u"The CODE() function returns the ASCII code of the first character of the text argument."},
+    {.function = 224, .name = u"DATEVALUE", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(140, 1),
+     .description = u"The DATEVALUE() function converts a date string to a date serial number."},
+    {.function = 225, .name = u"TIMEVALUE", .group = FunctionHandler::GroupDateTime, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(141, 1),
+     .description = u"The TIMEVALUE() function converts a time string to a time serial number."},
+    {.function = 416, .name = u"LARGE", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(325, 2),
+     .description = u"The LARGE() function returns the nth largest number."},
+    {.function = 417, .name = u"SMALL", .group = FunctionHandler::GroupStatistical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(326, 2),
+     .description = u"The SMALL() function returns the nth smallest number."},
+    {.function = 47, .name = u"COMBIN", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(276, 2),
+     .description = u"The COMBIN() function returns the number of combinations of choosing the second argument from "
+                    u"a population the size of the first argument."},
+    {.function = 48, .name = u"PERMUT", .group = FunctionHandler::GroupTrigonometric, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(299, 2),
+     .description = u"The PERMUT() function returns the number of permutation of choosing the second argument from a "
+                    u"population the size of the first argument."},
+    {.function = 41, .name = u"COUNTIF", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(346, 2),
+     .description = u"The COUNTIF() function counts the number of values that match a given criteria."},
+    {.function = 40, .name = u"SUMIF", .group = FunctionHandler::GroupMathematical, .baseType = CellTypeNumber,
+     .minArgs = 2, .maxArgs = 3, .passRangesAsIs = true, .biff = BiffNumber(345, 2),
+     .description = u"The SUMIF() function sums the values that match a given criteria."},
+    {.function = 703, .name = u"COUNTBLANK", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(347, 1),
+     .description = u"The COUNTBLANK() function returns the number of empty cells in a range."},
+    {.function = 72, .name = u"EXACT", .group = FunctionHandler::GroupString, .baseType = CellTypeLogical,
+     .minArgs = 2, .maxArgs = 2, .biff = BiffNumber(117, 2),
+     .description = u"The EXACT() function returns TRUE if the two text arguments are identical (case-sensitive)."},
+    {.function = 305, .name = u"BIN2DEC",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffAddInName(85),
+     .description = nullptr},
+    {.function = 306, .name = u"DEC2BIN",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(72),
+     .description = nullptr},
+    {.function = 307, .name = u"HEX2DEC",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffAddInName(54),
+     .description = nullptr},
+    {.function = 308, .name = u"DEC2HEX",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(71),
+     .description = nullptr},
+    {.function = 309, .name = u"HEX2BIN",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(55),
+     .description = nullptr},
+    {.function = 310, .name = u"BIN2HEX",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(84),
+     .description = nullptr},
+    {.function = 311, .name = u"DEC2OCT",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(70),
+     .description = nullptr},
+    {.function = 312, .name = u"OCT2DEC",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffAddInName(25),
+     .description = nullptr},
+    {.function = 313, .name = u"HEX2OCT",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(53),
+     .description = nullptr},
+    {.function = 314, .name = u"OCT2HEX",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(24),
+     .description = nullptr},
+    {.function = 315, .name = u"BIN2OCT",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(83),
+     .description = nullptr},
+    {.function = 316, .name = u"OCT2BIN",
+     .group = FunctionHandler::GroupBaseConversion, .baseType = FunctionHandler::BaseTypePerCall,
+     .minArgs = 1, .maxArgs = 2, .biff = BiffAddInName(26),
+     .description = nullptr},
+    {.function = 45, .name = u"AVERAGEIF", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(1)},
+    {.function = 702, .name = u"AVERAGEIFS", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(2)},
+    {.function = 701, .name = u"COUNTIFS", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(4)},
+    {.function = 700, .name = u"SUMIFS", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(13)},
+    {.function = 59, .name = u"ERROR.TYPE", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffNumber(261, 1),
+     .description = u"The ERROR.TYPE() function returns a number representing the error argument."},
+    {.function = 60, .name = u"NA", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeError,
+     .minArgs = 0, .maxArgs = 0, .biff = BiffNumber(10, 0),
+     .description = u"The NA() function returns the #N/A error."},
+    {.function = 39, .name = u"SUBTOTAL", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(344, 2)},
+    {.function = 42, .name = u"FIXED", .kind = FunctionKind::Unimplemented, .biff = {}},
+    {.function = 57, .name = u"TRANSPOSE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(83, 1)},
+    {.function = 61, .name = u"TYPE", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeNumber,
+     .minArgs = 1, .maxArgs = 1, .passRangesAsIs = true, .biff = BiffNumber(86, 1),
+     .description = u"The TYPE() function returns the type of the value. Number=1, text=2, logical=4, error=16, "
+                    u"array=64"},
+    {.function = 63, .name = u"CHOOSE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(100, 2)},
+    {.function = 64, .name = u"INDIRECT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(148, 1)},
+    {.function = 65, .name = u"LOOKUP", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(28, 2)},
+    {.function = 67, .name = u"MDETERM", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(163, 1)},
+    {.function = 68, .name = u"MINVERSE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(164, 1)},
+    {.function = 69, .name = u"MMULT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(165, 2)},
+    {.function = 73, .name = u"AREAS", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(75, 1)},
+    {.function = 74, .name = u"VALUE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(33, 1)},
+    {.function = 78, .name = u"OFFSET", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(78, 3)},
+    {.function = 79, .name = u"CELL", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(125, 1)},
+    {.function = 405, .name = u"NORMINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(295, 3)},
+    {.function = 406, .name = u"NORMSDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(294, 1)},
+    {.function = 407, .name = u"NORMSINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(296, 1)},
+    {.function = 409, .name = u"LINEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(49, 1)},
+    {.function = 410, .name = u"TREND", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(50, 1)},
+    {.function = 411, .name = u"LOGEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(51, 1)},
+    {.function = 412, .name = u"GROWTH", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(52, 1)},
+    {.function = 507, .name = u"SLN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(142, 3)},
+    {.function = 508, .name = u"SYD", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(143, 4)},
+    {.function = 509, .name = u"DDB", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(144, 4)},
+    {.function = 510, .name = u"MIRR", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(61, 3)},
+    {.function = 551, .name = u"IPMT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(167, 4)},
+    {.function = 552, .name = u"PPMT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(168, 4)},
+    {.function = 553, .name = u"ACCRINT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(93)},
+    {.function = 554, .name = u"ACCRINTM", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(92)},
+    {.function = 555, .name = u"AMORDEGRC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(91)},
+    {.function = 556, .name = u"AMORLINC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(90)},
+    {.function = 81, .name = u"ADDRESS", .kind = FunctionKind::Unimplemented, .biff = {}},
+    {.function = 117, .name = u"ASC", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(214, 1)},
+    {.function = 419, .name = u"BINOMDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(273, 4)},
+    {.function = 420, .name = u"CHIDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(274, 2)},
+    {.function = 421, .name = u"CHIINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(275, 2)},
+    {.function = 422, .name = u"CHITEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(306, 2)},
+    {.function = 423, .name = u"CONFIDENCE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(277, 3)},
+    {.function = 424, .name = u"CORREL", .kind = FunctionKind::Unimplemented, .biff = {}},
+    {.function = 425, .name = u"COVAR", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(308, 2)},
+    {.function = 426, .name = u"CRITBINOM", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(278, 3)},
+    {.function = 427, .name = u"EXPONDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(280, 3)},
+    {.function = 428, .name = u"FDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(281, 3)},
+    {.function = 429, .name = u"FINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(282, 3)},
+    {.function = 430, .name = u"FISHER", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(283, 1)},
+    {.function = 431, .name = u"FISHERINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(284, 1)},
+    {.function = 432, .name = u"FORECAST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(309, 3)},
+    {.function = 433, .name = u"FREQUENCY", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(252, 2)},
+    {.function = 434, .name = u"FTEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(310, 2)},
+    {.function = 435, .name = u"GAMMADIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(286, 4)},
+    {.function = 436, .name = u"GAMMAINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(287, 3)},
+    {.function = 437, .name = u"GAMMALN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(271, 1)},
+    {.function = 438, .name = u"GEOMEAN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(319, 1)},
+    {.function = 439, .name = u"HYPGEOMDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(289, 4)},
+    {.function = 440, .name = u"INTERCEPT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(311, 2)},
+    {.function = 441, .name = u"KURT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(322, 1)},
+    {.function = 442, .name = u"LOGINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(291, 3)},
+    {.function = 443, .name = u"LOGNORMDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(290, 3)},
+    {.function = 446, .name = u"NEGBINOMDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(292, 3)},
+    {.function = 447, .name = u"PEARSON", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(312, 2)},
+    {.function = 448, .name = u"PERCENTILE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(328, 2)},
+    {.function = 449, .name = u"PERCENTRANK", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(329, 2)},
+    {.function = 450, .name = u"POISSON", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(300, 3)},
+    {.function = 451, .name = u"PROB", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(317, 3)},
+    {.function = 452, .name = u"QUARTILE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(327, 2)},
+    {.function = 454, .name = u"RSQ", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(313, 2)},
+    {.function = 455, .name = u"SKEW", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(323, 1)},
+    {.function = 456, .name = u"SLOPE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(315, 2)},
+    {.function = 457, .name = u"STANDARDIZE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(297, 3)},
+    {.function = 458, .name = u"STEYX", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(314, 2)},
+    {.function = 459, .name = u"TDIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(301, 3)},
+    {.function = 460, .name = u"TINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(332, 2)},
+    {.function = 461, .name = u"TRIMMEAN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(331, 2)},
+    {.function = 462, .name = u"TTEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(316, 4)},
+    {.function = 463, .name = u"WEIBULL", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(302, 4)},
+    {.function = 464, .name = u"ZTEST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(324, 2)},
+    {.function = 82, .name = u"INFO", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(244, 1)},
+    {.function = 557, .name = u"ISPMT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(350, 4)},
+    {.function = 1080, .name = u"PHONETIC", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(360, 1)},
+    {.function = 1081, .name = u"SUMX2MY2", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(304, 2)},
+    {.function = 1082, .name = u"SUMX2PY2", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(305, 2)},
+    {.function = 1083, .name = u"SUMXMY2", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(303, 2)},
+    {.function = 1084, .name = u"BETADIST", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(270, 3)},
+    {.function = 1085, .name = u"BETAINV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(272, 3)},
+    {.function = 1087, .name = u"DB", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(247, 4)},
+    {.function = 1088, .name = u"DEVSQ", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(318, 1)},
+    {.function = 1090, .name = u"GETPIVOTDATA", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(358, 2)},
+    {.function = 1091, .name = u"HARMEAN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(320, 1)},
+    {.function = 1092, .name = u"HYPERLINK", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(359, 1)},
+    {.function = 1093, .name = u"ROMAN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(354, 1)},
+    {.function = 1094, .name = u"SUMSQ", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(321, 1)},
+    {.function = 1095, .name = u"VDB", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(222, 5)},
+    {.function = 1109, .name = u"ERROR", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(84, 1)},
+    {.function = 610, .name = u"ISODD", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffAddInName(33),
+     .description = u"The ISODD() function returns true if the number argument is odd."},
+    {.function = 609, .name = u"ISEVEN", .group = FunctionHandler::GroupGeneral, .baseType = CellTypeLogical,
+     .minArgs = 1, .maxArgs = 1, .biff = BiffAddInName(34),
+     .description = u"The ISEVEN() function returns true if the number argument is even."},
+    {.function = 80, .name = u"RANDBETWEEN", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(15)},
+    {.function = 1000, .name = u"CUBEKPIMEMBER", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(5)},
+    {.function = 1001, .name = u"CUBEMEMBER", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(6)},
+    {.function = 1002, .name = u"CUBEMEMBERPROPERTY", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(7)},
+    {.function = 1003, .name = u"CUBERANKEDMEMBER", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(8)},
+    {.function = 1004, .name = u"CUBESET", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(9)},
+    {.function = 1005, .name = u"CUBESETCOUNT", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(10)},
+    {.function = 1006, .name = u"CUBEVALUE", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(11)},
+    {.function = 1097, .name = u"BAHTTEXT", .kind = FunctionKind::Unimplemented, .biff = BiffFutureName(3)},
+    {.function = 1102, .name = u"COMPLEX", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(82)},
+    {.function = 1096, .name = u"CONVERT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(81)},
+    {.function = 1103, .name = u"COUPDAYBS", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(80)},
+    {.function = 1104, .name = u"COUPDAYS", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(79)},
+    {.function = 1105, .name = u"COUPDAYSNC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(78)},
+    {.function = 1106, .name = u"COUPNCD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(77)},
+    {.function = 1107, .name = u"COUPNUM", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(76)},
+    {.function = 1108, .name = u"COUPPCD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(75)},
+    {.function = 1008, .name = u"CUMIPMT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(74)},
+    {.function = 1009, .name = u"CUMPRINC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(73)},
+    {.function = 1013, .name = u"DELTA", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(69)},
+    {.function = 1014, .name = u"DISC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(68)},
+    {.function = 1015, .name = u"DOLLARDE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(67)},
+    {.function = 1016, .name = u"DOLLARFR", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(66)},
+    {.function = 1017, .name = u"DURATION", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(65)},
+    {.function = 1018, .name = u"EDATE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(64)},
+    {.function = 1019, .name = u"EFFECT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(63)},
+    {.function = 1021, .name = u"ERF", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(61)},
+    {.function = 1022, .name = u"ERFC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(60)},
+    {.function = 1023, .name = u"FACTDOUBLE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(59)},
+    {.function = 1024, .name = u"FVSCHEDULE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(58)},
+    {.function = 1025, .name = u"GCD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(57)},
+    {.function = 1026, .name = u"GESTEP", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(56)},
+    {.function = 1030, .name = u"IMABS", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(52)},
+    {.function = 1031, .name = u"IMAGINARY", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(51)},
+    {.function = 1032, .name = u"IMARGUMENT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(50)},
+    {.function = 1033, .name = u"IMCONJUGATE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(49)},
+    {.function = 1034, .name = u"IMCOS", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(48)},
+    {.function = 1035, .name = u"IMDIV", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(47)},
+    {.function = 1036, .name = u"IMEXP", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(46)},
+    {.function = 1037, .name = u"IMLN", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(45)},
+    {.function = 1038, .name = u"IMLOG10", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(44)},
+    {.function = 1039, .name = u"IMLOG2", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(43)},
+    {.function = 1040, .name = u"IMPOWER", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(42)},
+    {.function = 1041, .name = u"IMPRODUCT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(41)},
+    {.function = 1042, .name = u"IMREAL", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(40)},
+    {.function = 1043, .name = u"IMSIN", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(39)},
+    {.function = 1044, .name = u"IMSQRT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(38)},
+    {.function = 1045, .name = u"IMSUB", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(37)},
+    {.function = 1046, .name = u"IMSUM", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(36)},
+    {.function = 1047, .name = u"INTRATE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(35)},
+    {.function = 1050, .name = u"LCM", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(32)},
+    {.function = 1051, .name = u"MDURATION", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(31)},
+    {.function = 1053, .name = u"MULTINOMIAL", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(29)},
+    {.function = 1054, .name = u"NETWORKDAYS", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(28)},
+    {.function = 1055, .name = u"NOMINAL", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(27)},
+    {.function = 1059, .name = u"ODDFPRICE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(23)},
+    {.function = 1060, .name = u"ODDFYIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(22)},
+    {.function = 1061, .name = u"ODDLPRICE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(21)},
+    {.function = 1062, .name = u"ODDLYIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(20)},
+    {.function = 1063, .name = u"PRICE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(19)},
+    {.function = 1064, .name = u"PRICEDISC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(18)},
+    {.function = 1065, .name = u"PRICEMAT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(17)},
+    {.function = 1066, .name = u"QUOTIENT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(16)},
+    {.function = 1068, .name = u"RECEIVED", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(14)},
+    {.function = 1069, .name = u"SERIESSUM", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(13)},
+    {.function = 1070, .name = u"TBILLEQ", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(12)},
+    {.function = 1071, .name = u"TBILLPRICE", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(11)},
+    {.function = 1072, .name = u"TBILLYIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(10)},
+    {.function = 1073, .name = u"WORKDAY", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(8)},
+    {.function = 1077, .name = u"YIELD", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(4)},
+    {.function = 1078, .name = u"YIELDDISC", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(3)},
+    {.function = 1079, .name = u"YIELDMAT", .kind = FunctionKind::Unimplemented, .biff = BiffAddInName(2)},
+    {.function = 2000, .name = u"DCOUNT", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(40, 3)},
+    {.function = 2001, .name = u"DSUM", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(41, 3)},
+    {.function = 2002, .name = u"DAVERAGE", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(42, 3)},
+    {.function = 2003, .name = u"DMIN", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(43, 3)},
+    {.function = 2004, .name = u"DMAX", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(44, 3)},
+    {.function = 2005, .name = u"DSTDEV", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(45, 3)},
+    {.function = 2006, .name = u"DVAR", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(47, 3)},
+    {.function = 2007, .name = u"DVARP", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(196, 3)},
+    {.function = 2008, .name = u"DCOUNTA", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(199, 3)},
+    {.function = 2009, .name = u"DSTDEVP", .kind = FunctionKind::Unimplemented, .biff = BiffNumber(195, 3)},
+    // Computed by the formula node itself: no handler is registered. They stay last.
+    {.function = 54, .name = u"T", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupGeneral,
+     .biff = BiffNumber(130, 1),
+     .description = u"The T() function checks whether a value is text and returns the text if it is and the empty "
+                    u"string if it is not."},
+    {.function = 55, .name = u"VLOOKUP", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupGeneral,
+     .biff = BiffNumber(102, 3),
+     .description = u"The VLOOKUP() function looks for a value in the leftmost column of a table and returns a value "
+                    u"in the same row from a column you specify. By default, the table must be sorted in ascending "
+                    u"order."},
+    {.function = 56, .name = u"HLOOKUP", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupGeneral,
+     .biff = BiffNumber(101, 3),
+     .description = u"The HLOOKUP() function looks for a value in the top row of a table and returns a value in the "
+                    u"same column from a row you specify."},
+    {.function = 27, .name = u"PI", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupMathematical,
+     .biff = BiffNumber(19, 0),
+     .description = u"The PI() function returns the value of PI (3.14159265358979) accurate to 15 digits."},
+    {.function = 31, .name = u"SUMPRODUCT", .kind = FunctionKind::FormulaNode,
+     .group = FunctionHandler::GroupMathematical, .biff = BiffNumber(228, 1),
+     .description = u"The SUMPRODUCT() function returns the sum of the products of corresponding values."},
+    {.function = 103, .name = u"FIND", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupString,
+     .biff = BiffNumber(124, 2, 205),
+     .description = u"The FIND() function returns the starting position of one text string within another. FIND() is "
+                    u"case sensitive."},
+    {.function = 104, .name = u"SEARCH", .kind = FunctionKind::FormulaNode, .group = FunctionHandler::GroupString,
+     .biff = BiffNumber(82, 2, 206),
+     .description = u"The SEARCH() function returns the starting position of one text string within another. FIND() "
+                    u"is case insensitive."},
+};
+// clang-format on
+
+// The registered rows come first, then the formula node's.
+constexpr size_t kRegisteredRows = [] {
+    size_t count = 0;
+    while (count < std::size(kFunctionRegistrations) && kFunctionRegistrations[count].kind != FunctionKind::FormulaNode)
+        ++count;
+    return count;
+}();
+static_assert(std::all_of(std::begin(kFunctionRegistrations) + kRegisteredRows, std::end(kFunctionRegistrations),
+                          [](const FunctionRegistration& row) { return row.kind == FunctionKind::FormulaNode; }));
+
+constexpr int32_t kLastFunctionId = [] {
+    int32_t last = 0;
+    for (const FunctionRegistration& row : kFunctionRegistrations) last = std::max(last, row.function);
+    return last;
+}();
+
+constexpr uint16_t kLastBiffNumber = [] {
+    uint16_t last = 0;
+    for (const FunctionRegistration& row : kFunctionRegistrations) {
+        for (uint16_t number : {row.biff.number, row.biff.olderNumber})
+            if (number != BiffFunction::kNoNumber) last = std::max(last, number);
+    }
+    return last;
+}();
+
+// The row of each id's first registration; -1 for an id the table lacks.
+constexpr auto kRowOfFunction = [] {
+    std::array<int16_t, kLastFunctionId + 1> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kFunctionRegistrations); ++i) {
+        int16_t& row = rows[static_cast<size_t>(kFunctionRegistrations[i].function)];
+        if (row < 0) row = static_cast<int16_t>(i);
+    }
+    return rows;
+}();
+
+// The row of each function number, its own or older; -1 for a number no row has.
+constexpr auto kRowOfBiffNumber = [] {
+    std::array<int16_t, kLastBiffNumber + 1> rows{};
+    rows.fill(-1);
+    for (size_t i = 0; i < std::size(kFunctionRegistrations); ++i) {
+        for (uint16_t number : {kFunctionRegistrations[i].biff.number, kFunctionRegistrations[i].biff.olderNumber})
+            if (number != BiffFunction::kNoNumber) rows[number] = static_cast<int16_t>(i);
+    }
+    return rows;
+}();
+
+constexpr bool HasBiffFacts(const FunctionRegistration& row) {
+    return row.biff.number != BiffFunction::kNoNumber || row.biff.olderNumber != BiffFunction::kNoNumber ||
+           row.biff.nameKind != BiffNameKind::None;
+}
+
+constexpr bool EveryRowIsNamed() {
+    for (const FunctionRegistration& row : kFunctionRegistrations)
+        if (row.function < 0 || row.name == nullptr || row.name[0] == u'\0') return false;
+    return true;
+}
+static_assert(EveryRowIsNamed());
+
+// Only a working function may be registered again, and only as an unimplemented name without
+// anything of its own for the binary format: lookups never reach the later row.
+constexpr bool RepeatsAreInertNames() {
+    for (size_t i = 0; i < std::size(kFunctionRegistrations); ++i) {
+        const FunctionRegistration& row = kFunctionRegistrations[i];
+        const FunctionRegistration& first = kFunctionRegistrations[static_cast<size_t>(kRowOfFunction[row.function])];
+        if (&first == &row) continue;
+        if (first.kind != FunctionKind::Working || row.kind != FunctionKind::Unimplemented || HasBiffFacts(row))
+            return false;
+        if (std::u16string_view(first.name) != std::u16string_view(row.name)) return false;
+    }
+    return true;
+}
+static_assert(RepeatsAreInertNames());
+
+// Each function number, own or older, and each name record position reads as one function.
+constexpr bool BiffFactsAreUnique() {
+    std::array<bool, 2 * 256> positionTaken{};
+    for (size_t i = 0; i < std::size(kFunctionRegistrations); ++i) {
+        const BiffFunction& biff = kFunctionRegistrations[i].biff;
+        if (biff.olderNumber != BiffFunction::kNoNumber &&
+            (biff.number == BiffFunction::kNoNumber || biff.olderNumber == biff.number))
+            return false;
+        for (uint16_t number : {biff.number, biff.olderNumber})
+            if (number != BiffFunction::kNoNumber && kRowOfBiffNumber[number] != static_cast<int16_t>(i)) return false;
+        if (biff.nameKind == BiffNameKind::None || biff.namePosition == 0) continue;
+        if (biff.namePosition > 255) return false;
+        bool& taken = positionTaken[(biff.nameKind == BiffNameKind::AddIn ? 256 : 0) + biff.namePosition];
+        if (taken) return false;
+        taken = true;
+    }
+    return true;
+}
+static_assert(BiffFactsAreUnique());
+
+}  // namespace
+
+namespace FunctionCatalogue {
+
+std::span<const FunctionRegistration> All() { return kFunctionRegistrations; }
+
+std::span<const FunctionRegistration> Registrations() {
+    return std::span<const FunctionRegistration>(kFunctionRegistrations).first(kRegisteredRows);
+}
+
+std::span<const FunctionRegistration> FormulaNodeFunctions() {
+    return std::span<const FunctionRegistration>(kFunctionRegistrations).subspan(kRegisteredRows);
+}
+
+const FunctionRegistration* Find(int32_t function) {
+    if (function < 0 || function > kLastFunctionId) return nullptr;
+    const int16_t row = kRowOfFunction[static_cast<size_t>(function)];
+    return row < 0 ? nullptr : &kFunctionRegistrations[row];
+}
+
+const FunctionRegistration* FindBiffNumber(uint16_t number) {
+    if (number > kLastBiffNumber) return nullptr;
+    const int16_t row = kRowOfBiffNumber[number];
+    return row < 0 ? nullptr : &kFunctionRegistrations[row];
+}
+
+}  // namespace FunctionCatalogue
+
+}  // namespace tsr
