@@ -12,6 +12,9 @@ class ErrorOb;
 
 class CompoundFileHelper {
 public:
+    // The eight bytes every compound file starts with.
+    static constexpr uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
     static bool get_bOutputMiniFat();
     static void set_bOutputMiniFat(bool flag);
 

@@ -22,7 +22,6 @@ namespace {
 constexpr uint32_t kSector = 512;
 constexpr uint32_t kMiniSector = 64;
 constexpr uint32_t kCutoff = 4096;
-const uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
 uint64_t RoundUp(uint64_t value, uint64_t unit) { return (value + unit - 1) / unit; }
 
@@ -197,7 +196,7 @@ bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream*
     // 1. Header.
     uint8_t header[kSector] = {};
     const bool keepTemplate = templateHeader && templateHeader->_uSectorShift == 9;
-    std::memcpy(header, templateHeader ? templateHeader->_abSig : kSignature, 8);
+    std::memcpy(header, templateHeader ? templateHeader->_abSig : CompoundFileHelper::kSignature, 8);
     Put16(header + 24, keepTemplate ? templateHeader->_uMinorVersion : 0x003E);
     Put16(header + 26, keepTemplate ? templateHeader->_uDllVersion : 3);
     Put16(header + 28, templateHeader ? templateHeader->_uByteOrder : 0xFFFE);

@@ -71,9 +71,6 @@ int compareValues(T a, T b) {
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 
 }  // namespace
 

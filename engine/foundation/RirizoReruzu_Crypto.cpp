@@ -26,9 +26,6 @@ constexpr uint32_t kAESBlock = 16;
 constexpr uint32_t kSaltLength = 16;
 constexpr uint32_t kVerifierLength = 16;
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
 using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
 // A caller-owned copy; at least one byte is taken so that an empty result is still a buffer.

@@ -27,9 +27,6 @@ LocaleValues& Values() {
     return values;
 }
 
-// Exact powers of ten: every one up to 10^22 is representable.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // 2^52: from here on every double is a whole number, and adding the half-unit nudge would round
 // odd ones to the next even number (2^52 + 1 would come back as 2^52 + 2).

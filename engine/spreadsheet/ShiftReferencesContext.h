@@ -13,6 +13,10 @@
 
 namespace tsr {
 
+// Whether a row or column lies in the band low..high (inclusive), the test every shifted reference
+// makes against the moved block.
+inline bool WithinBand(int64_t value, uint32_t low, uint32_t high) { return value >= low && value <= high; }
+
 class ShiftReferencesContext : public Object {
 public:
     static constexpr int32_t ShiftCopyCells = 0;

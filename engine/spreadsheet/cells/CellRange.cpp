@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kNone = 0xFFFFFFFFu;
 
-bool Within(int64_t value, uint32_t low, uint32_t high) { return value >= low && value <= high; }
 
 }  // namespace
 
@@ -190,11 +189,11 @@ void CellRange::ShiftReferences(ShiftReferencesContext* shift) {
                 } else {
                     m_Valid = false;
                 }
-            } else if (dy > 0 && dx == 0 && columnsInSource && Within(B, sT, sB)) {
+            } else if (dy > 0 && dx == 0 && columnsInSource && WithinBand(B, sT, sB)) {
                 SetBounds(T, L, B + dy, R);
-            } else if (dy < 0 && dx == 0 && columnsInSource && Within(T, sT, sB)) {
+            } else if (dy < 0 && dx == 0 && columnsInSource && WithinBand(T, sT, sB)) {
                 SetBounds(T + dy, L, B, R);
-            } else if (dx > 0 && dy == 0 && rowsInSource && Within(R, sL, sR)) {
+            } else if (dx > 0 && dy == 0 && rowsInSource && WithinBand(R, sL, sR)) {
                 SetBounds(T, L, B, R + dx);
             }
             break;

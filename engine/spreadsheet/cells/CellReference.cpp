@@ -8,11 +8,7 @@
 
 namespace tsr {
 
-namespace {
-
-bool Within(int64_t value, uint32_t low, uint32_t high) { return value >= low && value <= high; }
-
-}  // namespace
+namespace {}  // namespace
 
 Ref<CellBase> CellReference::copy(Worksheet* worksheet) {
     auto reference = make<CellReference>(worksheet, GetRefWorksheet(), m_iCol, m_iRow, m_bColFixed, m_bRowFixed);
@@ -33,8 +29,8 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
     const int64_t dy = shift->GetShiftY();
     int64_t row = m_iRow;
     int64_t column = m_iCol;
-    const bool inSource = Within(row, shift->SrcTopRow(), shift->SrcBottomRow()) &&
-                          Within(column, shift->SrcLeftCol(), shift->SrcRightCol());
+    const bool inSource = WithinBand(row, shift->SrcTopRow(), shift->SrcBottomRow()) &&
+                          WithinBand(column, shift->SrcLeftCol(), shift->SrcRightCol());
     switch (shift->GetShiftType()) {
         case ShiftReferencesContext::ShiftCopyCells:
         case ShiftReferencesContext::ShiftCopyRows:
@@ -57,7 +53,7 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
             // block of every column.
             const int64_t top = shift->GetTopRow();
             const int64_t last = top - dy - 1;
-            if (Within(column, shift->SrcLeftCol(), shift->SrcRightCol())) {
+            if (WithinBand(column, shift->SrcLeftCol(), shift->SrcRightCol())) {
                 if (row >= top && row <= last) m_Valid = false;
                 else if (row > last) row += dy;
             }
@@ -66,7 +62,7 @@ void CellReference::ShiftReferences(ShiftReferencesContext* shift) {
         case ShiftReferencesContext::ShiftDeleteLeft: {
             const int64_t left = shift->GetLeftCol();
             const int64_t last = left - dx - 1;
-            if (Within(row, shift->SrcTopRow(), shift->SrcBottomRow())) {
+            if (WithinBand(row, shift->SrcTopRow(), shift->SrcBottomRow())) {
                 if (column >= left && column <= last) m_Valid = false;
                 else if (column > last) column += dx;
             }

@@ -18,8 +18,6 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-int32_t VersionOf(const WBReadContext* context) { return context ? context->GetVersion() : 20; }
-
 bool IsKnownCellType(int32_t type) {
     switch (type) {
         case CellBase::CellTypeEmpty:
@@ -41,7 +39,7 @@ bool CellBase::WriteToStream_(BaseBinaryOutputStream* stream) { return RR::Write
 
 bool CellBase::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) {
     // Version 3 records carry the flag at their end instead.
-    if (VersionOf(context) < 4) return true;
+    if (WBReadContext::VersionOf(context) < 4) return true;
     return RR::ReadBool(stream, &m_bBracketed);
 }
 
@@ -62,7 +60,7 @@ bool Cell::WriteToStream_(BaseBinaryOutputStream* stream) {
 }
 
 bool Cell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) {
-    const int32_t version = VersionOf(context);
+    const int32_t version = WBReadContext::VersionOf(context);
     if (!CellBase::ReadFromStream_(stream, context)) return false;
     if (!RR::ReadInt(stream, &m_eCellType)) return false;
     ObjectRef text;
@@ -129,7 +127,7 @@ bool CellReference::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext
     }
     // A place off the sheet is no place, whatever the record says.
     m_Valid = valid && IsRowOnSheet(m_iRow) && IsColumnOnSheet(m_iCol);
-    if (VersionOf(context) == 3 && !RR::ReadBool(stream, &m_bBracketed)) return false;
+    if (WBReadContext::VersionOf(context) == 3 && !RR::ReadBool(stream, &m_bBracketed)) return false;
     return true;
 }
 
@@ -159,7 +157,7 @@ bool CellRange::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* co
     }
     m_Valid =
         valid && IsRowOnSheet(m_iRow) && IsColumnOnSheet(m_iCol) && IsRowOnSheet(m_iRow2) && IsColumnOnSheet(m_iCol2);
-    if (VersionOf(context) == 3 && !RR::ReadBool(stream, &m_bBracketed)) return false;
+    if (WBReadContext::VersionOf(context) == 3 && !RR::ReadBool(stream, &m_bBracketed)) return false;
     return true;
 }
 

@@ -20,8 +20,6 @@ constexpr int32_t kFunctionMOD = 29;
 constexpr int32_t kFunctionROW = 51;
 constexpr int32_t kFunctionCOLUMN = 52;
 
-int32_t VersionOf(const WBReadContext* context) { return context ? context->GetVersion() : 20; }
-
 }  // namespace
 
 bool CalculatedCell::WriteToStream_(BaseBinaryOutputStream* stream) {
@@ -83,7 +81,7 @@ bool CalculatedCell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContex
         case NodeOldRemainder:
             // Only the oldest streams had a remainder operator; it becomes MOD() below. In any
             // later stream the kind means nothing and is refused here rather than failing on use.
-            if (VersionOf(context) > 1) return false;
+            if (WBReadContext::VersionOf(context) > 1) return false;
             [[fallthrough]];
         default:
             if (m_eType != NodeOldRemainder && !IsBinaryKind(m_eType)) return false;
@@ -95,7 +93,7 @@ bool CalculatedCell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContex
 }
 
 void CalculatedCell::PostProcessReadEquationFromStream(WBReadContext* context) {
-    if (m_eType != NodeOldRemainder || VersionOf(context) > 1) return;
+    if (m_eType != NodeOldRemainder || WBReadContext::VersionOf(context) > 1) return;
     m_eType = NodeFunction;
     SetFunctionId(kFunctionMOD);
     GetArgs_()->addObject(m_pLHS ? Ref<Object>(m_pLHS) : Ref<Object>(Null::null()));
@@ -105,7 +103,7 @@ void CalculatedCell::PostProcessReadEquationFromStream(WBReadContext* context) {
 }
 
 void CalculatedCell::PostProcessReadFunctionFromStream(WBReadContext* context) {
-    if (VersionOf(context) > 0) return;
+    if (WBReadContext::VersionOf(context) > 0) return;
     const int32_t function = GetFunction();
     if (function != kFunctionROW && function != kFunctionCOLUMN) return;
     // ROW(A5) of the oldest streams meant ROW()-1; the arguments read stay but are not used.

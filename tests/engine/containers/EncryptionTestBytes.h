@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
 #include "tests/support/Files.h"
 #include "tests/support/LittleEndian.h"
 
@@ -16,6 +18,11 @@ using tsr::testing::AppendLE32;
 inline const std::string kFixtureDir = tsr::testing::FixturePath("containers/encryption/");
 
 inline Bytes readFixture(const std::string& name) { return tsr::testing::ReadFileBytes(kFixtureDir + name); }
+
+inline Bytes bytesOf(const tsr::Data* data) { return data ? data->vector() : Bytes{}; }
+
+// The password the protected fixtures and the tests' own files use.
+inline tsr::Ref<tsr::String> password() { return tsr::String::literal(u"p\u00e4ss-W0rd"); }
 
 // A length-prefixed UTF-16 string, padded to four bytes.
 inline void lp(Bytes* b, const std::u16string& s) {

@@ -27,7 +27,6 @@ using tsr::testing::TemporaryFolder;
 using tsr::testing::ToolRun;
 using tsr::testing::WriteFileBytes;
 
-Ref<String> password() { return String::literal(u"p\u00e4ss-W0rd"); }
 
 Bytes dataSpaceDefinition() {
     Bytes d;
@@ -66,7 +65,6 @@ Ref<CompoundFile> read(const Bytes& bytes) {
     return CompoundFileHelper::ReadCompoundFileFromData(Data::create(bytes.data(), bytes.size()), nullptr);
 }
 
-Bytes bytesOf(const Data* data) { return data ? data->vector() : Bytes{}; }
 
 Bytes stream(const CompoundFile* file, const std::u16string& path) {
     uint32_t length = 0;

@@ -31,9 +31,6 @@ using tsr::testing::TemporaryFolder;
 using tsr::testing::ToolRun;
 using tsr::testing::WriteFileBytes;
 
-Bytes bytesOf(const Data* data) { return data ? Bytes(data->bytes(), data->bytes() + data->length()) : Bytes{}; }
-
-Ref<String> password() { return String::literal(u"p\u00e4ss-W0rd"); }
 
 Ref<EncryptionInfoBase> readInfo(const Bytes& info) {
     return MSOffCryptoHelper::ReadEncryptionInfoFromData(info.data(), uint32_t(info.size()));

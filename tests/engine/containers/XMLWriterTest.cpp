@@ -34,7 +34,7 @@ TEST(XMLWriter, EmptyElementsByMode) {
     EXPECT_EQ(Write(emptyText.get(), 1), "<t></t>");
 }
 
-struct TextCase {
+struct WrittenTextCase {
     const char* name;
     const char16_t* text;
     const char* expected;
@@ -42,8 +42,8 @@ struct TextCase {
 
 // Each text parsed, its root written back.
 template <size_t N>
-void ExpectParsedRootWritesAs(const TextCase (&cases)[N]) {
-    for (const TextCase& c : cases) {
+void ExpectParsedRootWritesAs(const WrittenTextCase (&cases)[N]) {
+    for (const WrittenTextCase& c : cases) {
         SCOPED_TRACE(c.name);
         Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(c.text)), false, false);
         ASSERT_TRUE(document);
@@ -52,7 +52,7 @@ void ExpectParsedRootWritesAs(const TextCase (&cases)[N]) {
 }
 
 TEST(XMLWriter, TextSetByTheProgramIsEscaped) {
-    const TextCase cases[] = {
+    const WrittenTextCase cases[] = {
         {"markup characters", u"a<b&c", "<t>a&lt;b&amp;c</t>"},
         {"quotes and greater-than", u"\"it's\" >", "<t>&quot;it's&quot; &gt;</t>"},
         {"a reference is text, not markup", u"&amp;", "<t>&amp;amp;</t>"},
@@ -64,7 +64,7 @@ TEST(XMLWriter, TextSetByTheProgramIsEscaped) {
          "<t>abcde</t>"},
         {"tab, line feed and carriage return stay", u"a\tb\nc\rd", "<t>a\tb\nc\rd</t>"},
     };
-    for (const TextCase& c : cases) {
+    for (const WrittenTextCase& c : cases) {
         SCOPED_TRACE(c.name);
         Ref<XMLTag> tag = make<XMLTag>(U("t"), false, false);
         tag->SetCText(String::create(std::u16string(c.text)));
@@ -73,7 +73,7 @@ TEST(XMLWriter, TextSetByTheProgramIsEscaped) {
 }
 
 TEST(XMLWriter, KeptTextIsWrittenAsItStood) {
-    const TextCase cases[] = {
+    const WrittenTextCase cases[] = {
         {"references stay", u"<t>a&amp;b&#233;&#x41;&apos;</t>", "<t>a&amp;b&#233;&#x41;&apos;</t>"},
         {"non-ASCII in UTF-8", u"<t>\u00E9</t>", "<t>\xC3\xA9</t>"},
         {"stray ampersand escaped", u"<t>AT&T & co</t>", "<t>AT&amp;T &amp; co</t>"},
@@ -97,7 +97,7 @@ TEST(XMLWriter, CDataTextReadsBackUnchanged) {
 }
 
 TEST(XMLWriter, AttributeValues) {
-    const TextCase cases[] = {
+    const WrittenTextCase cases[] = {
         {"apostrophes kept", u"<e a='1'/>", "<e a='1'/>"},
         {"markup in a kept value", u"<e a=\"x<y>&z\"/>", "<e a=\"x&lt;y>&amp;z\"/>"},
         {"apostrophe inside apostrophes cannot occur, quote can", u"<e a='say \"x\"'/>", "<e a='say \"x\"'/>"},

@@ -5,7 +5,7 @@
 namespace tsr {
 namespace {
 
-class OfficeDefaultsTest : public testing::Test {
+class OfficeDefaultsTest : public ::testing::Test {
 protected:
     void TearDown() override { OfficeDefaults::CleanupOfficeDefaults(); }
 };

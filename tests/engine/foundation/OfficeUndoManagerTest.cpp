@@ -38,7 +38,7 @@ private:
     bool m_result;
 };
 
-class UndoManagerTest : public testing::Test {
+class UndoManagerTest : public ::testing::Test {
 protected:
     Ref<LoggingAction> Register(const std::string& name, bool result = true) {
         auto action = make<LoggingAction>(&log, name, result);

@@ -5,15 +5,14 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TextServices.h"
+#include "tests/engine/foundation/RirizoReruzuTestSupport.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
 
-Ref<Date> Make(int32_t y, uint32_t m, uint32_t d, uint32_t h = 0, uint32_t mi = 0, uint32_t s = 0) {
-    return RR::CreateDate(y, m, d, h, mi, s, false);
-}
+using tsr::testing::Make;
 
 std::u16string Text(const Ref<String>& s) { return s ? s->u16() : u"<null>"; }
 

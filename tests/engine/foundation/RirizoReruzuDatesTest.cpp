@@ -7,6 +7,7 @@
 
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "platform/foundation/Null.h"
+#include "tests/engine/foundation/RirizoReruzuTestSupport.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
@@ -21,9 +22,7 @@ Fields FieldsOf(const Date* date, bool gmt = true) {
     return f;
 }
 
-Ref<Date> Make(int32_t y, uint32_t m, uint32_t d, uint32_t h = 0, uint32_t mi = 0, uint32_t s = 0) {
-    return RR::CreateDate(y, m, d, h, mi, s, false);
-}
+using tsr::testing::Make;
 
 // The day carry as the month-by-month loop does it, for checking the arithmetic that replaces it.
 void StepForward(int64_t& y, int64_t& m, int64_t& d) {

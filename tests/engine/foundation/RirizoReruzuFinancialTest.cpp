@@ -6,14 +6,15 @@
 
 #include "engine/foundation/BinaryChopHelper.h"
 #include "engine/foundation/RirizoReruzu_Financial.h"
+#include "tests/engine/foundation/RirizoReruzuTestSupport.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tsr::testing::kInf;
+using tsr::testing::kNaN;
 
 // A callback with a chosen function, counting its calls.
 class FunctionHelper : public BinaryChopHelper {

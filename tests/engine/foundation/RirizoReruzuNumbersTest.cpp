@@ -10,14 +10,15 @@
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/TextServices.h"
+#include "tests/engine/foundation/RirizoReruzuTestSupport.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tsr::testing::kInf;
+using tsr::testing::kNaN;
 
 // Every test leaves the process-wide locale values as it found them.
 class LocaleValuesTest : public ::testing::Test {

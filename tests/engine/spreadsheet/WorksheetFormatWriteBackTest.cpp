@@ -12,7 +12,7 @@ using Attr = CellFormat::AttributeCode;
 namespace {
 
 // Writes down every formatting call that reaches the file-level sheet.
-class RecordingSheet : public LowLevelWorksheet {
+class FormatRecordingSheet : public LowLevelWorksheet {
 public:
     using LowLevelWorksheet::LowLevelWorksheet;
     std::vector<std::string> calls;
@@ -59,11 +59,11 @@ class WorksheetFormatWriteBackTest : public tsr::testing::FormattingTest {
 protected:
     void SetUp() override {
         FormattingTest::SetUp();
-        low = make<RecordingSheet>(nullptr, sheet.get());
+        low = make<FormatRecordingSheet>(nullptr, sheet.get());
         sheet->SetLowLevelWorksheet(low);
     }
     std::vector<std::string> Take() { return std::exchange(low->calls, {}); }
-    Ref<RecordingSheet> low;
+    Ref<FormatRecordingSheet> low;
 };
 
 using Calls = std::vector<std::string>;
