@@ -22,7 +22,7 @@ bool FindFilePass(const std::vector<uint8_t>& stream, uint32_t* body, uint32_t* 
     for (size_t pos = 0; pos + 4 <= stream.size();) {
         const uint16_t number = uint16_t(stream[pos] | stream[pos + 1] << 8);
         const uint16_t size = uint16_t(stream[pos + 2] | stream[pos + 3] << 8);
-        if (number == tsr::XLSReaderWriter::kXLSRecordFilePass) {
+        if (number == tsr::kXLSRecordFilePass) {
             *body = uint32_t(pos + 4);
             *length = uint32_t(std::min<size_t>(size, stream.size() - pos - 4));
             return true;

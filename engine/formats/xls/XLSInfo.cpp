@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "platform/foundation/Exception.h"
@@ -11,17 +13,6 @@
 namespace tsr {
 
 namespace {
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t DWord(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutDWord(uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // The longest text one shared-string entry can hold: the entry's count is read back as a signed
 // 16-bit number by other readers, and longer cell texts are not allowed by the format.
@@ -55,9 +46,10 @@ FormatRecord::FormatRecord(uint16_t index, const String* format)
     : m_wFormatIndexCode(index), m_psFormat(format ? format->copy() : Ref<String>()) {}
 
 SupportingWorkbook::SupportingWorkbook(const uint8_t* body, uint32_t length) {
-    if (body && length > 0) m_pSupBook.assign(body, body + length);
-    if (length >= 2) m_wCTab = Word(body);
-    if (length >= 4) m_wCCH = Word(body + 2);
+    const LittleEndianReader record(body, length);
+    if (record.GetLength() > 0) m_pSupBook.assign(body, body + length);
+    if (record.Has(2)) m_wCTab = record.WordAt(0);
+    if (record.Has(4)) m_wCCH = record.WordAt(2);
 }
 
 bool SupportingWorkbook::IsSelf() const { return m_wCCH == 0x0401; }
@@ -114,9 +106,9 @@ namespace {
 
 // The colours a PALETTE body really holds: its count, cut to the entries present.
 uint32_t PaletteEntries(const std::vector<uint8_t>& palette) {
-    if (palette.size() < 2) return 0;
-    uint32_t count = Word(palette.data());
-    return std::min<uint32_t>(count, static_cast<uint32_t>((palette.size() - 2) / 4));
+    const LittleEndianReader body(palette);
+    if (!body.Has(2)) return 0;
+    return std::min<uint32_t>(body.WordAt(0), (body.GetLength() - 2) / 4);
 }
 
 uint32_t PaletteColor(const std::vector<uint8_t>& palette, uint32_t entry) {
@@ -210,19 +202,14 @@ uint32_t XLSInfo::AddSSTEntry(const String* text) {
     if (count < text->length() && count > 0 && units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF) --count;
 
     if (m_sst.size() < 8) m_sst.assign(8, 0);
-    size_t at = m_sst.size();
-    m_sst.resize(at + 3 + 2 * static_cast<size_t>(count));
-    uint8_t* p = m_sst.data() + at;
-    p[0] = static_cast<uint8_t>(count);
-    p[1] = static_cast<uint8_t>(count >> 8);
-    p[2] = 0x01;
-    for (uint32_t i = 0; i < count; ++i) {
-        p[3 + 2 * i] = static_cast<uint8_t>(units[i]);
-        p[4 + 2 * i] = static_cast<uint8_t>(units[i] >> 8);
-    }
-    uint32_t index = DWord(m_sst.data());
-    PutDWord(m_sst.data(), index + 1);
-    PutDWord(m_sst.data() + 4, index + 1);
+    LittleEndianAppender table(m_sst);
+    table.AppendWord(static_cast<uint16_t>(count));
+    table.AppendByte(XLSRichStringHeader::kWideCharacters);
+    table.AppendCharacters(std::u16string_view(units).substr(0, count), true);
+    // The total and the unique count in front of the entries: every entry is used once.
+    const uint32_t index = LittleEndianReader(m_sst).DWordAt(0);
+    table.PutDWordAt(0, index + 1);
+    table.PutDWordAt(4, index + 1);
     return index;
 }
 
@@ -231,7 +218,7 @@ uint32_t XLSInfo::AddSSTEntry(const String* text) {
 uint16_t XLSInfo::GetXTICount() const {
     if (!m_bHasExternSheet || m_pExternSheet.size() < 2) return 0;
     uint32_t present = static_cast<uint32_t>((m_pExternSheet.size() - 2) / 6);
-    return static_cast<uint16_t>(std::min<uint32_t>(Word(m_pExternSheet.data()), present));
+    return static_cast<uint16_t>(std::min<uint32_t>(LittleEndianReader(m_pExternSheet).WordAt(0), present));
 }
 
 bool XLSInfo::GetXTI(uint32_t index, uint16_t* supBook, uint16_t* firstSheet, uint16_t* lastSheet) const {
@@ -239,10 +226,11 @@ bool XLSInfo::GetXTI(uint32_t index, uint16_t* supBook, uint16_t* firstSheet, ui
     if (firstSheet) *firstSheet = 0;
     if (lastSheet) *lastSheet = 0;
     if (index >= GetXTICount()) return false;
-    const uint8_t* entry = m_pExternSheet.data() + 2 + 6 * static_cast<size_t>(index);
-    if (supBook) *supBook = Word(entry);
-    if (firstSheet) *firstSheet = Word(entry + 2);
-    if (lastSheet) *lastSheet = Word(entry + 4);
+    const LittleEndianReader entries(m_pExternSheet);
+    const uint64_t at = 2 + 6 * static_cast<uint64_t>(index);
+    if (supBook) *supBook = entries.WordAt(at);
+    if (firstSheet) *firstSheet = entries.WordAt(at + 2);
+    if (lastSheet) *lastSheet = entries.WordAt(at + 4);
     return true;
 }
 

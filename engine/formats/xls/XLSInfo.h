@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/formats/xls/XFRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -134,13 +135,13 @@ public:
     static std::vector<uint32_t>* get_pColaDefaultColorPalette();
     static void set_pColaDefaultColorPalette(std::vector<uint32_t>* palette);
 
-    uint16_t m_wBIFFVersion = 0x0600;
+    uint16_t m_wBIFFVersion = kXLSBiff8Version;
     Workbook* m_pWorkbook = nullptr;
-    uint16_t m_wCurrentWorksheetBIFFVersion = 0x0600;
+    uint16_t m_wCurrentWorksheetBIFFVersion = kXLSBiff8Version;
     uint32_t m_uiCurrentWorksheetIndex = 0;
     Worksheet* m_pCurrentWorksheet = nullptr;
     WorkbookUIInfo* m_pUIInfo = nullptr;
-    uint16_t m_wPrevRecordNumber = 0x0809;
+    uint16_t m_wPrevRecordNumber = kXLSRecordBOF;
     bool m_b1904DateSystem = false;
     std::vector<uint8_t> m_sst;
     std::vector<uint32_t> m_pSSTLookupArray;  // empty until the first lookup

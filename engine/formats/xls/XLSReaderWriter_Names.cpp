@@ -4,6 +4,8 @@
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -15,11 +17,6 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-constexpr uint16_t kRecordSupBook = 0x01AE;
-constexpr uint16_t kRecordExternName = 0x0023;
-constexpr uint16_t kRecordExternSheet = 0x0017;
-constexpr uint16_t kRecordName = 0x0018;
-constexpr uint16_t kRecordContinue = 0x003C;
 // The second field of a SUPBOOK: this workbook itself, or the add-in functions.
 constexpr uint16_t kSupBookSelf = 0x0401;
 constexpr uint16_t kSupBookAddIn = 0x3A01;
@@ -29,14 +26,7 @@ constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
 constexpr uint32_t kNameFunctionCount = 15;
 constexpr uint32_t kExternalNameFunctionCount = 93;
 
-// The largest record body a BIFF8 reader accepts; longer bodies go on in CONTINUE records.
-constexpr uint32_t kMaxRecordBody = 8224;
 constexpr uint32_t kXTIEntryLength = 6;
-
-void PutWord(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 bool WriteBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body) {
     if (body.size() > 0xFFFF) return false;
@@ -55,9 +45,10 @@ bool AppendUnicodeString(std::vector<uint8_t>& body, const String* text) {
 
 bool WriteSupBookRecord(BaseBinaryOutputStream* stream, uint16_t sheets, uint16_t marker) {
     std::vector<uint8_t> body;
-    PutWord(body, sheets);
-    PutWord(body, marker);
-    return WriteBody(stream, kRecordSupBook, body);
+    LittleEndianAppender out(body);
+    out.AppendWord(sheets);
+    out.AppendWord(marker);
+    return WriteBody(stream, kXLSRecordSupBook, body);
 }
 
 void AddFunction(std::vector<int32_t>& list, int32_t function) {
@@ -101,13 +92,14 @@ bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* /*workbook*/, c
     const uint32_t length = name ? name->length() : 0;
     if (length > 0xFF) return false;
     std::vector<uint8_t> body;
-    PutWord(body, 0);  // option flags
-    PutWord(body, 0);  // reserved
-    PutWord(body, 0);
-    body.push_back(static_cast<uint8_t>(length));
+    LittleEndianAppender out(body);
+    out.AppendWord(0);  // option flags
+    out.AppendWord(0);  // reserved
+    out.AppendWord(0);
+    out.AppendByte(static_cast<uint8_t>(length));
     if (!AppendUnicodeString(body, name)) return false;
-    PutWord(body, 0);  // no formula
-    return WriteBody(stream, kRecordExternName, body);
+    out.AppendWord(0);  // no formula
+    return WriteBody(stream, kXLSRecordExternName, body);
 }
 
 std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength) {
@@ -116,18 +108,19 @@ std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16
     const uint32_t sheets = std::min<uint32_t>(workbook ? workbook->GetWorksheetCount() : 0, addIn ? 0xFFFE : 0xFFFF);
     const uint16_t selfIndex = static_cast<uint16_t>(info ? info->m_uiReferenceSupbookIndex : 0);
     std::vector<uint8_t> body;
-    PutWord(body, static_cast<uint16_t>(sheets + (addIn ? 1 : 0)));
+    LittleEndianAppender out(body);
+    out.AppendWord(static_cast<uint16_t>(sheets + (addIn ? 1 : 0)));
     for (uint32_t sheet = 0; sheet < sheets; ++sheet) {
-        PutWord(body, selfIndex);
-        PutWord(body, static_cast<uint16_t>(sheet));
-        PutWord(body, static_cast<uint16_t>(sheet));
+        out.AppendWord(selfIndex);
+        out.AppendWord(static_cast<uint16_t>(sheet));
+        out.AppendWord(static_cast<uint16_t>(sheet));
     }
     if (addIn) {
         // The add-in SUPBOOK is written right after this workbook's own one; its entry comes after
         // the sheets' entries, so that entry i still leads to worksheet i.
-        PutWord(body, static_cast<uint16_t>(selfIndex + 1));
-        PutWord(body, kXTIWorkbookLevel);
-        PutWord(body, kXTIWorkbookLevel);
+        out.AppendWord(static_cast<uint16_t>(selfIndex + 1));
+        out.AppendWord(kXTIWorkbookLevel);
+        out.AppendWord(kXTIWorkbookLevel);
         info->m_uiExtNameSupbookIndex = sheets;
     }
     if (outLength) *outLength = static_cast<uint16_t>(std::min<size_t>(body.size(), 0xFFFF));
@@ -139,13 +132,13 @@ bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* w
     const std::vector<uint8_t> body = CreateExternSheet(info, workbook, &length);
     // The first record takes the count and as many whole entries as fit; CONTINUE records the rest.
     const size_t firstLength =
-        std::min(body.size(), size_t{2} + (kMaxRecordBody - 2) / kXTIEntryLength * kXTIEntryLength);
-    if (!XLSDocument::WriteRecord(stream, kRecordExternSheet, body.data(), static_cast<uint16_t>(firstLength)))
+        std::min(body.size(), size_t{2} + (kMaxXLSRecordData - 2) / kXTIEntryLength * kXTIEntryLength);
+    if (!XLSDocument::WriteRecord(stream, kXLSRecordExternSheet, body.data(), static_cast<uint16_t>(firstLength)))
         return false;
-    const size_t continueLength = kMaxRecordBody / kXTIEntryLength * kXTIEntryLength;
+    const size_t continueLength = kMaxXLSRecordData / kXTIEntryLength * kXTIEntryLength;
     for (size_t offset = firstLength; offset < body.size(); offset += continueLength) {
         const size_t part = std::min(continueLength, body.size() - offset);
-        if (!XLSDocument::WriteRecord(stream, kRecordContinue, body.data() + offset, static_cast<uint16_t>(part)))
+        if (!XLSDocument::WriteRecord(stream, kXLSRecordContinue, body.data() + offset, static_cast<uint16_t>(part)))
             return false;
     }
     return true;
@@ -167,17 +160,18 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     const uint32_t length = name ? name->length() : 0;
     if (length > 0xFF) return false;
     std::vector<uint8_t> body;
-    PutWord(body, 0x000B);  // hidden, function, procedure
-    body.push_back(0);  // keyboard shortcut
-    body.push_back(static_cast<uint8_t>(length));
-    PutWord(body, 2);  // formula length
-    PutWord(body, 0);  // reserved
-    PutWord(body, 0);  // a workbook-level name
-    body.insert(body.end(), 4, 0);  // menu, description, help and status-bar texts: none
+    LittleEndianAppender out(body);
+    out.AppendWord(0x000B);  // hidden, function, procedure
+    out.AppendByte(0);  // keyboard shortcut
+    out.AppendByte(static_cast<uint8_t>(length));
+    out.AppendWord(2);  // formula length
+    out.AppendWord(0);  // reserved
+    out.AppendWord(0);  // a workbook-level name
+    out.AppendZeros(4);  // menu, description, help and status-bar texts: none
     if (!AppendUnicodeString(body, name)) return false;
-    body.push_back(0x1C);  // the formula: the error constant "#NAME?"
-    body.push_back(0x1D);
-    return WriteBody(stream, kRecordName, body);
+    out.AppendByte(0x1C);  // the formula: the error constant "#NAME?"
+    out.AppendByte(0x1D);
+    return WriteBody(stream, kXLSRecordName, body);
 }
 
 std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {

@@ -7,8 +7,10 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -169,12 +171,9 @@ Ref<MutableData> ReadWorkbookStreamFromStream(BaseBinaryInputStream* stream, uin
 }
 
 bool InterpretBOFData(XLSInfo*, const uint8_t* body, uint32_t length, uint16_t* version, uint16_t* type) {
-    uint32_t position = 0;
-    uint16_t value = 0;
-    if (version) *version = XLSBody::ReadWord(body, length, position, &value) ? value : 0;
-    position = 2;
-    value = 0;
-    if (type) *type = XLSBody::ReadWord(body, length, position, &value) ? value : 0;
+    const LittleEndianReader bof(body, length);
+    if (version) *version = bof.WordAt(0);
+    if (type) *type = bof.WordAt(2);
     return true;
 }
 
@@ -186,13 +185,13 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
     uint8_t* raw = nullptr;
     if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
     RecordBody bof(raw);
-    if (number != 0x0809 && number != 0x0409) return false;
+    if (number != kXLSRecordBOF && number != kXLSRecordBOFBiff4) return false;
     uint16_t version = 0;
     uint16_t type = 0;
     InterpretBOFData(info, bof.get(), length, &version, &type);
     info->m_wBIFFVersion = version;
 
-    if (type != 0x0005) {
+    if (type != kXLSSubstreamGlobals) {
         // A stream of a single sheet: the sheet is read from this very BOF.
         workbook->DoCreateWorksheet(String::literal(u"Sheet1").get(), 0, 0, true);
         return stream->SetOffset(start);
@@ -207,7 +206,7 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
             ReportProgress(info, stream);
             return false;
         }
-        if (number == 0x000A) {
+        if (number == kXLSRecordEOF) {
             ReportProgress(info, stream);
             return true;
         }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/formats/xls/XLSInfo.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 
 namespace tsr {
 
@@ -34,8 +35,7 @@ bool StringIsUnicode(const String* text);
 // STRING, continued in CONTINUE records when the text does not fit one record.
 bool WriteString(BaseBinaryOutputStream* stream, const String* text);
 
-// The limits of the format. A record holds at most kMaxXLSRecordData bytes after its header.
-constexpr uint32_t kMaxXLSRecordData = 8224;
+// The limits of the format (a record's, kMaxXLSRecordData, is with the record numbers).
 constexpr uint32_t kMaxXLSRows = 65536;
 constexpr uint32_t kMaxXLSCols = 256;
 constexpr uint32_t kMaxXLSCellText = 32767;

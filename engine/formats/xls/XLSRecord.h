@@ -15,9 +15,12 @@ namespace tsr {
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 
-// Reads and writes little-endian values in a body buffer at a moving position. A read that would
-// run past length answers false and leaves position alone.
+// Reads and writes little-endian values in a body buffer at a moving position, the form the records'
+// buffer-style operations take (the reads are LittleEndianReader's). A read or write that would run
+// past length answers false and leaves position alone.
 namespace XLSBody {
+// Whether count bytes from position lie inside length.
+bool Fits(uint32_t length, uint32_t position, uint32_t count);
 bool ReadByte(const uint8_t* data, uint32_t length, uint32_t& position, uint8_t* value);
 bool ReadWord(const uint8_t* data, uint32_t length, uint32_t& position, uint16_t* value);
 bool ReadDWord(const uint8_t* data, uint32_t length, uint32_t& position, uint32_t* value);

@@ -64,7 +64,7 @@ std::vector<Record> Records(const Bytes& stream) {
 
 Record FilePassOf(const Bytes& stream) {
     for (const Record& r : Records(stream)) {
-        if (r.number == RW::kXLSRecordFilePass) return r;
+        if (r.number == kXLSRecordFilePass) return r;
     }
     ADD_FAILURE() << "no FILEPASS";
     return {0, 0, 0};
@@ -377,14 +377,14 @@ TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
         const uint32_t body = r.offset + 4;
         if (!afterFilePass || !RW::RecordToBeEncrypted(r.number)) {
             EXPECT_TRUE(same(body, r.length)) << "clear body of record " << r.number;
-        } else if (r.number == RW::kXLSRecordBoundSheet) {
+        } else if (r.number == kXLSRecordBoundSheet) {
             EXPECT_TRUE(same(body, 4)) << "sheet position";
             EXPECT_FALSE(same(body + 4, r.length - 4u));
         } else if (r.length >= 8) {
             EXPECT_FALSE(same(body, r.length)) << "body of record " << r.number;
             ++encryptedBodies;
         }
-        afterFilePass = afterFilePass || r.number == RW::kXLSRecordFilePass;
+        afterFilePass = afterFilePass || r.number == kXLSRecordFilePass;
     }
     EXPECT_GT(encryptedBodies, 50);
 
