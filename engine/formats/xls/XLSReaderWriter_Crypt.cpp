@@ -104,7 +104,7 @@ bool DoHandleFilePass(XLSInfo* info, const String* password, Workbook*, const ui
             SetCode(error, kXLSErrorWrongPassword);
             return false;
         }
-        info->m_pEncryptionSalt.assign(body + kSaltOffset, body + kSaltOffset + kFieldLength);
+        info->m_encryption.m_pEncryptionSalt.assign(body + kSaltOffset, body + kSaltOffset + kFieldLength);
         return true;
     }
     SetCode(error,
@@ -117,7 +117,7 @@ bool DecryptXLS(MemoryInputStream* stream, XLSInfo* info) {
     // Taken out of the context first, so that a failure cannot leave the read thinking a
     // decryption is still pending.
     std::vector<uint8_t> salt;
-    salt.swap(info->m_pEncryptionSalt);
+    salt.swap(info->m_encryption.m_pEncryptionSalt);
     if (!stream || salt.size() != kFieldLength || !info->m_pUIInfo) return false;
     Ref<XLSEncryptionDataCopier> copier = XLSEncryptionDataCopier::init(salt.data());
     return RirizoReruzu::DecryptInputStream(stream, info->m_pUIInfo->m_psPassword.get(), kXLSEncryptionBlockSize,
@@ -128,7 +128,7 @@ bool EncryptXLS(MemoryOutputStream* stream, XLSInfo* info) {
     if (!info) return false;
     // Cleared whatever happens: the next save draws a salt of its own.
     std::vector<uint8_t> salt;
-    salt.swap(info->m_pEncryptionSalt);
+    salt.swap(info->m_encryption.m_pEncryptionSalt);
     if (!stream || salt.size() != kFieldLength || !info->m_pUIInfo) return false;
     Ref<XLSEncryptionDataCopier> copier = XLSEncryptionDataCopier::init(salt.data());
     return RirizoReruzu::EncryptOutputStream(stream, info->m_pUIInfo->m_psPassword.get(), kXLSEncryptionBlockSize,

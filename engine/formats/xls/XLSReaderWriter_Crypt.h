@@ -15,7 +15,7 @@
 //     FILEPASS in plain form. The stream's bytes must be writable.
 // How the writer uses this:
 //   - WriteFileProtectionBlock (the writer's) stores the salt made by
-//     RirizoReruzu::CreateRC4SaltAndVerifier in `info->m_pEncryptionSalt`;
+//     RirizoReruzu::CreateRC4SaltAndVerifier in `info->m_encryption.m_pEncryptionSalt`;
 //   - once the whole stream is written and its sheet positions are patched, when
 //     `info->EncryptedFile()`: `if (!EncryptXLS(stream, info))` the save fails.
 #include <cstdint>

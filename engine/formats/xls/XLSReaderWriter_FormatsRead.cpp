@@ -71,7 +71,7 @@ bool HandleFormat(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length
     format->m_wFormatIndexCode = record.WordAt(0);
     const uint32_t count = biff8 ? record.WordAt(2) : record.ByteAt(2);
     format->m_psFormat = ReadRecordString(body, length, biff8 ? 4 : 3, count, biff8);
-    std::vector<Ref<FormatRecord>>& table = info->m_pFormatTable;
+    std::vector<Ref<FormatRecord>>& table = info->m_formats.m_pFormatTable;
     const uint16_t index = format->m_wFormatIndexCode;
     if (table.size() <= index) table.resize(size_t{index} + 1);
     table[index] = std::move(format);
@@ -82,11 +82,11 @@ bool HandleXF(XLSInfo* info, Workbook*, uint8_t** body, uint32_t length) {
     if (!info || !body) return true;
     ForgetXFCellFormats(info);
     // XF indexes are 16-bit: records past that many can never be referred to.
-    if (info->m_pXFTable.size() > 0xFFFF) return true;
+    if (info->m_formats.m_pXFTable.size() > 0xFFFF) return true;
     uint8_t* data = *body;
     *body = nullptr;
-    const auto index = static_cast<uint32_t>(info->m_pXFTable.size());
-    info->m_pXFTable.push_back(make<XFRecord>(index, data, data ? length : 0, IsBiff8(info)));
+    const auto index = static_cast<uint32_t>(info->m_formats.m_pXFTable.size());
+    info->m_formats.m_pXFTable.push_back(make<XFRecord>(index, data, data ? length : 0, IsBiff8(info)));
     return true;
 }
 
@@ -96,7 +96,7 @@ bool HandleXFExt(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length)
     Ref<XFExtRecord> record = make<XFExtRecord>();
     // A property cut short ends the list; the ones before it are kept.
     record->ReadFromData(body, length);
-    info->m_pXFExtTable.push_back(std::move(record));
+    info->m_formats.m_pXFExtTable.push_back(std::move(record));
     return true;
 }
 
@@ -353,21 +353,21 @@ void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XF
 class XFCellFormats : public Object {
 public:
     static XFCellFormats* Of(XLSInfo* info) {
-        auto* cache = static_cast<XFCellFormats*>(info->m_pXFCellFormats.get());
+        auto* cache = static_cast<XFCellFormats*>(info->m_formats.m_pXFCellFormats.get());
         if (!cache || !cache->Matches(info)) {
-            info->m_pXFCellFormats = make<XFCellFormats>(info);
-            cache = static_cast<XFCellFormats*>(info->m_pXFCellFormats.get());
+            info->m_formats.m_pXFCellFormats = make<XFCellFormats>(info);
+            cache = static_cast<XFCellFormats*>(info->m_formats.m_pXFCellFormats.get());
         }
         return cache;
     }
 
     explicit XFCellFormats(const XLSInfo* info)
-        : m_xfCount(info->m_pXFTable.size()),
-          m_extCount(info->m_pXFExtTable.size()),
-          m_fontCount(info->m_pFontTable.size()),
-          m_formatCount(info->m_pFormatTable.size()),
-          m_paletteSize(info->m_pColorPalette.size()),
-          m_hasPalette(info->m_bHasColorPalette) {}
+        : m_xfCount(info->m_formats.m_pXFTable.size()),
+          m_extCount(info->m_formats.m_pXFExtTable.size()),
+          m_fontCount(info->m_formats.m_pFontTable.size()),
+          m_formatCount(info->m_formats.m_pFormatTable.size()),
+          m_paletteSize(info->m_formats.m_pColorPalette.size()),
+          m_hasPalette(info->m_formats.m_bHasColorPalette) {}
 
     XFCellFormat* CellFormatOf(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XFRecord* xf) {
         if (m_sheet.get() != sheet) {
@@ -399,9 +399,11 @@ public:
 
 private:
     bool Matches(const XLSInfo* info) const {
-        return m_xfCount == info->m_pXFTable.size() && m_extCount == info->m_pXFExtTable.size() &&
-               m_fontCount == info->m_pFontTable.size() && m_formatCount == info->m_pFormatTable.size() &&
-               m_paletteSize == info->m_pColorPalette.size() && m_hasPalette == info->m_bHasColorPalette;
+        return m_xfCount == info->m_formats.m_pXFTable.size() && m_extCount == info->m_formats.m_pXFExtTable.size() &&
+               m_fontCount == info->m_formats.m_pFontTable.size() &&
+               m_formatCount == info->m_formats.m_pFormatTable.size() &&
+               m_paletteSize == info->m_formats.m_pColorPalette.size() &&
+               m_hasPalette == info->m_formats.m_bHasColorPalette;
     }
 
     struct NumberType {
@@ -418,7 +420,7 @@ private:
 };
 
 void ForgetXFCellFormats(XLSInfo* info) {
-    if (info) info->m_pXFCellFormats = nullptr;
+    if (info) info->m_formats.m_pXFCellFormats = nullptr;
 }
 
 // A neighbour's write is dropped where the neighbour lies off the sheet, as the border setters do.

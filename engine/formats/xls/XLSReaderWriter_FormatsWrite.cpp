@@ -48,8 +48,8 @@ uint32_t EntryColor(const uint8_t* entry) {
 // context holds it, else the default one.
 std::vector<uint32_t> CurrentPalette(const XLSInfo* info) {
     std::vector<uint32_t> colors;
-    const LittleEndianReader body(info->m_pColorPalette);
-    if (info->m_bHasColorPalette && body.Has(2)) {
+    const LittleEndianReader body(info->m_formats.m_pColorPalette);
+    if (info->m_formats.m_bHasColorPalette && body.Has(2)) {
         const uint32_t count = std::min<uint32_t>(body.WordAt(0), (body.GetLength() - 2) / 4);
         for (uint32_t i = 0; i < count; ++i) colors.push_back(EntryColor(body.GetBytes() + 2 + 4 * i));
     } else if (const std::vector<uint32_t>* defaults = XLSInfo::GetDefaultColorPalette()) {
@@ -113,9 +113,9 @@ void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
         AddColorToPalette(entries, count, sheet->GetDefaultRightBorderColor_());
         AddColorToPalette(entries, count, sheet->GetDefaultBackgroundColor_());
     }
-    if (info->m_pStyles) {
-        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+    if (info->m_formats.m_pStyles) {
+        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
             if (style && style->m_pCellFormat) CollectFormatColors(style->m_pCellFormat, entries, count);
         }
     }
@@ -143,8 +143,8 @@ void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
     LittleEndianAppender out(body);
     out.AppendWord(static_cast<uint16_t>(count));
     out.AppendBytes(entries.data(), 4 * size_t{count});
-    info->m_pColorPalette = std::move(body);
-    info->m_bHasColorPalette = true;
+    info->m_formats.m_pColorPalette = std::move(body);
+    info->m_formats.m_bHasColorPalette = true;
 }
 
 uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t automatic) {
@@ -163,8 +163,8 @@ uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t au
 }
 
 bool WriteCustomColorPalette(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    if (!info || !info->m_bHasColorPalette || info->m_pColorPalette.empty()) return true;
-    return WriteBody(stream, kXLSRecordPalette, info->m_pColorPalette);
+    if (!info || !info->m_formats.m_bHasColorPalette || info->m_formats.m_pColorPalette.empty()) return true;
+    return WriteBody(stream, kXLSRecordPalette, info->m_formats.m_pColorPalette);
 }
 
 // --- fonts -----------------------------------------------------------------------------------------
@@ -210,9 +210,9 @@ bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* inf
         kept->m_wFontIndex = static_cast<uint16_t>(info->AddFontRecord(std::move(font)));
     }
 
-    if (info->m_pStyles) {
-        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+    if (info->m_formats.m_pStyles) {
+        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
             if (!style || !style->m_pCellFormat) continue;
             const CellFormat* f = style->m_pCellFormat.get();
             Ref<String> name = f->GetFontName() ? Ref<String>(f->GetFontName()) : nullptr;
@@ -250,7 +250,7 @@ bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* inf
         }
     }
 
-    for (const Ref<FontRecord>& font : info->m_pFontTable) {
+    for (const Ref<FontRecord>& font : info->m_formats.m_pFontTable) {
         if (!font) continue;  // index 4 is never used
         const String* name = font->m_psFontName_;
         uint8_t family = font->m_cbFamily;
@@ -375,9 +375,9 @@ void SetupCellXFFromStyle(XLSInfo* info, WorkbookStyle* style, CellXFTmp* xf) {
 bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* info, uint16_t firstXFIndex) {
     if (!stream || !info) return false;
     std::vector<Ref<CellXFTmp>> list;
-    if (info->m_pStyles) {
-        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+    if (info->m_formats.m_pStyles) {
+        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
             if (!style) continue;
             Ref<CellXFTmp> xf = make<CellXFTmp>();
             SetupCellXFFromStyle(info, style, xf.get());

@@ -552,19 +552,19 @@ private:
         UseReadState();
         const uint32_t index = m_reader.DWord(position);
         if (IsBiff5()) m_reader.Skip(position, 10);
-        if (index == 0 || index > m_context->m_pNames.size()) throw Undecodable{};
+        if (index == 0 || index > m_context->m_names.m_pNames.size()) throw Undecodable{};
         // A defined name that is one reference or range stands for it.
         if (Ref<CellBase> reference = NameReference(index - 1)) {
             Push(std::move(reference));
             return;
         }
-        const Ref<String>& text = m_context->m_pNames[index - 1];
+        const Ref<String>& text = m_context->m_names.m_pNames[index - 1];
         PushName(text ? text : String::literal(u""));
     }
 
     Ref<CellBase> NameReference(uint32_t index) {
-        if (index >= m_context->m_pNameFormulas.size()) return nullptr;
-        const std::vector<uint8_t>& tokens = m_context->m_pNameFormulas[index];
+        if (index >= m_context->m_names.m_pNameFormulas.size()) return nullptr;
+        const std::vector<uint8_t>& tokens = m_context->m_names.m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
         ScratchArray stack;
         FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0, nullptr,
@@ -600,11 +600,11 @@ private:
         // Only the add-in function names of an add-in supporting workbook are kept.
         uint16_t supBook = 0;
         if (!m_context->GetXTI(xti, &supBook, nullptr, nullptr)) throw Undecodable{};
-        if (supBook >= m_context->m_pSupportingWorkbooks.size()) throw Undecodable{};
-        const Ref<SupportingWorkbook>& book = m_context->m_pSupportingWorkbooks[supBook];
+        if (supBook >= m_context->m_names.m_pSupportingWorkbooks.size()) throw Undecodable{};
+        const Ref<SupportingWorkbook>& book = m_context->m_names.m_pSupportingWorkbooks[supBook];
         if (!book || book->m_wCCH != kAddInSupBookMarker) throw Undecodable{};
-        if (index == 0 || index > m_context->m_pExternalNames.size()) throw Undecodable{};
-        const Ref<String>& text = m_context->m_pExternalNames[index - 1];
+        if (index == 0 || index > m_context->m_names.m_pExternalNames.size()) throw Undecodable{};
+        const Ref<String>& text = m_context->m_names.m_pExternalNames[index - 1];
         PushName(text ? text : String::literal(u""));
     }
 

@@ -98,7 +98,8 @@ uint16_t ColumnField(uint32_t column, bool columnFixed, bool rowFixed) {
 Worksheet* OtherSheet(XLSInfo* info, const CellRefBase* reference, int32_t* outIndex) {
     *outIndex = -1;
     Worksheet* referred = reference->GetRefWorksheet();
-    if (!referred || referred == reference->GetParentWorksheet() || (info && referred == info->m_pCurrentWorksheet))
+    if (!referred || referred == reference->GetParentWorksheet() ||
+        (info && referred == info->m_currentSheet.m_pCurrentWorksheet))
         return nullptr;
     Workbook* workbook = (info && info->m_pWorkbook) ? info->m_pWorkbook : referred->GetWorkbook();
     if (workbook) *outIndex = workbook->FindWorksheetIndex(referred);
@@ -569,7 +570,8 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
     if (number == 255) {
         position = GetNamedFunctionPosition(node->GetFunction(), &external);
         // The token may only point at a record that is written.
-        const bool written = info ? (external ? info->m_bAnyExternalNameFunctions : info->m_bAnyNameFunctions) : true;
+        const bool written =
+            info ? (external ? info->m_names.m_bAnyExternalNameFunctions : info->m_names.m_bAnyNameFunctions) : true;
         byName = position != 0 && written;
     }
     if (number == 0xFFFF || (number == 255 && !byName)) {
@@ -578,8 +580,8 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
     }
     if (byName) {
         if (external)
-            AppendFormulaWordDWord(buffer, kPtgNameX, static_cast<uint16_t>(info ? info->m_uiExtNameSupbookIndex : 0),
-                                   position);
+            AppendFormulaWordDWord(buffer, kPtgNameX,
+                                   static_cast<uint16_t>(info ? info->m_names.m_uiExtNameSupbookIndex : 0), position);
         else AppendFormulaDWord(buffer, kPtgName, position);
         ++count;
     }

@@ -77,8 +77,9 @@ bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook*
     if (!info) return true;
     // A flag gathered from the tops of the formulas alone misses =1+EDATE(A1,1); the records
     // must be there for every token that will point at them.
-    if (!info->m_bAnyExternalNameFunctions) info->m_bAnyExternalNameFunctions = UsesNamedFunctions(workbook, true);
-    if (!info->m_bAnyExternalNameFunctions) return true;
+    if (!info->m_names.m_bAnyExternalNameFunctions)
+        info->m_names.m_bAnyExternalNameFunctions = UsesNamedFunctions(workbook, true);
+    if (!info->m_names.m_bAnyExternalNameFunctions) return true;
     if (!WriteSupBookRecord(stream, 1, kSupBookAddIn)) return false;
     for (uint32_t position = 1; position <= kExternalNameFunctionCount; ++position) {
         Ref<String> name = GetNamedFunctionName(position, true);
@@ -103,10 +104,10 @@ bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* /*workbook*/, c
 }
 
 std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength) {
-    const bool addIn = info && info->m_bAnyExternalNameFunctions;
+    const bool addIn = info && info->m_names.m_bAnyExternalNameFunctions;
     // An XTI index is 16 bits: sheets past that could not be named by any token anyway.
     const uint32_t sheets = std::min<uint32_t>(workbook ? workbook->GetWorksheetCount() : 0, addIn ? 0xFFFE : 0xFFFF);
-    const uint16_t selfIndex = static_cast<uint16_t>(info ? info->m_uiReferenceSupbookIndex : 0);
+    const uint16_t selfIndex = static_cast<uint16_t>(info ? info->m_names.m_uiReferenceSupbookIndex : 0);
     std::vector<uint8_t> body;
     LittleEndianAppender out(body);
     out.AppendWord(static_cast<uint16_t>(sheets + (addIn ? 1 : 0)));
@@ -121,7 +122,7 @@ std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16
         out.AppendWord(static_cast<uint16_t>(selfIndex + 1));
         out.AppendWord(kXTIWorkbookLevel);
         out.AppendWord(kXTIWorkbookLevel);
-        info->m_uiExtNameSupbookIndex = sheets;
+        info->m_names.m_uiExtNameSupbookIndex = sheets;
     }
     if (outLength) *outLength = static_cast<uint16_t>(std::min<size_t>(body.size(), 0xFFFF));
     return body;
@@ -146,8 +147,8 @@ bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* w
 
 bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
     if (!info) return true;
-    if (!info->m_bAnyNameFunctions) info->m_bAnyNameFunctions = UsesNamedFunctions(workbook, false);
-    if (!info->m_bAnyNameFunctions) return true;
+    if (!info->m_names.m_bAnyNameFunctions) info->m_names.m_bAnyNameFunctions = UsesNamedFunctions(workbook, false);
+    if (!info->m_names.m_bAnyNameFunctions) return true;
     for (uint32_t position = 1; position <= kNameFunctionCount; ++position) {
         Ref<String> name = GetNamedFunctionName(position, false);
         if (!name) return false;

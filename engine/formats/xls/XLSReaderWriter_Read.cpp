@@ -80,7 +80,7 @@ Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, Workbook
     if (fromFile) workbook->SetInternalCallsAllowed(previousInternalCalls);
     // The record handlers point into the stream's bytes only while they run; the context keeps
     // copies of what it needs.
-    info->m_pCurrentWorksheet = nullptr;
+    info->m_currentSheet.m_pCurrentWorksheet = nullptr;
     workbook->SetClean(true);
     return workbook;
 }
@@ -220,7 +220,7 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
         if (info->EncryptedFile()) {
             // A failed decryption would only give garbled records: the read fails instead.
             const bool decrypted = DecryptXLS(stream, info);
-            info->m_pEncryptionSalt.clear();
+            info->m_encryption.m_pEncryptionSalt.clear();
             if (!decrypted) return false;
         }
         ReportProgress(info, stream);

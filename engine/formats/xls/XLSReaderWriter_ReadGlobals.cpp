@@ -43,34 +43,35 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
     try {
         switch (recordNumber) {
             case kXLSRecordExternSheet:
-                info->m_pExternSheet.assign(body, body + length);
-                info->m_bHasExternSheet = true;
+                info->m_names.m_pExternSheet.assign(body, body + length);
+                info->m_names.m_bHasExternSheet = true;
                 break;
             case kXLSRecordName:  // the length byte at 3, the token length at 4, the string at 14
                 if (!record.HasAt(14, 0)) {
                     // Formulas refer to names by position: a broken one still takes its place.
-                    info->m_pNames.push_back(String::create(std::u16string()));
-                    info->m_pNameFormulas.emplace_back();
+                    info->m_names.m_pNames.push_back(String::create(std::u16string()));
+                    info->m_names.m_pNameFormulas.emplace_back();
                 } else {
                     uint32_t used = 0;
-                    info->m_pNames.push_back(
+                    info->m_names.m_pNames.push_back(
                         ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, 14, record.ByteAt(3), &used));
                     // The tokens follow the name; those the body does not hold are left out.
                     const uint64_t start = 14ull + used;
                     const uint64_t end = std::min<uint64_t>(start + record.WordAt(4), length);
                     std::vector<uint8_t> tokens;
                     if (start < end) tokens.assign(body + start, body + end);
-                    info->m_pNameFormulas.push_back(std::move(tokens));
+                    info->m_names.m_pNameFormulas.push_back(std::move(tokens));
                 }
                 break;
             case kXLSRecordDateMode:
                 if (record.Has(2)) info->m_b1904DateSystem = record.WordAt(0) == 1;
                 break;
             case kXLSRecordExternName:
-                if (!info->m_pSupportingWorkbooks.empty() && info->m_pSupportingWorkbooks.back()->m_wCCH == 0x3A01 &&
-                    record.Has(7) && (record.ByteAt(0) & 0x18) == 0) {
+                if (!info->m_names.m_pSupportingWorkbooks.empty() &&
+                    info->m_names.m_pSupportingWorkbooks.back()->m_wCCH == 0x3A01 && record.Has(7) &&
+                    (record.ByteAt(0) & 0x18) == 0) {
                     if (Ref<String> name = ReadCountedName(info, body, length, 6))
-                        info->m_pExternalNames.push_back(name);
+                        info->m_names.m_pExternalNames.push_back(name);
                 }
                 break;
             case kXLSRecordFilePass: result = HandleFilePass(info, workbook, body, length, error); break;
@@ -91,16 +92,16 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
                 break;
             }
             case kXLSRecordPalette:
-                info->m_pColorPalette.assign(body, body + length);
-                info->m_bHasColorPalette = true;
+                info->m_formats.m_pColorPalette.assign(body, body + length);
+                info->m_formats.m_bHasColorPalette = true;
                 break;
             case kXLSRecordXF: result = HandleXF(info, workbook, bodyHandle, length); break;
             case kXLSRecordSST:
-                info->m_sst.insert(info->m_sst.end(), body, body + length);
-                info->m_dwSSTLastEntryOffset = 8;
+                info->m_sharedStrings.m_sst.insert(info->m_sharedStrings.m_sst.end(), body, body + length);
+                info->m_sharedStrings.m_dwSSTLastEntryOffset = 8;
                 break;
             case kXLSRecordSupBook:
-                info->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body, length));
+                info->m_names.m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body, length));
                 break;
             case kXLSRecordStyle: result = HandleStyle(info, workbook, body, length); break;
             case kXLSRecordFormat: result = HandleFormat(info, workbook, body, length); break;
@@ -197,10 +198,10 @@ uint32_t GetSSTEntryLength(const uint8_t* sst, uint32_t length, uint32_t offset)
 }
 
 void SetupSSTLookupArray(XLSInfo* info) {
-    if (!info || info->m_bSSTLookupBuilt) return;
-    info->m_bSSTLookupBuilt = true;
-    info->m_pSSTLookupArray.clear();
-    const LittleEndianReader table(info->m_sst);
+    if (!info || info->m_sharedStrings.m_bSSTLookupBuilt) return;
+    info->m_sharedStrings.m_bSSTLookupBuilt = true;
+    info->m_sharedStrings.m_pSSTLookupArray.clear();
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
     const uint32_t size = table.GetLength();
     if (size < 8) return;
     const uint32_t unique = table.DWordAt(4);
@@ -208,7 +209,7 @@ void SetupSSTLookupArray(XLSInfo* info) {
     // the table by itself.
     uint64_t offset = 8;
     for (uint32_t i = 0; i < unique && offset + 3 <= size; ++i) {
-        info->m_pSSTLookupArray.push_back(static_cast<uint32_t>(offset));
+        info->m_sharedStrings.m_pSSTLookupArray.push_back(static_cast<uint32_t>(offset));
         const uint32_t entry = GetSSTEntryLength(table.GetBytes(), size, static_cast<uint32_t>(offset));
         if (entry == 0) break;
         offset += entry;
@@ -218,15 +219,16 @@ void SetupSSTLookupArray(XLSInfo* info) {
 Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index) {
     if (!info) return String::create(std::u16string());
     SetupSSTLookupArray(info);
-    if (index >= info->m_pSSTLookupArray.size()) return String::create(std::u16string());
-    const LittleEndianReader table(info->m_sst);
-    const uint32_t offset = info->m_pSSTLookupArray[index];
+    if (index >= info->m_sharedStrings.m_pSSTLookupArray.size()) return String::create(std::u16string());
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const uint32_t offset = info->m_sharedStrings.m_pSSTLookupArray[index];
     if (!table.HasAt(offset, 2)) return String::create(std::u16string());
     const uint16_t version = info->GetCurrentWorksheetBiffVersion();
-    std::vector<Ref<String>>& texts = info->m_SSTTexts;
-    if (texts.size() != info->m_pSSTLookupArray.size() || info->m_wSSTTextsVersion != version) {
-        texts.assign(info->m_pSSTLookupArray.size(), nullptr);
-        info->m_wSSTTextsVersion = version;
+    std::vector<Ref<String>>& texts = info->m_sharedStrings.m_SSTTexts;
+    if (texts.size() != info->m_sharedStrings.m_pSSTLookupArray.size() ||
+        info->m_sharedStrings.m_wSSTTextsVersion != version) {
+        texts.assign(info->m_sharedStrings.m_pSSTLookupArray.size(), nullptr);
+        info->m_sharedStrings.m_wSSTTextsVersion = version;
     }
     if (texts[index]) return texts[index];
     uint32_t used = 0;
@@ -237,27 +239,27 @@ Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index) {
 }
 
 bool SSTComplete(XLSInfo* info) {
-    const LittleEndianReader table(info->m_sst);
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
     const uint32_t size = table.GetLength();
     if (size < 8) return true;
     const uint32_t unique = table.DWordAt(4);
     if (unique == 0) return true;
     for (;;) {
-        const uint32_t offset = info->m_dwSSTLastEntryOffset;
+        const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
         if (!table.HasAt(offset, 3)) return false;
         const uint32_t entry = GetSSTEntryLength(table.GetBytes(), size, offset);
         if (entry == 0) return false;  // its header itself is cut
         const uint64_t end = static_cast<uint64_t>(offset) + entry;
         if (end > size) return false;
         if (end == size) return true;
-        info->m_dwSSTLastEntryOffset = static_cast<uint32_t>(end);
-        if (++info->m_uiSSTEntriesRead > unique) return false;
+        info->m_sharedStrings.m_dwSSTLastEntryOffset = static_cast<uint32_t>(end);
+        if (++info->m_sharedStrings.m_uiSSTEntriesRead > unique) return false;
     }
 }
 
 uint8_t GetNewDataOptions(XLSInfo* info, const uint8_t* body, uint32_t length, bool* charactersContinue) {
-    const LittleEndianReader table(info->m_sst);
-    const uint32_t offset = info->m_dwSSTLastEntryOffset;
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
     const XLSRichStringHeader header = XLSRichStringHeader::ReadAt(table, offset);
     const uint64_t held = table.GetLength() - offset;
     const uint64_t needed = XLSRichStringHeader::Length(header.options) + header.CharactersLength();
@@ -269,9 +271,9 @@ uint8_t GetNewDataOptions(XLSInfo* info, const uint8_t* body, uint32_t length, b
 
 std::vector<uint8_t> CalculateNewEntry(XLSInfo* info, const uint8_t* body, uint32_t length, uint16_t* entryLength,
                                        uint16_t* bytesUsed) {
-    const LittleEndianReader table(info->m_sst);
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
     const LittleEndianReader piece(body, length);
-    const uint32_t offset = info->m_dwSSTLastEntryOffset;
+    const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
     const uint32_t size = table.GetLength();
     const XLSRichStringHeader old = XLSRichStringHeader::ReadAt(table, offset);
     const uint32_t count = old.count;
@@ -320,21 +322,21 @@ void AppendSSTWithDifferentFormatEntry(XLSInfo* info, const uint8_t* body, uint3
     uint16_t entryLength = 0;
     uint16_t used = 0;
     std::vector<uint8_t> entry = CalculateNewEntry(info, body, length, &entryLength, &used);
-    std::vector<uint8_t>& sst = info->m_sst;
-    sst.resize(info->m_dwSSTLastEntryOffset);
+    std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
+    sst.resize(info->m_sharedStrings.m_dwSSTLastEntryOffset);
     sst.insert(sst.end(), entry.begin(), entry.end());
     if (used < length) sst.insert(sst.end(), body + used, body + length);
 }
 
 bool HandleContinue(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
     if (!info || info->m_wPrevRecordNumber != kXLSRecordSST || !body || length == 0) return true;
-    std::vector<uint8_t>& sst = info->m_sst;
+    std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
     if (SSTComplete(info)) {
         sst.insert(sst.end(), body, body + length);
         return true;
     }
-    const uint32_t offset = info->m_dwSSTLastEntryOffset;
-    const LittleEndianReader table(info->m_sst);
+    const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
     // An open entry whose header is not all held (real writers cut only after the count): the
     // body simply goes on from where the data stopped.
     if (!table.HasAt(offset, 3) || !table.HasAt(offset, XLSRichStringHeader::Length(table.ByteAt(offset + 2)))) {

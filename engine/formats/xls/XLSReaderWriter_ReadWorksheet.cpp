@@ -33,7 +33,7 @@ struct FreeDeleter {
 using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
 
 bool IsSelectedSheet(const XLSInfo* info) {
-    return info->m_pUIInfo && info->m_uiCurrentWorksheetIndex == info->m_pUIInfo->m_uiSelectedTab;
+    return info->m_pUIInfo && info->m_currentSheet.m_uiCurrentWorksheetIndex == info->m_pUIInfo->m_uiSelectedTab;
 }
 
 // Stores a number with the base and display type its XF's number format calls for, then the format.
@@ -85,8 +85,8 @@ bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* bod
 bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Worksheet* worksheet,
                    uint32_t worksheetIndex) {
     if (!stream || !info || !workbook || !worksheet) return false;
-    info->m_uiCurrentWorksheetIndex = worksheetIndex;
-    info->m_pCurrentWorksheet = worksheet;
+    info->m_currentSheet.m_uiCurrentWorksheetIndex = worksheetIndex;
+    info->m_currentSheet.m_pCurrentWorksheet = worksheet;
 
     uint16_t number = 0;
     uint16_t length = 0;
@@ -100,7 +100,7 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
         if (number != kXLSRecordBOF) return false;
         uint16_t version = 0;
         InterpretBOFData(info, bof.get(), length, &version, &type);
-        info->m_wCurrentWorksheetBIFFVersion = version;
+        info->m_currentSheet.m_wCurrentWorksheetBIFFVersion = version;
         if (type == kXLSSubstreamWorksheet) break;
         int32_t depth = 1;
         while (depth > 0) {
@@ -113,7 +113,7 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
         if (stream->GetBytesRemaining() < 4) return true;
     }
 
-    info->m_iNestedRecordLevel = 0;
+    info->m_currentSheet.m_iNestedRecordLevel = 0;
     worksheet->EnableCaching(false);
     bool result = false;
     bool pendingString = false;
@@ -127,13 +127,13 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
         for (;;) {
             const uint8_t* body = nullptr;
             NextRecordInPlace(stream, window, windowLength, &number, &body, &length);
-            if (number == kXLSRecordEOF && info->m_iNestedRecordLevel < 1) {
+            if (number == kXLSRecordEOF && info->m_currentSheet.m_iNestedRecordLevel < 1) {
                 if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
                 result = true;
                 break;
             }
             bool handled = true;
-            if (number == kXLSRecordString && info->m_iNestedRecordLevel < 1) {
+            if (number == kXLSRecordString && info->m_currentSheet.m_iNestedRecordLevel < 1) {
                 if (pendingString) ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body, length);
                 info->m_wPrevRecordNumber = number;
             } else {
@@ -143,7 +143,7 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
             const bool isFormula =
                 number == kXLSRecordFormula || number == kXLSRecordFormulaBiff3 || number == kXLSRecordFormulaBiff4;
             const LittleEndianReader record(body, length);
-            if (isFormula && info->m_iNestedRecordLevel < 1 && record.Has(14) && record.ByteAt(6) == 0 &&
+            if (isFormula && info->m_currentSheet.m_iNestedRecordLevel < 1 && record.Has(14) && record.ByteAt(6) == 0 &&
                 record.ByteAt(12) == 0xFF && record.ByteAt(13) == 0xFF) {
                 pendingString = true;
                 pendingRow = record.WordAt(0);
@@ -166,13 +166,13 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
 }
 
 void CleanupAfterWorksheet(XLSInfo* info) {
-    if (info) info->m_pSharedExpressions.clear();
+    if (info) info->m_currentSheet.m_pSharedExpressions.clear();
 }
 
 bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t recordNumber, const uint8_t*, uint32_t) {
     if (!info) return true;
-    if (recordNumber == kXLSRecordBOF) ++info->m_iNestedRecordLevel;
-    else if (recordNumber == kXLSRecordEOF) --info->m_iNestedRecordLevel;
+    if (recordNumber == kXLSRecordBOF) ++info->m_currentSheet.m_iNestedRecordLevel;
+    else if (recordNumber == kXLSRecordEOF) --info->m_currentSheet.m_iNestedRecordLevel;
     if (recordNumber != kXLSRecordContinue) info->m_wPrevRecordNumber = recordNumber;
     return true;
 }
@@ -193,7 +193,7 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
                     ParseFormula(info, worksheet, body, length);
                 }
                 break;
-            case kXLSRecordEOF: --info->m_iNestedRecordLevel; break;
+            case kXLSRecordEOF: --info->m_currentSheet.m_iNestedRecordLevel; break;
             case kXLSRecordSelection: ParseSelection(info, worksheet, body, length); break;
             case kXLSRecordContinue: break;  // the shared strings are complete by now
             case kXLSRecordPane: ParsePane(info, worksheet, body, length); break;
@@ -216,7 +216,7 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
             case kXLSRecordDefaultRowHeight: ParseDefaultRowHeight(info, worksheet, body, length); break;
             case kXLSRecordWindow2: ParseWindow2(info, worksheet, body, length); break;
             case kXLSRecordRK: ParseRKNumber(info, worksheet, body, length); break;
-            case kXLSRecordBOF: ++info->m_iNestedRecordLevel; break;
+            case kXLSRecordBOF: ++info->m_currentSheet.m_iNestedRecordLevel; break;
             default: break;  // DIMENSIONS, INDEX, STRING (read with its formula), NOTE, ...
         }
     } catch (const Exception&) {
@@ -480,8 +480,8 @@ bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
     if (info->GetCurrentWorksheetBiffVersion() < kXLSBiff8Version || !record.Has(6)) return true;
     const uint32_t top = record.WordAt(2);
     const uint32_t left = record.WordAt(4);
-    info->m_bCurrentWorksheetFrozen = (record.WordAt(0) & 0x0008) != 0;
-    if (info->m_bCurrentWorksheetFrozen) {
+    info->m_currentSheet.m_bCurrentWorksheetFrozen = (record.WordAt(0) & 0x0008) != 0;
+    if (info->m_currentSheet.m_bCurrentWorksheetFrozen) {
         worksheet->DoSetFrozenState(worksheet->GetFrozenRows(), worksheet->GetFrozenCols(), top,
                                     std::min(left, kMaxXLSCols - 1), true);
     } else if (IsSelectedSheet(info)) {
@@ -493,7 +493,7 @@ bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
 
 bool ParsePane(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     const LittleEndianReader record(body, length);
-    if (!info->m_bCurrentWorksheetFrozen || !record.Has(8)) return true;
+    if (!info->m_currentSheet.m_bCurrentWorksheetFrozen || !record.Has(8)) return true;
     const uint32_t startRow = worksheet->GetFrozenRowStart();
     const uint32_t startColumn = worksheet->GetFrozenColStart();
     const uint32_t width = record.WordAt(0);

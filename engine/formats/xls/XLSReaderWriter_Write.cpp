@@ -280,7 +280,7 @@ bool WriteFileProtectionBlock(BaseBinaryOutputStream* stream, XLSInfo* info) {
         !RirizoReruzu::WriteData(stream, verifierBytes.data(), 0, 16) ||
         !RirizoReruzu::WriteData(stream, hashBytes.data(), 0, 16))
         return false;
-    info->m_pEncryptionSalt = std::move(saltBytes);
+    info->m_encryption.m_pEncryptionSalt = std::move(saltBytes);
     return true;
 }
 
@@ -372,7 +372,7 @@ bool WriteCompat12(BaseBinaryOutputStream* stream, Workbook* /*workbook*/) {
 bool WriteXLUnicodeRichExtendedStringsRecord(BaseBinaryOutputStream* stream, uint32_t dataLength, uint32_t offset,
                                              bool continueRecord, bool continuesEntry, uint8_t entryOptions,
                                              XLSInfo* info) {
-    const std::vector<uint8_t>& sst = info->m_sst;
+    const std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
     if (offset > sst.size() || sst.size() - offset < dataLength) return false;
     if (continueRecord && !RirizoReruzu::WriteWord(stream, kXLSRecordContinue)) return false;
     if (!RirizoReruzu::WriteWord(stream, uint16_t(dataLength + (continuesEntry ? 1 : 0)))) return false;
@@ -381,7 +381,7 @@ bool WriteXLUnicodeRichExtendedStringsRecord(BaseBinaryOutputStream* stream, uin
 }
 
 bool WriteXLUnicodeRichExtendedStrings(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    const std::vector<uint8_t>& sst = info->m_sst;
+    const std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
     const uint32_t total = uint32_t(sst.size());
     if (!RirizoReruzu::WriteWord(stream, kXLSRecordSST)) return false;
     // The record being filled: its bytes are sst[start, start + size); it always ends where the
@@ -438,7 +438,7 @@ bool WriteXLUnicodeRichExtendedStrings(BaseBinaryOutputStream* stream, XLSInfo* 
 }
 
 bool WriteSST(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    if (info->m_sst.empty()) return true;
+    if (info->m_sharedStrings.m_sst.empty()) return true;
     return WriteXLUnicodeRichExtendedStrings(stream, info);
 }
 

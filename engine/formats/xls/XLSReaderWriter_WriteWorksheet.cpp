@@ -95,8 +95,9 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
            WriteWindow2(stream, info, sheetIndex) &&
            // A PANE without frozen panes declares an empty split window, which readers take for a
            // split they cannot show; only frozen sheets get one.
-           (!info->m_bCurrentWorksheetFrozen || WritePane(stream, info)) && WriteSelection(stream, info) &&
-           WriteMergeCells(stream, info) && WritePhoneticPR(stream) && WriteEmptyRecord(stream, kXLSRecordEOF);
+           (!info->m_currentSheet.m_bCurrentWorksheetFrozen || WritePane(stream, info)) &&
+           WriteSelection(stream, info) && WriteMergeCells(stream, info) && WritePhoneticPR(stream) &&
+           WriteEmptyRecord(stream, kXLSRecordEOF);
 }
 
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows) {
@@ -166,7 +167,7 @@ bool WriteColumnsInfo(BaseBinaryOutputStream* stream, Worksheet* worksheet, bool
 }
 
 bool WriteDimensions(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     return WriteHeaderOf(stream, kXLSRecordDimensions, 14) && RirizoReruzu::WriteDWord(stream, 0) &&
            RirizoReruzu::WriteDWord(stream, GetOutputRowExtent(worksheet)) && RirizoReruzu::WriteWord(stream, 0) &&
@@ -201,7 +202,7 @@ bool WriteDBCell(BaseBinaryOutputStream* stream, Worksheet* /*worksheet*/, uint3
 }
 
 bool WriteCellTable(BaseBinaryOutputStream* stream, XLSInfo* info, std::vector<uint32_t>& positions) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     WorkbookUIInfo* options = OptionsOf(info);
     const bool forGoogle = options && options->m_bForGoogle;
@@ -375,7 +376,7 @@ bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row) {
 }
 
 bool WriteWindow2(BaseBinaryOutputStream* stream, XLSInfo* info, uint32_t sheetIndex) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     WorkbookUIInfo* options = OptionsOf(info);
     const bool active = sheetIndex == (options ? options->m_uiSelectedTab : 0);
@@ -398,9 +399,9 @@ bool WriteWindow2(BaseBinaryOutputStream* stream, XLSInfo* info, uint32_t sheetI
 }
 
 bool WritePane(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     uint16_t x = 0, y = 0, top = 0, left = 0;
-    if (worksheet && info->m_bCurrentWorksheetFrozen) {
+    if (worksheet && info->m_currentSheet.m_bCurrentWorksheetFrozen) {
         WorkbookUIInfo* options = OptionsOf(info);
         const uint32_t rowOffset = options ? options->m_uiRowOffset : 0;
         const uint32_t colOffset = options ? options->m_uiColOffset : 0;
@@ -418,7 +419,7 @@ bool WritePane(BaseBinaryOutputStream* stream, XLSInfo* info) {
 bool WriteSelection(BaseBinaryOutputStream* stream, XLSInfo* info) {
     WorkbookUIInfo* options = OptionsOf(info);
     uint16_t row = 0, column = 0;
-    if (options && info->m_uiCurrentWorksheetIndex == options->m_uiSelectedTab) {
+    if (options && info->m_currentSheet.m_uiCurrentWorksheetIndex == options->m_uiSelectedTab) {
         row = uint16_t(options->m_uiSelRowTop);
         column = uint16_t(options->m_uiSelColLeft);
     }
@@ -429,7 +430,7 @@ bool WriteSelection(BaseBinaryOutputStream* stream, XLSInfo* info) {
 }
 
 bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     MutableArray* merges = worksheet->GetMergeInfo();
     if (!merges || merges->count() == 0) return true;

@@ -315,7 +315,7 @@ TEST(XLSCrypt, DecryptionWithoutSaltOrUIInformationFails) {
     Ref<XLSInfo> noSalt = make<XLSInfo>(nullptr, ui.get());
     EXPECT_FALSE(RW::DecryptXLS(&input, noSalt.get()));
     Ref<XLSInfo> noUI = make<XLSInfo>(nullptr, nullptr);
-    noUI->m_pEncryptionSalt.assign(16, 0x42);
+    noUI->m_encryption.m_pEncryptionSalt.assign(16, 0x42);
     EXPECT_FALSE(RW::DecryptXLS(&input, noUI.get()));
     EXPECT_FALSE(noUI->EncryptedFile());
     EXPECT_FALSE(RW::DecryptXLS(&input, nullptr));
@@ -348,7 +348,7 @@ Bytes Encrypt(const Bytes& plain, const String* password, const Bytes& salt) {
     Ref<WorkbookUIInfo> ui = make<WorkbookUIInfo>();
     ui->m_psPassword = make<String>(password->u16());
     Ref<XLSInfo> info = make<XLSInfo>(nullptr, ui.get());
-    info->m_pEncryptionSalt = salt;
+    info->m_encryption.m_pEncryptionSalt = salt;
     MemoryOutputStream output;
     output.WriteData(plain.data(), 0, uint32_t(plain.size()));
     EXPECT_TRUE(RW::EncryptXLS(&output, info.get()));
