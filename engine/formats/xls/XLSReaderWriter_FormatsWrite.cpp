@@ -27,10 +27,6 @@ constexpr uint32_t kMaxNameLength = 255;
 // The largest font size the format's readers accept, in points.
 constexpr int32_t kMaxFontSize = 409;
 
-bool WriteBody(BaseBinaryOutputStream* stream, uint16_t record, const std::vector<uint8_t>& body) {
-    return stream && XLSDocument::WriteRecord(stream, record, body.data(), static_cast<uint16_t>(body.size()));
-}
-
 // At most 255 characters, never ending inside a surrogate pair.
 std::u16string_view ClampName(std::u16string_view name) {
     if (name.size() <= kMaxNameLength) return name;
@@ -164,7 +160,7 @@ uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t au
 
 bool WriteCustomColorPalette(BaseBinaryOutputStream* stream, XLSInfo* info) {
     if (!info || !info->m_formats.m_bHasColorPalette || info->m_formats.m_pColorPalette.empty()) return true;
-    return WriteBody(stream, kXLSRecordPalette, info->m_formats.m_pColorPalette);
+    return WriteRecordBody(stream, kXLSRecordPalette, info->m_formats.m_pColorPalette);
 }
 
 // --- fonts -----------------------------------------------------------------------------------------
@@ -188,7 +184,7 @@ bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t heig
     out.AppendByte(static_cast<uint8_t>(text.size()));
     out.AppendByte(1);
     out.AppendCharacters(text, true);
-    return WriteBody(stream, kXLSRecordFont, body);
+    return WriteRecordBody(stream, kXLSRecordFont, body);
 }
 
 bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
@@ -308,7 +304,7 @@ bool WriteXF(BaseBinaryOutputStream* stream, bool styleXF, const CellXFTmp& x) {
                     (x.bHasXFExt ? (1u << 25) : 0) | ((uint32_t{x.wFillPattern} & 0x3F) << 26));
     out.AppendWord(static_cast<uint16_t>((x.wForgroundColor & 0x7F) | ((x.wBackgroundColor & 0x7F) << 7) |
                                          (!styleXF && x.bSxButton ? 0x4000 : 0)));
-    return WriteBody(stream, kXLSRecordXF, body);
+    return WriteRecordBody(stream, kXLSRecordXF, body);
 }
 
 bool WriteCellXF(BaseBinaryOutputStream* stream, const CellXFTmp& xf) { return WriteXF(stream, false, xf); }
@@ -455,7 +451,7 @@ bool WriteStyle(BaseBinaryOutputStream* stream, bool builtIn, uint16_t xfIndex, 
         out.AppendByte(wide ? 1 : 0);
         out.AppendCharacters(text, wide);
     }
-    return WriteBody(stream, kXLSRecordStyle, body);
+    return WriteRecordBody(stream, kXLSRecordStyle, body);
 }
 
 bool WriteBuiltInStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, uint8_t builtInStyle, uint8_t outlineLevel) {
@@ -474,7 +470,7 @@ bool WriteXFCRC(BaseBinaryOutputStream* stream, uint16_t xfCount, uint32_t check
     out.AppendZeros(10);
     out.AppendWord(xfCount);
     out.AppendDWord(checksum);
-    return WriteBody(stream, kXLSRecordXFCRC, body);
+    return WriteRecordBody(stream, kXLSRecordXFCRC, body);
 }
 
 }  // namespace tsr::XLSReaderWriter

@@ -28,11 +28,6 @@ constexpr uint32_t kExternalNameFunctionCount = 93;
 
 constexpr uint32_t kXTIEntryLength = 6;
 
-bool WriteBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body) {
-    if (body.size() > 0xFFFF) return false;
-    return XLSDocument::WriteRecord(stream, type, body.data(), static_cast<uint16_t>(body.size()));
-}
-
 // A name's option byte and characters, as the string writer of the family writes them.
 bool AppendUnicodeString(std::vector<uint8_t>& body, const String* text) {
     MemoryOutputStream out;
@@ -48,7 +43,7 @@ bool WriteSupBookRecord(BaseBinaryOutputStream* stream, uint16_t sheets, uint16_
     LittleEndianAppender out(body);
     out.AppendWord(sheets);
     out.AppendWord(marker);
-    return WriteBody(stream, kXLSRecordSupBook, body);
+    return WriteRecordBody(stream, kXLSRecordSupBook, body);
 }
 
 void AddFunction(std::vector<int32_t>& list, int32_t function) {
@@ -100,7 +95,7 @@ bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* /*workbook*/, c
     out.AppendByte(static_cast<uint8_t>(length));
     if (!AppendUnicodeString(body, name)) return false;
     out.AppendWord(0);  // no formula
-    return WriteBody(stream, kXLSRecordExternName, body);
+    return WriteRecordBody(stream, kXLSRecordExternName, body);
 }
 
 std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength) {
@@ -172,7 +167,7 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     if (!AppendUnicodeString(body, name)) return false;
     out.AppendByte(0x1C);  // the formula: the error constant "#NAME?"
     out.AppendByte(0x1D);
-    return WriteBody(stream, kXLSRecordName, body);
+    return WriteRecordBody(stream, kXLSRecordName, body);
 }
 
 std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {

@@ -24,11 +24,6 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
-
 void ReportProgress(XLSInfo* info, const MemoryInputStream* stream) {
     if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
 }
@@ -184,7 +179,7 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
     uint16_t length = 0;
     uint8_t* raw = nullptr;
     if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
-    RecordBody bof(raw);
+    XLSRecordBody bof(raw);
     if (number != kXLSRecordBOF && number != kXLSRecordBOFBiff4) return false;
     uint16_t version = 0;
     uint16_t type = 0;
@@ -201,7 +196,7 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
         raw = nullptr;
         bool read = false;
         read = XLSDocument::ReadRecord(stream, &number, &raw, &length);
-        RecordBody body(raw);
+        XLSRecordBody body(raw);
         if (!read) {
             ReportProgress(info, stream);
             return false;

@@ -27,11 +27,6 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
-
 bool IsSelectedSheet(const XLSInfo* info) {
     return info->m_pUIInfo && info->m_currentSheet.m_uiCurrentWorksheetIndex == info->m_pUIInfo->m_uiSelectedTab;
 }
@@ -96,7 +91,7 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
     // are passed over, so each worksheet receives its own substream.
     for (;;) {
         if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
-        RecordBody bof(raw);
+        XLSRecordBody bof(raw);
         if (number != kXLSRecordBOF) return false;
         uint16_t version = 0;
         InterpretBOFData(info, bof.get(), length, &version, &type);

@@ -37,10 +37,6 @@ void SetReason(ErrorOb* error, const std::string& reason) {
     if (error && !error->HasError()) error->SetError(String::fromUTF8(reason));
 }
 
-bool WriteHeaderOf(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length) {
-    return RirizoReruzu::WriteWord(stream, type) && RirizoReruzu::WriteWord(stream, length);
-}
-
 bool WriteZeros(BaseBinaryOutputStream* stream, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
         if (!RirizoReruzu::WriteByte(stream, 0)) return false;
@@ -203,24 +199,33 @@ bool WriteWorkbookStream(Workbook* workbook, XLSInfo* info, MemoryOutputStream* 
 // ---- small record writers
 
 bool WriteBOF(BaseBinaryOutputStream* stream, bool globals) {
-    return WriteHeaderOf(stream, kXLSRecordBOF, 16) && RirizoReruzu::WriteWord(stream, kXLSBiff8Version) &&
+    return WriteRecordHeader(stream, kXLSRecordBOF, 16) && RirizoReruzu::WriteWord(stream, kXLSBiff8Version) &&
            RirizoReruzu::WriteWord(stream, globals ? kXLSSubstreamGlobals : kXLSSubstreamWorksheet) &&
            RirizoReruzu::WriteWord(stream, 5612) && RirizoReruzu::WriteWord(stream, 1997) &&
            RirizoReruzu::WriteDWord(stream, 0x0000C0C1) && RirizoReruzu::WriteDWord(stream, 0x00000306);
 }
 
-bool WriteEmptyRecord(BaseBinaryOutputStream* stream, uint16_t type) { return WriteHeaderOf(stream, type, 0); }
+bool WriteRecordHeader(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length) {
+    return RirizoReruzu::WriteWord(stream, type) && RirizoReruzu::WriteWord(stream, length);
+}
+
+bool WriteRecordBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body) {
+    if (!stream || body.size() > 0xFFFF) return false;
+    return XLSDocument::WriteRecord(stream, type, body.data(), static_cast<uint16_t>(body.size()));
+}
+
+bool WriteEmptyRecord(BaseBinaryOutputStream* stream, uint16_t type) { return WriteRecordHeader(stream, type, 0); }
 
 bool WriteWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint16_t value) {
-    return WriteHeaderOf(stream, type, 2) && RirizoReruzu::WriteWord(stream, value);
+    return WriteRecordHeader(stream, type, 2) && RirizoReruzu::WriteWord(stream, value);
 }
 
 bool WriteDWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint32_t value) {
-    return WriteHeaderOf(stream, type, 4) && RirizoReruzu::WriteDWord(stream, value);
+    return WriteRecordHeader(stream, type, 4) && RirizoReruzu::WriteDWord(stream, value);
 }
 
 bool WriteDoubleRecord(BaseBinaryOutputStream* stream, uint16_t type, double value) {
-    return WriteHeaderOf(stream, type, 8) && RirizoReruzu::WriteDouble(stream, value);
+    return WriteRecordHeader(stream, type, 8) && RirizoReruzu::WriteDouble(stream, value);
 }
 
 bool StringIsUnicode(const String* text) {
@@ -274,7 +279,7 @@ bool WriteFileProtectionBlock(BaseBinaryOutputStream* stream, XLSInfo* info) {
     free(salt);
     free(verifier);
     free(verifierHash);
-    if (!WriteHeaderOf(stream, kXLSRecordFilePass, 54) || !RirizoReruzu::WriteWord(stream, 1) ||
+    if (!WriteRecordHeader(stream, kXLSRecordFilePass, 54) || !RirizoReruzu::WriteWord(stream, 1) ||
         !RirizoReruzu::WriteWord(stream, 1) || !RirizoReruzu::WriteWord(stream, 1) ||
         !RirizoReruzu::WriteData(stream, saltBytes.data(), 0, 16) ||
         !RirizoReruzu::WriteData(stream, verifierBytes.data(), 0, 16) ||
@@ -293,7 +298,7 @@ bool WriteWriteAccess(BaseBinaryOutputStream* stream, const String* userName) {
     Ref<String> name = ClampText(userName, 54);
     const bool sixteenBit = StringIsUnicode(name.get());
     const uint32_t used = 2 + GetUnicodeStringLengthEx(name.get(), sixteenBit);
-    if (!WriteHeaderOf(stream, kXLSRecordWriteAccess, 112) ||
+    if (!WriteRecordHeader(stream, kXLSRecordWriteAccess, 112) ||
         !RirizoReruzu::WriteWord(stream, uint16_t(name->length())) ||
         !WriteUnicodeStringEx(stream, name.get(), sixteenBit))
         return false;
@@ -310,7 +315,7 @@ bool WriteTabID(BaseBinaryOutputStream* stream, Workbook* workbook) {
     uint16_t type = kXLSRecordTabID;
     do {
         const uint32_t count = std::min(perRecord, sheets - done);
-        if (!WriteHeaderOf(stream, type, uint16_t(count * 2))) return false;
+        if (!WriteRecordHeader(stream, type, uint16_t(count * 2))) return false;
         for (uint32_t i = 0; i < count; ++i)
             if (!RirizoReruzu::WriteWord(stream, uint16_t(done + i))) return false;
         done += count;
@@ -321,7 +326,7 @@ bool WriteTabID(BaseBinaryOutputStream* stream, Workbook* workbook) {
 
 bool WriteWindow1(BaseBinaryOutputStream* stream, XLSInfo* info) {
     const uint16_t selected = info->m_pUIInfo ? uint16_t(info->m_pUIInfo->m_uiSelectedTab & 0xFFFF) : 0;
-    return WriteHeaderOf(stream, kXLSRecordWindow1, 18) && RirizoReruzu::WriteWord(stream, 240) &&
+    return WriteRecordHeader(stream, kXLSRecordWindow1, 18) && RirizoReruzu::WriteWord(stream, 240) &&
            RirizoReruzu::WriteWord(stream, 375) && RirizoReruzu::WriteWord(stream, 37995) &&
            RirizoReruzu::WriteWord(stream, 11760) && RirizoReruzu::WriteWord(stream, 0x0038) &&
            RirizoReruzu::WriteWord(stream, selected) && RirizoReruzu::WriteWord(stream, 0) &&
@@ -332,7 +337,7 @@ bool WriteBoundSheet(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint3
     Ref<String> name = ClampText(worksheet->GetName().get(), kMaxXLSShortText);
     const uint16_t length = uint16_t(7 + GetUnicodeStringLength(name.get()));
     const uint32_t start = stream->GetPosition();
-    if (!WriteHeaderOf(stream, kXLSRecordBoundSheet, length) || !RirizoReruzu::WriteDWord(stream, 0) ||
+    if (!WriteRecordHeader(stream, kXLSRecordBoundSheet, length) || !RirizoReruzu::WriteDWord(stream, 0) ||
         !RirizoReruzu::WriteWord(stream, 0) || !RirizoReruzu::WriteByte(stream, uint8_t(name->length())) ||
         !WriteUnicodeString(stream, name.get()))
         return false;
@@ -342,19 +347,19 @@ bool WriteBoundSheet(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint3
 
 bool WriteCountry(BaseBinaryOutputStream* stream, Workbook* workbook) {
     const uint16_t country = workbook->GetCountry();
-    return WriteHeaderOf(stream, kXLSRecordCountry, 4) && RirizoReruzu::WriteWord(stream, country) &&
+    return WriteRecordHeader(stream, kXLSRecordCountry, 4) && RirizoReruzu::WriteWord(stream, country) &&
            RirizoReruzu::WriteWord(stream, country);
 }
 
 bool WriteRecalcID(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, kXLSRecordRecalcID, 8) && RirizoReruzu::WriteWord(stream, kXLSRecordRecalcID) &&
+    return WriteRecordHeader(stream, kXLSRecordRecalcID, 8) && RirizoReruzu::WriteWord(stream, kXLSRecordRecalcID) &&
            RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteDWord(stream, 114210);
 }
 
 bool WriteExtSST(BaseBinaryOutputStream* stream) { return WriteWordRecord(stream, kXLSRecordExtSST, 8); }
 
 bool WriteBookExt(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, kXLSRecordBookExt, 21) && RirizoReruzu::WriteWord(stream, kXLSRecordBookExt) &&
+    return WriteRecordHeader(stream, kXLSRecordBookExt, 21) && RirizoReruzu::WriteWord(stream, kXLSRecordBookExt) &&
            RirizoReruzu::WriteWord(stream, 0) && WriteZeros(stream, 8) && RirizoReruzu::WriteDWord(stream, 21) &&
            RirizoReruzu::WriteDWord(stream, 0) && RirizoReruzu::WriteByte(stream, 0xBA);
 }
@@ -494,7 +499,7 @@ bool PadStream(BaseBinaryOutputStream* stream) {
     // by record up to its end (as decryption tools do) meets no cut-off header.
     uint32_t gap = 4096 - position % 4096;
     if (gap < 4) gap += 4096;
-    return WriteHeaderOf(stream, 0, uint16_t(gap - 4)) && WriteZeros(stream, gap - 4);
+    return WriteRecordHeader(stream, 0, uint16_t(gap - 4)) && WriteZeros(stream, gap - 4);
 }
 
 }  // namespace XLSReaderWriter

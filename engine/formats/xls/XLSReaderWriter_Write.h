@@ -53,6 +53,10 @@ bool SetupSheetPositions(BaseBinaryOutputStream* stream, const std::vector<uint3
 bool PadStream(BaseBinaryOutputStream* stream);
 
 bool WriteBOF(BaseBinaryOutputStream* stream, bool globals);
+// The header of a record whose body the caller writes next.
+bool WriteRecordHeader(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length);
+// A record whose body was built beforehand; false for a body longer than the length field can say.
+bool WriteRecordBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body);
 bool WriteEmptyRecord(BaseBinaryOutputStream* stream, uint16_t type);
 bool WriteWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint16_t value);
 bool WriteDWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint32_t value);

@@ -27,13 +27,9 @@ namespace {
 constexpr uint32_t kRowsPerBlock = 32;
 constexpr uint32_t kRowRecordSize = 20;
 
-bool WriteHeaderOf(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length) {
-    return RirizoReruzu::WriteWord(stream, type) && RirizoReruzu::WriteWord(stream, length);
-}
-
 bool WriteCellHeader(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length, uint16_t row, uint16_t column,
                      uint16_t xfIndex) {
-    return WriteHeaderOf(stream, type, length) && RirizoReruzu::WriteWord(stream, row) &&
+    return WriteRecordHeader(stream, type, length) && RirizoReruzu::WriteWord(stream, row) &&
            RirizoReruzu::WriteWord(stream, column) && RirizoReruzu::WriteWord(stream, xfIndex);
 }
 
@@ -103,8 +99,9 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows) {
     positions.assign(blocks + 1, 0);
     const uint32_t start = stream->GetPosition();
-    if (!WriteHeaderOf(stream, kXLSRecordIndex, uint16_t(16 + 4 * blocks)) || !RirizoReruzu::WriteDWord(stream, 0) ||
-        !RirizoReruzu::WriteDWord(stream, 0) || !RirizoReruzu::WriteDWord(stream, rows))
+    if (!WriteRecordHeader(stream, kXLSRecordIndex, uint16_t(16 + 4 * blocks)) ||
+        !RirizoReruzu::WriteDWord(stream, 0) || !RirizoReruzu::WriteDWord(stream, 0) ||
+        !RirizoReruzu::WriteDWord(stream, rows))
         return false;
     positions[0] = start + 4 + 12;
     if (!RirizoReruzu::WriteDWord(stream, 0)) return false;
@@ -120,17 +117,17 @@ bool WriteDefaultRowHeight(BaseBinaryOutputStream* stream, Worksheet* worksheet)
     uint16_t flags = 0;
     if (height != 20) flags |= 0x0001;
     if (height == 0) flags |= 0x0002;
-    return WriteHeaderOf(stream, kXLSRecordDefaultRowHeight, 4) && RirizoReruzu::WriteWord(stream, flags) &&
+    return WriteRecordHeader(stream, kXLSRecordDefaultRowHeight, 4) && RirizoReruzu::WriteWord(stream, flags) &&
            RirizoReruzu::WriteWord(stream, uint16_t(ClampToField(height * 15, 0x7FFF)));
 }
 
 bool WriteGuts(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, kXLSRecordGuts, 8) && RirizoReruzu::WriteDWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordGuts, 8) && RirizoReruzu::WriteDWord(stream, 0) &&
            RirizoReruzu::WriteDWord(stream, 0);
 }
 
 bool WriteSetup(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, kXLSRecordSetup, 34) && RirizoReruzu::WriteWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordSetup, 34) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 255) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 1) && RirizoReruzu::WriteWord(stream, 1) &&
            RirizoReruzu::WriteWord(stream, 0x0004) && RirizoReruzu::WriteWord(stream, 0) &&
@@ -148,7 +145,7 @@ bool WriteDefaultColWidth(BaseBinaryOutputStream* stream, Worksheet* worksheet, 
 bool WriteColInfo(BaseBinaryOutputStream* stream, uint32_t column, double width, uint16_t xfIndex, bool forGoogle) {
     const double extra = forGoogle ? 1.0 : 0.0;
     const uint16_t coldx = uint16_t(ClampToField((width / 10 + extra) * 256, 0xFFFF));
-    return WriteHeaderOf(stream, kXLSRecordColInfo, 12) && RirizoReruzu::WriteWord(stream, uint16_t(column)) &&
+    return WriteRecordHeader(stream, kXLSRecordColInfo, 12) && RirizoReruzu::WriteWord(stream, uint16_t(column)) &&
            RirizoReruzu::WriteWord(stream, uint16_t(column)) && RirizoReruzu::WriteWord(stream, coldx) &&
            RirizoReruzu::WriteWord(stream, xfIndex) && RirizoReruzu::WriteWord(stream, width == 0 ? 0x0001 : 0) &&
            RirizoReruzu::WriteWord(stream, 0);
@@ -169,7 +166,7 @@ bool WriteColumnsInfo(BaseBinaryOutputStream* stream, Worksheet* worksheet, bool
 bool WriteDimensions(BaseBinaryOutputStream* stream, XLSInfo* info) {
     Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
-    return WriteHeaderOf(stream, kXLSRecordDimensions, 14) && RirizoReruzu::WriteDWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordDimensions, 14) && RirizoReruzu::WriteDWord(stream, 0) &&
            RirizoReruzu::WriteDWord(stream, GetOutputRowExtent(worksheet)) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, uint16_t(GetOutputColExtent(worksheet))) &&
            RirizoReruzu::WriteWord(stream, 0);
@@ -183,7 +180,7 @@ bool WriteRow(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint16_t row
     const uint16_t xfIndex = XFIndexOfCookie(CookieOf(worksheet->GetRowDefaultFormat(row)));
     uint16_t flags = standard ? 0 : 0x0040;
     if (xfIndex != 0) flags |= 0x0080;
-    return WriteHeaderOf(stream, kXLSRecordRow, 16) && RirizoReruzu::WriteWord(stream, row) &&
+    return WriteRecordHeader(stream, kXLSRecordRow, 16) && RirizoReruzu::WriteWord(stream, row) &&
            RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, uint16_t(GetOutputColExtent(worksheet))) &&
            RirizoReruzu::WriteWord(stream, miyRw) && RirizoReruzu::WriteDWord(stream, 0) &&
@@ -193,7 +190,7 @@ bool WriteRow(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint16_t row
 bool WriteDBCell(BaseBinaryOutputStream* stream, Worksheet* /*worksheet*/, uint32_t rowStartOffset,
                  const std::vector<uint16_t>& offsets, uint32_t rowCount) {
     if (offsets.size() < rowCount) return false;
-    if (!WriteHeaderOf(stream, kXLSRecordDBCell, uint16_t(4 + 2 * rowCount)) ||
+    if (!WriteRecordHeader(stream, kXLSRecordDBCell, uint16_t(4 + 2 * rowCount)) ||
         !RirizoReruzu::WriteDWord(stream, rowStartOffset))
         return false;
     for (uint32_t i = 0; i < rowCount; ++i)
@@ -296,12 +293,12 @@ bool WriteString(BaseBinaryOutputStream* stream, const String* text) {
         Ref<String> part = make<String>(units.substr(from, count));
         return WriteUnicodeStringEx(stream, part.get(), sixteenBit);
     };
-    if (!WriteHeaderOf(stream, kXLSRecordString, uint16_t(2 + 1 + done * width)) ||
+    if (!WriteRecordHeader(stream, kXLSRecordString, uint16_t(2 + 1 + done * width)) ||
         !RirizoReruzu::WriteWord(stream, uint16_t(total)) || !writeUnits(0, done))
         return false;
     while (done < total) {
         const uint32_t count = std::min(total - done, (kMaxXLSRecordData - 1) / width);
-        if (!WriteHeaderOf(stream, kXLSRecordContinue, uint16_t(1 + count * width)) || !writeUnits(done, count))
+        if (!WriteRecordHeader(stream, kXLSRecordContinue, uint16_t(1 + count * width)) || !writeUnits(done, count))
             return false;
         done += count;
     }
@@ -392,7 +389,7 @@ bool WriteWindow2(BaseBinaryOutputStream* stream, XLSInfo* info, uint32_t sheetI
         top = uint16_t(options->m_uiRowOffset);
         left = uint16_t(options->m_uiColOffset);
     }
-    return WriteHeaderOf(stream, kXLSRecordWindow2, 18) && RirizoReruzu::WriteWord(stream, grbit) &&
+    return WriteRecordHeader(stream, kXLSRecordWindow2, 18) && RirizoReruzu::WriteWord(stream, grbit) &&
            RirizoReruzu::WriteWord(stream, top) && RirizoReruzu::WriteWord(stream, left) &&
            RirizoReruzu::WriteDWord(stream, 0x00000040) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteDWord(stream, 0);
@@ -410,7 +407,7 @@ bool WritePane(BaseBinaryOutputStream* stream, XLSInfo* info) {
         top = uint16_t(worksheet->GetFrozenRows() + rowOffset);
         left = uint16_t(worksheet->GetFrozenCols() + colOffset);
     }
-    return WriteHeaderOf(stream, kXLSRecordPane, 10) && RirizoReruzu::WriteWord(stream, x) &&
+    return WriteRecordHeader(stream, kXLSRecordPane, 10) && RirizoReruzu::WriteWord(stream, x) &&
            RirizoReruzu::WriteWord(stream, y) && RirizoReruzu::WriteWord(stream, top) &&
            RirizoReruzu::WriteWord(stream, left) && RirizoReruzu::WriteByte(stream, 3) &&
            RirizoReruzu::WriteByte(stream, 0);
@@ -423,7 +420,7 @@ bool WriteSelection(BaseBinaryOutputStream* stream, XLSInfo* info) {
         row = uint16_t(options->m_uiSelRowTop);
         column = uint16_t(options->m_uiSelColLeft);
     }
-    return WriteHeaderOf(stream, kXLSRecordSelection, 15) && RirizoReruzu::WriteByte(stream, 3) &&
+    return WriteRecordHeader(stream, kXLSRecordSelection, 15) && RirizoReruzu::WriteByte(stream, 3) &&
            RirizoReruzu::WriteWord(stream, row) && RirizoReruzu::WriteWord(stream, column) &&
            RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteWord(stream, 1) &&
            RirizoReruzu::WriteDWord(stream, 0) && RirizoReruzu::WriteWord(stream, 0);
@@ -453,7 +450,7 @@ bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
     }
     for (size_t done = 0; done < areas.size();) {
         const size_t count = std::min<size_t>(areas.size() - done, kMaxMergeAreasPerRecord);
-        if (!WriteHeaderOf(stream, kXLSRecordMergeCells, uint16_t(2 + 8 * count)) ||
+        if (!WriteRecordHeader(stream, kXLSRecordMergeCells, uint16_t(2 + 8 * count)) ||
             !RirizoReruzu::WriteWord(stream, uint16_t(count)))
             return false;
         for (size_t i = done; i < done + count; ++i) {
@@ -468,7 +465,7 @@ bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
 }
 
 bool WritePhoneticPR(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, kXLSRecordPhoneticPR, 6) && RirizoReruzu::WriteWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordPhoneticPR, 6) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 0x0037) && RirizoReruzu::WriteWord(stream, 0);
 }
 

@@ -16,10 +16,6 @@
 namespace tsr {
 
 namespace {
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
 // The buffer-style reads go through the one little-endian reader and hand its position back.
 template <typename T>
@@ -82,7 +78,7 @@ bool XLSRecord::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream*
     if (!stream) return false;
     // The length comes from the file: never allocate more than the stream can still deliver.
     if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
-    Buffer body(static_cast<uint8_t*>(SafeMalloc(length == 0 ? 1 : length)));
+    XLSRecordBody body(static_cast<uint8_t*>(SafeMalloc(length == 0 ? 1 : length)));
     if (length > 0 && !RirizoReruzu::ReadData(stream, body.get(), 0, length, true)) return false;
     uint32_t position = 0;
     return ReadFromData(body.get(), length, position);
@@ -94,7 +90,7 @@ bool XLSRecord::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream*
     const uint32_t length = GetDataLength();
     if (length == 0) return true;
     if (!stream) return false;
-    Buffer body(static_cast<uint8_t*>(SafeMalloc(length)));
+    XLSRecordBody body(static_cast<uint8_t*>(SafeMalloc(length)));
     // Bytes the record leaves unwritten go out as zeros, never as stale memory.
     for (uint32_t i = 0; i < length; ++i) body.get()[i] = 0;
     uint32_t position = 0;
@@ -136,7 +132,7 @@ bool XLSDocument::ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumb
     *recordNumber = number;
     if (size == 0) return true;
     if (size > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
-    Buffer buffer(static_cast<uint8_t*>(SafeMalloc(size)));
+    XLSRecordBody buffer(static_cast<uint8_t*>(SafeMalloc(size)));
     if (!RirizoReruzu::ReadData(stream, buffer.get(), 0, size, true)) return false;
     *length = size;
     *body = buffer.release();
