@@ -72,9 +72,10 @@ public:
         return true;
     }
 
-    // Whether count bytes from offset (from the position) lie inside the span. Wide arguments, so
-    // that an offset and a count taken from a file cannot wrap around.
-    bool HasAt(uint64_t offset, uint64_t count) const { return offset <= m_uiLength && count <= m_uiLength - offset; }
+    // Whether count bytes from offset (from the position) lie inside the span. The arguments are
+    // wide so that offsets and counts worked out from 32-bit fields cannot wrap around; as a sum
+    // the test folds into the one before it when a record's fields are read one after another.
+    bool HasAt(uint64_t offset, uint64_t count) const { return offset + count <= m_uiLength; }
     bool Has(uint64_t count) const { return HasAt(m_uiPosition, count); }
 
     bool ReadByte(uint8_t* value) {

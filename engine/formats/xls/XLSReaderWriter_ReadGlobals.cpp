@@ -191,10 +191,10 @@ uint32_t GetSSTEntryLengthEx(uint16_t count, uint8_t options, uint16_t runs, uin
 
 uint32_t GetSSTEntryLength(const uint8_t* sst, uint32_t length, uint32_t offset) {
     const LittleEndianReader table(sst, length);
-    if (!table.HasAt(offset, 3)) return 0;
-    const XLSRichStringHeader header = XLSRichStringHeader::ReadAt(table, offset);
-    if (!table.HasAt(offset, XLSRichStringHeader::Length(header.options))) return 0;
-    return GetSSTEntryLengthEx(static_cast<uint16_t>(header.count), header.options, header.runs, header.phoneticSize);
+    // An option byte past the end reads as 0, and then not even the count and option byte are there.
+    if (!table.HasAt(offset, XLSRichStringHeader::Length(table.ByteAt(uint64_t{offset} + 2)))) return 0;
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(XLSRichStringHeader::ReadAt(table, offset).EntryLength(), 0xFFFFFFFFu));
 }
 
 void SetupSSTLookupArray(XLSInfo* info) {
