@@ -65,12 +65,6 @@ public:
     uint32_t GetPosition() const { return m_uiPosition; }
     // The bytes from the position to the end; 0 for a position past the end.
     uint32_t GetRemaining() const { return m_uiPosition < m_uiLength ? m_uiLength - m_uiPosition : 0; }
-    // False (the position unchanged) for a position past the end; the end itself is allowed.
-    bool SetPosition(uint32_t position) {
-        if (position > m_uiLength) return false;
-        m_uiPosition = position;
-        return true;
-    }
 
     // Whether count bytes from offset (from the position) lie inside the span. The arguments are
     // wide so that offsets and counts worked out from 32-bit fields cannot wrap around; as a sum

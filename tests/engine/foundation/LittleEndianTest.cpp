@@ -91,11 +91,14 @@ TEST(LittleEndianReader, DoublesSkipsAndCharactersAreAllOrNothing) {
     EXPECT_EQ(text, u"xA");
     EXPECT_EQ(reader.GetRemaining(), 0u);
 
-    const Bytes wide = {0x3B, 0x26, 0x41, 0x00};
-    LittleEndianReader units(wide.data(), 4);
+    // Three bytes hold three 8-bit characters but only one 16-bit one.
+    const Bytes wide = {0x3B, 0x26, 0x41};
+    LittleEndianReader units(wide.data(), 3);
     text.clear();
-    EXPECT_TRUE(units.ReadCharacters(2, true, &text));
-    EXPECT_EQ(text, u"\u263BA");
+    EXPECT_FALSE(units.ReadCharacters(2, true, &text));
+    EXPECT_TRUE(units.ReadCharacters(1, true, &text));
+    EXPECT_EQ(text, u"\u263B");
+    EXPECT_EQ(units.GetPosition(), 2u);
 }
 
 TEST(LittleEndianReader, OffsetsAndCountsFromAFileCannotWrapAround) {
@@ -107,9 +110,7 @@ TEST(LittleEndianReader, OffsetsAndCountsFromAFileCannotWrapAround) {
     EXPECT_EQ(reader.WordAt(0xFFFFFFFFu), 0);
     std::u16string text;
     EXPECT_FALSE(reader.ReadCharacters(0x80000001u, true, &text));  // 2 x count overflows 32 bits
-    EXPECT_FALSE(reader.SetPosition(uint32_t(kSpan.size()) + 1));
-    EXPECT_TRUE(reader.SetPosition(uint32_t(kSpan.size())));
-    EXPECT_EQ(reader.GetRemaining(), 0u);
+    EXPECT_EQ(LittleEndianReader(kSpan.data(), uint32_t(kSpan.size()), uint32_t(kSpan.size()) + 1).GetRemaining(), 0u);
 
     // A span without bytes holds nothing, whatever length it was given.
     LittleEndianReader none(nullptr, 100);
