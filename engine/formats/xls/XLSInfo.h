@@ -1,8 +1,7 @@
 #pragma once
 // The state of one read or one write of a binary workbook stream: the record tables the handlers
-// share while the stream is walked and the workbook and sheet in hand. The tables are grouped by
-// topic (shared strings, formats, names, encryption, the current sheet), each part the concern of
-// its own reader and writer files.
+// share while the stream is walked, grouped by topic (shared strings, formats, names, encryption,
+// the current sheet), and the workbook in hand.
 //
 // On reading the context outlives the read: the workbook's modifier keeps it, because a text cell
 // read from a LABELSST record fetches its text from the shared-string table on first use.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -38,7 +39,7 @@ public:
     void SetBiffVersion(uint16_t version) { m_usBiffVersion = version; }
 
 private:
-    uint16_t m_usBiffVersion = 0x0600;
+    uint16_t m_usBiffVersion = kXLSBiff8Version;
 };
 
 class XLSRecord : public Object {
