@@ -22,7 +22,7 @@ bool FindFilePass(const std::vector<uint8_t>& stream, uint32_t* body, uint32_t* 
     for (size_t pos = 0; pos + 4 <= stream.size();) {
         const uint16_t number = uint16_t(stream[pos] | stream[pos + 1] << 8);
         const uint16_t size = uint16_t(stream[pos + 2] | stream[pos + 3] << 8);
-        if (number == tsr::XLSReaderWriter::kXLSRecordFilePass) {
+        if (number == tsr::kXLSRecordFilePass) {
             *body = uint32_t(pos + 4);
             *length = uint32_t(std::min<size_t>(size, stream.size() - pos - 4));
             return true;
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!accepted) {
             if (info->EncryptedFile() || error.GetErrorCode() < 0x8000 || error.GetErrorCode() > 0x8003)
                 __builtin_trap();
-            if (length >= 22) info->m_pEncryptionSalt.assign(record.begin() + 6, record.begin() + 22);
-            else info->m_pEncryptionSalt.assign(16, 0x5A);
+            if (length >= 22) info->m_encryption.m_pEncryptionSalt.assign(record.begin() + 6, record.begin() + 22);
+            else info->m_encryption.m_pEncryptionSalt.assign(16, 0x5A);
             ui->m_psPassword = tsr::String::literal(u"fuzz");
         }
         tsr::MemoryInputStream in(stream.data(), uint32_t(stream.size()));
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto ui = tsr::make<tsr::WorkbookUIInfo>();
     ui->m_psPassword = tsr::String::literal(u"round trip");
     auto info = tsr::make<tsr::XLSInfo>(nullptr, ui.get());
-    info->m_pEncryptionSalt.assign(16, 0xA5);
+    info->m_encryption.m_pEncryptionSalt.assign(16, 0xA5);
     tsr::MemoryOutputStream out;
     if (size) out.WriteData(data, 0, uint32_t(size));
     if (size && !RW::EncryptXLS(&out, info.get())) __builtin_trap();
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t* bytes = out.GetBytes(&written);
     if (written != size) __builtin_trap();
     if (size) {
-        info->m_pEncryptionSalt.assign(16, 0xA5);
+        info->m_encryption.m_pEncryptionSalt.assign(16, 0xA5);
         tsr::MemoryInputStream in(bytes, written);
         if (!RW::DecryptXLS(&in, info.get()) || std::memcmp(bytes, data, size) != 0) __builtin_trap();
     }

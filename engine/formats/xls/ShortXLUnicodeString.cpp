@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
@@ -32,13 +33,10 @@ bool ShortXLUnicodeString::WriteToStream(BaseBinaryOutputStream* stream) const {
 }
 
 Ref<String> ShortXLUnicodeString::GetString() const {
+    // The characters the buffer holds, however many the count announces.
+    LittleEndianReader characters(rgb);
     std::u16string text;
-    if (fHighByte) {
-        for (size_t i = 0; i + 1 < rgb.size() && text.size() < cch; i += 2)
-            text.push_back(static_cast<char16_t>(rgb[i] | (rgb[i + 1] << 8)));
-    } else {
-        for (size_t i = 0; i < rgb.size() && text.size() < cch; ++i) text.push_back(static_cast<char16_t>(rgb[i]));
-    }
+    characters.ReadCharacters(std::min<uint32_t>(cch, characters.GetLength() / (fHighByte ? 2 : 1)), fHighByte, &text);
     return String::create(std::move(text));
 }
 
@@ -48,10 +46,7 @@ void ShortXLUnicodeString::SetString(const String* string) {
     size_t count = std::min<size_t>(units.size(), 255);
     if (count < units.size() && count > 0 && units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF) --count;
     rgb.clear();
-    for (size_t i = 0; i < count; ++i) {
-        rgb.push_back(static_cast<uint8_t>(units[i]));
-        rgb.push_back(static_cast<uint8_t>(units[i] >> 8));
-    }
+    LittleEndianAppender(rgb).AppendCharacters(std::u16string_view(units).substr(0, count), true);
     fHighByte = true;
     cch = static_cast<uint8_t>(count);
 }

@@ -2,14 +2,11 @@
 
 #include <cstdlib>
 
+#include "engine/foundation/LittleEndian.h"
+
 namespace tsr {
 
 namespace {
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t DWord(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
 constexpr uint32_t kBiff8Length = 20;
 constexpr uint32_t kBiff5Length = 16;
 }  // namespace
@@ -22,45 +19,45 @@ XFRecord::XFRecord(uint32_t xfIndex, uint8_t* body, uint32_t length, bool biff8)
 XFRecord::~XFRecord() { std::free(m_pData); }
 
 void XFRecord::SetupFromData(bool biff8) {
-    const uint8_t* d = m_pData;
-    if (!d || m_uiDataLength < (biff8 ? kBiff8Length : kBiff5Length)) return;
+    const LittleEndianReader d(m_pData, m_uiDataLength);
+    if (!d.Has(biff8 ? kBiff8Length : kBiff5Length)) return;
 
-    m_wFontIndex = Word(d);
-    m_wFormatIndex = Word(d + 2);
-    const uint16_t type = Word(d + 4);
+    m_wFontIndex = d.WordAt(0);
+    m_wFormatIndex = d.WordAt(2);
+    const uint16_t type = d.WordAt(4);
     m_bStyleXF = (type & 0x0004) != 0;
     m_wParentXFRecord = static_cast<uint16_t>(type >> 4);
-    m_wHAlignment = d[6] & 0x07;
-    m_bWrap = (d[6] & 0x08) != 0;
-    m_wVAlignment = (d[6] >> 4) & 0x07;
+    m_wHAlignment = d.ByteAt(6) & 0x07;
+    m_bWrap = (d.ByteAt(6) & 0x08) != 0;
+    m_wVAlignment = (d.ByteAt(6) >> 4) & 0x07;
 
     if (biff8) {
-        m_bFormatChanged = !m_bStyleXF && (d[9] & 0x04) != 0;
-        m_eLeftBorderStyle = d[10] & 0x0F;
-        m_eRightBorderStyle = d[10] >> 4;
-        m_eTopBorderStyle = d[11] & 0x0F;
-        m_eBottomBorderStyle = d[11] >> 4;
-        const uint16_t leftRight = Word(d + 12);
+        m_bFormatChanged = !m_bStyleXF && (d.ByteAt(9) & 0x04) != 0;
+        m_eLeftBorderStyle = d.ByteAt(10) & 0x0F;
+        m_eRightBorderStyle = d.ByteAt(10) >> 4;
+        m_eTopBorderStyle = d.ByteAt(11) & 0x0F;
+        m_eBottomBorderStyle = d.ByteAt(11) >> 4;
+        const uint16_t leftRight = d.WordAt(12);
         m_wLeftBorderColor = leftRight & 0x7F;
         m_wRightBorderColor = (leftRight >> 7) & 0x7F;
-        const uint16_t topBottom = Word(d + 14);
+        const uint16_t topBottom = d.WordAt(14);
         m_wTopBorderColor = topBottom & 0x7F;
         m_wBottomBorderColor = (topBottom >> 7) & 0x7F;
-        m_bHasXFExt = (d[17] & 0x02) != 0;
-        m_eFillPattern = d[17] >> 2;
-        const uint16_t colors = Word(d + 18);
+        m_bHasXFExt = (d.ByteAt(17) & 0x02) != 0;
+        m_eFillPattern = d.ByteAt(17) >> 2;
+        const uint16_t colors = d.WordAt(18);
         m_wForgroundColor = colors & 0x7F;
         m_wBackgroundColor = (colors >> 7) & 0x7F;
     } else {
         m_bHasXFExt = false;
-        m_bFormatChanged = !m_bStyleXF && (d[7] & 0x04) != 0;
-        const uint32_t fill = DWord(d + 8);
+        m_bFormatChanged = !m_bStyleXF && (d.ByteAt(7) & 0x04) != 0;
+        const uint32_t fill = d.DWordAt(8);
         m_wForgroundColor = fill & 0x7F;
         m_wBackgroundColor = (fill >> 7) & 0x7F;
         m_eFillPattern = static_cast<int32_t>((fill >> 16) & 0x3F);
         m_eBottomBorderStyle = static_cast<int32_t>((fill >> 22) & 0x07);
         m_wBottomBorderColor = static_cast<uint16_t>((fill >> 25) & 0x7F);
-        const uint32_t border = DWord(d + 12);
+        const uint32_t border = d.DWordAt(12);
         m_eTopBorderStyle = static_cast<int32_t>(border & 0x07);
         m_eLeftBorderStyle = static_cast<int32_t>((border >> 3) & 0x07);
         m_eRightBorderStyle = static_cast<int32_t>((border >> 6) & 0x07);
@@ -73,14 +70,15 @@ void XFRecord::SetupFromData(bool biff8) {
 bool XFExtRecord::ReadFromData(const uint8_t* body, uint32_t length) {
     m_paExtensionProperties.clear();
     m_wExtensionProperties = 0;
-    if (!body || length < 20) return false;
-    m_wXFIndex = Word(body + 14);
-    const uint16_t declared = Word(body + 18);
+    const LittleEndianReader record(body, length);
+    if (!record.Has(20)) return false;
+    m_wXFIndex = record.WordAt(14);
+    const uint16_t declared = record.WordAt(18);
     uint32_t position = 20;
     for (uint16_t i = 0; i < declared; ++i) {
-        if (length - position < 4) return false;
-        const uint16_t size = Word(body + position + 2);
-        if (size < 4 || size > length - position) return false;
+        if (!record.HasAt(position, 4)) return false;
+        const uint16_t size = record.WordAt(position + 2);
+        if (size < 4 || !record.HasAt(position, size)) return false;
         m_paExtensionProperties.emplace_back(body + position, body + position + size);
         m_wExtensionProperties = static_cast<uint16_t>(m_paExtensionProperties.size());
         position += size;
@@ -90,7 +88,8 @@ bool XFExtRecord::ReadFromData(const uint8_t* body, uint32_t length) {
 
 const XFExtRecord::Property* XFExtRecord::FindProperty(int32_t type) const {
     for (const Property& property : m_paExtensionProperties) {
-        if (property.size() >= 2 && static_cast<int32_t>(Word(property.data())) == type) return &property;
+        const LittleEndianReader fields(property);
+        if (fields.Has(2) && static_cast<int32_t>(fields.WordAt(0)) == type) return &property;
     }
     return nullptr;
 }

@@ -7,6 +7,8 @@
 // sheet operations are therefore the contract such a workbook has to meet, not an implementation;
 // the framing operations of a record stream, which the reader and writer do use, live here too.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -17,6 +19,12 @@ class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class XLSSheet;
 class XLSWorksheet;
+
+// Owns a record body that ReadRecord handed out (or any other buffer from SafeMalloc).
+struct XLSRecordBodyFree {
+    void operator()(uint8_t* body) const { std::free(body); }
+};
+using XLSRecordBody = std::unique_ptr<uint8_t, XLSRecordBodyFree>;
 
 class XLSDocument : public Object {
 public:

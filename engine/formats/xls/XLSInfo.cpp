@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "platform/foundation/Exception.h"
@@ -11,17 +13,6 @@
 namespace tsr {
 
 namespace {
-
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-uint32_t DWord(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void PutDWord(uint8_t* p, uint32_t value) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // The longest text one shared-string entry can hold: the entry's count is read back as a signed
 // 16-bit number by other readers, and longer cell texts are not allowed by the format.
@@ -55,49 +46,51 @@ FormatRecord::FormatRecord(uint16_t index, const String* format)
     : m_wFormatIndexCode(index), m_psFormat(format ? format->copy() : Ref<String>()) {}
 
 SupportingWorkbook::SupportingWorkbook(const uint8_t* body, uint32_t length) {
-    if (body && length > 0) m_pSupBook.assign(body, body + length);
-    if (length >= 2) m_wCTab = Word(body);
-    if (length >= 4) m_wCCH = Word(body + 2);
+    const LittleEndianReader record(body, length);
+    if (record.GetLength() > 0) m_pSupBook.assign(body, body + length);
+    if (record.Has(2)) m_wCTab = record.WordAt(0);
+    if (record.Has(4)) m_wCCH = record.WordAt(2);
 }
 
 bool SupportingWorkbook::IsSelf() const { return m_wCCH == 0x0401; }
 
 // --- XLSInfo ------------------------------------------------------------------------------------
 
-XLSInfo::XLSInfo(Workbook* workbook, WorkbookUIInfo* uiInfo)
-    : m_pWorkbook(workbook), m_pUIInfo(uiInfo), m_pStyles(make<WorkbookStyles>()) {}
+XLSInfo::XLSInfo(Workbook* workbook, WorkbookUIInfo* uiInfo) : m_pWorkbook(workbook), m_pUIInfo(uiInfo) {
+    m_formats.m_pStyles = make<WorkbookStyles>();
+}
 
 XLSInfo::~XLSInfo() = default;
 
 XFRecord* XLSInfo::FindXFRecordByIndex(uint16_t index) const {
-    return index < m_pXFTable.size() ? m_pXFTable[index].get() : nullptr;
+    return index < m_formats.m_pXFTable.size() ? m_formats.m_pXFTable[index].get() : nullptr;
 }
 
 XFExtRecord* XLSInfo::FindXFExtRecord(uint16_t xfIndex) const {
-    for (const auto& record : m_pXFExtTable)
+    for (const auto& record : m_formats.m_pXFExtTable)
         if (record && record->m_wXFIndex == xfIndex) return record.get();
     return nullptr;
 }
 
 FormatRecord* XLSInfo::FindFormatRecordByIndex(uint16_t index) const {
-    return index < m_pFormatTable.size() ? m_pFormatTable[index].get() : nullptr;
+    return index < m_formats.m_pFormatTable.size() ? m_formats.m_pFormatTable[index].get() : nullptr;
 }
 
 uint32_t XLSInfo::AddFontRecord(Ref<FontRecord> font) {
     // Font index 4 does not exist in the format: the fifth font read is index 5.
-    if (m_pFontTable.size() == 4) m_pFontTable.emplace_back();
-    m_pFontTable.push_back(std::move(font));
-    return static_cast<uint32_t>(m_pFontTable.size() - 1);
+    if (m_formats.m_pFontTable.size() == 4) m_formats.m_pFontTable.emplace_back();
+    m_formats.m_pFontTable.push_back(std::move(font));
+    return static_cast<uint32_t>(m_formats.m_pFontTable.size() - 1);
 }
 
 FontRecord* XLSInfo::FindFontRecordByIndex(uint16_t index) const {
-    return index < m_pFontTable.size() ? m_pFontTable[index].get() : nullptr;
+    return index < m_formats.m_pFontTable.size() ? m_formats.m_pFontTable[index].get() : nullptr;
 }
 
 FontRecord* XLSInfo::FindFontRecord(const String* name, int32_t size, uint8_t family, uint8_t charSet, bool bold,
                                     bool italic, int32_t underlineStyle, bool strikethrough,
                                     uint16_t colorIndex) const {
-    for (const auto& font : m_pFontTable) {
+    for (const auto& font : m_formats.m_pFontTable) {
         if (!font) continue;
         if (font->m_iFontSize == size && font->m_cbFamily == family && font->m_cbCharSet == charSet &&
             font->m_bBold == bold && font->m_bItalic == italic && font->m_iUnderlineStyle == underlineStyle &&
@@ -114,9 +107,9 @@ namespace {
 
 // The colours a PALETTE body really holds: its count, cut to the entries present.
 uint32_t PaletteEntries(const std::vector<uint8_t>& palette) {
-    if (palette.size() < 2) return 0;
-    uint32_t count = Word(palette.data());
-    return std::min<uint32_t>(count, static_cast<uint32_t>((palette.size() - 2) / 4));
+    const LittleEndianReader body(palette);
+    if (!body.Has(2)) return 0;
+    return std::min<uint32_t>(body.WordAt(0), (body.GetLength() - 2) / 4);
 }
 
 uint32_t PaletteColor(const std::vector<uint8_t>& palette, uint32_t entry) {
@@ -133,17 +126,18 @@ uint32_t XLSInfo::GetColor(uint16_t colorIndex) const {
     const std::vector<uint32_t>& defaults = *GetDefaultColorPalette();
     if (colorIndex < 8) return colorIndex < defaults.size() ? defaults[colorIndex] : 0x000000FF;
     uint32_t entry = static_cast<uint16_t>(colorIndex - 8);
-    if (m_bHasColorPalette)
-        return entry < PaletteEntries(m_pColorPalette) ? PaletteColor(m_pColorPalette, entry) : 0x000000FF;
+    if (m_formats.m_bHasColorPalette)
+        return entry < PaletteEntries(m_formats.m_pColorPalette) ? PaletteColor(m_formats.m_pColorPalette, entry)
+                                                                 : 0x000000FF;
     return entry < defaults.size() ? defaults[entry] : 0x000000FF;
 }
 
 uint16_t XLSInfo::GetColorIndex(uint32_t color) const {
     if (color == 0xFFFFFF00) return 1;
-    if (m_bHasColorPalette) {
-        uint32_t count = PaletteEntries(m_pColorPalette);
+    if (m_formats.m_bHasColorPalette) {
+        uint32_t count = PaletteEntries(m_formats.m_pColorPalette);
         for (uint32_t i = 0; i < count; ++i)
-            if (PaletteColor(m_pColorPalette, i) == color) return static_cast<uint16_t>(i + 8);
+            if (PaletteColor(m_formats.m_pColorPalette, i) == color) return static_cast<uint16_t>(i + 8);
         return 0xFFFF;
     }
     const std::vector<uint32_t>& defaults = *GetDefaultColorPalette();
@@ -209,29 +203,24 @@ uint32_t XLSInfo::AddSSTEntry(const String* text) {
     // A cut that would leave half of a surrogate pair drops the whole character.
     if (count < text->length() && count > 0 && units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF) --count;
 
-    if (m_sst.size() < 8) m_sst.assign(8, 0);
-    size_t at = m_sst.size();
-    m_sst.resize(at + 3 + 2 * static_cast<size_t>(count));
-    uint8_t* p = m_sst.data() + at;
-    p[0] = static_cast<uint8_t>(count);
-    p[1] = static_cast<uint8_t>(count >> 8);
-    p[2] = 0x01;
-    for (uint32_t i = 0; i < count; ++i) {
-        p[3 + 2 * i] = static_cast<uint8_t>(units[i]);
-        p[4 + 2 * i] = static_cast<uint8_t>(units[i] >> 8);
-    }
-    uint32_t index = DWord(m_sst.data());
-    PutDWord(m_sst.data(), index + 1);
-    PutDWord(m_sst.data() + 4, index + 1);
+    if (m_sharedStrings.m_sst.size() < 8) m_sharedStrings.m_sst.assign(8, 0);
+    LittleEndianAppender table(m_sharedStrings.m_sst);
+    table.AppendWord(static_cast<uint16_t>(count));
+    table.AppendByte(XLSRichStringHeader::kWideCharacters);
+    table.AppendCharacters(std::u16string_view(units).substr(0, count), true);
+    // The total and the unique count in front of the entries: every entry is used once.
+    const uint32_t index = LittleEndianReader(m_sharedStrings.m_sst).DWordAt(0);
+    table.PutDWordAt(0, index + 1);
+    table.PutDWordAt(4, index + 1);
     return index;
 }
 
 // --- external sheets -----------------------------------------------------------------------------
 
 uint16_t XLSInfo::GetXTICount() const {
-    if (!m_bHasExternSheet || m_pExternSheet.size() < 2) return 0;
-    uint32_t present = static_cast<uint32_t>((m_pExternSheet.size() - 2) / 6);
-    return static_cast<uint16_t>(std::min<uint32_t>(Word(m_pExternSheet.data()), present));
+    if (!m_names.m_bHasExternSheet || m_names.m_pExternSheet.size() < 2) return 0;
+    uint32_t present = static_cast<uint32_t>((m_names.m_pExternSheet.size() - 2) / 6);
+    return static_cast<uint16_t>(std::min<uint32_t>(LittleEndianReader(m_names.m_pExternSheet).WordAt(0), present));
 }
 
 bool XLSInfo::GetXTI(uint32_t index, uint16_t* supBook, uint16_t* firstSheet, uint16_t* lastSheet) const {
@@ -239,22 +228,24 @@ bool XLSInfo::GetXTI(uint32_t index, uint16_t* supBook, uint16_t* firstSheet, ui
     if (firstSheet) *firstSheet = 0;
     if (lastSheet) *lastSheet = 0;
     if (index >= GetXTICount()) return false;
-    const uint8_t* entry = m_pExternSheet.data() + 2 + 6 * static_cast<size_t>(index);
-    if (supBook) *supBook = Word(entry);
-    if (firstSheet) *firstSheet = Word(entry + 2);
-    if (lastSheet) *lastSheet = Word(entry + 4);
+    const LittleEndianReader entries(m_names.m_pExternSheet);
+    const uint64_t at = 2 + 6 * static_cast<uint64_t>(index);
+    if (supBook) *supBook = entries.WordAt(at);
+    if (firstSheet) *firstSheet = entries.WordAt(at + 2);
+    if (lastSheet) *lastSheet = entries.WordAt(at + 4);
     return true;
 }
 
 bool XLSInfo::IsSupBookThis(uint16_t supBookIndex) const {
-    if (supBookIndex >= m_pSupportingWorkbooks.size() || !m_pSupportingWorkbooks[supBookIndex]) return false;
-    return m_pSupportingWorkbooks[supBookIndex]->IsSelf();
+    if (supBookIndex >= m_names.m_pSupportingWorkbooks.size() || !m_names.m_pSupportingWorkbooks[supBookIndex])
+        return false;
+    return m_names.m_pSupportingWorkbooks[supBookIndex]->IsSelf();
 }
 
 // --- shared formulas -----------------------------------------------------------------------------
 
 SharedExpression* XLSInfo::FindSharedExpression(uint16_t row, uint16_t column) const {
-    for (const auto& expression : m_pSharedExpressions) {
+    for (const auto& expression : m_currentSheet.m_pSharedExpressions) {
         if (expression->m_wRowFirst <= row && row <= expression->m_wRowLast && expression->m_cbColFirst <= column &&
             column <= expression->m_cbColLast)
             return expression.get();
@@ -276,13 +267,13 @@ void XLSInfo::AddSharedExpression(uint16_t firstRow, uint16_t lastRow, uint8_t f
     if (copied > 0) expression->m_pSharedExpression.assign(tokens + offset, tokens + offset + copied);
     expression->m_wSharedExpressionLength = copied;
     expression->m_iSharedFormulaRecords = remainingUses;
-    m_pSharedExpressions.push_back(std::move(expression));
+    m_currentSheet.m_pSharedExpressions.push_back(std::move(expression));
 }
 
 void XLSInfo::DeleteSharedExpression(SharedExpression* expression) {
-    auto it = std::find_if(m_pSharedExpressions.begin(), m_pSharedExpressions.end(),
+    auto it = std::find_if(m_currentSheet.m_pSharedExpressions.begin(), m_currentSheet.m_pSharedExpressions.end(),
                            [expression](const Ref<SharedExpression>& e) { return e.get() == expression; });
-    if (it != m_pSharedExpressions.end()) m_pSharedExpressions.erase(it);
+    if (it != m_currentSheet.m_pSharedExpressions.end()) m_currentSheet.m_pSharedExpressions.erase(it);
 }
 
 }  // namespace tsr

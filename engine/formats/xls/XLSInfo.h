@@ -1,7 +1,7 @@
 #pragma once
 // The state of one read or one write of a binary workbook stream: the record tables the handlers
-// share while the stream is walked (XF, XFEXT, FORMAT, FONT, palette, shared strings, shared
-// formulas, supporting workbooks, external sheets, names) and the workbook and sheet in hand.
+// share while the stream is walked, grouped by topic (shared strings, formats, names, encryption,
+// the current sheet), and the workbook in hand.
 //
 // On reading the context outlives the read: the workbook's modifier keeps it, because a text cell
 // read from a LABELSST record fetches its text from the shared-string table on first use.
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/formats/xls/XFRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -81,6 +82,70 @@ public:
     int8_t m_iPendingRoot = kPendingUnknown;
 };
 
+// The shared-string table: on reading, the SST record and its CONTINUE records joined into one run of
+// entries, with what has been worked out about them; on writing, the table being built.
+struct XLSInfoSharedStrings {
+    std::vector<uint8_t> m_sst;
+    std::vector<uint32_t> m_pSSTLookupArray;  // empty until the first lookup
+    // Texts already read from the table, by entry: cells that show the same entry share one
+    // immutable string. Valid for the stream version they were read with.
+    std::vector<Ref<String>> m_SSTTexts;
+    uint16_t m_wSSTTextsVersion = 0;
+    bool m_bSSTLookupBuilt = false;
+    uint32_t m_dwSSTLastEntryOffset = 0;
+    uint32_t m_uiSSTEntriesRead = 0;
+};
+
+// The formatting tables: the XF, XFEXT, FORMAT and FONT records, the palette and the workbook's
+// styles.
+struct XLSInfoFormats {
+    std::vector<Ref<XFRecord>> m_pXFTable;
+    std::vector<Ref<XFExtRecord>> m_pXFExtTable;
+    std::vector<Ref<FormatRecord>> m_pFormatTable;  // null slots where no format has that index
+    std::vector<Ref<FontRecord>> m_pFontTable;  // slot 4 stays null
+    bool m_bHasColorPalette = false;
+    std::vector<uint8_t> m_pColorPalette;
+    Ref<WorkbookStyles> m_pStyles;
+    // What each XF gives a cell, worked out once per sheet (the cell formatter's own cache).
+    Ref<Object> m_pXFCellFormats;
+};
+
+// Names and what formulas refer through: the SUPBOOK, EXTERNSHEET, NAME and EXTERNNAME records as
+// read; on writing, which name records the formulas need and where the supporting workbooks go.
+struct XLSInfoNames {
+    std::vector<Ref<SupportingWorkbook>> m_pSupportingWorkbooks;
+    bool m_bHasExternSheet = false;
+    std::vector<uint8_t> m_pExternSheet;
+    std::vector<Ref<String>> m_pNames;
+    // The token arrays of the NAME records, one per entry of m_pNames (empty when a name has none):
+    // a defined name that is a plain reference or range decodes to it.
+    std::vector<std::vector<uint8_t>> m_pNameFormulas;
+    std::vector<Ref<String>> m_pExternalNames;
+    bool m_bAnyNameFunctions = true;
+    bool m_bAnyExternalNameFunctions = true;
+    uint32_t m_uiNextSupbookIndex = 0;
+    uint32_t m_uiExtNameSupbookIndex = 0;
+    uint32_t m_uiReferenceSupbookIndex = 0;
+};
+
+// Password protection in progress.
+struct XLSInfoEncryption {
+    std::vector<uint8_t> m_pEncryptionSalt;  // 16 bytes while a decryption or encryption is pending
+};
+
+// The worksheet being read or written, and what its substream has said so far.
+struct XLSInfoCurrentSheet {
+    uint16_t m_wCurrentWorksheetBIFFVersion = kXLSBiff8Version;
+    uint32_t m_uiCurrentWorksheetIndex = 0;
+    Worksheet* m_pCurrentWorksheet = nullptr;
+    bool m_bCurrentWorksheetFrozen = false;
+    int32_t m_iNestedRecordLevel = 0;
+    std::vector<Ref<SharedExpression>> m_pSharedExpressions;
+    std::vector<uint8_t> m_szTxO;
+    bool m_bTxOIsUnicode = false;
+    uint32_t m_uiTxOLength = 0;
+};
+
 class XLSInfo : public Object {
 public:
     XLSInfo(Workbook* workbook, WorkbookUIInfo* uiInfo);
@@ -89,7 +154,7 @@ public:
     XLSInfo& operator=(const XLSInfo&) = delete;
 
     uint16_t GetBiffVersion() const { return m_wBIFFVersion; }
-    uint16_t GetCurrentWorksheetBiffVersion() const { return m_wCurrentWorksheetBIFFVersion; }
+    uint16_t GetCurrentWorksheetBiffVersion() const { return m_currentSheet.m_wCurrentWorksheetBIFFVersion; }
 
     XFRecord* FindXFRecordByIndex(uint16_t index) const;
     XFExtRecord* FindXFExtRecord(uint16_t xfIndex) const;
@@ -116,8 +181,8 @@ public:
     uint16_t GetXTICount() const;
     bool GetXTI(uint32_t index, uint16_t* supBook, uint16_t* firstSheet, uint16_t* lastSheet) const;
     bool IsSupBookThis(uint16_t supBookIndex) const;
-    bool AnyNameFunctions() const { return m_bAnyNameFunctions; }
-    bool AnyExternalNameFunctions() const { return m_bAnyExternalNameFunctions; }
+    bool AnyNameFunctions() const { return m_names.m_bAnyNameFunctions; }
+    bool AnyExternalNameFunctions() const { return m_names.m_bAnyExternalNameFunctions; }
 
     SharedExpression* FindSharedExpression(uint16_t row, uint16_t column) const;
     // Copies length bytes of tokens from offset on; a span past the end of tokens is cut short.
@@ -126,7 +191,7 @@ public:
                              int32_t remainingUses);
     void DeleteSharedExpression(SharedExpression* expression);
 
-    bool EncryptedFile() const { return !m_pEncryptionSalt.empty(); }
+    bool EncryptedFile() const { return !m_encryption.m_pEncryptionSalt.empty(); }
 
     // The 56 colours of the default BIFF8 palette (indices 8 to 63), RGBA.
     static const std::vector<uint32_t>* GetDefaultColorPalette();
@@ -134,53 +199,18 @@ public:
     static std::vector<uint32_t>* get_pColaDefaultColorPalette();
     static void set_pColaDefaultColorPalette(std::vector<uint32_t>* palette);
 
-    uint16_t m_wBIFFVersion = 0x0600;
+    // The workbook as a whole, and the walk over its stream.
+    uint16_t m_wBIFFVersion = kXLSBiff8Version;
     Workbook* m_pWorkbook = nullptr;
-    uint16_t m_wCurrentWorksheetBIFFVersion = 0x0600;
-    uint32_t m_uiCurrentWorksheetIndex = 0;
-    Worksheet* m_pCurrentWorksheet = nullptr;
     WorkbookUIInfo* m_pUIInfo = nullptr;
-    uint16_t m_wPrevRecordNumber = 0x0809;
+    uint16_t m_wPrevRecordNumber = kXLSRecordBOF;
     bool m_b1904DateSystem = false;
-    std::vector<uint8_t> m_sst;
-    std::vector<uint32_t> m_pSSTLookupArray;  // empty until the first lookup
-    // Texts already read from the table, by entry: cells that show the same entry share one
-    // immutable string. Valid for the stream version they were read with.
-    std::vector<Ref<String>> m_SSTTexts;
-    uint16_t m_wSSTTextsVersion = 0;
-    bool m_bSSTLookupBuilt = false;
-    uint32_t m_dwSSTLastEntryOffset = 0;
-    uint32_t m_uiSSTEntriesRead = 0;
-    std::vector<Ref<XFRecord>> m_pXFTable;
-    std::vector<Ref<XFExtRecord>> m_pXFExtTable;
-    std::vector<Ref<FormatRecord>> m_pFormatTable;  // null slots where no format has that index
-    std::vector<Ref<FontRecord>> m_pFontTable;  // slot 4 stays null
-    bool m_bHasColorPalette = false;
-    std::vector<uint8_t> m_pColorPalette;
-    bool m_bCurrentWorksheetFrozen = false;
-    std::vector<Ref<SharedExpression>> m_pSharedExpressions;
-    Ref<WorkbookStyles> m_pStyles;
-    std::vector<Ref<SupportingWorkbook>> m_pSupportingWorkbooks;
-    bool m_bHasExternSheet = false;
-    std::vector<uint8_t> m_pExternSheet;
-    std::vector<Ref<String>> m_pNames;
-    std::vector<Ref<String>> m_pExternalNames;
-    int32_t m_iNestedRecordLevel = 0;
-    std::vector<uint8_t> m_pEncryptionSalt;  // 16 bytes while a decryption or encryption is pending
-    std::vector<uint8_t> m_szTxO;
-    bool m_bTxOIsUnicode = false;
-    uint32_t m_uiTxOLength = 0;
-    bool m_bAnyNameFunctions = true;
-    bool m_bAnyExternalNameFunctions = true;
-    uint32_t m_uiNextSupbookIndex = 0;
-    uint32_t m_uiExtNameSupbookIndex = 0;
-    uint32_t m_uiReferenceSupbookIndex = 0;
 
-    // The token arrays of the NAME records, one per entry of m_pNames (empty when a name has none):
-    // a defined name that is a plain reference or range decodes to it.
-    std::vector<std::vector<uint8_t>> m_pNameFormulas;
-    // What each XF gives a cell, worked out once per sheet (the cell formatter's own cache).
-    Ref<Object> m_pXFCellFormats;
+    XLSInfoSharedStrings m_sharedStrings;
+    XLSInfoFormats m_formats;
+    XLSInfoNames m_names;
+    XLSInfoEncryption m_encryption;
+    XLSInfoCurrentSheet m_currentSheet;
 };
 
 }  // namespace tsr

@@ -3,7 +3,9 @@
 
 #include "engine/formats/xls/XLSEncryptionDataCopier.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
@@ -31,18 +33,17 @@ Ref<String>& DefaultReadOnlyPasswordSetting() {
     return setting;
 }
 
-uint16_t Word(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)); }
-
 void SetCode(ErrorOb* error, int32_t code) {
     if (error) error->SetErrorCode(code);
 }
 
 // A FILEPASS whose fields end before the RC4 check can read them: no password can open it.
 bool FilePassTruncated(const uint8_t* body, uint32_t length) {
-    if (!body || length < 2) return true;
-    if (Word(body) != kEncryptionTypeRC4) return false;
-    if (length < kSaltOffset) return true;
-    return Word(body + 4) == kRC4MinorVersionStandard && length < kXLSFilePassRC4Length;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(2)) return true;
+    if (record.WordAt(0) != kEncryptionTypeRC4) return false;
+    if (!record.Has(kSaltOffset)) return true;
+    return record.WordAt(4) == kRC4MinorVersionStandard && !record.Has(kXLSFilePassRC4Length);
 }
 
 }  // namespace
@@ -78,15 +79,16 @@ bool HandleFilePass(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint
 
 bool DoHandleFilePass(XLSInfo* info, const String* password, Workbook*, const uint8_t* body, uint32_t length,
                       ErrorOb* error) {
-    if (!info || info->GetBiffVersion() < 0x0600) {
+    if (!info || info->GetBiffVersion() < kXLSBiff8Version) {
         SetCode(error, kXLSErrorWrongPassword);
         return false;
     }
-    if (!body || length < 2) {
+    const LittleEndianReader record(body, length);
+    if (!record.Has(2)) {
         SetCode(error, kXLSErrorUnknownEncryption);
         return false;
     }
-    const uint16_t type = Word(body);
+    const uint16_t type = record.WordAt(0);
     if (type == kEncryptionTypeXOR) {
         SetCode(error, kXLSErrorWrongPassword);
         return false;
@@ -95,14 +97,14 @@ bool DoHandleFilePass(XLSInfo* info, const String* password, Workbook*, const ui
         SetCode(error, kXLSErrorUnknownEncryption);
         return false;
     }
-    const uint16_t minorVersion = Word(body + 4);
+    const uint16_t minorVersion = record.WordAt(4);
     if (minorVersion == kRC4MinorVersionStandard) {
         if (!RirizoReruzu::CheckPasswordWithStandardEncryption(password, body + kSaltOffset, body + kVerifierOffset,
                                                                body + kVerifierHashOffset)) {
             SetCode(error, kXLSErrorWrongPassword);
             return false;
         }
-        info->m_pEncryptionSalt.assign(body + kSaltOffset, body + kSaltOffset + kFieldLength);
+        info->m_encryption.m_pEncryptionSalt.assign(body + kSaltOffset, body + kSaltOffset + kFieldLength);
         return true;
     }
     SetCode(error,
@@ -115,7 +117,7 @@ bool DecryptXLS(MemoryInputStream* stream, XLSInfo* info) {
     // Taken out of the context first, so that a failure cannot leave the read thinking a
     // decryption is still pending.
     std::vector<uint8_t> salt;
-    salt.swap(info->m_pEncryptionSalt);
+    salt.swap(info->m_encryption.m_pEncryptionSalt);
     if (!stream || salt.size() != kFieldLength || !info->m_pUIInfo) return false;
     Ref<XLSEncryptionDataCopier> copier = XLSEncryptionDataCopier::init(salt.data());
     return RirizoReruzu::DecryptInputStream(stream, info->m_pUIInfo->m_psPassword.get(), kXLSEncryptionBlockSize,
@@ -126,7 +128,7 @@ bool EncryptXLS(MemoryOutputStream* stream, XLSInfo* info) {
     if (!info) return false;
     // Cleared whatever happens: the next save draws a salt of its own.
     std::vector<uint8_t> salt;
-    salt.swap(info->m_pEncryptionSalt);
+    salt.swap(info->m_encryption.m_pEncryptionSalt);
     if (!stream || salt.size() != kFieldLength || !info->m_pUIInfo) return false;
     Ref<XLSEncryptionDataCopier> copier = XLSEncryptionDataCopier::init(salt.data());
     return RirizoReruzu::EncryptOutputStream(stream, info->m_pUIInfo->m_psPassword.get(), kXLSEncryptionBlockSize,
@@ -139,12 +141,13 @@ bool RecordToBeEncrypted(uint16_t recordNumber) {
 }
 
 void CopyXLSDataToBuffer(const uint8_t* recordBytes, uint32_t length, const uint8_t* source, uint8_t* destination) {
-    if (!recordBytes || !source || !destination || length < 4) return;
+    const LittleEndianReader records(recordBytes, length);
+    if (!records.Has(4) || !source || !destination) return;
     bool afterFilePass = false;
     for (uint32_t position = 0; position <= length - 4;) {
-        const uint16_t number = Word(recordBytes + position);
+        const uint16_t number = records.WordAt(position);
         if (number == 0) break;
-        const uint32_t bodyLength = Word(recordBytes + position + 2);
+        const uint32_t bodyLength = records.WordAt(position + 2);
         const uint32_t bodyStart = position + 4;
         if (afterFilePass) {
             uint32_t from = bodyStart;

@@ -7,7 +7,7 @@
 // 4 bytes (the sheet's stream position) of each BOUNDSHEET body.
 //
 // How the reader uses this:
-//   - for record 0x002F of the globals: `if (!HandleFilePass(info, workbook, body, length, error))`
+//   - for the FILEPASS record of the globals: `if (!HandleFilePass(info, workbook, body, length, error))`
 //     end the read with no workbook (the error object then holds the password code below);
 //   - after each globals record, when `info->EncryptedFile()`: `if (!DecryptXLS(stream, info))` end
 //     the read with no workbook. DecryptXLS decrypts the stream's whole window in place (the bytes
@@ -15,12 +15,13 @@
 //     FILEPASS in plain form. The stream's bytes must be writable.
 // How the writer uses this:
 //   - WriteFileProtectionBlock (the writer's) stores the salt made by
-//     RirizoReruzu::CreateRC4SaltAndVerifier in `info->m_pEncryptionSalt`;
+//     RirizoReruzu::CreateRC4SaltAndVerifier in `info->m_encryption.m_pEncryptionSalt`;
 //   - once the whole stream is written and its sheet positions are patched, when
 //     `info->EncryptedFile()`: `if (!EncryptXLS(stream, info))` the save fails.
 #include <cstdint>
 
 #include "engine/formats/xls/XLSInfo.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 
 namespace tsr {
 
@@ -41,10 +42,6 @@ inline constexpr int32_t kXLSErrorUnknownEncryption = 0x8001;  // a scheme (or a
 inline constexpr int32_t kXLSErrorWrongPassword = 0x8002;  // wrong password, pre-BIFF8, XOR obfuscation
 inline constexpr int32_t kXLSErrorProtectionUnsupported = 0x8003;  // switched off by the caller; RC4 CryptoAPI
 
-inline constexpr uint16_t kXLSRecordFilePass = 0x002F;
-inline constexpr uint16_t kXLSRecordInterfaceHdr = 0x00E1;
-inline constexpr uint16_t kXLSRecordBoundSheet = 0x0085;
-inline constexpr uint16_t kXLSRecordBOF = 0x0809;
 // The RC4 FILEPASS body: type, major and minor version, then salt, verifier and verifier hash.
 inline constexpr uint16_t kXLSFilePassRC4Length = 54;
 inline constexpr uint32_t kXLSEncryptionBlockSize = 1024;

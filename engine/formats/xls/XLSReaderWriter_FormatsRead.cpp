@@ -5,6 +5,9 @@
 #include "engine/formats/xls/XFRecord.h"
 #include "engine/formats/xls/XLSInfo.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
@@ -14,32 +17,23 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
 // A string of count characters whose option byte is at offset (BIFF8) or whose 8-bit characters
 // start at offset (older versions). Only the characters that lie inside the body are taken.
 Ref<String> ReadRecordString(const uint8_t* body, uint32_t length, uint32_t offset, uint32_t count, bool biff8) {
     std::u16string text;
-    bool wide = false;
+    LittleEndianReader record(body, length, offset);
+    uint8_t options = 0;
     if (biff8) {
-        if (offset >= length) return String::create(text);
-        const uint8_t options = body[offset++];
-        wide = (options & 0x01) != 0;
-        if (options & 0x08) offset += 2;  // run count; the runs follow the characters
-        if (options & 0x04) offset += 4;  // phonetic size; the block follows the runs
+        if (!record.ReadByte(&options)) return String::create(text);
+        // The runs and the phonetic block follow the characters; only their sizes come first.
+        if (!record.Skip(XLSRichStringHeader::FieldsLength(options))) return String::create(text);
     }
-    const uint32_t width = wide ? 2 : 1;
-    const uint32_t available = offset < length ? (length - offset) / width : 0;
-    if (count > available) count = available;
-    text.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* p = body + offset + i * width;
-        text.push_back(wide ? static_cast<char16_t>(Word(p)) : static_cast<char16_t>(p[0]));
-    }
+    const bool wide = (options & XLSRichStringHeader::kWideCharacters) != 0;
+    record.ReadCharacters(std::min(count, record.GetRemaining() / (wide ? 2 : 1)), wide, &text);
     return String::create(text);
 }
 
-bool IsBiff8(const XLSInfo* info) { return info->GetBiffVersion() >= 0x0600; }
+bool IsBiff8(const XLSInfo* info) { return info->GetBiffVersion() >= kXLSBiff8Version; }
 
 // A formatting record changes what an XF gives a cell.
 void ForgetXFCellFormats(XLSInfo* info);
@@ -49,19 +43,20 @@ void ForgetXFCellFormats(XLSInfo* info);
 // --- the globals records -------------------------------------------------------------------------
 
 bool HandleFontRecord(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
-    if (!info || !body || length < 15) return true;
+    const LittleEndianReader record(body, length);
+    if (!info || !record.Has(15)) return true;
     ForgetXFCellFormats(info);
     Ref<FontRecord> font = make<FontRecord>();
-    font->m_iFontSize = Word(body) / 20;
-    const uint16_t options = Word(body + 2);
+    font->m_iFontSize = record.WordAt(0) / 20;
+    const uint16_t options = record.WordAt(2);
     font->m_bItalic = (options & 0x0002) != 0;
     font->m_bStrikethrough = (options & 0x0008) != 0;
-    font->m_wColorIndex = Word(body + 4);
-    font->m_bBold = Word(body + 6) >= 700;
-    font->m_iUnderlineStyle = body[10];
-    font->m_cbFamily = body[11];
-    font->m_cbCharSet = body[12];
-    font->m_psFontName_ = ReadRecordString(body, length, 15, body[14], IsBiff8(info));
+    font->m_wColorIndex = record.WordAt(4);
+    font->m_bBold = record.WordAt(6) >= 700;
+    font->m_iUnderlineStyle = record.ByteAt(10);
+    font->m_cbFamily = record.ByteAt(11);
+    font->m_cbCharSet = record.ByteAt(12);
+    font->m_psFontName_ = ReadRecordString(body, length, 15, record.ByteAt(14), IsBiff8(info));
     info->AddFontRecord(std::move(font));
     return true;
 }
@@ -70,12 +65,13 @@ bool HandleFormat(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length
     if (!info || !body) return true;
     ForgetXFCellFormats(info);
     const bool biff8 = IsBiff8(info);
-    if (length < (biff8 ? 5u : 3u)) return true;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(biff8 ? 5u : 3u)) return true;
     Ref<FormatRecord> format = make<FormatRecord>();
-    format->m_wFormatIndexCode = Word(body);
-    const uint32_t count = biff8 ? Word(body + 2) : body[2];
+    format->m_wFormatIndexCode = record.WordAt(0);
+    const uint32_t count = biff8 ? record.WordAt(2) : record.ByteAt(2);
     format->m_psFormat = ReadRecordString(body, length, biff8 ? 4 : 3, count, biff8);
-    std::vector<Ref<FormatRecord>>& table = info->m_pFormatTable;
+    std::vector<Ref<FormatRecord>>& table = info->m_formats.m_pFormatTable;
     const uint16_t index = format->m_wFormatIndexCode;
     if (table.size() <= index) table.resize(size_t{index} + 1);
     table[index] = std::move(format);
@@ -86,11 +82,11 @@ bool HandleXF(XLSInfo* info, Workbook*, uint8_t** body, uint32_t length) {
     if (!info || !body) return true;
     ForgetXFCellFormats(info);
     // XF indexes are 16-bit: records past that many can never be referred to.
-    if (info->m_pXFTable.size() > 0xFFFF) return true;
+    if (info->m_formats.m_pXFTable.size() > 0xFFFF) return true;
     uint8_t* data = *body;
     *body = nullptr;
-    const auto index = static_cast<uint32_t>(info->m_pXFTable.size());
-    info->m_pXFTable.push_back(make<XFRecord>(index, data, data ? length : 0, IsBiff8(info)));
+    const auto index = static_cast<uint32_t>(info->m_formats.m_pXFTable.size());
+    info->m_formats.m_pXFTable.push_back(make<XFRecord>(index, data, data ? length : 0, IsBiff8(info)));
     return true;
 }
 
@@ -100,7 +96,7 @@ bool HandleXFExt(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length)
     Ref<XFExtRecord> record = make<XFExtRecord>();
     // A property cut short ends the list; the ones before it are kept.
     record->ReadFromData(body, length);
-    info->m_pXFExtTable.push_back(std::move(record));
+    info->m_formats.m_pXFExtTable.push_back(std::move(record));
     return true;
 }
 
@@ -118,17 +114,17 @@ bool GetXFExtRecordColor(const XFExtRecord* record, const XLSInfo* info, int32_t
     // A colour property needs kind, tint and value; a shorter one says nothing.
     if (!property || property->size() < 12) return false;
     if (!color) return true;
-    const uint8_t* p = property->data();
-    const uint16_t kind = Word(p + 4);
-    const auto tint = static_cast<int16_t>(Word(p + 6));
-    const uint32_t value = static_cast<uint32_t>(Word(p + 8)) | (static_cast<uint32_t>(Word(p + 10)) << 16);
+    const LittleEndianReader fields(*property);
+    const uint16_t kind = fields.WordAt(4);
+    const auto tint = static_cast<int16_t>(fields.WordAt(6));
+    const uint32_t value = fields.DWordAt(8);
     switch (kind) {
         case 1:
             if (info) *color = info->GetColor(static_cast<uint16_t>(value & 0xFFFF));
             break;
         case 2:
-            *color = (static_cast<uint32_t>(p[8]) << 24) | (static_cast<uint32_t>(p[9]) << 16) |
-                     (static_cast<uint32_t>(p[10]) << 8) | 0xFF;
+            *color = (static_cast<uint32_t>(fields.ByteAt(8)) << 24) | (static_cast<uint32_t>(fields.ByteAt(9)) << 16) |
+                     (static_cast<uint32_t>(fields.ByteAt(10)) << 8) | 0xFF;
             break;
         case 3: *color = XFExtRecord::GetThemeColor(value, tint); break;
         default: break;  // automatic: the caller's preset, the sheet default, stands
@@ -357,21 +353,21 @@ void CollectXFWrites(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XF
 class XFCellFormats : public Object {
 public:
     static XFCellFormats* Of(XLSInfo* info) {
-        auto* cache = static_cast<XFCellFormats*>(info->m_pXFCellFormats.get());
+        auto* cache = static_cast<XFCellFormats*>(info->m_formats.m_pXFCellFormats.get());
         if (!cache || !cache->Matches(info)) {
-            info->m_pXFCellFormats = make<XFCellFormats>(info);
-            cache = static_cast<XFCellFormats*>(info->m_pXFCellFormats.get());
+            info->m_formats.m_pXFCellFormats = make<XFCellFormats>(info);
+            cache = static_cast<XFCellFormats*>(info->m_formats.m_pXFCellFormats.get());
         }
         return cache;
     }
 
     explicit XFCellFormats(const XLSInfo* info)
-        : m_xfCount(info->m_pXFTable.size()),
-          m_extCount(info->m_pXFExtTable.size()),
-          m_fontCount(info->m_pFontTable.size()),
-          m_formatCount(info->m_pFormatTable.size()),
-          m_paletteSize(info->m_pColorPalette.size()),
-          m_hasPalette(info->m_bHasColorPalette) {}
+        : m_xfCount(info->m_formats.m_pXFTable.size()),
+          m_extCount(info->m_formats.m_pXFExtTable.size()),
+          m_fontCount(info->m_formats.m_pFontTable.size()),
+          m_formatCount(info->m_formats.m_pFormatTable.size()),
+          m_paletteSize(info->m_formats.m_pColorPalette.size()),
+          m_hasPalette(info->m_formats.m_bHasColorPalette) {}
 
     XFCellFormat* CellFormatOf(XLSInfo* info, Worksheet* sheet, uint16_t xfIndex, const XFRecord* xf) {
         if (m_sheet.get() != sheet) {
@@ -403,9 +399,11 @@ public:
 
 private:
     bool Matches(const XLSInfo* info) const {
-        return m_xfCount == info->m_pXFTable.size() && m_extCount == info->m_pXFExtTable.size() &&
-               m_fontCount == info->m_pFontTable.size() && m_formatCount == info->m_pFormatTable.size() &&
-               m_paletteSize == info->m_pColorPalette.size() && m_hasPalette == info->m_bHasColorPalette;
+        return m_xfCount == info->m_formats.m_pXFTable.size() && m_extCount == info->m_formats.m_pXFExtTable.size() &&
+               m_fontCount == info->m_formats.m_pFontTable.size() &&
+               m_formatCount == info->m_formats.m_pFormatTable.size() &&
+               m_paletteSize == info->m_formats.m_pColorPalette.size() &&
+               m_hasPalette == info->m_formats.m_bHasColorPalette;
     }
 
     struct NumberType {
@@ -422,7 +420,7 @@ private:
 };
 
 void ForgetXFCellFormats(XLSInfo* info) {
-    if (info) info->m_pXFCellFormats = nullptr;
+    if (info) info->m_formats.m_pXFCellFormats = nullptr;
 }
 
 // A neighbour's write is dropped where the neighbour lies off the sheet, as the border setters do.

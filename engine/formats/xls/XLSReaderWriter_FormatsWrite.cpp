@@ -6,7 +6,9 @@
 #include "engine/formats/xls/XLSInfo.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -16,11 +18,6 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-constexpr uint16_t kFontRecord = 0x0031;
-constexpr uint16_t kXFRecord = 0x00E0;
-constexpr uint16_t kStyleRecord = 0x0293;
-constexpr uint16_t kPaletteRecord = 0x0092;
-constexpr uint16_t kXFCRCRecord = 0x087C;
 constexpr uint32_t kPaletteSize = 56;
 constexpr uint16_t kAutomaticForeground = 0x40;
 constexpr uint16_t kAutomaticBackground = 0x41;
@@ -29,20 +26,6 @@ constexpr uint32_t kNoColor = 0xFFFFFF00u;
 constexpr uint32_t kMaxNameLength = 255;
 // The largest font size the format's readers accept, in points.
 constexpr int32_t kMaxFontSize = 409;
-
-void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendDWord(std::vector<uint8_t>& out, uint32_t value) {
-    AppendWord(out, static_cast<uint16_t>(value & 0xFFFF));
-    AppendWord(out, static_cast<uint16_t>(value >> 16));
-}
-
-bool WriteBody(BaseBinaryOutputStream* stream, uint16_t record, const std::vector<uint8_t>& body) {
-    return stream && XLSDocument::WriteRecord(stream, record, body.data(), static_cast<uint16_t>(body.size()));
-}
 
 // At most 255 characters, never ending inside a surrogate pair.
 std::u16string_view ClampName(std::u16string_view name) {
@@ -61,11 +44,10 @@ uint32_t EntryColor(const uint8_t* entry) {
 // context holds it, else the default one.
 std::vector<uint32_t> CurrentPalette(const XLSInfo* info) {
     std::vector<uint32_t> colors;
-    const std::vector<uint8_t>& body = info->m_pColorPalette;
-    if (info->m_bHasColorPalette && body.size() >= 2) {
-        const uint32_t count =
-            std::min<uint32_t>(body[0] | (body[1] << 8), static_cast<uint32_t>((body.size() - 2) / 4));
-        for (uint32_t i = 0; i < count; ++i) colors.push_back(EntryColor(body.data() + 2 + 4 * i));
+    const LittleEndianReader body(info->m_formats.m_pColorPalette);
+    if (info->m_formats.m_bHasColorPalette && body.Has(2)) {
+        const uint32_t count = std::min<uint32_t>(body.WordAt(0), (body.GetLength() - 2) / 4);
+        for (uint32_t i = 0; i < count; ++i) colors.push_back(EntryColor(body.GetBytes() + 2 + 4 * i));
     } else if (const std::vector<uint32_t>* defaults = XLSInfo::GetDefaultColorPalette()) {
         colors = *defaults;
     }
@@ -127,9 +109,9 @@ void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
         AddColorToPalette(entries, count, sheet->GetDefaultRightBorderColor_());
         AddColorToPalette(entries, count, sheet->GetDefaultBackgroundColor_());
     }
-    if (info->m_pStyles) {
-        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+    if (info->m_formats.m_pStyles) {
+        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
             if (style && style->m_pCellFormat) CollectFormatColors(style->m_pCellFormat, entries, count);
         }
     }
@@ -154,10 +136,11 @@ void SetupCustomColorPalette(Workbook* workbook, XLSInfo* info) {
         entries.insert(entries.end(), entry, entry + 4);
     }
     std::vector<uint8_t> body;
-    AppendWord(body, static_cast<uint16_t>(count));
-    body.insert(body.end(), entries.begin(), entries.begin() + 4 * count);
-    info->m_pColorPalette = std::move(body);
-    info->m_bHasColorPalette = true;
+    LittleEndianAppender out(body);
+    out.AppendWord(static_cast<uint16_t>(count));
+    out.AppendBytes(entries.data(), 4 * size_t{count});
+    info->m_formats.m_pColorPalette = std::move(body);
+    info->m_formats.m_bHasColorPalette = true;
 }
 
 uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t automatic) {
@@ -176,8 +159,8 @@ uint16_t GetColorIndexForOutput(const XLSInfo* info, uint32_t color, uint16_t au
 }
 
 bool WriteCustomColorPalette(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    if (!info || !info->m_bHasColorPalette || info->m_pColorPalette.empty()) return true;
-    return WriteBody(stream, kPaletteRecord, info->m_pColorPalette);
+    if (!info || !info->m_formats.m_bHasColorPalette || info->m_formats.m_pColorPalette.empty()) return true;
+    return WriteRecordBody(stream, kXLSRecordPalette, info->m_formats.m_pColorPalette);
 }
 
 // --- fonts -----------------------------------------------------------------------------------------
@@ -187,20 +170,21 @@ bool WriteFont(BaseBinaryOutputStream* stream, const String* name, uint16_t heig
                uint8_t family, uint8_t charSet) {
     const std::u16string_view text = ClampName(name ? name->view() : std::u16string_view());
     std::vector<uint8_t> body;
-    AppendWord(body, height);
-    AppendWord(body, static_cast<uint16_t>((italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) | (outline ? 0x10 : 0) |
-                                           (shadow ? 0x20 : 0)));
-    AppendWord(body, colorIndex);
-    AppendWord(body, weight);
-    AppendWord(body, superSub);
-    body.push_back(underline);
-    body.push_back(family);
-    body.push_back(charSet);
-    body.push_back(0x5D);
-    body.push_back(static_cast<uint8_t>(text.size()));
-    body.push_back(1);
-    for (char16_t c : text) AppendWord(body, static_cast<uint16_t>(c));
-    return WriteBody(stream, kFontRecord, body);
+    LittleEndianAppender out(body);
+    out.AppendWord(height);
+    out.AppendWord(static_cast<uint16_t>((italic ? 0x02 : 0) | (strikethrough ? 0x08 : 0) | (outline ? 0x10 : 0) |
+                                         (shadow ? 0x20 : 0)));
+    out.AppendWord(colorIndex);
+    out.AppendWord(weight);
+    out.AppendWord(superSub);
+    out.AppendByte(underline);
+    out.AppendByte(family);
+    out.AppendByte(charSet);
+    out.AppendByte(0x5D);
+    out.AppendByte(static_cast<uint8_t>(text.size()));
+    out.AppendByte(1);
+    out.AppendCharacters(text, true);
+    return WriteRecordBody(stream, kXLSRecordFont, body);
 }
 
 bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
@@ -222,9 +206,9 @@ bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* inf
         kept->m_wFontIndex = static_cast<uint16_t>(info->AddFontRecord(std::move(font)));
     }
 
-    if (info->m_pStyles) {
-        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+    if (info->m_formats.m_pStyles) {
+        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
             if (!style || !style->m_pCellFormat) continue;
             const CellFormat* f = style->m_pCellFormat.get();
             Ref<String> name = f->GetFontName() ? Ref<String>(f->GetFontName()) : nullptr;
@@ -262,7 +246,7 @@ bool WriteFonts(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* inf
         }
     }
 
-    for (const Ref<FontRecord>& font : info->m_pFontTable) {
+    for (const Ref<FontRecord>& font : info->m_formats.m_pFontTable) {
         if (!font) continue;  // index 4 is never used
         const String* name = font->m_psFontName_;
         uint8_t family = font->m_cbFamily;
@@ -301,26 +285,26 @@ bool WriteXF(BaseBinaryOutputStream* stream, bool styleXF, const CellXFTmp& x) {
                                            (x.bPatternChanged ? 0x4000 : 0) | (x.bProtectionChanged ? 0x8000 : 0));
     }
     std::vector<uint8_t> body;
-    AppendWord(body, x.wFontIndex);
-    AppendWord(body, x.wFormatIndex);
-    AppendWord(body,
-               static_cast<uint16_t>((x.bLocked ? 0x0001 : 0) | (x.bHidden ? 0x0002 : 0) | (styleXF ? 0x0004 : 0) |
-                                     (x.b123Prefix ? 0x0008 : 0) | ((x.wParentXFRecord & 0x0FFF) << 4)));
-    body.push_back(static_cast<uint8_t>((x.wHAlignment & 0x07) | (x.bWrap ? 0x08 : 0) | ((x.wVAlignment & 0x07) << 4) |
+    LittleEndianAppender out(body);
+    out.AppendWord(x.wFontIndex);
+    out.AppendWord(x.wFormatIndex);
+    out.AppendWord(static_cast<uint16_t>((x.bLocked ? 0x0001 : 0) | (x.bHidden ? 0x0002 : 0) | (styleXF ? 0x0004 : 0) |
+                                         (x.b123Prefix ? 0x0008 : 0) | ((x.wParentXFRecord & 0x0FFF) << 4)));
+    out.AppendByte(static_cast<uint8_t>((x.wHAlignment & 0x07) | (x.bWrap ? 0x08 : 0) | ((x.wVAlignment & 0x07) << 4) |
                                         (x.bJustLast ? 0x80 : 0)));
-    body.push_back(static_cast<uint8_t>(x.wRotation & 0xFF));
-    AppendWord(body, static_cast<uint16_t>((x.wIndent & 0x0F) | (x.bShrinkToFit ? 0x10 : 0) |
-                                           (x.bMergeCells ? 0x20 : 0) | ((x.wReadOrder & 0x03) << 6) | attributes));
-    AppendWord(body, static_cast<uint16_t>((x.wLeftBorderStyle & 0x0F) | ((x.wRightBorderStyle & 0x0F) << 4) |
-                                           ((x.wTopBorderStyle & 0x0F) << 8) | ((x.wBottomBorderStyle & 0x0F) << 12)));
-    AppendWord(body, static_cast<uint16_t>((x.wLeftBorderColor & 0x7F) | ((x.wRightBorderColor & 0x7F) << 7) |
-                                           ((x.wDiag & 0x03) << 14)));
-    AppendDWord(body, (uint32_t{x.wTopBorderColor} & 0x7F) | ((uint32_t{x.wBottomBorderColor} & 0x7F) << 7) |
-                          ((uint32_t{x.wDiagColor} & 0x7F) << 14) | ((uint32_t{x.wDiagLineStyle} & 0x0F) << 21) |
-                          (x.bHasXFExt ? (1u << 25) : 0) | ((uint32_t{x.wFillPattern} & 0x3F) << 26));
-    AppendWord(body, static_cast<uint16_t>((x.wForgroundColor & 0x7F) | ((x.wBackgroundColor & 0x7F) << 7) |
-                                           (!styleXF && x.bSxButton ? 0x4000 : 0)));
-    return WriteBody(stream, kXFRecord, body);
+    out.AppendByte(static_cast<uint8_t>(x.wRotation & 0xFF));
+    out.AppendWord(static_cast<uint16_t>((x.wIndent & 0x0F) | (x.bShrinkToFit ? 0x10 : 0) | (x.bMergeCells ? 0x20 : 0) |
+                                         ((x.wReadOrder & 0x03) << 6) | attributes));
+    out.AppendWord(static_cast<uint16_t>((x.wLeftBorderStyle & 0x0F) | ((x.wRightBorderStyle & 0x0F) << 4) |
+                                         ((x.wTopBorderStyle & 0x0F) << 8) | ((x.wBottomBorderStyle & 0x0F) << 12)));
+    out.AppendWord(static_cast<uint16_t>((x.wLeftBorderColor & 0x7F) | ((x.wRightBorderColor & 0x7F) << 7) |
+                                         ((x.wDiag & 0x03) << 14)));
+    out.AppendDWord((uint32_t{x.wTopBorderColor} & 0x7F) | ((uint32_t{x.wBottomBorderColor} & 0x7F) << 7) |
+                    ((uint32_t{x.wDiagColor} & 0x7F) << 14) | ((uint32_t{x.wDiagLineStyle} & 0x0F) << 21) |
+                    (x.bHasXFExt ? (1u << 25) : 0) | ((uint32_t{x.wFillPattern} & 0x3F) << 26));
+    out.AppendWord(static_cast<uint16_t>((x.wForgroundColor & 0x7F) | ((x.wBackgroundColor & 0x7F) << 7) |
+                                         (!styleXF && x.bSxButton ? 0x4000 : 0)));
+    return WriteRecordBody(stream, kXLSRecordXF, body);
 }
 
 bool WriteCellXF(BaseBinaryOutputStream* stream, const CellXFTmp& xf) { return WriteXF(stream, false, xf); }
@@ -387,9 +371,9 @@ void SetupCellXFFromStyle(XLSInfo* info, WorkbookStyle* style, CellXFTmp* xf) {
 bool WriteCustomCellFormats(BaseBinaryOutputStream* stream, Workbook*, XLSInfo* info, uint16_t firstXFIndex) {
     if (!stream || !info) return false;
     std::vector<Ref<CellXFTmp>> list;
-    if (info->m_pStyles) {
-        for (uint32_t i = 0; i < info->m_pStyles->GetCount(); ++i) {
-            WorkbookStyle* style = info->m_pStyles->GetStyleAt(i);
+    if (info->m_formats.m_pStyles) {
+        for (uint32_t i = 0; i < info->m_formats.m_pStyles->GetCount(); ++i) {
+            WorkbookStyle* style = info->m_formats.m_pStyles->GetStyleAt(i);
             if (!style) continue;
             Ref<CellXFTmp> xf = make<CellXFTmp>();
             SetupCellXFFromStyle(info, style, xf.get());
@@ -454,25 +438,20 @@ bool WriteXFs(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook)
 bool WriteStyle(BaseBinaryOutputStream* stream, bool builtIn, uint16_t xfIndex, uint8_t builtInStyle,
                 uint8_t outlineLevel, const String* name) {
     std::vector<uint8_t> body;
+    LittleEndianAppender out(body);
     if (builtIn) {
-        AppendWord(body, static_cast<uint16_t>((xfIndex & 0x0FFF) | 0x8000));
-        body.push_back(builtInStyle);
-        body.push_back(outlineLevel);
+        out.AppendWord(static_cast<uint16_t>((xfIndex & 0x0FFF) | 0x8000));
+        out.AppendByte(builtInStyle);
+        out.AppendByte(outlineLevel);
     } else {
         const std::u16string_view text = ClampName(name ? name->view() : std::u16string_view());
         const bool wide = std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0100; });
-        AppendWord(body, static_cast<uint16_t>(xfIndex & 0x0FFF));
-        AppendWord(body, static_cast<uint16_t>(text.size()));
-        body.push_back(wide ? 1 : 0);
-        for (char16_t c : text) {
-            if (wide) {
-                AppendWord(body, static_cast<uint16_t>(c));
-            } else {
-                body.push_back(static_cast<uint8_t>(c));
-            }
-        }
+        out.AppendWord(static_cast<uint16_t>(xfIndex & 0x0FFF));
+        out.AppendWord(static_cast<uint16_t>(text.size()));
+        out.AppendByte(wide ? 1 : 0);
+        out.AppendCharacters(text, wide);
     }
-    return WriteBody(stream, kStyleRecord, body);
+    return WriteRecordBody(stream, kXLSRecordStyle, body);
 }
 
 bool WriteBuiltInStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, uint8_t builtInStyle, uint8_t outlineLevel) {
@@ -485,12 +464,13 @@ bool WriteUserDefinedStyle(BaseBinaryOutputStream* stream, uint16_t xfIndex, con
 
 bool WriteXFCRC(BaseBinaryOutputStream* stream, uint16_t xfCount, uint32_t checksum) {
     std::vector<uint8_t> body;
-    AppendWord(body, kXFCRCRecord);
-    AppendWord(body, 0);
-    body.insert(body.end(), 10, 0);
-    AppendWord(body, xfCount);
-    AppendDWord(body, checksum);
-    return WriteBody(stream, kXFCRCRecord, body);
+    LittleEndianAppender out(body);
+    out.AppendWord(kXLSRecordXFCRC);
+    out.AppendWord(0);
+    out.AppendZeros(10);
+    out.AppendWord(xfCount);
+    out.AppendDWord(checksum);
+    return WriteRecordBody(stream, kXLSRecordXFCRC, body);
 }
 
 }  // namespace tsr::XLSReaderWriter

@@ -14,6 +14,9 @@
 #include "engine/formats/xls/PtgMemArea.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -94,71 +97,58 @@ private:
     Ref<MutableArray> m_array;
 };
 
-class Reader {
+// The token array as the decoder reads it, at a position the decoder keeps: a read past the end makes
+// the formula undecodable. Byte and Word are read for every token: inline, through Need.
+class TokenReader {
 public:
-    Reader(const uint8_t* bytes, uint32_t end) : m_bytes(bytes), m_end(end) {}
+    TokenReader(const uint8_t* bytes, uint32_t end) : m_tokens(bytes, end) {}
 
-    // Byte and Word are read for every token: inline, with the bounds check of Need.
     uint8_t Byte(uint32_t& position) const {
         Need(position, 1);
-        return m_bytes[position++];
+        return m_tokens.ByteAt(position++);
     }
     uint16_t Word(uint32_t& position) const {
         Need(position, 2);
-        const auto value = static_cast<uint16_t>(m_bytes[position] | (m_bytes[position + 1] << 8));
+        const uint16_t value = m_tokens.WordAt(position);
         position += 2;
         return value;
     }
     uint32_t DWord(uint32_t& position) const {
-        uint32_t value = 0;
-        if (!XLSBody::ReadDWord(m_bytes, m_end, position, &value)) throw Undecodable{};
+        Need(position, 4);
+        const uint32_t value = m_tokens.DWordAt(position);
+        position += 4;
         return value;
     }
     double Double(uint32_t& position) const {
         Need(position, 8);
-        uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i) bits = (bits << 8) | m_bytes[position + i];
+        const double value = m_tokens.DoubleAt(position);
         position += 8;
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    void Skip(uint32_t& position, uint32_t count) const {
-        if (!XLSBody::Skip(m_end, position, count)) throw Undecodable{};
+    void Skip(uint32_t& position, uint64_t count) const {
+        Need(position, count);
+        position += static_cast<uint32_t>(count);
     }
-    uint32_t End() const { return m_end; }
-    void Need(uint32_t position, uint32_t count) const {
-        if (position > m_end || m_end - position < count) throw Undecodable{};
+    uint32_t End() const { return m_tokens.GetLength(); }
+    void Need(uint32_t position, uint64_t count) const {
+        if (!m_tokens.HasAt(position, count)) throw Undecodable{};
     }
-    // count characters: 8-bit, or after an option byte (bit 0: 16-bit characters; bit 3: a run
-    // count; bit 2: a phonetic size) as the file's unicode strings are laid out.
+    // count characters: 8-bit, or laid out as the file's unicode strings are, after an option byte
+    // and the fields it calls for; the runs and the phonetic block after them are passed over.
     Ref<String> Characters(uint32_t& position, uint32_t count, bool withOptions) const {
-        bool wide = false;
-        uint32_t trailing = 0;
-        if (withOptions) {
-            uint8_t options = Byte(position);
-            wide = (options & 0x01) != 0;
-            if ((options & 0x08) != 0) trailing += 4u * Word(position);
-            if ((options & 0x04) != 0) trailing += DWord(position);
-        }
-        Need(position, wide ? 2 * count : count);
+        const uint8_t options = withOptions ? Byte(position) : 0;
+        const XLSRichStringHeader header = XLSRichStringHeader::ReadFieldsAt(m_tokens, position, count, options);
+        Skip(position, XLSRichStringHeader::FieldsLength(options));
+        LittleEndianReader characters(m_tokens.GetBytes(), m_tokens.GetLength(), position);
         std::u16string text;
-        text.reserve(count);
-        for (uint32_t i = 0; i < count; ++i) {
-            if (wide) {
-                text.push_back(static_cast<char16_t>(m_bytes[position] | (m_bytes[position + 1] << 8)));
-                position += 2;
-            } else {
-                text.push_back(static_cast<char16_t>(m_bytes[position++]));
-            }
-        }
-        Skip(position, trailing);
+        if (!characters.ReadCharacters(count, header.IsWide(), &text)) throw Undecodable{};
+        position = characters.GetPosition();
+        Skip(position, header.TrailerLength());
         return String::create(std::move(text));
     }
 
 private:
-    const uint8_t* m_bytes;
-    uint32_t m_end;
+    LittleEndianReader m_tokens;
 };
 
 class FormulaDecoder {
@@ -176,8 +166,8 @@ public:
           m_base(stack->count()),
           m_slots(ScratchPool<std::vector<Slot>>::Take()),
           m_nesting(nesting),
-          m_sheetBiffVersion(context ? context->GetCurrentWorksheetBiffVersion() : 0x0600),
-          m_biff5(context && context->GetBiffVersion() < 0x0600) {
+          m_sheetBiffVersion(context ? context->GetCurrentWorksheetBiffVersion() : kXLSBiff8Version),
+          m_biff5(context && context->GetBiffVersion() < kXLSBiff8Version) {
         m_slots.reserve(16);
     }
     ~FormulaDecoder() {
@@ -453,7 +443,7 @@ private:
 
     void HandlePTGStr(uint32_t& position) {
         const uint8_t count = m_reader.Byte(position);
-        const bool withOptions = m_sheetBiffVersion >= 0x0600;
+        const bool withOptions = m_sheetBiffVersion >= kXLSBiff8Version;
         Push(NewText(m_reader.Characters(position, count, withOptions)));
     }
 
@@ -562,19 +552,19 @@ private:
         UseReadState();
         const uint32_t index = m_reader.DWord(position);
         if (IsBiff5()) m_reader.Skip(position, 10);
-        if (index == 0 || index > m_context->m_pNames.size()) throw Undecodable{};
+        if (index == 0 || index > m_context->m_names.m_pNames.size()) throw Undecodable{};
         // A defined name that is one reference or range stands for it.
         if (Ref<CellBase> reference = NameReference(index - 1)) {
             Push(std::move(reference));
             return;
         }
-        const Ref<String>& text = m_context->m_pNames[index - 1];
+        const Ref<String>& text = m_context->m_names.m_pNames[index - 1];
         PushName(text ? text : String::literal(u""));
     }
 
     Ref<CellBase> NameReference(uint32_t index) {
-        if (index >= m_context->m_pNameFormulas.size()) return nullptr;
-        const std::vector<uint8_t>& tokens = m_context->m_pNameFormulas[index];
+        if (index >= m_context->m_names.m_pNameFormulas.size()) return nullptr;
+        const std::vector<uint8_t>& tokens = m_context->m_names.m_pNameFormulas[index];
         if (tokens.empty() || tokens.size() > 0xFFFF || m_nesting >= kMaxNesting) return nullptr;
         ScratchArray stack;
         FormulaDecoder names(m_context, m_worksheet, tokens.data(), static_cast<uint32_t>(tokens.size()), 0, 0, nullptr,
@@ -610,11 +600,11 @@ private:
         // Only the add-in function names of an add-in supporting workbook are kept.
         uint16_t supBook = 0;
         if (!m_context->GetXTI(xti, &supBook, nullptr, nullptr)) throw Undecodable{};
-        if (supBook >= m_context->m_pSupportingWorkbooks.size()) throw Undecodable{};
-        const Ref<SupportingWorkbook>& book = m_context->m_pSupportingWorkbooks[supBook];
+        if (supBook >= m_context->m_names.m_pSupportingWorkbooks.size()) throw Undecodable{};
+        const Ref<SupportingWorkbook>& book = m_context->m_names.m_pSupportingWorkbooks[supBook];
         if (!book || book->m_wCCH != kAddInSupBookMarker) throw Undecodable{};
-        if (index == 0 || index > m_context->m_pExternalNames.size()) throw Undecodable{};
-        const Ref<String>& text = m_context->m_pExternalNames[index - 1];
+        if (index == 0 || index > m_context->m_names.m_pExternalNames.size()) throw Undecodable{};
+        const Ref<String>& text = m_context->m_names.m_pExternalNames[index - 1];
         PushName(text ? text : String::literal(u""));
     }
 
@@ -781,7 +771,7 @@ private:
 
     XLSInfo* m_context;
     Worksheet* m_worksheet;
-    Reader m_reader;
+    TokenReader m_reader;
     const uint8_t* m_bytes;
     uint16_t m_baseRow;
     uint16_t m_baseColumn;
@@ -861,7 +851,7 @@ Ref<Object> DecodeSharedTokens(XLSInfo* context, Worksheet* worksheet, const Sha
 
 Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared, uint16_t row,
                                    uint16_t column) {
-    return DecodeSharedTokens(context, worksheet, shared, row, column, context->GetBiffVersion() < 0x0600,
+    return DecodeSharedTokens(context, worksheet, shared, row, column, context->GetBiffVersion() < kXLSBiff8Version,
                               context->GetCurrentWorksheetBiffVersion(), nullptr);
 }
 
@@ -878,7 +868,7 @@ public:
     Ref<CalculatedCell> Decode(Worksheet* worksheet) const override {
         if (!worksheet) return nullptr;
         Ref<Object> value = DecodeSharedTokens(nullptr, worksheet, m_pShared.get(), m_row, m_column, m_biff5,
-                                               m_wideStrings ? 0x0600 : 0x0500, nullptr);
+                                               m_wideStrings ? kXLSBiff8Version : 0x0500, nullptr);
         Ref<Cell> cell = value ? FormulaCellOf(worksheet, value.get()) : nullptr;
         return cell ? Ref<CalculatedCell>(cell->GetDecodedFormulaNode_()) : nullptr;
     }
@@ -896,7 +886,9 @@ private:
 // worksheet reader stores it, with the number type its XF calls for, before decoding); a text result
 // comes in the STRING record that follows, which the worksheet reader also takes.
 FormulaReadResult CachedResultKind(const uint8_t* body, uint32_t length) {
-    if (length < 14 || body[12] != 0xFF || body[13] != 0xFF || body[6] != 0) return FormulaReadResult::Cached;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(14) || record.ByteAt(12) != 0xFF || record.ByteAt(13) != 0xFF || record.ByteAt(6) != 0)
+        return FormulaReadResult::Cached;
     return FormulaReadResult::CachedTextPending;
 }
 
@@ -937,7 +929,7 @@ Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const 
 
 int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, MutableArray* extra) {
     if (extra == nullptr) return position;
-    Reader reader(bytes, length);
+    TokenReader reader(bytes, length);
     try {
         for (Object* entry : *extra) {
             if (auto* area = cast<PtgMemArea>(entry)) {
@@ -1044,12 +1036,13 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
 FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
                                       Ref<Object>* value) {
     *value = nullptr;
-    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 6) return FormulaReadResult::Cached;
-    const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
-    const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
-    if (length < 22) return CachedResultKind(body, length);
-    const uint16_t options = static_cast<uint16_t>(body[14] | (body[15] << 8));
-    const uint16_t tokenLength = static_cast<uint16_t>(body[20] | (body[21] << 8));
+    const LittleEndianReader record(body, length);
+    if (context == nullptr || worksheet == nullptr || !record.Has(6)) return FormulaReadResult::Cached;
+    const uint16_t row = record.WordAt(0);
+    const uint16_t column = record.WordAt(2);
+    if (!record.Has(22)) return CachedResultKind(body, length);
+    const uint16_t options = record.WordAt(14);
+    const uint16_t tokenLength = record.WordAt(20);
 
     if ((options & 0x0008) != 0) {
         SharedExpression* shared = context->FindSharedExpression(row, column);
@@ -1068,9 +1061,10 @@ FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, co
 FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
                                     Ref<Cell>* cell) {
     *cell = nullptr;
-    const bool sharedFlag = body != nullptr && length >= 22 && (body[14] & 0x08) != 0;
-    const uint16_t row = sharedFlag ? static_cast<uint16_t>(body[0] | (body[1] << 8)) : 0;
-    const uint16_t column = sharedFlag ? static_cast<uint16_t>(body[2] | (body[3] << 8)) : 0;
+    const LittleEndianReader record(body, length);
+    const bool sharedFlag = record.Has(22) && (record.ByteAt(14) & 0x08) != 0;
+    const uint16_t row = sharedFlag ? record.WordAt(0) : 0;
+    const uint16_t column = sharedFlag ? record.WordAt(2) : 0;
     // Anything but a cell of a known shared formula goes the way of DecodeFormulaRecord.
     auto decodeRecord = [&]() {
         Ref<Object> value;
@@ -1082,7 +1076,7 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
     if (sharedFlag && context && worksheet && column <= 0xFF)
         shared = Ref<SharedExpression>(context->FindSharedExpression(row, column));
     if (!shared) return decodeRecord();
-    const bool biff5 = context->GetBiffVersion() < 0x0600;
+    const bool biff5 = context->GetBiffVersion() < kXLSBiff8Version;
     const uint16_t version = context->GetCurrentWorksheetBiffVersion();
     Ref<Cell> made;
     if (shared->m_iPendingRoot == SharedExpression::kPendingRoot ||
@@ -1106,8 +1100,8 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         }
     }
     if (made && shared->m_iPendingRoot != SharedExpression::kPendingNever)
-        made->SetPendingFormula(
-            make<XLSPendingFormula>(shared.get(), row, static_cast<uint8_t>(column), biff5, version >= 0x0600));
+        made->SetPendingFormula(make<XLSPendingFormula>(shared.get(), row, static_cast<uint8_t>(column), biff5,
+                                                        version >= kXLSBiff8Version));
     if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared.get());
     *cell = std::move(made);
     return FormulaReadResult::Decoded;
@@ -1117,8 +1111,9 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
     Ref<Object> value;
     const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &value);
     if (result != FormulaReadResult::Decoded) return result;
-    const uint16_t row = static_cast<uint16_t>(body[0] | (body[1] << 8));
-    const uint16_t column = static_cast<uint16_t>(body[2] | (body[3] << 8));
+    const LittleEndianReader record(body, length);
+    const uint16_t row = record.WordAt(0);
+    const uint16_t column = record.WordAt(2);
     StoreFormulaValue(worksheet, value.get(), row, column, true);
     return FormulaReadResult::Decoded;
 }
@@ -1126,13 +1121,14 @@ FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uin
 bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     // first row (2), last row (2), first column (1), last column (1), options (2), unused (4),
     // token length (2), tokens, extra data.
-    if (context == nullptr || worksheet == nullptr || body == nullptr || length < 14) return false;
-    const uint16_t firstRow = static_cast<uint16_t>(body[0] | (body[1] << 8));
-    const uint16_t lastRow = static_cast<uint16_t>(body[2] | (body[3] << 8));
-    const uint8_t firstColumn = body[4];
-    const uint8_t lastColumn = body[5];
+    const LittleEndianReader record(body, length);
+    if (context == nullptr || worksheet == nullptr || !record.Has(14)) return false;
+    const uint16_t firstRow = record.WordAt(0);
+    const uint16_t lastRow = record.WordAt(2);
+    const uint8_t firstColumn = record.ByteAt(4);
+    const uint8_t lastColumn = record.ByteAt(5);
     if (firstRow != lastRow || firstColumn != lastColumn) return false;
-    const uint16_t tokenLength = static_cast<uint16_t>(body[12] | (body[13] << 8));
+    const uint16_t tokenLength = record.WordAt(12);
     Ref<CellBase> value = DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn);
     if (!value) return false;
     StoreFormulaValue(worksheet, value.get(), firstRow, firstColumn, true);

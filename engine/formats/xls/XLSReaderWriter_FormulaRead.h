@@ -32,9 +32,9 @@ enum class FormulaReadResult {
     CachedTextPending,  // left alone, and its cached text comes in the STRING record that follows
 };
 
-// A FORMULA record (0x0006, 0x0206, 0x0406). The caller stores the record's cached result first
-// (SetFormulaCachedResult); an undecodable formula leaves it. The cell's present format is kept;
-// the caller applies the record's XF index afterwards.
+// A FORMULA record (kXLSRecordFormula, or an older number). The caller stores the record's cached
+// result first (SetFormulaCachedResult); an undecodable formula leaves it. The cell's present
+// format is kept; the caller applies the record's XF index afterwards.
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 // The same decoding without storing anything: the formula's value (the decoder's formula cell, a
 // reference, a constant...) in value when the result is Decoded, for a reader that stores the
@@ -50,9 +50,9 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
 // The formula cell a decoded value makes: the decoder's formula cell itself, or a new formula cell
 // on the worksheet around a leaf. Null for an entry that is no value (a lone missing argument).
 Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value);
-// An ARRAY record (0x0221), which follows the FORMULA record of the range's first cell. A formula
-// entered over one cell becomes that cell's formula (true); one spread over several cells has no
-// model form, and those cells keep their cached results.
+// An ARRAY record (kXLSRecordArray), which follows the FORMULA record of the range's first cell. A
+// formula entered over one cell becomes that cell's formula (true); one spread over several cells
+// has no model form, and those cells keep their cached results.
 bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 
 // Decodes tokenLength bytes of tokens from position (which ends past them) into an operand stack

@@ -5,6 +5,9 @@
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/NumericConversion.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -66,11 +69,8 @@ constexpr uint32_t kMaxPtgStrLength = 255;
 // Formula trees nested deeper than this are not encoded (the cell keeps its cached result).
 constexpr uint32_t kMaxFormulaEncodingDepth = 2048;
 
-constexpr uint16_t kRecordFormula = 0x0006;
 // What a FORMULA record holds in front of the token array.
 constexpr uint32_t kFormulaHeaderLength = 22;
-// The largest record body a BIFF8 reader accepts without CONTINUE records.
-constexpr uint32_t kMaxFormulaRecordData = 8224;
 // The format's sheet: rows and columns a reference token can name.
 constexpr uint32_t kLastFileRow = 0xFFFF;
 constexpr uint32_t kLastFileColumn = 0xFF;
@@ -82,19 +82,6 @@ constexpr uint32_t kMaxCallArguments = 0x7F;
 // The error code of "#NAME?" in a file.
 constexpr uint8_t kFileErrorName = 0x1D;
 constexpr uint8_t kFileErrorValue = 0x0F;
-
-void PutWord(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutDouble(std::vector<uint8_t>& bytes, double value) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-}
-
-void PutZeros(std::vector<uint8_t>& bytes, uint32_t count) { bytes.insert(bytes.end(), count, 0); }
 
 // The column field of a reference token: the column in the low bits, bit 14 set for a relative
 // column, bit 15 for a relative row.
@@ -111,7 +98,8 @@ uint16_t ColumnField(uint32_t column, bool columnFixed, bool rowFixed) {
 Worksheet* OtherSheet(XLSInfo* info, const CellRefBase* reference, int32_t* outIndex) {
     *outIndex = -1;
     Worksheet* referred = reference->GetRefWorksheet();
-    if (!referred || referred == reference->GetParentWorksheet() || (info && referred == info->m_pCurrentWorksheet))
+    if (!referred || referred == reference->GetParentWorksheet() ||
+        (info && referred == info->m_currentSheet.m_pCurrentWorksheet))
         return nullptr;
     Workbook* workbook = (info && info->m_pWorkbook) ? info->m_pWorkbook : referred->GetWorkbook();
     if (workbook) *outIndex = workbook->FindWorksheetIndex(referred);
@@ -120,7 +108,7 @@ Worksheet* OtherSheet(XLSInfo* info, const CellRefBase* reference, int32_t* outI
 
 void AppendInvalidReference(std::vector<uint8_t>& buffer, bool range) {
     AppendFormulaToken(buffer, range ? kPtgAreaErr : kPtgRefErr, nullptr, 0);
-    PutZeros(buffer, range ? 8 : 4);
+    LittleEndianAppender(buffer).AppendZeros(range ? 8 : 4);
 }
 
 void AppendReference(XLSInfo* info, std::vector<uint8_t>& buffer, CellReference* reference) {
@@ -134,7 +122,7 @@ void AppendReference(XLSInfo* info, std::vector<uint8_t>& buffer, CellReference*
     if (otherSheet && sheetIndex >= 0 && sheetIndex <= 0xFFFF) {
         AppendFormulaWord(buffer, valid ? kPtgRef3d : kPtgRefErr3d, static_cast<uint16_t>(sheetIndex));
         if (!valid) {
-            PutZeros(buffer, 4);
+            LittleEndianAppender(buffer).AppendZeros(4);
             return;
         }
     } else if (!valid) {
@@ -143,9 +131,10 @@ void AppendReference(XLSInfo* info, std::vector<uint8_t>& buffer, CellReference*
     } else {
         AppendFormulaToken(buffer, kPtgRef, nullptr, 0);
     }
-    PutWord(buffer, static_cast<uint16_t>(reference->GetRow()));
-    PutWord(buffer, ColumnField(static_cast<uint32_t>(reference->GetCol()), reference->GetColFixed(),
-                                reference->GetRowFixed()));
+    LittleEndianAppender out(buffer);
+    out.AppendWord(static_cast<uint16_t>(reference->GetRow()));
+    out.AppendWord(
+        ColumnField(static_cast<uint32_t>(reference->GetCol()), reference->GetColFixed(), reference->GetRowFixed()));
 }
 
 void AppendRange(XLSInfo* info, std::vector<uint8_t>& buffer, CellRange* range) {
@@ -160,7 +149,7 @@ void AppendRange(XLSInfo* info, std::vector<uint8_t>& buffer, CellRange* range) 
     if (otherSheet && sheetNamed) {
         AppendFormulaWord(buffer, valid ? kPtgArea3d : kPtgAreaErr3d, static_cast<uint16_t>(sheetIndex));
         if (!valid) {
-            PutZeros(buffer, 8);
+            LittleEndianAppender(buffer).AppendZeros(8);
             return;
         }
     } else if (!valid) {
@@ -179,10 +168,11 @@ void AppendRange(XLSInfo* info, std::vector<uint8_t>& buffer, CellRange* range) 
     const bool bottomFixed = rowsSwapped ? range->GetRowFixed() : range->GetRowFixed2();
     const bool leftFixed = colsSwapped ? range->GetColFixed2() : range->GetColFixed();
     const bool rightFixed = colsSwapped ? range->GetColFixed() : range->GetColFixed2();
-    PutWord(buffer, static_cast<uint16_t>(top));
-    PutWord(buffer, static_cast<uint16_t>(bottom));
-    PutWord(buffer, ColumnField(left, leftFixed, topFixed));
-    PutWord(buffer, ColumnField(right, rightFixed, bottomFixed));
+    LittleEndianAppender out(buffer);
+    out.AppendWord(static_cast<uint16_t>(top));
+    out.AppendWord(static_cast<uint16_t>(bottom));
+    out.AppendWord(ColumnField(left, leftFixed, topFixed));
+    out.AppendWord(ColumnField(right, rightFixed, bottomFixed));
 }
 
 // A text constant; texts longer than one string constant holds are joined from pieces.
@@ -191,9 +181,10 @@ void AppendText(std::vector<uint8_t>& buffer, std::u16string_view text) {
     for (size_t piece = 0; piece < pieces; ++piece) {
         std::u16string_view part = text.substr(piece * kMaxPtgStrLength, kMaxPtgStrLength);
         AppendFormulaToken(buffer, kPtgStr, nullptr, 0);
-        buffer.push_back(static_cast<uint8_t>(part.size()));
-        buffer.push_back(0x01);
-        for (char16_t unit : part) PutWord(buffer, static_cast<uint16_t>(unit));
+        LittleEndianAppender out(buffer);
+        out.AppendByte(static_cast<uint8_t>(part.size()));
+        out.AppendByte(XLSRichStringHeader::kWideCharacters);
+        out.AppendCharacters(part, true);
         if (piece > 0) AppendFormulaControlToken(buffer, kPtgConcat);
     }
     if (pieces > 1) AppendFormulaControlToken(buffer, kPtgParen);
@@ -234,13 +225,14 @@ void AppendConstant(std::vector<uint8_t>& buffer, Cell* cell, uint32_t row, uint
 
 // The extra data of all array constants, built once so that its length and its bytes agree.
 bool BuildArrayExtraData(const std::vector<Ref<CellArray>>& extra, std::vector<uint8_t>& bytes) {
+    LittleEndianAppender values(bytes);
     for (const Ref<CellArray>& array : extra) {
         if (!array) continue;
         const uint32_t rows = std::max<uint32_t>(array->GetRowCount(), 1);
         const uint32_t columns = std::max<uint32_t>(array->GetColumnCount(), 1);
         if (rows > kMaxArrayRows || columns > kMaxArrayColumns) return false;
-        bytes.push_back(static_cast<uint8_t>(columns - 1));
-        PutWord(bytes, static_cast<uint16_t>(rows - 1));
+        values.AppendByte(static_cast<uint8_t>(columns - 1));
+        values.AppendWord(static_cast<uint16_t>(rows - 1));
         // Short rows are padded with empty values, so every row has the declared width.
         Ref<MutableArray> cells = MutableArray::create();
         WorksheetError ignored;
@@ -251,9 +243,9 @@ bool BuildArrayExtraData(const std::vector<Ref<CellArray>>& extra, std::vector<u
             WorksheetError error;
             const int32_t type = value ? WorkbookHelper::GetCellBaseType_(value, nullptr, &error) : 0;
             if (value && error.HasError()) {
-                bytes.push_back(0x10);
-                bytes.push_back(GetErrorConstantBiffValue(error.GetErrorType()));
-                PutZeros(bytes, 7);
+                values.AppendByte(0x10);
+                values.AppendByte(GetErrorConstantBiffValue(error.GetErrorType()));
+                values.AppendZeros(7);
                 continue;
             }
             switch (type) {
@@ -261,37 +253,38 @@ bool BuildArrayExtraData(const std::vector<Ref<CellArray>>& extra, std::vector<u
                     Ref<String> text = WorkbookHelper::GetCellValue(value, 0, 0, nullptr, &error);
                     const std::u16string_view view = text ? text->view() : std::u16string_view();
                     if (view.size() > 0xFFFF) return false;
-                    bytes.push_back(0x02);
-                    PutWord(bytes, static_cast<uint16_t>(view.size()));
+                    values.AppendByte(0x02);
+                    values.AppendWord(static_cast<uint16_t>(view.size()));
                     MemoryOutputStream out;
                     if (!WriteUnicodeString(&out, text.get())) return false;
                     uint32_t length = 0;
                     const uint8_t* written = out.GetBytes(&length);
-                    if (written) bytes.insert(bytes.end(), written, written + length);
+                    values.AppendBytes(written, written ? length : 0);
                     break;
                 }
                 case CellBase::CellTypeNumber:
                 case CellBase::CellTypeDateTime:
-                    bytes.push_back(0x01);
-                    PutDouble(bytes, WorkbookHelper::GetCellNumberValue(value, 0, 0, &error));
+                    values.AppendByte(0x01);
+                    values.AppendDouble(WorkbookHelper::GetCellNumberValue(value, 0, 0, &error));
                     break;
                 case CellBase::CellTypeLogical:
-                    bytes.push_back(0x04);
-                    bytes.push_back(WorkbookHelper::GetCellLogicalValue(value, 0, 0, &error) ? 1 : 0);
-                    PutZeros(bytes, 7);
+                    values.AppendByte(0x04);
+                    values.AppendByte(WorkbookHelper::GetCellLogicalValue(value, 0, 0, &error) ? 1 : 0);
+                    values.AppendZeros(7);
                     break;
                 case CellBase::CellTypeError: {
                     const auto* cell = cast<Cell>(value);
-                    bytes.push_back(0x10);
-                    bytes.push_back(GetErrorConstantBiffValue(cell ? SaturatingCast<int32_t>(cell->GetNumber_()) : 0));
-                    PutZeros(bytes, 7);
+                    values.AppendByte(0x10);
+                    values.AppendByte(
+                        GetErrorConstantBiffValue(cell ? SaturatingCast<int32_t>(cell->GetNumber_()) : 0));
+                    values.AppendZeros(7);
                     break;
                 }
                 default:
                     // Empty, and anything that is not a value of its own: an empty entry keeps the
                     // values after it in their places.
-                    bytes.push_back(0x00);
-                    PutZeros(bytes, 8);
+                    values.AppendByte(0x00);
+                    values.AppendZeros(8);
                     break;
             }
         }
@@ -376,9 +369,7 @@ CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t co
     }
     switch (result.kind) {
         case CellBase::CellTypeNumber: {
-            std::vector<uint8_t> bytes;
-            PutDouble(bytes, result.number);
-            std::memcpy(result.bytes, bytes.data(), 8);
+            LittleEndian::StoreDouble(result.bytes, result.number);
             break;
         }
         case CellBase::CellTypeLogical:
@@ -408,7 +399,7 @@ std::vector<uint8_t> CachedResultTokens(const CachedResult& result) {
         case CellBase::CellTypeError: AppendFormulaByte(tokens, kPtgErr, result.errorCode); break;
         case CellBase::CellTypeText: {
             // Each piece of 255 characters takes 514 bytes of tokens, plus the joins.
-            const uint32_t room = kMaxFormulaRecordData - kFormulaHeaderLength - 16;
+            const uint32_t room = kMaxXLSRecordData - kFormulaHeaderLength - 16;
             const uint32_t maxPieces = room / (3 + 2 * kMaxPtgStrLength + 1);
             std::u16string_view text = result.text ? result.text->view() : std::u16string_view();
             if (text.size() > maxPieces * kMaxPtgStrLength) text = text.substr(0, maxPieces * kMaxPtgStrLength);
@@ -434,27 +425,25 @@ void AppendFormulaByte(std::vector<uint8_t>& buffer, uint8_t token, uint8_t valu
 }
 
 void AppendFormulaWord(std::vector<uint8_t>& buffer, uint8_t token, uint16_t value) {
-    const uint8_t bytes[2] = {static_cast<uint8_t>(value & 0xFF), static_cast<uint8_t>(value >> 8)};
-    AppendFormulaToken(buffer, token, bytes, 2);
+    AppendFormulaToken(buffer, token, nullptr, 0);
+    LittleEndianAppender(buffer).AppendWord(value);
 }
 
 void AppendFormulaDWord(std::vector<uint8_t>& buffer, uint8_t token, uint32_t value) {
-    uint8_t bytes[4];
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    AppendFormulaToken(buffer, token, bytes, 4);
+    AppendFormulaToken(buffer, token, nullptr, 0);
+    LittleEndianAppender(buffer).AppendDWord(value);
 }
 
 void AppendFormulaDouble(std::vector<uint8_t>& buffer, uint8_t token, double value) {
     AppendFormulaToken(buffer, token, nullptr, 0);
-    PutDouble(buffer, value);
+    LittleEndianAppender(buffer).AppendDouble(value);
 }
 
 void AppendFormulaWordDWord(std::vector<uint8_t>& buffer, uint8_t token, uint16_t value16, uint32_t value32) {
-    uint8_t bytes[6];
-    bytes[0] = static_cast<uint8_t>(value16 & 0xFF);
-    bytes[1] = static_cast<uint8_t>(value16 >> 8);
-    for (int i = 0; i < 4; ++i) bytes[2 + i] = static_cast<uint8_t>(value32 >> (8 * i));
-    AppendFormulaToken(buffer, token, bytes, 6);
+    AppendFormulaToken(buffer, token, nullptr, 0);
+    LittleEndianAppender out(buffer);
+    out.AppendWord(value16);
+    out.AppendDWord(value32);
 }
 
 void AppendFormulaControlToken(std::vector<uint8_t>& buffer, uint8_t token) {
@@ -516,7 +505,7 @@ bool AppendFormulaCellBaseToken(XLSInfo* info, std::vector<uint8_t>& buffer, Cel
             auto* array = static_cast<CellArray*>(operand);
             if (array->GetRowCount() > kMaxArrayRows || array->GetColumnCount() > kMaxArrayColumns) return false;
             AppendFormulaToken(buffer, arrayValue ? kPtgArrayValue : kPtgArrayArray, nullptr, 0);
-            PutZeros(buffer, 7);
+            LittleEndianAppender(buffer).AppendZeros(7);
             extra.push_back(Ref<CellArray>(array));
             break;
         }
@@ -581,7 +570,8 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
     if (number == 255) {
         position = GetNamedFunctionPosition(node->GetFunction(), &external);
         // The token may only point at a record that is written.
-        const bool written = info ? (external ? info->m_bAnyExternalNameFunctions : info->m_bAnyNameFunctions) : true;
+        const bool written =
+            info ? (external ? info->m_names.m_bAnyExternalNameFunctions : info->m_names.m_bAnyNameFunctions) : true;
         byName = position != 0 && written;
     }
     if (number == 0xFFFF || (number == 255 && !byName)) {
@@ -590,8 +580,8 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
     }
     if (byName) {
         if (external)
-            AppendFormulaWordDWord(buffer, kPtgNameX, static_cast<uint16_t>(info ? info->m_uiExtNameSupbookIndex : 0),
-                                   position);
+            AppendFormulaWordDWord(buffer, kPtgNameX,
+                                   static_cast<uint16_t>(info ? info->m_names.m_uiExtNameSupbookIndex : 0), position);
         else AppendFormulaDWord(buffer, kPtgName, position);
         ++count;
     }
@@ -607,9 +597,10 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
         if (!AppendFormulaCellBaseToken(info, buffer, cast<CellBase>(entry), row, column, extra, false, depth + 1))
             return false;
     }
-    const uint8_t operand[3] = {static_cast<uint8_t>(count & 0x7F), static_cast<uint8_t>(number & 0xFF),
-                                static_cast<uint8_t>((number >> 8) & 0x7F)};
-    AppendFormulaToken(buffer, kPtgFuncVar, operand, 3);
+    AppendFormulaToken(buffer, kPtgFuncVar, nullptr, 0);
+    LittleEndianAppender out(buffer);
+    out.AppendByte(static_cast<uint8_t>(count & 0x7F));
+    out.AppendWord(static_cast<uint16_t>(number & 0x7FFF));
     return true;
 }
 
@@ -639,7 +630,7 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
     std::vector<uint8_t> extraBytes;
     bool encoded = AppendFormulaCellBaseToken(info, tokens, cell, row, column, extra, true) &&
                    BuildArrayExtraData(extra, extraBytes) &&
-                   kFormulaHeaderLength + tokens.size() + extraBytes.size() <= kMaxFormulaRecordData;
+                   kFormulaHeaderLength + tokens.size() + extraBytes.size() <= kMaxXLSRecordData;
     const CachedResult result = ComputeCachedResult(worksheet, row, column, cell);
     if (!encoded) {
         tokens = CachedResultTokens(result);
@@ -648,16 +639,17 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
 
     std::vector<uint8_t> body;
     body.reserve(kFormulaHeaderLength + tokens.size() + extraBytes.size());
-    PutWord(body, static_cast<uint16_t>(row));
-    PutWord(body, static_cast<uint16_t>(column));
-    PutWord(body, cookie ? cookie->m_wXFIndex : 0);
-    body.insert(body.end(), result.bytes, result.bytes + 8);
-    PutWord(body, 0);  // option flags: every cell holds its own formula
-    PutZeros(body, 4);
-    PutWord(body, static_cast<uint16_t>(tokens.size()));
-    body.insert(body.end(), tokens.begin(), tokens.end());
-    body.insert(body.end(), extraBytes.begin(), extraBytes.end());
-    if (!XLSDocument::WriteRecord(stream, kRecordFormula, body.data(), static_cast<uint16_t>(body.size())))
+    LittleEndianAppender out(body);
+    out.AppendWord(static_cast<uint16_t>(row));
+    out.AppendWord(static_cast<uint16_t>(column));
+    out.AppendWord(cookie ? cookie->m_wXFIndex : 0);
+    out.AppendBytes(result.bytes, 8);
+    out.AppendWord(0);  // option flags: every cell holds its own formula
+    out.AppendZeros(4);
+    out.AppendWord(static_cast<uint16_t>(tokens.size()));
+    out.AppendBytes(tokens.data(), tokens.size());
+    out.AppendBytes(extraBytes.data(), extraBytes.size());
+    if (!XLSDocument::WriteRecord(stream, kXLSRecordFormula, body.data(), static_cast<uint16_t>(body.size())))
         return false;
     if (result.kind == CellBase::CellTypeText) return WriteString(stream, result.text.get());
     return true;

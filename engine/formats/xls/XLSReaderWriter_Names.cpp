@@ -4,6 +4,8 @@
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -15,11 +17,6 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-constexpr uint16_t kRecordSupBook = 0x01AE;
-constexpr uint16_t kRecordExternName = 0x0023;
-constexpr uint16_t kRecordExternSheet = 0x0017;
-constexpr uint16_t kRecordName = 0x0018;
-constexpr uint16_t kRecordContinue = 0x003C;
 // The second field of a SUPBOOK: this workbook itself, or the add-in functions.
 constexpr uint16_t kSupBookSelf = 0x0401;
 constexpr uint16_t kSupBookAddIn = 0x3A01;
@@ -29,19 +26,7 @@ constexpr uint16_t kXTIWorkbookLevel = 0xFFFE;
 constexpr uint32_t kNameFunctionCount = 15;
 constexpr uint32_t kExternalNameFunctionCount = 93;
 
-// The largest record body a BIFF8 reader accepts; longer bodies go on in CONTINUE records.
-constexpr uint32_t kMaxRecordBody = 8224;
 constexpr uint32_t kXTIEntryLength = 6;
-
-void PutWord(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(static_cast<uint8_t>(value & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-bool WriteBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body) {
-    if (body.size() > 0xFFFF) return false;
-    return XLSDocument::WriteRecord(stream, type, body.data(), static_cast<uint16_t>(body.size()));
-}
 
 // A name's option byte and characters, as the string writer of the family writes them.
 bool AppendUnicodeString(std::vector<uint8_t>& body, const String* text) {
@@ -55,9 +40,10 @@ bool AppendUnicodeString(std::vector<uint8_t>& body, const String* text) {
 
 bool WriteSupBookRecord(BaseBinaryOutputStream* stream, uint16_t sheets, uint16_t marker) {
     std::vector<uint8_t> body;
-    PutWord(body, sheets);
-    PutWord(body, marker);
-    return WriteBody(stream, kRecordSupBook, body);
+    LittleEndianAppender out(body);
+    out.AppendWord(sheets);
+    out.AppendWord(marker);
+    return WriteRecordBody(stream, kXLSRecordSupBook, body);
 }
 
 void AddFunction(std::vector<int32_t>& list, int32_t function) {
@@ -86,8 +72,9 @@ bool WriteExternalNames(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook*
     if (!info) return true;
     // A flag gathered from the tops of the formulas alone misses =1+EDATE(A1,1); the records
     // must be there for every token that will point at them.
-    if (!info->m_bAnyExternalNameFunctions) info->m_bAnyExternalNameFunctions = UsesNamedFunctions(workbook, true);
-    if (!info->m_bAnyExternalNameFunctions) return true;
+    if (!info->m_names.m_bAnyExternalNameFunctions)
+        info->m_names.m_bAnyExternalNameFunctions = UsesNamedFunctions(workbook, true);
+    if (!info->m_names.m_bAnyExternalNameFunctions) return true;
     if (!WriteSupBookRecord(stream, 1, kSupBookAddIn)) return false;
     for (uint32_t position = 1; position <= kExternalNameFunctionCount; ++position) {
         Ref<String> name = GetNamedFunctionName(position, true);
@@ -101,34 +88,36 @@ bool WriteExternalName(BaseBinaryOutputStream* stream, Workbook* /*workbook*/, c
     const uint32_t length = name ? name->length() : 0;
     if (length > 0xFF) return false;
     std::vector<uint8_t> body;
-    PutWord(body, 0);  // option flags
-    PutWord(body, 0);  // reserved
-    PutWord(body, 0);
-    body.push_back(static_cast<uint8_t>(length));
+    LittleEndianAppender out(body);
+    out.AppendWord(0);  // option flags
+    out.AppendWord(0);  // reserved
+    out.AppendWord(0);
+    out.AppendByte(static_cast<uint8_t>(length));
     if (!AppendUnicodeString(body, name)) return false;
-    PutWord(body, 0);  // no formula
-    return WriteBody(stream, kRecordExternName, body);
+    out.AppendWord(0);  // no formula
+    return WriteRecordBody(stream, kXLSRecordExternName, body);
 }
 
 std::vector<uint8_t> CreateExternSheet(XLSInfo* info, Workbook* workbook, uint16_t* outLength) {
-    const bool addIn = info && info->m_bAnyExternalNameFunctions;
+    const bool addIn = info && info->m_names.m_bAnyExternalNameFunctions;
     // An XTI index is 16 bits: sheets past that could not be named by any token anyway.
     const uint32_t sheets = std::min<uint32_t>(workbook ? workbook->GetWorksheetCount() : 0, addIn ? 0xFFFE : 0xFFFF);
-    const uint16_t selfIndex = static_cast<uint16_t>(info ? info->m_uiReferenceSupbookIndex : 0);
+    const uint16_t selfIndex = static_cast<uint16_t>(info ? info->m_names.m_uiReferenceSupbookIndex : 0);
     std::vector<uint8_t> body;
-    PutWord(body, static_cast<uint16_t>(sheets + (addIn ? 1 : 0)));
+    LittleEndianAppender out(body);
+    out.AppendWord(static_cast<uint16_t>(sheets + (addIn ? 1 : 0)));
     for (uint32_t sheet = 0; sheet < sheets; ++sheet) {
-        PutWord(body, selfIndex);
-        PutWord(body, static_cast<uint16_t>(sheet));
-        PutWord(body, static_cast<uint16_t>(sheet));
+        out.AppendWord(selfIndex);
+        out.AppendWord(static_cast<uint16_t>(sheet));
+        out.AppendWord(static_cast<uint16_t>(sheet));
     }
     if (addIn) {
         // The add-in SUPBOOK is written right after this workbook's own one; its entry comes after
         // the sheets' entries, so that entry i still leads to worksheet i.
-        PutWord(body, static_cast<uint16_t>(selfIndex + 1));
-        PutWord(body, kXTIWorkbookLevel);
-        PutWord(body, kXTIWorkbookLevel);
-        info->m_uiExtNameSupbookIndex = sheets;
+        out.AppendWord(static_cast<uint16_t>(selfIndex + 1));
+        out.AppendWord(kXTIWorkbookLevel);
+        out.AppendWord(kXTIWorkbookLevel);
+        info->m_names.m_uiExtNameSupbookIndex = sheets;
     }
     if (outLength) *outLength = static_cast<uint16_t>(std::min<size_t>(body.size(), 0xFFFF));
     return body;
@@ -139,13 +128,13 @@ bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* w
     const std::vector<uint8_t> body = CreateExternSheet(info, workbook, &length);
     // The first record takes the count and as many whole entries as fit; CONTINUE records the rest.
     const size_t firstLength =
-        std::min(body.size(), size_t{2} + (kMaxRecordBody - 2) / kXTIEntryLength * kXTIEntryLength);
-    if (!XLSDocument::WriteRecord(stream, kRecordExternSheet, body.data(), static_cast<uint16_t>(firstLength)))
+        std::min(body.size(), size_t{2} + (kMaxXLSRecordData - 2) / kXTIEntryLength * kXTIEntryLength);
+    if (!XLSDocument::WriteRecord(stream, kXLSRecordExternSheet, body.data(), static_cast<uint16_t>(firstLength)))
         return false;
-    const size_t continueLength = kMaxRecordBody / kXTIEntryLength * kXTIEntryLength;
+    const size_t continueLength = kMaxXLSRecordData / kXTIEntryLength * kXTIEntryLength;
     for (size_t offset = firstLength; offset < body.size(); offset += continueLength) {
         const size_t part = std::min(continueLength, body.size() - offset);
-        if (!XLSDocument::WriteRecord(stream, kRecordContinue, body.data() + offset, static_cast<uint16_t>(part)))
+        if (!XLSDocument::WriteRecord(stream, kXLSRecordContinue, body.data() + offset, static_cast<uint16_t>(part)))
             return false;
     }
     return true;
@@ -153,8 +142,8 @@ bool WriteExternSheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* w
 
 bool WriteNames(BaseBinaryOutputStream* stream, Workbook* workbook, XLSInfo* info) {
     if (!info) return true;
-    if (!info->m_bAnyNameFunctions) info->m_bAnyNameFunctions = UsesNamedFunctions(workbook, false);
-    if (!info->m_bAnyNameFunctions) return true;
+    if (!info->m_names.m_bAnyNameFunctions) info->m_names.m_bAnyNameFunctions = UsesNamedFunctions(workbook, false);
+    if (!info->m_names.m_bAnyNameFunctions) return true;
     for (uint32_t position = 1; position <= kNameFunctionCount; ++position) {
         Ref<String> name = GetNamedFunctionName(position, false);
         if (!name) return false;
@@ -167,17 +156,18 @@ bool WriteName(BaseBinaryOutputStream* stream, const String* name) {
     const uint32_t length = name ? name->length() : 0;
     if (length > 0xFF) return false;
     std::vector<uint8_t> body;
-    PutWord(body, 0x000B);  // hidden, function, procedure
-    body.push_back(0);  // keyboard shortcut
-    body.push_back(static_cast<uint8_t>(length));
-    PutWord(body, 2);  // formula length
-    PutWord(body, 0);  // reserved
-    PutWord(body, 0);  // a workbook-level name
-    body.insert(body.end(), 4, 0);  // menu, description, help and status-bar texts: none
+    LittleEndianAppender out(body);
+    out.AppendWord(0x000B);  // hidden, function, procedure
+    out.AppendByte(0);  // keyboard shortcut
+    out.AppendByte(static_cast<uint8_t>(length));
+    out.AppendWord(2);  // formula length
+    out.AppendWord(0);  // reserved
+    out.AppendWord(0);  // a workbook-level name
+    out.AppendZeros(4);  // menu, description, help and status-bar texts: none
     if (!AppendUnicodeString(body, name)) return false;
-    body.push_back(0x1C);  // the formula: the error constant "#NAME?"
-    body.push_back(0x1D);
-    return WriteBody(stream, kRecordName, body);
+    out.AppendByte(0x1C);  // the formula: the error constant "#NAME?"
+    out.AppendByte(0x1D);
+    return WriteRecordBody(stream, kXLSRecordName, body);
 }
 
 std::vector<int32_t> GetFormulaFunctionsUsed(Workbook* workbook) {

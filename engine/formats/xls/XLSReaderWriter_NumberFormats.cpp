@@ -5,7 +5,9 @@
 #include "engine/formats/xls/XLSInfo.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Currency.h"
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -16,9 +18,6 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-constexpr uint16_t kFormatRecord = 0x041E;
-constexpr uint16_t kContinueRecord = 0x003C;
-constexpr uint32_t kMaxRecordData = 8224;
 constexpr uint16_t kFirstCustomFormat = 165;
 // The format's own limit on decimal places; it keeps a built string within reason.
 constexpr int32_t kMaxDecimals = 30;
@@ -103,21 +102,6 @@ bool IsWithoutSettings(uint16_t index) { return index == 12 || index == 13 || in
 
 bool Is16Bit(std::u16string_view text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0100; });
-}
-
-void AppendWord(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void AppendCharacters(std::vector<uint8_t>& out, std::u16string_view text, bool wide) {
-    for (char16_t c : text) {
-        if (wide) {
-            AppendWord(out, static_cast<uint16_t>(c));
-        } else {
-            out.push_back(static_cast<uint8_t>(c));
-        }
-    }
 }
 
 // Shared objects for a fixed table of texts, made once.
@@ -491,22 +475,23 @@ bool WriteFormat(BaseBinaryOutputStream* stream, uint16_t formatIndex, const Str
     const size_t width = wide ? 2 : 1;
 
     std::vector<uint8_t> body;
-    AppendWord(body, formatIndex);
-    AppendWord(body, static_cast<uint16_t>(text.size()));
-    body.push_back(wide ? 1 : 0);
+    LittleEndianAppender out(body);
+    out.AppendWord(formatIndex);
+    out.AppendWord(static_cast<uint16_t>(text.size()));
+    out.AppendByte(wide ? 1 : 0);
     // What fits in the record; the rest goes on in CONTINUE records, each with its own option byte.
-    size_t fits = std::min(text.size(), (kMaxRecordData - body.size()) / width);
-    AppendCharacters(body, text.substr(0, fits), wide);
-    if (!XLSDocument::WriteRecord(stream, kFormatRecord, body.data(), static_cast<uint16_t>(body.size()))) {
+    size_t fits = std::min(text.size(), (kMaxXLSRecordData - body.size()) / width);
+    out.AppendCharacters(text.substr(0, fits), wide);
+    if (!XLSDocument::WriteRecord(stream, kXLSRecordFormat, body.data(), static_cast<uint16_t>(body.size()))) {
         return false;
     }
     size_t done = fits;
     while (done < text.size()) {
         body.clear();
-        body.push_back(wide ? 1 : 0);
-        fits = std::min(text.size() - done, (kMaxRecordData - 1) / width);
-        AppendCharacters(body, text.substr(done, fits), wide);
-        if (!XLSDocument::WriteRecord(stream, kContinueRecord, body.data(), static_cast<uint16_t>(body.size()))) {
+        out.AppendByte(wide ? 1 : 0);
+        fits = std::min(text.size() - done, (kMaxXLSRecordData - 1) / width);
+        out.AppendCharacters(text.substr(done, fits), wide);
+        if (!XLSDocument::WriteRecord(stream, kXLSRecordContinue, body.data(), static_cast<uint16_t>(body.size()))) {
             return false;
         }
         done += fits;
@@ -522,9 +507,9 @@ bool WriteStandardFormats(BaseBinaryOutputStream* stream, XLSInfo*) {
 }
 
 bool WriteCustomFormats(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    if (!info || !info->m_pStyles) return true;
+    if (!info || !info->m_formats.m_pStyles) return true;
     std::vector<Ref<String>> written;
-    WorkbookStyles* styles = info->m_pStyles.get();
+    WorkbookStyles* styles = info->m_formats.m_pStyles.get();
     for (uint32_t i = 0; i < styles->GetCount(); ++i) {
         WorkbookStyle* style = styles->GetStyleAt(i);
         if (!style) continue;

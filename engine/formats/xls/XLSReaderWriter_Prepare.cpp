@@ -140,26 +140,27 @@ void PreParseWorksheetForXLSOutput(Worksheet* worksheet, XLSInfo* info) {
                           }
                           error.ResetError();
                       });
-    if (info->m_pStyles) worksheet->SetupWorksheetStyles(info->m_pStyles.get());
+    if (info->m_formats.m_pStyles) worksheet->SetupWorksheetStyles(info->m_formats.m_pStyles.get());
     if (info->m_pUIInfo) info->m_pUIInfo->StepProgress();
 }
 
 void PreParseWorkbookForXLSOutput(Workbook* workbook, XLSInfo* info) {
-    if (!info->m_pStyles) info->m_pStyles = make<WorkbookStyles>();
+    if (!info->m_formats.m_pStyles) info->m_formats.m_pStyles = make<WorkbookStyles>();
     for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i)
         PreParseWorksheetForXLSOutput(workbook->FindWorksheetByIndex(i), info);
     uint32_t count = 0;
     std::vector<int32_t> functions = workbook->GetFunctionsUsed(&count);
     count = std::min<uint32_t>(count, uint32_t(functions.size()));
-    info->m_bAnyNameFunctions = AnyNamedFunctions(functions.data(), count);
-    info->m_bAnyExternalNameFunctions = AnyExternalNamedFunctions(functions.data(), count);
+    info->m_names.m_bAnyNameFunctions = AnyNamedFunctions(functions.data(), count);
+    info->m_names.m_bAnyExternalNameFunctions = AnyExternalNamedFunctions(functions.data(), count);
     SetupCustomColorPalette(workbook, info);
 }
 
 void ParseWorksheetForXLSOutput(Worksheet* worksheet, XLSInfo* info, uint32_t sheetIndex) {
-    info->m_pCurrentWorksheet = worksheet;
-    info->m_uiCurrentWorksheetIndex = sheetIndex;
-    info->m_bCurrentWorksheetFrozen = worksheet && (worksheet->GetFrozenCols() != 0 || worksheet->GetFrozenRows() != 0);
+    info->m_currentSheet.m_pCurrentWorksheet = worksheet;
+    info->m_currentSheet.m_uiCurrentWorksheetIndex = sheetIndex;
+    info->m_currentSheet.m_bCurrentWorksheetFrozen =
+        worksheet && (worksheet->GetFrozenCols() != 0 || worksheet->GetFrozenRows() != 0);
 }
 
 void ParseWorkbookForXLSCleanup(Workbook* workbook, XLSInfo* /*info*/) {

@@ -7,8 +7,10 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -21,11 +23,6 @@
 namespace tsr::XLSReaderWriter {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
 
 void ReportProgress(XLSInfo* info, const MemoryInputStream* stream) {
     if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
@@ -78,7 +75,7 @@ Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, Workbook
     if (fromFile) workbook->SetInternalCallsAllowed(previousInternalCalls);
     // The record handlers point into the stream's bytes only while they run; the context keeps
     // copies of what it needs.
-    info->m_pCurrentWorksheet = nullptr;
+    info->m_currentSheet.m_pCurrentWorksheet = nullptr;
     workbook->SetClean(true);
     return workbook;
 }
@@ -169,12 +166,9 @@ Ref<MutableData> ReadWorkbookStreamFromStream(BaseBinaryInputStream* stream, uin
 }
 
 bool InterpretBOFData(XLSInfo*, const uint8_t* body, uint32_t length, uint16_t* version, uint16_t* type) {
-    uint32_t position = 0;
-    uint16_t value = 0;
-    if (version) *version = XLSBody::ReadWord(body, length, position, &value) ? value : 0;
-    position = 2;
-    value = 0;
-    if (type) *type = XLSBody::ReadWord(body, length, position, &value) ? value : 0;
+    const LittleEndianReader bof(body, length);
+    if (version) *version = bof.WordAt(0);
+    if (type) *type = bof.WordAt(2);
     return true;
 }
 
@@ -185,14 +179,14 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
     uint16_t length = 0;
     uint8_t* raw = nullptr;
     if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
-    RecordBody bof(raw);
-    if (number != 0x0809 && number != 0x0409) return false;
+    XLSRecordBody bof(raw);
+    if (number != kXLSRecordBOF && number != kXLSRecordBOFBiff4) return false;
     uint16_t version = 0;
     uint16_t type = 0;
     InterpretBOFData(info, bof.get(), length, &version, &type);
     info->m_wBIFFVersion = version;
 
-    if (type != 0x0005) {
+    if (type != kXLSSubstreamGlobals) {
         // A stream of a single sheet: the sheet is read from this very BOF.
         workbook->DoCreateWorksheet(String::literal(u"Sheet1").get(), 0, 0, true);
         return stream->SetOffset(start);
@@ -202,12 +196,12 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
         raw = nullptr;
         bool read = false;
         read = XLSDocument::ReadRecord(stream, &number, &raw, &length);
-        RecordBody body(raw);
+        XLSRecordBody body(raw);
         if (!read) {
             ReportProgress(info, stream);
             return false;
         }
-        if (number == 0x000A) {
+        if (number == kXLSRecordEOF) {
             ReportProgress(info, stream);
             return true;
         }
@@ -221,7 +215,7 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
         if (info->EncryptedFile()) {
             // A failed decryption would only give garbled records: the read fails instead.
             const bool decrypted = DecryptXLS(stream, info);
-            info->m_pEncryptionSalt.clear();
+            info->m_encryption.m_pEncryptionSalt.clear();
             if (!decrypted) return false;
         }
         ReportProgress(info, stream);

@@ -6,8 +6,11 @@
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
 #include "engine/formats/xls/XLSWorkbookRecords.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "platform/foundation/Exception.h"
@@ -16,24 +19,14 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-uint16_t Word(const uint8_t* bytes, uint32_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-uint32_t DWord(const uint8_t* bytes, uint32_t offset) {
-    return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
-}
-bool Has(uint32_t length, uint64_t offset, uint64_t count) { return offset + count <= length; }
-
-// Bytes of an SST entry's header: count, option byte, run count, phonetic size.
-uint32_t EntryHeaderLength(uint8_t options) { return 3 + ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0); }
-
 // A name whose length byte is at countOffset and whose string follows it; null when the body is
 // too short for the length byte.
 Ref<String> ReadCountedName(XLSInfo* info, const uint8_t* body, uint32_t length, uint32_t countOffset) {
-    if (!Has(length, countOffset, 1)) return nullptr;
+    const LittleEndianReader record(body, length);
+    if (!record.HasAt(countOffset, 1)) return nullptr;
     uint32_t used = 0;
-    return ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, countOffset + 1, body[countOffset], &used);
+    return ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, countOffset + 1, record.ByteAt(countOffset),
+                                     &used);
 }
 
 }  // namespace
@@ -45,91 +38,75 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
     if (!info || !workbook || !bodyHandle) return false;
     const uint8_t* body = *bodyHandle;
     if (!body) length = 0;
+    const LittleEndianReader record(body, length);
     bool result = true;
     try {
         switch (recordNumber) {
-            case 0x0017:  // EXTERNSHEET
-                info->m_pExternSheet.assign(body, body + length);
-                info->m_bHasExternSheet = true;
+            case kXLSRecordExternSheet:
+                info->m_names.m_pExternSheet.assign(body, body + length);
+                info->m_names.m_bHasExternSheet = true;
                 break;
-            case 0x0018:  // NAME: the length byte at 3, the token length at 4, the string at 14
-                if (!Has(length, 14, 0)) {
+            case kXLSRecordName:  // the length byte at 3, the token length at 4, the string at 14
+                if (!record.HasAt(14, 0)) {
                     // Formulas refer to names by position: a broken one still takes its place.
-                    info->m_pNames.push_back(String::create(std::u16string()));
-                    info->m_pNameFormulas.emplace_back();
+                    info->m_names.m_pNames.push_back(String::create(std::u16string()));
+                    info->m_names.m_pNameFormulas.emplace_back();
                 } else {
                     uint32_t used = 0;
-                    info->m_pNames.push_back(
-                        ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, 14, body[3], &used));
+                    info->m_names.m_pNames.push_back(
+                        ReadUnicodeStringOfLength(info->GetBiffVersion(), body, length, 14, record.ByteAt(3), &used));
                     // The tokens follow the name; those the body does not hold are left out.
                     const uint64_t start = 14ull + used;
-                    const uint64_t end = std::min<uint64_t>(start + Word(body, 4), length);
+                    const uint64_t end = std::min<uint64_t>(start + record.WordAt(4), length);
                     std::vector<uint8_t> tokens;
                     if (start < end) tokens.assign(body + start, body + end);
-                    info->m_pNameFormulas.push_back(std::move(tokens));
+                    info->m_names.m_pNameFormulas.push_back(std::move(tokens));
                 }
                 break;
-            case 0x0022:  // DATEMODE
-                if (Has(length, 0, 2)) info->m_b1904DateSystem = Word(body, 0) == 1;
+            case kXLSRecordDateMode:
+                if (record.Has(2)) info->m_b1904DateSystem = record.WordAt(0) == 1;
                 break;
-            case 0x0023:  // EXTERNNAME
-                if (!info->m_pSupportingWorkbooks.empty() && info->m_pSupportingWorkbooks.back()->m_wCCH == 0x3A01 &&
-                    Has(length, 0, 7) && (body[0] & 0x18) == 0) {
+            case kXLSRecordExternName:
+                if (!info->m_names.m_pSupportingWorkbooks.empty() &&
+                    info->m_names.m_pSupportingWorkbooks.back()->m_wCCH == 0x3A01 && record.Has(7) &&
+                    (record.ByteAt(0) & 0x18) == 0) {
                     if (Ref<String> name = ReadCountedName(info, body, length, 6))
-                        info->m_pExternalNames.push_back(name);
+                        info->m_names.m_pExternalNames.push_back(name);
                 }
                 break;
-            case 0x002F:  // FILEPASS
-                result = HandleFilePass(info, workbook, body, length, error);
-                break;
-            case 0x0031:  // FONT
-                result = HandleFontRecord(info, workbook, body, length);
-                break;
-            case 0x003C:  // CONTINUE
-                result = HandleContinue(info, workbook, body, length);
-                break;
-            case 0x003D:  // WINDOW1
-                result = ParseWindow1(info, body, length);
-                break;
-            case 0x0042: {  // CODEPAGE: read, but texts never depend on it
+            case kXLSRecordFilePass: result = HandleFilePass(info, workbook, body, length, error); break;
+            case kXLSRecordFont: result = HandleFontRecord(info, workbook, body, length); break;
+            case kXLSRecordContinue: result = HandleContinue(info, workbook, body, length); break;
+            case kXLSRecordWindow1: result = ParseWindow1(info, body, length); break;
+            case kXLSRecordCodePage: {  // read, but texts never depend on it
                 CodePage codePage;
                 uint32_t position = 0;
                 codePage.ReadFromData(body, length, position);
                 break;
             }
-            case 0x0085:  // BOUNDSHEET
-                result = HandleBoundSheet(info, workbook, body, length);
-                break;
-            case 0x008C: {  // COUNTRY
+            case kXLSRecordBoundSheet: result = HandleBoundSheet(info, workbook, body, length); break;
+            case kXLSRecordCountry: {
                 Country country;
                 uint32_t position = 0;
                 if (country.ReadFromData(body, length, position)) workbook->SetCountry(country.iCountryWinIni);
                 break;
             }
-            case 0x0092:  // PALETTE
-                info->m_pColorPalette.assign(body, body + length);
-                info->m_bHasColorPalette = true;
+            case kXLSRecordPalette:
+                info->m_formats.m_pColorPalette.assign(body, body + length);
+                info->m_formats.m_bHasColorPalette = true;
                 break;
-            case 0x00E0:  // XF
-                result = HandleXF(info, workbook, bodyHandle, length);
+            case kXLSRecordXF: result = HandleXF(info, workbook, bodyHandle, length); break;
+            case kXLSRecordSST:
+                info->m_sharedStrings.m_sst.insert(info->m_sharedStrings.m_sst.end(), body, body + length);
+                info->m_sharedStrings.m_dwSSTLastEntryOffset = 8;
                 break;
-            case 0x00FC:  // SST
-                info->m_sst.insert(info->m_sst.end(), body, body + length);
-                info->m_dwSSTLastEntryOffset = 8;
+            case kXLSRecordSupBook:
+                info->m_names.m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body, length));
                 break;
-            case 0x01AE:  // SUPBOOK
-                info->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body, length));
-                break;
-            case 0x0293:  // STYLE
-                result = HandleStyle(info, workbook, body, length);
-                break;
-            case 0x041E:  // FORMAT
-                result = HandleFormat(info, workbook, body, length);
-                break;
-            case 0x087D:  // XFEXT
-                result = HandleXFExt(info, workbook, body, length);
-                break;
-            case 0x088C: {  // COMPAT12: read and dropped
+            case kXLSRecordStyle: result = HandleStyle(info, workbook, body, length); break;
+            case kXLSRecordFormat: result = HandleFormat(info, workbook, body, length); break;
+            case kXLSRecordXFExt: result = HandleXFExt(info, workbook, body, length); break;
+            case kXLSRecordCompat12: {  // read and dropped
                 Compat12 compat;
                 uint32_t position = 0;
                 compat.ReadFromData(body, length, position);
@@ -143,15 +120,16 @@ bool HandleHeaderRecord(XLSInfo* info, Workbook* workbook, uint16_t recordNumber
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (recordNumber != 0x003C) info->m_wPrevRecordNumber = recordNumber;
+    if (recordNumber != kXLSRecordContinue) info->m_wPrevRecordNumber = recordNumber;
     return result;
 }
 
 bool HandleBoundSheet(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint32_t length) {
     if (!info || !workbook || !body) return false;
-    const uint32_t minimum = info->GetBiffVersion() >= 0x0600 ? 8 : 6;
-    if (length <= minimum) return false;
-    if (body[5] != 0) return true;  // a chart, macro sheet or module: no worksheet
+    const LittleEndianReader record(body, length);
+    const uint32_t minimum = info->GetBiffVersion() >= kXLSBiff8Version ? 8 : 6;
+    if (record.GetLength() <= minimum) return false;
+    if (record.ByteAt(5) != 0) return true;  // a chart, macro sheet or module: no worksheet
     Ref<String> name = ReadCountedName(info, body, length, 6);
     if (!name) return false;
     workbook->DoCreateWorksheet(name.get(), 0, 0, true);
@@ -159,7 +137,8 @@ bool HandleBoundSheet(XLSInfo* info, Workbook* workbook, const uint8_t* body, ui
 }
 
 bool ParseWindow1(XLSInfo* info, const uint8_t* body, uint32_t length) {
-    if (info && info->m_pUIInfo && body && Has(length, 10, 2)) info->m_pUIInfo->m_uiSelectedTab = Word(body, 10);
+    const LittleEndianReader record(body, length);
+    if (info && info->m_pUIInfo && record.HasAt(10, 2)) info->m_pUIInfo->m_uiSelectedTab = record.WordAt(10);
     return true;
 }
 
@@ -167,99 +146,71 @@ bool ParseWindow1(XLSInfo* info, const uint8_t* body, uint32_t length) {
 
 Ref<String> ReadUnicodeStringOfLength(uint16_t version, const uint8_t* bytes, uint32_t length, uint32_t offset,
                                       uint32_t count, uint32_t* bytesUsed) {
-    if (version >= 0x0600) return ReadBiff8UnicodeStringOfLength(bytes, length, offset, count, bytesUsed);
+    if (version >= kXLSBiff8Version) return ReadBiff8UnicodeStringOfLength(bytes, length, offset, count, bytesUsed);
     if (bytesUsed) *bytesUsed = count;
-    if (!bytes || !Has(length, offset, count)) return String::create(std::u16string());
-    std::u16string text(count, u'\0');
-    for (uint32_t i = 0; i < count; ++i) text[i] = bytes[offset + i];
+    LittleEndianReader characters(bytes, length, offset);
+    std::u16string text;
+    characters.ReadCharacters(count, false, &text);
     return String::create(std::move(text));
 }
 
 Ref<String> ReadBiff8UnicodeStringOfLength(const uint8_t* bytes, uint32_t length, uint32_t offset, uint32_t count,
                                            uint32_t* bytesUsed) {
-    if (!bytes || !Has(length, offset, 1)) {
+    const LittleEndianReader string(bytes, length);
+    if (!string.HasAt(offset, 1)) {
         if (bytesUsed) *bytesUsed = 1;
         return String::create(std::u16string());
     }
     uint32_t used = 0;
-    Ref<String> text = ReadUnicodeStringWithLengthAndOptions(bytes, length, offset + 1, count, bytes[offset], &used);
+    Ref<String> text =
+        ReadUnicodeStringWithLengthAndOptions(bytes, length, offset + 1, count, string.ByteAt(offset), &used);
     if (bytesUsed) *bytesUsed = used + 1;
     return text;
 }
 
 Ref<String> ReadUnicodeStringWithLengthAndOptions(const uint8_t* bytes, uint32_t length, uint32_t offset,
                                                   uint32_t count, uint8_t options, uint32_t* bytesUsed) {
-    uint64_t position = offset;
-    uint64_t used = 0;
-    uint32_t runs = 0;
-    uint32_t phonetic = 0;
-    bool present = bytes != nullptr;
-    if (options & 0x08) {
-        if (present && Has(length, position, 2)) runs = Word(bytes, static_cast<uint32_t>(position));
-        else present = false;
-        position += 2;
-        used += 2 + 4ull * runs;
-    }
-    if (options & 0x04) {
-        if (present && Has(length, position, 4)) phonetic = DWord(bytes, static_cast<uint32_t>(position));
-        else present = false;
-        position += 4;
-        used += 4ull + phonetic;
-    }
-    const uint32_t width = (options & 0x01) ? 2 : 1;
-    used += static_cast<uint64_t>(count) * width;
-    if (bytesUsed) *bytesUsed = static_cast<uint32_t>(std::min<uint64_t>(used, 0xFFFFFFFFu));
-    if (!present || !Has(length, position, static_cast<uint64_t>(count) * width))
-        return String::create(std::u16string());
-    std::u16string text(count, u'\0');
-    const uint8_t* chars = bytes + position;
-    if (width == 2) {
-        for (uint32_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(chars[2 * i] | (chars[2 * i + 1] << 8));
-    } else {
-        for (uint32_t i = 0; i < count; ++i) text[i] = chars[i];
-    }
+    const LittleEndianReader string(bytes, length);
+    const XLSRichStringHeader header = XLSRichStringHeader::ReadFieldsAt(string, offset, count, options);
+    if (bytesUsed) *bytesUsed = static_cast<uint32_t>(std::min<uint64_t>(header.LengthAfterOptions(), 0xFFFFFFFFu));
+    // A string whose fields or characters are not all there reads as empty.
+    const uint32_t fields = XLSRichStringHeader::FieldsLength(options);
+    std::u16string text;
+    if (!string.HasAt(offset, fields)) return String::create(std::move(text));
+    LittleEndianReader characters(bytes, length, offset + fields);
+    characters.ReadCharacters(count, header.IsWide(), &text);
     return String::create(std::move(text));
 }
 
 // ---- the shared string table ----------------------------------------------------------------------
 
 uint32_t GetSSTEntryLengthEx(uint16_t count, uint8_t options, uint16_t runs, uint32_t phoneticSize) {
-    uint64_t length = 3;
-    if (options & 0x04) length += 4ull + phoneticSize;
-    if (options & 0x08) length += 2ull + 4ull * runs;
-    length += static_cast<uint64_t>(count) * ((options & 0x01) ? 2 : 1);
-    return static_cast<uint32_t>(std::min<uint64_t>(length, 0xFFFFFFFFu));
+    const XLSRichStringHeader header{count, options, runs, phoneticSize};
+    return static_cast<uint32_t>(std::min<uint64_t>(header.EntryLength(), 0xFFFFFFFFu));
 }
 
 uint32_t GetSSTEntryLength(const uint8_t* sst, uint32_t length, uint32_t offset) {
-    if (!sst || !Has(length, offset, 3)) return 0;
-    const uint8_t options = sst[offset + 2];
-    if (!Has(length, offset, EntryHeaderLength(options))) return 0;
-    uint32_t position = offset + 3;
-    uint16_t runs = 0;
-    uint32_t phonetic = 0;
-    if (options & 0x08) {
-        runs = Word(sst, position);
-        position += 2;
-    }
-    if (options & 0x04) phonetic = DWord(sst, position);
-    return GetSSTEntryLengthEx(Word(sst, offset), options, runs, phonetic);
+    const LittleEndianReader table(sst, length);
+    // An option byte past the end reads as 0, and then not even the count and option byte are there.
+    if (!table.HasAt(offset, XLSRichStringHeader::Length(table.ByteAt(uint64_t{offset} + 2)))) return 0;
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(XLSRichStringHeader::ReadAt(table, offset).EntryLength(), 0xFFFFFFFFu));
 }
 
 void SetupSSTLookupArray(XLSInfo* info) {
-    if (!info || info->m_bSSTLookupBuilt) return;
-    info->m_bSSTLookupBuilt = true;
-    info->m_pSSTLookupArray.clear();
-    const std::vector<uint8_t>& sst = info->m_sst;
-    const uint32_t size = static_cast<uint32_t>(std::min<size_t>(sst.size(), 0xFFFFFFFFu));
+    if (!info || info->m_sharedStrings.m_bSSTLookupBuilt) return;
+    info->m_sharedStrings.m_bSSTLookupBuilt = true;
+    info->m_sharedStrings.m_pSSTLookupArray.clear();
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const uint32_t size = table.GetLength();
     if (size < 8) return;
-    const uint32_t unique = DWord(sst.data(), 4);
+    const uint32_t unique = table.DWordAt(4);
     // Only entries that begin inside the data get an offset; the count from the file never sizes
     // the table by itself.
     uint64_t offset = 8;
     for (uint32_t i = 0; i < unique && offset + 3 <= size; ++i) {
-        info->m_pSSTLookupArray.push_back(static_cast<uint32_t>(offset));
-        const uint32_t entry = GetSSTEntryLength(sst.data(), size, static_cast<uint32_t>(offset));
+        info->m_sharedStrings.m_pSSTLookupArray.push_back(static_cast<uint32_t>(offset));
+        const uint32_t entry = GetSSTEntryLength(table.GetBytes(), size, static_cast<uint32_t>(offset));
         if (entry == 0) break;
         offset += entry;
     }
@@ -268,113 +219,98 @@ void SetupSSTLookupArray(XLSInfo* info) {
 Ref<String> ReadUnicodeStringFromSST(XLSInfo* info, uint32_t index) {
     if (!info) return String::create(std::u16string());
     SetupSSTLookupArray(info);
-    if (index >= info->m_pSSTLookupArray.size()) return String::create(std::u16string());
-    const std::vector<uint8_t>& sst = info->m_sst;
-    const uint32_t size = static_cast<uint32_t>(std::min<size_t>(sst.size(), 0xFFFFFFFFu));
-    const uint32_t offset = info->m_pSSTLookupArray[index];
-    if (!Has(size, offset, 2)) return String::create(std::u16string());
+    if (index >= info->m_sharedStrings.m_pSSTLookupArray.size()) return String::create(std::u16string());
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const uint32_t offset = info->m_sharedStrings.m_pSSTLookupArray[index];
+    if (!table.HasAt(offset, 2)) return String::create(std::u16string());
     const uint16_t version = info->GetCurrentWorksheetBiffVersion();
-    std::vector<Ref<String>>& texts = info->m_SSTTexts;
-    if (texts.size() != info->m_pSSTLookupArray.size() || info->m_wSSTTextsVersion != version) {
-        texts.assign(info->m_pSSTLookupArray.size(), nullptr);
-        info->m_wSSTTextsVersion = version;
+    std::vector<Ref<String>>& texts = info->m_sharedStrings.m_SSTTexts;
+    if (texts.size() != info->m_sharedStrings.m_pSSTLookupArray.size() ||
+        info->m_sharedStrings.m_wSSTTextsVersion != version) {
+        texts.assign(info->m_sharedStrings.m_pSSTLookupArray.size(), nullptr);
+        info->m_sharedStrings.m_wSSTTextsVersion = version;
     }
     if (texts[index]) return texts[index];
     uint32_t used = 0;
-    Ref<String> text =
-        ReadUnicodeStringOfLength(version, sst.data(), size, offset + 2, Word(sst.data(), offset), &used);
+    Ref<String> text = ReadUnicodeStringOfLength(version, table.GetBytes(), table.GetLength(), offset + 2,
+                                                 table.WordAt(offset), &used);
     texts[index] = text;
     return text;
 }
 
 bool SSTComplete(XLSInfo* info) {
-    const std::vector<uint8_t>& sst = info->m_sst;
-    const uint32_t size = static_cast<uint32_t>(std::min<size_t>(sst.size(), 0xFFFFFFFFu));
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const uint32_t size = table.GetLength();
     if (size < 8) return true;
-    const uint32_t unique = DWord(sst.data(), 4);
+    const uint32_t unique = table.DWordAt(4);
     if (unique == 0) return true;
     for (;;) {
-        const uint32_t offset = info->m_dwSSTLastEntryOffset;
-        if (!Has(size, offset, 3)) return false;
-        const uint32_t entry = GetSSTEntryLength(sst.data(), size, offset);
+        const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
+        if (!table.HasAt(offset, 3)) return false;
+        const uint32_t entry = GetSSTEntryLength(table.GetBytes(), size, offset);
         if (entry == 0) return false;  // its header itself is cut
         const uint64_t end = static_cast<uint64_t>(offset) + entry;
         if (end > size) return false;
         if (end == size) return true;
-        info->m_dwSSTLastEntryOffset = static_cast<uint32_t>(end);
-        if (++info->m_uiSSTEntriesRead > unique) return false;
+        info->m_sharedStrings.m_dwSSTLastEntryOffset = static_cast<uint32_t>(end);
+        if (++info->m_sharedStrings.m_uiSSTEntriesRead > unique) return false;
     }
 }
 
 uint8_t GetNewDataOptions(XLSInfo* info, const uint8_t* body, uint32_t length, bool* charactersContinue) {
-    const std::vector<uint8_t>& sst = info->m_sst;
-    const uint32_t offset = info->m_dwSSTLastEntryOffset;
-    const uint8_t old = sst[offset + 2];
-    const uint64_t held = sst.size() - offset;
-    const uint64_t needed =
-        EntryHeaderLength(old) + static_cast<uint64_t>(Word(sst.data(), offset)) * ((old & 0x01) ? 2 : 1);
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
+    const XLSRichStringHeader header = XLSRichStringHeader::ReadAt(table, offset);
+    const uint64_t held = table.GetLength() - offset;
+    const uint64_t needed = XLSRichStringHeader::Length(header.options) + header.CharactersLength();
     const bool continues = held < needed;
     if (charactersContinue) *charactersContinue = continues;
     if (continues && body && length > 0) return body[0];
-    return old;
+    return header.options;
 }
 
 std::vector<uint8_t> CalculateNewEntry(XLSInfo* info, const uint8_t* body, uint32_t length, uint16_t* entryLength,
                                        uint16_t* bytesUsed) {
-    const std::vector<uint8_t>& sst = info->m_sst;
-    const uint32_t offset = info->m_dwSSTLastEntryOffset;
-    const uint32_t size = static_cast<uint32_t>(sst.size());
-    const uint16_t count = Word(sst.data(), offset);
-    const uint8_t oldOptions = sst[offset + 2];
-    const uint8_t newOptions = (length > 0) ? body[0] : oldOptions;
-    const uint8_t options = static_cast<uint8_t>((oldOptions | newOptions) & 0x0D);
-    uint16_t runs = 0;
-    uint32_t phonetic = 0;
-    uint32_t position = offset + 3;
-    if (oldOptions & 0x08) {
-        runs = Word(sst.data(), position);
-        position += 2;
-    }
-    if (oldOptions & 0x04) {
-        phonetic = DWord(sst.data(), position);
-        position += 4;
-    }
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
+    const LittleEndianReader piece(body, length);
+    const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
+    const uint32_t size = table.GetLength();
+    const XLSRichStringHeader old = XLSRichStringHeader::ReadAt(table, offset);
+    const uint32_t count = old.count;
+    const uint8_t newOptions = (length > 0) ? piece.ByteAt(0) : old.options;
+    const uint8_t options = static_cast<uint8_t>((old.options | newOptions) & 0x0D);
+    uint32_t position = offset + XLSRichStringHeader::Length(old.options);
 
     std::vector<uint8_t> entry;
-    entry.push_back(static_cast<uint8_t>(count & 0xFF));
-    entry.push_back(static_cast<uint8_t>(count >> 8));
-    entry.push_back(options);
-    if (options & 0x08) {
-        entry.push_back(static_cast<uint8_t>(runs & 0xFF));
-        entry.push_back(static_cast<uint8_t>(runs >> 8));
-    }
-    if (options & 0x04)
-        for (int i = 0; i < 4; ++i) entry.push_back(static_cast<uint8_t>((phonetic >> (8 * i)) & 0xFF));
+    LittleEndianAppender out(entry);
+    out.AppendWord(static_cast<uint16_t>(count));
+    out.AppendByte(options);
+    if (options & XLSRichStringHeader::kRichText) out.AppendWord(old.runs);
+    if (options & XLSRichStringHeader::kPhonetic) out.AppendDWord(old.phoneticSize);
 
-    const bool wide = (options & 0x01) != 0;
+    const bool wide = (options & XLSRichStringHeader::kWideCharacters) != 0;
     auto put = [&](uint16_t unit) {
-        entry.push_back(static_cast<uint8_t>(unit & 0xFF));
-        if (wide) entry.push_back(static_cast<uint8_t>(unit >> 8));
+        if (wide) out.AppendWord(unit);
+        else out.AppendByte(static_cast<uint8_t>(unit));
     };
     uint32_t written = 0;
-    const uint32_t oldWidth = (oldOptions & 0x01) ? 2 : 1;
+    const uint32_t oldWidth = old.IsWide() ? 2 : 1;
     while (written < count && position + oldWidth <= size) {
-        put(oldWidth == 2 ? Word(sst.data(), position) : sst[position]);
+        put(oldWidth == 2 ? table.WordAt(position) : table.ByteAt(position));
         position += oldWidth;
         ++written;
     }
     uint32_t used = 1;
-    const uint32_t newWidth = (newOptions & 0x01) ? 2 : 1;
+    const uint32_t newWidth = (newOptions & XLSRichStringHeader::kWideCharacters) ? 2 : 1;
     while (written < count && used + newWidth <= length) {
-        put(newWidth == 2 ? Word(body, used) : body[used]);
+        put(newWidth == 2 ? piece.WordAt(used) : piece.ByteAt(used));
         used += newWidth;
         ++written;
     }
     if (written == count) {
         // The runs and then the phonetic block follow the characters in this body.
-        const uint64_t tail = 4ull * runs + ((oldOptions & 0x04) ? phonetic : 0);
-        const uint32_t copy = static_cast<uint32_t>(std::min<uint64_t>(tail, length - used));
-        entry.insert(entry.end(), body + used, body + used + copy);
+        const uint32_t copy = static_cast<uint32_t>(std::min<uint64_t>(old.TrailerLength(), length - used));
+        out.AppendBytes(body + used, copy);
         used += copy;
     }
     if (entryLength) *entryLength = static_cast<uint16_t>(std::min<size_t>(entry.size(), 0xFFFF));
@@ -386,30 +322,30 @@ void AppendSSTWithDifferentFormatEntry(XLSInfo* info, const uint8_t* body, uint3
     uint16_t entryLength = 0;
     uint16_t used = 0;
     std::vector<uint8_t> entry = CalculateNewEntry(info, body, length, &entryLength, &used);
-    std::vector<uint8_t>& sst = info->m_sst;
-    sst.resize(info->m_dwSSTLastEntryOffset);
+    std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
+    sst.resize(info->m_sharedStrings.m_dwSSTLastEntryOffset);
     sst.insert(sst.end(), entry.begin(), entry.end());
     if (used < length) sst.insert(sst.end(), body + used, body + length);
 }
 
 bool HandleContinue(XLSInfo* info, Workbook*, const uint8_t* body, uint32_t length) {
-    if (!info || info->m_wPrevRecordNumber != 0x00FC || !body || length == 0) return true;
-    std::vector<uint8_t>& sst = info->m_sst;
+    if (!info || info->m_wPrevRecordNumber != kXLSRecordSST || !body || length == 0) return true;
+    std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
     if (SSTComplete(info)) {
         sst.insert(sst.end(), body, body + length);
         return true;
     }
-    const uint32_t offset = info->m_dwSSTLastEntryOffset;
+    const uint32_t offset = info->m_sharedStrings.m_dwSSTLastEntryOffset;
+    const LittleEndianReader table(info->m_sharedStrings.m_sst);
     // An open entry whose header is not all held (real writers cut only after the count): the
     // body simply goes on from where the data stopped.
-    if (offset > sst.size() || sst.size() - offset < 3 ||
-        !Has(static_cast<uint32_t>(sst.size()), offset, EntryHeaderLength(sst[offset + 2]))) {
+    if (!table.HasAt(offset, 3) || !table.HasAt(offset, XLSRichStringHeader::Length(table.ByteAt(offset + 2)))) {
         sst.insert(sst.end(), body, body + length);
         return true;
     }
     bool continues = false;
     const uint8_t newOptions = GetNewDataOptions(info, body, length, &continues);
-    const uint8_t oldOptions = sst[offset + 2];
+    const uint8_t oldOptions = table.ByteAt(offset + 2);
     if (newOptions == oldOptions) {
         const uint32_t skip = continues ? 1 : 0;
         sst.insert(sst.end(), body + skip, body + length);

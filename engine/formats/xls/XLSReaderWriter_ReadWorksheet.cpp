@@ -9,7 +9,9 @@
 #include "engine/formats/xls/XFRecord.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -25,39 +27,13 @@ namespace tsr::XLSReaderWriter {
 
 namespace {
 
-// A binary worksheet has at most 65,536 rows and 256 columns; extents read from a file are held
-// to that.
-constexpr uint32_t kXLSRows = 65536;
-constexpr uint32_t kXLSCols = 256;
-
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using RecordBody = std::unique_ptr<uint8_t, FreeDeleter>;
-
-uint16_t Word(const uint8_t* bytes, uint32_t offset) {
-    return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-uint32_t DWord(const uint8_t* bytes, uint32_t offset) {
-    return static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
-}
-double Double(const uint8_t* bytes, uint32_t offset) {
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[offset + i];
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-bool Has(uint32_t length, uint64_t offset, uint64_t count) { return offset + count <= length; }
-
 bool IsSelectedSheet(const XLSInfo* info) {
-    return info->m_pUIInfo && info->m_uiCurrentWorksheetIndex == info->m_pUIInfo->m_uiSelectedTab;
+    return info->m_pUIInfo && info->m_currentSheet.m_uiCurrentWorksheetIndex == info->m_pUIInfo->m_uiSelectedTab;
 }
 
 // Stores a number with the base and display type its XF's number format calls for, then the format.
 void SetNumberCell(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex, double value) {
-    if (column >= kXLSCols) return;
+    if (column >= kMaxXLSCols) return;
     int32_t displayType = 0;
     const int32_t baseType = GetXFNumberType(info, xfIndex, &displayType);
     worksheet->SetCellNumericValue(column, row, value, baseType, displayType);
@@ -67,13 +43,14 @@ void SetNumberCell(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_
 // Columns first..last of a record whose items lie from offset 4, itemSize bytes each, with the
 // last column in the body's final two bytes; the count is held to the items present and the sheet.
 uint32_t ItemCount(const uint8_t* body, uint32_t length, uint32_t itemSize, uint32_t* first) {
-    if (length < 6) return 0;
-    *first = Word(body, 2);
-    const uint32_t last = Word(body, length - 2);
-    if (last < *first || *first >= kXLSCols) return 0;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(6)) return 0;
+    *first = record.WordAt(2);
+    const uint32_t last = record.WordAt(record.GetLength() - 2);
+    if (last < *first || *first >= kMaxXLSCols) return 0;
     uint32_t count = last - *first + 1;
-    count = std::min(count, (length - 6) / itemSize);
-    return std::min(count, kXLSCols - *first);
+    count = std::min(count, (record.GetLength() - 6) / itemSize);
+    return std::min(count, kMaxXLSCols - *first);
 }
 
 // The next record of an in-memory stream, its body left in place; the same checks as a copying
@@ -83,15 +60,15 @@ void NextRecordInPlace(MemoryInputStream* stream, const uint8_t* window, uint32_
     *length = 0;
     *body = nullptr;
     const uint32_t position = stream->GetOffset();
-    if (!window || position > windowLength || windowLength - position < 4) RirizoReruzu::RaiseReadError();
-    const uint8_t* header = window + position;
-    *number = Word(header, 0);
-    const uint16_t size = Word(header, 2);
-    if (size > windowLength - position - 4) RirizoReruzu::RaiseReadError();
+    const LittleEndianReader frame(window, windowLength);
+    if (!frame.HasAt(position, 4)) RirizoReruzu::RaiseReadError();
+    *number = frame.WordAt(position);
+    const uint16_t size = frame.WordAt(position + 2);
+    if (!frame.HasAt(position + 4, size)) RirizoReruzu::RaiseReadError();
     stream->SetOffset(uint64_t(position) + 4 + size);
     if (size == 0) return;
     *length = size;
-    *body = header + 4;
+    *body = window + position + 4;
 }
 
 bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length);
@@ -103,8 +80,8 @@ bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* bod
 bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Worksheet* worksheet,
                    uint32_t worksheetIndex) {
     if (!stream || !info || !workbook || !worksheet) return false;
-    info->m_uiCurrentWorksheetIndex = worksheetIndex;
-    info->m_pCurrentWorksheet = worksheet;
+    info->m_currentSheet.m_uiCurrentWorksheetIndex = worksheetIndex;
+    info->m_currentSheet.m_pCurrentWorksheet = worksheet;
 
     uint16_t number = 0;
     uint16_t length = 0;
@@ -114,24 +91,24 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
     // are passed over, so each worksheet receives its own substream.
     for (;;) {
         if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
-        RecordBody bof(raw);
-        if (number != 0x0809) return false;
+        XLSRecordBody bof(raw);
+        if (number != kXLSRecordBOF) return false;
         uint16_t version = 0;
         InterpretBOFData(info, bof.get(), length, &version, &type);
-        info->m_wCurrentWorksheetBIFFVersion = version;
-        if (type == 0x0010) break;
+        info->m_currentSheet.m_wCurrentWorksheetBIFFVersion = version;
+        if (type == kXLSSubstreamWorksheet) break;
         int32_t depth = 1;
         while (depth > 0) {
             if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
             std::free(raw);
-            if (number == 0x0809) ++depth;
-            else if (number == 0x000A) --depth;
+            if (number == kXLSRecordBOF) ++depth;
+            else if (number == kXLSRecordEOF) --depth;
         }
         // No worksheet substream follows: the sheet stays empty.
         if (stream->GetBytesRemaining() < 4) return true;
     }
 
-    info->m_iNestedRecordLevel = 0;
+    info->m_currentSheet.m_iNestedRecordLevel = 0;
     worksheet->EnableCaching(false);
     bool result = false;
     bool pendingString = false;
@@ -145,26 +122,29 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
         for (;;) {
             const uint8_t* body = nullptr;
             NextRecordInPlace(stream, window, windowLength, &number, &body, &length);
-            if (number == 0x000A && info->m_iNestedRecordLevel < 1) {
+            if (number == kXLSRecordEOF && info->m_currentSheet.m_iNestedRecordLevel < 1) {
                 if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
                 result = true;
                 break;
             }
             bool handled = true;
-            if (number == 0x0207 && info->m_iNestedRecordLevel < 1) {
+            if (number == kXLSRecordString && info->m_currentSheet.m_iNestedRecordLevel < 1) {
                 if (pendingString) ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body, length);
                 info->m_wPrevRecordNumber = number;
             } else {
                 handled = HandleWorksheetRecord(info, workbook, worksheet, number, body, length);
             }
             // A text result of a formula comes in the STRING record right after it.
-            const bool isFormula = (number == 0x0006 || number == 0x0206 || number == 0x0406);
-            if (isFormula && info->m_iNestedRecordLevel < 1 && length >= 14 && body[6] == 0 && body[12] == 0xFF &&
-                body[13] == 0xFF) {
+            const bool isFormula =
+                number == kXLSRecordFormula || number == kXLSRecordFormulaBiff3 || number == kXLSRecordFormulaBiff4;
+            const LittleEndianReader record(body, length);
+            if (isFormula && info->m_currentSheet.m_iNestedRecordLevel < 1 && record.Has(14) && record.ByteAt(6) == 0 &&
+                record.ByteAt(12) == 0xFF && record.ByteAt(13) == 0xFF) {
                 pendingString = true;
-                pendingRow = Word(body, 0);
-                pendingColumn = Word(body, 2);
-            } else if (number != 0x003C && number != 0x0221 && number != 0x04BC && number != 0x00BC) {
+                pendingRow = record.WordAt(0);
+                pendingColumn = record.WordAt(2);
+            } else if (number != kXLSRecordContinue && number != kXLSRecordArray && number != kXLSRecordShrFmla &&
+                       number != kXLSRecordShrFmlaAlt) {
                 pendingString = false;
             }
             if (info->m_pUIInfo) info->m_pUIInfo->Progress(static_cast<int32_t>(stream->GetOffset() & 0x7FFFFFFF));
@@ -181,14 +161,14 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
 }
 
 void CleanupAfterWorksheet(XLSInfo* info) {
-    if (info) info->m_pSharedExpressions.clear();
+    if (info) info->m_currentSheet.m_pSharedExpressions.clear();
 }
 
 bool HandleNonWorksheetRecord(XLSInfo* info, Workbook*, Worksheet*, uint16_t recordNumber, const uint8_t*, uint32_t) {
     if (!info) return true;
-    if (recordNumber == 0x0809) ++info->m_iNestedRecordLevel;
-    else if (recordNumber == 0x000A) --info->m_iNestedRecordLevel;
-    if (recordNumber != 0x003C) info->m_wPrevRecordNumber = recordNumber;
+    if (recordNumber == kXLSRecordBOF) ++info->m_currentSheet.m_iNestedRecordLevel;
+    else if (recordNumber == kXLSRecordEOF) --info->m_currentSheet.m_iNestedRecordLevel;
+    if (recordNumber != kXLSRecordContinue) info->m_wPrevRecordNumber = recordNumber;
     return true;
 }
 
@@ -199,39 +179,39 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
     bool result = true;
     try {
         switch (recordNumber) {
-            case 0x0006:
-            case 0x0206:
-            case 0x0406:  // FORMULA
+            case kXLSRecordFormula:
+            case kXLSRecordFormulaBiff3:
+            case kXLSRecordFormulaBiff4:
                 if (StoreDecodedFormula(info, worksheet, body, length)) break;
                 // The cached result first: it stays whenever the tokens cannot be decoded.
                 if (SetFormulaCachedResult(info, worksheet, body, length) && length >= 22) {
                     ParseFormula(info, worksheet, body, length);
                 }
                 break;
-            case 0x000A: --info->m_iNestedRecordLevel; break;
-            case 0x001D: ParseSelection(info, worksheet, body, length); break;
-            case 0x003C: break;  // CONTINUE: the shared strings are complete by now
-            case 0x0041: ParsePane(info, worksheet, body, length); break;
-            case 0x0055: ParseDefaultColWidth(info, worksheet, body, length); break;
-            case 0x005D: ParseObject(info, worksheet, body, length); break;
-            case 0x007D: ParseColInfo(info, worksheet, body, length); break;
-            case 0x00BC:
-            case 0x04BC: ParseSharedFormula(info, worksheet, body, length); break;
-            case 0x00BD: ParseMulRKNumber(info, worksheet, body, length); break;
-            case 0x00BE: ParseMulBlank(info, worksheet, body, length); break;
-            case 0x00E5: ParseMergeCells(info, worksheet, body, length); break;
-            case 0x00FD: result = InterpretLabelSSTData(info, worksheet, body, length); break;
-            case 0x01B6: result = ParseTextObject(info, worksheet, body, length); break;
-            case 0x0201: ParseBlank(info, worksheet, body, length); break;
-            case 0x0203: ParseNumber(info, worksheet, body, length); break;
-            case 0x0204: ParseLabel(info, worksheet, body, length); break;
-            case 0x0205: ParseBoolErr(info, worksheet, body, length); break;
-            case 0x0208: ParseRow(info, worksheet, body, length); break;
-            case 0x0221: ParseArrayFormula(info, worksheet, body, length); break;
-            case 0x0225: ParseDefaultRowHeight(info, worksheet, body, length); break;
-            case 0x023E: ParseWindow2(info, worksheet, body, length); break;
-            case 0x027E: ParseRKNumber(info, worksheet, body, length); break;
-            case 0x0809: ++info->m_iNestedRecordLevel; break;
+            case kXLSRecordEOF: --info->m_currentSheet.m_iNestedRecordLevel; break;
+            case kXLSRecordSelection: ParseSelection(info, worksheet, body, length); break;
+            case kXLSRecordContinue: break;  // the shared strings are complete by now
+            case kXLSRecordPane: ParsePane(info, worksheet, body, length); break;
+            case kXLSRecordDefColWidth: ParseDefaultColWidth(info, worksheet, body, length); break;
+            case kXLSRecordObj: ParseObject(info, worksheet, body, length); break;
+            case kXLSRecordColInfo: ParseColInfo(info, worksheet, body, length); break;
+            case kXLSRecordShrFmlaAlt:
+            case kXLSRecordShrFmla: ParseSharedFormula(info, worksheet, body, length); break;
+            case kXLSRecordMulRK: ParseMulRKNumber(info, worksheet, body, length); break;
+            case kXLSRecordMulBlank: ParseMulBlank(info, worksheet, body, length); break;
+            case kXLSRecordMergeCells: ParseMergeCells(info, worksheet, body, length); break;
+            case kXLSRecordLabelSST: result = InterpretLabelSSTData(info, worksheet, body, length); break;
+            case kXLSRecordTxO: result = ParseTextObject(info, worksheet, body, length); break;
+            case kXLSRecordBlank: ParseBlank(info, worksheet, body, length); break;
+            case kXLSRecordNumber: ParseNumber(info, worksheet, body, length); break;
+            case kXLSRecordLabel: ParseLabel(info, worksheet, body, length); break;
+            case kXLSRecordBoolErr: ParseBoolErr(info, worksheet, body, length); break;
+            case kXLSRecordRow: ParseRow(info, worksheet, body, length); break;
+            case kXLSRecordArray: ParseArrayFormula(info, worksheet, body, length); break;
+            case kXLSRecordDefaultRowHeight: ParseDefaultRowHeight(info, worksheet, body, length); break;
+            case kXLSRecordWindow2: ParseWindow2(info, worksheet, body, length); break;
+            case kXLSRecordRK: ParseRKNumber(info, worksheet, body, length); break;
+            case kXLSRecordBOF: ++info->m_currentSheet.m_iNestedRecordLevel; break;
             default: break;  // DIMENSIONS, INDEX, STRING (read with its formula), NOTE, ...
         }
     } catch (const Exception&) {
@@ -239,63 +219,68 @@ bool HandleWorksheetRecord(XLSInfo* info, Workbook*, Worksheet* worksheet, uint1
     } catch (const std::bad_alloc&) {
         return false;
     }
-    if (recordNumber != 0x003C) info->m_wPrevRecordNumber = recordNumber;
+    if (recordNumber != kXLSRecordContinue) info->m_wPrevRecordNumber = recordNumber;
     return result;
 }
 
 // ---- cells ----------------------------------------------------------------------------------------
 
 bool ParseNumber(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 14)) return true;
-    SetNumberCell(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4), Double(body, 6));
+    const LittleEndianReader record(body, length);
+    if (!record.Has(14)) return true;
+    SetNumberCell(info, worksheet, record.WordAt(2), record.WordAt(0), record.WordAt(4), record.DoubleAt(6));
     return true;
 }
 
 bool ParseRKNumber(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 10)) return true;
-    SetNumberCell(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4), NumFromRk(DWord(body, 6)));
+    const LittleEndianReader record(body, length);
+    if (!record.Has(10)) return true;
+    SetNumberCell(info, worksheet, record.WordAt(2), record.WordAt(0), record.WordAt(4), NumFromRk(record.DWordAt(6)));
     return true;
 }
 
 bool ParseMulRKNumber(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    const LittleEndianReader record(body, length);
     uint32_t first = 0;
     const uint32_t count = ItemCount(body, length, 6, &first);
-    const uint32_t row = count ? Word(body, 0) : 0;
+    const uint32_t row = count ? record.WordAt(0) : 0;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t item = 4 + 6 * i;
-        SetNumberCell(info, worksheet, first + i, row, Word(body, item), NumFromRk(DWord(body, item + 2)));
+        SetNumberCell(info, worksheet, first + i, row, record.WordAt(item), NumFromRk(record.DWordAt(item + 2)));
     }
     return true;
 }
 
 bool ParseLabel(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 8)) return true;
-    const uint32_t row = Word(body, 0);
-    const uint32_t column = Word(body, 2);
-    if (column >= kXLSCols) return true;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(8)) return true;
+    const uint32_t row = record.WordAt(0);
+    const uint32_t column = record.WordAt(2);
+    if (column >= kMaxXLSCols) return true;
     const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
     uint32_t used = 0;
-    Ref<String> text = ReadUnicodeStringOfLength(version, body, length, 8, Word(body, 6), &used);
+    Ref<String> text = ReadUnicodeStringOfLength(version, body, length, 8, record.WordAt(6), &used);
     Ref<WorksheetError> error = make<WorksheetError>();
     worksheet->DoSetCellValue(column, row, text.get(), error.get(), 1, 0, true);
-    SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
+    SetupCellFromXFIndex(info, worksheet, column, row, record.WordAt(4));
     return true;
 }
 
 bool InterpretLabelSSTData(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 10)) return true;
-    const uint32_t row = Word(body, 0);
-    const uint32_t column = Word(body, 2);
-    if (column >= kXLSCols) return true;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(10)) return true;
+    const uint32_t row = record.WordAt(0);
+    const uint32_t column = record.WordAt(2);
+    if (column >= kMaxXLSCols) return true;
     Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
     if (!cell) return true;
     cell->SetType(1);
     // The cell keeps the context, so its text can be fetched on first use after the read. An
     // index past any possible table reads as no entry.
-    const uint32_t index = DWord(body, 6);
+    const uint32_t index = record.DWordAt(6);
     const int32_t entry = index > 0x7FFFFFFFu ? LowLevelXLSCell::kNoSSTEntry : static_cast<int32_t>(index);
     cell->SetLowLevelCell(make<LowLevelXLSCell>(worksheet->GetLowLevelWorksheet(), info, entry));
-    SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
+    SetupCellFromXFIndex(info, worksheet, column, row, record.WordAt(4));
     return true;
 }
 
@@ -313,41 +298,47 @@ int32_t ErrorCodeFromXLSError(uint8_t code) {
 }
 
 bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 8)) return true;
-    const uint32_t row = Word(body, 0);
-    const uint32_t column = Word(body, 2);
-    if (column >= kXLSCols) return true;
-    if (body[7] != 0) worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[6]), 7, 0);
-    else worksheet->SetCellNumericValue(column, row, body[6] != 0 ? 1.0 : 0.0, 6, 0);
-    SetupCellFromXFIndex(info, worksheet, column, row, Word(body, 4));
+    const LittleEndianReader record(body, length);
+    if (!record.Has(8)) return true;
+    const uint32_t row = record.WordAt(0);
+    const uint32_t column = record.WordAt(2);
+    if (column >= kMaxXLSCols) return true;
+    if (record.ByteAt(7) != 0)
+        worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(record.ByteAt(6)), 7, 0);
+    else worksheet->SetCellNumericValue(column, row, record.ByteAt(6) != 0 ? 1.0 : 0.0, 6, 0);
+    SetupCellFromXFIndex(info, worksheet, column, row, record.WordAt(4));
     return true;
 }
 
 bool ParseBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 6) || Word(body, 2) >= kXLSCols) return true;
-    SetupCellFromXFIndex(info, worksheet, Word(body, 2), Word(body, 0), Word(body, 4));
+    const LittleEndianReader record(body, length);
+    if (!record.Has(6) || record.WordAt(2) >= kMaxXLSCols) return true;
+    SetupCellFromXFIndex(info, worksheet, record.WordAt(2), record.WordAt(0), record.WordAt(4));
     return true;
 }
 
 bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
+    const LittleEndianReader record(body, length);
     uint32_t first = 0;
     const uint32_t count = ItemCount(body, length, 2, &first);
-    const uint32_t row = count ? Word(body, 0) : 0;
-    for (uint32_t i = 0; i < count; ++i) SetupCellFromXFIndex(info, worksheet, first + i, row, Word(body, 4 + 2 * i));
+    const uint32_t row = count ? record.WordAt(0) : 0;
+    for (uint32_t i = 0; i < count; ++i)
+        SetupCellFromXFIndex(info, worksheet, first + i, row, record.WordAt(4 + 2 * i));
     return true;
 }
 
 bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 14)) return false;
-    const uint32_t row = Word(body, 0);
-    const uint32_t column = Word(body, 2);
-    if (column >= kXLSCols) return false;
-    const uint16_t xfIndex = Word(body, 4);
-    if (body[12] != 0xFF || body[13] != 0xFF) {
-        SetNumberCell(info, worksheet, column, row, xfIndex, Double(body, 6));
+    const LittleEndianReader record(body, length);
+    if (!record.Has(14)) return false;
+    const uint32_t row = record.WordAt(0);
+    const uint32_t column = record.WordAt(2);
+    if (column >= kMaxXLSCols) return false;
+    const uint16_t xfIndex = record.WordAt(4);
+    if (record.ByteAt(12) != 0xFF || record.ByteAt(13) != 0xFF) {
+        SetNumberCell(info, worksheet, column, row, xfIndex, record.DoubleAt(6));
         return true;
     }
-    switch (body[6]) {
+    switch (record.ByteAt(6)) {
         case 0:  // text, in the STRING record that follows
         case 3: {  // the empty text
             Ref<Cell> cell = worksheet->GetOrCreateCell(column, row);
@@ -356,8 +347,8 @@ bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* 
             cell->SetValueText_(String::create(std::u16string()));
             break;
         }
-        case 1: worksheet->SetCellNumericValue(column, row, body[8] != 0 ? 1.0 : 0.0, 6, 0); break;
-        case 2: worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(body[8]), 7, 0); break;
+        case 1: worksheet->SetCellNumericValue(column, row, record.ByteAt(8) != 0 ? 1.0 : 0.0, 6, 0); break;
+        case 2: worksheet->SetCellNumericValue(column, row, ErrorCodeFromXLSError(record.ByteAt(8)), 7, 0); break;
         default: return true;
     }
     SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
@@ -370,10 +361,11 @@ bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* 
 // (a cell is there already, or the record is too short to decode).
 namespace {
 bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 22)) return false;
-    const uint32_t row = Word(body, 0);
-    const uint32_t column = Word(body, 2);
-    if (column >= kXLSCols || worksheet->GetCell(column, row)) return false;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(22)) return false;
+    const uint32_t row = record.WordAt(0);
+    const uint32_t column = record.WordAt(2);
+    if (column >= kMaxXLSCols || worksheet->GetCell(column, row)) return false;
     Ref<Cell> cell;
     if (DecodeFormulaCell(info, worksheet, body, length, &cell) != FormulaReadResult::Decoded) {
         SetFormulaCachedResult(info, worksheet, body, length);
@@ -387,15 +379,15 @@ bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* bod
     }
     worksheet->SetCell(column, row, cell.get());
     // What the cached result would have left on the cell's format (SetFormulaCachedResult).
-    const uint16_t xfIndex = Word(body, 4);
-    if (body[12] != 0xFF || body[13] != 0xFF) {
+    const uint16_t xfIndex = record.WordAt(4);
+    if (record.ByteAt(12) != 0xFF || record.ByteAt(13) != 0xFF) {
         int32_t displayType = 0;
         GetXFNumberType(info, xfIndex, &displayType);
         if (displayType != 0) cell->GetOrCreateFormat()->SetDisplayType(displayType);
         worksheet->SetDirty();
         worksheet->ClearCache();
     } else {
-        switch (body[6]) {
+        switch (record.ByteAt(6)) {
             case 0:
             case 3: break;
             case 1:
@@ -415,24 +407,26 @@ bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* bod
 
 bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, const uint8_t* body,
                         uint32_t length) {
-    if (!Has(length, 0, 2)) return true;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(2)) return true;
     Ref<Cell> cell = worksheet->GetCell(column, row);
     // A formula that decoded computes its own value; only a cell still showing its cached result
     // takes the text.
     if (!cell || cell->GetCellType() != 1) return true;
     const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
     uint32_t used = 0;
-    cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, Word(body, 0), &used));
+    cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, record.WordAt(0), &used));
     return true;
 }
 
 // ---- rows, columns and default sizes -------------------------------------------------------------
 
 bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 16)) return true;
-    const uint32_t row = Word(body, 0);
-    const uint16_t height = Word(body, 6);
-    const uint8_t flags = body[12];
+    const LittleEndianReader record(body, length);
+    if (!record.Has(16)) return true;
+    const uint32_t row = record.WordAt(0);
+    const uint16_t height = record.WordAt(6);
+    const uint8_t flags = record.ByteAt(12);
     if (flags & 0x20) {
         worksheet->SetRowHeights(row, 1, 0.0);
     } else if (!(height & 0x8000)) {
@@ -440,47 +434,51 @@ bool ParseRow(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t
         if (value != worksheet->GetDefaultRowHeight()) worksheet->SetRowHeights(row, 1, value);
     }
     if (flags & 0x80)
-        SetupRowColFromXFIndex(info, worksheet, row, 1, false, static_cast<uint16_t>(Word(body, 14) & 0x0FFF));
+        SetupRowColFromXFIndex(info, worksheet, row, 1, false, static_cast<uint16_t>(record.WordAt(14) & 0x0FFF));
     return true;
 }
 
 bool ParseColInfo(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 10)) return true;
-    const uint32_t first = Word(body, 0);
-    const uint32_t last = std::min<uint32_t>(Word(body, 2), kXLSCols - 1);
-    if (first >= kXLSCols || last < first) return true;
+    const LittleEndianReader record(body, length);
+    if (!record.Has(10)) return true;
+    const uint32_t first = record.WordAt(0);
+    const uint32_t last = std::min<uint32_t>(record.WordAt(2), kMaxXLSCols - 1);
+    if (first >= kMaxXLSCols || last < first) return true;
     const uint32_t count = last - first + 1;
-    if (Word(body, 8) & 0x0001) {
+    if (record.WordAt(8) & 0x0001) {
         worksheet->SetColWidths(first, count, 0.0);
     } else {
-        const double width = Word(body, 4) / 256.0 * 10.0;
+        const double width = record.WordAt(4) / 256.0 * 10.0;
         if (width != worksheet->GetDefaultColWidth()) worksheet->SetColWidths(first, count, width);
     }
-    SetupRowColFromXFIndex(info, worksheet, first, count, true, Word(body, 6));
+    SetupRowColFromXFIndex(info, worksheet, first, count, true, record.WordAt(6));
     return true;
 }
 
 bool ParseDefaultColWidth(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (Has(length, 0, 2)) worksheet->SetDefaultColWidth(Word(body, 0) * 10.0);
+    const LittleEndianReader record(body, length);
+    if (record.Has(2)) worksheet->SetDefaultColWidth(record.WordAt(0) * 10.0);
     return true;
 }
 
 bool ParseDefaultRowHeight(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 4)) return true;
-    worksheet->SetDefaultRowHeight((Word(body, 0) & 0x0002) ? 0.0 : Word(body, 2) / 15.0);
+    const LittleEndianReader record(body, length);
+    if (!record.Has(4)) return true;
+    worksheet->SetDefaultRowHeight((record.WordAt(0) & 0x0002) ? 0.0 : record.WordAt(2) / 15.0);
     return true;
 }
 
 // ---- window, panes, selection ---------------------------------------------------------------------
 
 bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (info->GetCurrentWorksheetBiffVersion() < 0x0600 || !Has(length, 0, 6)) return true;
-    const uint32_t top = Word(body, 2);
-    const uint32_t left = Word(body, 4);
-    info->m_bCurrentWorksheetFrozen = (Word(body, 0) & 0x0008) != 0;
-    if (info->m_bCurrentWorksheetFrozen) {
+    const LittleEndianReader record(body, length);
+    if (info->GetCurrentWorksheetBiffVersion() < kXLSBiff8Version || !record.Has(6)) return true;
+    const uint32_t top = record.WordAt(2);
+    const uint32_t left = record.WordAt(4);
+    info->m_currentSheet.m_bCurrentWorksheetFrozen = (record.WordAt(0) & 0x0008) != 0;
+    if (info->m_currentSheet.m_bCurrentWorksheetFrozen) {
         worksheet->DoSetFrozenState(worksheet->GetFrozenRows(), worksheet->GetFrozenCols(), top,
-                                    std::min(left, kXLSCols - 1), true);
+                                    std::min(left, kMaxXLSCols - 1), true);
     } else if (IsSelectedSheet(info)) {
         info->m_pUIInfo->m_uiRowOffset = top;
         info->m_pUIInfo->m_uiColOffset = left;
@@ -489,20 +487,21 @@ bool ParseWindow2(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
 }
 
 bool ParsePane(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!info->m_bCurrentWorksheetFrozen || !Has(length, 0, 8)) return true;
+    const LittleEndianReader record(body, length);
+    if (!info->m_currentSheet.m_bCurrentWorksheetFrozen || !record.Has(8)) return true;
     const uint32_t startRow = worksheet->GetFrozenRowStart();
     const uint32_t startColumn = worksheet->GetFrozenColStart();
-    const uint32_t width = Word(body, 0);
-    const uint32_t height = Word(body, 2);
-    const uint32_t splitRow = std::min(startRow + height, kXLSRows);
-    const uint32_t splitColumn = std::min(startColumn + width, kXLSCols);
+    const uint32_t width = record.WordAt(0);
+    const uint32_t height = record.WordAt(2);
+    const uint32_t splitRow = std::min(startRow + height, kMaxXLSRows);
+    const uint32_t splitColumn = std::min(startColumn + width, kMaxXLSCols);
     worksheet->DoSetFrozenState(splitRow, splitColumn, startRow, startColumn, true);
     if (IsSelectedSheet(info)) {
         // Offsets that would fall before the first row or column are held at 0.
         const uint64_t rowBase = static_cast<uint64_t>(height) + startRow;
         const uint64_t colBase = static_cast<uint64_t>(width) + startColumn;
-        const uint32_t topRow = Word(body, 4);
-        const uint32_t leftColumn = Word(body, 6);
+        const uint32_t topRow = record.WordAt(4);
+        const uint32_t leftColumn = record.WordAt(6);
         info->m_pUIInfo->m_uiRowOffset = topRow >= rowBase ? static_cast<uint32_t>(topRow - rowBase) : 0;
         info->m_pUIInfo->m_uiColOffset = leftColumn >= colBase ? static_cast<uint32_t>(leftColumn - colBase) : 0;
     }
@@ -510,9 +509,10 @@ bool ParsePane(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_
 }
 
 bool ParseSelection(XLSInfo* info, Worksheet*, const uint8_t* body, uint32_t length) {
-    if (!IsSelectedSheet(info) || !Has(length, 0, 5)) return true;
-    const uint32_t row = Word(body, 1);
-    const uint32_t column = Word(body, 3);
+    const LittleEndianReader record(body, length);
+    if (!IsSelectedSheet(info) || !record.Has(5)) return true;
+    const uint32_t row = record.WordAt(1);
+    const uint32_t column = record.WordAt(3);
     info->m_pUIInfo->m_uiSelRowTop = row;
     info->m_pUIInfo->m_uiSelRowBottom = row;
     info->m_pUIInfo->m_uiSelColLeft = column;
@@ -523,29 +523,31 @@ bool ParseSelection(XLSInfo* info, Worksheet*, const uint8_t* body, uint32_t len
 // ---- merged cells, shared formulas, objects -------------------------------------------------------
 
 bool ParseMergeCells(XLSInfo*, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 2)) return true;
-    const uint32_t count = std::min<uint32_t>(Word(body, 0), (length - 2) / 8);
+    const LittleEndianReader record(body, length);
+    if (!record.Has(2)) return true;
+    const uint32_t count = std::min<uint32_t>(record.WordAt(0), (length - 2) / 8);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t at = 2 + 8 * i;
-        const uint32_t firstRow = Word(body, at);
-        const uint32_t lastRow = Word(body, at + 2);
-        const uint32_t firstColumn = Word(body, at + 4);
-        const uint32_t lastColumn = std::min<uint32_t>(Word(body, at + 6), kXLSCols - 1);
-        if (lastRow < firstRow || firstColumn >= kXLSCols || lastColumn < firstColumn) continue;
+        const uint32_t firstRow = record.WordAt(at);
+        const uint32_t lastRow = record.WordAt(at + 2);
+        const uint32_t firstColumn = record.WordAt(at + 4);
+        const uint32_t lastColumn = std::min<uint32_t>(record.WordAt(at + 6), kMaxXLSCols - 1);
+        if (lastRow < firstRow || firstColumn >= kMaxXLSCols || lastColumn < firstColumn) continue;
         worksheet->DoMergeCells(firstColumn, firstRow, lastColumn - firstColumn, lastRow - firstRow, true);
     }
     return true;
 }
 
 bool ParseSharedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
-    if (!Has(length, 0, 10)) return true;
-    const uint16_t firstRow = Word(body, 0);
-    const uint16_t lastRow = Word(body, 2);
-    const uint8_t firstColumn = body[4];
-    const uint8_t lastColumn = body[5];
+    const LittleEndianReader record(body, length);
+    if (!record.Has(10)) return true;
+    const uint16_t firstRow = record.WordAt(0);
+    const uint16_t lastRow = record.WordAt(2);
+    const uint8_t firstColumn = record.ByteAt(4);
+    const uint8_t lastColumn = record.ByteAt(5);
     if (lastRow < firstRow || lastColumn < firstColumn) return true;
     // Tokens that claim more than the body holds are cut to what is there.
-    const uint16_t tokens = static_cast<uint16_t>(std::min<uint32_t>(Word(body, 8), length - 10));
+    const uint16_t tokens = static_cast<uint16_t>(std::min<uint32_t>(record.WordAt(8), length - 10));
     try {
         uint32_t position = 10;
         Ref<MutableArray> stack =

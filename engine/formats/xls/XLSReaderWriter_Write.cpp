@@ -7,9 +7,12 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSRecord.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSRichStringHeader.h"
 #include "engine/formats/xls/XLSWorkbookRecords.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -23,10 +26,6 @@ namespace XLSReaderWriter {
 
 namespace {
 
-constexpr uint16_t kRecordBOF = 0x0809;
-constexpr uint16_t kRecordEOF = 0x000A;
-constexpr uint16_t kRecordContinue = 0x003C;
-constexpr uint16_t kRecordSST = 0x00FC;
 constexpr uint32_t kInitialStreamCapacity = 10240;
 // The shared strings fill a record up to one byte less than the format allows, so that a
 // continued entry's option byte still fits.
@@ -38,10 +37,6 @@ void SetReason(ErrorOb* error, const std::string& reason) {
     if (error && !error->HasError()) error->SetError(String::fromUTF8(reason));
 }
 
-bool WriteHeaderOf(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length) {
-    return RirizoReruzu::WriteWord(stream, type) && RirizoReruzu::WriteWord(stream, length);
-}
-
 bool WriteZeros(BaseBinaryOutputStream* stream, uint32_t count) {
     for (uint32_t i = 0; i < count; ++i)
         if (!RirizoReruzu::WriteByte(stream, 0)) return false;
@@ -50,25 +45,10 @@ bool WriteZeros(BaseBinaryOutputStream* stream, uint32_t count) {
 
 // The byte size of the shared-string entry at offset, never beyond the table's end.
 uint32_t SSTEntryLength(const std::vector<uint8_t>& sst, uint32_t offset) {
-    const uint32_t left = uint32_t(sst.size()) - offset;
+    const LittleEndianReader table(sst);
+    const uint32_t left = table.GetLength() - offset;
     if (left < 3) return left;
-    const uint8_t* p = sst.data() + offset;
-    const uint32_t characters = uint32_t(p[0]) | uint32_t(p[1]) << 8;
-    const uint8_t options = p[2];
-    uint64_t size = 3;
-    uint64_t runs = 0;
-    uint64_t phonetic = 0;
-    if (options & 0x08) {
-        if (left >= size + 2) runs = uint32_t(p[size]) | uint32_t(p[size + 1]) << 8;
-        size += 2;
-    }
-    if (options & 0x04) {
-        if (left >= size + 4)
-            phonetic = uint32_t(p[size]) | uint32_t(p[size + 1]) << 8 | uint32_t(p[size + 2]) << 16 |
-                       uint32_t(p[size + 3]) << 24;
-        size += 4;
-    }
-    size += uint64_t(characters) * ((options & 0x01) ? 2 : 1) + runs * 4 + phonetic;
+    const uint64_t size = XLSRichStringHeader::ReadAt(table, offset).EntryLength();
     return size > left ? left : uint32_t(size);
 }
 
@@ -219,24 +199,33 @@ bool WriteWorkbookStream(Workbook* workbook, XLSInfo* info, MemoryOutputStream* 
 // ---- small record writers
 
 bool WriteBOF(BaseBinaryOutputStream* stream, bool globals) {
-    return WriteHeaderOf(stream, kRecordBOF, 16) && RirizoReruzu::WriteWord(stream, 0x0600) &&
-           RirizoReruzu::WriteWord(stream, globals ? 0x0005 : 0x0010) && RirizoReruzu::WriteWord(stream, 5612) &&
-           RirizoReruzu::WriteWord(stream, 1997) && RirizoReruzu::WriteDWord(stream, 0x0000C0C1) &&
-           RirizoReruzu::WriteDWord(stream, 0x00000306);
+    return WriteRecordHeader(stream, kXLSRecordBOF, 16) && RirizoReruzu::WriteWord(stream, kXLSBiff8Version) &&
+           RirizoReruzu::WriteWord(stream, globals ? kXLSSubstreamGlobals : kXLSSubstreamWorksheet) &&
+           RirizoReruzu::WriteWord(stream, 5612) && RirizoReruzu::WriteWord(stream, 1997) &&
+           RirizoReruzu::WriteDWord(stream, 0x0000C0C1) && RirizoReruzu::WriteDWord(stream, 0x00000306);
 }
 
-bool WriteEmptyRecord(BaseBinaryOutputStream* stream, uint16_t type) { return WriteHeaderOf(stream, type, 0); }
+bool WriteRecordHeader(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length) {
+    return RirizoReruzu::WriteWord(stream, type) && RirizoReruzu::WriteWord(stream, length);
+}
+
+bool WriteRecordBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body) {
+    if (!stream || body.size() > 0xFFFF) return false;
+    return XLSDocument::WriteRecord(stream, type, body.data(), static_cast<uint16_t>(body.size()));
+}
+
+bool WriteEmptyRecord(BaseBinaryOutputStream* stream, uint16_t type) { return WriteRecordHeader(stream, type, 0); }
 
 bool WriteWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint16_t value) {
-    return WriteHeaderOf(stream, type, 2) && RirizoReruzu::WriteWord(stream, value);
+    return WriteRecordHeader(stream, type, 2) && RirizoReruzu::WriteWord(stream, value);
 }
 
 bool WriteDWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint32_t value) {
-    return WriteHeaderOf(stream, type, 4) && RirizoReruzu::WriteDWord(stream, value);
+    return WriteRecordHeader(stream, type, 4) && RirizoReruzu::WriteDWord(stream, value);
 }
 
 bool WriteDoubleRecord(BaseBinaryOutputStream* stream, uint16_t type, double value) {
-    return WriteHeaderOf(stream, type, 8) && RirizoReruzu::WriteDouble(stream, value);
+    return WriteRecordHeader(stream, type, 8) && RirizoReruzu::WriteDouble(stream, value);
 }
 
 bool StringIsUnicode(const String* text) {
@@ -257,11 +246,7 @@ bool WriteUnicodeStringEx(BaseBinaryOutputStream* stream, const String* text, bo
     if (!RirizoReruzu::WriteByte(stream, sixteenBit ? 0x01 : 0x00)) return false;
     if (!text || text->length() == 0) return true;
     std::vector<uint8_t> bytes;
-    bytes.reserve(size_t(text->length()) * (sixteenBit ? 2 : 1));
-    for (char16_t unit : text->u16()) {
-        bytes.push_back(uint8_t(unit & 0xFF));
-        if (sixteenBit) bytes.push_back(uint8_t(unit >> 8));
-    }
+    LittleEndianAppender(bytes).AppendCharacters(text->view(), sixteenBit);
     return RirizoReruzu::WriteData(stream, bytes.data(), 0, uint32_t(bytes.size()));
 }
 
@@ -294,18 +279,18 @@ bool WriteFileProtectionBlock(BaseBinaryOutputStream* stream, XLSInfo* info) {
     free(salt);
     free(verifier);
     free(verifierHash);
-    if (!WriteHeaderOf(stream, 0x002F, 54) || !RirizoReruzu::WriteWord(stream, 1) ||
+    if (!WriteRecordHeader(stream, kXLSRecordFilePass, 54) || !RirizoReruzu::WriteWord(stream, 1) ||
         !RirizoReruzu::WriteWord(stream, 1) || !RirizoReruzu::WriteWord(stream, 1) ||
         !RirizoReruzu::WriteData(stream, saltBytes.data(), 0, 16) ||
         !RirizoReruzu::WriteData(stream, verifierBytes.data(), 0, 16) ||
         !RirizoReruzu::WriteData(stream, hashBytes.data(), 0, 16))
         return false;
-    info->m_pEncryptionSalt = std::move(saltBytes);
+    info->m_encryption.m_pEncryptionSalt = std::move(saltBytes);
     return true;
 }
 
 bool WriteInterfaceHeader(BaseBinaryOutputStream* stream, XLSInfo* /*info*/) {
-    return WriteWordRecord(stream, 0x00E1, 1200);
+    return WriteWordRecord(stream, kXLSRecordInterfaceHdr, 1200);
 }
 
 bool WriteWriteAccess(BaseBinaryOutputStream* stream, const String* userName) {
@@ -313,7 +298,8 @@ bool WriteWriteAccess(BaseBinaryOutputStream* stream, const String* userName) {
     Ref<String> name = ClampText(userName, 54);
     const bool sixteenBit = StringIsUnicode(name.get());
     const uint32_t used = 2 + GetUnicodeStringLengthEx(name.get(), sixteenBit);
-    if (!WriteHeaderOf(stream, 0x005C, 112) || !RirizoReruzu::WriteWord(stream, uint16_t(name->length())) ||
+    if (!WriteRecordHeader(stream, kXLSRecordWriteAccess, 112) ||
+        !RirizoReruzu::WriteWord(stream, uint16_t(name->length())) ||
         !WriteUnicodeStringEx(stream, name.get(), sixteenBit))
         return false;
     for (uint32_t i = used; i < 112; ++i)
@@ -326,21 +312,21 @@ bool WriteTabID(BaseBinaryOutputStream* stream, Workbook* workbook) {
     const uint32_t sheets = workbook->GetWorksheetCount();
     const uint32_t perRecord = kMaxXLSRecordData / 2;
     uint32_t done = 0;
-    uint16_t type = 0x013D;
+    uint16_t type = kXLSRecordTabID;
     do {
         const uint32_t count = std::min(perRecord, sheets - done);
-        if (!WriteHeaderOf(stream, type, uint16_t(count * 2))) return false;
+        if (!WriteRecordHeader(stream, type, uint16_t(count * 2))) return false;
         for (uint32_t i = 0; i < count; ++i)
             if (!RirizoReruzu::WriteWord(stream, uint16_t(done + i))) return false;
         done += count;
-        type = kRecordContinue;
+        type = kXLSRecordContinue;
     } while (done < sheets);
     return true;
 }
 
 bool WriteWindow1(BaseBinaryOutputStream* stream, XLSInfo* info) {
     const uint16_t selected = info->m_pUIInfo ? uint16_t(info->m_pUIInfo->m_uiSelectedTab & 0xFFFF) : 0;
-    return WriteHeaderOf(stream, 0x003D, 18) && RirizoReruzu::WriteWord(stream, 240) &&
+    return WriteRecordHeader(stream, kXLSRecordWindow1, 18) && RirizoReruzu::WriteWord(stream, 240) &&
            RirizoReruzu::WriteWord(stream, 375) && RirizoReruzu::WriteWord(stream, 37995) &&
            RirizoReruzu::WriteWord(stream, 11760) && RirizoReruzu::WriteWord(stream, 0x0038) &&
            RirizoReruzu::WriteWord(stream, selected) && RirizoReruzu::WriteWord(stream, 0) &&
@@ -351,7 +337,7 @@ bool WriteBoundSheet(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint3
     Ref<String> name = ClampText(worksheet->GetName().get(), kMaxXLSShortText);
     const uint16_t length = uint16_t(7 + GetUnicodeStringLength(name.get()));
     const uint32_t start = stream->GetPosition();
-    if (!WriteHeaderOf(stream, 0x0085, length) || !RirizoReruzu::WriteDWord(stream, 0) ||
+    if (!WriteRecordHeader(stream, kXLSRecordBoundSheet, length) || !RirizoReruzu::WriteDWord(stream, 0) ||
         !RirizoReruzu::WriteWord(stream, 0) || !RirizoReruzu::WriteByte(stream, uint8_t(name->length())) ||
         !WriteUnicodeString(stream, name.get()))
         return false;
@@ -361,48 +347,48 @@ bool WriteBoundSheet(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint3
 
 bool WriteCountry(BaseBinaryOutputStream* stream, Workbook* workbook) {
     const uint16_t country = workbook->GetCountry();
-    return WriteHeaderOf(stream, 0x008C, 4) && RirizoReruzu::WriteWord(stream, country) &&
+    return WriteRecordHeader(stream, kXLSRecordCountry, 4) && RirizoReruzu::WriteWord(stream, country) &&
            RirizoReruzu::WriteWord(stream, country);
 }
 
 bool WriteRecalcID(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, 0x01C1, 8) && RirizoReruzu::WriteWord(stream, 0x01C1) &&
+    return WriteRecordHeader(stream, kXLSRecordRecalcID, 8) && RirizoReruzu::WriteWord(stream, kXLSRecordRecalcID) &&
            RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteDWord(stream, 114210);
 }
 
-bool WriteExtSST(BaseBinaryOutputStream* stream) { return WriteWordRecord(stream, 0x00FF, 8); }
+bool WriteExtSST(BaseBinaryOutputStream* stream) { return WriteWordRecord(stream, kXLSRecordExtSST, 8); }
 
 bool WriteBookExt(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, 0x0863, 21) && RirizoReruzu::WriteWord(stream, 0x0863) &&
+    return WriteRecordHeader(stream, kXLSRecordBookExt, 21) && RirizoReruzu::WriteWord(stream, kXLSRecordBookExt) &&
            RirizoReruzu::WriteWord(stream, 0) && WriteZeros(stream, 8) && RirizoReruzu::WriteDWord(stream, 21) &&
            RirizoReruzu::WriteDWord(stream, 0) && RirizoReruzu::WriteByte(stream, 0xBA);
 }
 
 bool WriteCompat12(BaseBinaryOutputStream* stream, Workbook* /*workbook*/) {
     Compat12 record;
-    record.frtHeader->rt = 0x088C;
+    record.frtHeader->rt = kXLSRecordCompat12;
     record.fNoCompatChk = false;
     uint8_t body[16] = {};
     uint32_t position = 0;
     if (!record.WriteToData(body, sizeof body, position) || position != sizeof body) return false;
-    return XLSDocument::WriteRecord(stream, 0x088C, body, sizeof body);
+    return XLSDocument::WriteRecord(stream, kXLSRecordCompat12, body, sizeof body);
 }
 
 bool WriteXLUnicodeRichExtendedStringsRecord(BaseBinaryOutputStream* stream, uint32_t dataLength, uint32_t offset,
                                              bool continueRecord, bool continuesEntry, uint8_t entryOptions,
                                              XLSInfo* info) {
-    const std::vector<uint8_t>& sst = info->m_sst;
+    const std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
     if (offset > sst.size() || sst.size() - offset < dataLength) return false;
-    if (continueRecord && !RirizoReruzu::WriteWord(stream, kRecordContinue)) return false;
+    if (continueRecord && !RirizoReruzu::WriteWord(stream, kXLSRecordContinue)) return false;
     if (!RirizoReruzu::WriteWord(stream, uint16_t(dataLength + (continuesEntry ? 1 : 0)))) return false;
     if (continuesEntry && !RirizoReruzu::WriteByte(stream, entryOptions)) return false;
     return dataLength == 0 || RirizoReruzu::WriteData(stream, sst.data(), offset, dataLength);
 }
 
 bool WriteXLUnicodeRichExtendedStrings(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    const std::vector<uint8_t>& sst = info->m_sst;
+    const std::vector<uint8_t>& sst = info->m_sharedStrings.m_sst;
     const uint32_t total = uint32_t(sst.size());
-    if (!RirizoReruzu::WriteWord(stream, kRecordSST)) return false;
+    if (!RirizoReruzu::WriteWord(stream, kXLSRecordSST)) return false;
     // The record being filled: its bytes are sst[start, start + size); it always ends where the
     // next entry begins.
     uint32_t start = 0;
@@ -457,22 +443,25 @@ bool WriteXLUnicodeRichExtendedStrings(BaseBinaryOutputStream* stream, XLSInfo* 
 }
 
 bool WriteSST(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    if (info->m_sst.empty()) return true;
+    if (info->m_sharedStrings.m_sst.empty()) return true;
     return WriteXLUnicodeRichExtendedStrings(stream, info);
 }
 
 bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbook, std::vector<uint32_t>& positions) {
     positions.clear();
     if (!WriteBOF(stream, true) || !WriteFileProtectionBlock(stream, info) || !WriteInterfaceHeader(stream, info) ||
-        !WriteWordRecord(stream, 0x00C1, 0) || !WriteEmptyRecord(stream, 0x00E2) ||
-        !WriteWriteAccess(stream, String::literal(u"iPhone user").get()) || !WriteWordRecord(stream, 0x0042, 1200) ||
-        !WriteWordRecord(stream, 0x0161, 0) || !WriteEmptyRecord(stream, 0x01C0) || !WriteTabID(stream, workbook) ||
-        !WriteWordRecord(stream, 0x009C, 14) || !WriteNames(stream, workbook, info))
+        !WriteWordRecord(stream, kXLSRecordMMS, 0) || !WriteEmptyRecord(stream, kXLSRecordInterfaceEnd) ||
+        !WriteWriteAccess(stream, String::literal(u"iPhone user").get()) ||
+        !WriteWordRecord(stream, kXLSRecordCodePage, 1200) || !WriteWordRecord(stream, kXLSRecordDSF, 0) ||
+        !WriteEmptyRecord(stream, kXLSRecordExcel9File) || !WriteTabID(stream, workbook) ||
+        !WriteWordRecord(stream, kXLSRecordFnGroupCount, 14) || !WriteNames(stream, workbook, info))
         return false;
-    for (uint16_t type : {0x0019, 0x0012, 0x0013, 0x01AF, 0x01BC})
+    for (uint16_t type :
+         {kXLSRecordWindowProtect, kXLSRecordProtect, kXLSRecordPassword, kXLSRecordProt4Rev, kXLSRecordProt4RevPass})
         if (!WriteWordRecord(stream, type, 0)) return false;
     if (!WriteWindow1(stream, info)) return false;
-    const uint16_t settings[][2] = {{0x0040, 0}, {0x008D, 0}, {0x0022, 0}, {0x000E, 1}, {0x01B7, 0}, {0x00DA, 0}};
+    const uint16_t settings[][2] = {{kXLSRecordBackup, 0},    {kXLSRecordHideObj, 0},    {kXLSRecordDateMode, 0},
+                                    {kXLSRecordPrecision, 1}, {kXLSRecordRefreshAll, 0}, {kXLSRecordBookBool, 0}};
     for (const auto& setting : settings)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
     if (!WriteFonts(stream, workbook, info) || !WriteStandardFormats(stream, info) ||
@@ -481,7 +470,7 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
     const uint8_t styles[][2] = {{16, 3}, {17, 6}, {18, 4}, {19, 7}, {0, 0}, {20, 5}};
     for (const auto& style : styles)
         if (!WriteBuiltInStyle(stream, style[0], style[1], 0xFF)) return false;
-    if (!WriteCustomColorPalette(stream, info) || !WriteWordRecord(stream, 0x0160, 0)) return false;
+    if (!WriteCustomColorPalette(stream, info) || !WriteWordRecord(stream, kXLSRecordUsesELFs, 0)) return false;
     const uint32_t sheets = workbook->GetWorksheetCount();
     positions.assign(sheets, 0);
     for (uint32_t i = 0; i < sheets; ++i)
@@ -489,7 +478,7 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
     return WriteCountry(stream, workbook) && WriteSupBook(stream, workbook) &&
            WriteExternalNames(stream, info, workbook) && WriteExternSheet(stream, info, workbook) &&
            WriteRecalcID(stream) && WriteSST(stream, info) && WriteExtSST(stream) && WriteBookExt(stream) &&
-           WriteCompat12(stream, workbook) && WriteEmptyRecord(stream, kRecordEOF);
+           WriteCompat12(stream, workbook) && WriteEmptyRecord(stream, kXLSRecordEOF);
 }
 
 bool SetupSheetPositions(BaseBinaryOutputStream* stream, const std::vector<uint32_t>& boundSheetPositions,
@@ -510,7 +499,7 @@ bool PadStream(BaseBinaryOutputStream* stream) {
     // by record up to its end (as decryption tools do) meets no cut-off header.
     uint32_t gap = 4096 - position % 4096;
     if (gap < 4) gap += 4096;
-    return WriteHeaderOf(stream, 0, uint16_t(gap - 4)) && WriteZeros(stream, gap - 4);
+    return WriteRecordHeader(stream, 0, uint16_t(gap - 4)) && WriteZeros(stream, gap - 4);
 }
 
 }  // namespace XLSReaderWriter

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/formats/xls/XLSInfo.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 
 namespace tsr {
 
@@ -34,8 +35,7 @@ bool StringIsUnicode(const String* text);
 // STRING, continued in CONTINUE records when the text does not fit one record.
 bool WriteString(BaseBinaryOutputStream* stream, const String* text);
 
-// The limits of the format. A record holds at most kMaxXLSRecordData bytes after its header.
-constexpr uint32_t kMaxXLSRecordData = 8224;
+// The limits of the format (a record's, kMaxXLSRecordData, is with the record numbers).
 constexpr uint32_t kMaxXLSRows = 65536;
 constexpr uint32_t kMaxXLSCols = 256;
 constexpr uint32_t kMaxXLSCellText = 32767;
@@ -53,6 +53,10 @@ bool SetupSheetPositions(BaseBinaryOutputStream* stream, const std::vector<uint3
 bool PadStream(BaseBinaryOutputStream* stream);
 
 bool WriteBOF(BaseBinaryOutputStream* stream, bool globals);
+// The header of a record whose body the caller writes next.
+bool WriteRecordHeader(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length);
+// A record whose body was built beforehand; false for a body longer than the length field can say.
+bool WriteRecordBody(BaseBinaryOutputStream* stream, uint16_t type, const std::vector<uint8_t>& body);
 bool WriteEmptyRecord(BaseBinaryOutputStream* stream, uint16_t type);
 bool WriteWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint16_t value);
 bool WriteDWordRecord(BaseBinaryOutputStream* stream, uint16_t type, uint32_t value);

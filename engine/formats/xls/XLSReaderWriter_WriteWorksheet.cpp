@@ -5,6 +5,7 @@
 
 #include "engine/formats/xls/XLSCellInfo.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -23,17 +24,12 @@ namespace XLSReaderWriter {
 
 namespace {
 
-constexpr uint16_t kRecordContinue = 0x003C;
 constexpr uint32_t kRowsPerBlock = 32;
 constexpr uint32_t kRowRecordSize = 20;
 
-bool WriteHeaderOf(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length) {
-    return RirizoReruzu::WriteWord(stream, type) && RirizoReruzu::WriteWord(stream, length);
-}
-
 bool WriteCellHeader(BaseBinaryOutputStream* stream, uint16_t type, uint16_t length, uint16_t row, uint16_t column,
                      uint16_t xfIndex) {
-    return WriteHeaderOf(stream, type, length) && RirizoReruzu::WriteWord(stream, row) &&
+    return WriteRecordHeader(stream, type, length) && RirizoReruzu::WriteWord(stream, row) &&
            RirizoReruzu::WriteWord(stream, column) && RirizoReruzu::WriteWord(stream, xfIndex);
 }
 
@@ -77,30 +73,35 @@ bool WriteWorksheet(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* /*w
     const uint32_t blocks = (rows + kRowsPerBlock - 1) / kRowsPerBlock;
     std::vector<uint32_t> positions(blocks + 1, 0);
     if (!WriteBOF(stream, false) || !WriteIndex(stream, positions, blocks, rows)) return false;
-    const uint16_t settings[][2] = {{0x000D, 1}, {0x000C, 100}, {0x000F, 1}, {0x0011, 0}};
+    const uint16_t settings[][2] = {
+        {kXLSRecordCalcMode, 1}, {kXLSRecordCalcCount, 100}, {kXLSRecordRefMode, 1}, {kXLSRecordIteration, 0}};
     for (const auto& setting : settings)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
-    if (!WriteDoubleRecord(stream, 0x0010, 0.001)) return false;
-    const uint16_t more[][2] = {{0x005F, 1}, {0x002A, 0}, {0x002B, 0}, {0x0082, 1}};
+    if (!WriteDoubleRecord(stream, kXLSRecordDelta, 0.001)) return false;
+    const uint16_t more[][2] = {
+        {kXLSRecordSaveRecalc, 1}, {kXLSRecordPrintHeaders, 0}, {kXLSRecordPrintGridlines, 0}, {kXLSRecordGridSet, 1}};
     for (const auto& setting : more)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;
-    return WriteGuts(stream) && WriteDefaultRowHeight(stream, worksheet) && WriteWordRecord(stream, 0x0081, 0x04C1) &&
-           WriteEmptyRecord(stream, 0x0014) && WriteEmptyRecord(stream, 0x0015) && WriteWordRecord(stream, 0x0083, 0) &&
-           WriteWordRecord(stream, 0x0084, 0) && WriteSetup(stream) &&
+    return WriteGuts(stream) && WriteDefaultRowHeight(stream, worksheet) &&
+           WriteWordRecord(stream, kXLSRecordWsBool, 0x04C1) && WriteEmptyRecord(stream, kXLSRecordHeader) &&
+           WriteEmptyRecord(stream, kXLSRecordFooter) && WriteWordRecord(stream, kXLSRecordHCenter, 0) &&
+           WriteWordRecord(stream, kXLSRecordVCenter, 0) && WriteSetup(stream) &&
            WriteDefaultColWidth(stream, worksheet, positions[0]) && WriteColumnsInfo(stream, worksheet, forGoogle) &&
            WriteDimensions(stream, info) && WriteCellTable(stream, info, positions) &&
            WriteWindow2(stream, info, sheetIndex) &&
            // A PANE without frozen panes declares an empty split window, which readers take for a
            // split they cannot show; only frozen sheets get one.
-           (!info->m_bCurrentWorksheetFrozen || WritePane(stream, info)) && WriteSelection(stream, info) &&
-           WriteMergeCells(stream, info) && WritePhoneticPR(stream) && WriteEmptyRecord(stream, 0x000A);
+           (!info->m_currentSheet.m_bCurrentWorksheetFrozen || WritePane(stream, info)) &&
+           WriteSelection(stream, info) && WriteMergeCells(stream, info) && WritePhoneticPR(stream) &&
+           WriteEmptyRecord(stream, kXLSRecordEOF);
 }
 
 bool WriteIndex(BaseBinaryOutputStream* stream, std::vector<uint32_t>& positions, uint32_t blocks, uint32_t rows) {
     positions.assign(blocks + 1, 0);
     const uint32_t start = stream->GetPosition();
-    if (!WriteHeaderOf(stream, 0x020B, uint16_t(16 + 4 * blocks)) || !RirizoReruzu::WriteDWord(stream, 0) ||
-        !RirizoReruzu::WriteDWord(stream, 0) || !RirizoReruzu::WriteDWord(stream, rows))
+    if (!WriteRecordHeader(stream, kXLSRecordIndex, uint16_t(16 + 4 * blocks)) ||
+        !RirizoReruzu::WriteDWord(stream, 0) || !RirizoReruzu::WriteDWord(stream, 0) ||
+        !RirizoReruzu::WriteDWord(stream, rows))
         return false;
     positions[0] = start + 4 + 12;
     if (!RirizoReruzu::WriteDWord(stream, 0)) return false;
@@ -116,17 +117,17 @@ bool WriteDefaultRowHeight(BaseBinaryOutputStream* stream, Worksheet* worksheet)
     uint16_t flags = 0;
     if (height != 20) flags |= 0x0001;
     if (height == 0) flags |= 0x0002;
-    return WriteHeaderOf(stream, 0x0225, 4) && RirizoReruzu::WriteWord(stream, flags) &&
+    return WriteRecordHeader(stream, kXLSRecordDefaultRowHeight, 4) && RirizoReruzu::WriteWord(stream, flags) &&
            RirizoReruzu::WriteWord(stream, uint16_t(ClampToField(height * 15, 0x7FFF)));
 }
 
 bool WriteGuts(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, 0x0080, 8) && RirizoReruzu::WriteDWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordGuts, 8) && RirizoReruzu::WriteDWord(stream, 0) &&
            RirizoReruzu::WriteDWord(stream, 0);
 }
 
 bool WriteSetup(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, 0x00A1, 34) && RirizoReruzu::WriteWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordSetup, 34) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 255) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 1) && RirizoReruzu::WriteWord(stream, 1) &&
            RirizoReruzu::WriteWord(stream, 0x0004) && RirizoReruzu::WriteWord(stream, 0) &&
@@ -137,13 +138,14 @@ bool WriteSetup(BaseBinaryOutputStream* stream) {
 bool WriteDefaultColWidth(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint32_t indexXFPosition) {
     const uint32_t here = stream->GetPosition();
     if (!Patch(stream, indexXFPosition, here)) return false;
-    return WriteWordRecord(stream, 0x0055, uint16_t(ClampToField(worksheet->GetDefaultColWidth() / 10, 255)));
+    return WriteWordRecord(stream, kXLSRecordDefColWidth,
+                           uint16_t(ClampToField(worksheet->GetDefaultColWidth() / 10, 255)));
 }
 
 bool WriteColInfo(BaseBinaryOutputStream* stream, uint32_t column, double width, uint16_t xfIndex, bool forGoogle) {
     const double extra = forGoogle ? 1.0 : 0.0;
     const uint16_t coldx = uint16_t(ClampToField((width / 10 + extra) * 256, 0xFFFF));
-    return WriteHeaderOf(stream, 0x007D, 12) && RirizoReruzu::WriteWord(stream, uint16_t(column)) &&
+    return WriteRecordHeader(stream, kXLSRecordColInfo, 12) && RirizoReruzu::WriteWord(stream, uint16_t(column)) &&
            RirizoReruzu::WriteWord(stream, uint16_t(column)) && RirizoReruzu::WriteWord(stream, coldx) &&
            RirizoReruzu::WriteWord(stream, xfIndex) && RirizoReruzu::WriteWord(stream, width == 0 ? 0x0001 : 0) &&
            RirizoReruzu::WriteWord(stream, 0);
@@ -162,9 +164,9 @@ bool WriteColumnsInfo(BaseBinaryOutputStream* stream, Worksheet* worksheet, bool
 }
 
 bool WriteDimensions(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
-    return WriteHeaderOf(stream, 0x0200, 14) && RirizoReruzu::WriteDWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordDimensions, 14) && RirizoReruzu::WriteDWord(stream, 0) &&
            RirizoReruzu::WriteDWord(stream, GetOutputRowExtent(worksheet)) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, uint16_t(GetOutputColExtent(worksheet))) &&
            RirizoReruzu::WriteWord(stream, 0);
@@ -178,7 +180,7 @@ bool WriteRow(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint16_t row
     const uint16_t xfIndex = XFIndexOfCookie(CookieOf(worksheet->GetRowDefaultFormat(row)));
     uint16_t flags = standard ? 0 : 0x0040;
     if (xfIndex != 0) flags |= 0x0080;
-    return WriteHeaderOf(stream, 0x0208, 16) && RirizoReruzu::WriteWord(stream, row) &&
+    return WriteRecordHeader(stream, kXLSRecordRow, 16) && RirizoReruzu::WriteWord(stream, row) &&
            RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, uint16_t(GetOutputColExtent(worksheet))) &&
            RirizoReruzu::WriteWord(stream, miyRw) && RirizoReruzu::WriteDWord(stream, 0) &&
@@ -188,7 +190,8 @@ bool WriteRow(BaseBinaryOutputStream* stream, Worksheet* worksheet, uint16_t row
 bool WriteDBCell(BaseBinaryOutputStream* stream, Worksheet* /*worksheet*/, uint32_t rowStartOffset,
                  const std::vector<uint16_t>& offsets, uint32_t rowCount) {
     if (offsets.size() < rowCount) return false;
-    if (!WriteHeaderOf(stream, 0x00D7, uint16_t(4 + 2 * rowCount)) || !RirizoReruzu::WriteDWord(stream, rowStartOffset))
+    if (!WriteRecordHeader(stream, kXLSRecordDBCell, uint16_t(4 + 2 * rowCount)) ||
+        !RirizoReruzu::WriteDWord(stream, rowStartOffset))
         return false;
     for (uint32_t i = 0; i < rowCount; ++i)
         if (!RirizoReruzu::WriteWord(stream, offsets[i])) return false;
@@ -196,7 +199,7 @@ bool WriteDBCell(BaseBinaryOutputStream* stream, Worksheet* /*worksheet*/, uint3
 }
 
 bool WriteCellTable(BaseBinaryOutputStream* stream, XLSInfo* info, std::vector<uint32_t>& positions) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     WorkbookUIInfo* options = OptionsOf(info);
     const bool forGoogle = options && options->m_bForGoogle;
@@ -227,12 +230,12 @@ bool WriteCellTable(BaseBinaryOutputStream* stream, XLSInfo* info, std::vector<u
 }
 
 bool WriteBlankCell(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, const WorkbookStyle* cookie) {
-    return WriteCellHeader(stream, 0x0201, 6, row, column, XFIndexOfCookie(cookie));
+    return WriteCellHeader(stream, kXLSRecordBlank, 6, row, column, XFIndexOfCookie(cookie));
 }
 
 bool WriteLabelSST(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, uint32_t sstIndex,
                    const WorkbookStyle* cookie) {
-    return WriteCellHeader(stream, 0x00FD, 10, row, column, XFIndexOfCookie(cookie)) &&
+    return WriteCellHeader(stream, kXLSRecordLabelSST, 10, row, column, XFIndexOfCookie(cookie)) &&
            RirizoReruzu::WriteDWord(stream, sstIndex);
 }
 
@@ -243,16 +246,17 @@ bool WriteLabel(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, c
     const uint32_t room = (kMaxXLSRecordData - 9) / (sixteenBit ? 2 : 1);
     Ref<String> clamped = ClampText(text, std::min(room, kMaxXLSCellText));
     const uint16_t length = uint16_t(8 + GetUnicodeStringLengthEx(clamped.get(), sixteenBit));
-    return WriteCellHeader(stream, 0x0204, length, row, column, XFIndexOfCookie(cookie)) &&
+    return WriteCellHeader(stream, kXLSRecordLabel, length, row, column, XFIndexOfCookie(cookie)) &&
            RirizoReruzu::WriteWord(stream, uint16_t(clamped->length())) &&
            WriteUnicodeStringEx(stream, clamped.get(), sixteenBit);
 }
 
 bool WriteNumber(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, double number, uint16_t xfIndex) {
     if (NumFitsIntoRk(number))
-        return WriteCellHeader(stream, 0x027E, 10, row, column, xfIndex) &&
+        return WriteCellHeader(stream, kXLSRecordRK, 10, row, column, xfIndex) &&
                RirizoReruzu::WriteDWord(stream, RkFromNum(number));
-    return WriteCellHeader(stream, 0x0203, 14, row, column, xfIndex) && RirizoReruzu::WriteDouble(stream, number);
+    return WriteCellHeader(stream, kXLSRecordNumber, 14, row, column, xfIndex) &&
+           RirizoReruzu::WriteDouble(stream, number);
 }
 
 bool WriteDateTime(BaseBinaryOutputStream* stream, XLSInfo* info, uint16_t row, uint16_t column, const Date* date,
@@ -263,8 +267,8 @@ bool WriteDateTime(BaseBinaryOutputStream* stream, XLSInfo* info, uint16_t row, 
 
 bool WriteBoolErr(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, uint16_t xfIndex, uint8_t value,
                   bool isError) {
-    return WriteCellHeader(stream, 0x0205, 8, row, column, xfIndex) && RirizoReruzu::WriteByte(stream, value) &&
-           RirizoReruzu::WriteByte(stream, isError ? 1 : 0);
+    return WriteCellHeader(stream, kXLSRecordBoolErr, 8, row, column, xfIndex) &&
+           RirizoReruzu::WriteByte(stream, value) && RirizoReruzu::WriteByte(stream, isError ? 1 : 0);
 }
 
 bool WriteBool(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, bool value, const WorkbookStyle* cookie) {
@@ -289,12 +293,12 @@ bool WriteString(BaseBinaryOutputStream* stream, const String* text) {
         Ref<String> part = make<String>(units.substr(from, count));
         return WriteUnicodeStringEx(stream, part.get(), sixteenBit);
     };
-    if (!WriteHeaderOf(stream, 0x0207, uint16_t(2 + 1 + done * width)) ||
+    if (!WriteRecordHeader(stream, kXLSRecordString, uint16_t(2 + 1 + done * width)) ||
         !RirizoReruzu::WriteWord(stream, uint16_t(total)) || !writeUnits(0, done))
         return false;
     while (done < total) {
         const uint32_t count = std::min(total - done, (kMaxXLSRecordData - 1) / width);
-        if (!WriteHeaderOf(stream, kRecordContinue, uint16_t(1 + count * width)) || !writeUnits(done, count))
+        if (!WriteRecordHeader(stream, kXLSRecordContinue, uint16_t(1 + count * width)) || !writeUnits(done, count))
             return false;
         done += count;
     }
@@ -369,7 +373,7 @@ bool CellToBeWritten(Worksheet* worksheet, uint32_t column, uint32_t row) {
 }
 
 bool WriteWindow2(BaseBinaryOutputStream* stream, XLSInfo* info, uint32_t sheetIndex) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     WorkbookUIInfo* options = OptionsOf(info);
     const bool active = sheetIndex == (options ? options->m_uiSelectedTab : 0);
@@ -385,16 +389,16 @@ bool WriteWindow2(BaseBinaryOutputStream* stream, XLSInfo* info, uint32_t sheetI
         top = uint16_t(options->m_uiRowOffset);
         left = uint16_t(options->m_uiColOffset);
     }
-    return WriteHeaderOf(stream, 0x023E, 18) && RirizoReruzu::WriteWord(stream, grbit) &&
+    return WriteRecordHeader(stream, kXLSRecordWindow2, 18) && RirizoReruzu::WriteWord(stream, grbit) &&
            RirizoReruzu::WriteWord(stream, top) && RirizoReruzu::WriteWord(stream, left) &&
            RirizoReruzu::WriteDWord(stream, 0x00000040) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteDWord(stream, 0);
 }
 
 bool WritePane(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     uint16_t x = 0, y = 0, top = 0, left = 0;
-    if (worksheet && info->m_bCurrentWorksheetFrozen) {
+    if (worksheet && info->m_currentSheet.m_bCurrentWorksheetFrozen) {
         WorkbookUIInfo* options = OptionsOf(info);
         const uint32_t rowOffset = options ? options->m_uiRowOffset : 0;
         const uint32_t colOffset = options ? options->m_uiColOffset : 0;
@@ -403,7 +407,7 @@ bool WritePane(BaseBinaryOutputStream* stream, XLSInfo* info) {
         top = uint16_t(worksheet->GetFrozenRows() + rowOffset);
         left = uint16_t(worksheet->GetFrozenCols() + colOffset);
     }
-    return WriteHeaderOf(stream, 0x0041, 10) && RirizoReruzu::WriteWord(stream, x) &&
+    return WriteRecordHeader(stream, kXLSRecordPane, 10) && RirizoReruzu::WriteWord(stream, x) &&
            RirizoReruzu::WriteWord(stream, y) && RirizoReruzu::WriteWord(stream, top) &&
            RirizoReruzu::WriteWord(stream, left) && RirizoReruzu::WriteByte(stream, 3) &&
            RirizoReruzu::WriteByte(stream, 0);
@@ -412,18 +416,18 @@ bool WritePane(BaseBinaryOutputStream* stream, XLSInfo* info) {
 bool WriteSelection(BaseBinaryOutputStream* stream, XLSInfo* info) {
     WorkbookUIInfo* options = OptionsOf(info);
     uint16_t row = 0, column = 0;
-    if (options && info->m_uiCurrentWorksheetIndex == options->m_uiSelectedTab) {
+    if (options && info->m_currentSheet.m_uiCurrentWorksheetIndex == options->m_uiSelectedTab) {
         row = uint16_t(options->m_uiSelRowTop);
         column = uint16_t(options->m_uiSelColLeft);
     }
-    return WriteHeaderOf(stream, 0x001D, 15) && RirizoReruzu::WriteByte(stream, 3) &&
+    return WriteRecordHeader(stream, kXLSRecordSelection, 15) && RirizoReruzu::WriteByte(stream, 3) &&
            RirizoReruzu::WriteWord(stream, row) && RirizoReruzu::WriteWord(stream, column) &&
            RirizoReruzu::WriteWord(stream, 0) && RirizoReruzu::WriteWord(stream, 1) &&
            RirizoReruzu::WriteDWord(stream, 0) && RirizoReruzu::WriteWord(stream, 0);
 }
 
 bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
-    Worksheet* worksheet = info->m_pCurrentWorksheet;
+    Worksheet* worksheet = info->m_currentSheet.m_pCurrentWorksheet;
     if (!worksheet) return false;
     MutableArray* merges = worksheet->GetMergeInfo();
     if (!merges || merges->count() == 0) return true;
@@ -446,7 +450,7 @@ bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
     }
     for (size_t done = 0; done < areas.size();) {
         const size_t count = std::min<size_t>(areas.size() - done, kMaxMergeAreasPerRecord);
-        if (!WriteHeaderOf(stream, 0x00E5, uint16_t(2 + 8 * count)) ||
+        if (!WriteRecordHeader(stream, kXLSRecordMergeCells, uint16_t(2 + 8 * count)) ||
             !RirizoReruzu::WriteWord(stream, uint16_t(count)))
             return false;
         for (size_t i = done; i < done + count; ++i) {
@@ -461,7 +465,7 @@ bool WriteMergeCells(BaseBinaryOutputStream* stream, XLSInfo* info) {
 }
 
 bool WritePhoneticPR(BaseBinaryOutputStream* stream) {
-    return WriteHeaderOf(stream, 0x00EF, 6) && RirizoReruzu::WriteWord(stream, 0) &&
+    return WriteRecordHeader(stream, kXLSRecordPhoneticPR, 6) && RirizoReruzu::WriteWord(stream, 0) &&
            RirizoReruzu::WriteWord(stream, 0x0037) && RirizoReruzu::WriteWord(stream, 0);
 }
 

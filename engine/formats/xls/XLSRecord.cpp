@@ -6,43 +6,40 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/foundation/SafeMalloc.h"
 
 namespace tsr {
 
 namespace {
-struct FreeDeleter {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
 
-bool Fits(uint32_t length, uint32_t position, uint32_t count) {
-    return position <= length && count <= length - position;
+// The buffer-style reads go through the one little-endian reader and hand its position back.
+template <typename T>
+bool ReadAtPosition(const uint8_t* data, uint32_t length, uint32_t& position, bool (LittleEndianReader::*read)(T*),
+                    T* value) {
+    LittleEndianReader reader(data, length, position);
+    if (!(reader.*read)(value)) return false;
+    position = reader.GetPosition();
+    return true;
 }
 }  // namespace
 
 namespace XLSBody {
+bool Fits(uint32_t length, uint32_t position, uint32_t count) {
+    return position <= length && count <= length - position;
+}
 bool ReadByte(const uint8_t* data, uint32_t length, uint32_t& position, uint8_t* value) {
-    if (!data || !Fits(length, position, 1)) return false;
-    *value = data[position];
-    position += 1;
-    return true;
+    return ReadAtPosition(data, length, position, &LittleEndianReader::ReadByte, value);
 }
 bool ReadWord(const uint8_t* data, uint32_t length, uint32_t& position, uint16_t* value) {
-    if (!data || !Fits(length, position, 2)) return false;
-    *value = static_cast<uint16_t>(data[position] | (data[position + 1] << 8));
-    position += 2;
-    return true;
+    return ReadAtPosition(data, length, position, &LittleEndianReader::ReadWord, value);
 }
 bool ReadDWord(const uint8_t* data, uint32_t length, uint32_t& position, uint32_t* value) {
-    if (!data || !Fits(length, position, 4)) return false;
-    *value = static_cast<uint32_t>(data[position]) | (static_cast<uint32_t>(data[position + 1]) << 8) |
-             (static_cast<uint32_t>(data[position + 2]) << 16) | (static_cast<uint32_t>(data[position + 3]) << 24);
-    position += 4;
-    return true;
+    return ReadAtPosition(data, length, position, &LittleEndianReader::ReadDWord, value);
 }
 bool Skip(uint32_t length, uint32_t& position, uint32_t count) {
     if (!Fits(length, position, count)) return false;
@@ -56,13 +53,14 @@ bool WriteByte(uint8_t* data, uint32_t length, uint32_t& position, uint8_t value
 }
 bool WriteWord(uint8_t* data, uint32_t length, uint32_t& position, uint16_t value) {
     if (!data || !Fits(length, position, 2)) return false;
-    data[position++] = static_cast<uint8_t>(value & 0xFF);
-    data[position++] = static_cast<uint8_t>(value >> 8);
+    LittleEndian::StoreWord(data + position, value);
+    position += 2;
     return true;
 }
 bool WriteDWord(uint8_t* data, uint32_t length, uint32_t& position, uint32_t value) {
     if (!data || !Fits(length, position, 4)) return false;
-    for (int i = 0; i < 4; ++i) data[position++] = static_cast<uint8_t>((value >> (8 * i)) & 0xFF);
+    LittleEndian::StoreDWord(data + position, value);
+    position += 4;
     return true;
 }
 bool WriteZeros(uint8_t* data, uint32_t length, uint32_t& position, uint32_t count) {
@@ -80,7 +78,7 @@ bool XLSRecord::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream*
     if (!stream) return false;
     // The length comes from the file: never allocate more than the stream can still deliver.
     if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
-    Buffer body(static_cast<uint8_t*>(SafeMalloc(length == 0 ? 1 : length)));
+    XLSRecordBody body(static_cast<uint8_t*>(SafeMalloc(length == 0 ? 1 : length)));
     if (length > 0 && !RirizoReruzu::ReadData(stream, body.get(), 0, length, true)) return false;
     uint32_t position = 0;
     return ReadFromData(body.get(), length, position);
@@ -92,7 +90,7 @@ bool XLSRecord::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream*
     const uint32_t length = GetDataLength();
     if (length == 0) return true;
     if (!stream) return false;
-    Buffer body(static_cast<uint8_t*>(SafeMalloc(length)));
+    XLSRecordBody body(static_cast<uint8_t*>(SafeMalloc(length)));
     // Bytes the record leaves unwritten go out as zeros, never as stale memory.
     for (uint32_t i = 0; i < length; ++i) body.get()[i] = 0;
     uint32_t position = 0;
@@ -134,7 +132,7 @@ bool XLSDocument::ReadRecord(BaseBinaryInputStream* stream, uint16_t* recordNumb
     *recordNumber = number;
     if (size == 0) return true;
     if (size > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
-    Buffer buffer(static_cast<uint8_t*>(SafeMalloc(size)));
+    XLSRecordBody buffer(static_cast<uint8_t*>(SafeMalloc(size)));
     if (!RirizoReruzu::ReadData(stream, buffer.get(), 0, size, true)) return false;
     *length = size;
     *body = buffer.release();
@@ -181,9 +179,6 @@ bool XLSDocHelper::SkipRecords(BaseBinaryInputStream* stream, uint16_t recordNum
 
 namespace {
 
-constexpr uint16_t kStringRecord = 0x0207;
-constexpr uint16_t kContinueRecord = 0x003C;
-
 // Appends up to missing characters of the given width from the next bytes of a record body of
 // bytes bytes, and passes over what the body holds beyond them (an odd byte of a 16-bit piece
 // included). Answers the characters taken.
@@ -192,9 +187,7 @@ uint32_t ReadPiece(BaseBinaryInputStream* stream, uint32_t bytes, bool wide, uin
     const uint32_t take = std::min(bytes / width, missing);
     std::vector<uint8_t> raw(static_cast<size_t>(take) * width);
     if (!raw.empty()) RirizoReruzu::ReadData(stream, raw.data(), 0, static_cast<uint32_t>(raw.size()), true);
-    for (uint32_t i = 0; i < take; ++i)
-        text.push_back(wide ? static_cast<char16_t>(raw[2 * i] | (raw[2 * i + 1] << 8))
-                            : static_cast<char16_t>(raw[i]));
+    LittleEndianReader(raw).ReadCharacters(take, wide, &text);
     const uint32_t rest = bytes - take * width;
     if (rest > 0) {
         if (rest > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
@@ -224,7 +217,7 @@ Ref<String> XLSDocHelper::ReadXLUnicodeString(BaseBinaryInputStream* stream) {
     uint32_t missing = count;
     missing -= ReadPiece(stream, length - 3u, (options & 0x01) != 0, missing, text);
     while (missing > 0) {
-        if (stream->GetBytesRemaining() < 4 || PeekRecordNumber(stream) != kContinueRecord) break;
+        if (stream->GetBytesRemaining() < 4 || PeekRecordNumber(stream) != kXLSRecordContinue) break;
         uint16_t pieceNumber = 0;
         uint16_t pieceLength = 0;
         ReadRecordHeader(stream, &pieceNumber, &pieceLength);
@@ -252,17 +245,11 @@ bool XLSDocHelper::WriteXLUnicodeString(BaseBinaryOutputStream* stream, const St
         const uint32_t room = (first ? 8217u : 8219u) / width;
         const uint32_t chunk = static_cast<uint32_t>(std::min<size_t>(room, units.size() - next));
         std::vector<uint8_t> body;
-        if (first) {
-            body.push_back(static_cast<uint8_t>(units.size()));
-            body.push_back(static_cast<uint8_t>(units.size() >> 8));
-        }
-        body.push_back(wide ? 0x01 : 0x00);
-        for (uint32_t i = 0; i < chunk; ++i) {
-            const char16_t c = units[next + i];
-            body.push_back(static_cast<uint8_t>(c));
-            if (wide) body.push_back(static_cast<uint8_t>(c >> 8));
-        }
-        if (!XLSDocument::WriteRecord(stream, first ? kStringRecord : kContinueRecord, body.data(),
+        LittleEndianAppender out(body);
+        if (first) out.AppendWord(static_cast<uint16_t>(units.size()));
+        out.AppendByte(wide ? 0x01 : 0x00);
+        out.AppendCharacters(std::u16string_view(units).substr(next, chunk), wide);
+        if (!XLSDocument::WriteRecord(stream, first ? kXLSRecordString : kXLSRecordContinue, body.data(),
                                       static_cast<uint16_t>(body.size())))
             return false;
         next += chunk;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -15,9 +16,12 @@ namespace tsr {
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 
-// Reads and writes little-endian values in a body buffer at a moving position. A read that would
-// run past length answers false and leaves position alone.
+// Reads and writes little-endian values in a body buffer at a moving position, the form the records'
+// buffer-style operations take (the reads are LittleEndianReader's). A read or write that would run
+// past length answers false and leaves position alone.
 namespace XLSBody {
+// Whether count bytes from position lie inside length.
+bool Fits(uint32_t length, uint32_t position, uint32_t count);
 bool ReadByte(const uint8_t* data, uint32_t length, uint32_t& position, uint8_t* value);
 bool ReadWord(const uint8_t* data, uint32_t length, uint32_t& position, uint16_t* value);
 bool ReadDWord(const uint8_t* data, uint32_t length, uint32_t& position, uint32_t* value);
@@ -35,7 +39,7 @@ public:
     void SetBiffVersion(uint16_t version) { m_usBiffVersion = version; }
 
 private:
-    uint16_t m_usBiffVersion = 0x0600;
+    uint16_t m_usBiffVersion = kXLSBiff8Version;
 };
 
 class XLSRecord : public Object {

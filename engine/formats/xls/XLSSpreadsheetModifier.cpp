@@ -4,6 +4,7 @@
 
 #include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
+#include "engine/formats/xls/XLSReaderWriter_Write.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -16,9 +17,6 @@ namespace tsr {
 namespace {
 
 // A record-level sheet holds no more than the binary format's grid.
-constexpr uint64_t kXLSRows = 65536;
-constexpr uint64_t kXLSCols = 256;
-
 uint32_t LastOf(uint32_t first, uint32_t count, uint64_t limit) {
     return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{first} + count, limit));
 }
@@ -336,13 +334,13 @@ void LowLevelXLSWorksheet::SetDefaultColNumberFormat(uint32_t column) {
 
 void LowLevelXLSWorksheet::SetDefaultRowsNumberFormat(uint32_t firstRow, uint32_t count) {
     if (!m_pXLSWorksheet) return;
-    const uint32_t end = LastOf(firstRow, count, kXLSRows);
+    const uint32_t end = LastOf(firstRow, count, XLSReaderWriter::kMaxXLSRows);
     for (uint32_t row = firstRow; row < end; ++row) SetDefaultRowNumberFormat(row);
 }
 
 void LowLevelXLSWorksheet::SetDefaultColsNumberFormat(uint32_t firstColumn, uint32_t count) {
     if (!m_pXLSWorksheet) return;
-    const uint32_t end = LastOf(firstColumn, count, kXLSCols);
+    const uint32_t end = LastOf(firstColumn, count, XLSReaderWriter::kMaxXLSCols);
     for (uint32_t column = firstColumn; column < end; ++column) SetDefaultColNumberFormat(column);
 }
 

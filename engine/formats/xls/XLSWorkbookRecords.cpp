@@ -3,26 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
 
 namespace {
-bool Room(uint32_t length, uint32_t position, uint32_t count) {
-    return position <= length && count <= length - position;
-}
-
-uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-void PutWordAt(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 // The body of a record kept as bytes; a length beyond the stream is a broken stream.
 bool ReadBody(BaseBinaryInputStream* stream, uint32_t length, std::vector<uint8_t>& body) {
     if (!stream) return false;
@@ -60,14 +49,14 @@ bool CodePage::WriteToData(uint8_t* buffer, uint32_t length, uint32_t& position)
 }
 
 bool Country::ReadFromData(const uint8_t* data, uint32_t length, uint32_t& position) {
-    if (!data || !Room(length, position, 4)) return false;
+    if (!data || !XLSBody::Fits(length, position, 4)) return false;
     XLSBody::ReadWord(data, length, position, &iCountryDef);
     XLSBody::ReadWord(data, length, position, &iCountryWinIni);
     return true;
 }
 uint32_t Country::GetDataLength() const { return 4; }
 bool Country::WriteToData(uint8_t* buffer, uint32_t length, uint32_t& position) const {
-    if (!buffer || !Room(length, position, 4)) return false;
+    if (!buffer || !XLSBody::Fits(length, position, 4)) return false;
     XLSBody::WriteWord(buffer, length, position, iCountryDef);
     XLSBody::WriteWord(buffer, length, position, iCountryWinIni);
     return true;
@@ -75,7 +64,7 @@ bool Country::WriteToData(uint8_t* buffer, uint32_t length, uint32_t& position) 
 
 Compat12::Compat12() : frtHeader(make<FrtHeader>()) {}
 bool Compat12::ReadFromData(const uint8_t* data, uint32_t length, uint32_t& position) {
-    if (!data || !Room(length, position, 16)) return false;
+    if (!data || !XLSBody::Fits(length, position, 16)) return false;
     const bool ok = frtHeader->ReadFromData(data, length, position);
     uint32_t value = 0;
     XLSBody::ReadDWord(data, length, position, &value);
@@ -84,7 +73,7 @@ bool Compat12::ReadFromData(const uint8_t* data, uint32_t length, uint32_t& posi
 }
 uint32_t Compat12::GetDataLength() const { return frtHeader->GetDataLength() + 4; }
 bool Compat12::WriteToData(uint8_t* buffer, uint32_t length, uint32_t& position) const {
-    if (!buffer || !Room(length, position, 16)) return false;
+    if (!buffer || !XLSBody::Fits(length, position, 16)) return false;
     const bool ok = frtHeader->WriteToData(buffer, length, position);
     XLSBody::WriteByte(buffer, length, position, fNoCompatChk ? 1 : 0);
     XLSBody::WriteZeros(buffer, length, position, 3);
@@ -102,25 +91,17 @@ void BoundSheet8::Create(int32_t hsState, int32_t dt, const String* name) {
 bool BoundSheet8::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) {
     std::vector<uint8_t> body;
     if (!ReadBody(stream, length, body)) return false;
-    uint32_t position = 0;
+    LittleEndianReader record(body);
     uint8_t state = 0, type = 0, count = 0, options = 0;
-    if (!XLSBody::ReadDWord(body.data(), length, position, &m_lbPlyPos) ||
-        !XLSBody::ReadByte(body.data(), length, position, &state) ||
-        !XLSBody::ReadByte(body.data(), length, position, &type) ||
-        !XLSBody::ReadByte(body.data(), length, position, &count))
+    if (!record.ReadDWord(&m_lbPlyPos) || !record.ReadByte(&state) || !record.ReadByte(&type) ||
+        !record.ReadByte(&count))
         return false;
     m_hsState = state;
     m_dt = type;
-    const bool biff8 = !helper || helper->GetBiffVersion() >= 0x0600;
-    if (biff8 && !XLSBody::ReadByte(body.data(), length, position, &options)) return false;
-    const bool wide = (options & 0x01) != 0;
-    if (!Room(length, position, wide ? 2u * count : count)) return false;
+    const bool biff8 = !helper || helper->GetBiffVersion() >= kXLSBiff8Version;
+    if (biff8 && !record.ReadByte(&options)) return false;
     std::u16string name;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint16_t unit = body[position++];
-        if (wide) unit = static_cast<uint16_t>(unit | (body[position++] << 8));
-        name.push_back(static_cast<char16_t>(unit));
-    }
+    if (!record.ReadCharacters(count, (options & 0x01) != 0, &name)) return false;
     m_psstName = String::create(std::move(name));
     return true;
 }
@@ -128,13 +109,13 @@ bool BoundSheet8::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInp
 uint32_t BoundSheet8::GetDataLength(XLSRecordReadWriteHelper* helper) const {
     const std::u16string_view name = ShortName(m_psstName.get());
     const uint32_t count = static_cast<uint32_t>(name.size());
-    if (helper && helper->GetBiffVersion() < 0x0600) return 6 + 1 + count;
+    if (helper && helper->GetBiffVersion() < kXLSBiff8Version) return 6 + 1 + count;
     return 6 + 2 + (NeedsWideCharacters(name) ? 2 * count : count);
 }
 
 bool BoundSheet8::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutputStream* stream) const {
     const std::u16string_view name = ShortName(m_psstName.get());
-    const bool biff8 = !helper || helper->GetBiffVersion() >= 0x0600;
+    const bool biff8 = !helper || helper->GetBiffVersion() >= kXLSBiff8Version;
     const bool wide = biff8 && NeedsWideCharacters(name);
     if (!RirizoReruzu::WriteDWord(stream, m_lbPlyPos) ||
         !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(m_hsState)) ||
@@ -142,11 +123,9 @@ bool BoundSheet8::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutp
         !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(name.size())))
         return false;
     if (biff8 && !RirizoReruzu::WriteByte(stream, wide ? 1 : 0)) return false;
-    for (char16_t unit : name) {
-        if (!RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(unit))) return false;
-        if (wide && !RirizoReruzu::WriteByte(stream, static_cast<uint8_t>(unit >> 8))) return false;
-    }
-    return true;
+    std::vector<uint8_t> characters;
+    LittleEndianAppender(characters).AppendCharacters(name, wide);
+    return WriteBody(stream, characters);
 }
 
 bool BoundSheet8::WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, uint32_t bodyPosition, uint32_t offset) {
@@ -163,7 +142,8 @@ bool ExternSheet::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStrea
     if (!ReadBody(stream, length, m_pData)) return false;
     if (m_pData.size() >= 2) {
         const uint32_t present = static_cast<uint32_t>((m_pData.size() - 2) / 6);
-        if (WordAt(m_pData, 0) > present) PutWordAt(m_pData, 0, static_cast<uint16_t>(present));
+        if (LittleEndianReader(m_pData).WordAt(0) > present)
+            LittleEndianAppender(m_pData).PutWordAt(0, static_cast<uint16_t>(present));
     }
     return true;
 }
@@ -178,40 +158,45 @@ uint16_t ExternSheet::GetXTIIndexForBoundSheet(uint32_t sheetIndex, uint16_t sup
     // A body without a count holds no entries.
     if (m_pData.size() < 2) Create();
     const uint16_t sheet = static_cast<uint16_t>(sheetIndex);
-    const uint32_t count = std::min<uint32_t>(WordAt(m_pData, 0), static_cast<uint32_t>((m_pData.size() - 2) / 6));
+    const LittleEndianReader entries(m_pData);
+    const uint32_t count = std::min<uint32_t>(entries.WordAt(0), (entries.GetLength() - 2) / 6);
     for (uint32_t i = 0; i < count; ++i) {
-        const size_t at = 2 + 6 * static_cast<size_t>(i);
-        if (WordAt(m_pData, at) == supBookIndex && WordAt(m_pData, at + 2) == sheet && WordAt(m_pData, at + 4) == sheet)
+        const uint64_t at = 2 + 6 * static_cast<uint64_t>(i);
+        if (entries.WordAt(at) == supBookIndex && entries.WordAt(at + 2) == sheet && entries.WordAt(at + 4) == sheet)
             return static_cast<uint16_t>(i);
     }
     if (count >= 0xFFFF) return 0xFFFF;  // the count field is full
     // Entries past the count (bytes a broken record left) are dropped with the new one in place.
-    m_pData.resize(2 + 6 * static_cast<size_t>(count) + 6);
-    const size_t at = 2 + 6 * static_cast<size_t>(count);
-    PutWordAt(m_pData, 0, static_cast<uint16_t>(count + 1));
-    PutWordAt(m_pData, at, supBookIndex);
-    PutWordAt(m_pData, at + 2, sheet);
-    PutWordAt(m_pData, at + 4, sheet);
+    m_pData.resize(2 + 6 * static_cast<size_t>(count));
+    LittleEndianAppender out(m_pData);
+    out.PutWordAt(0, static_cast<uint16_t>(count + 1));
+    out.AppendWord(supBookIndex);
+    out.AppendWord(sheet);
+    out.AppendWord(sheet);
     return static_cast<uint16_t>(count);
 }
 
 uint32_t ExternSheet::GetBoundSheetIndexForXTI(uint16_t xtiIndex, uint16_t supBookIndex) const {
-    if (m_pData.size() < 2) return 0xFFFFFFFF;
-    const uint32_t count = std::min<uint32_t>(WordAt(m_pData, 0), static_cast<uint32_t>((m_pData.size() - 2) / 6));
+    const LittleEndianReader entries(m_pData);
+    if (!entries.Has(2)) return 0xFFFFFFFF;
+    const uint32_t count = std::min<uint32_t>(entries.WordAt(0), (entries.GetLength() - 2) / 6);
     if (xtiIndex >= count) return 0xFFFFFFFF;
-    const size_t at = 2 + 6 * static_cast<size_t>(xtiIndex);
-    if (WordAt(m_pData, at) != supBookIndex || WordAt(m_pData, at + 2) != WordAt(m_pData, at + 4)) return 0xFFFFFFFF;
-    return WordAt(m_pData, at + 2);
+    const uint64_t at = 2 + 6 * static_cast<uint64_t>(xtiIndex);
+    if (entries.WordAt(at) != supBookIndex || entries.WordAt(at + 2) != entries.WordAt(at + 4)) return 0xFFFFFFFF;
+    return entries.WordAt(at + 2);
 }
 
 // --- SupBook ----------------------------------------------------------------------------------------
 
 void SupBook::CreateSelfReferencing() { m_pData = {0x00, 0x00, 0x01, 0x04}; }
 
-bool SupBook::IsSelfReferencing() const { return m_pData.size() >= 4 && WordAt(m_pData, 2) == 0x0401; }
+bool SupBook::IsSelfReferencing() const {
+    const LittleEndianReader fields(m_pData);
+    return fields.Has(4) && fields.WordAt(2) == 0x0401;
+}
 
 void SupBook::SetNumWorksheets(uint32_t count) {
-    if (IsSelfReferencing()) PutWordAt(m_pData, 0, static_cast<uint16_t>(count));
+    if (IsSelfReferencing()) LittleEndianAppender(m_pData).PutWordAt(0, static_cast<uint16_t>(count));
 }
 
 bool SupBook::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
@@ -238,7 +223,8 @@ bool RRTabId::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* s
     std::vector<uint8_t> body;
     if (!ReadBody(stream, length, body)) return false;
     m_pTabIds.clear();
-    for (size_t at = 0; at + 1 < body.size(); at += 2) m_pTabIds.push_back(WordAt(body, at));
+    LittleEndianReader ids(body);
+    for (uint16_t id = 0; ids.ReadWord(&id);) m_pTabIds.push_back(id);
     m_ulNumTabs = static_cast<uint32_t>(m_pTabIds.size());
     return true;
 }

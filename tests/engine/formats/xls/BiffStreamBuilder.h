@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "tests/support/LittleEndian.h"
 
 namespace tsr::biff {
@@ -37,7 +38,7 @@ struct Stream {
         bytes.insert(bytes.end(), body.begin(), body.end());
         return *this;
     }
-    Stream& Bof(uint16_t type, uint16_t number = 0x0809, uint16_t version = 0x0600) {
+    Stream& Bof(uint16_t type, uint16_t number = kXLSRecordBOF, uint16_t version = kXLSBiff8Version) {
         Bytes b;
         AppendLE16(b, version);
         AppendLE16(b, type);
@@ -47,7 +48,7 @@ struct Stream {
         AppendLE32(b, 0x06);
         return Rec(number, b);
     }
-    Stream& Eof() { return Rec(0x000A, {}); }
+    Stream& Eof() { return Rec(kXLSRecordEOF, {}); }
     // BOUNDSHEET with an 8-bit name; the stream position is not used by the reader.
     Stream& BoundSheet(const std::string& name, uint8_t type = 0) {
         Bytes b;
@@ -57,7 +58,7 @@ struct Stream {
         b.push_back(uint8_t(name.size()));
         Bytes s = Str8(name);
         b.insert(b.end(), s.begin(), s.end());
-        return Rec(0x0085, b);
+        return Rec(kXLSRecordBoundSheet, b);
     }
     Stream& Number(uint16_t row, uint16_t col, double v, uint16_t xf = 0) {
         Bytes b;
@@ -65,7 +66,7 @@ struct Stream {
         AppendLE16(b, col);
         AppendLE16(b, xf);
         AppendLEDouble(b, v);
-        return Rec(0x0203, b);
+        return Rec(kXLSRecordNumber, b);
     }
     Stream& Label(uint16_t row, uint16_t col, const std::string& text) {
         Bytes b;
@@ -75,7 +76,7 @@ struct Stream {
         AppendLE16(b, uint32_t(text.size()));
         Bytes s = Str8(text);
         b.insert(b.end(), s.begin(), s.end());
-        return Rec(0x0204, b);
+        return Rec(kXLSRecordLabel, b);
     }
     Stream& LabelSST(uint16_t row, uint16_t col, uint32_t index) {
         Bytes b;
@@ -83,7 +84,7 @@ struct Stream {
         AppendLE16(b, col);
         AppendLE16(b, 0);
         AppendLE32(b, index);
-        return Rec(0x00FD, b);
+        return Rec(kXLSRecordLabelSST, b);
     }
 };
 

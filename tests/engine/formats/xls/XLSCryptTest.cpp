@@ -59,7 +59,7 @@ std::vector<Record> Records(const Bytes& stream) {
 
 Record FilePassOf(const Bytes& stream) {
     for (const Record& r : Records(stream)) {
-        if (r.number == RW::kXLSRecordFilePass) return r;
+        if (r.number == kXLSRecordFilePass) return r;
     }
     ADD_FAILURE() << "no FILEPASS";
     return {0, 0, 0};
@@ -310,7 +310,7 @@ TEST(XLSCrypt, DecryptionWithoutSaltOrUIInformationFails) {
     Ref<XLSInfo> noSalt = make<XLSInfo>(nullptr, ui.get());
     EXPECT_FALSE(RW::DecryptXLS(&input, noSalt.get()));
     Ref<XLSInfo> noUI = make<XLSInfo>(nullptr, nullptr);
-    noUI->m_pEncryptionSalt.assign(16, 0x42);
+    noUI->m_encryption.m_pEncryptionSalt.assign(16, 0x42);
     EXPECT_FALSE(RW::DecryptXLS(&input, noUI.get()));
     EXPECT_FALSE(noUI->EncryptedFile());
     EXPECT_FALSE(RW::DecryptXLS(&input, nullptr));
@@ -343,7 +343,7 @@ Bytes Encrypt(const Bytes& plain, const String* password, const Bytes& salt) {
     Ref<WorkbookUIInfo> ui = make<WorkbookUIInfo>();
     ui->m_psPassword = make<String>(password->u16());
     Ref<XLSInfo> info = make<XLSInfo>(nullptr, ui.get());
-    info->m_pEncryptionSalt = salt;
+    info->m_encryption.m_pEncryptionSalt = salt;
     MemoryOutputStream output;
     output.WriteData(plain.data(), 0, uint32_t(plain.size()));
     EXPECT_TRUE(RW::EncryptXLS(&output, info.get()));
@@ -370,14 +370,14 @@ TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
         const uint32_t body = r.offset + 4;
         if (!afterFilePass || !RW::RecordToBeEncrypted(r.number)) {
             EXPECT_TRUE(same(body, r.length)) << "clear body of record " << r.number;
-        } else if (r.number == RW::kXLSRecordBoundSheet) {
+        } else if (r.number == kXLSRecordBoundSheet) {
             EXPECT_TRUE(same(body, 4)) << "sheet position";
             EXPECT_FALSE(same(body + 4, r.length - 4u));
         } else if (r.length >= 8) {
             EXPECT_FALSE(same(body, r.length)) << "body of record " << r.number;
             ++encryptedBodies;
         }
-        afterFilePass = afterFilePass || r.number == RW::kXLSRecordFilePass;
+        afterFilePass = afterFilePass || r.number == kXLSRecordFilePass;
     }
     EXPECT_GT(encryptedBodies, 50);
 

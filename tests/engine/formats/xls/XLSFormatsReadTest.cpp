@@ -128,7 +128,7 @@ protected:
         std::memcpy(copy, body.data(), body.size());
         EXPECT_TRUE(XLSReaderWriter::HandleXF(info.get(), book.get(), &copy, uint32_t(body.size())));
         EXPECT_EQ(copy, nullptr);
-        return uint16_t(info->m_pXFTable.size() - 1);
+        return uint16_t(info->m_formats.m_pXFTable.size() - 1);
     }
     void AddXFExt(const Bytes& body) {
         XLSReaderWriter::HandleXFExt(info.get(), book.get(), body.data(), uint32_t(body.size()));
@@ -170,7 +170,7 @@ TEST_F(XLSFormatsReadTest, MalformedRecordsAreSkippedOrCutToTheBody) {
     // what is there.
     const Bytes shortFont(10, 0);
     AddFont(shortFont);
-    EXPECT_EQ(info->m_pFontTable.size(), 4u);
+    EXPECT_EQ(info->m_formats.m_pFontTable.size(), 4u);
     Bytes cut = FontBody(200, 0, 8, 400, 0, u"Verdana");
     cut.resize(cut.size() - 3);
     AddFont(cut);
@@ -200,11 +200,11 @@ TEST_F(XLSFormatsReadTest, MalformedRecordsAreSkippedOrCutToTheBody) {
     Bytes ext = XFExtBody(1, {ColorProperty(13, 2, 0, 0x00112233), ColorProperty(4, 2, 0, 0x00445566)});
     ext[20 + 20 + 2] = 2;
     AddXFExt(ext);
-    ASSERT_EQ(info->m_pXFExtTable.size(), 1u);
-    EXPECT_NE(info->m_pXFExtTable[0]->FindProperty(13), nullptr);
-    EXPECT_EQ(info->m_pXFExtTable[0]->FindProperty(4), nullptr);
+    ASSERT_EQ(info->m_formats.m_pXFExtTable.size(), 1u);
+    EXPECT_NE(info->m_formats.m_pXFExtTable[0]->FindProperty(13), nullptr);
+    EXPECT_EQ(info->m_formats.m_pXFExtTable[0]->FindProperty(4), nullptr);
     AddXFExt(Bytes(12, 0));
-    EXPECT_EQ(info->m_pXFExtTable.size(), 1u);
+    EXPECT_EQ(info->m_formats.m_pXFExtTable.size(), 1u);
 
     // An XF index beyond the table formats nothing.
     XLSReaderWriter::SetupCellFromXFIndex(info.get(), sheet.get(), 0, 0, 99);
@@ -429,8 +429,8 @@ TEST_F(XLSFormatsReadTest, StyleAndOtherRecordsChangeNothing) {
     EXPECT_TRUE(XLSReaderWriter::HandleBookExt(info.get(), book.get(), nullptr, 0));
     EXPECT_TRUE(XLSReaderWriter::HandleStyleExt(info.get(), book.get(), nullptr, 0));
     EXPECT_EQ(sheet->GetRowCount(), 0u);
-    EXPECT_TRUE(info->m_pXFTable.empty());
-    EXPECT_EQ(info->m_pFontTable.size(), 4u);
+    EXPECT_TRUE(info->m_formats.m_pXFTable.empty());
+    EXPECT_EQ(info->m_formats.m_pFontTable.size(), 4u);
 }
 
 // A workbook LibreOffice saved: its formatting records go through the handlers, and each number
@@ -458,8 +458,8 @@ TEST_F(XLSFormatsReadTest, LibreOfficeWorkbookFormatsReadBack) {
             case 0x041E: XLSReaderWriter::HandleFormat(info.get(), book.get(), body, size); break;
             case 0x087D: XLSReaderWriter::HandleXFExt(info.get(), book.get(), body, size); break;
             case 0x0092:
-                info->m_pColorPalette.assign(body, body + size);
-                info->m_bHasColorPalette = true;
+                info->m_formats.m_pColorPalette.assign(body, body + size);
+                info->m_formats.m_bHasColorPalette = true;
                 break;
             case 0x00E0: {
                 auto* copy = static_cast<uint8_t*>(std::malloc(size));

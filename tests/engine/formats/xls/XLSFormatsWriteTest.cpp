@@ -56,7 +56,7 @@ protected:
     }
     // Collects the styles and runs the writers in the order the workbook writer calls them.
     std::vector<Record> WriteAll() {
-        sheet->SetupWorksheetStyles(info->m_pStyles);
+        sheet->SetupWorksheetStyles(info->m_formats.m_pStyles);
         XLSReaderWriter::SetupCustomColorPalette(book, info);
         stream = make<MemoryOutputStream>();
         EXPECT_TRUE(XLSReaderWriter::WriteFonts(stream, book, info));
@@ -87,7 +87,7 @@ TEST_F(XLSFormatsWriteTest, DefaultPaletteColoursNeedNoPaletteRecord) {
     Styled(0, 1, 2)->SetBackgroundColor_(0xFFFF00FFu);
     const std::vector<Record> records = WriteAll();
     EXPECT_TRUE(OfType(records, 0x0092).empty());
-    EXPECT_FALSE(info->m_bHasColorPalette);
+    EXPECT_FALSE(info->m_formats.m_bHasColorPalette);
 }
 
 TEST_F(XLSFormatsWriteTest, PaletteHoldsTheColoursInUseFirstAndAlways56) {

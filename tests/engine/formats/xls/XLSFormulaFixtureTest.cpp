@@ -92,8 +92,8 @@ public:
             switch (r.type) {
                 case 0x0809:
                     if (substream >= 0) {
-                        context->m_pCurrentWorksheet = book->FindWorksheetByIndex(static_cast<uint32_t>(substream));
-                        context->m_wCurrentWorksheetBIFFVersion = LE16At(b, 0);
+                        context->m_currentSheet.m_pCurrentWorksheet = book->FindWorksheetByIndex(static_cast<uint32_t>(substream));
+                        context->m_currentSheet.m_wCurrentWorksheetBIFFVersion = LE16At(b, 0);
                     } else {
                         context->m_wBIFFVersion = LE16At(b, 0);
                     }
@@ -105,38 +105,38 @@ public:
                     break;
                 }
                 case 0x01AE:
-                    context->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(b.data(), uint32_t(b.size())));
+                    context->m_names.m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(b.data(), uint32_t(b.size())));
                     break;
                 case 0x0023: {
-                    const auto& books = context->m_pSupportingWorkbooks;
+                    const auto& books = context->m_names.m_pSupportingWorkbooks;
                     if (books.empty() || books.back()->m_wCCH != 0x3A01 || (LE16At(b, 0) & 0x18) != 0) break;
                     size_t at = 7;
-                    context->m_pExternalNames.push_back(String::create(Biff8String(b, at, b[6])));
+                    context->m_names.m_pExternalNames.push_back(String::create(Biff8String(b, at, b[6])));
                     break;
                 }
                 case 0x0017:
-                    context->m_pExternSheet = b;
-                    context->m_bHasExternSheet = true;
+                    context->m_names.m_pExternSheet = b;
+                    context->m_names.m_bHasExternSheet = true;
                     break;
                 case 0x0018: {
                     size_t at = 14;
-                    context->m_pNames.push_back(String::create(Biff8String(b, at, b[3])));
+                    context->m_names.m_pNames.push_back(String::create(Biff8String(b, at, b[3])));
                     const uint16_t tokens = LE16At(b, 4);
-                    context->m_pNameFormulas.emplace_back(b.begin() + long(at), b.begin() + long(at + tokens));
+                    context->m_names.m_pNameFormulas.emplace_back(b.begin() + long(at), b.begin() + long(at + tokens));
                     break;
                 }
                 case 0x0006:
                 case 0x0406:
                     // As the worksheet reader does: the cached result first, then the formula over it.
-                    XLSReaderWriter::SetFormulaCachedResult(context.get(), context->m_pCurrentWorksheet, b.data(),
+                    XLSReaderWriter::SetFormulaCachedResult(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
                                                             uint32_t(b.size()));
-                    XLSReaderWriter::ParseFormula(context.get(), context->m_pCurrentWorksheet, b.data(),
+                    XLSReaderWriter::ParseFormula(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
                                                   uint32_t(b.size()));
                     lastFormulaRow = LE16At(b, 0);
                     lastFormulaColumn = LE16At(b, 2);
                     break;
                 case 0x0207:
-                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_pCurrentWorksheet, lastFormulaColumn,
+                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_currentSheet.m_pCurrentWorksheet, lastFormulaColumn,
                                                         lastFormulaRow, b.data(), uint32_t(b.size()));
                     break;
                 case 0x04BC: {
@@ -146,9 +146,9 @@ public:
                     const uint16_t length = LE16At(b, 8);
                     uint32_t position = 10;
                     Ref<MutableArray> stack =
-                        XLSReaderWriter::ParseExpression(context.get(), context->m_pCurrentWorksheet, b.data(),
+                        XLSReaderWriter::ParseExpression(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
                                                          uint32_t(b.size()), position, length, firstRow, b[4], nullptr);
-                    XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), context->m_pCurrentWorksheet,
+                    XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), context->m_currentSheet.m_pCurrentWorksheet,
                                                                        stack.get(), firstRow, b[4], true);
                     const int32_t cells = (lastRow - firstRow + 1) * (b[5] - b[4] + 1);
                     context->AddSharedExpression(firstRow, lastRow, b[4], b[5], b.data(), uint32_t(b.size()), 10,
@@ -156,7 +156,7 @@ public:
                     break;
                 }
                 case 0x0221:
-                    XLSReaderWriter::ParseArrayFormula(context.get(), context->m_pCurrentWorksheet, b.data(),
+                    XLSReaderWriter::ParseArrayFormula(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
                                                        uint32_t(b.size()));
                     break;
                 default: break;

@@ -67,23 +67,24 @@ protected:
         for (const char16_t* name : {u"Sheet1", u"Sheet2", u"Sheet3"})
             sheets.push_back(book->CreateWorksheet(String::literal(name), 4, 4));
         context = make<XLSInfo>(book.get(), nullptr);
-        context->m_pCurrentWorksheet = sheets[0].get();
+        context->m_currentSheet.m_pCurrentWorksheet = sheets[0].get();
         // Supporting workbooks: this one, the add-in functions, another file.
         const Bytes self = W(3) + W(0x0401);
         const Bytes addIn = W(1) + W(0x3A01);
         const Bytes other = W(1) + W(5) + Bytes{0, 'o', 't', 'h', 'e', 'r'};
         for (const Bytes& body : {self, addIn, other})
-            context->m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(body.data(), uint32_t(body.size())));
+            context->m_names.m_pSupportingWorkbooks.push_back(
+                make<SupportingWorkbook>(body.data(), uint32_t(body.size())));
         // XTI 0: Sheet1; 1: Sheet2; 2: Sheet1 to Sheet3; 3: the add-in; 4: the other file; 5: sheet 7.
         const Bytes externSheet = W(6) + W(0) + W(0) + W(0) + W(0) + W(1) + W(1) + W(0) + W(0) + W(2) + W(1) +
                                   W(0xFFFE) + W(0xFFFE) + W(2) + W(0) + W(0) + W(0) + W(7) + W(7);
-        context->m_pExternSheet = externSheet;
-        context->m_bHasExternSheet = true;
-        context->m_pNames = {String::literal(u"_xlfn.IFERROR"), String::literal(u"MyRange"),
-                             String::literal(u"MyConst"),       String::literal(u"MyCell"),
-                             String::literal(u"MyFunc"),        String::literal(u"Relative")};
-        context->m_pNameFormulas = {{}, Area3d(1, 0, 2, 0, 1), Int(5), Ref3d(0, 1, 2), {}, Ref3d(0, 1, Col(2))};
-        context->m_pExternalNames = {String::literal(u"EDATE"), String::literal(u"NOSUCHFUNCTION")};
+        context->m_names.m_pExternSheet = externSheet;
+        context->m_names.m_bHasExternSheet = true;
+        context->m_names.m_pNames = {String::literal(u"_xlfn.IFERROR"), String::literal(u"MyRange"),
+                                     String::literal(u"MyConst"),       String::literal(u"MyCell"),
+                                     String::literal(u"MyFunc"),        String::literal(u"Relative")};
+        context->m_names.m_pNameFormulas = {{}, Area3d(1, 0, 2, 0, 1), Int(5), Ref3d(0, 1, 2), {}, Ref3d(0, 1, Col(2))};
+        context->m_names.m_pExternalNames = {String::literal(u"EDATE"), String::literal(u"NOSUCHFUNCTION")};
     }
 
     // The text of B2 after its FORMULA record was read as the worksheet reader does (cached result
@@ -519,7 +520,7 @@ TEST_F(XLSFormulaRead, HostileTokenArrays) {
 
 TEST_F(XLSFormulaRead, OlderLayouts) {
     context->m_wBIFFVersion = 0x0500;
-    context->m_wCurrentWorksheetBIFFVersion = 0x0500;
+    context->m_currentSheet.m_wCurrentWorksheetBIFFVersion = 0x0500;
     std::vector<Case> cases = {
         {"absolute reference", Bytes{0x44} + W(0x012C) + Bytes{2}, {}, u"=$C$301"},
         {"relative area", Bytes{0x25} + W(0xC000) + W(0xC003) + Bytes{0, 2}, {}, u"=A1:C4"},

@@ -54,20 +54,22 @@ protected:
         ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&globals, info.get(), book.get()));
         for (const Record& record : SplitRecords(WrittenBytes(globals))) {
             switch (record.type) {
-                case 0x0018: readInfo->m_pNames.push_back(NameAt(record.data, record.data.at(3), 14)); break;
+                case 0x0018: readInfo->m_names.m_pNames.push_back(NameAt(record.data, record.data.at(3), 14)); break;
                 case 0x01AE:
-                    readInfo->m_pSupportingWorkbooks.push_back(
+                    readInfo->m_names.m_pSupportingWorkbooks.push_back(
                         make<SupportingWorkbook>(record.data.data(), static_cast<uint32_t>(record.data.size())));
                     break;
-                case 0x0023: readInfo->m_pExternalNames.push_back(NameAt(record.data, record.data.at(6), 7)); break;
+                case 0x0023:
+                    readInfo->m_names.m_pExternalNames.push_back(NameAt(record.data, record.data.at(6), 7));
+                    break;
                 case 0x0017:
-                    readInfo->m_pExternSheet = record.data;
-                    readInfo->m_bHasExternSheet = true;
+                    readInfo->m_names.m_pExternSheet = record.data;
+                    readInfo->m_names.m_bHasExternSheet = true;
                     break;
                 default: ADD_FAILURE() << "record " << record.type;
             }
         }
-        readInfo->m_pCurrentWorksheet = readSheet1.get();
+        readInfo->m_currentSheet.m_pCurrentWorksheet = readSheet1.get();
     }
 
     // The edit text of the cell after writing it and reading it back at the same place.

@@ -52,11 +52,11 @@ TEST(XLSFormulaStore, DecodedIntoAFreePositionAsOverAnExistingCell) {
         Ref<Workbook> book = make<Workbook>();
         Ref<Worksheet> sheet = book->CreateWorksheet(String::literal(u"S"), 4, 4);
         Ref<XLSInfo> info = make<XLSInfo>(book.get(), nullptr);
-        info->m_pCurrentWorksheet = sheet.get();
+        info->m_currentSheet.m_pCurrentWorksheet = sheet.get();
         auto* xf = static_cast<uint8_t*>(std::calloc(20, 1));
         xf[2] = uint8_t(format);
         xf[4] = 0x01;
-        info->m_pXFTable.push_back(make<XFRecord>(0, xf, 20, true));
+        info->m_formats.m_pXFTable.push_back(make<XFRecord>(0, xf, 20, true));
         sheet->SetCellNumericValue(0, 0, 3, CellBase::CellTypeNumber, 0);
 
         uint16_t row = 1;

@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override {
         SpreadsheetTest::SetUp();
-        info->m_pCurrentWorksheet = sheet1.get();
+        info->m_currentSheet.m_pCurrentWorksheet = sheet1.get();
         // Lays out the external sheets as a save does, which places the add-in entry.
         uint16_t length = 0;
         XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length);

@@ -171,9 +171,9 @@ TEST_F(XLSFormulaWriteTest, RankAndDateDifferenceKeepTheirOwnNumbers) {
 TEST_F(XLSFormulaWriteTest, AFunctionWithoutAFileNumberIsWrittenAsNameError) {
     EXPECT_EQ(SpacedHex(EncodeCall(987654, {Num(1)})), SpacedHex(HexBytes("1C 1D")));
     // A named function whose NAME record is not written may not point at it.
-    info->m_bAnyNameFunctions = false;
+    info->m_names.m_bAnyNameFunctions = false;
     EXPECT_EQ(SpacedHex(EncodeCall(256, {Num(1), Num(2)})), SpacedHex(HexBytes("1C 1D")));
-    info->m_bAnyExternalNameFunctions = false;
+    info->m_names.m_bAnyExternalNameFunctions = false;
     EXPECT_EQ(SpacedHex(EncodeCall(1018, {Num(1), Num(2)})), SpacedHex(HexBytes("1C 1D")));
 }
 

@@ -32,13 +32,13 @@ TEST(XLSInfo, FreshContext) {
     EXPECT_TRUE(info.AnyNameFunctions());
     EXPECT_TRUE(info.AnyExternalNameFunctions());
     EXPECT_FALSE(info.EncryptedFile());
-    ASSERT_TRUE(info.m_pStyles);
-    EXPECT_EQ(info.m_pStyles->GetCount(), 0u);
-    EXPECT_TRUE(info.m_sst.empty());
+    ASSERT_TRUE(info.m_formats.m_pStyles);
+    EXPECT_EQ(info.m_formats.m_pStyles->GetCount(), 0u);
+    EXPECT_TRUE(info.m_sharedStrings.m_sst.empty());
     EXPECT_EQ(info.FindXFRecordByIndex(0), nullptr);
     EXPECT_EQ(info.FindFormatRecordByIndex(0), nullptr);
     EXPECT_EQ(info.FindFontRecordByIndex(0), nullptr);
-    info.m_pEncryptionSalt.assign(16, 0xAB);
+    info.m_encryption.m_pEncryptionSalt.assign(16, 0xAB);
     EXPECT_TRUE(info.EncryptedFile());
 }
 
@@ -73,8 +73,8 @@ TEST(XLSInfo, ColorWithoutFilePalette) {
 
 TEST(XLSInfo, ColorWithFilePalette) {
     XLSInfo info(nullptr, nullptr);
-    info.m_bHasColorPalette = true;
-    info.m_pColorPalette = Palette({0x112233, 0x445566}, 2);
+    info.m_formats.m_bHasColorPalette = true;
+    info.m_formats.m_pColorPalette = Palette({0x112233, 0x445566}, 2);
     EXPECT_EQ(info.GetColor(8), 0x112233FF);
     EXPECT_EQ(info.GetColor(9), 0x445566FF);
     EXPECT_EQ(info.GetColor(10), 0x000000FF);  // not the default red
@@ -83,13 +83,13 @@ TEST(XLSInfo, ColorWithFilePalette) {
     EXPECT_EQ(info.GetColorIndex(0xFF0000FF), 0xFFFF);
 
     // A count beyond the body reads only the entries present.
-    info.m_pColorPalette = Palette({0x112233}, 56);
+    info.m_formats.m_pColorPalette = Palette({0x112233}, 56);
     EXPECT_EQ(info.GetColor(8), 0x112233FF);
     EXPECT_EQ(info.GetColor(9), 0x000000FF);
     EXPECT_EQ(info.GetColorIndex(0x000000FF), 0xFFFF);
 
     // A palette record with no colours (or too short for its count) matches nothing.
-    info.m_pColorPalette = {0x05};
+    info.m_formats.m_pColorPalette = {0x05};
     EXPECT_EQ(info.GetColor(8), 0x000000FF);
     EXPECT_EQ(info.GetColorIndex(0x000000FF), 0xFFFF);
     EXPECT_EQ(info.GetColorIndex(0xFFFFFF00), 1);
@@ -166,9 +166,9 @@ TEST(XLSInfo, RecordConstructors) {
 
 TEST(XLSInfo, FormatAndXFLookups) {
     XLSInfo info(nullptr, nullptr);
-    info.m_pFormatTable.resize(165);
-    info.m_pFormatTable[164] = make<FormatRecord>(164, u"0.0"_s.get());
-    EXPECT_EQ(info.FindFormatRecordByIndex(164), info.m_pFormatTable[164].get());
+    info.m_formats.m_pFormatTable.resize(165);
+    info.m_formats.m_pFormatTable[164] = make<FormatRecord>(164, u"0.0"_s.get());
+    EXPECT_EQ(info.FindFormatRecordByIndex(164), info.m_formats.m_pFormatTable[164].get());
     EXPECT_EQ(info.FindFormatRecordByIndex(100), nullptr);  // empty slot
     EXPECT_EQ(info.FindFormatRecordByIndex(165), nullptr);
 
@@ -176,7 +176,7 @@ TEST(XLSInfo, FormatAndXFLookups) {
     a->m_wXFIndex = 3;
     auto b = make<XFExtRecord>();
     b->m_wXFIndex = 3;
-    info.m_pXFExtTable = {a, b};
+    info.m_formats.m_pXFExtTable = {a, b};
     EXPECT_EQ(info.FindXFExtRecord(3), a.get());
     EXPECT_EQ(info.FindXFExtRecord(4), nullptr);
 }
@@ -186,45 +186,45 @@ TEST(XLSInfo, SharedStringsForOutput) {
     EXPECT_EQ(info.AddSSTEntry(u"ab"_s.get()), 0u);
     EXPECT_EQ(info.AddSSTEntry(u"ab"_s.get()), 1u);  // no lookup: a second entry
     EXPECT_EQ(info.AddSSTEntry(u"\u00e9\u4e2d"_s.get()), 2u);
-    EXPECT_EQ(LE32At(info.m_sst, 0), 3u);
-    EXPECT_EQ(LE32At(info.m_sst, 4), 3u);
+    EXPECT_EQ(LE32At(info.m_sharedStrings.m_sst, 0), 3u);
+    EXPECT_EQ(LE32At(info.m_sharedStrings.m_sst, 4), 3u);
     const std::vector<uint8_t> expected = {
         3, 0, 0, 0,    3,    0,    0,    0,  // counts
         2, 0, 1, 'a',  0,    'b',  0,  // "ab"
         2, 0, 1, 'a',  0,    'b',  0,  // "ab" again
         2, 0, 1, 0xE9, 0x00, 0x2D, 0x4E,  // two 16-bit characters
     };
-    EXPECT_EQ(info.m_sst, expected);
+    EXPECT_EQ(info.m_sharedStrings.m_sst, expected);
 
     XLSInfo empty(nullptr, nullptr);
     EXPECT_EQ(empty.AddSSTEntry(u""_s.get()), 0u);
-    EXPECT_EQ(empty.m_sst, (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(empty.m_sharedStrings.m_sst, (std::vector<uint8_t>{1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
 }
 
 TEST(XLSInfo, SharedStringLongerThanOneEntryIsCut) {
     XLSInfo info(nullptr, nullptr);
     std::u16string longText(40000, u'x');
     EXPECT_EQ(info.AddSSTEntry(String::create(longText).get()), 0u);
-    ASSERT_EQ(info.m_sst.size(), 8u + 3u + 2u * 32767u);
-    EXPECT_EQ(info.m_sst[8] | (info.m_sst[9] << 8), 32767);
+    ASSERT_EQ(info.m_sharedStrings.m_sst.size(), 8u + 3u + 2u * 32767u);
+    EXPECT_EQ(info.m_sharedStrings.m_sst[8] | (info.m_sharedStrings.m_sst[9] << 8), 32767);
 
     // The cut never leaves half of a surrogate pair behind.
     std::u16string paired(32766, u'y');
     paired += u"\U0001F600tail";
     EXPECT_EQ(info.AddSSTEntry(String::create(paired).get()), 1u);
     size_t second = 8 + 3 + 2 * 32767;
-    EXPECT_EQ(info.m_sst[second] | (info.m_sst[second + 1] << 8), 32766);
-    EXPECT_EQ(info.m_sst.size(), second + 3 + 2 * 32766);
+    EXPECT_EQ(info.m_sharedStrings.m_sst[second] | (info.m_sharedStrings.m_sst[second + 1] << 8), 32766);
+    EXPECT_EQ(info.m_sharedStrings.m_sst.size(), second + 3 + 2 * 32766);
 
     // Exactly the limit is kept whole.
     EXPECT_EQ(info.AddSSTEntry(String::create(std::u16string(32767, u'z')).get()), 2u);
-    EXPECT_EQ(LE32At(info.m_sst, 4), 3u);
+    EXPECT_EQ(LE32At(info.m_sharedStrings.m_sst, 4), 3u);
 }
 
 TEST(XLSInfo, SharedStringOfNullRaisesAndChangesNothing) {
     XLSInfo info(nullptr, nullptr);
     info.AddSSTEntry(u"a"_s.get());
-    std::vector<uint8_t> before = info.m_sst;
+    std::vector<uint8_t> before = info.m_sharedStrings.m_sst;
     try {
         info.AddSSTEntry(nullptr);
         FAIL() << "no exception";
@@ -232,7 +232,7 @@ TEST(XLSInfo, SharedStringOfNullRaisesAndChangesNothing) {
         EXPECT_EQ(e.name(), "Error");
         EXPECT_EQ(e.reason(), "Error");
     }
-    EXPECT_EQ(info.m_sst, before);
+    EXPECT_EQ(info.m_sharedStrings.m_sst, before);
 }
 
 TEST(XLSInfo, ExternalSheetEntries) {
@@ -242,9 +242,9 @@ TEST(XLSInfo, ExternalSheetEntries) {
     EXPECT_FALSE(info.GetXTI(0, &sup, &first, &last));
     EXPECT_EQ(sup + first + last, 0);
 
-    info.m_bHasExternSheet = true;
+    info.m_names.m_bHasExternSheet = true;
     // Three entries declared, two and a half present: only the whole ones count.
-    info.m_pExternSheet = {3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 3, 0, 9, 9, 9};
+    info.m_names.m_pExternSheet = {3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 3, 0, 9, 9, 9};
     EXPECT_EQ(info.GetXTICount(), 2);
     ASSERT_TRUE(info.GetXTI(1, &sup, &first, &last));
     EXPECT_EQ(sup, 1);
@@ -255,7 +255,7 @@ TEST(XLSInfo, ExternalSheetEntries) {
     EXPECT_FALSE(info.GetXTI(2, &sup, &first, &last));
     EXPECT_EQ(sup + first + last, 0);
 
-    info.m_pExternSheet = {1};  // too short even for its count
+    info.m_names.m_pExternSheet = {1};  // too short even for its count
     EXPECT_EQ(info.GetXTICount(), 0);
 }
 
@@ -279,7 +279,7 @@ TEST(XLSInfo, SupportingWorkbooks) {
         EXPECT_EQ(book->m_wCCH, c.marker);
         EXPECT_EQ(book->IsSelf(), c.self);
         EXPECT_EQ(book->m_pSupBook, c.body);
-        info.m_pSupportingWorkbooks.push_back(book);
+        info.m_names.m_pSupportingWorkbooks.push_back(book);
     }
     EXPECT_TRUE(info.IsSupBookThis(0));
     EXPECT_FALSE(info.IsSupBookThis(1));
@@ -309,9 +309,9 @@ TEST(XLSInfo, SharedExpressions) {
 
     SharedExpression stranger;
     info.DeleteSharedExpression(&stranger);
-    EXPECT_EQ(info.m_pSharedExpressions.size(), 3u);
+    EXPECT_EQ(info.m_currentSheet.m_pSharedExpressions.size(), 3u);
     info.DeleteSharedExpression(found);
-    EXPECT_EQ(info.m_pSharedExpressions.size(), 2u);
+    EXPECT_EQ(info.m_currentSheet.m_pSharedExpressions.size(), 2u);
     EXPECT_EQ(info.FindSharedExpression(5, 3), nullptr);
 }
 
@@ -320,7 +320,7 @@ TEST(XLSInfo, FirstOfOverlappingSharedExpressionsWins) {
     const uint8_t tokens[] = {0x1E, 0x01, 0x00};
     info.AddSharedExpression(0, 9, 0, 9, tokens, 3, 0, 3, 99);
     info.AddSharedExpression(0, 0, 0, 0, tokens, 3, 0, 1, 0);
-    EXPECT_EQ(info.FindSharedExpression(0, 0), info.m_pSharedExpressions[0].get());
+    EXPECT_EQ(info.FindSharedExpression(0, 0), info.m_currentSheet.m_pSharedExpressions[0].get());
 }
 
 }  // namespace

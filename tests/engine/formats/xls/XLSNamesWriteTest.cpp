@@ -70,7 +70,7 @@ TEST_F(XLSNamesWriteTest, ThisWorkbooksSupBookCountsItsSheets) {
 
 TEST_F(XLSNamesWriteTest, ExternSheetHasOneEntryPerSheet) {
     AddSheets(3);
-    info->m_bAnyExternalNameFunctions = false;
+    info->m_names.m_bAnyExternalNameFunctions = false;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&out, info.get(), book.get()));
     EXPECT_EQ(SpacedHex(WrittenBytes(out)),
@@ -85,13 +85,13 @@ TEST_F(XLSNamesWriteTest, WithAddInFunctionsSheetEntriesStillLeadToThisWorkbook)
     // Entries 0-2 are the sheets in SUPBOOK 0 (this workbook); entry 3 is the add-in SUPBOOK 1.
     EXPECT_EQ(SpacedHex(body),
               SpacedHex(HexBytes("04 00  00 00 00 00 00 00  00 00 01 00 01 00  00 00 02 00 02 00  01 00 FE FF FE FF")));
-    EXPECT_EQ(info->m_uiExtNameSupbookIndex, 3u);
-    EXPECT_EQ(info->m_uiReferenceSupbookIndex, 0u);
+    EXPECT_EQ(info->m_names.m_uiExtNameSupbookIndex, 3u);
+    EXPECT_EQ(info->m_names.m_uiReferenceSupbookIndex, 0u);
 }
 
 TEST_F(XLSNamesWriteTest, ManySheetsContinueTheExternSheet) {
     AddSheets(1400);
-    info->m_bAnyExternalNameFunctions = false;
+    info->m_names.m_bAnyExternalNameFunctions = false;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&out, info.get(), book.get()));
     std::vector<Record> records = SplitRecords(WrittenBytes(out));
@@ -114,12 +114,12 @@ TEST_F(XLSNamesWriteTest, NameOfAFutureFunction) {
 }
 
 TEST_F(XLSNamesWriteTest, NamesAreWrittenOnlyWhenAFormulaNeedsThem) {
-    info->m_bAnyNameFunctions = false;
+    info->m_names.m_bAnyNameFunctions = false;
     MemoryOutputStream none;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&none, book.get(), info.get()));
     EXPECT_EQ(none.GetPosition(), 0u);
 
-    info->m_bAnyNameFunctions = true;
+    info->m_names.m_bAnyNameFunctions = true;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&out, book.get(), info.get()));
     std::vector<Record> records = SplitRecords(WrittenBytes(out));
@@ -152,30 +152,30 @@ TEST_F(XLSNamesWriteTest, ACallNestedInAFormulaBringsItsRecords) {
     WorksheetError error;
     book->FindWorksheetByIndex(0)->SetCellValue(0, 0, u"=1+IFERROR(A2,0)"_s.get(), &error);
     book->FindWorksheetByIndex(0)->SetCellValue(0, 1, u"=2*EDATE(A3,1)"_s.get(), &error);
-    info->m_bAnyNameFunctions = false;
-    info->m_bAnyExternalNameFunctions = false;
+    info->m_names.m_bAnyNameFunctions = false;
+    info->m_names.m_bAnyExternalNameFunctions = false;
     MemoryOutputStream names;
     ASSERT_TRUE(XLSReaderWriter::WriteNames(&names, book.get(), info.get()));
     EXPECT_EQ(SplitRecords(WrittenBytes(names)).size(), 15u);
-    EXPECT_TRUE(info->m_bAnyNameFunctions);
+    EXPECT_TRUE(info->m_names.m_bAnyNameFunctions);
     MemoryOutputStream external;
     ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&external, info.get(), book.get()));
     EXPECT_EQ(SplitRecords(WrittenBytes(external)).size(), 94u);
-    EXPECT_TRUE(info->m_bAnyExternalNameFunctions);
+    EXPECT_TRUE(info->m_names.m_bAnyExternalNameFunctions);
     // And the external sheets then carry the add-in entry the tokens point at.
     uint16_t length = 0;
     EXPECT_EQ(SpacedHex(XLSReaderWriter::CreateExternSheet(info.get(), book.get(), &length)),
               SpacedHex(HexBytes("02 00  00 00 00 00 00 00  01 00 FE FF FE FF")));
-    EXPECT_EQ(info->m_uiExtNameSupbookIndex, 1u);
+    EXPECT_EQ(info->m_names.m_uiExtNameSupbookIndex, 1u);
 }
 
 TEST_F(XLSNamesWriteTest, AddInNamesFollowTheirSupBook) {
-    info->m_bAnyExternalNameFunctions = false;
+    info->m_names.m_bAnyExternalNameFunctions = false;
     MemoryOutputStream none;
     ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&none, info.get(), book.get()));
     EXPECT_EQ(none.GetPosition(), 0u);
 
-    info->m_bAnyExternalNameFunctions = true;
+    info->m_names.m_bAnyExternalNameFunctions = true;
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&out, info.get(), book.get()));
     std::vector<Record> records = SplitRecords(WrittenBytes(out));

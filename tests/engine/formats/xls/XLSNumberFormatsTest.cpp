@@ -211,7 +211,7 @@ TEST_F(XLSNumberFormatsTest, FormatRecordsBuiltInThenCustomFrom165) {
     Ref<WorkbookStyle> d = StyleOf(2, NumberLook(2, true, false, false));
     Ref<WorkbookStyle> e = StyleOf(1, NumberLook(2, false, false, false));
     e->m_pCellFormat->SetDisplayType(0);
-    for (WorkbookStyle* s : {a.get(), b.get(), c.get(), d.get(), e.get()}) info->m_pStyles->AddStyle(s);
+    for (WorkbookStyle* s : {a.get(), b.get(), c.get(), d.get(), e.get()}) info->m_formats.m_pStyles->AddStyle(s);
 
     Ref<MemoryOutputStream> stream = make<MemoryOutputStream>();
     ASSERT_TRUE(XLSReaderWriter::WriteStandardFormats(stream, info));

@@ -210,15 +210,15 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     EXPECT_EQ(wb->GetCountry(), 49);
     EXPECT_EQ(ui.m_uiSelectedTab, 1u);
     XLSInfo* info = static_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier())->m_pXLSInfo.get();
-    ASSERT_EQ(info->m_pExternalNames.size(), 1u);
-    EXPECT_EQ(info->m_pExternalNames[0]->toUTF8(), "EDATE");
-    ASSERT_EQ(info->m_pNames.size(), 2u);
-    EXPECT_EQ(info->m_pNames[0]->toUTF8(), "_xlfn.");
-    EXPECT_EQ(info->m_pNames[1]->toUTF8(), "");
-    ASSERT_EQ(info->m_pNameFormulas.size(), 2u);
-    EXPECT_EQ(info->m_pNameFormulas[0], (Bytes{0x1E, 0x09, 0x00}));
-    EXPECT_TRUE(info->m_pNameFormulas[1].empty());
-    EXPECT_EQ(info->m_pSupportingWorkbooks.size(), 2u);
+    ASSERT_EQ(info->m_names.m_pExternalNames.size(), 1u);
+    EXPECT_EQ(info->m_names.m_pExternalNames[0]->toUTF8(), "EDATE");
+    ASSERT_EQ(info->m_names.m_pNames.size(), 2u);
+    EXPECT_EQ(info->m_names.m_pNames[0]->toUTF8(), "_xlfn.");
+    EXPECT_EQ(info->m_names.m_pNames[1]->toUTF8(), "");
+    ASSERT_EQ(info->m_names.m_pNameFormulas.size(), 2u);
+    EXPECT_EQ(info->m_names.m_pNameFormulas[0], (Bytes{0x1E, 0x09, 0x00}));
+    EXPECT_TRUE(info->m_names.m_pNameFormulas[1].empty());
+    EXPECT_EQ(info->m_names.m_pSupportingWorkbooks.size(), 2u);
 }
 
 TEST(XLSReadGlobals, ExternSheetAndPaletteAreKeptAndAContinueAfterThemChangesNothing) {
@@ -233,9 +233,9 @@ TEST(XLSReadGlobals, ExternSheetAndPaletteAreKeptAndAContinueAfterThemChangesNot
     Ref<Workbook> wb = Read(s.bytes);
     ASSERT_TRUE(wb);
     XLSInfo* info = static_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier())->m_pXLSInfo.get();
-    EXPECT_EQ(info->m_pExternSheet, extern1);
-    EXPECT_TRUE(info->m_sst.empty());
-    EXPECT_EQ(info->m_pColorPalette.size(), 6u);
+    EXPECT_EQ(info->m_names.m_pExternSheet, extern1);
+    EXPECT_TRUE(info->m_sharedStrings.m_sst.empty());
+    EXPECT_EQ(info->m_formats.m_pColorPalette.size(), 6u);
 }
 
 TEST(XLSReadStrings, EightBitSixteenBitRunsAndPhonetics) {
@@ -338,10 +338,10 @@ TEST(XLSReadSST, IndexesBeyondTheTableAndEntriesPastTheDataGiveEmptyTexts) {
 
 TEST(XLSReadSST, TheEntryAtIndex65535IsAnOrdinaryString) {
     XLSInfo info(nullptr, nullptr);
-    info.m_sst = SstBody(65537, {});
+    info.m_sharedStrings.m_sst = SstBody(65537, {});
     for (uint32_t i = 0; i < 65537; ++i) {
         Bytes e = Entry8(std::to_string(i));
-        info.m_sst.insert(info.m_sst.end(), e.begin(), e.end());
+        info.m_sharedStrings.m_sst.insert(info.m_sharedStrings.m_sst.end(), e.begin(), e.end());
     }
     EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringFromSST(&info, 65535)->toUTF8(), "65535");
     EXPECT_EQ(XLSReaderWriter::ReadUnicodeStringFromSST(&info, 65536)->toUTF8(), "65536");

@@ -86,10 +86,10 @@ TEST(XLSReadNumberType, BuiltInAndFileFormats) {
         body[3] = uint8_t(format >> 8);
         return make<XFRecord>(0, body, 20, true);
     };
-    info.m_pFormatTable.resize(170);
-    info.m_pFormatTable[164] = make<FormatRecord>(164, String::literal(u"[$-F400]hh:mm").get());
-    info.m_pFormatTable[165] = make<FormatRecord>(165, String::literal(u"0.000").get());
-    info.m_pFormatTable[166] = make<FormatRecord>(166, String::literal(u"dd/mm/yyyy").get());
+    info.m_formats.m_pFormatTable.resize(170);
+    info.m_formats.m_pFormatTable[164] = make<FormatRecord>(164, String::literal(u"[$-F400]hh:mm").get());
+    info.m_formats.m_pFormatTable[165] = make<FormatRecord>(165, String::literal(u"0.000").get());
+    info.m_formats.m_pFormatTable[166] = make<FormatRecord>(166, String::literal(u"dd/mm/yyyy").get());
     struct Case {
         uint16_t format;
         int32_t base;

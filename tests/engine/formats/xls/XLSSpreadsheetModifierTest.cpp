@@ -346,7 +346,7 @@ TEST_F(LazyTextTest, TextIsReadOnceAndThenKeptByTheCell) {
     EXPECT_EQ(Text(cell->GetTextValue()), u"one \u4e2d");
     EXPECT_EQ(low->m_iSSTIndex, LowLevelXLSCell::kNoSSTEntry);
     EXPECT_FALSE(low->m_pXLSInfo);  // the cell no longer holds the table
-    info->m_sst.clear();  // a second read would find nothing
+    info->m_sharedStrings.m_sst.clear();  // a second read would find nothing
     EXPECT_EQ(Text(cell->GetTextValue()), u"one \u4e2d");
     EXPECT_FALSE(low->GetTextValue());
 }

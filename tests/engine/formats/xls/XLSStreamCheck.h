@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/xls/XLSRecordNumbers.h"
+
 namespace tsr::xlstest {
 
 struct Record {
@@ -54,11 +56,12 @@ struct SharedStrings {
 inline SharedStrings ReadSharedStrings(const std::vector<Record>& records, std::vector<std::string>* problems) {
     SharedStrings result;
     size_t i = 0;
-    while (i < records.size() && records[i].type != 0x00FC) ++i;
+    while (i < records.size() && records[i].type != kXLSRecordSST) ++i;
     if (i == records.size()) return result;
     result.present = true;
     std::vector<std::vector<uint8_t>> pieces{records[i].data};
-    for (size_t j = i + 1; j < records.size() && records[j].type == 0x003C; ++j) pieces.push_back(records[j].data);
+    for (size_t j = i + 1; j < records.size() && records[j].type == kXLSRecordContinue; ++j)
+        pieces.push_back(records[j].data);
     result.total = DWord(pieces[0], 0);
     result.unique = DWord(pieces[0], 4);
     size_t piece = 0, at = 8;
@@ -120,34 +123,35 @@ inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) 
     int depth = 0;
     for (size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
-        if (r.data.size() > 8224)
+        if (r.data.size() > kMaxXLSRecordData)
             problems.push_back("record 0x" + std::to_string(r.type) + " holds " + std::to_string(r.data.size()) +
                                " bytes");
-        if (r.type == 0x0809) {
+        if (r.type == kXLSRecordBOF) {
             if (depth != 0) problems.push_back("BOF inside a substream");
             ++depth;
-        } else if (r.type == 0x000A) {
+        } else if (r.type == kXLSRecordEOF) {
             if (depth != 1) problems.push_back("EOF outside a substream");
             --depth;
         } else if (depth != 1) {
             problems.push_back("record outside a substream at " + std::to_string(r.offset));
         }
-        if (r.type == 0x0085) {
+        if (r.type == kXLSRecordBoundSheet) {
             const Record* bof = at(DWord(r.data, 0));
-            if (!bof || bof->type != 0x0809 || Word(bof->data, 2) != 0x0010)
+            if (!bof || bof->type != kXLSRecordBOF || Word(bof->data, 2) != kXLSSubstreamWorksheet)
                 problems.push_back("BOUNDSHEET does not point at a worksheet BOF");
         }
-        if (r.type == 0x020B) {
+        if (r.type == kXLSRecordIndex) {
             const Record* defColWidth = at(DWord(r.data, 12));
-            if (!defColWidth || defColWidth->type != 0x0055) problems.push_back("INDEX ibXF is not on DEFCOLWIDTH");
+            if (!defColWidth || defColWidth->type != kXLSRecordDefColWidth)
+                problems.push_back("INDEX ibXF is not on DEFCOLWIDTH");
             for (size_t b = 16; b + 4 <= r.data.size(); b += 4) {
                 const Record* dbCell = at(DWord(r.data, b));
-                if (!dbCell || dbCell->type != 0x00D7) {
+                if (!dbCell || dbCell->type != kXLSRecordDBCell) {
                     problems.push_back("INDEX entry is not on a DBCELL");
                     continue;
                 }
                 const Record* firstRow = at(dbCell->offset - DWord(dbCell->data, 0));
-                if (!firstRow || firstRow->type != 0x0208) {
+                if (!firstRow || firstRow->type != kXLSRecordRow) {
                     problems.push_back("DBCELL does not point back at its first ROW");
                     continue;
                 }
@@ -159,13 +163,15 @@ inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) 
                     const Record* cell = at(position);
                     const uint32_t row = Word(firstRow->data, 0) + k;
                     // An empty row leads on to the next row's cells (or the DBCELL).
-                    if (cell && cell->type != 0x00D7 && cell->type != 0x0208 && Word(cell->data, 0) < row)
+                    if (cell && cell->type != kXLSRecordDBCell && cell->type != kXLSRecordRow &&
+                        Word(cell->data, 0) < row)
                         problems.push_back("DBCELL offset of row " + std::to_string(row) + " is off");
                     if (!cell) problems.push_back("DBCELL offset of row " + std::to_string(row) + " is not a record");
                 }
             }
         }
-        if (r.type == 0x0092 && Word(r.data, 0) != 56) problems.push_back("PALETTE does not hold 56 colours");
+        if (r.type == kXLSRecordPalette && Word(r.data, 0) != 56)
+            problems.push_back("PALETTE does not hold 56 colours");
     }
     if (depth != 0) problems.push_back("unbalanced BOF and EOF");
     const SharedStrings sst = ReadSharedStrings(records, &problems);
