@@ -1,27 +1,24 @@
 #pragma once
 // Little-endian integers appended to, read from and patched into byte vectors, for the tests that
-// build binary records by hand or look into what was written.
+// build binary records by hand or look into what was written. The byte order itself is the
+// engine's (engine/foundation/LittleEndian.h); these only add the test's terms: a read outside
+// the vector throws, so a test that looks in the wrong place fails instead of reading past it.
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
+#include <stdexcept>
 #include <vector>
+
+#include "engine/foundation/LittleEndian.h"
 
 namespace tsr::testing {
 
 inline void AppendLE16(std::vector<uint8_t>& bytes, uint32_t value) {
-    bytes.push_back(uint8_t(value & 0xFF));
-    bytes.push_back(uint8_t((value >> 8) & 0xFF));
+    LittleEndianAppender(bytes).AppendWord(static_cast<uint16_t>(value));
 }
-inline void AppendLE32(std::vector<uint8_t>& bytes, uint32_t value) {
-    AppendLE16(bytes, value & 0xFFFF);
-    AppendLE16(bytes, value >> 16);
-}
+inline void AppendLE32(std::vector<uint8_t>& bytes, uint32_t value) { LittleEndianAppender(bytes).AppendDWord(value); }
 // The eight bytes of an IEEE double, lowest first.
 inline void AppendLEDouble(std::vector<uint8_t>& bytes, double value) {
-    uint64_t bits = 0;
-    std::memcpy(&bits, &value, 8);
-    AppendLE32(bytes, uint32_t(bits & 0xFFFFFFFF));
-    AppendLE32(bytes, uint32_t(bits >> 32));
+    LittleEndianAppender(bytes).AppendDouble(value);
 }
 inline std::vector<uint8_t> ConcatBytes(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> all;
@@ -29,15 +26,18 @@ inline std::vector<uint8_t> ConcatBytes(std::initializer_list<std::vector<uint8_
     return all;
 }
 
+inline const uint8_t* FieldAt(const std::vector<uint8_t>& bytes, size_t at, size_t width) {
+    if (at > bytes.size() || bytes.size() - at < width) throw std::out_of_range("field outside the bytes");
+    return bytes.data() + at;
+}
 inline uint16_t LE16At(const std::vector<uint8_t>& bytes, size_t at) {
-    return uint16_t(bytes[at] | (bytes[at + 1] << 8));
+    return LittleEndian::LoadWord(FieldAt(bytes, at, 2));
 }
 inline uint32_t LE32At(const std::vector<uint8_t>& bytes, size_t at) {
-    return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-           uint32_t(bytes[at + 3]) << 24;
+    return LittleEndian::LoadDWord(FieldAt(bytes, at, 4));
 }
 inline void PutLE32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(value >> (8 * i));
+    if (!LittleEndianAppender(bytes).PutDWordAt(at, value)) throw std::out_of_range("field outside the bytes");
 }
 
 }  // namespace tsr::testing

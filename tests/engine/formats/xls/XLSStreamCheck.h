@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/foundation/LittleEndian.h"
 
 namespace tsr::xlstest {
 
@@ -16,12 +17,9 @@ struct Record {
     std::vector<uint8_t> data;
 };
 
-inline uint16_t Word(const std::vector<uint8_t>& d, size_t at) {
-    return at + 2 <= d.size() ? uint16_t(d[at] | d[at + 1] << 8) : 0;
-}
-inline uint32_t DWord(const std::vector<uint8_t>& d, size_t at) {
-    return at + 4 <= d.size() ? uint32_t(d[at] | d[at + 1] << 8 | d[at + 2] << 16 | uint32_t(d[at + 3]) << 24) : 0;
-}
+// A checker of damaged streams reads fields that may be cut short: 0 where one is not all there.
+inline uint16_t Word(const std::vector<uint8_t>& d, size_t at) { return LittleEndianReader(d).WordAt(at); }
+inline uint32_t DWord(const std::vector<uint8_t>& d, size_t at) { return LittleEndianReader(d).DWordAt(at); }
 
 // The records up to the end or up to the padding record (type 0) after the last EOF.
 inline std::vector<Record> Records(const std::vector<uint8_t>& stream, std::vector<std::string>* problems = nullptr) {
