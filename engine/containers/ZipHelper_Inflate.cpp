@@ -152,7 +152,7 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
     return InflateStatus::Ok;
 }
 
-struct Tables {
+struct HuffmanTables {
     uint32_t lit[kLitTableSize];
     uint32_t dist[kDistTableSize];
     uint32_t codeLen[kCodeLenTableSize];
@@ -234,7 +234,7 @@ private:
     uint64_t m_bits = 0;
     unsigned m_bitCount = 0;
     unsigned m_padding = 0;
-    std::unique_ptr<Tables> m_tables;
+    std::unique_ptr<HuffmanTables> m_tables;
 };
 
 InflateStatus Decoder::storedBlock() {
@@ -404,7 +404,7 @@ InflateStatus Decoder::huffmanBlock() {
 }
 
 InflateStatus Decoder::run(uint32_t* inputUsed) {
-    m_tables.reset(new Tables);  // left uninitialised: every entry used is written first
+    m_tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
     bool fixedBuilt = false;
     bool final = false;
     while (!final) {

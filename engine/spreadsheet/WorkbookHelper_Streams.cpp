@@ -23,9 +23,9 @@ namespace {
 thread_local uint32_t t_readDepth = 0;
 thread_local uint32_t t_writeDepth = 0;
 
-struct Level {
-    explicit Level(uint32_t& depth) : m_depth(depth) { ++m_depth; }
-    ~Level() { --m_depth; }
+struct StreamNesting {
+    explicit StreamNesting(uint32_t& depth) : m_depth(depth) { ++m_depth; }
+    ~StreamNesting() { --m_depth; }
     uint32_t& m_depth;
 };
 
@@ -34,7 +34,7 @@ struct Level {
 bool WriteCellBaseToStream(CellBase* value, BaseBinaryOutputStream* stream) {
     if (!RR::WriteInt(stream, value ? value->GetType() : CellBase::ValueKindNone)) return false;
     if (!value) return true;
-    Level level(t_writeDepth);
+    StreamNesting level(t_writeDepth);
     if (t_writeDepth > CalculatedCell::kMaxStreamNesting) return false;
     return value->WriteToStream_(stream);
 }
@@ -42,7 +42,7 @@ bool WriteCellBaseToStream(CellBase* value, BaseBinaryOutputStream* stream) {
 bool ReadCellBaseFromStream(Worksheet* worksheet, BaseBinaryInputStream* stream, WBReadContext* context,
                             Ref<CellBase>* value) {
     if (!value) return false;
-    Level level(t_readDepth);
+    StreamNesting level(t_readDepth);
     if (t_readDepth > CalculatedCell::kMaxStreamNesting) return false;
     const bool outermost = t_readDepth == 1;
     try {

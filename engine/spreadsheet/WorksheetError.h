@@ -56,4 +56,7 @@ private:
     int32_t m_eError = ErrorNone;
 };
 
+// Whether an evaluation has failed: an error that is there and set.
+inline bool Failed(const WorksheetError* error) { return error && error->HasError(); }
+
 }  // namespace tsr

@@ -40,7 +40,6 @@ constexpr int32_t kMaxNesting = 8;
 // How deeply operators and calls may nest in one formula.
 constexpr uint32_t kMaxFormulaDepth = 256;
 
-constexpr uint16_t kNamedFunctionNumber = 255;
 constexpr uint16_t kAddInSupBookMarker = 0x3A01;
 
 // A formula's operand stack, made with room for the few entries a formula needs.

@@ -567,14 +567,14 @@ bool AppendFormulaFunctionTokens(XLSInfo* info, std::vector<uint8_t>& buffer, Ca
     bool byName = false;
     bool external = false;
     uint32_t position = 0;
-    if (number == 255) {
+    if (number == kXLSNamedFunctionNumber) {
         position = GetNamedFunctionPosition(node->GetFunction(), &external);
         // The token may only point at a record that is written.
         const bool written =
             info ? (external ? info->m_names.m_bAnyExternalNameFunctions : info->m_names.m_bAnyNameFunctions) : true;
         byName = position != 0 && written;
     }
-    if (number == 0xFFFF || (number == 255 && !byName)) {
+    if (number == 0xFFFF || (number == kXLSNamedFunctionNumber && !byName)) {
         AppendFormulaByte(buffer, kPtgErr, kFileErrorName);
         return true;
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/spreadsheet/functions/FunctionCatalogue.h"
 
 namespace tsr {
@@ -26,7 +27,6 @@ constexpr UnsupportedFixedFunction kUnsupportedFixedFunctions[] = {
     {235, 3},  // DGET
 };
 
-constexpr uint16_t kNamedFunctionNumber = 255;
 constexpr uint16_t kLastFunctionNumber = 367;
 constexpr std::u16string_view kFutureFunctionPrefix = u"_xlfn.";
 
@@ -63,7 +63,7 @@ int32_t GetFunctionFromExcelFunction(uint16_t number, int32_t* fixedArguments, b
     if (fixedArguments != nullptr) *fixedArguments = 0;
     if (namedFunction != nullptr) *namedFunction = false;
     if (number > kLastFunctionNumber) return -1;
-    if (number == kNamedFunctionNumber) {
+    if (number == kXLSNamedFunctionNumber) {
         if (namedFunction != nullptr) *namedFunction = true;
         return -1;
     }
@@ -89,7 +89,7 @@ uint16_t GetFunctionIndex(int32_t function) {
     const FunctionRegistration* row = FunctionCatalogue::Find(function);
     if (row == nullptr) return 0xFFFF;
     if (row->biff.number != BiffFunction::kNoNumber) return row->biff.number;
-    return row->biff.nameKind != BiffNameKind::None ? kNamedFunctionNumber : 0xFFFF;
+    return row->biff.nameKind != BiffNameKind::None ? kXLSNamedFunctionNumber : 0xFFFF;
 }
 
 uint32_t GetNamedFunctionPosition(int32_t function, bool* externalName) {

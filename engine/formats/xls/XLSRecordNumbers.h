@@ -114,4 +114,7 @@ inline constexpr uint16_t kXLSRecordVCenter = 0x0084;
 inline constexpr uint16_t kXLSRecordWindow2 = 0x023E;
 inline constexpr uint16_t kXLSRecordWsBool = 0x0081;
 
+// The function number of a call made by name: the name comes first among the call's arguments.
+inline constexpr uint16_t kXLSNamedFunctionNumber = 255;
+
 }  // namespace tsr

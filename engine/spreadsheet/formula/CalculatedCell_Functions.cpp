@@ -37,7 +37,6 @@ constexpr double kPi = 3.14159265358979;
 // range costs what the sheet holds rather than billions of entries.
 constexpr uint64_t kMaxFlattenedPositions = uint64_t{1} << 20;
 
-bool Failed(const WorksheetError* error) { return error->HasError(); }
 
 // A whole number from an argument: truncated toward zero, clamped to 32 bits.
 int32_t TruncatedInt32(double value) {

@@ -25,7 +25,6 @@ double SerialAt(const FunctionCall& call, size_t index) {
     return AV::DateSerial(call.At(index), call.stack, call.row, call.column, call.error);
 }
 
-bool Failed(const FunctionCall& call) { return call.error->HasError(); }
 
 double Fail(const FunctionCall& call, int32_t code) {
     call.error->SetErrorType(code);

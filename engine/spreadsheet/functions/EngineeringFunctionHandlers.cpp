@@ -70,7 +70,6 @@ bool ReadConversionValue(const FunctionArgumentReader& reader, CellBase* cell, i
     return true;
 }
 
-bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 
 }  // namespace
 

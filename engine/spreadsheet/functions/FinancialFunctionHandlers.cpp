@@ -25,7 +25,6 @@ enum : int32_t {
     kXnpv = 1075
 };
 
-bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 
 bool IsRange(Array* args, uint32_t index) {
     if (!args || index >= args->count()) return false;

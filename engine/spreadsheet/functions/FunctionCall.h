@@ -31,4 +31,7 @@ struct FunctionCall {
     bool RangeWasOpened() const;
 };
 
+// Whether the call's evaluation has failed so far.
+inline bool Failed(const FunctionCall& call) { return call.error->HasError(); }
+
 }  // namespace tsr

@@ -60,15 +60,15 @@ void FunctionHandlerArgumentIterator::IterateLogical(CellBase* argument, bool* r
 // --- the handler ----------------------------------------------------------------------
 
 namespace {
-Ref<String> CopyOf(const String* text) { return text ? text->copy() : nullptr; }
+Ref<String> CopyOfHandlerText(const String* text) { return text ? text->copy() : nullptr; }
 }  // namespace
 
 FunctionHandler::FunctionHandler(int32_t group, int32_t function, const String* name, int32_t baseType,
                                  int32_t displayType, uint32_t minArgs, uint32_t maxArgs, const String* description)
     : m_eFunctionGroup(group),
       m_eFunction(function),
-      m_psName(CopyOf(name)),
-      m_psDescription(CopyOf(description)),
+      m_psName(CopyOfHandlerText(name)),
+      m_psDescription(CopyOfHandlerText(description)),
       m_eBaseType(baseType),
       m_eDisplayType(displayType),
       m_uiMinArgs(minArgs),

@@ -14,7 +14,6 @@ namespace tsr {
 
 namespace {
 
-bool Failed(const WorksheetError* error) { return error && error->HasError(); }
 
 // The IS functions look at exactly one value: a range of several cells written as the argument
 // reaches them as several values and is refused.

@@ -11,7 +11,6 @@ namespace tsr {
 
 namespace {
 
-bool Failed(const WorksheetError* error) { return error && error->HasError(); }
 
 // What a value counts as where a logical is wanted. Numbers and dates count by being non-zero;
 // an error-typed value raises its error.

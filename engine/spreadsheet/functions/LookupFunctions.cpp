@@ -26,7 +26,6 @@ double NumberAt(const FunctionCall& call, size_t index) {
     return AV::Number(call.At(index), call.stack, call.row, call.column, call.error);
 }
 
-bool Failed(const FunctionCall& call) { return call.error->HasError(); }
 
 int32_t KindOf(CellBase* value) { return RR::IsNull(value) ? CellBase::ValueKindNone : value->GetType(); }
 

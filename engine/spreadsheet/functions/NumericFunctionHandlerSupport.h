@@ -11,6 +11,10 @@ inline FunctionArgumentReader ReaderFor(MutableArray* stack, uint32_t row, uint3
     return FunctionArgumentReader{stack, row, column, textIsInvalid, error};
 }
 
+// Whether the value at index is the last of a call's count: where a number callback that gathers
+// values computes its result.
+inline bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
+
 // How many values the written argument at index contributes once flattened: the cells of a range
 // or an array constant, 1 for anything else (a missing argument included); 0 past the end.
 uint32_t WrittenValueCount(Array* args, uint32_t index);

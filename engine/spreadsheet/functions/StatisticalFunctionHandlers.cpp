@@ -50,7 +50,6 @@ enum : int32_t {
     kCountBlank = 703,
 };
 
-bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 
 Rule RuleOf(int32_t function) {
     switch (function) {

@@ -29,7 +29,6 @@ double NumberAt(const FunctionCall& call, size_t index) {
     return AV::Number(call.At(index), call.stack, call.row, call.column, call.error);
 }
 
-bool Failed(const FunctionCall& call) { return call.error->HasError(); }
 
 void Fail(const FunctionCall& call, int32_t code) {
     if (code != 0) call.error->SetErrorType(code);

@@ -21,10 +21,10 @@ inline Ref<XMLDocument> Parse(const char* utf8, bool preserve = false) {
     return XMLHelper::ParseXML(U(utf8), false, preserve);
 }
 
-using testing::Utf8;
+using tsr::testing::Utf8;
 
 inline std::string WrittenText(MemoryOutputStream* stream) {
-    const std::vector<uint8_t> bytes = testing::WrittenBytes(*stream);
+    const std::vector<uint8_t> bytes = tsr::testing::WrittenBytes(*stream);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -40,13 +40,13 @@ inline std::string Write(XMLDocument* document, int32_t mode = -1) {
     return WrittenText(stream);
 }
 
-inline bool HaveXmllint() { return testing::HaveCommand("xmllint"); }
+inline bool HaveXmllint() { return tsr::testing::HaveCommand("xmllint"); }
 
 // Runs xmllint on the text; answers its complaint, or "" when the text is well-formed.
 inline std::string XmllintErrors(const std::string& xml) {
-    testing::TemporaryFolder folder;
+    tsr::testing::TemporaryFolder folder;
     folder.write("written.xml", xml);
-    const testing::ToolRun run = testing::RunShell("xmllint --noout --nonet " + folder.native("written.xml"));
+    const tsr::testing::ToolRun run = tsr::testing::RunShell("xmllint --noout --nonet " + folder.native("written.xml"));
     if (run.status != 0 && run.output.empty()) return "xmllint failed";
     return run.output;
 }

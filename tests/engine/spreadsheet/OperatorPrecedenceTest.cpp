@@ -11,9 +11,9 @@ namespace tsr {
 namespace {
 
 using Node = CalculatedCell;
-using testing::Text;
+using tsr::testing::Text;
 
-class OperatorPrecedenceTest : public testing::FormulaTest {
+class OperatorPrecedenceTest : public tsr::testing::FormulaTest {
 protected:
     // o0 k0 (o1 k1 (o2 ...)): the shape a right-recursive grammar gives.
     Ref<Cell> RightNested(std::vector<Ref<CellBase>> operands, std::vector<int32_t> kinds) {
@@ -64,7 +64,7 @@ TEST_F(OperatorPrecedenceTest, LevelsAndAssociativityWhateverTheShape) {
             WorkbookHelper::SetupCellOperatorPrecedences(formula);
             EXPECT_EQ(formula.get(), root.get());
             EXPECT_EQ(Grouping(formula), c.grouping);
-            EXPECT_EQ(NumberOf(formula), c.value) << testing::U8(c.grouping);
+            EXPECT_EQ(NumberOf(formula), c.value) << tsr::testing::U8(c.grouping);
         }
     }
 }
@@ -186,10 +186,10 @@ TEST_F(OperatorPrecedenceTest, OperatorCharacters) {
         int32_t kind = -1;
         bool two = false;
         EXPECT_EQ(WorkbookHelper::IsOperator(text[0], text.size() > 1 ? text[1] : u'\0', &kind, &two), c.found)
-            << testing::U8(c.text);
+            << tsr::testing::U8(c.text);
         if (!c.found) continue;
-        EXPECT_EQ(kind, c.kind) << testing::U8(c.text);
-        EXPECT_EQ(two, c.two) << testing::U8(c.text);
+        EXPECT_EQ(kind, c.kind) << tsr::testing::U8(c.text);
+        EXPECT_EQ(two, c.two) << tsr::testing::U8(c.text);
         int32_t fromString = -1;
         EXPECT_TRUE(WorkbookHelper::IsOperatorString(String::literal(c.text), &fromString));
         EXPECT_EQ(fromString, c.kind);

@@ -20,23 +20,23 @@ namespace tsr {
 namespace {
 
 using Node = CalculatedCell;
-using testing::Text;
+using tsr::testing::Text;
 namespace RR = RirizoReruzu;
 using Bytes = std::vector<uint8_t>;
 
-class ValueStreamTest : public testing::FormulaTest {
+class ValueStreamTest : public tsr::testing::FormulaTest {
 protected:
     Ref<Workbook> book = make<Workbook>();
     Ref<Worksheet> first = book->CreateEmptyWorksheet(String::literal(u"First").get());
     Ref<Worksheet> second = book->CreateEmptyWorksheet(String::literal(u"Second Sheet").get());
 
     void SetUp() override {
-        testing::FormulaTest::SetUp();
+        tsr::testing::FormulaTest::SetUp();
         sheet = first;
     }
 
     static Bytes Write(CellBase* value) {
-        return testing::BytesWrittenBy(
+        return tsr::testing::BytesWrittenBy(
             [&](BaseBinaryOutputStream* out) { return WorkbookHelper::WriteCellBaseToStream(value, out); });
     }
     // Reads one value record into the first sheet; the read's result in ok.
@@ -124,7 +124,7 @@ TEST_F(ValueStreamTest, FormulaTreesRoundTrip) {
         Ref<CellBase> back = RoundTrip(formula);
         ASSERT_TRUE(back);
         EXPECT_EQ(Edit(back), Edit(formula));
-        EXPECT_EQ(Show(back), Show(formula)) << testing::U8(Edit(formula).c_str());
+        EXPECT_EQ(Show(back), Show(formula)) << tsr::testing::U8(Edit(formula).c_str());
     }
     Ref<CellBase> rangeBack = RoundTrip(range);
     EXPECT_EQ(cast<Cell>(rangeBack)->GetCalculatedCell()->GetRefWorksheet_(), second.get());
@@ -204,7 +204,7 @@ TEST_F(ValueStreamTest, ArrayConstants) {
 TEST_F(ValueStreamTest, OldLayouts) {
     // A version-3 cell: no leading bracketed flag; length and characters without a presence flag;
     // a date-time value, a logical value, then the flags, and the bracketed flag at the end.
-    Bytes v3 = testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
+    Bytes v3 = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
         return RR::WriteInt(out, 0) && RR::WriteInt(out, CellBase::CellTypeNumber) && RR::WriteUInt(out, 2) &&
                RR::WriteChar(out, u'4') && RR::WriteChar(out, u'2') && RR::WriteDouble(out, 42) &&
                RR::WriteBool(out, false) /* no date */ && RR::WriteBool(out, false) /* no formula */ &&
@@ -218,7 +218,7 @@ TEST_F(ValueStreamTest, OldLayouts) {
     EXPECT_TRUE(cell->GetBracketed());
 
     // Version 15: a logical cell whose number comes from the logical value.
-    Bytes v15 = testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
+    Bytes v15 = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
         return RR::WriteInt(out, 0) && RR::WriteBool(out, false) && RR::WriteInt(out, CellBase::CellTypeLogical) &&
                RR::WriteUInt(out, 0) && RR::WriteDouble(out, 0) && RR::WriteBool(out, true) &&
                RR::WriteBool(out, false) && RR::WriteBool(out, false);
@@ -228,7 +228,7 @@ TEST_F(ValueStreamTest, OldLayouts) {
     EXPECT_EQ(logical->GetNumber_(), 1.0);
 
     // A remainder node of a version-1 stream becomes MOD(7,3).
-    Bytes remainder = testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
+    Bytes remainder = tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
         // Version 1 cells: no bracketed flag, a bare string, a date-time value.
         auto number = [&](double value) {
             return RR::WriteInt(out, 0) && RR::WriteInt(out, CellBase::CellTypeNumber) && RR::WriteUInt(out, 0) &&
@@ -255,7 +255,7 @@ TEST_F(ValueStreamTest, OldLayouts) {
     // ROW(A5) of a version-0 stream reads back as ROW()-1. Version 0 records have no leading
     // bracketed flags and carry a date-time value.
     auto rowCall = [](int32_t function) {
-        return testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
+        return tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
             return RR::WriteInt(out, 0) && RR::WriteInt(out, CellBase::CellTypeFormula) && RR::WriteUInt(out, 0) &&
                    RR::WriteDouble(out, 0) && RR::WriteBool(out, false) /* no date */ && RR::WriteBool(out, true) &&
                    RR::WriteInt(out, Node::NodeFunction) && RR::WriteInt(out, function) && RR::WriteInt(out, 1) &&
@@ -304,7 +304,7 @@ TEST_F(ValueStreamTest, TruncatedRecordsFailAtEveryLength) {
 
 TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     auto formulaCell = [](int32_t nodeKind, const std::function<bool(BaseBinaryOutputStream*)>& rest) {
-        return testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
+        return tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
             return RR::WriteInt(out, 0) && RR::WriteBool(out, false) && RR::WriteInt(out, CellBase::CellTypeFormula) &&
                    RR::WriteBool(out, false) && RR::WriteDouble(out, 0) && RR::WriteBool(out, true) &&
                    RR::WriteInt(out, nodeKind) && rest(out);
@@ -330,14 +330,14 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
         &ok);
     EXPECT_FALSE(ok);
     // An array constant claiming billions of entries.
-    Bytes hugeArray = testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
+    Bytes hugeArray = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
         return RR::WriteInt(out, CellBase::ValueKindArray) && RR::WriteBool(out, false) &&
                RR::WriteUInt(out, 0xFFFFFFFFu) && RR::WriteUInt(out, 0);
     });
     Read(hugeArray, &ok);
     EXPECT_FALSE(ok);
     // A cell type nothing can show.
-    Bytes badType = testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
+    Bytes badType = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
         return RR::WriteInt(out, 0) && RR::WriteBool(out, false) && RR::WriteInt(out, 3) && RR::WriteBool(out, false) &&
                RR::WriteDouble(out, 0) && RR::WriteBool(out, false) && RR::WriteBool(out, false);
     });
@@ -350,7 +350,7 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     Read(good, &ok);
     EXPECT_TRUE(ok);
     // The display type is the first field of the format record, after the has-format flag.
-    const size_t displayAt = good.size() - testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
+    const size_t displayAt = good.size() - tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* out) {
                                                return formatted->GetFormat()->WriteToStream_(out);
                                            }).size();
     Bytes badDisplay = good;
@@ -358,7 +358,7 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     Read(badDisplay, &ok);
     EXPECT_FALSE(ok);
     // A reference marked valid but pointing off the sheet reads as invalid.
-    Bytes offSheet = testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
+    Bytes offSheet = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* out) {
         return RR::WriteInt(out, CellBase::ValueKindReference) && RR::WriteBool(out, false) &&
                RR::WriteBool(out, true) && RR::WriteBool(out, false) && RR::WriteInt(out, 0x7FFFFFFF) &&
                RR::WriteInt(out, 0) && RR::WriteBool(out, false) && RR::WriteBool(out, false);
@@ -368,7 +368,7 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
     EXPECT_FALSE(reference->GetValid());
     EXPECT_EQ(Show(reference), u"#REF!");
     // An unknown value kind reads nothing and succeeds.
-    Bytes unknown = testing::BytesWrittenBy([](BaseBinaryOutputStream* out) { return RR::WriteInt(out, 77); });
+    Bytes unknown = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* out) { return RR::WriteInt(out, 77); });
     EXPECT_FALSE(Read(unknown, &ok));
     EXPECT_TRUE(ok);
 }
@@ -387,7 +387,7 @@ TEST_F(ValueStreamTest, NestingIsCappedBothWays) {
     Ref<MemoryOutputStream> out = make<MemoryOutputStream>();
     EXPECT_FALSE(WorkbookHelper::WriteCellBaseToStream(deep, out));
 
-    Bytes hostile = testing::BytesWrittenBy([](BaseBinaryOutputStream* stream) {
+    Bytes hostile = tsr::testing::BytesWrittenBy([](BaseBinaryOutputStream* stream) {
         for (int i = 0; i < 100000; ++i) {
             if (!(RR::WriteInt(stream, 0) && RR::WriteBool(stream, false) && RR::WriteInt(stream, 100) &&
                   RR::WriteBool(stream, false) && RR::WriteDouble(stream, 0) && RR::WriteBool(stream, true) &&

@@ -119,7 +119,7 @@ TEST(WorkbookHelperKindsTest, SheetNamesQuotedWhereFormulasNeedIt) {
         Ref<String> name = String::literal(c.name);
         String* original = name.get();
         Ref<String> encoded = WH::EncodeSheetNameTakingOwnership(std::move(name));
-        EXPECT_EQ(encoded->u16(), c.encoded) << testing::U8(c.name);
+        EXPECT_EQ(encoded->u16(), c.encoded) << tsr::testing::U8(c.name);
         if (std::u16string(c.name) == c.encoded) EXPECT_EQ(encoded.get(), original) << "unchanged names are kept";
     }
 }

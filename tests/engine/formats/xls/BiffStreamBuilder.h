@@ -11,10 +11,10 @@
 namespace tsr::biff {
 
 using Bytes = std::vector<uint8_t>;
-using testing::AppendLE16;
-using testing::AppendLE32;
-using testing::AppendLEDouble;
-using testing::ConcatBytes;
+using tsr::testing::AppendLE16;
+using tsr::testing::AppendLE32;
+using tsr::testing::AppendLEDouble;
+using tsr::testing::ConcatBytes;
 
 // An 8-bit string without its count: option byte 0, then the characters.
 inline Bytes Str8(const std::string& text) {

@@ -17,7 +17,7 @@ uint8_t* Body(const std::vector<uint8_t>& bytes) {
     return body;
 }
 
-using testing::PutLE32At;
+using tsr::testing::PutLE32At;
 
 TEST(XFRecord, Biff8StyleAndCellLayouts) {
     std::vector<uint8_t> style(20, 0);

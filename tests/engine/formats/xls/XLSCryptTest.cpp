@@ -26,10 +26,10 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 namespace RW = XLSReaderWriter;
 
-const std::string kFixtureDir = testing::FixturePath("xls/crypt/");
+const std::string kFixtureDir = tsr::testing::FixturePath("xls/crypt/");
 constexpr const char* kPassword = "tessary-pw";
 
-using testing::ReadFileBytes;
+using tsr::testing::ReadFileBytes;
 
 Bytes WorkbookStream(const std::string& name) {
     ErrorOb error;
@@ -348,7 +348,7 @@ Bytes Encrypt(const Bytes& plain, const String* password, const Bytes& salt) {
     output.WriteData(plain.data(), 0, uint32_t(plain.size()));
     EXPECT_TRUE(RW::EncryptXLS(&output, info.get()));
     EXPECT_FALSE(info->EncryptedFile());
-    return testing::WrittenBytes(output);
+    return tsr::testing::WrittenBytes(output);
 }
 
 TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
@@ -389,24 +389,24 @@ TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
 }
 
 TEST(XLSCrypt, OurEncryptedOutputOpensInTheIndependentDecrypter) {
-    if (!testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
+    if (!tsr::testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
     Ref<String> password = String::createFromUTF8("Ouvre-toi 42");
     Bytes salt;
     const Bytes plain = PlainStreamWithFreshFilePass(password.get(), &salt);
     ASSERT_FALSE(plain.empty());
     const Bytes encrypted = Encrypt(plain, password.get(), salt);
 
-    testing::TemporaryFolder dir;
+    tsr::testing::TemporaryFolder dir;
     const std::string xls = dir.native("ours.xls");
     const std::string plainPath = dir.native("plain.bin");
     ErrorOb error;
     ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFile(String::createFromUTF8(xls).get(), 4, encrypted.data(),
                                                             uint32_t(encrypted.size()), u"Workbook"_s.get(), &error));
-    testing::WriteFileBytes(plainPath, plain);
-    const testing::ToolRun run = testing::RunPythonChecker(kFixtureDir + "check_decrypts.py " + xls + " '" +
+    tsr::testing::WriteFileBytes(plainPath, plain);
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(kFixtureDir + "check_decrypts.py " + xls + " '" +
                                                            password->toUTF8() + "' " + plainPath);
     ASSERT_NE(run.status, -1) << run.output;
-    if (run.status == testing::kToolMissing) GTEST_SKIP() << "msoffcrypto-tool or olefile is not installed";
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << "msoffcrypto-tool or olefile is not installed";
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 const char* const kOffice = "/usr/bin/soffice";
 
-using testing::RunShell;
-using testing::ToolRun;
+using tsr::testing::RunShell;
+using tsr::testing::ToolRun;
 
 // LibreOffice names another sheet as $Sheet2.A1; our formulas as Sheet2!A1.
 std::string OurSheetSyntax(const std::string& formula) {
@@ -81,8 +81,8 @@ const FormulaCase kFormulas[] = {
 };
 
 TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
-    if (!testing::HaveProgram(kOffice)) GTEST_SKIP() << kOffice << " is not installed";
-    testing::TemporaryFolder folder;
+    if (!tsr::testing::HaveProgram(kOffice)) GTEST_SKIP() << kOffice << " is not installed";
+    tsr::testing::TemporaryFolder folder;
     const fs::path dir = folder.path();
 
     Ref<Workbook> book = make<Workbook>();
@@ -106,8 +106,8 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
     const std::string profile = "-env:UserInstallation=file://" + (dir / "profile").string();
     const std::string options[] = {"44,34,76,1,,1033,false,true,false,true,false,1",
                                    "44,34,76,1,,1033,false,true,false,false,false,1"};
-    testing::CSVTable formulas;
-    testing::CSVTable values;
+    tsr::testing::CSVTable formulas;
+    tsr::testing::CSVTable values;
     for (int pass = 0; pass < 2; ++pass) {
         const fs::path out = dir / (pass == 0 ? "formulas" : "values");
         fs::create_directories(out);
@@ -116,12 +116,12 @@ TEST(XLSFormulaExternal, LibreOfficeReadsTheFormulasWeWrite) {
                                      "' --outdir '" + out.string() + "' '" + file.string() + "'");
         ASSERT_EQ(run.status, 0) << run.output;
         (pass == 0 ? formulas : values) =
-            testing::ParseCSVTable(testing::ReadFileText((out / "formulas-Sheet1.csv").string()));
+            tsr::testing::ParseCSVTable(tsr::testing::ReadFileText((out / "formulas-Sheet1.csv").string()));
     }
 
     row = 0;
     for (const FormulaCase& test : kFormulas) {
-        SCOPED_TRACE(testing::U8(test.formula));
+        SCOPED_TRACE(tsr::testing::U8(test.formula));
         const uint32_t at = row++;
         ASSERT_LT(at, formulas.size());
         ASSERT_GE(formulas[at].size(), 2u);

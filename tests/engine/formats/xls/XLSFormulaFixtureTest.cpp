@@ -28,7 +28,7 @@ struct Record {
     Bytes body;
 };
 
-std::string FormulaFixture(const std::string& name) { return testing::FixturePath("xls/formulas/" + name); }
+std::string FormulaFixture(const std::string& name) { return tsr::testing::FixturePath("xls/formulas/" + name); }
 
 std::vector<Record> LoadRecords(const std::string& name) {
     std::ifstream in(FormulaFixture(name));
@@ -41,13 +41,13 @@ std::vector<Record> LoadRecords(const std::string& name) {
         std::istringstream digits(hex);
         std::string all;
         digits >> all;
-        record.body = testing::HexBytes(all);
+        record.body = tsr::testing::HexBytes(all);
         records.push_back(std::move(record));
     }
     return records;
 }
 
-using testing::LE16At;
+using tsr::testing::LE16At;
 
 // A BIFF8 string of count characters whose option byte is at offset; the offset after it.
 std::u16string Biff8String(const Bytes& b, size_t& at, size_t count) {

@@ -19,9 +19,9 @@
 namespace tsr {
 namespace {
 
-using testing::Text;
-using testing::U8;
-using testing::WrittenBytes;
+using tsr::testing::Text;
+using tsr::testing::U8;
+using tsr::testing::WrittenBytes;
 
 using xlstest::Record;
 
@@ -37,7 +37,7 @@ Ref<String> NameAt(const std::vector<uint8_t>& body, size_t length, size_t offse
     return String::create(text);
 }
 
-class XLSFormulaRoundTripTest : public testing::XLSFormulaTest {
+class XLSFormulaRoundTripTest : public tsr::testing::XLSFormulaTest {
 protected:
     Ref<Workbook> readBook = make<Workbook>();
     Ref<Worksheet> readSheet1 = readBook->CreateEmptyWorksheet(u"Sheet1"_s);
@@ -45,7 +45,7 @@ protected:
     Ref<XLSInfo> readInfo = make<XLSInfo>(readBook.get(), nullptr);
 
     void SetUp() override {
-        testing::XLSFormulaTest::SetUp();
+        tsr::testing::XLSFormulaTest::SetUp();
         // The globals as a save writes them, kept the way the reader keeps them.
         MemoryOutputStream globals;
         ASSERT_TRUE(XLSReaderWriter::WriteNames(&globals, book.get(), info.get()));

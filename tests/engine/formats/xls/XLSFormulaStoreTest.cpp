@@ -17,7 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-using testing::AppendLE16;
+using tsr::testing::AppendLE16;
 
 // A FORMULA record at (row, column) with XF 0, the given 8 result bytes, and A1*2 as its tokens.
 Bytes FormulaRecord(uint16_t row, uint16_t column, const Bytes& result) {

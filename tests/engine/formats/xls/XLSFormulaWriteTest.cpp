@@ -24,8 +24,8 @@
 namespace tsr {
 namespace {
 
-using testing::HexBytes;
-using testing::SpacedHex;
+using tsr::testing::HexBytes;
+using tsr::testing::SpacedHex;
 
 // Doubles as their 8 little-endian bytes.
 const std::string kZero = " 00 00 00 00 00 00 00 00 ";
@@ -41,7 +41,7 @@ public:
     bool WriteByte(uint8_t) override { return false; }
 };
 
-class XLSFormulaWriteTest : public testing::XLSFormulaTest {};
+class XLSFormulaWriteTest : public tsr::testing::XLSFormulaTest {};
 
 struct EncodingCase {
     const char16_t* formula;
@@ -123,7 +123,7 @@ TEST_F(XLSFormulaWriteTest, FormulasEncodeToTheirTokens) {
         {u"=WORKDAY(A1,1)", "59 02 00 08 00 00 00  44 00 00 00 C0  1F" + kOne + "22 03 FF 00", ""},
     };
     for (const EncodingCase& test : cases) {
-        SCOPED_TRACE(testing::U8(test.formula));
+        SCOPED_TRACE(tsr::testing::U8(test.formula));
         std::vector<uint8_t> extra;
         std::vector<uint8_t> tokens = Encode(test.formula, &extra);
         EXPECT_EQ(SpacedHex(tokens), SpacedHex(HexBytes(test.tokens)));
@@ -234,7 +234,7 @@ TEST_F(XLSFormulaWriteTest, ShortArrayRowsArePaddedWithEmptyValues) {
     EXPECT_EQ(XLSReaderWriter::GetArrayExtraLength(extra), expected.size());
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteArrayExtraData(&out, extra));
-    EXPECT_EQ(SpacedHex(testing::WrittenBytes(out)), SpacedHex(expected));
+    EXPECT_EQ(SpacedHex(tsr::testing::WrittenBytes(out)), SpacedHex(expected));
 }
 
 TEST_F(XLSFormulaWriteTest, ErrorCodesOfResultsAndConstants) {
@@ -268,7 +268,7 @@ TEST_F(XLSFormulaWriteTest, FormulaRecordsCacheTheirResult) {
         {u"=Z99", kZero, "44 62 00 19 C0"},
     };
     for (const RecordCase& test : cases) {
-        SCOPED_TRACE(testing::U8(test.formula));
+        SCOPED_TRACE(tsr::testing::U8(test.formula));
         std::vector<uint8_t> record = WriteRecordFor(test.formula, 3, 1);
         const std::vector<uint8_t> tokens = HexBytes(test.tokens);
         std::vector<uint8_t> expected = HexBytes("06 00");
@@ -302,7 +302,7 @@ TEST_F(XLSFormulaWriteTest, AnErrorResultWithoutAFileCodeStillCachesAValidCode) 
     ASSERT_TRUE(cell);
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), 0, 0, cell.get(), nullptr));
-    std::vector<uint8_t> record = testing::WrittenBytes(out);
+    std::vector<uint8_t> record = tsr::testing::WrittenBytes(out);
     ASSERT_GE(record.size(), 18u);
     EXPECT_EQ(record[10], 0x02);
     const uint8_t code = record[12];
@@ -321,7 +321,7 @@ TEST_F(XLSFormulaWriteTest, AResultOfNoKindIsCachedAsTheErrorItRaises) {
     sheet1->SetCell(0, 0, cell.get());
     MemoryOutputStream out;
     ASSERT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), 0, 0, cell.get(), nullptr));
-    std::vector<uint8_t> record = testing::WrittenBytes(out);
+    std::vector<uint8_t> record = tsr::testing::WrittenBytes(out);
     ASSERT_EQ(record.size(), 4u + 22u + 2u);
     EXPECT_EQ(SpacedHex(std::vector<uint8_t>(record.begin() + 10, record.begin() + 18)),
               SpacedHex(HexBytes("02 00 1D 00 00 00 FF FF")));

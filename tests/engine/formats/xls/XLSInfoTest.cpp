@@ -22,7 +22,7 @@ std::vector<uint8_t> Palette(const std::vector<uint32_t>& rgb, uint16_t declared
     return body;
 }
 
-using testing::LE32At;
+using tsr::testing::LE32At;
 
 TEST(XLSInfo, FreshContext) {
     XLSInfo info(nullptr, nullptr);

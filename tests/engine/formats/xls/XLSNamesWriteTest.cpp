@@ -17,9 +17,9 @@
 namespace tsr {
 namespace {
 
-using testing::HexBytes;
-using testing::SpacedHex;
-using testing::WrittenBytes;
+using tsr::testing::HexBytes;
+using tsr::testing::SpacedHex;
+using tsr::testing::WrittenBytes;
 
 using xlstest::Record;
 
@@ -47,7 +47,7 @@ public:
     bool WriteByte(uint8_t) override { return false; }
 };
 
-class XLSNamesWriteTest : public testing::SpreadsheetTest {
+class XLSNamesWriteTest : public tsr::testing::SpreadsheetTest {
 protected:
     Ref<Workbook> book = make<Workbook>();
     Ref<XLSInfo> info = make<XLSInfo>(book.get(), nullptr);

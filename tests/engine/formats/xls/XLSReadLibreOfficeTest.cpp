@@ -22,10 +22,10 @@
 namespace tsr {
 namespace {
 
-using Table = testing::CSVTable;
-using testing::ReadFileText;
+using Table = tsr::testing::CSVTable;
+using tsr::testing::ReadFileText;
 
-std::string Fixture(const std::string& name) { return testing::FixturePath("xls/xlsread/" + name); }
+std::string Fixture(const std::string& name) { return tsr::testing::FixturePath("xls/xlsread/" + name); }
 
 // A number as either side may show it: thousands separators, a currency symbol, a percent sign;
 // decimals receives the count of digits after the point.
@@ -162,8 +162,8 @@ void ExpectSheetsEqual(Workbook* wb, const std::string& stem, const std::vector<
     for (uint32_t i = 0; i < sheets.size(); ++i) {
         Worksheet* sheet = wb->FindWorksheetByIndex(i);
         ASSERT_EQ(sheet->GetName()->toUTF8(), sheets[i]);
-        const Table ours = testing::ParseCSVTable(WriteCSV(sheet));
-        const Table theirs = testing::ParseCSVTable(ReadFileText(Fixture(stem + "-" + sheets[i] + ".csv")));
+        const Table ours = tsr::testing::ParseCSVTable(WriteCSV(sheet));
+        const Table theirs = tsr::testing::ParseCSVTable(ReadFileText(Fixture(stem + "-" + sheets[i] + ".csv")));
         EXPECT_EQ(ours.size(), theirs.size()) << sheets[i];
         int mismatches = 0;
         for (size_t r = 0; r < std::max(ours.size(), theirs.size()); ++r) {
@@ -225,7 +225,7 @@ TEST(XLSReadXlwt, OneNineZeroFourDatesFrozenPanesAndMerges) {
     EXPECT_EQ(rows, 1);
 }
 
-std::string Crypt(const std::string& name) { return testing::FixturePath("xls/crypt/" + name); }
+std::string Crypt(const std::string& name) { return tsr::testing::FixturePath("xls/crypt/" + name); }
 
 Ref<Workbook> ReadProtected(const std::string& name, WorkbookUIInfo* ui, ErrorOb* error) {
     Ref<String> path = String::createFromUTF8(Crypt(name));
@@ -239,7 +239,7 @@ TEST(XLSReadPassword, ProtectedWorkbooksOpenOnlyWithTheirPassword) {
     Ref<Workbook> expected = XLSReaderWriter::WorkbookFromXLSData(plainData.get(), nullptr, nullptr);
     ASSERT_TRUE(expected);
     const std::string firstSheet = WriteCSV(expected->FindWorksheetByIndex(0));
-    ASSERT_GT(testing::ParseCSVTable(firstSheet).size(), 1u) << firstSheet;
+    ASSERT_GT(tsr::testing::ParseCSVTable(firstSheet).size(), 1u) << firstSheet;
 
     WorkbookUIInfo right;
     right.m_psPassword = String::literal(u"tessary-pw");

@@ -15,7 +15,7 @@
 namespace tsr {
 namespace {
 
-using testing::WrittenBytes;
+using tsr::testing::WrittenBytes;
 
 void Record(std::vector<uint8_t>& stream, uint16_t number, const std::vector<uint8_t>& body) {
     stream.push_back(static_cast<uint8_t>(number));

@@ -12,7 +12,7 @@
 namespace tsr {
 namespace {
 
-using testing::WrittenBytes;
+using tsr::testing::WrittenBytes;
 
 TEST(XLSRecordStream, ReadRecordReturnsEachPhysicalRecordIncludingContinue) {
     const uint8_t bytes[] = {0x09, 0x08, 0x02, 0x00, 0xAA, 0xBB,  // BOF, 2 bytes

@@ -13,7 +13,7 @@
 namespace tsr {
 namespace {
 
-using testing::WrittenBytes;
+using tsr::testing::WrittenBytes;
 
 template <typename Record>
 bool ReadBody(Record& record, const std::vector<uint8_t>& body, uint32_t* left = nullptr,

@@ -17,8 +17,8 @@ namespace tsr {
 namespace {
 
 using CallLog = std::vector<std::string>;
-using testing::Text;
-using testing::Utf8;
+using tsr::testing::Text;
+using tsr::testing::Utf8;
 
 std::string N(uint64_t v) { return std::to_string(v); }
 
@@ -132,7 +132,7 @@ private:
     std::vector<Ref<RecordingXLSWorksheet>> m_sheets;
 };
 
-class XLSSpreadsheetModifierTest : public testing::SpreadsheetTest {
+class XLSSpreadsheetModifierTest : public tsr::testing::SpreadsheetTest {
 protected:
     CallLog log;
     Ref<Workbook> book = make<Workbook>();
@@ -222,7 +222,7 @@ TEST_F(XLSSpreadsheetModifierTest, StructureAndValueEditsAreForwarded) {
         sheet->DoSetCellValue(1, 1, String::literal(c.typed).get(), &error, -1, 0, true);
         log.clear();
         low->SetCellValue(1, 1, sheet->GetCell(1, 1).get());
-        EXPECT_EQ(log, CallLog{c.expected}) << testing::U8(c.typed);
+        EXPECT_EQ(log, CallLog{c.expected}) << tsr::testing::U8(c.typed);
     }
     log.clear();
     low->SetCellValue(2, 2, nullptr);
@@ -326,7 +326,7 @@ TEST_F(XLSSpreadsheetModifierTest, NumberFormatOfEachDisplayType) {
 
 // --- lazy shared-string text ---------------------------------------------------------------------
 
-class LazyTextTest : public testing::SpreadsheetTest {
+class LazyTextTest : public tsr::testing::SpreadsheetTest {
 protected:
     Ref<XLSInfo> info = make<XLSInfo>(nullptr, nullptr);
     void SetUp() override {

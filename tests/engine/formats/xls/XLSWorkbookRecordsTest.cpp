@@ -13,7 +13,7 @@
 namespace tsr {
 namespace {
 
-using testing::WrittenBytes;
+using tsr::testing::WrittenBytes;
 
 TEST(XLSWorkbookRecords, Compat12WritesItsSixteenBytesAndReadsTheCheckFlag) {
     Compat12 fresh;

@@ -23,14 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::HaveProgram;
-using testing::RunShell;
-using testing::ToolRun;
+using tsr::testing::HaveProgram;
+using tsr::testing::RunShell;
+using tsr::testing::ToolRun;
 
 // The text of a CSV file with its quotes taken out, so that quoting choices do not matter.
 std::string Unquoted(const fs::path& path) {
     std::string result;
-    for (char c : testing::ReadFileText(path.string()))
+    for (char c : tsr::testing::ReadFileText(path.string()))
         if (c != '"') result.push_back(c);
     return result;
 }
@@ -73,14 +73,14 @@ protected:
         ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(m_file).get(), &error, nullptr))
             << (error.ErrorString() ? error.ErrorString()->toUTF8() : "");
     }
-    testing::TemporaryFolder m_folder;
+    tsr::testing::TemporaryFolder m_folder;
     fs::path m_dir;
     std::string m_file;
 };
 
 TEST_F(XLSWriteExternal, XlrdReadsValuesTypesMergesWidthsAndNames) {
     if (!HaveProgram("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
-    const std::string script = testing::FixturePath("xls/xlswrite/xlrd_dump.py");
+    const std::string script = tsr::testing::FixturePath("xls/xlswrite/xlrd_dump.py");
     const ToolRun run = RunShell("/usr/bin/python3 '" + script + "' '" + m_file + "'");
     if (run.status == 3) GTEST_SKIP() << "xlrd is not installed";
     ASSERT_EQ(run.status, 0) << run.output;
@@ -162,7 +162,7 @@ TEST_F(XLSWriteExternal, PasswordProtectedSaveDecryptsWithTheIndependentTool) {
     options->m_psPassword = u"s\u00E9cret"_s;
     ErrorOb error;
     ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(locked).get(), &error, options.get()));
-    const std::string fixtures = testing::FixturePath("xls/xlswrite/");
+    const std::string fixtures = tsr::testing::FixturePath("xls/xlswrite/");
     const ToolRun wrong =
         RunShell("/usr/bin/python3 '" + fixtures + "decrypt.py' '" + locked + "' '" + opened + "' nope");
     if (wrong.status == 3) GTEST_SKIP() << "msoffcrypto-tool is not installed";

@@ -81,7 +81,7 @@ TEST(XLSWriteRoundTrip, BuiltWorkbookReadsBackWithItsValuesAndLayout) {
 }
 
 TEST(XLSWriteRoundTrip, LibreOfficeFileOpenedEditedAndSavedReadsBack) {
-    const std::string path = testing::FixturePath("xls/xlsread/lo_mixed.xls");
+    const std::string path = tsr::testing::FixturePath("xls/xlsread/lo_mixed.xls");
     ErrorOb error;
     Ref<Workbook> original = XLSReaderWriter::WorkbookFromXLSFile(String::fromUTF8(path).get(), &error, nullptr);
     ASSERT_NE(original, nullptr);

@@ -24,8 +24,8 @@
 namespace tsr {
 namespace {
 
-using testing::ReadFileBytes;
-using testing::WrittenBytes;
+using tsr::testing::ReadFileBytes;
+using tsr::testing::WrittenBytes;
 using xlstest::DWord;
 using xlstest::Record;
 using xlstest::Word;
@@ -461,7 +461,7 @@ public:
 };
 
 TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks) {
-    testing::TemporaryFolder folder;
+    tsr::testing::TemporaryFolder folder;
     const std::string path = folder.native("keep.xls");
     Ref<Workbook> book = NewBook({u"Keep"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);

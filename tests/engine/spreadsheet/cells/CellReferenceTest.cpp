@@ -16,14 +16,14 @@
 namespace tsr {
 namespace {
 
-using testing::Text;
+using tsr::testing::Text;
 using Shift = ShiftReferencesContext;
 
 constexpr int32_t kLastRow = 1048575;
 constexpr int32_t kLastCol = 16383;
 constexpr uint32_t kAll = 0xFFFFFFFFu;
 
-class CellReferenceTest : public testing::SpreadsheetTest {
+class CellReferenceTest : public tsr::testing::SpreadsheetTest {
 protected:
     Ref<Worksheet> sheet = make<Worksheet>();
     Ref<Worksheet> other = Worksheet::worksheetWithName(nullptr, String::literal(u"Other").get(), 0, 0);

@@ -11,11 +11,11 @@ namespace tsr {
 namespace {
 
 using Node = CalculatedCell;
-using testing::Text;
+using tsr::testing::Text;
 
 // A1:A4 = 10, 20, 30, 10; B1:B4 = a, b, c, d; C1:C3 = 1, "12abc", 3; D1 = "x", D3 = 5, D2 absent;
 // E2 = TRUE; F1:F3 = ABC, "", zebra; G1:G3 = 1, 2, 3; H1:J2 = 1..6 and H4:I6 = 1..6; K1 = a date.
-class BuiltInFunctionsTest : public testing::FunctionTest {
+class BuiltInFunctionsTest : public tsr::testing::FunctionTest {
 protected:
     // A one-row array constant.
     Ref<CellArray> Array1(std::initializer_list<double> values) {

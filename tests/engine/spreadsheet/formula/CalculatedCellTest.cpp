@@ -10,10 +10,10 @@
 namespace tsr {
 namespace {
 
-using testing::Text;
+using tsr::testing::Text;
 using Node = CalculatedCell;
 
-class CalculatedCellTest : public testing::FormulaTest {};
+class CalculatedCellTest : public tsr::testing::FormulaTest {};
 
 TEST_F(CalculatedCellTest, NewNodeIsAnEmptyReferenceNode) {
     Ref<CalculatedCell> node = CalculatedCell::calculatedCell(sheet.get());

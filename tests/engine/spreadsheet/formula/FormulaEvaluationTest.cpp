@@ -12,9 +12,9 @@ namespace tsr {
 namespace {
 
 using Node = CalculatedCell;
-using testing::Text;
+using tsr::testing::Text;
 
-class FormulaEvaluationTest : public testing::FormulaTest {};
+class FormulaEvaluationTest : public tsr::testing::FormulaTest {};
 
 TEST_F(FormulaEvaluationTest, Arithmetic) {
     struct Case {
@@ -276,7 +276,7 @@ TEST_F(FormulaEvaluationTest, ReferredCellEvaluatesAtItsOwnPosition) {
 namespace tsr {
 namespace {
 
-class DeepEvaluationTest : public testing::FormulaTest {
+class DeepEvaluationTest : public tsr::testing::FormulaTest {
 protected:
     // A1 holds 1, and every cell below adds 1 to the one above it: An = n.
     void BuildChain(uint32_t length) {

@@ -9,11 +9,11 @@
 namespace tsr {
 namespace {
 
-using testing::Arg;
-using testing::TestCall;
+using tsr::testing::Arg;
+using tsr::testing::TestCall;
 namespace CF = CriteriaFunctions;
 
-class CriteriaFunctionsTest : public testing::SheetFunctionTest {
+class CriteriaFunctionsTest : public tsr::testing::SheetFunctionTest {
 protected:
     // COUNTIF over rows 0..rows-1 of column 0: the range opened into its cells, then the criteria.
     double CountIf(uint32_t rows, const Arg& criteria) {

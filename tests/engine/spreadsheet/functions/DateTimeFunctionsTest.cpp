@@ -9,8 +9,8 @@
 namespace tsr {
 namespace {
 
-using testing::Arg;
-using testing::TestCall;
+using tsr::testing::Arg;
+using tsr::testing::TestCall;
 namespace DT = DateTimeFunctions;
 
 constexpr double kNUM = -1001, kVALUE = -1003;
@@ -35,7 +35,7 @@ double DateSerial(int32_t function, std::initializer_list<Arg> args) {
     return RirizoReruzu::DateAsNumber(date, false);
 }
 
-class DateTimeFunctionsTest : public testing::FunctionFamilyTest {};
+class DateTimeFunctionsTest : public tsr::testing::FunctionFamilyTest {};
 
 TEST_F(DateTimeFunctionsTest, DateAndTime) {
     EXPECT_EQ(DateSerial(DT::kDATE, {2020, 1, 31}), 43861);

@@ -13,7 +13,7 @@
 namespace tsr {
 namespace {
 
-using testing::Text;
+using tsr::testing::Text;
 
 constexpr int32_t kProbe = 9001;  // records what its callbacks see; 1 to 3 arguments, flattened
 constexpr int32_t kProbeAsIs = 9002;  // the same with ranges as written and any number of arguments
@@ -65,7 +65,7 @@ public:
     }
 };
 
-class FunctionCallTest : public testing::FormulaTest {
+class FunctionCallTest : public tsr::testing::FormulaTest {
 protected:
     void SetUp() override {
         FormulaTest::SetUp();

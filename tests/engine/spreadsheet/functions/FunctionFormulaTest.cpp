@@ -7,11 +7,11 @@
 namespace tsr {
 namespace {
 
-using testing::Arg;
+using tsr::testing::Arg;
 
 // Formulas calling the text, date, lookup and criteria functions through the registry, as a
 // worksheet evaluates them.
-class FunctionFormulaTest : public testing::SheetFunctionTest {
+class FunctionFormulaTest : public tsr::testing::SheetFunctionTest {
 protected:
     // A formula cell calling the function with the written arguments (an absent Arg is an
     // omitted argument).

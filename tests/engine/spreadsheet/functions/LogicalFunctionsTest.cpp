@@ -10,7 +10,7 @@
 namespace tsr {
 namespace {
 
-using testing::Text;
+using tsr::testing::Text;
 
 enum Fn : int32_t {
     AND = 251,
@@ -41,7 +41,7 @@ enum Fn : int32_t {
 
 // A1 = 1, B1 = 0, C1 = "x", D1 empty (never created), A2 = 2, B2 = TRUE, C2 = a cell that exists but
 // is empty, D2 = "abc", A3 = a date (serial 43831, 1 Jan 2020), B3 = 1/0, C3 = NA().
-class LogicalFunctionsTest : public testing::FunctionTest {
+class LogicalFunctionsTest : public tsr::testing::FunctionTest {
 protected:
     Ref<Cell> ErrorConstant(int32_t code) {
         Ref<Cell> cell = Cell::cell(sheet.get());

@@ -9,11 +9,11 @@
 namespace tsr {
 namespace {
 
-using testing::Arg;
-using testing::TestCall;
+using tsr::testing::Arg;
+using tsr::testing::TestCall;
 namespace LF = LookupFunctions;
 
-class LookupFunctionsTest : public testing::SheetFunctionTest {
+class LookupFunctionsTest : public tsr::testing::SheetFunctionTest {
 protected:
     void Put(uint32_t column, uint32_t row, const Arg& value) {
         sheet->SetCell(column, row, static_cast<Cell*>(value.cell.get()));

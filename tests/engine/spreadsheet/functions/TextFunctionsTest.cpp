@@ -6,8 +6,8 @@
 namespace tsr {
 namespace {
 
-using testing::Arg;
-using testing::TestCall;
+using tsr::testing::Arg;
+using tsr::testing::TestCall;
 namespace TF = TextFunctions;
 
 // The text result, or the error's text.
@@ -18,7 +18,7 @@ std::string Text(int32_t function, std::initializer_list<Arg> args) {
     return String::create(text)->toUTF8();
 }
 
-class TextFunctionsTest : public testing::FunctionFamilyTest {};
+class TextFunctionsTest : public tsr::testing::FunctionFamilyTest {};
 
 TEST_F(TextFunctionsTest, TextResults) {
     struct Case {

@@ -12,7 +12,7 @@ namespace {
 
 namespace TO = TextOperations;
 
-using testing::U8;
+using tsr::testing::U8;
 
 // The text after an edit, or "#VALUE!" when the edit failed.
 template <class Edit>

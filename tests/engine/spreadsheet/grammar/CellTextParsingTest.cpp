@@ -25,7 +25,7 @@ namespace {
 
 using Node = CalculatedCell;
 
-class CellTextTest : public testing::SpreadsheetTest {
+class CellTextTest : public tsr::testing::SpreadsheetTest {
 protected:
     void SetUp() override {
         SpreadsheetTest::SetUp();
@@ -46,13 +46,13 @@ protected:
     }
     Ref<Cell> ParseCell(const std::u16string& text, CellFormat* format = nullptr) {
         Ref<Cell> cell = cast<Cell>(Parse(text, format));
-        EXPECT_TRUE(cell) << testing::U8(text.c_str());
+        EXPECT_TRUE(cell) << tsr::testing::U8(text.c_str());
         return cell;
     }
     Node* Formula(const std::u16string& text) {
         m_kept = ParseCell(text);
         if (!m_kept || m_kept->GetCellType() != CellBase::CellTypeFormula) {
-            ADD_FAILURE() << "not a formula: " << testing::U8(text.c_str());
+            ADD_FAILURE() << "not a formula: " << tsr::testing::U8(text.c_str());
             return nullptr;
         }
         return m_kept->GetCalculatedCell();
@@ -80,7 +80,7 @@ TEST_F(CellTextTest, EmptyWhitespaceAndPlainTexts) {
     EXPECT_EQ(empty->GetCellType(), CellBase::CellTypeEmpty);
     Ref<Cell> blanks = ParseCell(u"   ");
     EXPECT_EQ(blanks->GetCellType(), CellBase::CellTypeText);
-    EXPECT_EQ(testing::Text(blanks->GetTextValue()), u"   ");
+    EXPECT_EQ(tsr::testing::Text(blanks->GetTextValue()), u"   ");
     // Texts that fit no rule keep exactly what was typed, untrimmed.
     for (const char16_t* text :
          {u"abc",        u" hello world ", u"=",      u"=1+",        u"+A1",   u"12 345",      u"1 2",
@@ -88,8 +88,8 @@ TEST_F(CellTextTest, EmptyWhitespaceAndPlainTexts) {
           u"\"quoted\"", u"1,2",           u"5%%",    u"$",          u"1.2.3", u"=Data!A1:C3", u"- 5"}) {
         Ref<Cell> cell = ParseCell(text);
         ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText) << testing::U8(text);
-        EXPECT_EQ(testing::Text(cell->GetTextValue()), text);
+        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText) << tsr::testing::U8(text);
+        EXPECT_EQ(tsr::testing::Text(cell->GetTextValue()), text);
     }
 }
 
@@ -128,16 +128,16 @@ TEST_F(CellTextTest, ConstantsOfEveryKind) {
     };
     for (const Case& c : cases) {
         Ref<Cell> cell = ParseCell(c.text);
-        ASSERT_TRUE(cell) << testing::U8(c.text);
-        EXPECT_EQ(cell->GetCellType(), c.type) << testing::U8(c.text);
-        EXPECT_DOUBLE_EQ(cell->GetNumber_(), c.value) << testing::U8(c.text);
-        EXPECT_EQ(testing::Text(cell->GetValueText_()), c.valueText ? c.valueText : u"<null>") << testing::U8(c.text);
+        ASSERT_TRUE(cell) << tsr::testing::U8(c.text);
+        EXPECT_EQ(cell->GetCellType(), c.type) << tsr::testing::U8(c.text);
+        EXPECT_DOUBLE_EQ(cell->GetNumber_(), c.value) << tsr::testing::U8(c.text);
+        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), c.valueText ? c.valueText : u"<null>") << tsr::testing::U8(c.text);
         CellFormat* format = cell->GetFormat();
         if (c.display < 0) {
-            EXPECT_FALSE(format) << testing::U8(c.text);
+            EXPECT_FALSE(format) << tsr::testing::U8(c.text);
         } else {
-            ASSERT_TRUE(format) << testing::U8(c.text);
-            EXPECT_EQ(format->GetDisplayType(), c.display) << testing::U8(c.text);
+            ASSERT_TRUE(format) << tsr::testing::U8(c.text);
+            EXPECT_EQ(format->GetDisplayType(), c.display) << tsr::testing::U8(c.text);
         }
     }
     Ref<Cell> euro = ParseCell(u"\u20AC3");
@@ -162,8 +162,8 @@ TEST_F(CellTextTest, DatesAndTimesBecomeDateCells) {
     for (const char16_t* text : {u"4/4/2012", u"4/4/2012 10:30", u"10:30", u"10 am", u"4-4-2012", u"1/2"}) {
         Ref<Cell> cell = ParseCell(text);
         ASSERT_TRUE(cell);
-        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeDateTime) << testing::U8(text);
-        EXPECT_EQ(testing::Text(cell->GetValueText_()), text);
+        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeDateTime) << tsr::testing::U8(text);
+        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), text);
     }
     Ref<Cell> date = ParseCell(u"4/4/2012");
     EXPECT_DOUBLE_EQ(date->GetNumber_(), 41003);
@@ -225,8 +225,8 @@ TEST_F(CellTextTest, EveryOperatorParses) {
     };
     for (const Case& c : cases) {
         Node* node = Formula(c.text);
-        ASSERT_TRUE(node) << testing::U8(c.text);
-        EXPECT_EQ(node->GetType(), c.kind) << testing::U8(c.text);
+        ASSERT_TRUE(node) << tsr::testing::U8(c.text);
+        EXPECT_EQ(node->GetType(), c.kind) << tsr::testing::U8(c.text);
     }
 }
 
@@ -254,15 +254,15 @@ TEST_F(CellTextTest, ReferencesRangesAndSheetNames) {
     };
     for (const Case& c : cases) {
         Node* node = Formula(c.text);
-        ASSERT_TRUE(node) << testing::U8(c.text);
+        ASSERT_TRUE(node) << tsr::testing::U8(c.text);
         auto* ref = cast<CellReference>(node->GetLHS());
-        ASSERT_TRUE(ref) << testing::U8(c.text);
-        EXPECT_EQ(ref->GetCol(), c.column) << testing::U8(c.text);
-        EXPECT_EQ(ref->GetRow(), c.row) << testing::U8(c.text);
-        EXPECT_EQ(ref->GetColFixed(), c.columnFixed) << testing::U8(c.text);
-        EXPECT_EQ(ref->GetRowFixed(), c.rowFixed) << testing::U8(c.text);
-        EXPECT_EQ(ref->GetRefWorksheet(), c.target) << testing::U8(c.text);
-        EXPECT_EQ(ref->GetValid(), c.valid) << testing::U8(c.text);
+        ASSERT_TRUE(ref) << tsr::testing::U8(c.text);
+        EXPECT_EQ(ref->GetCol(), c.column) << tsr::testing::U8(c.text);
+        EXPECT_EQ(ref->GetRow(), c.row) << tsr::testing::U8(c.text);
+        EXPECT_EQ(ref->GetColFixed(), c.columnFixed) << tsr::testing::U8(c.text);
+        EXPECT_EQ(ref->GetRowFixed(), c.rowFixed) << tsr::testing::U8(c.text);
+        EXPECT_EQ(ref->GetRefWorksheet(), c.target) << tsr::testing::U8(c.text);
+        EXPECT_EQ(ref->GetValid(), c.valid) << tsr::testing::U8(c.text);
     }
 }
 
@@ -270,13 +270,13 @@ TEST_F(CellTextTest, ReferencesPastTheSheetOrToUnknownSheetsAreInvalid) {
     for (const char16_t* text :
          {u"=XFE1", u"=A1048577", u"=AAAAAAA1", u"=ZZZZZZZZZZZZZZZZ1", u"=A99999999999999999999", u"=Nowhere!A1"}) {
         Node* node = Formula(text);
-        ASSERT_TRUE(node) << testing::U8(text);
+        ASSERT_TRUE(node) << tsr::testing::U8(text);
         auto* ref = cast<CellReference>(node->GetLHS());
-        ASSERT_TRUE(ref) << testing::U8(text);
-        EXPECT_FALSE(ref->GetValid()) << testing::U8(text);
+        ASSERT_TRUE(ref) << tsr::testing::U8(text);
+        EXPECT_FALSE(ref->GetValid()) << tsr::testing::U8(text);
         int32_t error = 0;
         Number(text, &error);
-        EXPECT_EQ(error, WorksheetError::ErrorRef) << testing::U8(text);
+        EXPECT_EQ(error, WorksheetError::ErrorRef) << tsr::testing::U8(text);
     }
     // Without a worksheet nothing can be referred to.
     Ref<Cell> loose = cast<Cell>(BNFHelper::CellFromText(nullptr, u"=A1"_s, nullptr));
@@ -329,12 +329,12 @@ TEST_F(CellTextTest, UnknownFunctionNamesKeepTheirCallAndShowNameError) {
     Ref<CellBase> value = Parse(u"=FOO(1,A1)");
     auto* unknown = cast<UnknownFunctionCell>(value.get());
     ASSERT_TRUE(unknown);
-    EXPECT_EQ(testing::Text(unknown->GetFunctionName()), u"FOO");
+    EXPECT_EQ(tsr::testing::Text(unknown->GetFunctionName()), u"FOO");
     EXPECT_EQ(unknown->GetArguments()->count(), 2u);
-    EXPECT_EQ(testing::Text(value->GetEditString(true)), u"=FOO(1,A1)");
+    EXPECT_EQ(tsr::testing::Text(value->GetEditString(true)), u"=FOO(1,A1)");
     WorksheetError error;
     Ref<String> shown = WorkbookHelper::GetCellValue(value, 0, 0, nullptr, &error);
-    EXPECT_EQ(testing::Text(shown), u"#NAME?");
+    EXPECT_EQ(tsr::testing::Text(shown), u"#NAME?");
 
     int32_t errorType = 0;
     Number(u"=1+FOO(2)", &errorType);
@@ -367,7 +367,7 @@ TEST_F(CellTextTest, FormulasPrintBackAsTyped) {
         {u"=(A1)", u"=(A1)"},
         {u"=FOO(1,(2))", u"=FOO(1,(2))"},
     };
-    for (const Case& c : cases) EXPECT_EQ(EditString(c.typed), c.printed) << testing::U8(c.typed);
+    for (const Case& c : cases) EXPECT_EQ(EditString(c.typed), c.printed) << tsr::testing::U8(c.typed);
 }
 
 TEST_F(CellTextTest, HostileTextsStayBounded) {
@@ -422,7 +422,7 @@ TEST_F(CellTextTest, LocaleSeparatorsAreReadWhenTheGrammarIsBuilt) {
     Ref<Cell> decimal = ParseCell(u"1,5");
     EXPECT_EQ(decimal->GetCellType(), CellBase::CellTypeNumber);
     EXPECT_DOUBLE_EQ(decimal->GetNumber_(), 1.5);
-    EXPECT_EQ(testing::Text(decimal->GetValueText_()), u"1,5");
+    EXPECT_EQ(tsr::testing::Text(decimal->GetValueText_()), u"1,5");
     EXPECT_DOUBLE_EQ(Number(u"=SUM(1;2,5)"), 3.5);
     EXPECT_EQ(EditString(u"=FOO(1;2)"), u"=FOO(1;2)");
     // The comma now belongs to numbers: one argument.
@@ -446,21 +446,21 @@ TEST_F(CellTextTest, OperatorPrecedenceAfterRegrouping) {
     };
     for (const Case& c : cases) {
         int32_t error = -1;
-        EXPECT_DOUBLE_EQ(Number(c.text, &error), c.value) << testing::U8(c.text);
-        EXPECT_EQ(error, WorksheetError::ErrorNone) << testing::U8(c.text);
+        EXPECT_DOUBLE_EQ(Number(c.text, &error), c.value) << tsr::testing::U8(c.text);
+        EXPECT_EQ(error, WorksheetError::ErrorNone) << tsr::testing::U8(c.text);
     }
     Ref<CellBase> joined = Parse(u"=\"a\"&1+2");
     WorksheetError error;
-    EXPECT_EQ(testing::Text(WorkbookHelper::GetCellValue(joined, 0, 0, nullptr, &error)), u"a3");
+    EXPECT_EQ(tsr::testing::Text(WorkbookHelper::GetCellValue(joined, 0, 0, nullptr, &error)), u"a3");
     for (const char16_t* text : {u"=1+2=3", u"=2+3>4"}) {
         WorksheetError logical;
-        EXPECT_TRUE(WorkbookHelper::GetCellLogicalValue(Parse(text), 0, 0, &logical)) << testing::U8(text);
+        EXPECT_TRUE(WorkbookHelper::GetCellLogicalValue(Parse(text), 0, 0, &logical)) << tsr::testing::U8(text);
     }
     // The product is the inner node whichever side it is typed on.
     for (const char16_t* text : {u"=1+2*3", u"=2*3+1"}) {
         Node* top = Formula(text);
         ASSERT_TRUE(top);
-        EXPECT_EQ(top->GetType(), Node::NodeAdd) << testing::U8(text);
+        EXPECT_EQ(top->GetType(), Node::NodeAdd) << tsr::testing::U8(text);
     }
 }
 

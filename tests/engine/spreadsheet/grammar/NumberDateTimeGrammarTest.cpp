@@ -23,7 +23,7 @@ Fields FieldsOf(const Date* date) {
     return f;
 }
 
-class GrammarTest : public testing::SpreadsheetTest {
+class GrammarTest : public tsr::testing::SpreadsheetTest {
 protected:
     void SetUp() override {
         SpreadsheetTest::SetUp();
@@ -49,11 +49,11 @@ TEST_F(GrammarTest, NumbersAreReadByTheGrammarAlone) {
     for (const Case& c : cases) {
         double value = -99;
         const bool ok = BNFHelper::NumberFromText(String::literal(c.text), &value);
-        EXPECT_EQ(ok, c.ok) << testing::U8(c.text);
+        EXPECT_EQ(ok, c.ok) << tsr::testing::U8(c.text);
         if (ok) {
-            EXPECT_DOUBLE_EQ(value, c.value) << testing::U8(c.text);
+            EXPECT_DOUBLE_EQ(value, c.value) << tsr::testing::U8(c.text);
         } else {
-            EXPECT_EQ(value, -99) << "untouched for " << testing::U8(c.text);
+            EXPECT_EQ(value, -99) << "untouched for " << tsr::testing::U8(c.text);
         }
     }
     EXPECT_FALSE(BNFHelper::NumberFromText(nullptr, nullptr));
@@ -103,12 +103,12 @@ TEST_F(GrammarTest, DatesFollowOrderAndFormatSlot) {
         ++checked;
         int32_t slot = c.slotIn;
         Ref<Date> date = BNFHelper::DateFromText(String::literal(c.text), c.withSingle, &slot);
-        ASSERT_TRUE(date) << testing::U8(c.text);
+        ASSERT_TRUE(date) << tsr::testing::U8(c.text);
         const Fields f = FieldsOf(date);
-        EXPECT_EQ(f.year, c.year) << testing::U8(c.text);
-        EXPECT_EQ(f.month, c.month) << testing::U8(c.text);
-        EXPECT_EQ(f.day, c.day) << testing::U8(c.text);
-        EXPECT_EQ(slot, c.slotOut) << testing::U8(c.text);
+        EXPECT_EQ(f.year, c.year) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.month, c.month) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.day, c.day) << tsr::testing::U8(c.text);
+        EXPECT_EQ(slot, c.slotOut) << tsr::testing::U8(c.text);
     }
     EXPECT_GE(checked, 5);
 }
@@ -116,7 +116,7 @@ TEST_F(GrammarTest, DatesFollowOrderAndFormatSlot) {
 TEST_F(GrammarTest, DatesThatAreRefused) {
     for (const char16_t* text : {u"3/4/123", u"2012", u"15", u"3/4/", u"a/b/c", u"", u"   ", u"3.4.2012"}) {
         int32_t slot = 0;
-        EXPECT_FALSE(BNFHelper::DateFromText(String::literal(text), false, &slot)) << testing::U8(text);
+        EXPECT_FALSE(BNFHelper::DateFromText(String::literal(text), false, &slot)) << tsr::testing::U8(text);
         EXPECT_EQ(slot, 0);
     }
 }
@@ -155,14 +155,14 @@ TEST_F(GrammarTest, TimesWithAndWithoutAmPm) {
     for (const Case& c : cases) {
         int32_t slot = -1;
         Ref<Date> time = BNFHelper::TimeFromText(String::literal(c.text), c.withSingle, &slot);
-        EXPECT_EQ(static_cast<bool>(time), c.ok) << testing::U8(c.text);
-        EXPECT_EQ(slot, c.slot) << testing::U8(c.text);
+        EXPECT_EQ(static_cast<bool>(time), c.ok) << tsr::testing::U8(c.text);
+        EXPECT_EQ(slot, c.slot) << tsr::testing::U8(c.text);
         if (!time) continue;
         const Fields f = FieldsOf(time);
-        EXPECT_EQ(f.day, c.day) << testing::U8(c.text);
-        EXPECT_EQ(f.hour, c.hour) << testing::U8(c.text);
-        EXPECT_EQ(f.minute, c.minute) << testing::U8(c.text);
-        EXPECT_EQ(f.second, c.second) << testing::U8(c.text);
+        EXPECT_EQ(f.day, c.day) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.hour, c.hour) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.minute, c.minute) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.second, c.second) << tsr::testing::U8(c.text);
     }
 }
 
@@ -191,8 +191,8 @@ TEST_F(GrammarTest, DateTimeFromStringTriesDateTimeAndSingleForms) {
         int32_t dateType = 0;
         int32_t timeType = 0;
         Ref<Date> date = WorkbookHelper::DateTimeFromString(String::literal(c.text), &display, &dateType, &timeType);
-        EXPECT_EQ(static_cast<bool>(date), c.ok) << testing::U8(c.text);
-        EXPECT_EQ(display, c.display) << testing::U8(c.text);
+        EXPECT_EQ(static_cast<bool>(date), c.ok) << tsr::testing::U8(c.text);
+        EXPECT_EQ(display, c.display) << tsr::testing::U8(c.text);
     }
     int32_t display = 0, dateType = 0, timeType = 0;
     Ref<Date> stamp =
@@ -221,13 +221,13 @@ TEST(WorkbookHelperOperatorTest, OperatorTextsAndCodes) {
     };
     for (const Case& c : cases) {
         int32_t code = -1;
-        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0) << testing::U8(c.text);
-        EXPECT_EQ(code, c.code) << testing::U8(c.text);
+        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0) << tsr::testing::U8(c.text);
+        EXPECT_EQ(code, c.code) << tsr::testing::U8(c.text);
         const std::u16string t = c.text;
         bool two = !c.two;
         if (!t.empty()) {
             WorkbookHelper::IsOperator(t[0], t.size() > 1 ? t[1] : 0, nullptr, &two);
-            EXPECT_EQ(two, c.two) << testing::U8(c.text);
+            EXPECT_EQ(two, c.two) << tsr::testing::U8(c.text);
         }
     }
     int32_t code = 0;
