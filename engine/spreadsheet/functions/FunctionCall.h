@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/spreadsheet/WorksheetError.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
 
 class CellBase;
 class CellFormat;
-class WorksheetError;
 
 struct FunctionCall {
     // The iterated arguments (null for an absent one); with ranges passed as is, the written ones.
