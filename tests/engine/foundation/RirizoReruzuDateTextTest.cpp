@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(DateTextTest, DateTextByType) {
     const Ref<Date> d = Make(2012, 3, 5, 13, 5, 9);
     struct Case {
@@ -176,3 +174,5 @@ TEST(DateNames, MonthAndDayNamesWrapAtZero) {
     EXPECT_EQ(Text(RR::GetShortDayNameEnu(-6)), u"Sun");
     EXPECT_FALSE(RR::GetDayName(-7));
 }
+
+}  // namespace

@@ -37,9 +37,6 @@ protected:
     char16_t m_date1 = 0, m_date2 = 0, m_decimal = 0, m_thousand = 0, m_list = 0;
 };
 
-
-}  // namespace
-
 TEST(NumericConversion, SaturatesInsteadOfOverflowing) {
     EXPECT_EQ(SaturatingCast<int32_t>(kNaN), 0);
     EXPECT_EQ(SaturatingCast<int32_t>(kInf), INT32_MAX);
@@ -376,8 +373,6 @@ TEST_F(LocaleValuesTest, ThousandSeparators) {
     RR::AddThousandSeparators(nullptr);
 }
 
-namespace {
-
 // What the fixed-places text must be: the C formatter's "%.Nf" of the rounded value.
 std::u16string PrintfOfRounded(double value, int32_t places) {
     char buffer[512];
@@ -390,8 +385,6 @@ std::u16string Fixed(double value, int32_t places) {
     RR::AppendDoubleStringWithDecimalPlaces(text, value, places, false);
     return text;
 }
-
-}  // namespace
 
 TEST_F(LocaleValuesTest, FixedPlacesAtTheEdgesOfExactDigits) {
     struct Case {
@@ -448,3 +441,5 @@ TEST_F(LocaleValuesTest, FixedPlacesMatchTheCFormatterOnASweep) {
         ASSERT_EQ(Fixed(value, places), PrintfOfRounded(value, places)) << value << " " << places;
     }
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ bool TypedTextIsParsed() {
     return cell && cell->GetCellType() == Cell::CellTypeNumber;
 }
 
-}  // namespace
-
 TEST_F(CSVReadTest, FieldsRowsAndQuotes) {
     struct Case {
         const char* name;
@@ -224,3 +222,5 @@ TEST_F(CSVReadTest, LengthCacheKeysOnNameIgnoringCaseAndEncoding) {
     EXPECT_TRUE(CSVHelper::CSVLengthCached(file, false, nullptr));
     EXPECT_NE(CSVHelper::FindCachedCSVLength(file, true), CSVHelper::FindCachedCSVLength(file, false));
 }
+
+}  // namespace

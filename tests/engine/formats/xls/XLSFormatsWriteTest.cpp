@@ -80,8 +80,6 @@ protected:
     Ref<MemoryOutputStream> stream;
 };
 
-}  // namespace
-
 TEST_F(XLSFormatsWriteTest, DefaultPaletteColoursNeedNoPaletteRecord) {
     Styled(0, 0, 1)->SetTextColor_(0xFF0000FFu);
     Styled(0, 1, 2)->SetBackgroundColor_(0xFFFF00FFu);
@@ -315,3 +313,5 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     if (run.status == kToolMissing) GTEST_SKIP() << "xlrd is not installed";
     EXPECT_EQ(run.status, 0) << run.output;
 }
+
+}  // namespace

@@ -76,8 +76,6 @@ Settings NumberLook(int32_t decimals, bool thousands, bool red, bool brackets) {
 
 class XLSNumberFormatsTest : public tsr::testing::FormattingTest {};
 
-}  // namespace
-
 TEST_F(XLSNumberFormatsTest, StylesMapToBuiltInIndexesOrBuiltStrings) {
     Settings currency = NumberLook(2, true, false, false);
     currency.display = 2;
@@ -268,3 +266,5 @@ TEST_F(XLSNumberFormatsTest, CurrencyFromCountry) {
         ++row;
     }
 }
+
+}  // namespace
