@@ -14,15 +14,9 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/BiffStreamBuilder.h"
 
-namespace tsr {
+namespace tsr::biff {
 namespace {
 
-using biff::BiffStream;
-using biff::Bytes;
-using biff::Str8;
-using tsr::testing::AppendLE16;
-using tsr::testing::AppendLE32;
-using tsr::testing::ConcatBytes;
 
 Ref<Workbook> Read(const Bytes& bytes, ErrorOb* error = nullptr, WorkbookUIInfo* ui = nullptr) {
     Ref<Data> data = Data::create(bytes.data(), bytes.size());
@@ -363,4 +357,4 @@ TEST(XLSReadSST, EntryLengths) {
 }
 
 }  // namespace
-}  // namespace tsr
+}  // namespace tsr::biff

@@ -14,16 +14,9 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/BiffStreamBuilder.h"
 
-namespace tsr {
+namespace tsr::biff {
 namespace {
 
-using biff::BiffStream;
-using biff::Bytes;
-using biff::Str8;
-using tsr::testing::AppendLE16;
-using tsr::testing::AppendLE32;
-using tsr::testing::AppendLEDouble;
-using tsr::testing::ConcatBytes;
 
 // A workbook of one sheet "S" whose substream holds the given records between BOF and EOF.
 Ref<Workbook> ReadSheet(const std::vector<std::pair<uint16_t, Bytes>>& records, WorkbookUIInfo* ui = nullptr) {
@@ -451,4 +444,4 @@ TEST(XLSReadMalformed, ShortAndOverlongRecordsArePassedOver) {
 }
 
 }  // namespace
-}  // namespace tsr
+}  // namespace tsr::biff
