@@ -1,5 +1,6 @@
 #pragma once
-// What a writer put into a memory stream, as a byte vector to compare.
+// What a writer put into a memory stream, as a byte vector to compare, and a stream that refuses
+// every write.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,5 +24,12 @@ inline std::vector<uint8_t> BytesWrittenBy(const std::function<bool(BaseBinaryOu
     EXPECT_TRUE(write(&stream));
     return WrittenBytes(stream);
 }
+
+// A stream that refuses every write, for the failure paths of writers.
+class FailingOutputStream : public BaseBinaryOutputStream {
+public:
+    int32_t WriteData(const void*, uint32_t, uint32_t) override { return -1; }
+    bool WriteByte(uint8_t) override { return false; }
+};
 
 }  // namespace tsr::testing

@@ -66,7 +66,8 @@ struct Owned {
     }
 };
 
-Bytes Write(const Array* objects, int32_t kind = 2, int32_t mode = -1, CompoundFileObject* rootChild = nullptr) {
+Bytes writeCompound(const Array* objects, int32_t kind = 2, int32_t mode = -1,
+                    CompoundFileObject* rootChild = nullptr) {
     Ref<MutableData> data =
         CompoundFileHelper::WriteCompoundFileToDataEx(kind, nullptr, mode, rootChild, objects, nullptr);
     if (!data) return {};
@@ -83,7 +84,7 @@ Bytes WriteFlat(const std::vector<std::pair<std::string, Bytes>>& streams, Owned
         previous = s.get();
         list->addObject(s);
     }
-    return Write(list.get());
+    return writeCompound(list.get());
 }
 
 // What olefile finds in a file: "path=size:checksum" per stream, sorted by path.
@@ -253,7 +254,7 @@ TEST(CompoundFileWriting, RootEntryByKindAndColourMode) {
     for (const auto& c : cases) {
         Owned owned;
         auto list = MutableArray::create({owned.stream("S", pattern(10, 1))});
-        const Bytes b = Write(list.get(), c.kind, c.mode);
+        const Bytes b = writeCompound(list.get(), c.kind, c.mode);
         ASSERT_FALSE(b.empty());
         const size_t root = (LE32At(b, 48) + 1) * 512;
         EXPECT_EQ(b[root + 67], c.colour) << c.kind << " " << c.mode;
@@ -310,7 +311,7 @@ TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
         Owned owned;
         auto list = MutableArray::create();
         for (int i = 0; i < count; ++i) list->addObject(owned.stream("S" + std::to_string(i), pattern(10, i + 1)));
-        const Bytes b = Write(list.get());
+        const Bytes b = writeCompound(list.get());
         const uint32_t dirStart = LE32At(b, 48);
         EXPECT_EQ(b.size() / 512 - 1 - dirStart, count == 3 ? 1u : 2u) << count;
     }
@@ -321,7 +322,7 @@ TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
          c = owned.stream("C", pattern(20, 3));
     a->m_pRightSibling_ = c.get();
     auto list = MutableArray::create({a, gone, c});
-    Bytes b = Write(list.get(), 2, -1, a.get());
+    Bytes b = writeCompound(list.get(), 2, -1, a.get());
     const size_t dir = (LE32At(b, 48) + 1) * 512;
     b[dir + 2 * 128 + 66] = 0;
     Ref<CompoundFile> file = Read(b);
@@ -340,12 +341,12 @@ TEST(CompoundFileWriting, RefusesWhatItCannotWrite) {
     auto stranger = owned.stream("NotListed", pattern(5, 2));
     a->m_pLeftSibling_ = stranger.get();
     auto linkOutside = MutableArray::create({a});
-    EXPECT_TRUE(Write(linkOutside.get()).empty());
+    EXPECT_TRUE(writeCompound(linkOutside.get()).empty());
 
     auto longName = MutableArray::create({owned.stream(std::string(32, 'n'), pattern(5, 1))});
-    EXPECT_TRUE(Write(longName.get()).empty());
+    EXPECT_TRUE(writeCompound(longName.get()).empty());
     auto longestName = MutableArray::create({owned.stream(std::string(31, 'n'), pattern(5, 1))});
-    EXPECT_FALSE(Write(longestName.get()).empty());
+    EXPECT_FALSE(writeCompound(longestName.get()).empty());
 }
 
 // A file read and written back keeps its streams, tree and signature; olefile reads the result.
@@ -439,7 +440,7 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
     small->m_pRightSibling_ = storage.get();
     storage->m_pChild = inner.get();
     auto list = MutableArray::create({reg, small, storage, inner});
-    const Bytes good = Write(list.get(), 2, -1, reg.get());
+    const Bytes good = writeCompound(list.get(), 2, -1, reg.get());
     ASSERT_TRUE(Read(good));
     // Layout: Reg sectors 0-9, mini stream 10, mini FAT 11, FAT 12, directory 13-14.
     ASSERT_EQ(LE32At(good, 48), 13u);

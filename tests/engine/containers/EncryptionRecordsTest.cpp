@@ -20,10 +20,15 @@ using namespace tsr;
 
 namespace {
 
-using namespace encryptiontest;
+using encryptiontest::Bytes;
+using encryptiontest::dataSpaceMap;
+using encryptiontest::lp;
+using encryptiontest::password;
+using encryptiontest::readFixture;
+using tsr::testing::AppendLE32;
 
 template <typename Record>
-Bytes written(const Record& record) {
+Bytes writtenRecord(const Record& record) {
     return tsr::testing::BytesWrittenBy(
         [&](BaseBinaryOutputStream* out) { return const_cast<Record&>(record).WriteToStream(out); });
 }
@@ -45,14 +50,14 @@ TEST(EncryptionRecords, HeaderFlags) {
         EXPECT_EQ(flags.fAES, c.aes);
         Bytes expected;
         AppendLE32(expected, c.writtenBack);
-        EXPECT_EQ(written(flags), expected);
+        EXPECT_EQ(writtenRecord(flags), expected);
     }
 }
 
 TEST(EncryptionRecords, HeaderCSPNameIsBoundedByTheHeaderSize) {
     EncryptionHeader empty;
     EXPECT_EQ(empty.GetLength(), 34u);
-    const Bytes bytes = written(empty);
+    const Bytes bytes = writtenRecord(empty);
     ASSERT_EQ(bytes.size(), 34u);
     EXPECT_EQ(bytes[32], 0);
     EXPECT_EQ(bytes[33], 0);
@@ -74,7 +79,7 @@ TEST(EncryptionRecords, StandardInfoWritesBackAsRead) {
     EXPECT_EQ(standard.EncryptionHeader_->KeySize, 128u);
     EXPECT_EQ(standard.EncryptionVerifier_->SaltSize, 16u);
     EXPECT_EQ(standard.GetLength(), info.size());
-    EXPECT_EQ(written(standard), info);
+    EXPECT_EQ(writtenRecord(standard), info);
     // Under RC4 the verifier hash is 20 bytes, else 32.
     EXPECT_EQ(standard.EncryptionVerifier_->GetLength(0x6801), 16u + 44u);
     EXPECT_EQ(standard.EncryptionVerifier_->GetLength(0x660E), 16u + 56u);
@@ -107,7 +112,7 @@ TEST(EncryptionRecords, AgileDescriptor) {
     EXPECT_EQ(size, 16u);
     free(salt);
     ASSERT_TRUE(agile.SetEncryptedHmac(String::literal(u"AAAA"), String::literal(u"BBBB")));
-    const Bytes out = written(agile);
+    const Bytes out = writtenRecord(agile);
     EXPECT_EQ(agile.GetLength(), out.size());
     EXPECT_EQ(out[4], 0x40);
     EXPECT_EQ(out[5], 0);
@@ -163,7 +168,7 @@ TEST(EncryptionRecords, StreamDescriptor) {
     Bytes expected = b;
     expected[11] = 1;  // only bit 0 is written back
     std::fill(expected.begin() + 12, expected.begin() + 16, 0);  // reserved
-    EXPECT_EQ(written(descriptor), expected);
+    EXPECT_EQ(writtenRecord(descriptor), expected);
 }
 
 TEST(DataSpaces, LengthPrefixedStrings) {
@@ -174,7 +179,7 @@ TEST(DataSpaces, LengthPrefixedStrings) {
         UNICODE_LP_P4 s;
         s.SetString(String::create(std::u16string(c.units, u'a')));
         EXPECT_EQ(s.GetLength(), c.length);
-        const Bytes b = written(s);
+        const Bytes b = writtenRecord(s);
         ASSERT_EQ(b.size(), c.length);
         MemoryInputStream in(b.data(), uint32_t(b.size()));
         UNICODE_LP_P4 back;
@@ -190,7 +195,7 @@ TEST(DataSpaces, LengthPrefixedStrings) {
         s.Length = c.bytes;
         s.Data.assign(c.bytes, 'x');
         EXPECT_EQ(s.GetLength(), c.length);
-        const Bytes b = written(s);
+        const Bytes b = writtenRecord(s);
         EXPECT_EQ(b.size(), c.length);
         MemoryInputStream in(b.data(), uint32_t(b.size()));
         UTF_8_LP_P4 back;
@@ -212,11 +217,11 @@ TEST(DataSpaces, MapOfAProtectedFile) {
     EXPECT_EQ(component->ReferenceComponent->GetString()->view(), u"EncryptedPackage");
     EXPECT_EQ(entry->DataSpaceName->GetString()->view(), u"StrongEncryptionDataSpace");
     EXPECT_EQ(map.GetLength(), bytes.size());
-    EXPECT_EQ(written(map), bytes);
+    EXPECT_EQ(writtenRecord(map), bytes);
 
     // The count written is that of the entries written.
     map.MapEntries->addObject(make<DataSpaceMapEntry>());
-    const Bytes two = written(map);
+    const Bytes two = writtenRecord(map);
     EXPECT_EQ(two[4], 2);
     MemoryInputStream in2(two.data(), uint32_t(two.size()));
     DataSpaceMap back;
@@ -263,18 +268,18 @@ TEST(DataSpaces, TransformRecordsRoundTrip) {
     irm.TransformInfoHeader_->TransformName->SetString(String::literal(u"Microsoft.Metadata.DRMTransform"));
     irm.XrMLLicense->Length = 3;
     irm.XrMLLicense->Data = {'<', 'a', '>'};
-    const Bytes b = written(irm);
+    const Bytes b = writtenRecord(irm);
     EXPECT_EQ(irm.GetLength(), b.size());
     MemoryInputStream in(b.data(), uint32_t(b.size()));
     IRMDSTransformInfo back;
     ASSERT_TRUE(back.ReadFromStream(&in));
-    EXPECT_EQ(written(back), b);
+    EXPECT_EQ(writtenRecord(back), b);
 
     EncryptionTransformInfo transform;
     transform.EncryptionName->Length = 5;
     transform.EncryptionName->Data = {'A', 'E', 'S', '-', '1'};
     transform.EncryptionBlockSize = 16;
-    const Bytes t = written(transform);
+    const Bytes t = writtenRecord(transform);
     EXPECT_EQ(t.size(), 24u);
     EXPECT_EQ(transform.GetLength(), 24u);
 }

@@ -20,7 +20,14 @@ using namespace tsr;
 
 namespace {
 
-using namespace encryptiontest;
+using encryptiontest::Bytes;
+using encryptiontest::bytesOf;
+using encryptiontest::dataSpaceMap;
+using encryptiontest::kFixtureDir;
+using encryptiontest::lp;
+using encryptiontest::password;
+using encryptiontest::readFixture;
+using tsr::testing::AppendLE32;
 using tsr::testing::kToolMissing;
 using tsr::testing::RunPythonChecker;
 using tsr::testing::TemporaryFolder;

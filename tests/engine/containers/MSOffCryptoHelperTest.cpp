@@ -24,7 +24,11 @@ using namespace tsr;
 
 namespace {
 
-using namespace encryptiontest;
+using encryptiontest::Bytes;
+using encryptiontest::bytesOf;
+using encryptiontest::kFixtureDir;
+using encryptiontest::password;
+using encryptiontest::readFixture;
 using tsr::testing::kToolMissing;
 using tsr::testing::RunPythonChecker;
 using tsr::testing::TemporaryFolder;

@@ -22,7 +22,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Ref<String> U(const std::u16string& text) { return String::create(text); }
+Ref<String> u16String(const std::u16string& text) { return String::create(text); }
 
 using tsr::testing::BytesWrittenBy;
 using tsr::testing::HavePythonModule;
@@ -33,7 +33,7 @@ using tsr::testing::TemporaryFolder;
 using tsr::testing::ToolRun;
 
 // The bytes of a buffer the callee made (with its length through the pointer), freed here.
-Bytes Owned(const std::function<uint8_t*(uint32_t*)>& make) {
+Bytes bytesOfOwnedBuffer(const std::function<uint8_t*(uint32_t*)>& make) {
     uint32_t length = 0;
     uint8_t* buffer = make(&length);
     Bytes b(buffer, buffer + length);
@@ -44,7 +44,7 @@ Bytes Owned(const std::function<uint8_t*(uint32_t*)>& make) {
 Ref<TypedPropertyValue> StringValue(const std::u16string& text) {
     auto v = make<TypedPropertyValue>(VT::LPSTR);
     v->sz = make<CodePageString>();
-    v->sz->SetString(U(text).get());
+    v->sz->SetString(u16String(text).get());
     return v;
 }
 
@@ -170,7 +170,7 @@ TEST(CodePageString, TextInTheSetsCodePage) {
     };
     for (const auto& c : cases) {
         CodePageString s;
-        s.SetString(U(c.text).get(), c.codePage);
+        s.SetString(u16String(c.text).get(), c.codePage);
         ASSERT_EQ(s.Size_, c.bytes.size() + 1);
         EXPECT_EQ(Bytes(s.Characters, s.Characters + c.bytes.size()), c.bytes);
         EXPECT_EQ(s.Characters[c.bytes.size()], 0);
@@ -191,7 +191,7 @@ TEST(CodePageString, TextInTheSetsCodePage) {
 
 TEST(SummaryInformation, WrittenLayout) {
     SummaryInformation only;
-    Bytes b = Owned([&](uint32_t* n) { return only.Write(n); });
+    Bytes b = bytesOfOwnedBuffer([&](uint32_t* n) { return only.Write(n); });
     ASSERT_EQ(b.size(), 72u);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 4), (Bytes{0xFE, 0xFF, 0, 0}));
     EXPECT_EQ(LE32At(b, 4), 0x00020006u);
@@ -202,8 +202,8 @@ TEST(SummaryInformation, WrittenLayout) {
               (Bytes{24, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 16, 0, 0, 0, 2, 0, 0, 0, 0xE4, 0x04, 0, 0}));
 
     SummaryInformation titled;
-    titled.m_psTitle = U(u"abc");
-    b = Owned([&](uint32_t* n) { return titled.Write(n); });
+    titled.m_psTitle = u16String(u"abc");
+    b = bytesOfOwnedBuffer([&](uint32_t* n) { return titled.Write(n); });
     ASSERT_EQ(b.size(), 92u);
     EXPECT_EQ(LE32At(b, 48), 44u);
     EXPECT_EQ(LE32At(b, 52), 2u);
@@ -214,20 +214,20 @@ TEST(SummaryInformation, WrittenLayout) {
 
     // Table order: code page, strings (18 after 9), times, counts whose flag is set, security.
     SummaryInformation full;
-    full.m_psAuthor = U(u"Ann");
-    full.m_psAppName = U(u"App");
+    full.m_psAuthor = u16String(u"Ann");
+    full.m_psAppName = u16String(u"App");
     full.m_ftCreateDateTime = make<FILE_TIME_>(1, 2);
     full.m_ulPageCount = 9;  // flag clear: not written
     full.m_bWordCountExists = true;  // written although 0
     full.m_bDocSecurityExists = true;
-    b = Owned([&](uint32_t* n) { return full.Write(n); });
+    b = bytesOfOwnedBuffer([&](uint32_t* n) { return full.Write(n); });
     std::vector<uint32_t> ids;
     for (uint32_t i = 0; i < LE32At(b, 52); ++i) ids.push_back(LE32At(b, 56 + 8 * i));
     EXPECT_EQ(ids, (std::vector<uint32_t>{1, 4, 18, 12, 15, 19}));
     EXPECT_EQ(LE32At(b, 48) + 48, b.size());
 
 
-    const Bytes doc = Owned([&](uint32_t* n) { return DocumentSummaryInformation().Write(n); });
+    const Bytes doc = bytesOfOwnedBuffer([&](uint32_t* n) { return DocumentSummaryInformation().Write(n); });
     ASSERT_EQ(doc.size(), 56u);
     EXPECT_EQ(LE32At(doc, 28), 0xD5CDD502u);
     EXPECT_EQ(LE32At(doc, 48), 8u);
@@ -236,15 +236,15 @@ TEST(SummaryInformation, WrittenLayout) {
 
 TEST(SummaryInformation, ReadBack) {
     SummaryInformation info;
-    info.m_psTitle = U(u"R\u00E9sum\u00E9");
-    info.m_psLastAuthor = U(u"");
+    info.m_psTitle = u16String(u"R\u00E9sum\u00E9");
+    info.m_psLastAuthor = u16String(u"");
     info.m_ftLastSaveDateTime = make<FILE_TIME_>(0xDEADBEEF, 0x01D00000);
     info.m_bCharCountExists = true;
     info.m_ulCharCount = 1234;
     info.m_pThumbnail = make<ClipboardData>();
     info.m_pThumbnail->Size_ = 4;
     info.m_pThumbnail->Format_ = 0xFFFFFFFF;
-    const Bytes b = Owned([&](uint32_t* n) { return info.Write(n); });
+    const Bytes b = bytesOfOwnedBuffer([&](uint32_t* n) { return info.Write(n); });
 
     SummaryInformation back;
     back.m_ulPageCount = 99;
@@ -281,9 +281,9 @@ TEST(SummaryInformation, ReadBack) {
 TEST(PropertySet, EditingKeepsTableAndValuesTogether) {
     PropertySet set;
     set.SetShortProperty(1, 1252);
-    set.SetStringProperty(2, U(u"first").get());
+    set.SetStringProperty(2, u16String(u"first").get());
     set.SetLongProperty(14, 3);
-    set.SetStringProperty(2, U(u"second").get());  // keeps its place
+    set.SetStringProperty(2, u16String(u"second").get());  // keeps its place
     EXPECT_EQ(static_cast<PropertyIdentifierAndOffset*>(set.propertyIdentifierAndOffsets->objectAtIndex(1))
                   ->PropertyIdentifier_,
               2u);
@@ -308,15 +308,15 @@ TEST(PropertySet, EditingKeepsTableAndValuesTogether) {
     // A set that declares another code page decodes its strings with it.
     PropertySet cyrillic;
     cyrillic.SetShortProperty(1, 1251);
-    cyrillic.SetStringProperty(2, U(u"\u0416").get());
+    cyrillic.SetStringProperty(2, u16String(u"\u0416").get());
     EXPECT_EQ(cyrillic.GetProperty(2)->sz->Characters[0], 0xC6);
     EXPECT_EQ(cyrillic.GetStringProperty(2)->u16(), u"\u0416");
 }
 
 TEST(PropertySetStream, SetCountsAndDamage) {
     SummaryInformation info;
-    info.m_psTitle = U(u"T");
-    const Bytes b = Owned([&](uint32_t* n) { return info.Write(n); });
+    info.m_psTitle = u16String(u"T");
+    const Bytes b = bytesOfOwnedBuffer([&](uint32_t* n) { return info.Write(n); });
     for (uint32_t count : {0u, 3u}) {
         Bytes copy = b;
         copy[24] = uint8_t(count);
@@ -357,9 +357,9 @@ TEST(PropertySetStream, SetCountsAndDamage) {
 TEST(SummaryInformation, OlefileReadsOurStream) {
     if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3 with olefile not available";
     SummaryInformation info;
-    info.m_psTitle = U(u"Caf\u00E9 \u20AC");
-    info.m_psAuthor = U(u"Ann");
-    info.m_psAppName = U(u"Tessary");
+    info.m_psTitle = u16String(u"Caf\u00E9 \u20AC");
+    info.m_psAuthor = u16String(u"Ann");
+    info.m_psAppName = u16String(u"Tessary");
     info.m_ftCreateDateTime = make<FILE_TIME_>(0x256D4000, 0x01BF53EB);  // 2000-01-01 00:00 UTC
     info.m_bPageCountExists = true;
     info.m_ulPageCount = 12;

@@ -34,7 +34,7 @@ using tsr::testing::ToolRun;
 using tsr::testing::Utf8;
 using tsr::testing::WrittenBytes;
 
-Bytes readFixture(const std::string& name) {
+Bytes readZipFixture(const std::string& name) {
     return tsr::testing::ReadFileBytes(tsr::testing::FixturePath("containers/" + name));
 }
 
@@ -45,7 +45,7 @@ std::string contents(ZippedFile* entry) {
     return d ? std::string(reinterpret_cast<const char*>(d->bytes()), d->length()) : std::string("(null)");
 }
 
-Bytes written(const Array* entries, bool* ok = nullptr) {
+Bytes writtenZip(const Array* entries, bool* ok = nullptr) {
     auto out = make<MemoryOutputStream>(0);
     const bool result = ZipHelper::WriteZipFileToStream(out.get(), entries);
     if (ok) *ok = result;
@@ -70,7 +70,7 @@ struct LimitsGuard {
 TEST(ZipRecords, OneEntryArchiveHasTheDocumentedLayout) {
     auto list = MutableArray::create({entry("x.txt", "abc", true)});
     bool ok = false;
-    Bytes b = written(list.get(), &ok);
+    Bytes b = writtenZip(list.get(), &ok);
     ASSERT_TRUE(ok);
     const Bytes expected = {0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2,
                             0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
@@ -85,7 +85,7 @@ TEST(ZipRecords, OneEntryArchiveHasTheDocumentedLayout) {
 
 TEST(ZipRecords, ReadConsumesExactlyTheRecord) {
     auto list = MutableArray::create({entry("hello", "", false)});
-    Bytes b = written(list.get());
+    Bytes b = writtenZip(list.get());
     auto in = make<MemoryInputStream>(b.data(), uint32_t(b.size()));
     auto local = make<ZipLocalFileHeader>();
     EXPECT_TRUE(local->Read(in.get()));
@@ -150,13 +150,13 @@ TEST(ZipWriting, EntriesAndArchiveLayout) {
 
     // An empty list is the end record alone.
     auto none = MutableArray::create();
-    Bytes b = written(none.get());
+    Bytes b = writtenZip(none.get());
     EXPECT_EQ(b.size(), 22u);
     EXPECT_EQ(LE32At(b, 0), 0x06054B50u);
 
     // Offsets: the second central header points at the end of the first local entry.
     auto two = MutableArray::create({entry("a.txt", "first", false), entry("b.txt", "second", true)});
-    b = written(two.get());
+    b = writtenZip(two.get());
     const size_t a = 30 + 5 + 5, bLen = 30 + 5 + 11;
     EXPECT_EQ(LE32At(b, a + bLen), 0x02014B50u);
     EXPECT_EQ(LE32At(b, a + bLen + 46 + 5 + 42), a);
@@ -172,7 +172,7 @@ TEST(ZipWriting, NamesBeyondAsciiAreUtf8AndFlagged) {
     EXPECT_EQ(accented->m_pZipLocalFileHeader->m_usFileNameLength, 22);  // UTF-8 bytes, not code units
 
     auto list = MutableArray::create({plain, accented});
-    Ref<ZipFile> back = readBytes(written(list.get()));
+    Ref<ZipFile> back = readBytes(writtenZip(list.get()));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->m_pZippedFiles->count(), 2u);
     EXPECT_EQ(Utf8(static_cast<ZippedFile*>(back->m_pZippedFiles->objectAtIndex(1))->GetFilePath()),
@@ -253,7 +253,7 @@ TEST(ZipReading, ArchivesOfIndependentWriters) {
          {{"a.xml", 6034, "<?xml version=\"1.0\"?><root>"}, {"b.txt", 780, "PK\x07\x08 looks like"}}},
     };
     for (const auto& c : cases) {
-        Ref<ZipFile> zip = readBytes(readFixture(c.file));
+        Ref<ZipFile> zip = readBytes(readZipFixture(c.file));
         ASSERT_TRUE(zip) << c.file;
         ASSERT_EQ(zip->m_pZippedFiles->count(), c.entries.size()) << c.file;
         for (size_t i = 0; i < c.entries.size(); ++i) {
@@ -274,13 +274,13 @@ TEST(ZipReading, ArchivesOfIndependentWriters) {
 
 TEST(ZipReading, RefusesWhatItCannotReadSafely) {
     // Encrypted entries are refused at decompression; ZIP64 archives are not read at all.
-    Ref<ZipFile> encrypted = readBytes(readFixture("infozip_encrypted.zip"));
+    Ref<ZipFile> encrypted = readBytes(readZipFixture("infozip_encrypted.zip"));
     ASSERT_TRUE(encrypted);
     ASSERT_EQ(encrypted->m_pZippedFiles->count(), 1u);
     EXPECT_FALSE(ZipHelper::Decompress(static_cast<ZippedFile*>(encrypted->m_pZippedFiles->objectAtIndex(0))));
-    EXPECT_FALSE(readBytes(readFixture("python_zip64.zip")));
+    EXPECT_FALSE(readBytes(readZipFixture("python_zip64.zip")));
 
-    Ref<ZipFile> zip = readBytes(readFixture("python.zip"));
+    Ref<ZipFile> zip = readBytes(readZipFixture("python.zip"));
     ASSERT_TRUE(zip);
     ZippedFile* workbook = zip->FindZippedFile(String::fromUTF8("xl/workbook.xml").get());
     ZippedFile* stored = zip->FindZippedFile(String::fromUTF8("[Content_Types].xml").get());
@@ -317,7 +317,7 @@ TEST(ZipReading, RefusesWhatItCannotReadSafely) {
 
 TEST(ZipReading, BombLimits) {
     LimitsGuard guard;
-    const Bytes python = readFixture("python.zip");
+    const Bytes python = readZipFixture("python.zip");
     ZipHelper::ZipReadLimits limits;
     limits.maxEntrySize = 5000;  // the workbook holds 6034 bytes
     ZipHelper::SetZipReadLimits(limits);
@@ -341,7 +341,7 @@ TEST(ZipReading, BombLimits) {
 
 TEST(ZipReading, WalkEdgeCases) {
     auto two = MutableArray::create({entry("a.xml", "same name", true), entry("A.XML", "other", false)});
-    const Bytes good = written(two.get());
+    const Bytes good = writtenZip(two.get());
     const size_t localsEnd = LE32At(good, good.size() - 22 + 16);
 
     struct Case {

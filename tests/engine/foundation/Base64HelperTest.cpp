@@ -28,7 +28,7 @@ std::string Encode(const std::vector<uint8_t>& bytes, bool lineBreaks = false) {
     return text->toUTF8();
 }
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytesOfText(const std::string& s) { return {s.begin(), s.end()}; }
 
 }  // namespace
 
@@ -44,12 +44,12 @@ TEST(Base64Helper, EncodesAndDecodesTheStandardVectors) {
         {"\xAB\xCD", "q80="},  {"\xAB\xCD\x01\xFF\x80\x53\x35\xA3\x76\x24", "q80B/4BTNaN2JA=="},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Encode(Bytes(c.plain)), c.encoded);
+        EXPECT_EQ(Encode(bytesOfText(c.plain)), c.encoded);
         EXPECT_EQ(Base64Helper::newEncodeBase64_(reinterpret_cast<const uint8_t*>(c.plain.data()),
                                                  static_cast<uint32_t>(c.plain.size()))
                       ->toUTF8(),
                   c.encoded);
-        EXPECT_EQ(Decode(String::fromUTF8(c.encoded).get()), Bytes(c.plain)) << c.encoded;
+        EXPECT_EQ(Decode(String::fromUTF8(c.encoded).get()), bytesOfText(c.plain)) << c.encoded;
     }
 }
 

@@ -25,8 +25,6 @@ protected:
     void TearDown() override { tsr::text::SetCurrentLocale(nullptr); }
 };
 
-}  // namespace
-
 TEST_F(RirizoReruzuCompare, MatchAndCompareTreatNullAndEmptyAlike) {
     struct Case {
         const char16_t *a, *b;
@@ -343,3 +341,5 @@ TEST_F(RirizoReruzuCompare, FindStringInArrays) {
     EXPECT_EQ(RR::FindStringInArrayNoCase(array, u"gamma"_s), -1);
     EXPECT_EQ(RR::FindStringInArray(nullptr, u"x"_s), -1);
 }
+
+}  // namespace

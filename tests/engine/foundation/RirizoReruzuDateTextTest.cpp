@@ -6,6 +6,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TextServices.h"
 #include "tests/engine/foundation/RirizoReruzuTestSupport.h"
+#include "tests/support/EngineText.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
@@ -13,8 +14,7 @@ namespace RR = tsr::RirizoReruzu;
 namespace {
 
 using tsr::testing::Make;
-
-std::u16string Text(const Ref<String>& s) { return s ? s->u16() : u"<null>"; }
+using tsr::testing::Text;
 
 std::u16string Platform(const Date* date, calendar::Style dateStyle, calendar::Style timeStyle) {
     return calendar::FormatDate(date->timeIntervalSinceReferenceDate(), dateStyle, timeStyle, true);
@@ -28,8 +28,6 @@ protected:
         RR::SetDefaultDateTimeFormats(0, 0);
     }
 };
-
-}  // namespace
 
 TEST_F(DateTextTest, DateTextByType) {
     const Ref<Date> d = Make(2012, 3, 5, 13, 5, 9);
@@ -176,3 +174,5 @@ TEST(DateNames, MonthAndDayNamesWrapAtZero) {
     EXPECT_EQ(Text(RR::GetShortDayNameEnu(-6)), u"Sun");
     EXPECT_FALSE(RR::GetDayName(-7));
 }
+
+}  // namespace

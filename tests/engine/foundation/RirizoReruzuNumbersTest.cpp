@@ -11,6 +11,7 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "platform/foundation/TextServices.h"
 #include "tests/engine/foundation/RirizoReruzuTestSupport.h"
+#include "tests/support/EngineText.h"
 
 using namespace tsr;
 namespace RR = tsr::RirizoReruzu;
@@ -19,6 +20,7 @@ namespace {
 
 using tsr::testing::kInf;
 using tsr::testing::kNaN;
+using tsr::testing::Text;
 
 // Every test leaves the process-wide locale values as it found them.
 class LocaleValuesTest : public ::testing::Test {
@@ -34,10 +36,6 @@ protected:
 
     char16_t m_date1 = 0, m_date2 = 0, m_decimal = 0, m_thousand = 0, m_list = 0;
 };
-
-std::u16string Text(const MutableString& s) { return s.u16(); }
-
-}  // namespace
 
 TEST(NumericConversion, SaturatesInsteadOfOverflowing) {
     EXPECT_EQ(SaturatingCast<int32_t>(kNaN), 0);
@@ -294,15 +292,15 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithFewestPlaces) {
     const Ref<MutableString> target = MutableString::create();
     for (const Case& c : cases) {
         RR::FormatDoubleString(target.get(), c.value);
-        EXPECT_EQ(Text(*target), c.expected) << c.value;
+        EXPECT_EQ(Text(target), c.expected) << c.value;
     }
     RR::SetLocaleSettings(u'.', u'-', u',', u'.', u';');
     RR::FormatDoubleString(target.get(), 2.5);
-    EXPECT_EQ(Text(*target), u"2,5");
+    EXPECT_EQ(Text(target), u"2,5");
     RR::FormatDoubleStringEx(target.get(), 2.5, false);
-    EXPECT_EQ(Text(*target), u"2.5");
+    EXPECT_EQ(Text(target), u"2.5");
     const Ref<MutableString> s = RR::DoubleString(1234.5);
-    EXPECT_EQ(Text(*s), u"1234,50");
+    EXPECT_EQ(Text(s), u"1234,50");
 }
 
 TEST_F(LocaleValuesTest, FloatingPointTextWithGivenPlacesAndFormats) {
@@ -318,23 +316,23 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithGivenPlacesAndFormats) {
     };
     for (const Case& c : cases) {
         RR::FormatDoubleStringWithDecimalPlaces(target.get(), c.value, c.places);
-        EXPECT_EQ(Text(*target), c.expected) << c.value << " " << c.places;
+        EXPECT_EQ(Text(target), c.expected) << c.value << " " << c.places;
     }
     RR::FormatDoubleAsEngineeringString(target.get(), 1234.5);
-    EXPECT_EQ(Text(*target), u"1.234500e+03");
+    EXPECT_EQ(Text(target), u"1.234500e+03");
 
     const Ref<String> good = u"%.3lf!"_s;
     RR::FormatDoubleStringEx_(target.get(), good.get(), 2.0, true);
-    EXPECT_EQ(Text(*target), u"2.000!");
+    EXPECT_EQ(Text(target), u"2.000!");
     const Ref<String> bad = u"%s"_s;
     RR::FormatDoubleStringLiteralEx(target.get(), bad.get(), 2.0, true);
-    EXPECT_EQ(Text(*target), u"");
+    EXPECT_EQ(Text(target), u"");
 
     RR::SetLocaleSettings(u'/', u'-', u',', u'.', u';');
     RR::FormatDoubleStringWithDecimalPlacesEx(target.get(), 0.5, 2, true);
-    EXPECT_EQ(Text(*target), u"0,50");
+    EXPECT_EQ(Text(target), u"0,50");
     RR::FormatDoubleStringWithDecimalPlacesEx(target.get(), 0.5, 2, false);
-    EXPECT_EQ(Text(*target), u"0.50");
+    EXPECT_EQ(Text(target), u"0.50");
 }
 
 TEST_F(LocaleValuesTest, ParsingWithTheDecimalSeparator) {
@@ -366,16 +364,14 @@ TEST_F(LocaleValuesTest, ThousandSeparators) {
     for (const Case& c : cases) {
         const Ref<MutableString> s = MutableString::create(c.input);
         RR::AddThousandSeparators(s.get());
-        EXPECT_EQ(Text(*s), c.expected);
+        EXPECT_EQ(Text(s), c.expected);
     }
     RR::SetLocaleSettings(u'.', u'-', u',', u'.', u';');
     const Ref<MutableString> s = MutableString::create(u"1234567,5");
     RR::AddThousandSeparators(s.get());
-    EXPECT_EQ(Text(*s), u"1.234.567,5");
+    EXPECT_EQ(Text(s), u"1.234.567,5");
     RR::AddThousandSeparators(nullptr);
 }
-
-namespace {
 
 // What the fixed-places text must be: the C formatter's "%.Nf" of the rounded value.
 std::u16string PrintfOfRounded(double value, int32_t places) {
@@ -389,8 +385,6 @@ std::u16string Fixed(double value, int32_t places) {
     RR::AppendDoubleStringWithDecimalPlaces(text, value, places, false);
     return text;
 }
-
-}  // namespace
 
 TEST_F(LocaleValuesTest, FixedPlacesAtTheEdgesOfExactDigits) {
     struct Case {
@@ -447,3 +441,5 @@ TEST_F(LocaleValuesTest, FixedPlacesMatchTheCFormatterOnASweep) {
         ASSERT_EQ(Fixed(value, places), PrintfOfRounded(value, places)) << value << " " << places;
     }
 }
+
+}  // namespace

@@ -21,7 +21,7 @@ namespace {
 using Table = std::vector<std::vector<std::u16string>>;
 
 // Every display text of the sheet, row by row, each row as wide as the sheet.
-Table Texts(Worksheet* sheet) {
+Table DisplayTexts(Worksheet* sheet) {
     Table table;
     for (uint32_t row = 0; row < sheet->GetRowCount(); ++row) {
         table.emplace_back();
@@ -61,8 +61,6 @@ bool TypedTextIsParsed() {
     return cell && cell->GetCellType() == Cell::CellTypeNumber;
 }
 
-}  // namespace
-
 TEST_F(CSVReadTest, FieldsRowsAndQuotes) {
     struct Case {
         const char* name;
@@ -90,7 +88,7 @@ TEST_F(CSVReadTest, FieldsRowsAndQuotes) {
         Ref<Worksheet> sheet = CSVHelper::ImportCSV(String::create(c.text), u',');
         ASSERT_TRUE(sheet);
         EXPECT_EQ(sheet->GetWorkbook(), nullptr);
-        EXPECT_EQ(Texts(sheet), c.expected);
+        EXPECT_EQ(DisplayTexts(sheet), c.expected);
     }
     // An empty field between separators is entered as an empty text: no value there.
     Ref<Worksheet> sheet = CSVHelper::ImportCSV(String::literal(u"a,,b"), u',');
@@ -113,7 +111,7 @@ TEST_F(CSVReadTest, FilesOtherProgramsWrite) {
         ASSERT_EQ(book->GetWorksheetCount(), 1u);
         Worksheet* sheet = book->FindWorksheetByIndex(0);
         EXPECT_EQ(Text(sheet->GetName()), u"Sheet1");
-        EXPECT_EQ(Texts(sheet), rows);
+        EXPECT_EQ(DisplayTexts(sheet), rows);
         // Numbers and logical values are values, not texts.
         if (TypedTextIsParsed()) {
             EXPECT_EQ(sheet->GetCell(0, 3)->GetCellType(), Cell::CellTypeNumber);
@@ -123,8 +121,9 @@ TEST_F(CSVReadTest, FilesOtherProgramsWrite) {
     }
     Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("python-cp1252.csv"));
     ASSERT_TRUE(book);
-    EXPECT_EQ(Texts(book->FindWorksheetByIndex(0)), (Table{{u"caf\u00e9", u"na\u00efve \u20ac", u"\u00a3 sterling"},
-                                                           {u"\u201cquoted\u201d", u"plain", u""}}));
+    EXPECT_EQ(
+        DisplayTexts(book->FindWorksheetByIndex(0)),
+        (Table{{u"caf\u00e9", u"na\u00efve \u20ac", u"\u00a3 sterling"}, {u"\u201cquoted\u201d", u"plain", u""}}));
 
     EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("no-such-file.csv")));
     EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVData(nullptr));
@@ -136,7 +135,7 @@ TEST_F(CSVReadTest, FormulasAreEnteredAndComputed) {
     ASSERT_TRUE(book);
     Worksheet* sheet = book->FindWorksheetByIndex(0);
     // The values LibreOffice computes for the same file.
-    EXPECT_EQ(Texts(sheet), (Table{{u"2", u"3", u"6"}, {u"12", u"5", u"3"}}));
+    EXPECT_EQ(DisplayTexts(sheet), (Table{{u"2", u"3", u"6"}, {u"12", u"5", u"3"}}));
     EXPECT_EQ(sheet->GetCell(2, 0)->GetCellType(), Cell::CellTypeFormula);
     EXPECT_EQ(Text(sheet->GetEditString(1, 1)), u"=SUM(A1:B1)");
 }
@@ -149,7 +148,7 @@ TEST_F(CSVReadTest, WhatIsWrittenReadsBack) {
     ASSERT_TRUE(sheet->WriteToCSVStream(&written, nullptr));
     Ref<Workbook> again = ReadBytes(written.m_bytes);
     ASSERT_TRUE(again);
-    EXPECT_EQ(Texts(again->FindWorksheetByIndex(0)), Texts(sheet));
+    EXPECT_EQ(DisplayTexts(again->FindWorksheetByIndex(0)), DisplayTexts(sheet));
 }
 
 TEST_F(CSVReadTest, BytesAreUTF8ElseWindows1252) {
@@ -223,3 +222,5 @@ TEST_F(CSVReadTest, LengthCacheKeysOnNameIgnoringCaseAndEncoding) {
     EXPECT_TRUE(CSVHelper::CSVLengthCached(file, false, nullptr));
     EXPECT_NE(CSVHelper::FindCachedCSVLength(file, true), CSVHelper::FindCachedCSVLength(file, false));
 }
+
+}  // namespace

@@ -62,8 +62,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CSVWriteTest, QuotesEveryNonEmptyFieldAndEndsEveryRowWithCRLF) {
     PutText(0, 0, u"a,b");
     PutText(2, 0, u"say \"hi\"");
@@ -148,3 +146,5 @@ TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind(stray, 0), std::string::npos) << entry.path();
 }
+
+}  // namespace

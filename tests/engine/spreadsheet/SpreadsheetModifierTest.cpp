@@ -100,8 +100,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SpreadsheetModifierTest, SheetOperationsAreForwarded) {
     Attach();
     Ref<Worksheet> a = book->CreateEmptyWorksheet(u"A"_s);
@@ -217,3 +215,5 @@ TEST_F(SpreadsheetModifierTest, CellsTakeTheirTextFromTheFileAndDetach) {
     book->CreateEmptyWorksheet(u"New"_s);
     EXPECT_TRUE(log.empty());
 }
+
+}  // namespace

@@ -7,6 +7,8 @@
 
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/String.h"
 #include "tests/support/EngineText.h"
@@ -27,5 +29,12 @@ protected:
         calendar::SetLocalTimeZone(nullptr);
     }
 };
+
+// Text typed into a cell the way a user types it: parsed into a number, date or formula where it
+// reads as one.
+inline void TypeIntoCell(Worksheet* sheet, uint32_t column, uint32_t row, const char16_t* text) {
+    WorksheetError error;
+    sheet->SetCellValue(column, row, String::literal(text).get(), &error);
+}
 
 }  // namespace tsr::testing

@@ -48,8 +48,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(UndoActionsTest, ACellValueSwapsThroughTheWorkbooksStacks) {
     Put(0, 0, 1);
     Ref<Cell> before = sheet->GetCell(0, 0);
@@ -267,3 +265,5 @@ TEST_F(UndoActionsTest, RowHeightsSwap) {
     // Lines past the sheet's end have no size to keep.
     EXPECT_TRUE(make<UndoRowColSizesAction>(sheet, true, Worksheet::kMaxRows - 1, 0xFFFFFFFFu)->ApplyUndo());
 }
+
+}  // namespace

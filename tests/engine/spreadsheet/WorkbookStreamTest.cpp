@@ -19,8 +19,6 @@ namespace {
 
 class WorkbookStreamTest : public tsr::testing::SpreadsheetTest {};
 
-}  // namespace
-
 TEST_F(WorkbookStreamTest, ReadContextResolvesSheetNamesOfItsWorkbook) {
     Ref<Workbook> book = make<Workbook>();
     Ref<Worksheet> data = book->CreateEmptyWorksheet(String::literal(u"Data"));
@@ -39,8 +37,6 @@ TEST_F(WorkbookStreamTest, ReadContextResolvesSheetNamesOfItsWorkbook) {
     }();
     EXPECT_EQ(orphan->FindWorksheetByName(String::literal(u"Data")), nullptr);
 }
-
-namespace {
 
 namespace RR = RirizoReruzu;
 
@@ -125,8 +121,6 @@ Ref<MemoryInputStream> OneSheet(int32_t version, bool withFrozen = true) {
     return b.Stream();
 }
 
-}  // namespace
-
 TEST_F(WorkbookStreamTest, WorkbookStreamVersionsAndFrozenPanes) {
     struct Case {
         int32_t version;
@@ -183,8 +177,6 @@ TEST_F(WorkbookStreamTest, ShortAndLyingStreamsFailCleanly) {
     }
 }
 
-namespace {
-
 class ClipboardTest : public tsr::testing::FormulaTest {
 protected:
     Ref<Workbook> book = make<Workbook>();
@@ -221,8 +213,6 @@ Frame ReadFrame(const tsr::Data* data) {
     f.lastRow = RirizoReruzu::ReadIntX(in);
     return f;
 }
-
-}  // namespace
 
 TEST_F(ClipboardTest, CopyWritesOnlyTheUsedPartOfTheArea) {
     // A sheet that uses 4 columns and 10 rows.
@@ -349,3 +339,5 @@ TEST_F(ClipboardTest, BrokenDataFailsWithoutHarm) {
     EXPECT_FALSE(fresh->SetClipboardData(out->TakeData(), false, 0, 0, nullptr));
     EXPECT_EQ(fresh->GetRowCount(), 0u);
 }
+
+}  // namespace

@@ -25,8 +25,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorkbookStylesTest, LookAlikeFormatsOfOneValueTypeShareAStyle) {
     PutNumber(0, 0, 1);
     PutNumber(1, 0, 2);
@@ -202,3 +200,5 @@ TEST(WorkbookUIInfoTest, StartsEmptyAndStepsThroughProgress) {
     EXPECT_EQ(info->m_iProgress, 10);
     EXPECT_EQ(info->seen, (std::vector<int32_t>{1, 2, 10}));
 }
+
+}  // namespace

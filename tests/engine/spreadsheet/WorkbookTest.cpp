@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorkbookTest, NewWorkbook) {
     EXPECT_EQ(book->GetWorksheetCount(), 0u);
     EXPECT_EQ(book->GetSelectedWorksheetIndex(), 0u);
@@ -211,3 +209,5 @@ TEST(WorkbookSelfTest, TheCatalogueChecksPass) {
     EXPECT_FALSE(helper->AnyTestsFailed());
     Workbook::testTest();
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorkbookUndoTest, EmptyStacksChangeNothing) {
     EXPECT_FALSE(book->Undo());
     EXPECT_FALSE(book->Redo());
@@ -129,3 +127,5 @@ TEST_F(WorkbookUndoTest, SheetEditsLeaveNoRecord) {
     EXPECT_EQ(book->GetUndoCount(), 0u);
     EXPECT_FALSE(book->Undo());
 }
+
+}  // namespace

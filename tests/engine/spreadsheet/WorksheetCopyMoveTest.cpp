@@ -43,8 +43,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CopyMoveTest, CopiesAreNewCellsAndTheDestinationAnExactImage) {
     Put(sheet, 0, 0, 1);
     Put(sheet, 0, 2, 3);  // A2 empty
@@ -172,3 +170,5 @@ TEST_F(CopyMoveTest, BlocksReachingPastTheSheetAreCut) {
     sheet->MoveCells(0, 0, 0xFFFFFFFFu, 0, 1, 1);  // nowhere to go: nothing moves
     EXPECT_EQ(At(sheet, 0, 0), u"1");
 }
+
+}  // namespace

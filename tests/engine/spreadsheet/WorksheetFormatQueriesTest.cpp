@@ -17,8 +17,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorksheetFormatQueriesTest, ANewSheetShowsTheInitialValues) {
     EXPECT_FALSE(sheet->GetCellBold(5, 5));
     EXPECT_EQ(sheet->GetCellVAlign(0, 0), 2);
@@ -187,3 +185,5 @@ TEST_F(WorksheetFormatQueriesTest, DataTypes) {
     EXPECT_FALSE(sheet->GetRowsDataType(0, 3, &type, false));
     EXPECT_EQ(type, 77);
 }
+
+}  // namespace

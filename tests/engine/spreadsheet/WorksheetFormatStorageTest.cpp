@@ -13,8 +13,6 @@ namespace {
 
 class WorksheetFormatStorageTest : public tsr::testing::FormattingTest {};
 
-}  // namespace
-
 TEST_F(WorksheetFormatStorageTest, EveryPropertyStartsAtItsInitialValue) {
     struct Case {
         int32_t id;
@@ -387,3 +385,5 @@ TEST_F(WorksheetFormatStorageTest, DefaultColoursInTheClientForm) {
     defaults->SetDefaultClientColorType(saved);
     EXPECT_EQ(sheet->GetDefaultBackgroundColor(), 0x11223344u);
 }
+
+}  // namespace

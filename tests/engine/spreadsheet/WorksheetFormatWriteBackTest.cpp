@@ -68,8 +68,6 @@ protected:
 
 using Calls = std::vector<std::string>;
 
-}  // namespace
-
 TEST_F(WorksheetFormatWriteBackTest, EachFormForwardsItsWrite) {
     sheet->SetCellBold(1, 2, true);
     EXPECT_EQ(Take(), (Calls{"cell 1,2 p27=1"}));
@@ -131,3 +129,5 @@ TEST_F(WorksheetFormatWriteBackTest, MergesForwardUnlessAReaderSkipsIt) {
     sheet->UnMergeCell(2, 3);
     EXPECT_EQ(Take(), (Calls{"unmerge 2,3"}));
 }
+
+}  // namespace

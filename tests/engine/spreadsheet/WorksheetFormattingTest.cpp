@@ -31,8 +31,6 @@ constexpr uint32_t kLastCol = Worksheet::kMaxCols - 1;
 constexpr uint32_t kLastRow = Worksheet::kMaxRows - 1;
 constexpr uint32_t kEnd = 0xFFFFFFFFu;
 
-}  // namespace
-
 TEST_F(WorksheetFormattingTest, ChecksRefuseEverythingOutsideTheSheetAndInvertedRanges) {
     struct Case {
         const char* what;
@@ -357,3 +355,5 @@ TEST_F(WorksheetFormattingTest, LockedIsModelOnlyAndStillChecked) {
     sheet->SetColsLocked(kLastCol, 2, true);  // reaches past the sheet: refused
     EXPECT_FALSE(sheet->GetCellLocked(kLastCol, 5));
 }
+
+}  // namespace

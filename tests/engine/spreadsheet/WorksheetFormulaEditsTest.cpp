@@ -49,8 +49,6 @@ protected:
     std::u16string Edit(Worksheet* on, uint32_t column, uint32_t row) { return Text(on->GetEditString(column, row)); }
 };
 
-}  // namespace
-
 TEST_F(FormulaEditsTest, RowEditsReachFormulasOnEverySheet) {
     RefFormula(data, 5, 0, At(data, data, 0, 4));  // F1: =A5
     RefFormula(other, 0, 0, At(other, data, 0, 4));  // Other!A1: =Data!A5
@@ -152,3 +150,5 @@ TEST_F(FormulaEditsTest, AReferenceFormulaTakesTheReferredFormat) {
     data->SetupCellFormatFromContent(0, 2, call);
     EXPECT_EQ(call->GetFormat(), nullptr);
 }
+
+}  // namespace

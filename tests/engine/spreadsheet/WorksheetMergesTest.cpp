@@ -36,8 +36,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorksheetMergesTest, MergingEmptiesTheCoveredCells) {
     FillBlock(2, 3, 4, 6);
     sheet->SetCellBold(2, 3, true);
@@ -207,3 +205,5 @@ TEST_F(WorksheetMergesTest, BlocksShiftedPastAnAnchorCarryItsArea) {
     EXPECT_EQ(Anchors(), (std::vector<P>{{2, 2}}));
     EXPECT_TRUE(Look(3, 3).covered);
 }
+
+}  // namespace

@@ -46,8 +46,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorksheetSearchTest, MatchValueModesAndCase) {
     struct Case {
         const char16_t* search;
@@ -180,9 +178,7 @@ TEST_F(WorksheetSearchTest, DocumentSearchListsEveryOccurrenceInTextCells) {
     EXPECT_EQ(SpreadsheetSearch::Search(sheet, nullptr)->GetResultCount(), 0u);
 }
 
-namespace {
 class WorksheetSearchFormulaTest : public tsr::testing::FormulaTest {};
-}  // namespace
 
 TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText) {
     sheet->SetCell(0, 0, Num(21));
@@ -216,3 +212,5 @@ TEST_F(WorksheetSearchFormulaTest, FormulaCellsMatchOnValueFirstThenFormulaText)
         }
     }
 }
+
+}  // namespace

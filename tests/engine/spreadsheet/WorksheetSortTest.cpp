@@ -47,8 +47,6 @@ protected:
 
 using Texts = std::vector<std::u16string>;
 
-}  // namespace
-
 TEST_F(WorksheetSortTest, KindsSortInOneOrderAndDescendingReversesIt) {
     struct Case {
         const char* name;
@@ -172,9 +170,7 @@ TEST_F(WorksheetSortTest, CompareAndQuickSortAgreeWithTheRangeSort) {
     EXPECT_EQ(sheet->CompareCells(nullptr, nullptr, 0, 0, 1, 0), 0);
 }
 
-namespace {
 class WorksheetSortFormulaTest : public tsr::testing::FormulaTest {};
-}  // namespace
 
 TEST_F(WorksheetSortFormulaTest, MovedFormulasShiftRelativeReferencesOnly) {
     // Column A holds 3, 1, 2; column B adds 1 to A of its own row, column C to A of a fixed row.
@@ -199,3 +195,5 @@ TEST_F(WorksheetSortFormulaTest, MovedFormulasShiftRelativeReferencesOnly) {
         EXPECT_EQ(Text(sheet->GetCellValue(2, row)), fixedShown[row]);
     }
 }
+
+}  // namespace

@@ -22,8 +22,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorksheetStorageTest, NewSheetIsEmptyAndReadsNeverGrowIt) {
     EXPECT_EQ(sheet->GetRowCount(), 0u);
     EXPECT_EQ(sheet->GetColCount(), 0u);
@@ -270,3 +268,5 @@ TEST_F(WorksheetStorageTest, CacheClearsReachEverySheetOfTheWorkbook) {
     EXPECT_FALSE(a->EnableCaching(true));  // switching on clears once more
     EXPECT_EQ(Text(a->GetCellValue(0, 0)), u"4");
 }
+
+}  // namespace

@@ -82,8 +82,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(StructuralEditsTest, DeletingRowsMovesAndInvalidatesReferences) {
     Put(data, 0, 0, 1);
     Check(
@@ -284,3 +282,5 @@ TEST_F(StructuralEditsTest, ShrinkTrimsTheEnds) {
     EXPECT_EQ(data->GetRow(7), nullptr);
     EXPECT_EQ(data->GetRow(1)->count(), 3u);
 }
+
+}  // namespace

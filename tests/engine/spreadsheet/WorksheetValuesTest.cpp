@@ -28,8 +28,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(WorksheetValuesTest, TextTypedIntoATextFormatIsKeptAsTyped) {
     WorksheetError error;
     Ref<Cell> cell = Put(0, 0, 5);
@@ -168,3 +166,5 @@ TEST_F(WorksheetValuesTest, NamedValueOfADeletedSheetHoldsNoDanglingLink) {
     book->ClearCache();
     sheet->InsertRows(0, 1);  // the walk passes it safely
 }
+
+}  // namespace

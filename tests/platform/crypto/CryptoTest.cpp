@@ -7,7 +7,7 @@
 #include "platform/crypto/Crypto.h"
 #include "tests/support/Hex.h"
 
-using namespace tsr::crypto;
+using namespace tsr;
 
 namespace {
 
@@ -39,63 +39,64 @@ TEST(CryptoHash, MD5MatchesTheReferenceSuite) {
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HexText(MD5(c.message.data(), c.message.size())), c.digest) << '"' << c.message << '"';
-        EXPECT_EQ(HexText(Hash(HashAlgorithm::MD5, c.message.data(), c.message.size())), c.digest);
+        EXPECT_EQ(HexText(crypto::MD5(c.message.data(), c.message.size())), c.digest) << '"' << c.message << '"';
+        EXPECT_EQ(HexText(crypto::Hash(crypto::HashAlgorithm::MD5, c.message.data(), c.message.size())), c.digest);
     }
 }
 
 TEST(CryptoHash, SHAFamilyMatchesTheStandardExamples) {
     struct Case {
-        HashAlgorithm algorithm;
+        crypto::HashAlgorithm algorithm;
         std::string message, digest;
     };
     const Case cases[] = {
-        {HashAlgorithm::SHA1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
-        {HashAlgorithm::SHA1, kMessage448, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
-        {HashAlgorithm::SHA256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {HashAlgorithm::SHA256, kMessage448, "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-        {HashAlgorithm::SHA384, "abc",
+        {crypto::HashAlgorithm::SHA1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+        {crypto::HashAlgorithm::SHA1, kMessage448, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+        {crypto::HashAlgorithm::SHA256, "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {crypto::HashAlgorithm::SHA256, kMessage448,
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {crypto::HashAlgorithm::SHA384, "abc",
          "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
-        {HashAlgorithm::SHA384, kMessage896,
+        {crypto::HashAlgorithm::SHA384, kMessage896,
          "09330c33f71147e83d192fc782cd1b4753111b173b3b05d22fa08086e3b0f712fcc7c71a557e2db966c3e9fa91746039"},
-        {HashAlgorithm::SHA512, "abc",
+        {crypto::HashAlgorithm::SHA512, "abc",
          "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643"
          "ce80e2a9ac94fa54ca49f"},
-        {HashAlgorithm::SHA512, kMessage896,
+        {crypto::HashAlgorithm::SHA512, kMessage896,
          "8e959b75dae313da8cf4f72814fc143f8f7779c6eb9f7fa17299aeadb6889018501d289e4900f7e4331b99dec4b5433ac7d329eeb"
          "6dd26545e96e55b874be909"},
     };
     for (const auto& c : cases) {
-        auto digest = Hash(c.algorithm, c.message.data(), c.message.size());
+        auto digest = crypto::Hash(c.algorithm, c.message.data(), c.message.size());
         EXPECT_EQ(HexText(digest), c.digest) << c.message;
-        EXPECT_EQ(digest.size(), HashLength(c.algorithm));
+        EXPECT_EQ(digest.size(), crypto::HashLength(c.algorithm));
     }
     const std::string abc = "abc";
-    EXPECT_EQ(HexText(SHA1(abc.data(), 3)), cases[0].digest);
-    EXPECT_EQ(HexText(SHA256(abc.data(), 3)), cases[2].digest);
-    EXPECT_EQ(HexText(SHA384(abc.data(), 3)), cases[4].digest);
-    EXPECT_EQ(HexText(SHA512(abc.data(), 3)), cases[6].digest);
+    EXPECT_EQ(HexText(crypto::SHA1(abc.data(), 3)), cases[0].digest);
+    EXPECT_EQ(HexText(crypto::SHA256(abc.data(), 3)), cases[2].digest);
+    EXPECT_EQ(HexText(crypto::SHA384(abc.data(), 3)), cases[4].digest);
+    EXPECT_EQ(HexText(crypto::SHA512(abc.data(), 3)), cases[6].digest);
 }
 
 // The million-'a' message, fed in uneven pieces, exercises the incremental path across block edges.
 TEST(CryptoHash, HasherMatchesTheMillionAMessageFedInPieces) {
     struct Case {
-        HashAlgorithm algorithm;
+        crypto::HashAlgorithm algorithm;
         std::string digest;
     };
     const Case cases[] = {
-        {HashAlgorithm::MD5, "7707d6ae4e027c70eea2a935c2296f21"},
-        {HashAlgorithm::SHA1, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
-        {HashAlgorithm::SHA256, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-        {HashAlgorithm::SHA384,
+        {crypto::HashAlgorithm::MD5, "7707d6ae4e027c70eea2a935c2296f21"},
+        {crypto::HashAlgorithm::SHA1, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
+        {crypto::HashAlgorithm::SHA256, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+        {crypto::HashAlgorithm::SHA384,
          "9d0e1809716474cb086e834e310a4a1ced149e9c00f248527972cec5704c2a5b07b8b3dc38ecc4ebae97ddd87f3d8985"},
-        {HashAlgorithm::SHA512,
+        {crypto::HashAlgorithm::SHA512,
          "e718483d0ce769644e2e42c7bc15b4638e1f98b13b2044285632a803afa973ebde0ff244877ea60a4cb0432ce577c31beb009c5c2c4"
          "9aa2e4eadb217ad8cc09b"},
     };
     const std::string piece(997, 'a');  // prime, so pieces straddle every block boundary
     for (const auto& c : cases) {
-        Hasher hasher(c.algorithm);
+        crypto::Hasher hasher(c.algorithm);
         size_t fed = 0;
         while (fed < 1000000) {
             size_t n = std::min(piece.size(), 1000000 - fed);
@@ -108,7 +109,7 @@ TEST(CryptoHash, HasherMatchesTheMillionAMessageFedInPieces) {
 }
 
 TEST(CryptoHash, HasherRefusesUseAfterFinish) {
-    Hasher hasher(HashAlgorithm::SHA1);
+    crypto::Hasher hasher(crypto::HashAlgorithm::SHA1);
     hasher.update("abc", 3);
     EXPECT_EQ(HexText(hasher.finish()), "a9993e364706816aba3e25717850c26c9cd0d89d");
     EXPECT_THROW(hasher.update("x", 1), std::logic_error);
@@ -119,7 +120,7 @@ TEST(CryptoHash, HasherRefusesUseAfterFinish) {
 
 TEST(CryptoHMAC, MatchesThePublishedMD5AndSHA1Cases) {
     struct Case {
-        HashAlgorithm algorithm;
+        crypto::HashAlgorithm algorithm;
         std::vector<uint8_t> key, data;
         std::string mac;
     };
@@ -128,27 +129,32 @@ TEST(CryptoHMAC, MatchesThePublishedMD5AndSHA1Cases) {
     std::vector<uint8_t> key25;
     for (uint8_t i = 1; i <= 25; ++i) key25.push_back(i);
     const Case cases[] = {
-        {HashAlgorithm::MD5, std::vector<uint8_t>(16, 0x0b), Bytes("Hi There"), "9294727a3638bb1c13f48ef8158bfc9d"},
-        {HashAlgorithm::MD5, Bytes("Jefe"), Bytes("what do ya want for nothing?"), "750c783e6ab0b503eaa86e310a5db738"},
-        {HashAlgorithm::MD5, std::vector<uint8_t>(16, 0xaa), std::vector<uint8_t>(50, 0xdd),
+        {crypto::HashAlgorithm::MD5, std::vector<uint8_t>(16, 0x0b), Bytes("Hi There"),
+         "9294727a3638bb1c13f48ef8158bfc9d"},
+        {crypto::HashAlgorithm::MD5, Bytes("Jefe"), Bytes("what do ya want for nothing?"),
+         "750c783e6ab0b503eaa86e310a5db738"},
+        {crypto::HashAlgorithm::MD5, std::vector<uint8_t>(16, 0xaa), std::vector<uint8_t>(50, 0xdd),
          "56be34521d144c88dbb8c733f0e8b3f6"},
-        {HashAlgorithm::MD5, key25, std::vector<uint8_t>(50, 0xcd), "697eaf0aca3a3aea3a75164746ffaa79"},
-        {HashAlgorithm::MD5, std::vector<uint8_t>(80, 0xaa), Bytes(larger1), "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
-        {HashAlgorithm::MD5, std::vector<uint8_t>(80, 0xaa), Bytes(larger2), "6f630fad67cda0ee1fb1f562db3aa53e"},
-        {HashAlgorithm::SHA1, std::vector<uint8_t>(20, 0x0b), Bytes("Hi There"),
+        {crypto::HashAlgorithm::MD5, key25, std::vector<uint8_t>(50, 0xcd), "697eaf0aca3a3aea3a75164746ffaa79"},
+        {crypto::HashAlgorithm::MD5, std::vector<uint8_t>(80, 0xaa), Bytes(larger1),
+         "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
+        {crypto::HashAlgorithm::MD5, std::vector<uint8_t>(80, 0xaa), Bytes(larger2),
+         "6f630fad67cda0ee1fb1f562db3aa53e"},
+        {crypto::HashAlgorithm::SHA1, std::vector<uint8_t>(20, 0x0b), Bytes("Hi There"),
          "b617318655057264e28bc0b6fb378c8ef146be00"},
-        {HashAlgorithm::SHA1, Bytes("Jefe"), Bytes("what do ya want for nothing?"),
+        {crypto::HashAlgorithm::SHA1, Bytes("Jefe"), Bytes("what do ya want for nothing?"),
          "effcdf6ae5eb2fa2d27416d5f184df9c259a7c79"},
-        {HashAlgorithm::SHA1, std::vector<uint8_t>(20, 0xaa), std::vector<uint8_t>(50, 0xdd),
+        {crypto::HashAlgorithm::SHA1, std::vector<uint8_t>(20, 0xaa), std::vector<uint8_t>(50, 0xdd),
          "125d7342b9ac11cd91a39af48aa17b4f63f175d3"},
-        {HashAlgorithm::SHA1, key25, std::vector<uint8_t>(50, 0xcd), "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
-        {HashAlgorithm::SHA1, std::vector<uint8_t>(80, 0xaa), Bytes(larger1),
+        {crypto::HashAlgorithm::SHA1, key25, std::vector<uint8_t>(50, 0xcd),
+         "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
+        {crypto::HashAlgorithm::SHA1, std::vector<uint8_t>(80, 0xaa), Bytes(larger1),
          "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
-        {HashAlgorithm::SHA1, std::vector<uint8_t>(80, 0xaa), Bytes(larger2),
+        {crypto::HashAlgorithm::SHA1, std::vector<uint8_t>(80, 0xaa), Bytes(larger2),
          "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HexText(HMAC(c.algorithm, c.key.data(), c.key.size(), c.data.data(), c.data.size())), c.mac);
+        EXPECT_EQ(HexText(crypto::HMAC(c.algorithm, c.key.data(), c.key.size(), c.data.data(), c.data.size())), c.mac);
     }
 }
 
@@ -193,20 +199,23 @@ TEST(CryptoHMAC, MatchesThePublishedSHA2Cases) {
          "46065c97440fa8c6a58"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA256, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
+        EXPECT_EQ(HexText(crypto::HMAC(crypto::HashAlgorithm::SHA256, c.key.data(), c.key.size(), c.data.data(),
+                                       c.data.size())),
                   c.sha256);
-        EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA384, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
+        EXPECT_EQ(HexText(crypto::HMAC(crypto::HashAlgorithm::SHA384, c.key.data(), c.key.size(), c.data.data(),
+                                       c.data.size())),
                   c.sha384);
-        EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA512, c.key.data(), c.key.size(), c.data.data(), c.data.size())),
+        EXPECT_EQ(HexText(crypto::HMAC(crypto::HashAlgorithm::SHA512, c.key.data(), c.key.size(), c.data.data(),
+                                       c.data.size())),
                   c.sha512);
     }
 }
 
 // An empty key is a key of zero bytes (padded to a block of zeros), not "no key".
 TEST(CryptoHMAC, EmptyKeyAndEmptyMessage) {
-    EXPECT_EQ(HexText(HMAC(HashAlgorithm::SHA256, nullptr, 0, nullptr, 0)),
+    EXPECT_EQ(HexText(crypto::HMAC(crypto::HashAlgorithm::SHA256, nullptr, 0, nullptr, 0)),
               "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
-    EXPECT_EQ(HexText(HMAC(HashAlgorithm::MD5, "", 0, "", 0)), "74e6f7298a9c2d168935f58c001bad88");
+    EXPECT_EQ(HexText(crypto::HMAC(crypto::HashAlgorithm::MD5, "", 0, "", 0)), "74e6f7298a9c2d168935f58c001bad88");
 }
 
 // --- AES -------------------------------------------------------------------
@@ -224,9 +233,11 @@ TEST(CryptoAES, ECBMatchesTheStandardExamplesBothWays) {
     for (const auto& c : cases) {
         auto key = HexBytes(c.key);
         std::vector<uint8_t> out(16), back(16);
-        ASSERT_TRUE(AESCrypt(Operation::Encrypt, false, key.data(), key.size(), nullptr, plain.data(), 16, out.data()));
+        ASSERT_TRUE(crypto::AESCrypt(crypto::Operation::Encrypt, false, key.data(), key.size(), nullptr, plain.data(),
+                                     16, out.data()));
         EXPECT_EQ(HexText(out), c.cipher) << key.size() * 8 << "-bit key";
-        ASSERT_TRUE(AESCrypt(Operation::Decrypt, false, key.data(), key.size(), nullptr, out.data(), 16, back.data()));
+        ASSERT_TRUE(crypto::AESCrypt(crypto::Operation::Decrypt, false, key.data(), key.size(), nullptr, out.data(), 16,
+                                     back.data()));
         EXPECT_EQ(back, plain);
     }
 }
@@ -253,19 +264,21 @@ TEST(CryptoAES, CBCMatchesTheModeExamplesAndChainsAcrossUpdates) {
     for (const auto& c : cases) {
         auto key = HexBytes(c.key);
         std::vector<uint8_t> out(64);
-        ASSERT_TRUE(
-            AESCrypt(Operation::Encrypt, true, key.data(), key.size(), iv.data(), plain.data(), 64, out.data()));
+        ASSERT_TRUE(crypto::AESCrypt(crypto::Operation::Encrypt, true, key.data(), key.size(), iv.data(), plain.data(),
+                                     64, out.data()));
         EXPECT_EQ(HexText(out), c.cipher);
 
         // One block per update: the chaining value must carry over between calls.
-        auto enc = Cryptor::Create(Operation::Encrypt, CipherAlgorithm::AES_CBC, key.data(), key.size(), iv.data());
+        auto enc = crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::AES_CBC, key.data(),
+                                           key.size(), iv.data());
         ASSERT_TRUE(enc);
         std::vector<uint8_t> streamed(64);
         for (size_t at = 0; at < 64; at += 16) ASSERT_TRUE(enc->update(plain.data() + at, 16, streamed.data() + at));
         EXPECT_EQ(HexText(streamed), c.cipher);
 
         // Decrypt in place, two pieces of different size.
-        auto dec = Cryptor::Create(Operation::Decrypt, CipherAlgorithm::AES_CBC, key.data(), key.size(), iv.data());
+        auto dec = crypto::Cryptor::Create(crypto::Operation::Decrypt, crypto::CipherAlgorithm::AES_CBC, key.data(),
+                                           key.size(), iv.data());
         ASSERT_TRUE(dec);
         ASSERT_TRUE(dec->update(out.data(), 16, out.data()));
         ASSERT_TRUE(dec->update(out.data() + 16, 48, out.data() + 16));
@@ -277,8 +290,10 @@ TEST(CryptoAES, CBCWithoutAnIVStartsFromZeros) {
     const auto key = HexBytes("2b7e151628aed2a6abf7158809cf4f3c");
     const auto plain = HexBytes("6bc1bee22e409f96e93d7e117393172a");
     std::vector<uint8_t> cbc(16), ecb(16);
-    ASSERT_TRUE(AESCrypt(Operation::Encrypt, true, key.data(), 16, nullptr, plain.data(), 16, cbc.data()));
-    ASSERT_TRUE(AESCrypt(Operation::Encrypt, false, key.data(), 16, nullptr, plain.data(), 16, ecb.data()));
+    ASSERT_TRUE(
+        crypto::AESCrypt(crypto::Operation::Encrypt, true, key.data(), 16, nullptr, plain.data(), 16, cbc.data()));
+    ASSERT_TRUE(
+        crypto::AESCrypt(crypto::Operation::Encrypt, false, key.data(), 16, nullptr, plain.data(), 16, ecb.data()));
     EXPECT_EQ(cbc, ecb);
 }
 
@@ -286,15 +301,21 @@ TEST(CryptoAES, RefusesBadKeysAndPartialBlocks) {
     const std::vector<uint8_t> key(32, 7), data(48, 1);
     std::vector<uint8_t> out(48);
     for (size_t keyLength : {0, 8, 15, 17, 20, 31, 33, 64}) {
-        EXPECT_FALSE(Cryptor::Create(Operation::Encrypt, CipherAlgorithm::AES_ECB, key.data(), keyLength)) << keyLength;
-        EXPECT_FALSE(AESCrypt(Operation::Encrypt, true, key.data(), keyLength, nullptr, data.data(), 16, out.data()));
+        EXPECT_FALSE(crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::AES_ECB, key.data(),
+                                             keyLength))
+            << keyLength;
+        EXPECT_FALSE(crypto::AESCrypt(crypto::Operation::Encrypt, true, key.data(), keyLength, nullptr, data.data(), 16,
+                                      out.data()));
     }
     for (size_t length : {1, 15, 17, 47}) {
-        EXPECT_FALSE(AESCrypt(Operation::Encrypt, false, key.data(), 16, nullptr, data.data(), length, out.data()))
+        EXPECT_FALSE(crypto::AESCrypt(crypto::Operation::Encrypt, false, key.data(), 16, nullptr, data.data(), length,
+                                      out.data()))
             << length;
-        EXPECT_FALSE(AESCrypt(Operation::Decrypt, true, key.data(), 32, nullptr, data.data(), length, out.data()));
+        EXPECT_FALSE(crypto::AESCrypt(crypto::Operation::Decrypt, true, key.data(), 32, nullptr, data.data(), length,
+                                      out.data()));
     }
-    auto cryptor = Cryptor::Create(Operation::Decrypt, CipherAlgorithm::AES_ECB, key.data(), 24);
+    auto cryptor =
+        crypto::Cryptor::Create(crypto::Operation::Decrypt, crypto::CipherAlgorithm::AES_ECB, key.data(), 24);
     ASSERT_TRUE(cryptor);
     EXPECT_TRUE(cryptor->update(data.data(), 0, out.data()));
 }
@@ -356,7 +377,7 @@ TEST(CryptoRC4, KeyStreamMatchesThePublishedOffsets) {
     for (const auto& v : RC4Vectors()) {
         auto key = HexBytes(v.key);
         std::vector<uint8_t> stream(4112, 0);
-        ASSERT_TRUE(RC4Crypt(key.data(), key.size(), stream.data(), stream.size(), stream.data()));
+        ASSERT_TRUE(crypto::RC4Crypt(key.data(), key.size(), stream.data(), stream.size(), stream.data()));
         for (const auto& [offset, expected] : v.stream) {
             std::vector<uint8_t> window(stream.begin() + offset, stream.begin() + offset + 16);
             EXPECT_EQ(HexText(window), expected) << "key " << v.key << " offset " << offset;
@@ -368,7 +389,8 @@ TEST(CryptoRC4, KeyStreamMatchesThePublishedOffsets) {
 TEST(CryptoRC4, StreamingInPiecesContinuesTheKeyStream) {
     for (const auto& v : RC4Vectors()) {
         auto key = HexBytes(v.key);
-        auto cryptor = Cryptor::Create(Operation::Decrypt, CipherAlgorithm::RC4, key.data(), key.size());
+        auto cryptor =
+            crypto::Cryptor::Create(crypto::Operation::Decrypt, crypto::CipherAlgorithm::RC4, key.data(), key.size());
         ASSERT_TRUE(cryptor);
         std::vector<uint8_t> stream(4112, 0);
         const size_t pieces[] = {1, 7, 0, 232, 16, 511, 3345};
@@ -389,25 +411,25 @@ TEST(CryptoRC4, RoundTripsAndRefusesBadKeys) {
     const std::string text = "The quick brown fox jumps over the lazy dog";
     const auto key = Bytes("Secret");
     std::vector<uint8_t> enc(text.size()), dec(text.size());
-    ASSERT_TRUE(RC4Crypt(key.data(), key.size(), text.data(), text.size(), enc.data()));
+    ASSERT_TRUE(crypto::RC4Crypt(key.data(), key.size(), text.data(), text.size(), enc.data()));
     EXPECT_NE(std::memcmp(enc.data(), text.data(), text.size()), 0);
-    ASSERT_TRUE(RC4Crypt(key.data(), key.size(), enc.data(), enc.size(), dec.data()));
+    ASSERT_TRUE(crypto::RC4Crypt(key.data(), key.size(), enc.data(), enc.size(), dec.data()));
     EXPECT_EQ(std::string(dec.begin(), dec.end()), text);
 
     const std::vector<uint8_t> big(257, 1);
-    EXPECT_FALSE(Cryptor::Create(Operation::Encrypt, CipherAlgorithm::RC4, big.data(), 0));
-    EXPECT_FALSE(Cryptor::Create(Operation::Encrypt, CipherAlgorithm::RC4, big.data(), 257));
-    EXPECT_TRUE(Cryptor::Create(Operation::Encrypt, CipherAlgorithm::RC4, big.data(), 256));
+    EXPECT_FALSE(crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::RC4, big.data(), 0));
+    EXPECT_FALSE(crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::RC4, big.data(), 257));
+    EXPECT_TRUE(crypto::Cryptor::Create(crypto::Operation::Encrypt, crypto::CipherAlgorithm::RC4, big.data(), 256));
 }
 
 // --- random ----------------------------------------------------------------
 
 TEST(CryptoRandom, FillsTheBufferWithFreshBytes) {
     std::vector<uint8_t> a(64, 0), b(64, 0);
-    ASSERT_TRUE(RandomBytes(a.data(), a.size()));
-    ASSERT_TRUE(RandomBytes(b.data(), b.size()));
+    ASSERT_TRUE(crypto::RandomBytes(a.data(), a.size()));
+    ASSERT_TRUE(crypto::RandomBytes(b.data(), b.size()));
     // 2^-512 odds of a false failure.
     EXPECT_NE(a, b);
     EXPECT_NE(a, std::vector<uint8_t>(64, 0));
-    EXPECT_TRUE(RandomBytes(nullptr, 0));
+    EXPECT_TRUE(crypto::RandomBytes(nullptr, 0));
 }

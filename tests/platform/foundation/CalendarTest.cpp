@@ -53,8 +53,6 @@ std::string utf8(const std::u16string& s) {
     return out;
 }
 
-}  // namespace
-
 TEST_F(CalendarTest, GMTFieldsOfKnownInstants) {
     struct Case {
         double seconds;
@@ -203,3 +201,5 @@ TEST_F(CalendarTest, FormatsWithTheCurrentLocalesFormatter) {
     text::SetCurrentLocale("en_US");
     EXPECT_EQ(utf8(calendar::FormatDate(0, calendar::Style::Short, calendar::Style::None, true)), "1/1/01");
 }
+
+}  // namespace

@@ -69,8 +69,6 @@ protected:
     const char* m_locale = nullptr;
 };
 
-}  // namespace
-
 TEST_F(FormatTest, PrintsInTheCLocaleWhateverTheProcessLocale) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {format::Printf("%.2f", 1.5), "1.50"},
@@ -154,3 +152,5 @@ TEST_F(FormatTest, ParsesTheLongestDecimalPrefix) {
     EXPECT_TRUE(std::signbit(format::ParseDouble(u"-0")));
     EXPECT_EQ(format::ParseDouble(u"3.25"), 3.25);  // no out-parameter
 }
+
+}  // namespace

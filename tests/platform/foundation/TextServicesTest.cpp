@@ -19,8 +19,6 @@ protected:
     void TearDown() override { text::SetCurrentLocale(nullptr); }
 };
 
-}  // namespace
-
 TEST_F(TextServicesTest, ComparesInTheCurrentLocalesOrder) {
     struct Case {
         const char* locale;
@@ -150,3 +148,5 @@ TEST_F(TextServicesTest, ClassifiesCharacters) {
         EXPECT_EQ(text::IsLower(c.c), c.lower);
     }
 }
+
+}  // namespace

@@ -29,16 +29,16 @@ inline Bytes Str16(const std::u16string& text) {
     return b;
 }
 
-struct Stream {
+struct BiffStream {
     Bytes bytes;
 
-    Stream& Rec(uint16_t number, const Bytes& body) {
+    BiffStream& Rec(uint16_t number, const Bytes& body) {
         AppendLE16(bytes, number);
         AppendLE16(bytes, uint32_t(body.size()));
         bytes.insert(bytes.end(), body.begin(), body.end());
         return *this;
     }
-    Stream& Bof(uint16_t type, uint16_t number = kXLSRecordBOF, uint16_t version = kXLSBiff8Version) {
+    BiffStream& Bof(uint16_t type, uint16_t number = kXLSRecordBOF, uint16_t version = kXLSBiff8Version) {
         Bytes b;
         AppendLE16(b, version);
         AppendLE16(b, type);
@@ -48,9 +48,9 @@ struct Stream {
         AppendLE32(b, 0x06);
         return Rec(number, b);
     }
-    Stream& Eof() { return Rec(kXLSRecordEOF, {}); }
+    BiffStream& Eof() { return Rec(kXLSRecordEOF, {}); }
     // BOUNDSHEET with an 8-bit name; the stream position is not used by the reader.
-    Stream& BoundSheet(const std::string& name, uint8_t type = 0) {
+    BiffStream& BoundSheet(const std::string& name, uint8_t type = 0) {
         Bytes b;
         AppendLE32(b, 0);
         b.push_back(0);
@@ -60,7 +60,7 @@ struct Stream {
         b.insert(b.end(), s.begin(), s.end());
         return Rec(kXLSRecordBoundSheet, b);
     }
-    Stream& Number(uint16_t row, uint16_t col, double v, uint16_t xf = 0) {
+    BiffStream& Number(uint16_t row, uint16_t col, double v, uint16_t xf = 0) {
         Bytes b;
         AppendLE16(b, row);
         AppendLE16(b, col);
@@ -68,7 +68,7 @@ struct Stream {
         AppendLEDouble(b, v);
         return Rec(kXLSRecordNumber, b);
     }
-    Stream& Label(uint16_t row, uint16_t col, const std::string& text) {
+    BiffStream& Label(uint16_t row, uint16_t col, const std::string& text) {
         Bytes b;
         AppendLE16(b, row);
         AppendLE16(b, col);
@@ -78,7 +78,7 @@ struct Stream {
         b.insert(b.end(), s.begin(), s.end());
         return Rec(kXLSRecordLabel, b);
     }
-    Stream& LabelSST(uint16_t row, uint16_t col, uint32_t index) {
+    BiffStream& LabelSST(uint16_t row, uint16_t col, uint32_t index) {
         Bytes b;
         AppendLE16(b, row);
         AppendLE16(b, col);

@@ -120,7 +120,8 @@ TEST(XFExtRecord, ThemeColours) {
         EXPECT_EQ(XFExtRecord::GetThemeColor(c.theme, c.tint), c.rgba) << c.theme << " " << c.tint;
 }
 
-std::vector<uint8_t> XFExtBody(uint16_t xf, uint16_t declared, const std::vector<std::vector<uint8_t>>& props) {
+std::vector<uint8_t> XFExtBodyDeclaring(uint16_t xf, uint16_t declared,
+                                        const std::vector<std::vector<uint8_t>>& props) {
     std::vector<uint8_t> body(20, 0);
     body[14] = static_cast<uint8_t>(xf);
     body[15] = static_cast<uint8_t>(xf >> 8);
@@ -135,7 +136,7 @@ TEST(XFExtRecord, PropertiesAreFoundByTypeAndParsingStopsAtABadSize) {
     const std::vector<uint8_t> text = {0x0D, 0x00, 0x06, 0x00, 0xAB, 0xCD};
 
     XFExtRecord ok;
-    auto body = XFExtBody(17, 3, {fill, fill2, text});
+    auto body = XFExtBodyDeclaring(17, 3, {fill, fill2, text});
     EXPECT_TRUE(ok.ReadFromData(body.data(), static_cast<uint32_t>(body.size())));
     EXPECT_EQ(ok.m_wXFIndex, 17);
     EXPECT_EQ(ok.m_wExtensionProperties, 3);
@@ -153,14 +154,14 @@ TEST(XFExtRecord, PropertiesAreFoundByTypeAndParsingStopsAtABadSize) {
     const std::vector<uint8_t> tooLong = {0x0D, 0x00, 0xFF, 0x7F, 0x00};
     for (const auto& bad : {tooSmall, tooLong}) {
         XFExtRecord r;
-        auto b = XFExtBody(1, 2, {fill, bad});
+        auto b = XFExtBodyDeclaring(1, 2, {fill, bad});
         EXPECT_FALSE(r.ReadFromData(b.data(), static_cast<uint32_t>(b.size())));
         EXPECT_EQ(r.m_wExtensionProperties, 1);
         EXPECT_NE(r.FindProperty(4), nullptr);
         EXPECT_EQ(r.FindProperty(13), nullptr);
     }
     XFExtRecord many;
-    auto b = XFExtBody(1, 0xFFFF, {fill});
+    auto b = XFExtBodyDeclaring(1, 0xFFFF, {fill});
     EXPECT_FALSE(many.ReadFromData(b.data(), static_cast<uint32_t>(b.size())));
     EXPECT_EQ(many.m_paExtensionProperties.size(), 1u);
 

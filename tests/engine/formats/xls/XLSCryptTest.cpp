@@ -39,14 +39,14 @@ Bytes WorkbookStream(const std::string& name) {
     return data ? Bytes(data->bytes(), data->bytes() + data->length()) : Bytes();
 }
 
-struct Record {
+struct CryptRecord {
     uint16_t number;
     uint32_t offset;  // of the header
     uint16_t length;
 };
 
-std::vector<Record> Records(const Bytes& stream) {
-    std::vector<Record> records;
+std::vector<CryptRecord> CryptRecords(const Bytes& stream) {
+    std::vector<CryptRecord> records;
     for (uint32_t pos = 0; pos + 4 <= stream.size();) {
         const uint16_t number = uint16_t(stream[pos] | stream[pos + 1] << 8);
         const uint16_t length = uint16_t(stream[pos + 2] | stream[pos + 3] << 8);
@@ -57,8 +57,8 @@ std::vector<Record> Records(const Bytes& stream) {
     return records;
 }
 
-Record FilePassOf(const Bytes& stream) {
-    for (const Record& r : Records(stream)) {
+CryptRecord FilePassOf(const Bytes& stream) {
+    for (const CryptRecord& r : CryptRecords(stream)) {
         if (r.number == kXLSRecordFilePass) return r;
     }
     ADD_FAILURE() << "no FILEPASS";
@@ -82,7 +82,7 @@ Opened Open(Bytes stream, const String* password, UI ui = UI::Given, uint16_t bi
     uiInfo->m_bSupportPasswordProtection = ui != UI::ProtectionOff;
     Ref<XLSInfo> info = make<XLSInfo>(nullptr, ui == UI::Missing ? nullptr : uiInfo.get());
     info->m_wBIFFVersion = biffVersion;
-    const Record filePass = FilePassOf(stream);
+    const CryptRecord filePass = FilePassOf(stream);
     ErrorOb error;
     Opened result;
     result.ok = RW::HandleFilePass(info.get(), nullptr, stream.data() + filePass.offset + 4, filePass.length, &error);
@@ -102,7 +102,7 @@ Opened Open(Bytes stream, const String* password, UI ui = UI::Given, uint16_t bi
 // must match byte for byte.
 void ExpectSameOutsideFilePass(const Bytes& ours, const Bytes& theirs, const Bytes& encrypted) {
     ASSERT_EQ(ours.size(), theirs.size());
-    const Record filePass = FilePassOf(encrypted);
+    const CryptRecord filePass = FilePassOf(encrypted);
     const uint32_t end = filePass.offset + 4 + filePass.length;
     for (uint32_t i = 0; i < ours.size(); ++i) {
         if (i >= filePass.offset && i < end) {
@@ -200,7 +200,7 @@ TEST(XLSCrypt, DecryptsAStreamCutShortAsFarAsItGoes) {
     const Opened whole = Open(encrypted, password.get());
     ASSERT_TRUE(whole.ok);
     // Cut inside a record body, inside a header, and on a key-block boundary.
-    for (uint32_t cut : {5000u, Records(encrypted)[40].offset + 2, 4096u}) {
+    for (uint32_t cut : {5000u, CryptRecords(encrypted)[40].offset + 2, 4096u}) {
         SCOPED_TRACE(cut);
         const Opened part = Open(Bytes(encrypted.begin(), encrypted.begin() + cut), password.get());
         ASSERT_TRUE(part.ok);
@@ -244,7 +244,7 @@ TEST(XLSCrypt, PasswordProblemsGiveTheirCodes) {
 
 TEST(XLSCrypt, FilePassKindsAndTruncatedRecordsGiveTheirCodes) {
     const Bytes encrypted = WorkbookStream("rc4_password.xls");
-    const Record filePass = FilePassOf(encrypted);
+    const CryptRecord filePass = FilePassOf(encrypted);
     ASSERT_EQ(filePass.length, RW::kXLSFilePassRC4Length);
     const Bytes rc4(encrypted.begin() + filePass.offset + 4, encrypted.begin() + filePass.offset + 4 + filePass.length);
     auto withWords = [&](uint16_t type, uint16_t minor) {
@@ -361,7 +361,7 @@ TEST(XLSCrypt, EncryptionLeavesHeadersAndClearBodiesAndDecryptsBack) {
 
     bool afterFilePass = false;
     int encryptedBodies = 0;
-    for (const Record& r : Records(plain)) {
+    for (const CryptRecord& r : CryptRecords(plain)) {
         SCOPED_TRACE(r.offset);
         auto same = [&](uint32_t from, uint32_t count) {
             return std::equal(plain.begin() + from, plain.begin() + from + count, encrypted.begin() + from);
@@ -404,7 +404,7 @@ TEST(XLSCrypt, OurEncryptedOutputOpensInTheIndependentDecrypter) {
                                                             uint32_t(encrypted.size()), u"Workbook"_s.get(), &error));
     tsr::testing::WriteFileBytes(plainPath, plain);
     const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(kFixtureDir + "check_decrypts.py " + xls + " '" +
-                                                           password->toUTF8() + "' " + plainPath);
+                                                                     password->toUTF8() + "' " + plainPath);
     ASSERT_NE(run.status, -1) << run.output;
     if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << "msoffcrypto-tool or olefile is not installed";
     EXPECT_EQ(run.status, 0) << run.output;

@@ -12,8 +12,6 @@ namespace {
 
 class XLSFormatStringTest : public tsr::testing::SpreadsheetTest {};
 
-}  // namespace
-
 TEST_F(XLSFormatStringTest, NumberSettingsFromFormatStrings) {
     struct Case {
         const char16_t* format;
@@ -122,3 +120,5 @@ TEST_F(XLSFormatStringTest, PartHelpers) {
     EXPECT_FALSE(before);
     EXPECT_EQ(currency, 1002u);
 }
+
+}  // namespace

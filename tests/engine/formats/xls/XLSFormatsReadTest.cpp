@@ -141,8 +141,6 @@ protected:
     Ref<XLSInfo> info;
 };
 
-}  // namespace
-
 TEST_F(XLSFormatsReadTest, FontRecordsKeepTheirFileIndexes) {
     AddFont(FontBody(210, 0x0002, 10, 699, 1, u"Liberation Sans"));  // index 5
     AddFont(FontBody(300, 0x0008, 12, 700, 0, u"\u65E5\u672C", true));  // index 6
@@ -544,8 +542,6 @@ TEST_F(XLSFormatsReadTest, ReaderAppliesTheFormatsOfALibreOfficeWorkbook) {
 
 // --- cells sharing the format of their XF ------------------------------------------------------------
 
-namespace {
-
 // The format's fields with its number-format string resolved, for comparing two cells' formats.
 Ref<CellFormat> Resolved(CellFormat* format) {
     if (!format) return nullptr;
@@ -577,8 +573,6 @@ protected:
 
     uint16_t xf = 0;
 };
-
-}  // namespace
 
 TEST_F(XLSSharedCellFormatTest, CellsOfOneXFShareOneFormatEqualToAnOwnOne) {
     Cell* a = Read(0, 0);
@@ -733,3 +727,5 @@ TEST(XLSSharedCellFormatRoundTrip, EditedCellsKeepTheirOwnFormatsThroughAWrite) 
     }
     EXPECT_EQ(back->GetCell(0, 2)->GetCellType(), CellBase::CellTypeText);
 }
+
+}  // namespace

@@ -29,13 +29,13 @@ using tsr::testing::WriteFileBytes;
 
 namespace {
 
-using Record = tsr::testing::WrittenRecord;
-std::vector<Record> Records(MemoryOutputStream* stream) { return tsr::testing::WrittenRecords(stream); }
 using tsr::testing::AppendLE16;
 using tsr::testing::LE16At;
 using tsr::testing::LE32At;
+using tsr::testing::WrittenRecord;
+using tsr::testing::WrittenRecords;
 
-std::u16string FontName(const Record& r) {
+std::u16string FontName(const WrittenRecord& r) {
     std::u16string name;
     for (uint8_t i = 0; i < r.body[14]; ++i) name.push_back(char16_t(LE16At(r.body, 16 + 2 * i)));
     return name;
@@ -55,7 +55,7 @@ protected:
         return static_cast<WorkbookStyle*>(sheet->GetCell(column, row)->GetFormat()->GetCookie());
     }
     // Collects the styles and runs the writers in the order the workbook writer calls them.
-    std::vector<Record> WriteAll() {
+    std::vector<WrittenRecord> WriteAll() {
         sheet->SetupWorksheetStyles(info->m_formats.m_pStyles);
         XLSReaderWriter::SetupCustomColorPalette(book, info);
         stream = make<MemoryOutputStream>();
@@ -66,11 +66,11 @@ protected:
         const uint8_t styles[6][2] = {{16, 3}, {17, 6}, {18, 4}, {19, 7}, {0, 0}, {20, 5}};
         for (const auto& s : styles) EXPECT_TRUE(XLSReaderWriter::WriteBuiltInStyle(stream, s[0], s[1], 0xFF));
         EXPECT_TRUE(XLSReaderWriter::WriteCustomColorPalette(stream, info));
-        return Records(stream);
+        return WrittenRecords(stream);
     }
-    static std::vector<Record> OfType(const std::vector<Record>& all, uint16_t type) {
-        std::vector<Record> out;
-        for (const Record& r : all) {
+    static std::vector<WrittenRecord> OfType(const std::vector<WrittenRecord>& all, uint16_t type) {
+        std::vector<WrittenRecord> out;
+        for (const WrittenRecord& r : all) {
             if (r.type == type) out.push_back(r);
         }
         return out;
@@ -80,19 +80,17 @@ protected:
     Ref<MemoryOutputStream> stream;
 };
 
-}  // namespace
-
 TEST_F(XLSFormatsWriteTest, DefaultPaletteColoursNeedNoPaletteRecord) {
     Styled(0, 0, 1)->SetTextColor_(0xFF0000FFu);
     Styled(0, 1, 2)->SetBackgroundColor_(0xFFFF00FFu);
-    const std::vector<Record> records = WriteAll();
+    const std::vector<WrittenRecord> records = WriteAll();
     EXPECT_TRUE(OfType(records, 0x0092).empty());
     EXPECT_FALSE(info->m_formats.m_bHasColorPalette);
 }
 
 TEST_F(XLSFormatsWriteTest, PaletteHoldsTheColoursInUseFirstAndAlways56) {
     Styled(0, 0, 1)->SetBackgroundColor_(0x123456FFu);
-    const std::vector<Record> palettes = OfType(WriteAll(), 0x0092);
+    const std::vector<WrittenRecord> palettes = OfType(WriteAll(), 0x0092);
     ASSERT_EQ(palettes.size(), 1u);
     const std::vector<uint8_t>& body = palettes[0].body;
     ASSERT_EQ(body.size(), 2 + 4 * 56u);
@@ -113,7 +111,7 @@ TEST_F(XLSFormatsWriteTest, SurplusColoursMapToTheNearestEntry) {
         const uint32_t grey = 0x10 + 2 * i;
         Styled(0, i, i)->SetTextColor_((grey << 24) | (grey << 16) | (grey << 8) | 0xFF);
     }
-    std::vector<Record> palettes = OfType(WriteAll(), 0x0092);
+    std::vector<WrittenRecord> palettes = OfType(WriteAll(), 0x0092);
     ASSERT_EQ(palettes.size(), 1u);
     EXPECT_EQ(LE16At(palettes[0].body, 0), 56);
     // The last grey is not in the palette.
@@ -142,21 +140,21 @@ TEST_F(XLSFormatsWriteTest, FontsAreSharedAndIndexFourIsSkipped) {
     CellFormat* c = Styled(0, 2, 1);  // no name, no size, no default font on the workbook
     c->SetFontSize_(0);
     c->SetItalic(true);
-    const std::vector<Record> all = WriteAll();
-    const std::vector<Record> fonts = OfType(all, 0x0031);
+    const std::vector<WrittenRecord> all = WriteAll();
+    const std::vector<WrittenRecord> fonts = OfType(all, 0x0031);
     // Four fixed fonts, Courier, the unnamed italic one and the sheet default's font.
     ASSERT_EQ(fonts.size(), 7u);
     EXPECT_EQ(StyleAt(0, 0)->m_wFontIndex, 5);
     EXPECT_EQ(StyleAt(0, 1)->m_wFontIndex, 5);
     EXPECT_EQ(StyleAt(0, 2)->m_wFontIndex, 6);
     EXPECT_NE(StyleAt(0, 0)->m_wXFIndex, StyleAt(0, 1)->m_wXFIndex);
-    const Record& courier = fonts[4];
+    const WrittenRecord& courier = fonts[4];
     EXPECT_EQ(FontName(courier), u"Courier");
     EXPECT_EQ(LE16At(courier.body, 0), 280);
     EXPECT_EQ(LE16At(courier.body, 6), 700);
     EXPECT_EQ(LE16At(courier.body, 4), 8);  // black text
     EXPECT_EQ(courier.body[15], 1);
-    const Record& plain = fonts[5];
+    const WrittenRecord& plain = fonts[5];
     EXPECT_EQ(FontName(plain), u"Helvetica");
     EXPECT_EQ(LE16At(plain.body, 0), 200);
     EXPECT_EQ(LE16At(plain.body, 2), 0x02);
@@ -166,7 +164,7 @@ TEST_F(XLSFormatsWriteTest, FontsAreSharedAndIndexFourIsSkipped) {
     Ref<MemoryOutputStream> out = make<MemoryOutputStream>();
     ASSERT_TRUE(XLSReaderWriter::WriteFont(out, String::create(std::u16string(300, u'x')), 200, false, false, false,
                                            false, 8, 400, 0, 0, 0, 0));
-    const std::vector<Record> longName = Records(out);
+    const std::vector<WrittenRecord> longName = WrittenRecords(out);
     ASSERT_EQ(longName.size(), 1u);
     EXPECT_EQ(longName[0].body[14], 255);
     EXPECT_EQ(longName[0].body.size(), 16 + 2 * 255u);
@@ -181,9 +179,9 @@ TEST_F(XLSFormatsWriteTest, FixedXFsThenOnePerDistinctFormat) {
     borders->SetLeftBorderColor_(0x0000FFFFu);
     borders->SetHAlign(1);
     borders->SetWrap(true);
-    const std::vector<Record> xfs = OfType(WriteAll(), 0x00E0);
+    const std::vector<WrittenRecord> xfs = OfType(WriteAll(), 0x00E0);
     ASSERT_EQ(xfs.size(), 25u + 3);  // the two cells and the sheet default
-    for (const Record& r : xfs) EXPECT_EQ(r.body.size(), 20u);
+    for (const WrittenRecord& r : xfs) EXPECT_EQ(r.body.size(), 20u);
     // Style XFs: the style bit and parent 0xFFF; XF 16 has font 1, format 43 and the font flag.
     EXPECT_EQ(LE16At(xfs[0].body, 4), 0xFFF5);
     EXPECT_EQ(LE16At(xfs[1].body, 8) & 0xFC00, 0xF400);
@@ -229,7 +227,7 @@ TEST_F(XLSFormatsWriteTest, StyleAndXFCRCRecords) {
     ASSERT_TRUE(XLSReaderWriter::WriteBuiltInStyle(out, 16, 3, 0xFF));
     ASSERT_TRUE(XLSReaderWriter::WriteUserDefinedStyle(out, 30, String::literal(u"Mine")));
     ASSERT_TRUE(XLSReaderWriter::WriteXFCRC(out, 31, 0xA1B2C3D4u));
-    const std::vector<Record> records = Records(out);
+    const std::vector<WrittenRecord> records = WrittenRecords(out);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].body, (std::vector<uint8_t>{0x10, 0x80, 3, 0xFF}));
     EXPECT_EQ(records[1].body, (std::vector<uint8_t>{30, 0, 4, 0, 0, 'M', 'i', 'n', 'e'}));
@@ -315,3 +313,5 @@ TEST_F(XLSFormatsWriteTest, AnotherReaderReadsFontsFormatsXFsAndPalette) {
     if (run.status == kToolMissing) GTEST_SKIP() << "xlrd is not installed";
     EXPECT_EQ(run.status, 0) << run.output;
 }
+
+}  // namespace

@@ -23,21 +23,21 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Record {
+struct FixtureRecord {
     uint16_t type;
     Bytes body;
 };
 
 std::string FormulaFixture(const std::string& name) { return tsr::testing::FixturePath("xls/formulas/" + name); }
 
-std::vector<Record> LoadRecords(const std::string& name) {
+std::vector<FixtureRecord> LoadRecords(const std::string& name) {
     std::ifstream in(FormulaFixture(name));
-    std::vector<Record> records;
+    std::vector<FixtureRecord> records;
     std::string type;
     std::string hex;
     while (in >> type) {
         std::getline(in, hex);
-        Record record{static_cast<uint16_t>(std::stoul(type, nullptr, 16)), {}};
+        FixtureRecord record{static_cast<uint16_t>(std::stoul(type, nullptr, 16)), {}};
         std::istringstream digits(hex);
         std::string all;
         digits >> all;
@@ -87,12 +87,13 @@ public:
         int32_t substream = -1;
         uint16_t lastFormulaRow = 0;
         uint16_t lastFormulaColumn = 0;
-        for (const Record& r : LoadRecords(records)) {
+        for (const FixtureRecord& r : LoadRecords(records)) {
             const Bytes& b = r.body;
             switch (r.type) {
                 case 0x0809:
                     if (substream >= 0) {
-                        context->m_currentSheet.m_pCurrentWorksheet = book->FindWorksheetByIndex(static_cast<uint32_t>(substream));
+                        context->m_currentSheet.m_pCurrentWorksheet =
+                            book->FindWorksheetByIndex(static_cast<uint32_t>(substream));
                         context->m_currentSheet.m_wCurrentWorksheetBIFFVersion = LE16At(b, 0);
                     } else {
                         context->m_wBIFFVersion = LE16At(b, 0);
@@ -105,7 +106,8 @@ public:
                     break;
                 }
                 case 0x01AE:
-                    context->m_names.m_pSupportingWorkbooks.push_back(make<SupportingWorkbook>(b.data(), uint32_t(b.size())));
+                    context->m_names.m_pSupportingWorkbooks.push_back(
+                        make<SupportingWorkbook>(b.data(), uint32_t(b.size())));
                     break;
                 case 0x0023: {
                     const auto& books = context->m_names.m_pSupportingWorkbooks;
@@ -128,16 +130,17 @@ public:
                 case 0x0006:
                 case 0x0406:
                     // As the worksheet reader does: the cached result first, then the formula over it.
-                    XLSReaderWriter::SetFormulaCachedResult(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
-                                                            uint32_t(b.size()));
+                    XLSReaderWriter::SetFormulaCachedResult(context.get(), context->m_currentSheet.m_pCurrentWorksheet,
+                                                            b.data(), uint32_t(b.size()));
                     XLSReaderWriter::ParseFormula(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
                                                   uint32_t(b.size()));
                     lastFormulaRow = LE16At(b, 0);
                     lastFormulaColumn = LE16At(b, 2);
                     break;
                 case 0x0207:
-                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_currentSheet.m_pCurrentWorksheet, lastFormulaColumn,
-                                                        lastFormulaRow, b.data(), uint32_t(b.size()));
+                    XLSReaderWriter::ParseFormulaString(context.get(), context->m_currentSheet.m_pCurrentWorksheet,
+                                                        lastFormulaColumn, lastFormulaRow, b.data(),
+                                                        uint32_t(b.size()));
                     break;
                 case 0x04BC: {
                     // As the worksheet reader does: the master cell gets the formula at once.
@@ -145,19 +148,19 @@ public:
                     const uint16_t lastRow = LE16At(b, 2);
                     const uint16_t length = LE16At(b, 8);
                     uint32_t position = 10;
-                    Ref<MutableArray> stack =
-                        XLSReaderWriter::ParseExpression(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
-                                                         uint32_t(b.size()), position, length, firstRow, b[4], nullptr);
-                    XLSReaderWriter::SetupCellValueFromExpressionStack(context.get(), context->m_currentSheet.m_pCurrentWorksheet,
-                                                                       stack.get(), firstRow, b[4], true);
+                    Ref<MutableArray> stack = XLSReaderWriter::ParseExpression(
+                        context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(), uint32_t(b.size()),
+                        position, length, firstRow, b[4], nullptr);
+                    XLSReaderWriter::SetupCellValueFromExpressionStack(
+                        context.get(), context->m_currentSheet.m_pCurrentWorksheet, stack.get(), firstRow, b[4], true);
                     const int32_t cells = (lastRow - firstRow + 1) * (b[5] - b[4] + 1);
                     context->AddSharedExpression(firstRow, lastRow, b[4], b[5], b.data(), uint32_t(b.size()), 10,
                                                  length, cells - 1);
                     break;
                 }
                 case 0x0221:
-                    XLSReaderWriter::ParseArrayFormula(context.get(), context->m_currentSheet.m_pCurrentWorksheet, b.data(),
-                                                       uint32_t(b.size()));
+                    XLSReaderWriter::ParseArrayFormula(context.get(), context->m_currentSheet.m_pCurrentWorksheet,
+                                                       b.data(), uint32_t(b.size()));
                     break;
                 default: break;
             }

@@ -25,7 +25,6 @@ using tsr::testing::WrittenBytes;
 
 using xlstest::Record;
 
-std::vector<Record> SplitRecords(const std::vector<uint8_t>& bytes) { return xlstest::Records(bytes); }
 
 // An 8-bit or 16-bit name of the given length at offset (its option byte first).
 Ref<String> NameAt(const std::vector<uint8_t>& body, size_t length, size_t offset) {
@@ -52,7 +51,7 @@ protected:
         ASSERT_TRUE(XLSReaderWriter::WriteSupBook(&globals, book.get()));
         ASSERT_TRUE(XLSReaderWriter::WriteExternalNames(&globals, info.get(), book.get()));
         ASSERT_TRUE(XLSReaderWriter::WriteExternSheet(&globals, info.get(), book.get()));
-        for (const Record& record : SplitRecords(WrittenBytes(globals))) {
+        for (const Record& record : xlstest::Records(WrittenBytes(globals))) {
             switch (record.type) {
                 case 0x0018: readInfo->m_names.m_pNames.push_back(NameAt(record.data, record.data.at(3), 14)); break;
                 case 0x01AE:
@@ -76,7 +75,7 @@ protected:
     std::u16string RoundTrip(Cell* cell, uint32_t row = 10) {
         MemoryOutputStream out;
         EXPECT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), row, 10, cell, nullptr));
-        std::vector<Record> records = SplitRecords(WrittenBytes(out));
+        std::vector<Record> records = xlstest::Records(WrittenBytes(out));
         if (records.empty() || records[0].type != 0x0006) return u"<no FORMULA record>";
         EXPECT_EQ(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].data.data(),
                                                 static_cast<uint32_t>(records[0].data.size())),

@@ -20,7 +20,7 @@ using Bytes = std::vector<uint8_t>;
 using tsr::testing::AppendLE16;
 
 // A FORMULA record at (row, column) with XF 0, the given 8 result bytes, and A1*2 as its tokens.
-Bytes FormulaRecord(uint16_t row, uint16_t column, const Bytes& result) {
+Bytes StoredFormulaRecord(uint16_t row, uint16_t column, const Bytes& result) {
     Bytes b;
     AppendLE16(b, row);
     AppendLE16(b, column);
@@ -62,8 +62,8 @@ TEST(XLSFormulaStore, DecodedIntoAFreePositionAsOverAnExistingCell) {
         uint16_t row = 1;
         for (const Case& c : cases) {
             const std::string what = std::string(c.what) + " with format " + std::to_string(format);
-            const Bytes fresh = FormulaRecord(row, 1, c.result);
-            const Bytes over = FormulaRecord(row, 2, c.result);
+            const Bytes fresh = StoredFormulaRecord(row, 1, c.result);
+            const Bytes over = StoredFormulaRecord(row, 2, c.result);
             sheet->GetOrCreateCell(2, row);
             for (const Bytes* record : {&fresh, &over}) {
                 EXPECT_TRUE(XLSReaderWriter::HandleWorksheetRecord(info.get(), book.get(), sheet.get(), 0x0006,

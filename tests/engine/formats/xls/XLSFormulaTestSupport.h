@@ -43,8 +43,7 @@ protected:
 
     // The formula typed into a scratch cell of the first sheet.
     Ref<Cell> Formula(const char16_t* text, uint32_t column = 10, uint32_t row = 10) {
-        WorksheetError error;
-        sheet1->SetCellValue(column, row, String::literal(text).get(), &error);
+        TypeIntoCell(sheet1.get(), column, row, text);
         Ref<Cell> cell = sheet1->GetCell(column, row);
         EXPECT_TRUE(cell && cell->GetCellType() == CellBase::CellTypeFormula) << U8(text);
         return cell;

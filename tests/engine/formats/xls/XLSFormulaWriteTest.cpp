@@ -20,6 +20,7 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "platform/foundation/Null.h"
 #include "tests/engine/formats/xls/XLSFormulaTestSupport.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr {
 namespace {
@@ -34,12 +35,6 @@ const std::string kTwo = " 00 00 00 00 00 00 00 40 ";
 const std::string kThree = " 00 00 00 00 00 00 08 40 ";
 const std::string kFifty = " 00 00 00 00 00 00 49 40 ";
 const std::string kSevenZeros = " 00 00 00 00 00 00 00 ";
-
-class FailingStream : public BaseBinaryOutputStream {
-public:
-    int32_t WriteData(const void*, uint32_t, uint32_t) override { return -1; }
-    bool WriteByte(uint8_t) override { return false; }
-};
 
 class XLSFormulaWriteTest : public tsr::testing::XLSFormulaTest {};
 
@@ -355,7 +350,7 @@ TEST_F(XLSFormulaWriteTest, AFormulaTheFormatCannotHoldKeepsItsValue) {
 TEST_F(XLSFormulaWriteTest, WritesStopAtTheFirstRefusal) {
     WorksheetError error;
     sheet1->SetCellValue(0, 0, String::literal(u"=\"a\"").get(), &error);
-    FailingStream failing;
+    tsr::testing::FailingOutputStream failing;
     EXPECT_FALSE(XLSReaderWriter::WriteCalculatedCell(&failing, info.get(), sheet1.get(), 0, 0,
                                                       sheet1->GetCell(0, 0).get(), nullptr));
     std::vector<Ref<CellArray>> extra{CellArray::cellArray(sheet1.get(), MutableArray::create())};

@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "tests/engine/formats/xls/XLSFormulaTestSupport.h"
 #include "tests/engine/formats/xls/XLSStreamCheck.h"
+#include "tests/support/StreamBytes.h"
 
 namespace tsr {
 namespace {
@@ -40,12 +41,6 @@ std::string NameIn(const Record& record, size_t lengthOffset, size_t stringOffse
     EXPECT_EQ(record.data.at(stringOffset), 0x00);  // 8-bit characters
     return std::string(record.data.begin() + stringOffset + 1, record.data.begin() + stringOffset + 1 + length);
 }
-
-class FailingStream : public BaseBinaryOutputStream {
-public:
-    int32_t WriteData(const void*, uint32_t, uint32_t) override { return -1; }
-    bool WriteByte(uint8_t) override { return false; }
-};
 
 class XLSNamesWriteTest : public tsr::testing::SpreadsheetTest {
 protected:
@@ -196,7 +191,7 @@ TEST_F(XLSNamesWriteTest, AddInNamesFollowTheirSupBook) {
 
 TEST_F(XLSNamesWriteTest, WritersStopAtTheFirstRefusal) {
     AddSheets(2);
-    FailingStream failing;
+    tsr::testing::FailingOutputStream failing;
     EXPECT_FALSE(XLSReaderWriter::WriteSupBook(&failing, book.get()));
     EXPECT_FALSE(XLSReaderWriter::WriteExternSheet(&failing, info.get(), book.get()));
     EXPECT_FALSE(XLSReaderWriter::WriteExternalNames(&failing, info.get(), book.get()));

@@ -17,12 +17,12 @@ using tsr::testing::U8;
 
 namespace {
 
-using Record = tsr::testing::WrittenRecord;
-std::vector<Record> Records(MemoryOutputStream* stream) { return tsr::testing::WrittenRecords(stream); }
 using tsr::testing::LE16At;
+using tsr::testing::WrittenRecord;
+using tsr::testing::WrittenRecords;
 
 // The index and text of a FORMAT record body.
-std::pair<uint16_t, std::u16string> FormatOf(const Record& r) {
+std::pair<uint16_t, std::u16string> FormatOf(const WrittenRecord& r) {
     std::u16string text;
     const uint16_t count = LE16At(r.body, 2);
     const bool wide = r.body[4] & 1;
@@ -75,8 +75,6 @@ Settings NumberLook(int32_t decimals, bool thousands, bool red, bool brackets) {
 }
 
 class XLSNumberFormatsTest : public tsr::testing::FormattingTest {};
-
-}  // namespace
 
 TEST_F(XLSNumberFormatsTest, StylesMapToBuiltInIndexesOrBuiltStrings) {
     Settings currency = NumberLook(2, true, false, false);
@@ -216,9 +214,9 @@ TEST_F(XLSNumberFormatsTest, FormatRecordsBuiltInThenCustomFrom165) {
     Ref<MemoryOutputStream> stream = make<MemoryOutputStream>();
     ASSERT_TRUE(XLSReaderWriter::WriteStandardFormats(stream, info));
     ASSERT_TRUE(XLSReaderWriter::WriteCustomFormats(stream, info));
-    const std::vector<Record> records = Records(stream);
+    const std::vector<WrittenRecord> records = WrittenRecords(stream);
     ASSERT_EQ(records.size(), 38u);
-    for (const Record& r : records) EXPECT_EQ(r.type, 0x041E);
+    for (const WrittenRecord& r : records) EXPECT_EQ(r.type, 0x041E);
     EXPECT_EQ(FormatOf(records[0]), std::make_pair(uint16_t(0), std::u16string(u"General")));
     EXPECT_EQ(FormatOf(records[15]), std::make_pair(uint16_t(15), std::u16string(u"d-mmmm-yy")));
     EXPECT_EQ(FormatOf(records[23]), std::make_pair(uint16_t(37), std::u16string(u"#,##0_);\\(#,##0\\)")));
@@ -239,7 +237,7 @@ TEST_F(XLSNumberFormatsTest, LongAndWideFormatStrings) {
     std::u16string longText(5000, u'\u00E9');
     longText[0] = u'\u4E00';  // one wide character makes the whole string 16-bit
     ASSERT_TRUE(XLSReaderWriter::WriteFormat(stream, 171, String::create(longText)));
-    const std::vector<Record> records = Records(stream);
+    const std::vector<WrittenRecord> records = WrittenRecords(stream);
     ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(FormatOf(records[0]), std::make_pair(uint16_t(170), std::u16string(u"0.00\" \u20AC\"")));
     // 16-bit characters do not fit one record: the rest goes on in a CONTINUE record with its own
@@ -268,3 +266,5 @@ TEST_F(XLSNumberFormatsTest, CurrencyFromCountry) {
         ++row;
     }
 }
+
+}  // namespace

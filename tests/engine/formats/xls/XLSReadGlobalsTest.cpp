@@ -14,27 +14,26 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/BiffStreamBuilder.h"
 
-namespace tsr {
+namespace tsr::biff {
 namespace {
 
-using namespace biff;
 
 Ref<Workbook> Read(const Bytes& bytes, ErrorOb* error = nullptr, WorkbookUIInfo* ui = nullptr) {
     Ref<Data> data = Data::create(bytes.data(), bytes.size());
     return XLSReaderWriter::WorkbookFromXLSData(data.get(), error, ui);
 }
 
-std::string Text(Worksheet* sheet, uint32_t column, uint32_t row) {
+std::string LabelAt(Worksheet* sheet, uint32_t column, uint32_t row) {
     Ref<Cell> cell = sheet->GetCell(column, row);
     if (!cell || !cell->GetTextValue()) return "<none>";
     return cell->GetTextValue()->toUTF8();
 }
 
-std::string Name(Workbook* workbook, uint32_t index) { return workbook->GetSheetName(index)->toUTF8(); }
+std::string SheetNameAt(Workbook* workbook, uint32_t index) { return workbook->GetSheetName(index)->toUTF8(); }
 
 // A workbook of the given sheet names, each sheet holding one label naming it at A1.
-Stream Named(const std::vector<std::string>& names) {
-    Stream s;
+BiffStream Named(const std::vector<std::string>& names) {
+    BiffStream s;
     s.Bof(0x0005);
     for (const std::string& n : names) s.BoundSheet(n);
     s.Eof();
@@ -61,8 +60,8 @@ Bytes Entry8(const std::string& text) {
 }
 
 // Globals with one sheet "S" whose cells A1, A2, ... show the given SST indexes.
-Stream WithSST(const std::vector<std::pair<uint16_t, Bytes>>& sstRecords, const std::vector<uint32_t>& indexes) {
-    Stream s;
+BiffStream WithSST(const std::vector<std::pair<uint16_t, Bytes>>& sstRecords, const std::vector<uint32_t>& indexes) {
+    BiffStream s;
     s.Bof(0x0005).BoundSheet("S");
     for (const auto& [number, body] : sstRecords) s.Rec(number, body);
     s.Eof().Bof(0x0010);
@@ -75,7 +74,7 @@ TEST(XLSReadEntry, SheetsComeFromBoundSheetsInOrderAndEachReadsItsOwnSubstream) 
     Ref<Workbook> wb = Read(Named({"First", "Second", "Third"}).bytes);
     ASSERT_TRUE(wb);
     ASSERT_EQ(wb->GetWorksheetCount(), 3u);
-    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(Text(wb->FindWorksheetByIndex(i), 0, 0), Name(wb.get(), i));
+    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(i), 0, 0), SheetNameAt(wb.get(), i));
     EXPECT_FALSE(wb->IsDirty());
     auto* modifier = dynamic_cast<XLSSpreadsheetModifier*>(wb->GetSpreadsheetModifier());
     ASSERT_NE(modifier, nullptr);
@@ -85,7 +84,7 @@ TEST(XLSReadEntry, SheetsComeFromBoundSheetsInOrderAndEachReadsItsOwnSubstream) 
 TEST(XLSReadEntry, ChartAndMacroSheetsNeverShiftTheWorksheetsAfterThem) {
     // A chart sheet and a macro sheet before, between and after the worksheets, each with a
     // substream of its own (one with an embedded substream inside).
-    Stream s;
+    BiffStream s;
     s.Bof(0x0005).BoundSheet("Chart1", 2).BoundSheet("A").BoundSheet("Macro", 1).BoundSheet("B").Eof();
     s.Bof(0x0020).Number(0, 0, 99).Bof(0x0020).Eof().Eof();
     s.Bof(0x0010).Label(0, 0, "A").Eof();
@@ -94,22 +93,22 @@ TEST(XLSReadEntry, ChartAndMacroSheetsNeverShiftTheWorksheetsAfterThem) {
     Ref<Workbook> wb = Read(s.bytes);
     ASSERT_TRUE(wb);
     ASSERT_EQ(wb->GetWorksheetCount(), 2u);
-    EXPECT_EQ(Name(wb.get(), 0), "A");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "A");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(1), 0, 0), "B");
+    EXPECT_EQ(SheetNameAt(wb.get(), 0), "A");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 0), "A");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(1), 0, 0), "B");
 }
 
 TEST(XLSReadEntry, SingleSheetStreamsAndNewWorkbooks) {
-    Stream single;
+    BiffStream single;
     single.Bof(0x0010).Label(1, 1, "x").Eof();
     Ref<Workbook> wb = Read(single.bytes);
     ASSERT_TRUE(wb);
     ASSERT_EQ(wb->GetWorksheetCount(), 1u);
-    EXPECT_EQ(Name(wb.get(), 0), "Sheet1");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 1, 1), "x");
+    EXPECT_EQ(SheetNameAt(wb.get(), 0), "Sheet1");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 1, 1), "x");
 
     // The globals accept a BOF 0x0409, but a worksheet must start with 0x0809.
-    Stream old;
+    BiffStream old;
     old.Bof(0x0010, 0x0409).Label(0, 0, "x").Eof();
     ErrorOb error;
     EXPECT_FALSE(Read(old.bytes, &error));
@@ -117,7 +116,7 @@ TEST(XLSReadEntry, SingleSheetStreamsAndNewWorkbooks) {
 
     Ref<Workbook> fresh = XLSReaderWriter::NewWorkbookForXLS();
     ASSERT_EQ(fresh->GetWorksheetCount(), 1u);
-    EXPECT_EQ(Name(fresh.get(), 0), "Sheet 1");
+    EXPECT_EQ(SheetNameAt(fresh.get(), 0), "Sheet 1");
     EXPECT_EQ(fresh->FindWorksheetByIndex(0)->GetLowLevelWorksheet(), nullptr);
     EXPECT_NE(dynamic_cast<XLSSpreadsheetModifier*>(fresh->GetSpreadsheetModifier()), nullptr);
 }
@@ -125,10 +124,10 @@ TEST(XLSReadEntry, SingleSheetStreamsAndNewWorkbooks) {
 TEST(XLSReadEntry, BrokenStreamsGiveNoWorkbookAndNoErrorCode) {
     Bytes good = Named({"S"}).bytes;
     Bytes cutInBody(good.begin(), good.end() - 7);
-    Bytes noEof = Stream().Bof(0x0005).BoundSheet("S").bytes;
-    Bytes notBof = Stream().Rec(0x0203, Bytes(14, 0)).bytes;
-    Bytes shortBoundSheet = Stream().Bof(0x0005).Rec(0x0085, Bytes(8, 0)).Eof().bytes;
-    Bytes missingSheet = Stream().Bof(0x0005).BoundSheet("S").BoundSheet("T").Eof().Bof(0x0010).Eof().bytes;
+    Bytes noEof = BiffStream().Bof(0x0005).BoundSheet("S").bytes;
+    Bytes notBof = BiffStream().Rec(0x0203, Bytes(14, 0)).bytes;
+    Bytes shortBoundSheet = BiffStream().Bof(0x0005).Rec(0x0085, Bytes(8, 0)).Eof().bytes;
+    Bytes missingSheet = BiffStream().Bof(0x0005).BoundSheet("S").BoundSheet("T").Eof().Bof(0x0010).Eof().bytes;
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty", {}},
         {"cut inside a record", cutInBody},
@@ -156,7 +155,7 @@ TEST(XLSReadEntry, WorkbookStreamInsideACompoundFileUnderEitherName) {
         uint8_t* bytes = out.GetBytes(&length);
         Ref<Workbook> wb = Read(Bytes(bytes, bytes + length));
         ASSERT_TRUE(wb) << streamName->toUTF8();
-        EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "Only");
+        EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 0), "Only");
     }
 }
 
@@ -168,7 +167,7 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     for (const Case c : {Case{1, true}, Case{0, false}, Case{2, false}}) {
         Bytes mode;
         AppendLE16(mode, c.dateMode);
-        Stream s;
+        BiffStream s;
         s.Bof(0x0005).Rec(0x0022, mode).BoundSheet("S").Eof().Bof(0x0010).Eof();
         Ref<Workbook> wb = Read(s.bytes);
         ASSERT_TRUE(wb);
@@ -197,7 +196,7 @@ TEST(XLSReadGlobals, DateModeCountryWindowAndNames) {
     Bytes nameText = Str8("_xlfn.");
     name.insert(name.end(), nameText.begin(), nameText.end());
     name.insert(name.end(), {0x1E, 0x09, 0x00});
-    Stream s;
+    BiffStream s;
     s.Bof(0x0005).Rec(0x008C, country).Rec(0x003D, window1).Rec(0x01AE, addIn);
     s.Rec(0x0023, externName(0, "EDATE")).Rec(0x0023, externName(0x10, "LINKED")).Rec(0x01AE, self);
     s.Rec(0x0023, externName(0, "OTHER")).Rec(0x0018, name);
@@ -227,7 +226,7 @@ TEST(XLSReadGlobals, ExternSheetAndPaletteAreKeptAndAContinueAfterThemChangesNot
     AppendLE16(extern1, 0);
     AppendLE16(extern1, 0);
     AppendLE16(extern1, 0);
-    Stream s;
+    BiffStream s;
     s.Bof(0x0005).Rec(0x0017, extern1).Rec(0x003C, Bytes{1, 2, 3, 4});
     s.Rec(0x0092, Bytes{1, 0, 0x11, 0x22, 0x33, 0}).BoundSheet("S").Eof().Bof(0x0010).Eof();
     Ref<Workbook> wb = Read(s.bytes);
@@ -276,53 +275,53 @@ TEST(XLSReadSST, StringsCutByContinueRecordsReadWhole) {
     AppendLE16(second, 0x0416);
     AppendLE16(second, '!');
     second = ConcatBytes({second, Entry8("three")});
-    Stream s = WithSST({{0x00FC, first}, {0x003C, second}}, {0, 1, 2});
+    BiffStream s = WithSST({{0x00FC, first}, {0x003C, second}}, {0, 1, 2});
     Ref<Workbook> wb = Read(s.bytes);
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
-    EXPECT_EQ(Text(sheet, 0, 0), "one");
+    EXPECT_EQ(LabelAt(sheet, 0, 0), "one");
     EXPECT_EQ(sheet->GetCell(0, 1)->GetTextValue()->view(), u"caf\u00E9\u0416!");
-    EXPECT_EQ(Text(sheet, 0, 2), "three");
+    EXPECT_EQ(LabelAt(sheet, 0, 2), "three");
 
     // 16-bit first part, 8-bit continuation with 0xE9.
     Bytes wideFirst{0x03, 0x00, 0x01};
     AppendLE16(wideFirst, 0x0416);
-    Stream t =
+    BiffStream t =
         WithSST({{0x00FC, SstBody(2, wideFirst)}, {0x003C, ConcatBytes({{0x00, 0xE9, 'z'}, Entry8("next")})}}, {0, 1});
     wb = Read(t.bytes);
     ASSERT_TRUE(wb);
     EXPECT_EQ(wb->FindWorksheetByIndex(0)->GetCell(0, 0)->GetTextValue()->view(), u"\u0416\u00E9z");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "next");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 1), "next");
 
     // Same width on both sides, cut twice, with runs after the characters.
     Bytes runsEntry{0x05, 0x00, 0x08, 0x01, 0x00, 'a', 'b'};
-    Stream u = WithSST({{0x00FC, SstBody(2, runsEntry)},
-                        {0x003C, {0x00, 'c', 'd'}},
-                        {0x003C, ConcatBytes({{0x00, 'e', 1, 0, 0, 0}, Entry8("after")})}},
-                       {0, 1});
+    BiffStream u = WithSST({{0x00FC, SstBody(2, runsEntry)},
+                            {0x003C, {0x00, 'c', 'd'}},
+                            {0x003C, ConcatBytes({{0x00, 'e', 1, 0, 0, 0}, Entry8("after")})}},
+                           {0, 1});
     wb = Read(u.bytes);
     ASSERT_TRUE(wb);
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "abcde");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "after");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 0), "abcde");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 1), "after");
 
     // Continued right after an entry ends: the next record starts a fresh entry.
-    Stream v = WithSST({{0x00FC, SstBody(2, Entry8("left"))}, {0x003C, Entry8("right")}}, {1, 0});
+    BiffStream v = WithSST({{0x00FC, SstBody(2, Entry8("left"))}, {0x003C, Entry8("right")}}, {1, 0});
     wb = Read(v.bytes);
     ASSERT_TRUE(wb);
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "right");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "left");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 0), "right");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 1), "left");
 }
 
 TEST(XLSReadSST, IndexesBeyondTheTableAndEntriesPastTheDataGiveEmptyTexts) {
     Bytes cut = SstBody(3, ConcatBytes({Entry8("ok"), {0x40, 0x00, 0x00, 'p', 'a'}}));  // claims 64 characters
-    Stream s = WithSST({{0x00FC, cut}}, {0, 1, 2, 70000});
+    BiffStream s = WithSST({{0x00FC, cut}}, {0, 1, 2, 70000});
     Ref<Workbook> wb = Read(s.bytes);
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
-    EXPECT_EQ(Text(sheet, 0, 0), "ok");
+    EXPECT_EQ(LabelAt(sheet, 0, 0), "ok");
     for (uint32_t row = 1; row < 4; ++row) {
         EXPECT_EQ(sheet->GetCellDataType(0, row), 1) << row;
-        EXPECT_EQ(Text(sheet, 0, row), "") << row;
+        EXPECT_EQ(LabelAt(sheet, 0, row), "") << row;
     }
 
     // A huge unique count over a small table never sizes anything by itself.
@@ -332,8 +331,8 @@ TEST(XLSReadSST, IndexesBeyondTheTableAndEntriesPastTheDataGiveEmptyTexts) {
     huge = ConcatBytes({huge, Entry8("x")});
     wb = Read(WithSST({{0x00FC, huge}}, {0, 5}).bytes);
     ASSERT_TRUE(wb);
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 0), "x");
-    EXPECT_EQ(Text(wb->FindWorksheetByIndex(0), 0, 1), "");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 0), "x");
+    EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 0, 1), "");
 }
 
 TEST(XLSReadSST, TheEntryAtIndex65535IsAnOrdinaryString) {
@@ -358,4 +357,4 @@ TEST(XLSReadSST, EntryLengths) {
 }
 
 }  // namespace
-}  // namespace tsr
+}  // namespace tsr::biff

@@ -14,14 +14,13 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/BiffStreamBuilder.h"
 
-namespace tsr {
+namespace tsr::biff {
 namespace {
 
-using namespace biff;
 
 // A workbook of one sheet "S" whose substream holds the given records between BOF and EOF.
 Ref<Workbook> ReadSheet(const std::vector<std::pair<uint16_t, Bytes>>& records, WorkbookUIInfo* ui = nullptr) {
-    Stream s;
+    BiffStream s;
     s.Bof(0x0005).BoundSheet("S").Eof().Bof(0x0010);
     for (const auto& [number, body] : records) s.Rec(number, body);
     s.Eof();
@@ -53,7 +52,7 @@ Bytes Dbl(double v) {
     return b;
 }
 
-double Num(Worksheet* sheet, uint32_t column, uint32_t row) {
+double NumberAt(Worksheet* sheet, uint32_t column, uint32_t row) {
     Ref<Cell> cell = sheet->GetCell(column, row);
     return cell ? cell->GetNumber_() : NAN;
 }
@@ -151,10 +150,10 @@ TEST(XLSReadCells, ValuesOfEveryCellRecord) {
     });
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
-    EXPECT_DOUBLE_EQ(Num(sheet, 0, 0), 2.5);
-    EXPECT_DOUBLE_EQ(Num(sheet, 0, 1), 100);
-    EXPECT_TRUE(std::isnan(Num(sheet, 1, 2)));
-    for (uint32_t c = 2; c <= 4; ++c) EXPECT_DOUBLE_EQ(Num(sheet, c, 2), c - 1.0) << c;
+    EXPECT_DOUBLE_EQ(NumberAt(sheet, 0, 0), 2.5);
+    EXPECT_DOUBLE_EQ(NumberAt(sheet, 0, 1), 100);
+    EXPECT_TRUE(std::isnan(NumberAt(sheet, 1, 2)));
+    for (uint32_t c = 2; c <= 4; ++c) EXPECT_DOUBLE_EQ(NumberAt(sheet, c, 2), c - 1.0) << c;
     EXPECT_EQ(sheet->GetCellDataType(0, 3), 1);
     EXPECT_EQ(Shown(sheet, 0, 3), "123");
     EXPECT_EQ(sheet->GetCellDataType(0, 4), 7);
@@ -202,7 +201,7 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     records.push_back({0x0006, Formula(0, 3, Dbl(7), {0x01, 0, 0, 3, 0})});
     records.push_back({0x0221, array});
     records.push_back({0x0006, Formula(1, 3, Dbl(7), {0x01, 0, 0, 3, 0})});
-    Stream chart;
+    BiffStream chart;
     chart.Bof(0x0020).Number(0, 0, 555).Eof();
     records.push_back({0x0809, Bytes(chart.bytes.begin() + 4, chart.bytes.begin() + 20)});
     records.push_back({0x0203, ConcatBytes({Cell6(40, 0), Dbl(555)})});
@@ -215,7 +214,7 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     EXPECT_EQ(Shown(sheet, 3, 0), "7");
     EXPECT_EQ(Shown(sheet, 3, 1), "7");
     // The records after the embedded substream's EOF still belong to the sheet.
-    EXPECT_DOUBLE_EQ(Num(sheet, 0, 9), 1);
+    EXPECT_DOUBLE_EQ(NumberAt(sheet, 0, 9), 1);
 }
 
 // Cells of a shared formula read without their trees behave as decoded ones: they evaluate, follow
@@ -438,11 +437,11 @@ TEST(XLSReadMalformed, ShortAndOverlongRecordsArePassedOver) {
     Ref<Workbook> wb = ReadSheet(records);
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
-    EXPECT_DOUBLE_EQ(Num(sheet, 250, 0), 1);
-    EXPECT_TRUE(std::isnan(Num(sheet, 251, 0)));
-    EXPECT_TRUE(std::isnan(Num(sheet, 9, 2)));
-    EXPECT_DOUBLE_EQ(Num(sheet, 0, 7), 3);
+    EXPECT_DOUBLE_EQ(NumberAt(sheet, 250, 0), 1);
+    EXPECT_TRUE(std::isnan(NumberAt(sheet, 251, 0)));
+    EXPECT_TRUE(std::isnan(NumberAt(sheet, 9, 2)));
+    EXPECT_DOUBLE_EQ(NumberAt(sheet, 0, 7), 3);
 }
 
 }  // namespace
-}  // namespace tsr
+}  // namespace tsr::biff

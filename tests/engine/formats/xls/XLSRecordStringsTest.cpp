@@ -17,7 +17,7 @@ namespace {
 
 using tsr::testing::WrittenBytes;
 
-void Record(std::vector<uint8_t>& stream, uint16_t number, const std::vector<uint8_t>& body) {
+void AppendRecord(std::vector<uint8_t>& stream, uint16_t number, const std::vector<uint8_t>& body) {
     stream.push_back(static_cast<uint8_t>(number));
     stream.push_back(static_cast<uint8_t>(number >> 8));
     stream.push_back(static_cast<uint8_t>(body.size()));
@@ -80,10 +80,10 @@ TEST(XLSSplitString, EmptyAndOverlongTexts) {
 TEST(XLSSplitString, PiecesOfDifferentWidthsJoin) {
     // "\xE9ab" as 8 bits, then "\u4e2dc" as 16 bits, then "d" as 8 bits again.
     std::vector<uint8_t> bytes;
-    Record(bytes, 0x0207, {6, 0, 0x00, 0xE9, 'a', 'b'});
-    Record(bytes, 0x003C, {0x01, 0x2D, 0x4E, 'c', 0x00});
-    Record(bytes, 0x003C, {0x00, 'd'});
-    Record(bytes, 0x000A, {});
+    AppendRecord(bytes, 0x0207, {6, 0, 0x00, 0xE9, 'a', 'b'});
+    AppendRecord(bytes, 0x003C, {0x01, 0x2D, 0x4E, 'c', 0x00});
+    AppendRecord(bytes, 0x003C, {0x00, 'd'});
+    AppendRecord(bytes, 0x000A, {});
     MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     Ref<String> read = XLSDocHelper::ReadXLUnicodeString(&in);
     ASSERT_TRUE(read);
@@ -95,8 +95,8 @@ TEST(XLSSplitString, BrokenStreams) {
     {
         // Cut short: the next record is not a Continue record and is left for the caller.
         std::vector<uint8_t> bytes;
-        Record(bytes, 0x0207, {5, 0, 0x00, 'a', 'b'});
-        Record(bytes, 0x000A, {});
+        AppendRecord(bytes, 0x0207, {5, 0, 0x00, 'a', 'b'});
+        AppendRecord(bytes, 0x000A, {});
         MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
         EXPECT_EQ(XLSDocHelper::ReadXLUnicodeString(&in)->u16(), u"ab");
         EXPECT_EQ(XLSDocHelper::PeekRecordNumber(&in), 0x000A);
@@ -104,16 +104,16 @@ TEST(XLSSplitString, BrokenStreams) {
     {
         // More bytes than the text needs, an odd byte in a 16-bit piece: passed over.
         std::vector<uint8_t> bytes;
-        Record(bytes, 0x0207, {1, 0, 0x00, 'a', 'z', 'z'});
-        Record(bytes, 0x000A, {});
+        AppendRecord(bytes, 0x0207, {1, 0, 0x00, 'a', 'z', 'z'});
+        AppendRecord(bytes, 0x000A, {});
         MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
         EXPECT_EQ(XLSDocHelper::ReadXLUnicodeString(&in)->u16(), u"a");
         EXPECT_EQ(XLSDocHelper::PeekRecordNumber(&in), 0x000A);
     }
     {
         std::vector<uint8_t> bytes;
-        Record(bytes, 0x0207, {2, 0, 0x01, 'a', 0, 'b'});
-        Record(bytes, 0x000A, {});
+        AppendRecord(bytes, 0x0207, {2, 0, 0x01, 'a', 0, 'b'});
+        AppendRecord(bytes, 0x000A, {});
         MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
         EXPECT_EQ(XLSDocHelper::ReadXLUnicodeString(&in)->u16(), u"a");
         EXPECT_EQ(XLSDocHelper::PeekRecordNumber(&in), 0x000A);

@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using tsr::testing::HaveProgram;
 using tsr::testing::RunShell;
 using tsr::testing::ToolRun;
+using tsr::testing::TypeIntoCell;
 
 // The text of a CSV file with its quotes taken out, so that quoting choices do not matter.
 std::string Unquoted(const fs::path& path) {
@@ -35,31 +37,26 @@ std::string Unquoted(const fs::path& path) {
     return result;
 }
 
-void Type(Worksheet* sheet, uint32_t column, uint32_t row, const char16_t* text) {
-    WorksheetError error;
-    sheet->SetCellValue(column, row, String::literal(text).get(), &error);
-}
-
 // Two sheets with texts, numbers, logical values, a merged area, widths and frozen panes.
 Ref<Workbook> SampleBook() {
     Ref<Workbook> book = make<Workbook>();
     Worksheet* data = book->CreateWorksheet(u"Data"_s.get(), 4, 4).get();
     Worksheet* more = book->CreateWorksheet(u"Mehr \u00DCbersicht"_s.get(), 4, 4).get();
-    Type(data, 0, 0, u"Name");
-    Type(data, 1, 0, u"Amount");
-    Type(data, 0, 1, u"apples");
-    Type(data, 1, 1, u"12");
-    Type(data, 0, 2, u"pears \u4E2D");
-    Type(data, 1, 2, u"0.1234567891");
-    Type(data, 2, 2, u"TRUE");
-    Type(data, 0, 40, u"far down");
-    Type(data, 1, 40, u"-3.25");
+    TypeIntoCell(data, 0, 0, u"Name");
+    TypeIntoCell(data, 1, 0, u"Amount");
+    TypeIntoCell(data, 0, 1, u"apples");
+    TypeIntoCell(data, 1, 1, u"12");
+    TypeIntoCell(data, 0, 2, u"pears \u4E2D");
+    TypeIntoCell(data, 1, 2, u"0.1234567891");
+    TypeIntoCell(data, 2, 2, u"TRUE");
+    TypeIntoCell(data, 0, 40, u"far down");
+    TypeIntoCell(data, 1, 40, u"-3.25");
     data->MergeCells(3, 0, 1, 1);
     data->SetColWidths(0, 1, 200);
     data->DoSetFrozenState(1, 0, 0, 0, true);
-    Type(more, 0, 0, u"only");
-    Type(more, 1, 0, u"2020-01-05");
-    Type(more, 2, 3, u"1000000");
+    TypeIntoCell(more, 0, 0, u"only");
+    TypeIntoCell(more, 1, 0, u"2020-01-05");
+    TypeIntoCell(more, 2, 3, u"1000000");
     return book;
 }
 

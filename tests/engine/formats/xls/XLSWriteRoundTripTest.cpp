@@ -18,7 +18,9 @@
 namespace tsr {
 namespace {
 
-std::string Text(Worksheet* sheet, uint32_t column, uint32_t row) { return sheet->GetCellValue(column, row)->toUTF8(); }
+std::string DisplayTextAt(Worksheet* sheet, uint32_t column, uint32_t row) {
+    return sheet->GetCellValue(column, row)->toUTF8();
+}
 
 // Every display text, sheet name, merge, frozen pane and set column width of a equals b's, except
 // at the one position skipped (sheet, column, row).
@@ -37,7 +39,8 @@ void ExpectSameWorkbook(Workbook* a, Workbook* b, int32_t skipSheet = -1, uint32
                 // Formula cells are the formula writer's round trip, tested with it.
                 Ref<Cell> cell = x->GetCell(c, r);
                 if (cell && cell->GetCellType() == CellBase::CellTypeFormula) continue;
-                EXPECT_EQ(Text(x, c, r), Text(y, c, r)) << "sheet " << i << " column " << c << " row " << r;
+                EXPECT_EQ(DisplayTextAt(x, c, r), DisplayTextAt(y, c, r))
+                    << "sheet " << i << " column " << c << " row " << r;
             }
         EXPECT_EQ(x->GetFrozenRows(), y->GetFrozenRows());
         EXPECT_EQ(x->GetFrozenCols(), y->GetFrozenCols());
@@ -94,7 +97,7 @@ TEST(XLSWriteRoundTrip, LibreOfficeFileOpenedEditedAndSavedReadsBack) {
     Ref<Workbook> back = ReadBack(edited.get(), nullptr, nullptr);
     ASSERT_NE(back, nullptr);
     ExpectSameWorkbook(original.get(), back.get(), 0, 7, 3);
-    EXPECT_EQ(Text(back->FindWorksheetByIndex(0), 7, 3), "edited here");
+    EXPECT_EQ(DisplayTextAt(back->FindWorksheetByIndex(0), 7, 3), "edited here");
 
     // The same with a password: it opens with it, and not without it.
     auto options = make<WorkbookUIInfo>();

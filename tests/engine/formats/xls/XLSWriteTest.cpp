@@ -17,6 +17,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/XLSStreamCheck.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/StreamBytes.h"
 #include "tests/support/TemporaryFolder.h"
@@ -25,6 +26,7 @@ namespace tsr {
 namespace {
 
 using tsr::testing::ReadFileBytes;
+using tsr::testing::TypeIntoCell;
 using tsr::testing::WrittenBytes;
 using xlstest::DWord;
 using xlstest::Record;
@@ -34,11 +36,6 @@ Ref<Workbook> NewBook(std::initializer_list<const char16_t*> names) {
     Ref<Workbook> book = make<Workbook>();
     for (const char16_t* name : names) book->CreateWorksheet(String::literal(name).get(), 4, 4);
     return book;
-}
-
-void Type(Worksheet* sheet, uint32_t column, uint32_t row, const char16_t* text) {
-    WorksheetError error;
-    sheet->SetCellValue(column, row, String::literal(text).get(), &error);
 }
 
 // The workbook stream inside the compound file that the writer made.
@@ -136,7 +133,7 @@ TEST(XLSWriteSST, ManyEntriesAcrossRecordsReadBackWhole) {
 
 TEST(XLSWriteSST, NoStringsWriteNoSSTButAnExtSSTAfterRecalcID) {
     Ref<Workbook> book = NewBook({u"One"});
-    Type(book->FindWorksheetByIndex(0), 0, 0, u"12");
+    TypeIntoCell(book->FindWorksheetByIndex(0), 0, 0, u"12");
     const std::vector<Record> records = xlstest::Records(SaveToStream(book.get()));
     ASSERT_FALSE(records.empty());
     EXPECT_TRUE(OfType(records, 0x00FC).empty());
@@ -151,7 +148,7 @@ TEST(XLSWriteSST, NoStringsWriteNoSSTButAnExtSSTAfterRecalcID) {
 
 TEST(XLSWriteGlobals, SheetsGetTabIdsNamesAndPositions) {
     Ref<Workbook> book = NewBook({u"First", u"Zweite \u00E9t\u00E9", u"\u0416\u0443\u043A"});
-    for (uint32_t i = 0; i < 3; ++i) Type(book->FindWorksheetByIndex(i), i, i, u"x");
+    for (uint32_t i = 0; i < 3; ++i) TypeIntoCell(book->FindWorksheetByIndex(i), i, i, u"x");
     const std::vector<uint8_t> stream = SaveToStream(book.get());
     EXPECT_EQ(stream.size() % 4096, 0u);
     EXPECT_EQ(xlstest::CheckStream(stream), std::vector<std::string>());
@@ -185,7 +182,7 @@ TEST(XLSWriteGlobals, PasswordlessSavesCarryNoFilePass) {
 
 TEST(XLSWriteGlobals, EverySaveWithAPasswordDrawsAFreshSalt) {
     Ref<Workbook> book = NewBook({u"One"});
-    Type(book->FindWorksheetByIndex(0), 0, 0, u"hidden");
+    TypeIntoCell(book->FindWorksheetByIndex(0), 0, 0, u"hidden");
     auto options = make<WorkbookUIInfo>();
     options->m_psPassword = u"pw"_s;
     std::vector<std::vector<uint8_t>> salts;
@@ -225,7 +222,7 @@ TEST(XLSWriteSheet, ThirtyThreeRowsMakeTwoBlocks) {
     Ref<Workbook> book = NewBook({u"Rows"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
     for (uint32_t r = 0; r < 33; ++r)
-        if (r % 3 != 1) Type(sheet, r % 5, r, u"7");
+        if (r % 3 != 1) TypeIntoCell(sheet, r % 5, r, u"7");
     const std::vector<uint8_t> stream = SaveToStream(book.get());
     EXPECT_EQ(xlstest::CheckStream(stream), std::vector<std::string>());
     const std::vector<Record> records = SheetRecords(xlstest::Records(stream), 0);
@@ -242,10 +239,10 @@ TEST(XLSWriteSheet, ThirtyThreeRowsMakeTwoBlocks) {
 TEST(XLSWriteSheet, RowsColumnsAndValueRecords) {
     Ref<Workbook> book = NewBook({u"Values"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
-    Type(sheet, 0, 0, u"TRUE");
-    Type(sheet, 1, 0, u"=1/0");
-    Type(sheet, 2, 0, u"1.5");
-    Type(sheet, 3, 0, u"0.1234567891");
+    TypeIntoCell(sheet, 0, 0, u"TRUE");
+    TypeIntoCell(sheet, 1, 0, u"=1/0");
+    TypeIntoCell(sheet, 2, 0, u"1.5");
+    TypeIntoCell(sheet, 3, 0, u"0.1234567891");
     sheet->SetColWidths(2, 1, 0);
     const std::vector<uint8_t> stream = SaveToStream(book.get());
     EXPECT_EQ(xlstest::CheckStream(stream), std::vector<std::string>());
@@ -299,7 +296,7 @@ TEST(XLSWriteSheet, ErrorCellsKeepTheirFileByte) {
 TEST(XLSWriteSheet, FrozenInactiveSheetAndMergedArea) {
     Ref<Workbook> book = NewBook({u"Active", u"Frozen"});
     Worksheet* sheet = book->FindWorksheetByIndex(1);
-    Type(sheet, 1, 1, u"anchor");
+    TypeIntoCell(sheet, 1, 1, u"anchor");
     sheet->MergeCells(1, 1, 2, 1);  // two further columns, one further row
     sheet->DoSetFrozenState(2, 1, 0, 0, true);
     auto options = make<WorkbookUIInfo>();
@@ -378,7 +375,7 @@ TEST(XLSWriteSheet, BusyWorkbookPassesTheStructureCheck) {
                     WorksheetError error;
                     sheet->SetCellValue(c, r, make<String>(text).get(), &error);
                 } else {
-                    Type(sheet, c, r, (r + c) % 4 == 1 ? u"-17" : u"3.75");
+                    TypeIntoCell(sheet, c, r, (r + c) % 4 == 1 ? u"-17" : u"3.75");
                 }
             }
         }
@@ -398,11 +395,11 @@ TEST(XLSWriteSheet, BusyWorkbookPassesTheStructureCheck) {
 TEST(XLSWritePrepare, EveryTextCellGetsItsOwnEntryAndNoMarkSurvives) {
     Ref<Workbook> book = NewBook({u"Texts"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
-    Type(sheet, 0, 0, u"same");
-    Type(sheet, 1, 0, u"same");
-    Type(sheet, 0, 1, u"other");
+    TypeIntoCell(sheet, 0, 0, u"same");
+    TypeIntoCell(sheet, 1, 0, u"same");
+    TypeIntoCell(sheet, 0, 1, u"other");
     // A text longer than a cell of the format holds is cut to the limit.
-    Type(sheet, 0, 2, u"x");
+    TypeIntoCell(sheet, 0, 2, u"x");
     sheet->GetCell(0, 2)->SetValueText_(make<String>(std::u16string(40000, u'q')));
     const std::vector<uint8_t> stream = SaveToStream(book.get());
     EXPECT_EQ(xlstest::CheckStream(stream), std::vector<std::string>());
@@ -427,13 +424,13 @@ TEST(XLSWritePrepare, FunctionSetsAreTold) {
     EXPECT_FALSE(XLSReaderWriter::AnyExternalNamedFunctions(nullptr, 0));
     Ref<Workbook> book = NewBook({u"F"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
-    Type(sheet, 0, 0, u"=IFERROR(1/0,2)");
+    TypeIntoCell(sheet, 0, 0, u"=IFERROR(1/0,2)");
     uint32_t count = 0;
     std::vector<int32_t> used = book->GetFunctionsUsed(&count);
     ASSERT_FALSE(used.empty());
     EXPECT_TRUE(XLSReaderWriter::AnyNamedFunctions(used.data(), count));
     EXPECT_FALSE(XLSReaderWriter::AnyExternalNamedFunctions(used.data(), count));
-    Type(sheet, 0, 0, u"=SUM(1,2)");
+    TypeIntoCell(sheet, 0, 0, u"=SUM(1,2)");
     used = book->GetFunctionsUsed(&count);
     EXPECT_FALSE(XLSReaderWriter::AnyNamedFunctions(used.data(), count));
 }
@@ -465,7 +462,7 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
     const std::string path = folder.native("keep.xls");
     Ref<Workbook> book = NewBook({u"Keep"});
     Worksheet* sheet = book->FindWorksheetByIndex(0);
-    Type(sheet, 0, 0, u"first");
+    TypeIntoCell(sheet, 0, 0, u"first");
     ErrorOb error;
     ASSERT_TRUE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &error, nullptr));
     EXPECT_FALSE(book->IsDirty());
@@ -473,8 +470,8 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
     ASSERT_FALSE(before.empty());
 
     // A cell beyond the last row the format holds: refused, not cut off.
-    Type(sheet, 0, 70000, u"far");
-    Type(sheet, 1, 1, u"second");
+    TypeIntoCell(sheet, 0, 70000, u"far");
+    TypeIntoCell(sheet, 1, 1, u"second");
     ASSERT_TRUE(book->IsDirty());
     ErrorOb tooBig;
     EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &tooBig, nullptr));
@@ -486,7 +483,7 @@ TEST(XLSWriteEntryPoints, FailedSavesReportAReasonKeepTheOldFileAndLeaveNoMarks)
 
     // The same for a column beyond IV.
     sheet->ClearCell(0, 70000, 0);
-    Type(sheet, 300, 2, u"wide");
+    TypeIntoCell(sheet, 300, 2, u"wide");
     ErrorOb tooWide;
     EXPECT_FALSE(XLSReaderWriter::WorkbookToXLSFile(book.get(), String::fromUTF8(path).get(), &tooWide, nullptr));
     EXPECT_NE(tooWide.ErrorString(), nullptr);

@@ -5,21 +5,14 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellCriteria.h"
+#include "tests/engine/spreadsheet/functions/FunctionTestCells.h"
 
 namespace tsr {
 namespace {
 
-Ref<Cell> TextCell(const char16_t* text) {
-    return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr);
-}
-
-Ref<Cell> ValueCell(double value, int32_t type) {
-    Ref<Cell> cell = Cell::cell(nullptr);
-    cell->SetNumericValue(value, type, 0);
-    return cell;
-}
-
-Ref<Cell> Number(double value) { return ValueCell(value, CellBase::CellTypeNumber); }
+using tsr::testing::BareTextCell;
+using tsr::testing::NumberCell;
+using tsr::testing::ValueCell;
 
 bool PatternMatches(const char16_t* pattern, const char16_t* text) {
     CellCriteria criteria(CellCriteria::CriteriaMatch, String::literal(pattern));
@@ -71,32 +64,32 @@ TEST(CellCriteriaTest, ManyStarsAgainstALongTextFinishQuickly) {
 
 TEST(CellCriteriaTest, TextPatternAgainstCells) {
     CellCriteria five(CellCriteria::CriteriaMatch, String::literal(u"5*"));
-    EXPECT_FALSE(five.Match(Number(5), nullptr));  // patterns match texts only
-    EXPECT_TRUE(five.Match(TextCell(u"5x"), nullptr));
-    EXPECT_FALSE(five.Match(TextCell(u""), nullptr));
+    EXPECT_FALSE(five.Match(NumberCell(5), nullptr));  // patterns match texts only
+    EXPECT_TRUE(five.Match(BareTextCell(u"5x"), nullptr));
+    EXPECT_FALSE(five.Match(BareTextCell(u""), nullptr));
     EXPECT_FALSE(five.Match(Cell::cell(nullptr), nullptr));
     EXPECT_FALSE(five.Match(nullptr, nullptr));
 
     CellCriteria notApple(CellCriteria::CriteriaNoMatch, String::literal(u"apple"));
-    EXPECT_FALSE(notApple.Match(TextCell(u"APPLE"), nullptr));
-    EXPECT_TRUE(notApple.Match(TextCell(u"pear"), nullptr));
-    EXPECT_TRUE(notApple.Match(Number(3), nullptr));
+    EXPECT_FALSE(notApple.Match(BareTextCell(u"APPLE"), nullptr));
+    EXPECT_TRUE(notApple.Match(BareTextCell(u"pear"), nullptr));
+    EXPECT_TRUE(notApple.Match(NumberCell(3), nullptr));
     EXPECT_TRUE(notApple.Match(Cell::cell(nullptr), nullptr));  // "<>x" is the complement of "=x"
     EXPECT_TRUE(notApple.Match(nullptr, nullptr));
 }
 
 TEST(CellCriteriaTest, TextOrderComparesTextCellsOnly) {
     CellCriteria lessB(CellCriteria::CriteriaLess, String::literal(u"b"));
-    EXPECT_TRUE(lessB.Match(TextCell(u"a"), nullptr));
-    EXPECT_TRUE(lessB.Match(TextCell(u"A"), nullptr));
-    EXPECT_FALSE(lessB.Match(TextCell(u"b"), nullptr));
-    EXPECT_FALSE(lessB.Match(TextCell(u"c"), nullptr));
-    EXPECT_FALSE(lessB.Match(Number(1), nullptr));
+    EXPECT_TRUE(lessB.Match(BareTextCell(u"a"), nullptr));
+    EXPECT_TRUE(lessB.Match(BareTextCell(u"A"), nullptr));
+    EXPECT_FALSE(lessB.Match(BareTextCell(u"b"), nullptr));
+    EXPECT_FALSE(lessB.Match(BareTextCell(u"c"), nullptr));
+    EXPECT_FALSE(lessB.Match(NumberCell(1), nullptr));
     EXPECT_FALSE(lessB.Match(Cell::cell(nullptr), nullptr));
     CellCriteria atLeastB(CellCriteria::CriteriaGreaterEqual, String::literal(u"B"));
-    EXPECT_TRUE(atLeastB.Match(TextCell(u"b"), nullptr));
-    EXPECT_TRUE(atLeastB.Match(TextCell(u"banana"), nullptr));
-    EXPECT_FALSE(atLeastB.Match(TextCell(u"apple"), nullptr));
+    EXPECT_TRUE(atLeastB.Match(BareTextCell(u"b"), nullptr));
+    EXPECT_TRUE(atLeastB.Match(BareTextCell(u"banana"), nullptr));
+    EXPECT_FALSE(atLeastB.Match(BareTextCell(u"apple"), nullptr));
 }
 
 TEST(CellCriteriaTest, NumberCriteria) {
@@ -105,55 +98,55 @@ TEST(CellCriteriaTest, NumberCriteria) {
         Ref<Cell> cell;
         bool matches;
     } cases[] = {
-        {CellCriteria::CriteriaGreater, Number(6), true},
+        {CellCriteria::CriteriaGreater, NumberCell(6), true},
         {CellCriteria::CriteriaGreater, ValueCell(45000, CellBase::CellTypeDateTime), true},
-        {CellCriteria::CriteriaGreater, Number(5), false},
-        {CellCriteria::CriteriaGreater, TextCell(u"7"), false},
+        {CellCriteria::CriteriaGreater, NumberCell(5), false},
+        {CellCriteria::CriteriaGreater, BareTextCell(u"7"), false},
         {CellCriteria::CriteriaGreater, ValueCell(1, CellBase::CellTypeLogical), false},
-        {CellCriteria::CriteriaEqual, Number(5), true},
-        {CellCriteria::CriteriaEqual, TextCell(u"5"), false},
-        {CellCriteria::CriteriaLessEqual, Number(5), true},
-        {CellCriteria::CriteriaLess, Number(5), false},
-        {CellCriteria::CriteriaGreaterEqual, Number(4.999), false},
-        {CellCriteria::CriteriaNotEqual, Number(5), false},
-        {CellCriteria::CriteriaNotEqual, Number(4), true},
-        {CellCriteria::CriteriaNotEqual, TextCell(u"x"), true},
+        {CellCriteria::CriteriaEqual, NumberCell(5), true},
+        {CellCriteria::CriteriaEqual, BareTextCell(u"5"), false},
+        {CellCriteria::CriteriaLessEqual, NumberCell(5), true},
+        {CellCriteria::CriteriaLess, NumberCell(5), false},
+        {CellCriteria::CriteriaGreaterEqual, NumberCell(4.999), false},
+        {CellCriteria::CriteriaNotEqual, NumberCell(5), false},
+        {CellCriteria::CriteriaNotEqual, NumberCell(4), true},
+        {CellCriteria::CriteriaNotEqual, BareTextCell(u"x"), true},
         {CellCriteria::CriteriaNotEqual, Cell::cell(nullptr), true},
-        {CellCriteria::CriteriaNoMatch, Number(5), false},
+        {CellCriteria::CriteriaNoMatch, NumberCell(5), false},
     };
     for (const Case& c : cases) {
         CellCriteria criteria(c.type, CellBase::CellTypeNumber, 5.0);
         EXPECT_EQ(criteria.Match(c.cell, nullptr), c.matches) << "type " << c.type;
     }
     CellCriteria exact(CellCriteria::CriteriaEqual, CellBase::CellTypeNumber, 0.3);
-    EXPECT_FALSE(exact.Match(Number(0.1 + 0.2), nullptr));
+    EXPECT_FALSE(exact.Match(NumberCell(0.1 + 0.2), nullptr));
 }
 
 TEST(CellCriteriaTest, LogicalErrorEmptyAndFormulaOperands) {
     CellCriteria isTrue(CellCriteria::CriteriaEqual, CellBase::CellTypeLogical, 1.0);
     EXPECT_TRUE(isTrue.Match(ValueCell(1, CellBase::CellTypeLogical), nullptr));
     EXPECT_FALSE(isTrue.Match(ValueCell(0, CellBase::CellTypeLogical), nullptr));
-    EXPECT_FALSE(isTrue.Match(Number(1), nullptr));
+    EXPECT_FALSE(isTrue.Match(NumberCell(1), nullptr));
     CellCriteria aboveTrue(CellCriteria::CriteriaGreater, CellBase::CellTypeLogical, 1.0);
     EXPECT_FALSE(aboveTrue.Match(ValueCell(1, CellBase::CellTypeLogical), nullptr));
 
     CellCriteria isNA(CellCriteria::CriteriaEqual, CellBase::CellTypeError, WorksheetError::ErrorNA);
     EXPECT_TRUE(isNA.Match(ValueCell(WorksheetError::ErrorNA, CellBase::CellTypeError), nullptr));
     EXPECT_FALSE(isNA.Match(ValueCell(WorksheetError::ErrorValue, CellBase::CellTypeError), nullptr));
-    EXPECT_FALSE(isNA.Match(Number(WorksheetError::ErrorNA), nullptr));
+    EXPECT_FALSE(isNA.Match(NumberCell(WorksheetError::ErrorNA), nullptr));
 
     CellCriteria blank(CellCriteria::CriteriaEqual, CellBase::CellTypeEmpty, 0.0);
     EXPECT_TRUE(blank.Match(Cell::cell(nullptr), nullptr));
     EXPECT_TRUE(blank.Match(nullptr, nullptr));
-    EXPECT_TRUE(blank.Match(TextCell(u""), nullptr));
-    EXPECT_FALSE(blank.Match(Number(0), nullptr));
+    EXPECT_TRUE(blank.Match(BareTextCell(u""), nullptr));
+    EXPECT_FALSE(blank.Match(NumberCell(0), nullptr));
     CellCriteria notBlank(CellCriteria::CriteriaNotEqual, CellBase::CellTypeEmpty, 0.0);
-    EXPECT_TRUE(notBlank.Match(Number(0), nullptr));
-    EXPECT_TRUE(notBlank.Match(TextCell(u"x"), nullptr));
+    EXPECT_TRUE(notBlank.Match(NumberCell(0), nullptr));
+    EXPECT_TRUE(notBlank.Match(BareTextCell(u"x"), nullptr));
     EXPECT_FALSE(notBlank.Match(Cell::cell(nullptr), nullptr));
 
     CellCriteria formula(CellCriteria::CriteriaEqual, CellBase::CellTypeFormula, 0.0);
-    EXPECT_FALSE(formula.Match(Number(0), nullptr));
+    EXPECT_FALSE(formula.Match(NumberCell(0), nullptr));
 }
 
 }  // namespace

@@ -45,8 +45,6 @@ std::u16string Shown(double value, Settings s, int32_t baseType = CellTypeNumber
                                               s.brackets, s.currency, s.position, s.showPercent, 9, 4, false));
 }
 
-}  // namespace
-
 TEST_F(CellFormatTest, Defaults) {
     CellFormat f;
     EXPECT_EQ(f.GetDisplayType(), 0);
@@ -317,8 +315,6 @@ TEST_F(CellFormatTest, CurrencySymbols) {
     EXPECT_FALSE(euro.MatchCurrencySymbol(u'$'));
 }
 
-namespace {
-
 Ref<CellFormat> RoundTrip(CellFormat* format, int32_t version = 20) {
     MemoryOutputStream out;
     EXPECT_TRUE(format->WriteToStream_(&out));
@@ -329,8 +325,6 @@ Ref<CellFormat> RoundTrip(CellFormat* format, int32_t version = 20) {
     EXPECT_TRUE(read->ReadFromStream_(&in, &context));
     return read;
 }
-
-}  // namespace
 
 TEST_F(CellFormatTest, StreamRoundTripKeepsEveryAttribute) {
     CellFormat f;
@@ -447,3 +441,5 @@ TEST_F(CellFormatTest, ShortStreamFails) {
         EXPECT_FALSE(ok) << length;
     }
 }
+
+}  // namespace

@@ -19,8 +19,8 @@ namespace {
 using tsr::testing::Text;
 using Shift = ShiftReferencesContext;
 
-constexpr int32_t kLastRow = 1048575;
-constexpr int32_t kLastCol = 16383;
+constexpr int32_t kRefLastRow = 1048575;
+constexpr int32_t kRefLastCol = 16383;
 constexpr uint32_t kAll = 0xFFFFFFFFu;
 
 class CellReferenceTest : public tsr::testing::SpreadsheetTest {
@@ -42,11 +42,11 @@ TEST_F(CellReferenceTest, ValidOnlyWithinTheSheet) {
         bool valid;
     } cases[] = {
         {0, 0, true},
-        {kLastCol, kLastRow, true},
+        {kRefLastCol, kRefLastRow, true},
         {-1, 0, false},
         {0, -1, false},
-        {kLastCol + 1, 0, false},
-        {0, kLastRow + 1, false},
+        {kRefLastCol + 1, 0, false},
+        {0, kRefLastRow + 1, false},
         {INT32_MAX, INT32_MAX, false},
     };
     for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST_F(CellReferenceTest, ValidOnlyWithinTheSheet) {
         EXPECT_EQ(Range(0, 0, c.column, c.row)->GetValid(), c.valid) << c.column << "," << c.row;
         EXPECT_EQ(Range(c.column, c.row, 0, 0)->GetValid(), c.valid) << c.column << "," << c.row;
     }
-    EXPECT_EQ(Text(Ref1(0, kLastRow + 1)->GetEditString(true)), u"#REF!");
+    EXPECT_EQ(Text(Ref1(0, kRefLastRow + 1)->GetEditString(true)), u"#REF!");
 }
 
 TEST_F(CellReferenceTest, EditStrings) {
@@ -121,7 +121,7 @@ TEST_F(CellReferenceTest, BoundsAreNormalised) {
     EXPECT_FALSE(invalid->IsCellInRange(kAll, kAll));
 
     // The whole sheet holds more positions than 32 bits count.
-    auto whole = Range(0, 0, kLastCol, kLastRow);
+    auto whole = Range(0, 0, kRefLastCol, kRefLastRow);
     EXPECT_EQ(whole->GetPositionCount(), uint64_t{1048576} * 16384);
     EXPECT_EQ(whole->GetValueCount(), INT32_MAX);
 }
@@ -132,9 +132,9 @@ TEST_F(CellReferenceTest, IterationVisitsOnlyTheStoredPart) {
         uint32_t storedRows, storedCols;
         std::vector<std::pair<uint32_t, uint32_t>> visited;  // (row, column)
     } cases[] = {
-        {0, 0, kLastCol, kLastRow, 3, 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+        {0, 0, kRefLastCol, kRefLastRow, 3, 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
         {1, 2, 0, 1, 100, 100, {{1, 0}, {1, 1}, {2, 0}, {2, 1}}},  // B3:A2, row by row
-        {kLastCol, 1, 2, kLastRow, 3, 4, {{1, 2}, {1, 3}, {2, 2}, {2, 3}}},
+        {kRefLastCol, 1, 2, kRefLastRow, 3, 4, {{1, 2}, {1, 3}, {2, 2}, {2, 3}}},
         {0, 5, 3, 9, 5, 10, {}},  // starts below the stored rows
         {4, 0, 9, 3, 10, 4, {}},  // starts right of the stored columns
         {0, 0, 9, 9, 0, 0, {}},
@@ -153,9 +153,9 @@ TEST_F(CellReferenceTest, IterationVisitsOnlyTheStoredPart) {
     }
     // The visitor can stop the walk.
     int calls = 0;
-    EXPECT_EQ(
-        Range(0, 0, kLastCol, kLastRow)->ForEachStoredPosition(10, 10, [&](uint32_t, uint32_t) { return ++calls < 3; }),
-        3u);
+    EXPECT_EQ(Range(0, 0, kRefLastCol, kRefLastRow)
+                  ->ForEachStoredPosition(10, 10, [&](uint32_t, uint32_t) { return ++calls < 3; }),
+              3u);
     EXPECT_EQ(calls, 3);
 }
 
@@ -181,7 +181,7 @@ TEST_F(CellReferenceTest, CellsOfARangeComeFromItsSheet) {
 
     // The whole sheet is walked over the stored part only.
     std::vector<Cell*> seen;
-    uint64_t visited = Range(0, 0, kLastCol, kLastRow)->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
+    uint64_t visited = Range(0, 0, kRefLastCol, kRefLastRow)->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
         seen.push_back(cell);
         return true;
     });
@@ -200,7 +200,7 @@ struct ShiftCase {
 };
 
 // Every case's source area; a band across the sheet spans all rows or columns.
-constexpr uint32_t kEndRow = kLastRow, kEndCol = kLastCol;
+constexpr uint32_t kEndRow = kRefLastRow, kEndCol = kRefLastCol;
 
 Ref<ShiftReferencesContext> MakeShift(const ShiftCase& c, Worksheet* sheet) {
     auto shift = make<ShiftReferencesContext>(c.type, sheet, nullptr);
@@ -220,7 +220,11 @@ TEST_F(CellReferenceTest, ReferencesFollowTheirCells) {
         {3, 4, true, true, {"copy keeps $D$5", Shift::ShiftCopyCells, 0, 0, 0, 0, 0, 0, 1, 1, u"$D$5"}},
         {3, 4, false, true, {"copy keeps a fixed row", Shift::ShiftCopyCells, 0, 0, 0, 0, 0, 0, 1, 1, u"E$5"}},
         {0, 0, false, false, {"copy above row 1", Shift::ShiftCopyCells, 0, 0, 0, 0, 0, 0, 0, -1, u"#REF!"}},
-        {0, kLastRow, false, false, {"copy below the sheet", Shift::ShiftCopyRows, 0, 0, 0, 0, 0, 0, 0, 1, u"#REF!"}},
+        {0,
+         kRefLastRow,
+         false,
+         false,
+         {"copy below the sheet", Shift::ShiftCopyRows, 0, 0, 0, 0, 0, 0, 0, 1, u"#REF!"}},
         {0,
          6,
          false,
@@ -233,7 +237,7 @@ TEST_F(CellReferenceTest, ReferencesFollowTheirCells) {
          {"insert below leaves", Shift::ShiftInsertDown, 4, 0, kEndRow, kEndCol, 0, 0, 0, 2, u"A3"}},
         {5, 6, true, true, {"move ignores $", Shift::ShiftMoveCells, 0, 0, 9, 9, 0, 0, 2, 3, u"$H$10"}},
         {0,
-         kLastRow - 1,
+         kRefLastRow - 1,
          false,
          false,
          {"insert pushes off the sheet", Shift::ShiftInsertDown, 4, 0, kEndRow, kEndCol, 0, 0, 0, 2, u"#REF!"}},
@@ -352,7 +356,7 @@ TEST_F(CellReferenceTest, RangesFollowTheirCells) {
          1,
          false,
          false,
-         {"copy past the last column", Shift::ShiftCopyCols, 0, 0, 0, 0, 0, 0, kLastCol, 0, u"#REF!"}},
+         {"copy past the last column", Shift::ShiftCopyCols, 0, 0, 0, 0, 0, 0, kRefLastCol, 0, u"#REF!"}},
         {1,
          0,
          4,

@@ -30,8 +30,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(CellTest, NewCellIsEmpty) {
     Ref<Cell> cell = Cell::cell(sheet);
     EXPECT_EQ(Text(Display(cell)), u"");
@@ -424,3 +422,5 @@ TEST_F(CellTest, XMLDateTimeIsWrittenInGMTWhateverTheLocalZone) {
     }
     RR::ResetCalendars();
 }
+
+}  // namespace

@@ -4,21 +4,15 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "tests/engine/spreadsheet/functions/FunctionTestCells.h"
 
 namespace tsr {
 namespace {
 
 namespace AV = ArgumentValues;
 
-Ref<Cell> TextCell(const char16_t* text) {
-    return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr);
-}
-
-Ref<Cell> ValueCell(double value, int32_t type) {
-    Ref<Cell> cell = Cell::cell(nullptr);
-    cell->SetNumericValue(value, type, 0);
-    return cell;
-}
+using tsr::testing::BareTextCell;
+using tsr::testing::ValueCell;
 
 TEST(ArgumentValuesTest, TextIgnoresTheDisplayFormat) {
     WorksheetError error;
@@ -27,7 +21,7 @@ TEST(ArgumentValuesTest, TextIgnoresTheDisplayFormat) {
     EXPECT_EQ(AV::Text(percent, nullptr, 0, 0, &error), u"0.5");
     EXPECT_EQ(AV::Text(ValueCell(43861, CellBase::CellTypeDateTime), nullptr, 0, 0, &error), u"43861");
     EXPECT_EQ(AV::Text(ValueCell(1, CellBase::CellTypeLogical), nullptr, 0, 0, &error), u"TRUE");
-    EXPECT_EQ(AV::Text(TextCell(u"abc"), nullptr, 0, 0, &error), u"abc");
+    EXPECT_EQ(AV::Text(BareTextCell(u"abc"), nullptr, 0, 0, &error), u"abc");
     EXPECT_EQ(AV::Text(nullptr, nullptr, 0, 0, &error), u"");
     EXPECT_FALSE(error.HasError());
     EXPECT_EQ(AV::Text(ValueCell(WorksheetError::ErrorNA, CellBase::CellTypeError), nullptr, 0, 0, &error), u"");
@@ -36,30 +30,30 @@ TEST(ArgumentValuesTest, TextIgnoresTheDisplayFormat) {
 
 TEST(ArgumentValuesTest, NumbersFromWholeNumericTextsOnly) {
     WorksheetError error;
-    EXPECT_EQ(AV::Number(TextCell(u" 12.5 "), nullptr, 0, 0, &error), 12.5);
+    EXPECT_EQ(AV::Number(BareTextCell(u" 12.5 "), nullptr, 0, 0, &error), 12.5);
     EXPECT_EQ(AV::Number(Cell::cell(nullptr), nullptr, 0, 0, &error), 0.0);
     EXPECT_EQ(AV::Number(ValueCell(1, CellBase::CellTypeLogical), nullptr, 0, 0, &error), 1.0);
     EXPECT_FALSE(error.HasError());
-    AV::Number(TextCell(u"12abc"), nullptr, 0, 0, &error);
+    AV::Number(BareTextCell(u"12abc"), nullptr, 0, 0, &error);
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
     error.ResetError();
-    EXPECT_TRUE(AV::Logical(TextCell(u"true"), nullptr, 0, 0, &error));
+    EXPECT_TRUE(AV::Logical(BareTextCell(u"true"), nullptr, 0, 0, &error));
     EXPECT_FALSE(AV::Logical(ValueCell(0, CellBase::CellTypeNumber), nullptr, 0, 0, &error));
     EXPECT_FALSE(error.HasError());
-    AV::Logical(TextCell(u"yes"), nullptr, 0, 0, &error);
+    AV::Logical(BareTextCell(u"yes"), nullptr, 0, 0, &error);
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue);
 }
 
 TEST(ArgumentValuesTest, DatesFromNumbersAndDateTexts) {
     WorksheetError error;
     EXPECT_EQ(AV::DateSerial(ValueCell(43861, CellBase::CellTypeNumber), nullptr, 0, 0, &error), 43861);
-    EXPECT_EQ(AV::DateSerial(TextCell(u"2020-01-31"), nullptr, 0, 0, &error), 43861);
-    EXPECT_DOUBLE_EQ(AV::DateSerial(TextCell(u"2020-01-31 12:00"), nullptr, 0, 0, &error), 43861.5);
-    EXPECT_EQ(AV::DateSerial(TextCell(u"43861"), nullptr, 0, 0, &error), 43861);
+    EXPECT_EQ(AV::DateSerial(BareTextCell(u"2020-01-31"), nullptr, 0, 0, &error), 43861);
+    EXPECT_DOUBLE_EQ(AV::DateSerial(BareTextCell(u"2020-01-31 12:00"), nullptr, 0, 0, &error), 43861.5);
+    EXPECT_EQ(AV::DateSerial(BareTextCell(u"43861"), nullptr, 0, 0, &error), 43861);
     EXPECT_FALSE(error.HasError());
     for (const char16_t* text : {u"the 31st of never", u"2020-02-30"}) {
         error.ResetError();
-        AV::DateSerial(TextCell(text), nullptr, 0, 0, &error);
+        AV::DateSerial(BareTextCell(text), nullptr, 0, 0, &error);
         EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorValue) << String::literal(text)->toUTF8();
     }
     error.ResetError();

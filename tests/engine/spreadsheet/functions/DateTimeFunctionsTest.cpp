@@ -16,7 +16,7 @@ namespace DT = DateTimeFunctions;
 constexpr double kNUM = -1001, kVALUE = -1003;
 
 // The number result, or kNUM / kVALUE for those errors (other errors fail the test).
-double Number(int32_t function, std::initializer_list<Arg> args) {
+double DateTimeNumber(int32_t function, std::initializer_list<Arg> args) {
     TestCall call(args);
     const double result = DT::EvaluateNumber(function, call.call());
     if (call.error().GetErrorType() == WorksheetError::ErrorNum) return kNUM;
@@ -79,52 +79,52 @@ TEST_F(DateTimeFunctionsTest, ComponentsReadDateValues) {
         {DT::kYEAR, 0, 1899},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Number(c.function, {c.arg}), c.expected) << "function " << c.function;
+        EXPECT_EQ(DateTimeNumber(c.function, {c.arg}), c.expected) << "function " << c.function;
     }
 }
 
 TEST_F(DateTimeFunctionsTest, WeekdaysAndWeeks) {
-    EXPECT_EQ(Number(DT::kWEEKDAY, {43861}), 6);
-    EXPECT_EQ(Number(DT::kWEEKDAY, {Arg::DateSerial(43861)}), 6);
-    EXPECT_EQ(Number(DT::kWEEKDAY, {43861, 2}), 5);
-    EXPECT_EQ(Number(DT::kWEEKDAY, {43861, 3}), 4);
-    EXPECT_EQ(Number(DT::kWEEKDAY, {43861, 9}), kNUM);
-    EXPECT_EQ(Number(DT::kWEEKDAY, {1}), 1);
-    EXPECT_EQ(Number(DT::kWEEKDAY, {61}), 5);
-    EXPECT_EQ(Number(DT::kWEEKNUM, {43834}), 1);  // 2020-01-04
-    EXPECT_EQ(Number(DT::kWEEKNUM, {43835}), 2);
-    EXPECT_EQ(Number(DT::kWEEKNUM, {44196}), 53);
-    EXPECT_EQ(Number(DT::kWEEKNUM, {44197, 21}), 53);  // 2021-01-01, ISO
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861}), 6);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {Arg::DateSerial(43861)}), 6);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861, 2}), 5);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861, 3}), 4);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861, 9}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {1}), 1);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {61}), 5);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKNUM, {43834}), 1);  // 2020-01-04
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKNUM, {43835}), 2);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKNUM, {44196}), 53);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKNUM, {44197, 21}), 53);  // 2021-01-01, ISO
 }
 
 TEST_F(DateTimeFunctionsTest, TextsToSerials) {
-    EXPECT_EQ(Number(DT::kDATEVALUE, {u"2020-01-31"}), 43861);
-    EXPECT_EQ(Number(DT::kDATEVALUE, {u"2020-01-31 18:00"}), 43861);
-    EXPECT_EQ(Number(DT::kDATEVALUE, {u""}), kVALUE);
-    EXPECT_EQ(Number(DT::kDATEVALUE, {u"no date"}), kVALUE);
-    EXPECT_EQ(Number(DT::kDATEVALUE, {43861}), kVALUE);
-    EXPECT_DOUBLE_EQ(Number(DT::kTIMEVALUE, {u"18:00"}), 0.75);
-    EXPECT_DOUBLE_EQ(Number(DT::kTIMEVALUE, {u"2020-01-31 06:00:00"}), 0.25);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"2020-01-31"}), 43861);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"2020-01-31 18:00"}), 43861);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u""}), kVALUE);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"no date"}), kVALUE);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {43861}), kVALUE);
+    EXPECT_DOUBLE_EQ(DateTimeNumber(DT::kTIMEVALUE, {u"18:00"}), 0.75);
+    EXPECT_DOUBLE_EQ(DateTimeNumber(DT::kTIMEVALUE, {u"2020-01-31 06:00:00"}), 0.25);
 }
 
 TEST_F(DateTimeFunctionsTest, DateDifferences) {
-    EXPECT_EQ(Number(DT::kEOMONTH, {u"2020-01-15", 1}), 43890);
-    EXPECT_EQ(Number(DT::kEOMONTH, {Arg::DateSerial(43861), -1}), 43830);
-    EXPECT_EQ(Number(DT::kEOMONTH, {u"", 1}), kVALUE);
-    EXPECT_EQ(Number(DT::kEOMONTH, {10, -1}), kNUM);
-    EXPECT_EQ(Number(DT::kDATEDIF, {u"2020-01-15", u"2021-03-10", u"Y"}), 1);
-    EXPECT_EQ(Number(DT::kDATEDIF, {43845, 44265, u"md"}), 23);
-    EXPECT_EQ(Number(DT::kDATEDIF, {Arg::DateSerial(43845), Arg::DateSerial(44265), u"D"}), 420);
-    EXPECT_EQ(Number(DT::kDATEDIF, {44265, 43845, u"D"}), kNUM);
-    EXPECT_EQ(Number(DT::kDATEDIF, {43845, 44265, u"W"}), kNUM);
-    EXPECT_EQ(Number(DT::kDAYS360, {u"2020-01-31", u"2020-03-31"}), 60);
-    EXPECT_EQ(Number(DT::kDAYS360, {u"2020-02-29", u"2020-03-31"}), 30);
-    EXPECT_EQ(Number(DT::kDAYS360, {u"2020-03-31", u"2020-01-31"}), -60);
-    EXPECT_EQ(Number(DT::kDAYS360, {u"2020-03-31", u"2020-01-31", true}), -60);
-    EXPECT_DOUBLE_EQ(Number(DT::kYEARFRAC, {u"2020-01-01", u"2020-07-01"}), 0.5);
-    EXPECT_DOUBLE_EQ(Number(DT::kYEARFRAC, {43831, 44013, 1}), 182.0 / 366);
-    EXPECT_DOUBLE_EQ(Number(DT::kYEARFRAC, {43831, 44013, 3.9}), 182.0 / 365);
-    EXPECT_EQ(Number(DT::kYEARFRAC, {43831, 44013, 5}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kEOMONTH, {u"2020-01-15", 1}), 43890);
+    EXPECT_EQ(DateTimeNumber(DT::kEOMONTH, {Arg::DateSerial(43861), -1}), 43830);
+    EXPECT_EQ(DateTimeNumber(DT::kEOMONTH, {u"", 1}), kVALUE);
+    EXPECT_EQ(DateTimeNumber(DT::kEOMONTH, {10, -1}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEDIF, {u"2020-01-15", u"2021-03-10", u"Y"}), 1);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEDIF, {43845, 44265, u"md"}), 23);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEDIF, {Arg::DateSerial(43845), Arg::DateSerial(44265), u"D"}), 420);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEDIF, {44265, 43845, u"D"}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEDIF, {43845, 44265, u"W"}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kDAYS360, {u"2020-01-31", u"2020-03-31"}), 60);
+    EXPECT_EQ(DateTimeNumber(DT::kDAYS360, {u"2020-02-29", u"2020-03-31"}), 30);
+    EXPECT_EQ(DateTimeNumber(DT::kDAYS360, {u"2020-03-31", u"2020-01-31"}), -60);
+    EXPECT_EQ(DateTimeNumber(DT::kDAYS360, {u"2020-03-31", u"2020-01-31", true}), -60);
+    EXPECT_DOUBLE_EQ(DateTimeNumber(DT::kYEARFRAC, {u"2020-01-01", u"2020-07-01"}), 0.5);
+    EXPECT_DOUBLE_EQ(DateTimeNumber(DT::kYEARFRAC, {43831, 44013, 1}), 182.0 / 366);
+    EXPECT_DOUBLE_EQ(DateTimeNumber(DT::kYEARFRAC, {43831, 44013, 3.9}), 182.0 / 365);
+    EXPECT_EQ(DateTimeNumber(DT::kYEARFRAC, {43831, 44013, 5}), kNUM);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace tsr::testing {
 namespace {
 
-using namespace FunctionKernels;
+namespace FK = FunctionKernels;
 
 TEST(EngineeringKernels, ParsesTextsOfEachBase) {
     struct Case {
@@ -40,7 +40,7 @@ TEST(EngineeringKernels, ParsesTextsOfEachBase) {
         {u"1.5", 2, Error(ErrorNum)},
     };
     for (const auto& c : cases) {
-        ExpectResult(ParseBaseText(c.text, c.base), c.expected,
+        ExpectResult(FK::ParseBaseText(c.text, c.base), c.expected,
                      String::literal(c.text.c_str())->toUTF8() + " in base " + std::to_string(c.base));
     }
 }
@@ -79,7 +79,7 @@ TEST(EngineeringKernels, FormatsValuesInEachBase) {
     };
     for (const auto& c : cases) {
         std::u16string text;
-        const int32_t error = FormatBaseText(c.value, c.base, c.hasPlaces, c.places, &text);
+        const int32_t error = FK::FormatBaseText(c.value, c.base, c.hasPlaces, c.places, &text);
         const std::string label = std::to_string(c.value) + " in base " + std::to_string(c.base);
         if (c.text.empty()) {
             EXPECT_EQ(error, ErrorNum) << label;
@@ -91,7 +91,7 @@ TEST(EngineeringKernels, FormatsValuesInEachBase) {
 }
 
 TEST(EngineeringKernels, BesselFunctions) {
-    using Bessel = KernelResult (*)(double, double);
+    using Bessel = FK::KernelResult (*)(double, double);
     struct Case {
         const char* label;
         Bessel f;
@@ -100,36 +100,36 @@ TEST(EngineeringKernels, BesselFunctions) {
         Expected expected;
     };
     const std::vector<Case> cases = {
-        {"BESSELI(2.5,3)", BesselI, 2.5, 3, {0.47437040877803559}},
-        {"BESSELI(-2,3)", BesselI, -2, 3, {-0.21273995923985266}},
-        {"BESSELI(-2,2)", BesselI, -2, 2, {0.68894844769873820}},
-        {"BESSELI(1.5,0)", BesselI, 1.5, 0, {1.6467231897728908}},
-        {"BESSELI(20,2)", BesselI, 20, 2, {39312785.221040756}},
-        {"BESSELI(0,0)", BesselI, 0, 0, {1}},
-        {"BESSELI(0,3)", BesselI, 0, 3, {0}},
-        {"BESSELI(1,-1)", BesselI, 1, -1, Error(ErrorNum)},
-        {"BESSELI(1,4e9)", BesselI, 1, 4e9, Error(ErrorNum)},
-        {"BESSELJ(1.9,2)", BesselJ, 1.9, 2, {0.32992572769238724}},
-        {"BESSELJ(1.9,2.7)", BesselJ, 1.9, 2.7, {0.32992572769238724}},
-        {"BESSELJ(10,0)", BesselJ, 10, 0, {-0.24593576445134845}},
-        {"BESSELJ(-1.9,1)", BesselJ, -1.9, 1, {-0.58115707271343407}},
-        {"BESSELJ(5000,1000)", BesselJ, 5000, 1000, {-0.0083633820160955580}},
-        {"BESSELJ(100000,1000)", BesselJ, 100000, 1000, {0.0012831781125024804}},
-        {"BESSELY(5000,1000)", BesselY, 5000, 1000, {-0.0077461801730419683}},
-        {"BESSELY(0.5,1000)", BesselY, 0.5, 1000, Error(ErrorNum)},
-        {"BESSELK(50,30)", BesselK, 50, 30, {2.0058168144151079e-19}},
-        {"BESSELI(100,100)", BesselI, 100, 100, {4.6415349416161991e21}},
-        {"BESSELY(2.5,1)", BesselY, 2.5, 1, {0.14591813796678580}},
-        {"BESSELY(10,5)", BesselY, 10, 5, {0.13540304768936231}},
-        {"BESSELY(0,0)", BesselY, 0, 0, Error(ErrorNum)},
-        {"BESSELY(-1,1)", BesselY, -1, 1, Error(ErrorNum)},
-        {"BESSELK(1.5,1)", BesselK, 1.5, 1, {0.27738780045684382}},
-        {"BESSELK(0.1,0)", BesselK, 0.1, 0, {2.4270690247020166}},
-        {"BESSELK(5,10)", BesselK, 5, 10, {9.7585628291778102}},
-        {"BESSELK(0,1)", BesselK, 0, 1, Error(ErrorNum)},
-        {"BESSELK(-1,0)", BesselK, -1, 0, Error(ErrorNum)},
-        {"BESSELK(1,4e9)", BesselK, 1, 4e9, Error(ErrorNum)},
-        {"BESSELK(0.01,500)", BesselK, 0.01, 500, Error(ErrorNum)},
+        {"BESSELI(2.5,3)", FK::BesselI, 2.5, 3, {0.47437040877803559}},
+        {"BESSELI(-2,3)", FK::BesselI, -2, 3, {-0.21273995923985266}},
+        {"BESSELI(-2,2)", FK::BesselI, -2, 2, {0.68894844769873820}},
+        {"BESSELI(1.5,0)", FK::BesselI, 1.5, 0, {1.6467231897728908}},
+        {"BESSELI(20,2)", FK::BesselI, 20, 2, {39312785.221040756}},
+        {"BESSELI(0,0)", FK::BesselI, 0, 0, {1}},
+        {"BESSELI(0,3)", FK::BesselI, 0, 3, {0}},
+        {"BESSELI(1,-1)", FK::BesselI, 1, -1, Error(ErrorNum)},
+        {"BESSELI(1,4e9)", FK::BesselI, 1, 4e9, Error(ErrorNum)},
+        {"BESSELJ(1.9,2)", FK::BesselJ, 1.9, 2, {0.32992572769238724}},
+        {"BESSELJ(1.9,2.7)", FK::BesselJ, 1.9, 2.7, {0.32992572769238724}},
+        {"BESSELJ(10,0)", FK::BesselJ, 10, 0, {-0.24593576445134845}},
+        {"BESSELJ(-1.9,1)", FK::BesselJ, -1.9, 1, {-0.58115707271343407}},
+        {"BESSELJ(5000,1000)", FK::BesselJ, 5000, 1000, {-0.0083633820160955580}},
+        {"BESSELJ(100000,1000)", FK::BesselJ, 100000, 1000, {0.0012831781125024804}},
+        {"BESSELY(5000,1000)", FK::BesselY, 5000, 1000, {-0.0077461801730419683}},
+        {"BESSELY(0.5,1000)", FK::BesselY, 0.5, 1000, Error(ErrorNum)},
+        {"BESSELK(50,30)", FK::BesselK, 50, 30, {2.0058168144151079e-19}},
+        {"BESSELI(100,100)", FK::BesselI, 100, 100, {4.6415349416161991e21}},
+        {"BESSELY(2.5,1)", FK::BesselY, 2.5, 1, {0.14591813796678580}},
+        {"BESSELY(10,5)", FK::BesselY, 10, 5, {0.13540304768936231}},
+        {"BESSELY(0,0)", FK::BesselY, 0, 0, Error(ErrorNum)},
+        {"BESSELY(-1,1)", FK::BesselY, -1, 1, Error(ErrorNum)},
+        {"BESSELK(1.5,1)", FK::BesselK, 1.5, 1, {0.27738780045684382}},
+        {"BESSELK(0.1,0)", FK::BesselK, 0.1, 0, {2.4270690247020166}},
+        {"BESSELK(5,10)", FK::BesselK, 5, 10, {9.7585628291778102}},
+        {"BESSELK(0,1)", FK::BesselK, 0, 1, Error(ErrorNum)},
+        {"BESSELK(-1,0)", FK::BesselK, -1, 0, Error(ErrorNum)},
+        {"BESSELK(1,4e9)", FK::BesselK, 1, 4e9, Error(ErrorNum)},
+        {"BESSELK(0.01,500)", FK::BesselK, 0.01, 500, Error(ErrorNum)},
     };
     for (const auto& c : cases) ExpectResult(c.f(c.x, c.n), c.expected, c.label, 1e-9);
 }

@@ -33,5 +33,15 @@ inline Ref<Cell> TextCell(const char16_t* text) {
     return cell;
 }
 inline Ref<Cell> EmptyCell() { return Cell::cell(nullptr); }
+// A number of the given kind (number, date, logical, error) with no display format.
+inline Ref<Cell> ValueCell(double value, int32_t type) {
+    Ref<Cell> cell = Cell::cell(nullptr);
+    cell->SetNumericValue(value, type, 0);
+    return cell;
+}
+// A text cell as the text constructor makes it, with no display format.
+inline Ref<Cell> BareTextCell(const char16_t* text) {
+    return make<Cell>(nullptr, String::literal(text), CellBase::CellTypeText, nullptr);
+}
 
 }  // namespace tsr::testing

@@ -14,8 +14,8 @@
 namespace tsr::testing {
 namespace {
 
-using namespace FunctionKernels;
-using Binary = std::function<KernelResult(double, double)>;
+namespace FK = FunctionKernels;
+using Binary = std::function<FK::KernelResult(double, double)>;
 
 struct BinaryCase {
     const char* label;
@@ -29,113 +29,113 @@ void RunBinary(const Binary& f, const std::vector<BinaryCase>& cases) {
 }
 
 TEST(MathKernels, ApproxValueRemovesRepresentationNoise) {
-    EXPECT_EQ(ApproxValue(100.49999999999999), 100.5);
-    EXPECT_EQ(ApproxValue(0.1 + 0.2), 0.3);
-    EXPECT_EQ(ApproxValue(123456789.123), 123456789.123);
-    EXPECT_EQ(ApproxValue(0.0), 0.0);
-    EXPECT_TRUE(std::isinf(ApproxValue(INFINITY)));
+    EXPECT_EQ(FK::ApproxValue(100.49999999999999), 100.5);
+    EXPECT_EQ(FK::ApproxValue(0.1 + 0.2), 0.3);
+    EXPECT_EQ(FK::ApproxValue(123456789.123), 123456789.123);
+    EXPECT_EQ(FK::ApproxValue(0.0), 0.0);
+    EXPECT_TRUE(std::isinf(FK::ApproxValue(INFINITY)));
 }
 
 TEST(MathKernels, RoundFamilyWorksOnWrittenDecimals) {
-    RunBinary(Round, {
-                         {"ROUND(2.5,0)", 2.5, 0, {3}},
-                         {"ROUND(-2.5,0)", -2.5, 0, {-3}},
-                         {"ROUND(1.005,2)", 1.005, 2, {1.01}},
-                         {"ROUND(2.675,2)", 2.675, 2, {2.68}},
-                         {"ROUND(1234,-2)", 1234, -2, {1200}},
-                         {"ROUND(1250,-2)", 1250, -2, {1300}},
-                         {"ROUND(-1250,-2)", -1250, -2, {-1300}},
-                         {"ROUND(3.14159,25)", 3.14159, 25, {3.14159}},
-                         {"ROUND(1.25,1.9)", 1.25, 1.9, {1.3}},
-                         {"ROUND(5e15+0.5,0)", 5e15, 0, {5e15}},
-                         {"ROUND(1e300,-400)", 1e300, -400, {0}},
-                         {"ROUND(0,3)", 0, 3, {0}},
-                     });
-    RunBinary(RoundDown, {
-                             {"ROUNDDOWN(2.99999999999999,0)", 2.99999999999999, 0, {2}},
-                             {"ROUNDDOWN(1234.567,-2)", 1234.567, -2, {1200}},
-                             {"ROUNDDOWN(-3.14159,3)", -3.14159, 3, {-3.141}},
-                             {"TRUNC(1000000.5,4)", 1000000.5, 4, {1000000.5}},
-                             {"TRUNC(-2.7,0)", -2.7, 0, {-2}},
-                             {"TRUNC(3e9+0.7,0)", 3e9 + 0.7, 0, {3e9}},
-                             {"ROUNDDOWN(4.35,15)", 4.35, 15, {4.35}},
+    RunBinary(FK::Round, {
+                             {"ROUND(2.5,0)", 2.5, 0, {3}},
+                             {"ROUND(-2.5,0)", -2.5, 0, {-3}},
+                             {"ROUND(1.005,2)", 1.005, 2, {1.01}},
+                             {"ROUND(2.675,2)", 2.675, 2, {2.68}},
+                             {"ROUND(1234,-2)", 1234, -2, {1200}},
+                             {"ROUND(1250,-2)", 1250, -2, {1300}},
+                             {"ROUND(-1250,-2)", -1250, -2, {-1300}},
+                             {"ROUND(3.14159,25)", 3.14159, 25, {3.14159}},
+                             {"ROUND(1.25,1.9)", 1.25, 1.9, {1.3}},
+                             {"ROUND(5e15+0.5,0)", 5e15, 0, {5e15}},
+                             {"ROUND(1e300,-400)", 1e300, -400, {0}},
+                             {"ROUND(0,3)", 0, 3, {0}},
                          });
-    RunBinary(RoundUp, {
-                           {"ROUNDUP(1234.5,-2)", 1234.5, -2, {1300}},
-                           {"ROUNDUP(-0.3,0)", -0.3, 0, {-1}},
-                           {"ROUNDUP(0.3,0)", 0.3, 0, {1}},
-                           {"ROUNDUP(0.1+0.2,1)", 0.1 + 0.2, 1, {0.3}},
-                           {"ROUNDUP(2,0)", 2, 0, {2}},
-                       });
+    RunBinary(FK::RoundDown, {
+                                 {"ROUNDDOWN(2.99999999999999,0)", 2.99999999999999, 0, {2}},
+                                 {"ROUNDDOWN(1234.567,-2)", 1234.567, -2, {1200}},
+                                 {"ROUNDDOWN(-3.14159,3)", -3.14159, 3, {-3.141}},
+                                 {"TRUNC(1000000.5,4)", 1000000.5, 4, {1000000.5}},
+                                 {"TRUNC(-2.7,0)", -2.7, 0, {-2}},
+                                 {"TRUNC(3e9+0.7,0)", 3e9 + 0.7, 0, {3e9}},
+                                 {"ROUNDDOWN(4.35,15)", 4.35, 15, {4.35}},
+                             });
+    RunBinary(FK::RoundUp, {
+                               {"ROUNDUP(1234.5,-2)", 1234.5, -2, {1300}},
+                               {"ROUNDUP(-0.3,0)", -0.3, 0, {-1}},
+                               {"ROUNDUP(0.3,0)", 0.3, 0, {1}},
+                               {"ROUNDUP(0.1+0.2,1)", 0.1 + 0.2, 1, {0.3}},
+                               {"ROUNDUP(2,0)", 2, 0, {2}},
+                           });
 }
 
 TEST(MathKernels, IntegerPartsHaveNo32BitLimit) {
-    ExpectResult(Int(3000000000.5), {3000000000.0}, "INT(3000000000.5)");
-    ExpectResult(Int(-2.5), {-3}, "INT(-2.5)");
-    ExpectResult(Int(2.5), {2}, "INT(2.5)");
-    ExpectResult(Int(-1e20), {-1e20}, "INT(-1e20)");
+    ExpectResult(FK::Int(3000000000.5), {3000000000.0}, "INT(3000000000.5)");
+    ExpectResult(FK::Int(-2.5), {-3}, "INT(-2.5)");
+    ExpectResult(FK::Int(2.5), {2}, "INT(2.5)");
+    ExpectResult(FK::Int(-1e20), {-1e20}, "INT(-1e20)");
 }
 
 TEST(MathKernels, FloorAndCeilingFollowTheSignsOfNumberAndSignificance) {
-    RunBinary(Floor, {
-                         {"FLOOR(2.5,1)", 2.5, 1, {2}},
-                         {"FLOOR(-2.5,1)", -2.5, 1, {-3}},
-                         {"FLOOR(-2.5,-1)", -2.5, -1, {-2}},
-                         {"FLOOR(2.5,-1)", 2.5, -1, Error(ErrorNum)},
-                         {"FLOOR(2,0)", 2, 0, Error(ErrorDivZero)},
-                         {"FLOOR(0,0)", 0, 0, {0}},
-                         {"FLOOR(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9}},
-                         {"FLOOR(4.2,0.1)", 4.2, 0.1, {4.2}},
-                     });
-    RunBinary(Ceiling, {
-                           {"CEILING(2.5,1)", 2.5, 1, {3}},
-                           {"CEILING(-2.5,1)", -2.5, 1, {-2}},
-                           {"CEILING(-2.5,-1)", -2.5, -1, {-3}},
-                           {"CEILING(2.5,-1)", 2.5, -1, Error(ErrorNum)},
-                           {"CEILING(5,0)", 5, 0, {0}},
-                           {"CEILING(0,-1)", 0, -1, {0}},
-                           {"CEILING(4.2,0.1)", 4.2, 0.1, {4.2}},
-                           {"CEILING(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9 + 1}},
-                       });
-    RunBinary(MRound, {
-                          {"MROUND(10,3)", 10, 3, {9}},
-                          {"MROUND(-10,-3)", -10, -3, {-9}},
-                          {"MROUND(5,-2)", 5, -2, Error(ErrorNum)},
-                          {"MROUND(0,5)", 0, 5, {0}},
-                          {"MROUND(7.5,5)", 7.5, 5, {10}},
-                          {"MROUND(1.3,0.2)", 1.3, 0.2, {1.4}},
-                      });
+    RunBinary(FK::Floor, {
+                             {"FLOOR(2.5,1)", 2.5, 1, {2}},
+                             {"FLOOR(-2.5,1)", -2.5, 1, {-3}},
+                             {"FLOOR(-2.5,-1)", -2.5, -1, {-2}},
+                             {"FLOOR(2.5,-1)", 2.5, -1, Error(ErrorNum)},
+                             {"FLOOR(2,0)", 2, 0, Error(ErrorDivZero)},
+                             {"FLOOR(0,0)", 0, 0, {0}},
+                             {"FLOOR(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9}},
+                             {"FLOOR(4.2,0.1)", 4.2, 0.1, {4.2}},
+                         });
+    RunBinary(FK::Ceiling, {
+                               {"CEILING(2.5,1)", 2.5, 1, {3}},
+                               {"CEILING(-2.5,1)", -2.5, 1, {-2}},
+                               {"CEILING(-2.5,-1)", -2.5, -1, {-3}},
+                               {"CEILING(2.5,-1)", 2.5, -1, Error(ErrorNum)},
+                               {"CEILING(5,0)", 5, 0, {0}},
+                               {"CEILING(0,-1)", 0, -1, {0}},
+                               {"CEILING(4.2,0.1)", 4.2, 0.1, {4.2}},
+                               {"CEILING(3e9+0.5,1)", 3e9 + 0.5, 1, {3e9 + 1}},
+                           });
+    RunBinary(FK::MRound, {
+                              {"MROUND(10,3)", 10, 3, {9}},
+                              {"MROUND(-10,-3)", -10, -3, {-9}},
+                              {"MROUND(5,-2)", 5, -2, Error(ErrorNum)},
+                              {"MROUND(0,5)", 0, 5, {0}},
+                              {"MROUND(7.5,5)", 7.5, 5, {10}},
+                              {"MROUND(1.3,0.2)", 1.3, 0.2, {1.4}},
+                          });
 }
 
 TEST(MathKernels, EvenAndOddMoveAwayFromZero) {
     const std::vector<std::pair<double, double>> even = {{1.5, 2}, {3, 4}, {-1, -2},
                                                          {0, 0},   {2, 2}, {5e9 + 1, 5e9 + 2}};
-    for (auto [x, r] : even) ExpectResult(Even(x), {r}, "EVEN(" + std::to_string(x) + ")");
+    for (auto [x, r] : even) ExpectResult(FK::Even(x), {r}, "EVEN(" + std::to_string(x) + ")");
     const std::vector<std::pair<double, double>> odd = {{0, 1}, {2, 3}, {-1.5, -3}, {-2, -3}, {1, 1}};
-    for (auto [x, r] : odd) ExpectResult(Odd(x), {r}, "ODD(" + std::to_string(x) + ")");
+    for (auto [x, r] : odd) ExpectResult(FK::Odd(x), {r}, "ODD(" + std::to_string(x) + ")");
 }
 
 TEST(MathKernels, ModTakesTheDivisorsSign) {
-    RunBinary(Mod, {
-                       {"MOD(-3,2)", -3, 2, {1}},
-                       {"MOD(3,-2)", 3, -2, {-1}},
-                       {"MOD(-3,-2)", -3, -2, {-1}},
-                       {"MOD(5.5,2)", 5.5, 2, {1.5}},
-                       {"MOD(6,3)", 6, 3, {0}},
-                       {"MOD(-6,3)", -6, 3, {0}},
-                       {"MOD(5,0)", 5, 0, Error(ErrorDivZero)},
-                   });
+    RunBinary(FK::Mod, {
+                           {"MOD(-3,2)", -3, 2, {1}},
+                           {"MOD(3,-2)", 3, -2, {-1}},
+                           {"MOD(-3,-2)", -3, -2, {-1}},
+                           {"MOD(5.5,2)", 5.5, 2, {1.5}},
+                           {"MOD(6,3)", 6, 3, {0}},
+                           {"MOD(-6,3)", -6, 3, {0}},
+                           {"MOD(5,0)", 5, 0, Error(ErrorDivZero)},
+                       });
 }
 
 TEST(MathKernels, PowersAndLogarithmsReportDomainErrors) {
-    RunBinary(Power, {
-                         {"POWER(2,10)", 2, 10, {1024}},
-                         {"POWER(-8,3)", -8, 3, {-512}},
-                         {"POWER(-8,1/3)", -8, 1.0 / 3, Error(ErrorNum)},
-                         {"POWER(0,-1)", 0, -1, Error(ErrorDivZero)},
-                         {"POWER(0,0)", 0, 0, {1}},
-                         {"POWER(10,400)", 10, 400, Error(ErrorNum)},
-                     });
+    RunBinary(FK::Power, {
+                             {"POWER(2,10)", 2, 10, {1024}},
+                             {"POWER(-8,3)", -8, 3, {-512}},
+                             {"POWER(-8,1/3)", -8, 1.0 / 3, Error(ErrorNum)},
+                             {"POWER(0,-1)", 0, -1, Error(ErrorDivZero)},
+                             {"POWER(0,0)", 0, 0, {1}},
+                             {"POWER(10,400)", 10, 400, Error(ErrorNum)},
+                         });
     RunBinary(FunctionKernels::Log, {
                                         {"LOG(8,2)", 8, 2, {3}},
                                         {"LOG(100,10)", 100, 10, {2}},
@@ -145,16 +145,16 @@ TEST(MathKernels, PowersAndLogarithmsReportDomainErrors) {
                                         {"LOG(8,-2)", 8, -2, Error(ErrorNum)},
                                         {"LOG(8,1)", 8, 1, Error(ErrorDivZero)},
                                     });
-    ExpectResult(Log10(1000), {3}, "LOG10(1000)");
-    ExpectResult(Log10(0), Error(ErrorNum), "LOG10(0)");
-    ExpectResult(Ln(std::numbers::e), {1}, "LN(e)");
-    ExpectResult(Ln(-1), Error(ErrorNum), "LN(-1)");
-    ExpectResult(Exp(1), {std::numbers::e}, "EXP(1)");
-    ExpectResult(Exp(1000), Error(ErrorNum), "EXP(1000)");
-    ExpectResult(Sqrt(16), {4}, "SQRT(16)");
-    ExpectResult(Sqrt(-1), Error(ErrorNum), "SQRT(-1)");
-    ExpectResult(SqrtPi(2), {2.5066282746310002}, "SQRTPI(2)");
-    ExpectResult(SqrtPi(-1), Error(ErrorNum), "SQRTPI(-1)");
+    ExpectResult(FK::Log10(1000), {3}, "LOG10(1000)");
+    ExpectResult(FK::Log10(0), Error(ErrorNum), "LOG10(0)");
+    ExpectResult(FK::Ln(std::numbers::e), {1}, "LN(e)");
+    ExpectResult(FK::Ln(-1), Error(ErrorNum), "LN(-1)");
+    ExpectResult(FK::Exp(1), {std::numbers::e}, "EXP(1)");
+    ExpectResult(FK::Exp(1000), Error(ErrorNum), "EXP(1000)");
+    ExpectResult(FK::Sqrt(16), {4}, "SQRT(16)");
+    ExpectResult(FK::Sqrt(-1), Error(ErrorNum), "SQRT(-1)");
+    ExpectResult(FK::SqrtPi(2), {2.5066282746310002}, "SQRTPI(2)");
+    ExpectResult(FK::SqrtPi(-1), Error(ErrorNum), "SQRTPI(-1)");
 }
 
 TEST(MathKernels, FactorialsAndCombinations) {
@@ -166,38 +166,38 @@ TEST(MathKernels, FactorialsAndCombinations) {
         {"FACT(170)", 170, 0, {7.257415615307999e306}},
         {"FACT(171)", 171, 0, Error(ErrorNum)},
     };
-    for (const auto& c : fact) ExpectResult(Fact(c.a), c.expected, c.label);
-    RunBinary(Combin, {
-                          {"COMBIN(5,2)", 5, 2, {10}},
-                          {"COMBIN(200,2)", 200, 2, {19900}},
-                          {"COMBIN(60,30)", 60, 30, {118264581564861424.0}},
-                          {"COMBIN(1000,500)", 1000, 500, {2.7028824094543657e299}},
-                          {"COMBIN(1030,515)", 1030, 515, Error(ErrorNum)},
-                          {"COMBIN(5.9,2.9)", 5.9, 2.9, {10}},
-                          {"COMBIN(2,5)", 2, 5, Error(ErrorNum)},
-                          {"COMBIN(-1,0)", -1, 0, Error(ErrorNum)},
-                          {"COMBIN(4,0)", 4, 0, {1}},
-                      });
-    RunBinary(Permut, {
-                          {"PERMUT(5,2)", 5, 2, {20}},
-                          {"PERMUT(100,10)", 100, 10, {62815650955529472000.0}},
-                          {"PERMUT(3,4)", 3, 4, Error(ErrorNum)},
-                          {"PERMUT(500,200)", 500, 200, Error(ErrorNum)},
-                      });
+    for (const auto& c : fact) ExpectResult(FK::Fact(c.a), c.expected, c.label);
+    RunBinary(FK::Combin, {
+                              {"COMBIN(5,2)", 5, 2, {10}},
+                              {"COMBIN(200,2)", 200, 2, {19900}},
+                              {"COMBIN(60,30)", 60, 30, {118264581564861424.0}},
+                              {"COMBIN(1000,500)", 1000, 500, {2.7028824094543657e299}},
+                              {"COMBIN(1030,515)", 1030, 515, Error(ErrorNum)},
+                              {"COMBIN(5.9,2.9)", 5.9, 2.9, {10}},
+                              {"COMBIN(2,5)", 2, 5, Error(ErrorNum)},
+                              {"COMBIN(-1,0)", -1, 0, Error(ErrorNum)},
+                              {"COMBIN(4,0)", 4, 0, {1}},
+                          });
+    RunBinary(FK::Permut, {
+                              {"PERMUT(5,2)", 5, 2, {20}},
+                              {"PERMUT(100,10)", 100, 10, {62815650955529472000.0}},
+                              {"PERMUT(3,4)", 3, 4, Error(ErrorNum)},
+                              {"PERMUT(500,200)", 500, 200, Error(ErrorNum)},
+                          });
 }
 
 TEST(MathKernels, AnglesAndTrigonometry) {
     constexpr double pi = std::numbers::pi;
-    RunBinary(Atan2, {
-                         {"ATAN2(1,1)", 1, 1, {pi / 4}},
-                         {"ATAN2(-1,-1)", -1, -1, {-3 * pi / 4}},
-                         {"ATAN2(-1,1)", -1, 1, {3 * pi / 4}},
-                         {"ATAN2(0,-3)", 0, -3, {-pi / 2}},
-                         {"ATAN2(0,3)", 0, 3, {pi / 2}},
-                         {"ATAN2(0,0)", 0, 0, Error(ErrorDivZero)},
-                     });
-    ExpectResult(Degrees(pi), {180}, "DEGREES(PI())");
-    ExpectResult(Radians(180), {pi}, "RADIANS(180)");
+    RunBinary(FK::Atan2, {
+                             {"ATAN2(1,1)", 1, 1, {pi / 4}},
+                             {"ATAN2(-1,-1)", -1, -1, {-3 * pi / 4}},
+                             {"ATAN2(-1,1)", -1, 1, {3 * pi / 4}},
+                             {"ATAN2(0,-3)", 0, -3, {-pi / 2}},
+                             {"ATAN2(0,3)", 0, 3, {pi / 2}},
+                             {"ATAN2(0,0)", 0, 0, Error(ErrorDivZero)},
+                         });
+    ExpectResult(FK::Degrees(pi), {180}, "DEGREES(PI())");
+    ExpectResult(FK::Radians(180), {pi}, "RADIANS(180)");
     struct TrigCase {
         int32_t id;
         double x;
@@ -224,14 +224,15 @@ TEST(MathKernels, AnglesAndTrigonometry) {
         {706, -2, Error(ErrorNum)},
     };
     for (const auto& c : trig) {
-        ExpectResult(Trigonometry(c.id, c.x), c.expected, "id " + std::to_string(c.id) + " of " + std::to_string(c.x));
+        ExpectResult(FK::Trigonometry(c.id, c.x), c.expected,
+                     "id " + std::to_string(c.id) + " of " + std::to_string(c.x));
     }
 }
 
 TEST(MathKernels, Sign) {
-    ExpectResult(Sign(-0.5), {-1}, "SIGN(-0.5)");
-    ExpectResult(Sign(0), {0}, "SIGN(0)");
-    ExpectResult(Sign(7), {1}, "SIGN(7)");
+    ExpectResult(FK::Sign(-0.5), {-1}, "SIGN(-0.5)");
+    ExpectResult(FK::Sign(0), {0}, "SIGN(0)");
+    ExpectResult(FK::Sign(7), {1}, "SIGN(7)");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace tsr {
 namespace {
 
-namespace TF = TextFunctionFormat;
+namespace TFF = TextFunctionFormat;
 
 class TextFunctionFormatTest : public ::testing::Test {
 protected:
@@ -21,7 +21,7 @@ protected:
 
 std::string Format(double value, const char16_t* format, int32_t* error = nullptr) {
     std::u16string out;
-    const int32_t code = TF::FormatNumber(value, format, false, &out);
+    const int32_t code = TFF::FormatNumber(value, format, false, &out);
     if (error) *error = code;
     if (code != 0) return "#ERR" + std::to_string(code);
     return String::create(out)->toUTF8();
@@ -50,12 +50,12 @@ TEST_F(TextFunctionFormatTest, RoundedDecimalWorksOnSignificantDigits) {
     };
     for (const Case& c : cases) {
         std::string integer, fraction;
-        TF::RoundedDecimal(c.value, c.decimals, &integer, &fraction);
+        TFF::RoundedDecimal(c.value, c.decimals, &integer, &fraction);
         EXPECT_EQ(integer, c.integer) << c.value << " at " << c.decimals;
         EXPECT_EQ(fraction, c.fraction) << c.value << " at " << c.decimals;
     }
-    EXPECT_EQ(String::create(TF::GroupDigits("1234567", u','))->toUTF8(), "1,234,567");
-    EXPECT_EQ(String::create(TF::GroupDigits("123", u','))->toUTF8(), "123");
+    EXPECT_EQ(String::create(TFF::GroupDigits("1234567", u','))->toUTF8(), "1,234,567");
+    EXPECT_EQ(String::create(TFF::GroupDigits("123", u','))->toUTF8(), "123");
 }
 
 TEST_F(TextFunctionFormatTest, NumberFormats) {
@@ -156,7 +156,7 @@ TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
         EXPECT_EQ(Format(c.value, c.format), c.expected) << c.value << " with " << String::literal(c.format)->toUTF8();
     }
     std::u16string out;
-    EXPECT_EQ(TF::FormatNumber(0, u"yyyy-mm-dd", true, &out), 0);
+    EXPECT_EQ(TFF::FormatNumber(0, u"yyyy-mm-dd", true, &out), 0);
     EXPECT_EQ(String::create(out)->toUTF8(), "1904-01-01");
 }
 
@@ -180,11 +180,11 @@ TEST_F(TextFunctionFormatTest, FormatsThatCannotBeApplied) {
 
 TEST_F(TextFunctionFormatTest, TextSection) {
     std::u16string out;
-    EXPECT_EQ(TF::FormatText(u"abc", u"0.00", &out), 0);
+    EXPECT_EQ(TFF::FormatText(u"abc", u"0.00", &out), 0);
     EXPECT_EQ(out, u"abc");
-    EXPECT_EQ(TF::FormatText(u"abc", u"0;0;0;\"<\"@\">\"", &out), 0);
+    EXPECT_EQ(TFF::FormatText(u"abc", u"0;0;0;\"<\"@\">\"", &out), 0);
     EXPECT_EQ(out, u"<abc>");
-    EXPECT_EQ(TF::FormatText(u"abc", u"\"x\"@", &out), 0);
+    EXPECT_EQ(TFF::FormatText(u"abc", u"\"x\"@", &out), 0);
     EXPECT_EQ(out, u"xabc");
 }
 

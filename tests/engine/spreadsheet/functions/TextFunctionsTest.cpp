@@ -11,7 +11,7 @@ using tsr::testing::TestCall;
 namespace TF = TextFunctions;
 
 // The text result, or the error's text.
-std::string Text(int32_t function, std::initializer_list<Arg> args) {
+std::string TextResult(int32_t function, std::initializer_list<Arg> args) {
     TestCall call(args);
     const std::u16string text = TF::EvaluateText(function, call.call());
     if (call.error().HasError()) return call.ErrorText();
@@ -79,15 +79,15 @@ TEST_F(TextFunctionsTest, TextResults) {
         {TF::kTEXT, {Arg::Error(WorksheetError::ErrorNA), u"0"}, "#N/A"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Text(c.function, c.args), c.expected) << "function " << c.function;
+        EXPECT_EQ(TextResult(c.function, c.args), c.expected) << "function " << c.function;
     }
 }
 
 TEST_F(TextFunctionsTest, DollarUsesTheDefaultCurrency) {
     WorkbookHelper::set_uiDefaultCurrencyCode(0);
-    EXPECT_EQ(Text(TF::kDOLLAR, {1234.567}), "1,234.57");
+    EXPECT_EQ(TextResult(TF::kDOLLAR, {1234.567}), "1,234.57");
     WorkbookHelper::set_uiDefaultCurrencyCode(1001);
-    EXPECT_EQ(Text(TF::kDOLLAR, {5}), "\u00A35.00");
+    EXPECT_EQ(TextResult(TF::kDOLLAR, {5}), "\u00A35.00");
 }
 
 TEST_F(TextFunctionsTest, NumberAndLogicalResults) {

@@ -12,7 +12,7 @@ namespace {
 
 using Holder = BNFSubNodeHolder;
 
-Ref<BNFNode> Node(const char16_t* name, int32_t type, bool checkpoint = false) {
+Ref<BNFNode> MakeBNFNode(const char16_t* name, int32_t type, bool checkpoint = false) {
     return make<BNFNode>(name, type, checkpoint);
 }
 
@@ -54,9 +54,9 @@ TEST(BNFStreamTest, ReadsUnitsAndStopsAtTheEnd) {
 }
 
 TEST(BNFLeafTest, CharRangeFollowsItsOwnWhitespaceFlag) {
-    Ref<BNFNode> skipping = Node(u"S", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> skipping = MakeBNFNode(u"S", BNFNode::NodeTypeSingle);
     skipping->AddCharRangeSubNode(u'0', u'9', true);
-    Ref<BNFNode> strict = Node(u"N", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> strict = MakeBNFNode(u"N", BNFNode::NodeTypeSingle);
     strict->AddCharRangeSubNode(u'0', u'9', false);
     // The argument says no whitespace; the range's own flag wins.
     EXPECT_EQ(MatchPrefix(skipping, u" 5", false), 2);
@@ -65,7 +65,7 @@ TEST(BNFLeafTest, CharRangeFollowsItsOwnWhitespaceFlag) {
 }
 
 TEST(BNFLeafTest, TextIsCaseInsensitiveAndNeverSplitByWhitespace) {
-    Ref<BNFNode> am = Node(u"AM", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> am = MakeBNFNode(u"AM", BNFNode::NodeTypeSingle);
     am->AddTextSubNode(String::literal(u"am"));
     EXPECT_EQ(MatchPrefix(am, u"AM"), 2);
     EXPECT_EQ(MatchPrefix(am, u"Am"), 2);
@@ -82,7 +82,7 @@ TEST(BNFLeafTest, TextIsCaseInsensitiveAndNeverSplitByWhitespace) {
 }
 
 TEST(BNFLeafTest, WhitespaceLeafIsTabOrSpaceOnly) {
-    Ref<BNFNode> ws = Node(u"W", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> ws = MakeBNFNode(u"W", BNFNode::NodeTypeSingle);
     ws->AddWhitespaceSubNode();
     EXPECT_EQ(MatchPrefix(ws, u" "), 1);
     EXPECT_EQ(MatchPrefix(ws, u"\t"), 1);
@@ -90,14 +90,14 @@ TEST(BNFLeafTest, WhitespaceLeafIsTabOrSpaceOnly) {
 }
 
 TEST(BNFRepetitionTest, RepetitionsAreGreedyAndNeverGiveBack) {
-    Ref<BNFNode> digit = Node(u"D", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> digit = MakeBNFNode(u"D", BNFNode::NodeTypeSingle);
     digit->AddCharRangeSubNode(u'0', u'9', false);
-    Ref<BNFNode> seq = Node(u"SEQ", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> seq = MakeBNFNode(u"SEQ", BNFNode::NodeTypeSequence);
     seq->AddSubNode(digit, Holder::RepeatOneOrMore, false, false);
     seq->AddSubNode(digit, Holder::RepeatOnce, false, false);
     EXPECT_EQ(MatchPrefix(seq, u"123"), -1);
 
-    Ref<BNFNode> optional = Node(u"OPT", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> optional = MakeBNFNode(u"OPT", BNFNode::NodeTypeSequence);
     optional->AddCharSubNode(u'-', false);
     optional->AddSubNode(digit, Holder::RepeatOptional, false, false);
     optional->AddCharSubNode(u'x', false);
@@ -108,7 +108,7 @@ TEST(BNFRepetitionTest, RepetitionsAreGreedyAndNeverGiveBack) {
     EXPECT_EQ(with->GetSubResultCount(), 3u);
     EXPECT_EQ(without->GetSubResultCount(), 2u);
 
-    Ref<BNFNode> many = Node(u"MANY", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> many = MakeBNFNode(u"MANY", BNFNode::NodeTypeSingle);
     many->AddSubNode(digit, Holder::RepeatZeroOrMore, false, false);
     Ref<BNFResult> digits = BNFBaseHelper::MatchText(many, String::literal(u"4711"));
     ASSERT_TRUE(digits);
@@ -117,7 +117,7 @@ TEST(BNFRepetitionTest, RepetitionsAreGreedyAndNeverGiveBack) {
 }
 
 TEST(BNFCheckpointTest, CheckpointsEnforceTheEndConstraint) {
-    Ref<BNFNode> cp = Node(u"CP", BNFNode::NodeTypeSingle, true);
+    Ref<BNFNode> cp = MakeBNFNode(u"CP", BNFNode::NodeTypeSingle, true);
     cp->AddCharSubNode(u'a', true);
     struct Case {
         const char16_t* text;
@@ -138,9 +138,9 @@ TEST(BNFCheckpointTest, CheckpointsEnforceTheEndConstraint) {
 
 // E := E "+" T | T, T := digit: left recursive through the choice.
 struct Arithmetic {
-    Ref<BNFNode> expr = Node(u"E", BNFNode::NodeTypeOneOf, true);
-    Ref<BNFNode> sum = Node(u"SUM", BNFNode::NodeTypeSequence);
-    Ref<BNFNode> term = Node(u"T", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> expr = MakeBNFNode(u"E", BNFNode::NodeTypeOneOf, true);
+    Ref<BNFNode> sum = MakeBNFNode(u"SUM", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> term = MakeBNFNode(u"T", BNFNode::NodeTypeSingle);
     Arithmetic() {
         term->AddCharRangeSubNode(u'0', u'9', true);
         sum->AddSubNode(expr, Holder::RepeatOnce, true, true);
@@ -194,13 +194,13 @@ TEST(BNFLeftRecursionTest, LongChainsStayBoundedAndDeepOnesAreAbandoned) {
 }
 
 TEST(BNFCanBeEmptyTest, AnswersFollowTheRepetitionsAndAreCached) {
-    Ref<BNFNode> digit = Node(u"D", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> digit = MakeBNFNode(u"D", BNFNode::NodeTypeSingle);
     digit->AddCharRangeSubNode(u'0', u'9', false);
-    Ref<BNFNode> optional = Node(u"O", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> optional = MakeBNFNode(u"O", BNFNode::NodeTypeSequence);
     optional->AddSubNode(digit, Holder::RepeatOptional, true, true);
-    Ref<BNFNode> required = Node(u"R", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> required = MakeBNFNode(u"R", BNFNode::NodeTypeSequence);
     required->AddSubNode(digit, Holder::RepeatOneOrMore, true, true);
-    Ref<BNFNode> choice = Node(u"C", BNFNode::NodeTypeOneOf);
+    Ref<BNFNode> choice = MakeBNFNode(u"C", BNFNode::NodeTypeOneOf);
     choice->AddSubNode(required, Holder::RepeatOnce, true, true);
     choice->AddSubNode(optional, Holder::RepeatOnce, true, true);
     std::vector<BNFBase*> visiting;
@@ -209,14 +209,14 @@ TEST(BNFCanBeEmptyTest, AnswersFollowTheRepetitionsAndAreCached) {
     EXPECT_TRUE(choice->CanBeEmpty(visiting, false));
     EXPECT_TRUE(visiting.empty());
     // An element that can be empty at the end of a sequence leaves the constraint open.
-    Ref<BNFNode> seq = Node(u"SEQ", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> seq = MakeBNFNode(u"SEQ", BNFNode::NodeTypeSequence);
     seq->AddSubNode(required, Holder::RepeatOnce, true, true);
     seq->AddSubNode(optional, Holder::RepeatOnce, true, true);
     seq->AddSubNode(required, Holder::RepeatOnce, true, true);
     EXPECT_EQ(seq->GetLastSubNode(1, 3), 1);
     EXPECT_EQ(seq->GetLastSubNode(1, 2), 0);
     EXPECT_EQ(seq->GetLastSubNode(-1, 1), 0);
-    Ref<BNFNode> tail = Node(u"TAIL", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> tail = MakeBNFNode(u"TAIL", BNFNode::NodeTypeSequence);
     tail->AddSubNode(required, Holder::RepeatOnce, true, true);
     tail->AddSubNode(optional, Holder::RepeatOnce, true, true);
     EXPECT_EQ(tail->GetLastSubNode(1, 1), -1);
@@ -233,14 +233,14 @@ public:
 };
 
 TEST(BNFCreationTest, CreationPassesToTheFirstChildUntilACreator) {
-    Ref<BNFNode> inner = Node(u"INNER", BNFNode::NodeTypeSequence);
+    Ref<BNFNode> inner = MakeBNFNode(u"INNER", BNFNode::NodeTypeSequence);
     inner->AddCharSubNode(u'x', true);
     inner->AddCharSubNode(u'y', true);
     Ref<Counting> creator = make<Counting>();
     inner->SetObjectCreator(creator);
-    Ref<BNFNode> wrap = Node(u"WRAP", BNFNode::NodeTypeOneOf);
+    Ref<BNFNode> wrap = MakeBNFNode(u"WRAP", BNFNode::NodeTypeOneOf);
     wrap->AddSubNode(inner, Holder::RepeatOnce, true, true);
-    Ref<BNFNode> outer = Node(u"OUTER", BNFNode::NodeTypeSingle);
+    Ref<BNFNode> outer = MakeBNFNode(u"OUTER", BNFNode::NodeTypeSingle);
     outer->AddSubNode(wrap, Holder::RepeatOnce, true, true);
 
     Ref<String> text = String::literal(u" x y");
