@@ -12,19 +12,8 @@
 
 namespace tsr::crypto {
 
-namespace {
-
-const EVP_MD* DigestFor(HashAlgorithm algorithm) {
-    switch (algorithm) {
-        case HashAlgorithm::MD5: return EVP_md5();
-        case HashAlgorithm::SHA1: return EVP_sha1();
-        case HashAlgorithm::SHA256: return EVP_sha256();
-        case HashAlgorithm::SHA384: return EVP_sha384();
-        case HashAlgorithm::SHA512: return EVP_sha512();
-    }
-    throw std::invalid_argument("unknown hash algorithm");
-}
-
+// Not file-local: the state of the public classes below holds these, and a unity build compiles
+// this file inside another, where a member of a file-local type is a warning.
 struct MdCtxDeleter {
     void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
 };
@@ -34,32 +23,6 @@ struct CipherCtxDeleter {
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
-
-// The digest calls only fail when OpenSSL cannot allocate its context; treat that like any other
-// allocation failure rather than handing back a digest of zeros.
-[[noreturn]] void DigestFailed() { throw std::bad_alloc(); }
-
-MdCtx NewDigestContext(HashAlgorithm algorithm) {
-    MdCtx ctx(EVP_MD_CTX_new());
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), DigestFor(algorithm), nullptr) != 1) DigestFailed();
-    return ctx;
-}
-
-void DigestUpdate(EVP_MD_CTX* ctx, const void* data, size_t length) {
-    if (length == 0) return;
-    if (EVP_DigestUpdate(ctx, data, length) != 1) DigestFailed();
-}
-
-template <size_t N>
-std::array<uint8_t, N> FixedDigest(HashAlgorithm algorithm, const void* data, size_t length) {
-    std::array<uint8_t, N> out{};
-    unsigned int written = 0;
-    if (EVP_Digest(length ? data : "", length, out.data(), &written, DigestFor(algorithm), nullptr) != 1 ||
-        written != N) {
-        DigestFailed();
-    }
-    return out;
-}
 
 // RC4 is our own: OpenSSL 3 only offers it through the legacy provider, whose module may be absent
 // on a machine that has libcrypto, and the cipher is a dozen lines. Keeping it here means old
@@ -88,6 +51,46 @@ struct RC4State {
         }
     }
 };
+
+namespace {
+
+const EVP_MD* DigestFor(HashAlgorithm algorithm) {
+    switch (algorithm) {
+        case HashAlgorithm::MD5: return EVP_md5();
+        case HashAlgorithm::SHA1: return EVP_sha1();
+        case HashAlgorithm::SHA256: return EVP_sha256();
+        case HashAlgorithm::SHA384: return EVP_sha384();
+        case HashAlgorithm::SHA512: return EVP_sha512();
+    }
+    throw std::invalid_argument("unknown hash algorithm");
+}
+
+// The digest calls only fail when OpenSSL cannot allocate its context; treat that like any other
+// allocation failure rather than handing back a digest of zeros.
+[[noreturn]] void DigestFailed() { throw std::bad_alloc(); }
+
+MdCtx NewDigestContext(HashAlgorithm algorithm) {
+    MdCtx ctx(EVP_MD_CTX_new());
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), DigestFor(algorithm), nullptr) != 1) DigestFailed();
+    return ctx;
+}
+
+void DigestUpdate(EVP_MD_CTX* ctx, const void* data, size_t length) {
+    if (length == 0) return;
+    if (EVP_DigestUpdate(ctx, data, length) != 1) DigestFailed();
+}
+
+template <size_t N>
+std::array<uint8_t, N> FixedDigest(HashAlgorithm algorithm, const void* data, size_t length) {
+    std::array<uint8_t, N> out{};
+    unsigned int written = 0;
+    if (EVP_Digest(length ? data : "", length, out.data(), &written, DigestFor(algorithm), nullptr) != 1 ||
+        written != N) {
+        DigestFailed();
+    }
+    return out;
+}
+
 
 const EVP_CIPHER* AESCipher(bool cbc, size_t keyLength) {
     switch (keyLength) {

@@ -440,7 +440,7 @@ void Cell::SetFormulaLink(Ref<Object> formula, uint8_t kind) {
         DropExtrasIfEmpty();
         return;
     }
-    m_eLink = formula ? kind : LinkNode;
+    m_eLink = formula ? kind : static_cast<uint8_t>(LinkNode);
     m_pLink = std::move(formula);
 }
 
