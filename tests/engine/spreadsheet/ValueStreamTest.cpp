@@ -310,7 +310,6 @@ TEST_F(ValueStreamTest, MalformedRecordsAreRefused) {
                    RR::WriteInt(out, nodeKind) && rest(out);
         });
     };
-    auto nothing = [](BaseBinaryOutputStream*) { return true; };
     auto twoEmpty = [](BaseBinaryOutputStream* out) {
         return RR::WriteInt(out, -1) && RR::WriteInt(out, -1) && RR::WriteBool(out, false);
     };

@@ -120,7 +120,9 @@ TEST(WorkbookHelperKindsTest, SheetNamesQuotedWhereFormulasNeedIt) {
         String* original = name.get();
         Ref<String> encoded = WH::EncodeSheetNameTakingOwnership(std::move(name));
         EXPECT_EQ(encoded->u16(), c.encoded) << tsr::testing::U8(c.name);
-        if (std::u16string(c.name) == c.encoded) EXPECT_EQ(encoded.get(), original) << "unchanged names are kept";
+        if (std::u16string(c.name) == c.encoded) {
+            EXPECT_EQ(encoded.get(), original) << "unchanged names are kept";
+        }
     }
 }
 

@@ -93,7 +93,9 @@ TEST(XLSFormulaStore, DecodedIntoAFreePositionAsOverAnExistingCell) {
             ++row;
         }
         // The percent format reaches the number results of both.
-        if (format == 10) EXPECT_EQ(sheet->GetCellValue(1, 1)->toUTF8(), "600.00%");
+        if (format == 10) {
+            EXPECT_EQ(sheet->GetCellValue(1, 1)->toUTF8(), "600.00%");
+        }
     }
 }
 

@@ -90,7 +90,9 @@ TEST(XLSFunctionTable, EveryKnownNumberReadsAsTheFunctionOfThatName) {
         int32_t function = XLSReaderWriter::GetFunctionFromExcelFunction(static_cast<uint16_t>(number), &count, &named);
         ASSERT_EQ(function, -1) << number;
         EXPECT_EQ(named, number == 255) << number;
-        if (number != 189 && number != 235) EXPECT_EQ(count, 0) << number;
+        if (number != 189 && number != 235) {
+            EXPECT_EQ(count, 0) << number;
+        }
     }
 }
 

@@ -116,7 +116,7 @@ bool SameDateTime(const DateTime& x, const DateTime& y) {
 
 std::string Normalised(std::string text) {
     // Narrow and ordinary no-break spaces (before AM/PM, inside numbers) read as spaces.
-    for (const std::string nbsp : {std::string("\xE2\x80\xAF"), std::string("\xC2\xA0")})
+    for (const std::string& nbsp : {std::string("\xE2\x80\xAF"), std::string("\xC2\xA0")})
         for (size_t at; (at = text.find(nbsp)) != std::string::npos;) text.replace(at, nbsp.size(), " ");
     if (text == "TRUE") return "1";
     if (text == "FALSE") return "0";

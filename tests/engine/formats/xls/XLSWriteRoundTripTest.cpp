@@ -47,8 +47,9 @@ void ExpectSameWorkbook(Workbook* a, Workbook* b, int32_t skipSheet = -1, uint32
         EXPECT_EQ(x->GetMergeInfo()->count(), y->GetMergeInfo()->count()) << "sheet " << i;
         // The default width goes out in whole characters (DEFCOLWIDTH); widths set on columns exactly.
         for (uint32_t c = 0; c < std::min(columns, 256u); ++c)
-            if (x->GetColWidth(c) != x->GetDefaultColWidth())
+            if (x->GetColWidth(c) != x->GetDefaultColWidth()) {
                 EXPECT_NEAR(x->GetColWidth(c), y->GetColWidth(c), 0.5) << "sheet " << i << " column " << c;
+            }
     }
 }
 

@@ -416,7 +416,9 @@ TEST(XLSWritePrepare, EveryTextCellGetsItsOwnEntryAndNoMarkSurvives) {
     EXPECT_EQ(DWord(labels[1]->data, 6), 1u);
     for (uint32_t r = 0; r < 3; ++r)
         for (uint32_t c = 0; c < 2; ++c)
-            if (Ref<Cell> cell = sheet->GetCell(c, r)) EXPECT_EQ(cell->GetCookie_(), nullptr);
+            if (Ref<Cell> cell = sheet->GetCell(c, r)) {
+                EXPECT_EQ(cell->GetCookie_(), nullptr);
+            }
 }
 
 TEST(XLSWritePrepare, FunctionSetsAreTold) {

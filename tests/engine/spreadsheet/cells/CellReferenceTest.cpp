@@ -406,7 +406,9 @@ TEST_F(CellReferenceTest, RangesFollowTheirCells) {
         auto range = Range(r.c1, r.r1, r.c2, r.r2, r.rowFixed1, r.rowFixed2);
         range->ShiftReferences(MakeShift(r.shift, sheet.get()).get());
         EXPECT_EQ(Text(range->GetEditString(true)), r.shift.expected) << r.shift.what;
-        if (range->GetValid()) EXPECT_EQ(range->GetPositionCount(), uint64_t{range->GetWidth()} * range->GetHeight());
+        if (range->GetValid()) {
+            EXPECT_EQ(range->GetPositionCount(), uint64_t{range->GetWidth()} * range->GetHeight());
+        }
     }
 }
 

@@ -77,7 +77,9 @@ TEST_F(CellTest, SetValueByType) {
         EXPECT_EQ(cell->GetCellType(), c.typeAfter) << U8(c.text);
         EXPECT_DOUBLE_EQ(cell->GetNumber_(), c.number) << U8(c.text);
         EXPECT_EQ(Text(cell->GetTextValue()), c.valueText ? c.valueText : u"<null>") << U8(c.text);
-        if (c.display) EXPECT_EQ(Text(Display(cell)), c.display) << U8(c.text);
+        if (c.display) {
+            EXPECT_EQ(Text(Display(cell)), c.display) << U8(c.text);
+        }
         if (c.displayType != 0 && c.cellType != 0) {
             ASSERT_NE(cell->GetFormat(), nullptr);
             EXPECT_EQ(cell->GetFormat()->GetDisplayType(), c.displayType) << U8(c.text);
