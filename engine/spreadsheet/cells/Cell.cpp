@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/formula/FormulaEvaluation.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr {
@@ -222,12 +223,15 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
         case CellTypeFormula:
             if (!HasFormulaNode()) return 0.0;
             return FormulaEvaluation::Number(this, stack, row, column, textIsInvalid, error);
-        default:
-            if (textIsInvalid) {
-                error->SetInvalidValue();
-                return 0.0;
-            }
-            return RR::DoubleValue(GetTextValue());
+        default: {
+            // A text counts as the number it spells in full (="3"+4 is 7); any other text is
+            // #VALUE!, as in every spreadsheet.
+            double number = 0.0;
+            if (!textIsInvalid && BNFHelper::NumberFromValueText(GetParentWorksheet(), GetTextValue(), &number))
+                return number;
+            error->SetInvalidValue();
+            return 0.0;
+        }
     }
 }
 

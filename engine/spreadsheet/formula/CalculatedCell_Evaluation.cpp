@@ -2,6 +2,8 @@
 // every node kind, with the type rules of the operators. Errors travel only through the shared
 // error holder; every step tests it after each operand and returns its empty result early.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_DateText.h"
@@ -13,6 +15,8 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/functions/FunctionArguments.h"
 
 namespace tsr {
 
@@ -25,9 +29,21 @@ int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
     return value ? value->GetBaseType(stack, error) : CellTypeEmpty;
 }
 
+// An operand that holds an error value (a constant, NA(), a cell showing one) makes the result
+// that error: its number alone would be the error's code.
+bool RaiseOperandErrorValue(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column,
+                            WorksheetError* error) {
+    if (!value) return false;
+    const int32_t type = value->GetBaseType(stack, error);
+    if (error->HasError()) return true;
+    if (type != CellTypeError) return false;
+    return FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
+}
+
 double NumberOf(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                 WorksheetError* error) {
-    return value ? value->GetNumberValue(stack, row, column, textIsInvalid, error) : 0.0;
+    if (!value || RaiseOperandErrorValue(value, stack, row, column, error)) return 0.0;
+    return value->GetNumberValue(stack, row, column, textIsInvalid, error);
 }
 
 Ref<Date> DateOf(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
@@ -39,10 +55,29 @@ Ref<String> TextOf(CellBase* value, CellFormat* format, bool forceFormat, Mutabl
     return value ? value->newValue(format, forceFormat, stack, row, column, error) : nullptr;
 }
 
+// Evaluates an operand for its error alone, so that the first operand that fails decides the
+// result whatever the operator does with the values afterwards (=NA()=NA() is #N/A).
+bool OperandFails(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (!value) return false;
+    if (RaiseOperandErrorValue(value, stack, row, column, error)) return true;
+    switch (value->GetBaseType(stack, error)) {
+        case CellTypeNumber:
+        case CellTypeDateTime:
+        case CellTypeLogical: value->GetNumberValue(stack, row, column, false, error); break;
+        case CellTypeText: TextOf(value, nullptr, false, stack, row, column, error); break;
+        default: break;
+    }
+    return error->HasError();
+}
+
 bool IsNumberOrEmpty(int32_t type) { return type == CellTypeEmpty || type == CellTypeNumber; }
 
-// The type an operand has in arithmetic: a logical counts as the number 1 or 0 (TRUE+1 is 2).
-int32_t ArithmeticType(int32_t type) { return type == CellTypeLogical ? CellTypeNumber : type; }
+// The type an operand has in arithmetic: a logical counts as the number 1 or 0 (TRUE+1 is 2), a
+// text as the number it spells (="3"+4 is 7, "abc" is #VALUE! when read), and an error value as a
+// number whose reading reports the error.
+int32_t ArithmeticType(int32_t type) {
+    return (type == CellTypeLogical || type == CellTypeText || type == CellTypeError) ? CellTypeNumber : type;
+}
 
 // Applies a comparison operator to a three-way result.
 bool Compare(int32_t kind, int32_t c) {
@@ -56,8 +91,18 @@ bool Compare(int32_t kind, int32_t c) {
     }
 }
 
-// Doubles compared directly, so that not-a-number is unequal to everything and orders nowhere.
+// A number as it shows at the 15 significant digits a cell displays.
+double RoundToDisplayedDigits(double value) {
+    if (value == 0.0 || !std::isfinite(value)) return value;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    return std::strtod(buffer, nullptr);
+}
+
+// Numbers that show the same at 15 significant digits are equal (0.1+0.2=0.3 is TRUE); the
+// orderings agree with that. Not-a-number is unequal to everything and orders nowhere.
 bool CompareNumbers(int32_t kind, double l, double r) {
+    if (!std::isnan(l) && !std::isnan(r) && l != r && RoundToDisplayedDigits(l) == RoundToDisplayedDigits(r)) r = l;
     switch (kind) {
         case CalculatedCell::NodeEqual: return l == r;
         case CalculatedCell::NodeNotEqual: return !(l == r);
@@ -68,20 +113,17 @@ bool CompareNumbers(int32_t kind, double l, double r) {
     }
 }
 
-Ref<String> Concatenated(const String* left, const String* right) {
-    std::u16string text;
-    if (left) text.append(left->view());
-    if (right) text.append(right->view());
-    return String::create(std::move(text));
-}
-
 }  // namespace
 
 // --- base type ---------------------------------------------------------------------------------------
 
 int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) {
     switch (m_eType) {
-        case NodeReference:
+        case NodeReference: {
+            // A formula that refers to an empty cell is 0, as every spreadsheet shows it.
+            const int32_t type = TypeOf(m_pLHS, stack, error);
+            return type == CellTypeEmpty ? CellTypeNumber : type;
+        }
         case NodeConstant:
         case NodeRange:
         case NodeArray: return TypeOf(m_pLHS, stack, error);
@@ -126,7 +168,12 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
 Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                      WorksheetError* error) {
     switch (m_eType) {
-        case NodeReference:
+        case NodeReference: {
+            const int32_t type = TypeOf(m_pLHS, stack, error);
+            if (error->HasError()) return nullptr;
+            if (type == CellTypeEmpty) return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
+            return TextOf(m_pLHS, format, true, stack, row, column, error);
+        }
         case NodeConstant:
         case NodeArray: return TextOf(m_pLHS, format, true, stack, row, column, error);
         case NodeRange: error->SetInvalidValue(); return nullptr;
@@ -152,21 +199,21 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodeNegate:
         case NodeUnaryPlus: {
             const int32_t type = TypeOf(m_pRHS, stack, error);
-            if (error->HasError()) return nullptr;
+            if (error->HasError() || RaiseOperandErrorValue(m_pRHS, stack, row, column, error)) return nullptr;
             if (type == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
-            if (type == CellTypeText) {
-                if (m_eType == NodeUnaryPlus) return TextOf(m_pRHS, format, true, stack, row, column, error);
-                error->SetInvalidValue();
-                return nullptr;
-            }
+            // Unary plus leaves a text as it is; minus reads the number the text spells.
+            if (type == CellTypeText && m_eType == NodeUnaryPlus)
+                return TextOf(m_pRHS, format, true, stack, row, column, error);
             return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
         }
         case NodeConcatenate: {
-            Ref<String> left = TextOf(m_pLHS, format, true, stack, row, column, error);
+            // A number joins by its value in general form, never by the cell's display: "x"&F1 with
+            // F1 the date 31 Jan 2020 is "x43861", as every spreadsheet joins it.
+            const std::u16string left = ArgumentValues::Text(m_pLHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
-            Ref<String> right = TextOf(m_pRHS, format, true, stack, row, column, error);
+            const std::u16string right = ArgumentValues::Text(m_pRHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
-            return Concatenated(left, right);
+            return String::create(left + right);
         }
         default: RaiseError();
     }
@@ -195,7 +242,7 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
         case NodeNegate:
         case NodeUnaryPlus: {
             if (!m_pRHS) return 0.0;
-            const double value = m_pRHS->GetNumberValue(stack, row, column, textIsInvalid, error);
+            const double value = NumberOf(m_pRHS, stack, row, column, textIsInvalid, error);
             if (error->HasError()) return 0.0;
             return m_eType == NodeNegate ? -value : value;
         }
@@ -312,6 +359,8 @@ bool CalculatedCell::GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t
 
 bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row, uint32_t column,
                                                WorksheetError* error) {
+    if (OperandFails(m_pLHS, stack, row, column, error) || OperandFails(m_pRHS, stack, row, column, error))
+        return false;
     const int32_t l = TypeOf(m_pLHS, stack, error);
     if (error->HasError()) return false;
     const int32_t r = TypeOf(m_pRHS, stack, error);
@@ -399,13 +448,6 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
 
-    if (l == CellTypeText || r == CellTypeText) {
-        Ref<String> left = TextOf(m_pLHS, format, false, stack, row, column, error);
-        if (error->HasError()) return nullptr;
-        Ref<String> right = TextOf(m_pRHS, format, false, stack, row, column, error);
-        if (error->HasError()) return nullptr;
-        return Concatenated(left, right);
-    }
     if (IsNumberOrEmpty(l) && IsNumberOrEmpty(r)) {
         const double left = NumberOf(m_pLHS, stack, row, column, false, error);
         if (error->HasError()) return nullptr;

@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/DateOperations.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/TextServices.h"
 
 namespace tsr::ArgumentValues {
@@ -32,27 +33,9 @@ std::u16string Trimmed(const std::u16string& text) {
     return text.substr(begin, end - begin);
 }
 
-// The whole text as a number, with the engine's decimal separator.
+// The whole text as a number, read as a value typed into a cell would be.
 bool WholeTextNumber(const std::u16string& text, double* value) {
-    const std::u16string trimmed = Trimmed(text);
-    if (trimmed.empty()) return false;
-    std::string ascii;
-    const char16_t point = RR::get_cDecimalSeparator();
-    for (char16_t c : trimmed) {
-        if (c == point) {
-            ascii.push_back('.');
-        } else if (c < 0x80 && (std::isdigit(static_cast<unsigned char>(c)) || c == u'+' || c == u'-' || c == u'e' ||
-                                c == u'E' || c == u'.')) {
-            ascii.push_back(static_cast<char>(c));
-        } else {
-            return false;
-        }
-    }
-    char* end = nullptr;
-    const double parsed = std::strtod(ascii.c_str(), &end);
-    if (end != ascii.c_str() + ascii.size()) return false;
-    *value = parsed;
-    return true;
+    return BNFHelper::NumberFromValueText(nullptr, String::create(text), value);
 }
 
 // Digits at text[at, at + count) as a number; false when any is not a digit.
@@ -173,7 +156,14 @@ bool Logical(CellBase* argument, MutableArray* stack, uint32_t row, uint32_t col
     return Number(argument, stack, row, column, error) != 0.0;
 }
 
-bool NumberFromText(const std::u16string& text, double* value) { return WholeTextNumber(text, value); }
+bool NumberFromText(const std::u16string& text, double* value) {
+    int32_t type = CellBase::CellTypeNumber;
+    double number = 0.0;
+    if (!BNFHelper::NumberFromValueText(nullptr, String::create(text), &number, &type)) return false;
+    if (type != CellBase::CellTypeNumber) return false;
+    *value = number;
+    return true;
+}
 
 bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber) {
     const std::u16string trimmed = Trimmed(text);

@@ -32,7 +32,8 @@ double DateSerial(CellBase* argument, MutableArray* stack, uint32_t row, uint32_
 // A text read as a date (1900-system serial): the date grammar, then ISO 8601 ("2020-01-31",
 // "2020-01-31 14:05:09", "14:05"), then, with allowNumber, a plain number. False when none reads it.
 bool SerialFromText(const std::u16string& text, double* serial, bool allowNumber);
-// The whole text (trimmed) as a number with the engine's decimal separator.
+// The whole text (trimmed) as a number, a percentage or a currency amount, as typing it into a
+// cell reads it; a date or time text is none here.
 bool NumberFromText(const std::u16string& text, double* value);
 // The 1900-system serial of a date serial of the argument's own workbook, and back.
 double To1900(CellBase* argument, double serial);

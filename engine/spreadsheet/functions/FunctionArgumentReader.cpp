@@ -1,12 +1,9 @@
 #include "engine/spreadsheet/functions/FunctionArgumentReader.h"
 
-#include <charconv>
-#include <cmath>
-#include <string>
-
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
@@ -54,27 +51,6 @@ bool FunctionArgumentReader::Number(CellBase* cell, double* value, bool strict) 
     return true;
 }
 
-bool FunctionArgumentReader::ParseNumberText(const String* text, double* value) {
-    if (!text) return false;
-    std::string ascii;
-    const char16_t decimal = RirizoReruzu::get_cDecimalSeparator();
-    for (char16_t c : text->view()) {
-        if (c >= 0x80) return false;
-        ascii.push_back(c == decimal ? '.' : static_cast<char>(c));
-    }
-    const size_t first = ascii.find_first_not_of(' ');
-    const size_t last = ascii.find_last_not_of(' ');
-    if (first == std::string::npos) return false;
-    const char* begin = ascii.data() + first;
-    const char* end = ascii.data() + last + 1;
-    if (*begin == '+') ++begin;
-    double parsed = 0.0;
-    const auto [ptr, ec] = std::from_chars(begin, end, parsed);
-    if (ec != std::errc() || ptr != end || !std::isfinite(parsed)) return false;
-    *value = parsed;
-    return true;
-}
-
 bool FunctionArgumentReader::ListValue(CellBase* cell, Rule rule, double* value, bool direct) const {
     *value = 0.0;
     if (direct && cell) {
@@ -88,7 +64,7 @@ bool FunctionArgumentReader::ListValue(CellBase* cell, Rule rule, double* value,
                     Fail(own.GetErrorType());
                     return false;
                 }
-                if (ParseNumberText(text.get(), value)) return true;
+                if (BNFHelper::NumberFromValueText(cell->GetParentWorksheet(), text, value)) return true;
                 Fail(WorksheetError::ErrorValue);
                 return false;
             }

@@ -48,9 +48,6 @@ struct FunctionArgumentReader {
     // (a constant or an expression, not a reference or a cell of a range) is taken whatever the
     // rule: a logical as 1 or 0, a text as the number it spells, or "#VALUE!" when it spells none.
     bool ListValue(CellBase* cell, Rule rule, double* value, bool direct = false) const;
-    // The number a text spells in full (spaces around it allowed), with "." or the engine's decimal
-    // separator; false for any other text.
-    static bool ParseNumberText(const String* text, double* value);
     // Writes the kernel's value into the running result, or its error into the holder.
     void Deliver(const FunctionKernels::KernelResult& result, double* runningResult) const;
 };

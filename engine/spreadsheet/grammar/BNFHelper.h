@@ -49,6 +49,13 @@ bool NumberFromText(const String* text, double* number);
 // The value of a typed text: an empty cell, a constant, a formula, or a text cell holding the text
 // as given when it fits no rule.
 Ref<CellBase> CellFromText(Worksheet* worksheet, const String* text, CellFormat* format);
+// The number a text stands for where a value is wanted (="3"+4, SQRT("4")): true only when the
+// whole text, blanks around it aside, is a number, percentage, currency amount, date or time as
+// typing it into a cell would read it, or a number as files write one ("1.5", "1e3") whatever the
+// locale. Dates and times give their serial on the worksheet's date system. Logicals, errors and
+// formulas are no numbers here, nor is the empty text. The kind found (CellTypeNumber or
+// CellTypeDateTime, a time of day included) goes to the out type when given.
+bool NumberFromValueText(Worksheet* worksheet, const String* text, double* number, int32_t* type = nullptr);
 BNFNode* SetupBNF();
 // The sheet name of a WORKSHEET_NAME match: trimmed when unquoted; quoted names without their
 // apostrophes and with "''" made "'".

@@ -1,4 +1,8 @@
 // The cell-input grammar (constants and formulas) and the parse of a typed cell text.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
@@ -441,6 +445,49 @@ Ref<CellBase> CellFromText(Worksheet* worksheet, const String* text, CellFormat*
     if (!value) return TextCell(worksheet, text);
     WorkbookHelper::SetupCellOperatorPrecedences(value);
     return value;
+}
+
+namespace {
+
+// A number in the syntax files use, the whole text of it: digits with "." and an exponent.
+bool numberInFileSyntax(std::u16string_view text, double* number) {
+    std::string ascii;
+    for (char16_t c : text) {
+        const bool allowed = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'+' || c == u'-';
+        if (!allowed) return false;
+        ascii.push_back(static_cast<char>(c));
+    }
+    if (ascii.empty()) return false;
+    char* end = nullptr;
+    const double value = std::strtod(ascii.c_str(), &end);
+    if (end != ascii.c_str() + ascii.size() || !std::isfinite(value)) return false;
+    *number = value;
+    return true;
+}
+
+}  // namespace
+
+bool NumberFromValueText(Worksheet* worksheet, const String* text, double* number, int32_t* type) {
+    if (!text) return false;
+    Ref<MutableString> trimmed = RR::TrimString(text);
+    if (trimmed->length() == 0 || trimmed->length() > kMaxParsedLength) return false;
+    // A formula is typed with "=", which no number starts with: the grammar is not asked for one.
+    if (trimmed->view().front() != u'=') {
+        Ref<CellBase> value = CellFromText(worksheet, trimmed, nullptr);
+        if (auto* cell = cast<Cell>(value.get())) {
+            const int32_t found = cell->GetCellType();
+            if (found == CellBase::CellTypeNumber || found == CellBase::CellTypeDateTime) {
+                if (number) *number = cell->GetNumber_();
+                if (type) *type = found;
+                return true;
+            }
+        }
+    }
+    double value = 0.0;
+    if (!numberInFileSyntax(trimmed->view(), &value)) return false;
+    if (number) *number = value;
+    if (type) *type = CellBase::CellTypeNumber;
+    return true;
 }
 
 Ref<String> GetWorksheetName(BNFResult* result, const String* text) {

@@ -2,6 +2,8 @@
 // results every spreadsheet gives for them.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -62,6 +64,85 @@ TEST(TypedFormulaTest, ResultsOfTypedFormulas) {
         ASSERT_TRUE(shown) << String::literal(c.typed)->toUTF8();
         EXPECT_EQ(shown->toUTF8(), String::literal(c.shown)->toUTF8()) << String::literal(c.typed)->toUTF8();
         ++row;
+    }
+}
+
+// The conventions every spreadsheet follows and workbooks written elsewhere rely on; each result
+// is what LibreOffice shows for the same formula. Column A holds 1 to 12 in rows 1 to 12, B1 the
+// text "12", B2 the date 31 Jan 2020, and C1 nothing; each formula is typed in column E of the
+// row given, which matters where a range stands for one value.
+TEST(TypedFormulaTest, ConventionsOtherSpreadsheetsRelyOn) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(u"S"_s);
+    WorksheetError setup;
+    for (uint32_t row = 0; row < 12; ++row)
+        sheet->SetCellValue(0, row, String::fromUTF8(std::to_string(row + 1).c_str()), &setup);
+    Ref<Cell> text = make<Cell>(sheet.get(), u"12"_s.get(), CellBase::CellTypeText, nullptr);
+    sheet->SetCell(1, 0, text);
+    sheet->SetCellValue(1, 1, u"2020-01-31"_s, &setup);
+    ASSERT_EQ(sheet->GetCell(1, 1)->GetCellType(), CellBase::CellTypeDateTime);
+    struct Case {
+        uint32_t row;  // 1-based, as the sheet shows it
+        const char16_t* typed;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        // A text in arithmetic is the number it spells in full; any other text is #VALUE!, and
+        // joining texts is the job of "&" alone.
+        {1, u"=\"3\"+4", u"7"},
+        {1, u"=\" 3 \"+1", u"4"},
+        {1, u"=B1+1", u"13"},
+        {1, u"=\"2020-01-31\"+0", u"43861"},
+        {1, u"=\"2\"*\"3\"", u"6"},
+        {1, u"=\"2\"^2", u"4"},
+        {1, u"=\"1e3\"+0", u"1000"},
+        {1, u"=\"50%\"+0", u"0.5"},
+        {1, u"=\"12:00\"+0", u"0.5"},
+        {1, u"=-\"3\"", u"-3"},
+        {1, u"=+\"x\"", u"x"},
+        {1, u"=\"abc\"+1", u"#VALUE!"},
+        {1, u"=\"a\"+\"b\"", u"#VALUE!"},
+        {1, u"=\"\"+1", u"#VALUE!"},
+        {1, u"=-\"x\"", u"#VALUE!"},
+        // The first operand's error is the result, whatever the operator.
+        {1, u"=NA()+1", u"#N/A"},
+        {1, u"=#N/A+1", u"#N/A"},
+        {1, u"=NA()=NA()", u"#N/A"},
+        {1, u"=-NA()", u"#N/A"},
+        {1, u"=NA()&\"x\"", u"#N/A"},
+        {1, u"=1/0+NA()", u"#DIV/0!"},
+        {1, u"=1/0=NA()", u"#DIV/0!"},
+        // Numbers are equal when they show the same at 15 significant digits.
+        {1, u"=0.1+0.2=0.3", u"TRUE"},
+        {1, u"=0.1+0.2<>0.3", u"FALSE"},
+        {1, u"=0.1+0.2<=0.3", u"TRUE"},
+        {1, u"=0.1+0.2>=0.3", u"TRUE"},
+        {1, u"=1=1.0000001", u"FALSE"},
+        // An empty cell is 0 where a value is wanted, and the empty text where one is joined.
+        {1, u"=C1", u"0"},
+        {1, u"=C1+1", u"1"},
+        {1, u"=C1&\"x\"", u"x"},
+        // A number joins by its value, not by its display.
+        {1, u"=\"x\"&B2", u"x43861"},
+        {1, u"=\"x\"&1.5", u"x1.5"},
+        // A numeric function reads a text argument as the number it spells, or fails.
+        {1, u"=SQRT(\"4\")", u"2"},
+        {1, u"=SQRT(\"abc\")", u"#VALUE!"},
+        {1, u"=SIN(\"x\")", u"#VALUE!"},
+    };
+    for (const Case& c : cases) {
+        const std::string typed = String::literal(c.typed)->toUTF8();
+        const uint32_t row = c.row - 1;
+        WorksheetError error;
+        sheet->SetCellValue(4, row, String::literal(c.typed), &error);
+        Ref<Cell> cell = sheet->GetCell(4, row);
+        ASSERT_TRUE(cell) << typed;
+        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeFormula) << typed;
+        EXPECT_EQ(cell->GetEditString(true)->view(), std::u16string_view(c.typed));
+        WorksheetError valueError;
+        Ref<String> shown = cell->newValue(nullptr, false, nullptr, row, 4, &valueError);
+        ASSERT_TRUE(shown) << typed;
+        EXPECT_EQ(shown->toUTF8(), String::literal(c.shown)->toUTF8()) << typed;
     }
 }
 

@@ -254,7 +254,8 @@ TEST_F(CellTest, DateRequestLeavesTheNumberAlone) {
 
 TEST_F(CellTest, NumberCacheKeepsStrictAndLenientReadsApart) {
     Ref<Cell> text = Cell::cell(sheet);
-    text->SetValue(String::literal(u"12abc"), nullptr, 1, 0);
+    // A text that spells a number counts as it in a lenient read, as in every spreadsheet.
+    text->SetValue(String::literal(u"12"), nullptr, 1, 0);
     WorksheetError strict;
     EXPECT_EQ(text->GetNumberValue(nullptr, 0, 0, true, &strict), 0.0);
     EXPECT_EQ(strict.GetErrorType(), WorksheetError::ErrorValue);

@@ -55,26 +55,39 @@ TEST_F(FormulaEvaluationTest, Arithmetic) {
 }
 
 TEST_F(FormulaEvaluationTest, TextOperandsFollowTheTypeRules) {
-    // ab plus 1 joins the texts and reports a number type; minus shows #ERROR! without a code.
+    // As every spreadsheet does, a text in arithmetic counts as the number it spells in full and
+    // any other text is #VALUE!; "+" never joins texts.
     int32_t error = -1;
-    EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeAdd, Num(1)), &error), u"ab1");
-    EXPECT_EQ(error, ErrorNone);
+    struct Case {
+        const char16_t* text;
+        int32_t kind;
+        const char16_t* shown;
+        int32_t error;
+    } cases[] = {
+        {u"ab", Node::NodeAdd, u"#VALUE!", ErrorValue},      {u"ab", Node::NodeSubtract, u"#VALUE!", ErrorValue},
+        {u"ab", Node::NodeMultiply, u"#VALUE!", ErrorValue}, {u"12", Node::NodeMultiply, u"12", ErrorNone},
+        {u" 12 ", Node::NodeAdd, u"13", ErrorNone},          {u"12", Node::NodeSubtract, u"11", ErrorNone},
+        {u"12", Node::NodeDivide, u"12", ErrorNone},         {u"12", Node::NodePower, u"12", ErrorNone},
+        {u"", Node::NodeAdd, u"#VALUE!", ErrorValue},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Show(Op(Str(c.text), c.kind, Num(1)), &error), c.shown)
+            << String::literal(c.text)->toUTF8() << c.kind;
+        EXPECT_EQ(error, c.error) << c.kind;
+    }
     EXPECT_EQ(TypeOf(Op(Str(u"ab"), Node::NodeAdd, Num(1))), CellBase::CellTypeNumber);
-    EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeSubtract, Num(1)), &error), u"#ERROR!");
-    EXPECT_EQ(error, ErrorNone);
-    // Times counts a text as its leading number.
-    EXPECT_EQ(Show(Op(Str(u"ab"), Node::NodeMultiply, Num(1))), u"0");
-    EXPECT_EQ(Show(Op(Str(u"12"), Node::NodeMultiply, Num(1))), u"12");
-    // Unary minus on a text is #VALUE!, unary plus shows the text.
+    EXPECT_EQ(NumberOf(Op(Str(u"2.5"), Node::NodeAdd, Num(1))), 3.5);
+    // Unary minus reads the number a text spells; unary plus shows the text as it is.
     EXPECT_EQ(Show(Unary(Node::NodeNegate, Str(u"x")), &error), u"#VALUE!");
     EXPECT_EQ(error, ErrorValue);
+    EXPECT_EQ(Show(Unary(Node::NodeNegate, Str(u"3"))), u"-3");
     EXPECT_EQ(Show(Unary(Node::NodeUnaryPlus, Str(u"x"))), u"x");
-    // Concatenation joins any texts and counts 0 as a number.
+    // Concatenation joins any texts, numbers by their value, and counts 0 as a number.
     Ref<Cell> joined = Op(Num(1.5), Node::NodeConcatenate, Op(Str(u"x"), Node::NodeConcatenate, Bool(true)));
     EXPECT_EQ(Show(joined), u"1.5xTRUE");
     EXPECT_EQ(TypeOf(joined), CellBase::CellTypeText);
+    EXPECT_EQ(Show(Op(DateSerial(43861), Node::NodeConcatenate, Str(u"x"))), u"43861x");
     EXPECT_EQ(NumberOf(Op(Num(1), Node::NodeConcatenate, Num(2))), 0);
-    // Text with logical reports no type.
     // In arithmetic a logical counts as a number.
     EXPECT_EQ(TypeOf(Op(Str(u"a"), Node::NodeAdd, Bool(true))), CellBase::CellTypeNumber);
 }
