@@ -215,6 +215,7 @@ Ref<String> CalculatedCell::GetOperatorString(int32_t kind) {
         case NodePower: return String::literal(u"^");
         case NodeNegate: return String::literal(u"-");
         case NodeUnaryPlus: return String::literal(u"+");
+        case NodePercent: return String::literal(u"%");
         case NodeConcatenate: return String::literal(u"&");
         default: RaiseError();
     }
@@ -240,6 +241,10 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
         case NodeUnaryPlus:
             text.append(GetOperatorString(m_eType)->view());
             AppendEditString(text, m_pRHS);
+            break;
+        case NodePercent:
+            AppendEditString(text, m_pRHS);
+            text.append(GetOperatorString(m_eType)->view());
             break;
         case NodeFunction: {
             text.append(GetFunctionString(GetFunction())->view());
@@ -279,6 +284,7 @@ void CalculatedCell::ShiftReferences(ShiftReferencesContext* shift) {
         case NodeFunction: ShiftFunctionReferences(shift); break;
         case NodeNegate:
         case NodeUnaryPlus:
+        case NodePercent:
             if (m_pRHS) m_pRHS->ShiftReferences(shift);
             break;
         default:
@@ -319,6 +325,7 @@ void CalculatedCell::InvalidateReferenceToWorksheet(Worksheet* worksheet) {
         }
         case NodeNegate:
         case NodeUnaryPlus:
+        case NodePercent:
             if (m_pRHS) m_pRHS->InvalidateReferenceToWorksheet(worksheet);
             break;
         default:
@@ -346,6 +353,7 @@ void CalculatedCell::ClearCache() {
         }
         case NodeNegate:
         case NodeUnaryPlus:
+        case NodePercent:
             if (m_pRHS) m_pRHS->ClearCache();
             break;
         default:

@@ -66,6 +66,8 @@ public:
     static constexpr int32_t NodeConcatenate = 18;
     static constexpr int32_t NodeRange = 19;
     static constexpr int32_t NodeArray = 20;
+    // The operand divided by 100, written after it ("(1+10)%").
+    static constexpr int32_t NodePercent = 21;
 
     // The functions the node computes itself.
     static constexpr int32_t FunctionPI = 27;
@@ -215,7 +217,7 @@ private:
     // Raises the exception named "Error" with the reason "Error".
     [[noreturn]] static void RaiseError();
     static bool IsBinaryKind(int32_t kind);
-    static bool IsUnaryKind(int32_t kind) { return kind == NodeNegate || kind == NodeUnaryPlus; }
+    static bool IsUnaryKind(int32_t kind) { return kind == NodeNegate || kind == NodeUnaryPlus || kind == NodePercent; }
     // Copies the source's kind, links and function, and copies of its operands and arguments.
     void CopyFrom(CalculatedCell* source, Worksheet* worksheet);
 

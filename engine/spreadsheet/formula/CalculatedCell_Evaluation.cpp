@@ -140,6 +140,10 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeConcatenate: return CellTypeText;
         case NodeNegate:
         case NodeUnaryPlus: return TypeOf(m_pRHS, stack, error);
+        case NodePercent: {
+            const int32_t type = TypeOf(m_pRHS, stack, error);
+            return type == BaseTypeUnset ? BaseTypeUnset : CellTypeNumber;
+        }
         case NodeAdd:
         case NodeSubtract:
         case NodeMultiply:
@@ -196,6 +200,7 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodeGreater:
         case NodeGreaterEqual:
         case NodeLessEqual: return GetLogicalValueAsText(format, stack, row, column, error);
+        case NodePercent: return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
         case NodeNegate:
         case NodeUnaryPlus: {
             const int32_t type = TypeOf(m_pRHS, stack, error);
@@ -238,6 +243,10 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
         case NodeLessEqual: {
             const bool result = GetComparisonLogicalValue(stack, row, column, error);
             return error->HasError() ? 0.0 : (result ? 1.0 : 0.0);
+        }
+        case NodePercent: {
+            const double value = NumberOf(m_pRHS, stack, row, column, textIsInvalid, error);
+            return error->HasError() ? 0.0 : value / 100.0;
         }
         case NodeNegate:
         case NodeUnaryPlus: {

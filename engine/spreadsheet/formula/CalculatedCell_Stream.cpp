@@ -32,7 +32,8 @@ bool CalculatedCell::WriteToStream_(BaseBinaryOutputStream* stream) {
         case NodeConstant:
         case NodeArray: return WorkbookHelper::WriteCellBaseToStream(m_pLHS, stream);
         case NodeNegate:
-        case NodeUnaryPlus: return WorkbookHelper::WriteCellBaseToStream(m_pRHS, stream);
+        case NodeUnaryPlus:
+        case NodePercent: return WorkbookHelper::WriteCellBaseToStream(m_pRHS, stream);
         case NodeFunction: {
             const uint32_t count = GetArgumentCount();
             if (!RR::WriteInt(stream, GetFunction()) || !RR::WriteUInt(stream, count)) return false;
@@ -63,7 +64,8 @@ bool CalculatedCell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContex
         case NodeConstant:
         case NodeArray: return WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &m_pLHS);
         case NodeNegate:
-        case NodeUnaryPlus: return WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &m_pRHS);
+        case NodeUnaryPlus:
+        case NodePercent: return WorkbookHelper::ReadCellBaseFromStream(sheet, stream, context, &m_pRHS);
         case NodeFunction: {
             int32_t count = 0;
             if (!RR::ReadInt(stream, &Extra().m_eFunction) || !RR::ReadInt(stream, &count)) return false;

@@ -85,6 +85,9 @@ BNFNode* SetupBNF() {
     Ref<BNFNode> UNARY_EQUATION = Rule(u"UNARY_EQUATION", Sequence, CP);
     Ref<BNFNode> UNARY_OPERATOR = Rule(u"UNARY_OPERATOR", OneOf);
     Ref<BNFNode> BINARY_OPERATOR = Rule(u"BINARY_OPERATOR", OneOf);
+    Ref<BNFNode> PERCENT_EQUATION = Rule(u"PERCENT_EQUATION", Sequence, CP);
+    Ref<BNFNode> PERCENT_OPERAND = Rule(u"PERCENT_OPERAND", OneOf, CP);
+    Ref<BNFNode> PERCENT_SIGN = Rule(u"PERCENT_SIGN", Single);
     Ref<BNFNode> FUNCTION = Rule(u"FUNCTION", Sequence);
     Ref<BNFNode> FUNCTION_NAME_PREFIX = Rule(u"FUNCTION_NAME_PREFIX", Single);
     Ref<BNFNode> FUNCTION_NAME = Rule(u"FUNCTION_NAME", Sequence);
@@ -168,6 +171,7 @@ BNFNode* SetupBNF() {
     Add(BRACKETED_FORMULA_VALUE, FORMULA_VALUE);
     BRACKETED_FORMULA_VALUE->AddCharSubNode(u')', true);
     BRACKETED_FORMULA_VALUE->SetObjectCreator(make<BracketedCellCreator>());
+    Add(FORMULA_EXPRESSION, PERCENT_EQUATION);
     Add(FORMULA_EXPRESSION, EQUATION);
     Add(FORMULA_EXPRESSION, FUNCTION);
     Add(FORMULA_EXPRESSION, REFERENCE);
@@ -189,6 +193,17 @@ BNFNode* SetupBNF() {
     BINARY_OPERATOR->AddTextSubNode(String::literal(u">="));
     BINARY_OPERATOR->AddCharSubNode(u'<', true);
     BINARY_OPERATOR->AddCharSubNode(u'>', true);
+
+    // A percent sign after any operand, any number of times ("(1+10)%", "10%%", "A1%"); it binds
+    // to the operand alone, so the chain regrouping treats the result as one operand.
+    Add(PERCENT_EQUATION, PERCENT_OPERAND);
+    Add(PERCENT_EQUATION, PERCENT_SIGN, Holder::RepeatOneOrMore);
+    PERCENT_EQUATION->SetObjectCreator(make<PercentEquationCellCreator>());
+    PERCENT_SIGN->AddCharSubNode(u'%', true);
+    Add(PERCENT_OPERAND, BRACKETED_FORMULA_VALUE);
+    Add(PERCENT_OPERAND, FUNCTION);
+    Add(PERCENT_OPERAND, REFERENCE);
+    Add(PERCENT_OPERAND, FORMULA_CONSTANT);
 
     Add(FUNCTION, FUNCTION_NAME_PREFIX, Holder::RepeatOptional);
     Add(FUNCTION, FUNCTION_NAME);
@@ -217,6 +232,7 @@ BNFNode* SetupBNF() {
     Add(BRACKETED_ARGUMENT, ARGUMENT);
     BRACKETED_ARGUMENT->AddCharSubNode(u')', true);
     BRACKETED_ARGUMENT->SetObjectCreator(make<BracketedCellCreator>());
+    Add(UNBRACKETED_ARGUMENT, PERCENT_EQUATION);
     Add(UNBRACKETED_ARGUMENT, ARGUMENT_EQUATION);
     Add(UNBRACKETED_ARGUMENT, AREA);
     Add(UNBRACKETED_ARGUMENT, FUNCTION);
@@ -422,7 +438,8 @@ BNFNode* SetupBNF() {
         {UNBRACKETED_ARGUMENT, ARGUMENT_EQUATION}, {UNBRACKETED_ARGUMENT, FUNCTION},
         {ARGUMENT_LIST_X, ARGUMENT},              {BRACKETED_ARGUMENT, ARGUMENT},
         {UNARY_ARGUMENT_EQUATION, ARGUMENT},      {BINARY_ARGUMENT_EQUATION, ARGUMENT},
-        {BINARY_ARGUMENT_EQUATION, ARGUMENT},
+        {BINARY_ARGUMENT_EQUATION, ARGUMENT},     {PERCENT_OPERAND, FUNCTION},
+        {PERCENT_OPERAND, BRACKETED_FORMULA_VALUE},
     };
     // clang-format on
     for (const auto& link : cycles) EDIT_STR->AddCircularReference(link.first, link.second);

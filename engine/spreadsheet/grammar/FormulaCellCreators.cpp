@@ -60,6 +60,21 @@ Ref<Object> UnaryEquationCellCreator::CreateObject_(const String* text, BNFResul
     return cell;
 }
 
+Ref<Object> PercentEquationCellCreator::CreateObject_(const String* text, BNFResult* result,
+                                                      BNFCreateObjectCookie* cookie) {
+    if (!result || result->GetSubResultCount() < 2) return nullptr;
+    Ref<CellBase> operand = ValueOf(result->GetSubResult(0), text, cookie);
+    if (!operand) return nullptr;
+    // The operand stands alone, so a bracketed chain in it is regrouped here and not with ours.
+    if (operand->GetType() == CellBase::ValueKindCell) WorkbookHelper::SetupCellOperatorPrecedences(operand);
+    for (size_t i = 1; i < result->GetSubResultCount(); ++i) {
+        Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+        cell->SetUnaryEquationValue(CalculatedCell::NodePercent, std::move(operand));
+        operand = std::move(cell);
+    }
+    return operand;
+}
+
 Ref<Object> BinaryEquationCellCreator::CreateObject_(const String* text, BNFResult* result,
                                                      BNFCreateObjectCookie* cookie) {
     if (!result || result->GetSubResultCount() < 3) return nullptr;

@@ -21,6 +21,12 @@ public:
     Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
 };
 
+// An operand followed by one or more percent signs: one percent node per sign.
+class PercentEquationCellCreator : public ObjectCreator {
+public:
+    Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;
+};
+
 class BinaryEquationCellCreator : public ObjectCreator {
 public:
     Ref<Object> CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) override;

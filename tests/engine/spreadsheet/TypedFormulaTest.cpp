@@ -125,6 +125,15 @@ TEST(TypedFormulaTest, ConventionsOtherSpreadsheetsRelyOn) {
         // A number joins by its value, not by its display.
         {1, u"=\"x\"&B2", u"x43861"},
         {1, u"=\"x\"&1.5", u"x1.5"},
+        // The percent sign divides any operand by 100, as often as it is written.
+        {1, u"=(1+10)%", u"0.11"},
+        {1, u"=10%%", u"0.001"},
+        {1, u"=2^200%", u"4"},
+        {1, u"=-10%", u"-0.1"},
+        {1, u"=A4%", u"0.04"},
+        {1, u"=(1+2*3)%*2", u"0.14"},
+        {1, u"=SUM(A4%,(1+1)%)", u"0.06"},
+        {1, u"=ABS(-5)%", u"0.05"},
         // A numeric function reads a text argument as the number it spells, or fails.
         {1, u"=SQRT(\"4\")", u"2"},
         {1, u"=SQRT(\"abc\")", u"#VALUE!"},
