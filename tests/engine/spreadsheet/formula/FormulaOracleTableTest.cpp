@@ -15,7 +15,6 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
-#include "engine/foundation/WSBaseOutputStream.h"
 #include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
@@ -25,6 +24,7 @@
 #include "tests/support/CSVTable.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/UTF8OutputStream.h"
 
 using namespace tsr;
 
@@ -120,20 +120,10 @@ std::string oracleTableAsCSV(const std::vector<OracleRow>& rows) {
     return text;
 }
 
-class OracleCSVStream : public WSBaseOutputStream {
-public:
-    int32_t WriteANSIString(const String* text) override {
-        m_bytes += text->toUTF8();
-        return int32_t(text->length());
-    }
-    int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
-    std::string m_bytes;
-};
-
 // What the convert command does after reading a file, and the sheet as it then writes it.
 tsr::testing::CSVTable recalculatedSheetText(Workbook* workbook) {
     workbook->ClearCache();
-    Ref<OracleCSVStream> stream = make<OracleCSVStream>();
+    Ref<tsr::testing::UTF8OutputStream> stream = make<tsr::testing::UTF8OutputStream>();
     Ref<MutableString> errorText = MutableString::create();
     EXPECT_TRUE(Workbook::WriteWorksheetToCSVStream(workbook->FindWorksheetByIndex(0), stream, errorText));
     return tsr::testing::ParseCSVTable(stream->m_bytes);
