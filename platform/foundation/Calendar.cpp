@@ -188,7 +188,14 @@ std::u16string formatWith(icu::DateFormat* format, double secondsSinceReferenceD
     format->adoptTimeZone(gmt ? icu::TimeZone::getGMT()->clone() : copyOfLocalZone().release());
     icu::UnicodeString out;
     format->format(icuDate(std::clamp(secondsSinceReferenceDate, -kLimitSeconds, kLimitSeconds)), out);
-    return std::u16string(out.getBuffer(), static_cast<size_t>(out.length()));
+    std::u16string text(out.getBuffer(), static_cast<size_t>(out.length()));
+    // Newer locale data puts a narrow no-break space before AM/PM and no-break spaces between a
+    // date's parts. In a date or time they only keep the parts on one line, and they reach
+    // comma-separated files and other programs' readers as foreign characters: a plain space says
+    // the same. No digit grouping occurs in date and time text, so no locale's separator is lost.
+    std::replace_if(
+        text.begin(), text.end(), [](char16_t c) { return c == u'\u202F' || c == u'\u00A0'; }, u' ');
+    return text;
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ int32_t LocalOffsetFromGMT(double secondsSinceReferenceDate);
 void SetLocalTimeZone(const char* zoneId);
 
 // Date and time texts of the current locale (text::CurrentLocale), as the platform's formatter
-// writes them; empty when both styles are None or no formatter can be made for the pattern.
+// writes them but with plain spaces where it writes narrow or no-break ones; empty when both
+// styles are None or no formatter can be made for the pattern.
 enum class Style { None = 0, Short = 1, Medium = 2, Long = 3, Full = 4 };
 std::u16string FormatDate(double secondsSinceReferenceDate, Style dateStyle, Style timeStyle, bool gmt);
 // An ICU/Unicode date pattern ("dd/MM/yyyy", "EEE", "HH:mm:ss").

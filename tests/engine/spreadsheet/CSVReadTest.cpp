@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/foundation/RirizoReruzu_Files.h"
-#include "engine/foundation/WSBaseOutputStream.h"
 #include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/UTF8OutputStream.h"
 
 using namespace tsr;
 using tsr::testing::Text;
@@ -39,16 +39,6 @@ Ref<String> CSVFixture(const std::string& name) {
 Ref<Workbook> ReadBytes(const std::string& bytes) {
     return CSVHelper::ReadWorkbookFromCSVBytes(reinterpret_cast<const uint8_t*>(bytes.data()), uint32_t(bytes.size()));
 }
-
-class StringStream : public WSBaseOutputStream {
-public:
-    int32_t WriteANSIString(const String* text) override {
-        m_bytes += text->toUTF8();
-        return int32_t(text->length());
-    }
-    int32_t WriteANSIStringLiteral(const String* text) override { return WriteANSIString(text); }
-    std::string m_bytes;
-};
 
 class CSVReadTest : public tsr::testing::SpreadsheetTest {};
 
@@ -144,7 +134,7 @@ TEST_F(CSVReadTest, WhatIsWrittenReadsBack) {
     Ref<Workbook> book = CSVHelper::ReadWorkbookFromCSVFile(CSVFixture("python-minimal.csv"));
     ASSERT_TRUE(book);
     Worksheet* sheet = book->FindWorksheetByIndex(0);
-    StringStream written;
+    tsr::testing::UTF8OutputStream written;
     ASSERT_TRUE(sheet->WriteToCSVStream(&written, nullptr));
     Ref<Workbook> again = ReadBytes(written.m_bytes);
     ASSERT_TRUE(again);

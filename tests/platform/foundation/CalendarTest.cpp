@@ -202,4 +202,24 @@ TEST_F(CalendarTest, FormatsWithTheCurrentLocalesFormatter) {
     EXPECT_EQ(utf8(calendar::FormatDate(0, calendar::Style::Short, calendar::Style::None, true)), "1/1/01");
 }
 
+// Newer locale data writes a narrow no-break space before AM/PM (and no-break spaces inside some
+// locales' dates); the texts reach comma-separated files and other programs, so they hold plain
+// spaces.
+TEST_F(CalendarTest, DateAndTimeTextsUsePlainSpaces) {
+    const double afternoon = 13 * 3600 + 5 * 60;
+    text::SetCurrentLocale("en_US");
+    EXPECT_EQ(utf8(calendar::FormatDate(afternoon, calendar::Style::None, calendar::Style::Short, true)), "1:05 PM");
+    EXPECT_EQ(utf8(calendar::FormatDate(afternoon, calendar::Style::Short, calendar::Style::Short, true)),
+              "1/1/01, 1:05 PM");
+    EXPECT_EQ(utf8(calendar::FormatDatePattern(afternoon, u"h:mm\u202Fa d\u00A0MMM", true)), "1:05 PM 1 Jan");
+    for (const char* locale : {"fr_FR", "ru_RU", "cs_CZ", "en_IN"}) {
+        text::SetCurrentLocale(locale);
+        for (const auto style : {calendar::Style::Short, calendar::Style::Medium, calendar::Style::Long}) {
+            const std::u16string text = calendar::FormatDate(afternoon, style, style, true);
+            EXPECT_FALSE(text.empty()) << locale;
+            EXPECT_EQ(text.find_first_of(u"\u202F\u00A0"), std::u16string::npos) << locale << ": " << utf8(text);
+        }
+    }
+}
+
 }  // namespace
