@@ -170,11 +170,19 @@ TEST_F(TessaryProtected, ThePromptReadsThePasswordWithoutEcho) {
     EXPECT_NE(run.out.find("\"Apples, red\""), std::string::npos) << run.out;
 }
 
-TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
+// Password files are read no further than their first line and 1,024 bytes; longer passwords than
+// the formats allow are refused wherever they come from.
+TEST_F(TessaryProtected, WrongMissingAndOverlongPasswordsHaveTheirOwnMessages) {
     const std::string file = Fixture("values-protected.xls");
     const std::string wrongFile = m_folder.native("wrong");
     WriteFileText(wrongFile, "not it\n");
     const std::string missingFile = m_folder.native("no-such-file");
+    const std::string longLine = m_folder.native("long-line");
+    WriteFileText(longLine, std::string(5000, 'p'));
+    const std::string longPassword = m_folder.native("long-password");
+    WriteFileText(longPassword, std::string(256, 'p') + "\nsecond line");
+    const std::string tooLong =
+        "the password is longer than 255 characters, the most an office file's password can have";
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -195,34 +203,6 @@ TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
          {"cat", file, "--password-file", missingFile},
          {},
          "tessary: " + missingFile + ": the password file cannot be read (No such file or directory)\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const TessaryRun run = RunTessary(c.arguments, c.environment);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, c.message);
-        EXPECT_EQ(run.out, "");
-    }
-    EXPECT_FALSE(std::filesystem::exists(m_folder.native("o.csv")));
-}
-
-// Password files are read no further than their first line and 1,024 bytes; longer passwords than
-// the formats allow are refused wherever they come from.
-TEST_F(TessaryProtected, OverlongPasswordsAreRefusedWithoutReadingOn) {
-    const std::string file = Fixture("values-protected.xls");
-    const std::string longLine = m_folder.native("long-line");
-    WriteFileText(longLine, std::string(5000, 'p'));
-    const std::string longPassword = m_folder.native("long-password");
-    WriteFileText(longPassword, std::string(256, 'p') + "\nsecond line");
-    const std::string tooLong =
-        "the password is longer than 255 characters, the most an office file's password can have";
-    struct Case {
-        const char* what;
-        std::vector<std::string> arguments;
-        Environment environment;
-        std::string message;
-    };
-    const Case cases[] = {
         {"endless device",
          {"cat", file, "--password-file", "/dev/zero"},
          {},
@@ -247,6 +227,7 @@ TEST_F(TessaryProtected, OverlongPasswordsAreRefusedWithoutReadingOn) {
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out, "");
     }
+    EXPECT_FALSE(std::filesystem::exists(m_folder.native("o.csv")));
     // 255 characters (here two bytes each) are still a password: the file just does not open with it.
     const std::string longest = m_folder.native("longest");
     std::string umlauts;
