@@ -3,13 +3,17 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <string>
 
 #include "cli/CommandLine.h"
+#include "cli/Interruption.h"
 
 namespace tsr {
 
@@ -17,6 +21,17 @@ namespace {
 
 void StripLineEnd(std::string& line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+}
+
+// UTF-16 units, as the formats count a password's characters; bytes that are no UTF-8 count one each.
+size_t CharacterCount(const std::string& text) {
+    size_t count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        count += c >= 0xF0 ? 2 : 1;
+    }
+    return count;
 }
 
 }  // namespace
@@ -37,31 +52,76 @@ void PasswordSource::Wipe(std::string& text) {
 bool PasswordSource::Given(std::optional<std::string>& out, std::string& error) {
     out.reset();
     if (m_file) {
-        std::ifstream in(*m_file, std::ios::binary);
-        if (!in) {
+        // Only the first line counts, and no password is longer than this: a file without a line
+        // end (a device, a huge file) is not read on and on.
+        const int fd = ::open(m_file->c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             error = *m_file + ": the password file cannot be read (" + std::strerror(errno) + ")";
             return false;
         }
         std::string line;
-        std::getline(in, line);
-        if (in.bad()) {
-            error = *m_file + ": the password file cannot be read";
+        bool ended = false;
+        char buffer[256];
+        while (!ended && line.size() < kMaxPasswordFileLine) {
+            const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxPasswordFileLine - line.size()));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                const int cause = errno;
+                ::close(fd);
+                Wipe(line);
+                error = *m_file + ": the password file cannot be read (" + std::strerror(cause) + ")";
+                return false;
+            }
+            if (n == 0) break;
+            const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', size_t(n)));
+            line.append(buffer, newline ? size_t(newline - buffer) : size_t(n));
+            ended = newline != nullptr;
+        }
+        // A first line that fills the limit exactly may still end right after it.
+        if (!ended && line.size() == kMaxPasswordFileLine) {
+            char next = 0;
+            ssize_t n;
+            while ((n = ::read(fd, &next, 1)) < 0 && errno == EINTR) {
+            }
+            ended = n == 0 || next == '\n';
+        }
+        ::close(fd);
+        volatile char* wipe = buffer;
+        for (size_t i = 0; i < sizeof buffer; ++i) wipe[i] = 0;
+        if (!ended && line.size() >= kMaxPasswordFileLine) {
             Wipe(line);
+            error = *m_file + ": the password file's first line is longer than " +
+                    std::to_string(kMaxPasswordFileLine) + " bytes";
             return false;
         }
         StripLineEnd(line);
         out = std::move(line);
-        return true;
+        if (CheckLength(out, error)) return true;
+        error = *m_file + ": " + error;
+        return false;
     }
     if (m_option) {
         out = *m_option;
-        return true;
+        if (CheckLength(out, error)) return true;
+        error = "--password: " + error;
+        return false;
     }
     if (const char* environment = std::getenv("TESSARY_PASSWORD")) {
         out = std::string(environment);
-        return true;
+        if (CheckLength(out, error)) return true;
+        error = "TESSARY_PASSWORD: " + error;
+        return false;
     }
     return true;
+}
+
+bool PasswordSource::CheckLength(std::optional<std::string>& password, std::string& error) {
+    if (!password || CharacterCount(*password) <= kMaxPasswordCharacters) return true;
+    Wipe(*password);
+    password.reset();
+    error = "the password is longer than " + std::to_string(kMaxPasswordCharacters) +
+            " characters, the most an office file's password can have";
+    return false;
 }
 
 bool PasswordSource::CanPrompt() { return ::isatty(STDIN_FILENO) == 1; }
@@ -75,6 +135,7 @@ std::optional<std::string> PasswordSource::Prompt(const std::string& fileName, b
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         quiet.c_lflag |= ECHONL;
+        Interruption::RestoreTerminalOnSignal(&saved);
         ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
     std::fprintf(stderr, again ? "Wrong password; try again for %s: " : "Password for %s: ", fileName.c_str());
@@ -88,9 +149,13 @@ std::optional<std::string> PasswordSource::Prompt(const std::string& fileName, b
         if (n <= 0) break;
         gotLine = true;
         if (c == '\n') break;
-        line.push_back(c);
+        // Typing goes on past the limit, but nothing more is kept; the length check refuses it.
+        if (line.size() < kMaxPasswordFileLine) line.push_back(c);
     }
-    if (haveTerminal) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    if (haveTerminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        Interruption::RestoreTerminalOnSignal(nullptr);
+    }
     if (!gotLine) {
         std::fputc('\n', stderr);
         return std::nullopt;

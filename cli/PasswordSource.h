@@ -2,6 +2,7 @@
 // Where the password of a protected input comes from: a file, the environment, the command line
 // (for scripts that accept its exposure) or a prompt on the terminal, in that order of preference
 // except that the prompt is the last resort. The password is never printed.
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -16,9 +17,17 @@ public:
     PasswordSource(const PasswordSource&) = delete;
     PasswordSource& operator=(const PasswordSource&) = delete;
 
+    // Office files allow passwords of at most this many characters.
+    static constexpr size_t kMaxPasswordCharacters = 255;
+    // Only the first line of a password file is read, and at most this many bytes of it.
+    static constexpr size_t kMaxPasswordFileLine = 1024;
+
     // The password given without asking (file, option, environment); nullopt when none was. False
-    // with a reason when the password file cannot be read.
+    // with a reason when the password file cannot be read, its first line is too long, or the
+    // password is longer than a password can be.
     bool Given(std::optional<std::string>& out, std::string& error);
+    // False with a reason (and the password wiped) when it is longer than a password can be.
+    static bool CheckLength(std::optional<std::string>& password, std::string& error);
     // Whether a prompt can be shown: standard input is a terminal.
     static bool CanPrompt();
     // Asks on the terminal without echo; nullopt when nothing could be read (end of input).

@@ -16,6 +16,7 @@
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/WSBaseOutputStream.h"
 #include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -104,6 +105,7 @@ std::string WriteFailureCause(const std::string& path, const std::string& engine
     if (!S_ISDIR(info.st_mode)) return "cannot be written: its folder is not a folder";
     if (::access(folder.c_str(), W_OK) != 0) return "cannot be written: no permission to write in its folder";
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "cannot be written: it is a folder";
+    if (!FileReplacement::MayReplace(String::createFromUTF8(path))) return "cannot be written: the file is read-only";
     return "cannot be written" + (engineText.empty() ? std::string() : " (" + engineText + ")");
 }
 
@@ -139,11 +141,14 @@ public:
                 return nullptr;
             case InputProbe::Kind::CSV:
                 m_progress->Stage("reading " + path);
-                workbook = CSVHelper::ReadWorkbookFromCSVFile(String::createFromUTF8(path));
-                if (!workbook) {
-                    m_progress->Finish();
-                    Fail(path, "cannot be read");
-                    return nullptr;
+                {
+                    Ref<MutableString> problem = MutableString::create();
+                    workbook = CSVHelper::ReadWorkbookFromCSVFile(String::createFromUTF8(path), problem);
+                    if (!workbook) {
+                        m_progress->Finish();
+                        Fail(path, problem->length() != 0 ? "too large: " + problem->toUTF8() : "cannot be read");
+                        return nullptr;
+                    }
                 }
                 break;
             case InputProbe::Kind::XLS:
@@ -217,7 +222,12 @@ private:
             if ((code == kPasswordNeeded || (code == kWrongPassword && prompts > 0)) && mayPrompt) {
                 password = PasswordSource::Prompt(path, code == kWrongPassword);
                 ++prompts;
-                if (password) continue;
+                if (password) {
+                    std::string tooLong;
+                    if (PasswordSource::CheckLength(password, tooLong)) continue;
+                    Fail(path, tooLong);
+                    return nullptr;
+                }
                 Fail(path, "password needed (none was entered)");
                 return nullptr;
             }
@@ -270,6 +280,8 @@ int RunConvert(const CommandLine& commandLine) {
     InputProbe probe;
     Ref<Workbook> workbook = session.Open(in, probe);
     if (!workbook) return kExitFailure;
+    // What a password kept from others is not left readable to them once converted.
+    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     const bool saved = session.Save(workbook, out);
     LeaveForExit(workbook);
     return saved ? kExitSuccess : kExitFailure;

@@ -7,6 +7,7 @@
 #endif
 
 #include "cli/CommandLine.h"
+#include "cli/Interruption.h"
 #include "cli/TessaryCommands.h"
 
 int main(int argc, char** argv) {
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessary: %s (tessary --help shows the usage)\n", error.c_str());
         return tsr::TessaryCommands::kExitUsage;
     }
+    tsr::Interruption::Install();
     return tsr::TessaryCommands::Run(commandLine);
 }

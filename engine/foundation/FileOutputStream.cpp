@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -18,7 +20,7 @@ namespace {
 
 // Creates a new file beside target, named after it so that a stray one left by
 // a crash is recognisable; the descriptor is open for writing.
-int CreateSiblingTemporary(const std::string& target, std::string& tempPath) {
+int CreateSiblingTemporary(const std::string& target, std::string& tempPath, mode_t mode) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -28,10 +30,63 @@ int CreateSiblingTemporary(const std::string& target, std::string& tempPath) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
         tempPath = folder + (folder.back() == '/' ? "." : "/.") + name.substr(0, 64) + ".tmp-" + suffix;
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The file a path names once its symbolic links are followed (a link's relative target counts
+// from the link's folder); the path itself when it is no link. A dangling link names the file it
+// would point to, which the replacement then creates.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char target[4096];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length <= 0) return path;
+        std::string next(target, size_t(length));
+        const size_t slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+        path = std::move(next);
+    }
+    return path;
+}
+
+// Whether the user may change an existing file. The superuser may write anything, so for it a
+// file that grants writing to nobody counts as read-only: replacing it would defeat its owner's
+// intent just the same.
+bool MayWriteExisting(const std::string& path, const struct stat& info) {
+    if (::access(path.c_str(), W_OK) != 0) return false;
+    return ::geteuid() != 0 || (info.st_mode & 0222) != 0;
+}
+
+std::atomic<bool> g_ownerOnlyFiles{false};
+
+// Temporary files not yet committed, for removal when the program is interrupted. A slot is
+// claimed (1), filled, then published (2); the signal handler reads only published slots.
+constexpr int kUnfinishedSlots = 32;
+struct UnfinishedFile {
+    std::atomic<int> state{0};
+    char path[4096];
+};
+UnfinishedFile g_unfinished[kUnfinishedSlots];
+
+int RegisterUnfinished(const std::string& path) {
+    if (path.size() >= sizeof g_unfinished[0].path) return -1;
+    for (int i = 0; i < kUnfinishedSlots; ++i) {
+        int expected = 0;
+        if (!g_unfinished[i].state.compare_exchange_strong(expected, 1)) continue;
+        std::memcpy(g_unfinished[i].path, path.c_str(), path.size() + 1);
+        g_unfinished[i].state.store(2);
+        return i;
+    }
+    return -1;
+}
+
+void ForgetUnfinished(int slot) {
+    if (slot >= 0) g_unfinished[slot].state.store(0);
 }
 
 void SyncFolderOf(const std::string& path) {
@@ -126,14 +181,24 @@ bool FileOutputStream::WriteBinaryDataToFile(const String* path, const void* byt
 }
 
 FileReplacement::FileReplacement(const String* path) {
-    const auto target = NativePath(path);
-    if (!target) return;
-    const int fd = CreateSiblingTemporary(*target, m_tempPath);
-    if (fd < 0) return;
-    m_target = *target;
-    // The replacement keeps the permissions of the file it replaces.
+    const auto native = NativePath(path);
+    if (!native) return;
+    const std::string target = FollowLinks(*native);
     struct stat old {};
-    if (::stat(m_target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && !MayWriteExisting(target, old)) {
+        errno = EACCES;
+        return;
+    }
+    // An owner-only file is private from its first byte (the umask still applies).
+    const bool ownerOnly = g_ownerOnlyFiles.load();
+    const int fd = CreateSiblingTemporary(target, m_tempPath, ownerOnly ? 0600 : 0666);
+    if (fd < 0) return;
+    m_iUnfinishedSlot = RegisterUnfinished(m_tempPath);
+    m_target = target;
+    // The replacement keeps the permissions of the file it replaces; an owner-only file takes
+    // what both allow.
+    if (replacing) ::fchmod(fd, (old.st_mode & 07777) & (ownerOnly ? 0600 : 07777));
     m_pStream = Ref<FileOutputStream>(new FileOutputStream(fd));
     m_bFailed = !m_pStream->HasSpaceAvailable();
 }
@@ -142,6 +207,23 @@ FileReplacement::~FileReplacement() {
     if (!m_pStream) return;
     m_pStream = nullptr;  // closes the temporary, which is not wanted any more
     ::unlink(m_tempPath.c_str());
+    ForgetUnfinished(m_iUnfinishedSlot);
+}
+
+void FileReplacement::SetOwnerOnly(bool ownerOnly) { g_ownerOnlyFiles.store(ownerOnly); }
+
+bool FileReplacement::MayReplace(const String* path) {
+    const auto native = NativePath(path);
+    if (!native) return true;
+    const std::string target = FollowLinks(*native);
+    struct stat info {};
+    return ::stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || MayWriteExisting(target, info);
+}
+
+void FileReplacement::RemoveUnfinishedFiles() {
+    for (UnfinishedFile& file : g_unfinished) {
+        if (file.state.load() == 2) ::unlink(file.path);
+    }
 }
 
 bool FileReplacement::Write(const void* bytes, uint32_t length) {
@@ -156,6 +238,8 @@ bool FileReplacement::Commit() {
     ok = m_pStream->FlushAndClose() && ok;
     m_pStream = nullptr;
     if (ok) ok = ::rename(m_tempPath.c_str(), m_target.c_str()) == 0;
+    ForgetUnfinished(m_iUnfinishedSlot);
+    m_iUnfinishedSlot = -1;
     if (!ok) {
         ::unlink(m_tempPath.c_str());
         return false;

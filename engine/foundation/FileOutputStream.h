@@ -49,9 +49,24 @@ private:
 // A file written in pieces that replaces path the way WriteBinaryDataToFile does, once Commit
 // succeeds: until then the bytes go to a temporary file beside it, which is removed when the
 // replacement is dropped uncommitted, so the previous file stays as it was.
+//
+// A path that is a symbolic link is written through to the file it points to (the temporary
+// file lies beside that file), so the link stays a link. An existing file its user may not
+// write is not replaced: IsOpen answers false and errno is EACCES.
 class FileReplacement {
 public:
     explicit FileReplacement(const String* path);
+
+    // From now on, files made by replacements are readable and writable by their owner only, and
+    // a file they replace keeps its mode where that is stricter still. For outputs that hold what
+    // a password protected; process-wide.
+    static void SetOwnerOnly(bool ownerOnly);
+    // False when path names an existing file its user may not write, which is not replaced.
+    static bool MayReplace(const String* path);
+    // Removes the temporary files of every replacement not yet committed. Only calls that are safe
+    // in a signal handler, so an interrupted program can leave nothing half-written behind.
+    static void RemoveUnfinishedFiles();
+
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -65,6 +80,7 @@ public:
 private:
     std::string m_target;
     std::string m_tempPath;
+    int m_iUnfinishedSlot = -1;
     Ref<FileOutputStream> m_pStream;
     bool m_bFailed = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/spreadsheet/CSVHelper.h"
 
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -91,10 +92,12 @@ Ref<String> DecodeCSVBytes(const uint8_t* bytes, uint32_t length) {
     return String::create(std::move(text));
 }
 
-Ref<Workbook> ReadWorkbookFromCSVBytes(const uint8_t* bytes, uint32_t length) {
+Ref<Workbook> ReadWorkbookFromCSVBytes(const uint8_t* bytes, uint32_t length, MutableString* problem) {
     Ref<String> text = DecodeCSVBytes(bytes, length);
     if (!text) return nullptr;
-    Ref<Worksheet> sheet = ImportCSV(text, u',');
+    Ref<MutableString> beyond = MutableString::create();
+    Ref<Worksheet> sheet = ImportCSV(text, u',', beyond);
+    if (problem && beyond->length() != 0) problem->setString(beyond->view());
     if (!sheet) return nullptr;
     Ref<Workbook> workbook = make<Workbook>();
     // The localized name of the key "SHEET_X" with "{0}" as 1; the key has no text of its own yet.
@@ -103,26 +106,60 @@ Ref<Workbook> ReadWorkbookFromCSVBytes(const uint8_t* bytes, uint32_t length) {
     return workbook;
 }
 
-Ref<Workbook> ReadWorkbookFromCSVData(const Data* bytes) {
-    if (!bytes || bytes->length() > 0xFFFFFFFFu) return nullptr;
-    return ReadWorkbookFromCSVBytes(bytes->bytes(), uint32_t(bytes->length()));
+Ref<Workbook> ReadWorkbookFromCSVData(const Data* bytes, MutableString* problem) {
+    if (!bytes) return nullptr;
+    if (bytes->length() > 0xFFFFFFFFu) {
+        if (problem) problem->setString(u"the file is larger than 4 GB, more than a sheet holds");
+        return nullptr;
+    }
+    return ReadWorkbookFromCSVBytes(bytes->bytes(), uint32_t(bytes->length()), problem);
 }
 
-Ref<Workbook> ReadWorkbookFromCSVFile(const String* path) {
+Ref<Workbook> ReadWorkbookFromCSVFile(const String* path, MutableString* problem) {
     Ref<Data> bytes = RirizoReruzu::ReadDataFromFile(path);
     if (!bytes) return nullptr;
-    return ReadWorkbookFromCSVData(bytes);
+    return ReadWorkbookFromCSVData(bytes, problem);
 }
 
 // --- import --------------------------------------------------------------------------------------
 
-Ref<Worksheet> ImportCSV(const String* text, char16_t separator) {
-    Ref<Worksheet> sheet = Worksheet::worksheet();
-    if (!text) return sheet;
-    // The cells are entered as a file reader enters them: no caches to clear on every field.
-    const bool caching = sheet->EnableCaching(false);
-    WorksheetError error;
-    const std::u16string_view units = text->view();
+namespace {
+
+// "row 1,048,577" for the 0-based row 1048576.
+std::string CSVPositionWithGrouping(uint64_t oneBased) {
+    std::string digits = std::to_string(oneBased);
+    for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
+    return digits;
+}
+
+// Whether the field about to be entered at (column, row) lies past the sheet; says so in beyond.
+bool CSVFieldBeyondSheet(uint32_t row, uint32_t column, MutableString* beyond) {
+    if (row >= Worksheet::kMaxRows) {
+        beyond->setString(String::fromUTF8("row " + CSVPositionWithGrouping(uint64_t(row) + 1) +
+                                           " is past the last row a sheet holds (" +
+                                           CSVPositionWithGrouping(Worksheet::kMaxRows) + ")")
+                              ->view());
+        return true;
+    }
+    if (column >= Worksheet::kMaxCols) {
+        beyond->setString(String::fromUTF8("row " + CSVPositionWithGrouping(uint64_t(row) + 1) + " has more than " +
+                                           CSVPositionWithGrouping(Worksheet::kMaxCols) +
+                                           " fields, the columns a sheet holds")
+                              ->view());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// Walks the fields of comma-separated text by the dialect above, calling field(row, column,
+// start, length) for each (length counts the quotes; 0 for an empty field between separators,
+// which is still a field); stops early when field answers false.
+template <typename Field>
+bool ForEachCSVField(std::u16string_view units, char16_t separator, Field field) {
     const uint32_t count = uint32_t(units.size());
     uint32_t row = 0;
     uint32_t column = 0;
@@ -145,11 +182,13 @@ Ref<Worksheet> ImportCSV(const String* text, char16_t separator) {
             quoted = true;
             ++fieldLength;
         } else if (c == separator) {
-            AddCell(sheet, row, &column, text, &fieldStart, &fieldLength, &error);
+            if (!field(row, column, fieldStart, fieldLength)) return false;
+            ++column;
             fieldStart = i + 1;
+            fieldLength = 0;
         } else if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && i + 1 < count && units[i + 1] == u'\n') ++i;
-            if (fieldLength != 0) AddCell(sheet, row, &column, text, &fieldStart, &fieldLength, &error);
+            if (fieldLength != 0 && !field(row, column, fieldStart, fieldLength)) return false;
             fieldStart = i + 1;
             fieldLength = 0;
             column = 0;
@@ -158,7 +197,28 @@ Ref<Worksheet> ImportCSV(const String* text, char16_t separator) {
             ++fieldLength;
         }
     }
-    if (fieldLength != 0) AddCell(sheet, row, &column, text, &fieldStart, &fieldLength, &error);
+    return fieldLength == 0 || field(row, column, fieldStart, fieldLength);
+}
+
+}  // namespace
+
+Ref<Worksheet> ImportCSV(const String* text, char16_t separator, MutableString* beyondLimits) {
+    Ref<Worksheet> sheet = Worksheet::worksheet();
+    if (!text) return sheet;
+    // Text too large for a sheet is refused before any cell is made, so the refusal comes at once.
+    if (beyondLimits &&
+        !ForEachCSVField(text->view(), separator, [&](uint32_t row, uint32_t column, uint32_t, uint32_t) {
+            return !CSVFieldBeyondSheet(row, column, beyondLimits);
+        })) {
+        return nullptr;
+    }
+    // The cells are entered as a file reader enters them: no caches to clear on every field.
+    const bool caching = sheet->EnableCaching(false);
+    WorksheetError error;
+    ForEachCSVField(text->view(), separator, [&](uint32_t row, uint32_t column, uint32_t start, uint32_t length) {
+        AddCell(sheet, row, &column, text, &start, &length, &error);
+        return true;
+    });
     sheet->EnableCaching(caching);
     return sheet;
 }

@@ -31,15 +31,18 @@ public:
 
 namespace CSVHelper {
 
-// Null when the file cannot be read. The caller owns the workbook.
-Ref<Workbook> ReadWorkbookFromCSVFile(const String* path);
-Ref<Workbook> ReadWorkbookFromCSVData(const Data* bytes);
-Ref<Workbook> ReadWorkbookFromCSVBytes(const uint8_t* bytes, uint32_t length);
+// Null when the file cannot be read, or when it has more rows or columns than a sheet holds (no
+// field is dropped silently); problem, when given, then says which. The caller owns the workbook.
+Ref<Workbook> ReadWorkbookFromCSVFile(const String* path, MutableString* problem = nullptr);
+Ref<Workbook> ReadWorkbookFromCSVData(const Data* bytes, MutableString* problem = nullptr);
+Ref<Workbook> ReadWorkbookFromCSVBytes(const uint8_t* bytes, uint32_t length, MutableString* problem = nullptr);
 // The text of comma-separated bytes by the rules above; null only for a null buffer.
 Ref<String> DecodeCSVBytes(const uint8_t* bytes, uint32_t length);
 
-// A new worksheet that belongs to no workbook yet.
-Ref<Worksheet> ImportCSV(const String* text, char16_t separator);
+// A new worksheet that belongs to no workbook yet. Fields past the sheet's last row or column
+// are skipped; with beyondLimits given, the import instead stops at the first such field and
+// answers null, with beyondLimits saying where.
+Ref<Worksheet> ImportCSV(const String* text, char16_t separator, MutableString* beyondLimits = nullptr);
 // Enters the field of fieldLength units at fieldStart of text into (column, row), advances the
 // column and resets the field length. Outer quotes are dropped and doubled quotes made single.
 void AddCell(Worksheet* worksheet, uint32_t row, uint32_t* column, const String* text, uint32_t* fieldStart,

@@ -137,6 +137,55 @@ TEST(TessaryErrors, FailedConversionKeepsTheEarlierOutput) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"bad.csv", "out.csv"}));
 }
 
+// What the sheet cannot hold is refused with the row and the limit, never dropped with success.
+TEST(TessaryErrors, TextLargerThanASheetIsRefusedNamingTheLimit) {
+    TemporaryFolder folder;
+    const std::string tall = folder.native("tall.csv");
+    WriteFileText(tall, std::string(1048576, '\n') + "late\n");
+    const std::string wide = folder.native("wide.csv");
+    WriteFileText(wide, "a,b\n" + std::string(16384, ',') + "x\n");
+    struct Case {
+        std::string in;
+        std::string message;
+    };
+    const Case cases[] = {
+        {tall, "too large: row 1,048,577 is past the last row a sheet holds (1,048,576)"},
+        {wide, "too large: row 2 has more than 16,384 fields, the columns a sheet holds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const TessaryRun run = RunTessary({"convert", c.in, folder.native("out.csv")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tessary: " + c.in + ": " + c.message + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.native("out.csv")));
+}
+
+// An existing output that may not be written stays as it was, even for the superuser; a link is
+// written through to its file and stays a link.
+TEST(TessaryErrors, ReadOnlyTargetsStayAndLinksAreWrittenThrough) {
+    TemporaryFolder folder;
+    const std::string csv = folder.native("in.csv");
+    WriteFileText(csv, "1,2\n");
+    const std::string readOnly = folder.native("kept.csv");
+    WriteFileText(readOnly, "earlier\n");
+    ::chmod(readOnly.c_str(), 0444);
+    const TessaryRun refused = RunTessary({"convert", csv, readOnly});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "tessary: " + readOnly + ": cannot be written: the file is read-only\n");
+    EXPECT_EQ(ReadFileText(readOnly), "earlier\n");
+
+    const std::string real = folder.native("real.csv");
+    WriteFileText(real, "old\n");
+    const std::string link = folder.native("link.csv");
+    std::filesystem::create_symlink("real.csv", link);
+    const TessaryRun through = RunTessary({"convert", csv, link});
+    EXPECT_EQ(through.status, 0) << through.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFileText(real), "\"1\",\"2\"\r\n");
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"in.csv", "kept.csv", "link.csv", "real.csv"}));
+}
+
 TEST(TessaryCSV, ConvertRecalculatesAndQuotesEveryValue) {
     TemporaryFolder folder;
     const std::string in = folder.native("in.csv");

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -72,7 +73,7 @@ TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environme
 }
 
 TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const std::string& promptText,
-                                const std::string& answer) {
+                                const std::string& answer, bool interrupt) {
     std::vector<std::string> argv = {TessaryPath()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> envp = ChildEnvironment({});
@@ -96,10 +97,17 @@ TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const
         run.out.append(buffer, size_t(n));
         if (!answered && run.out.find(promptText) != std::string::npos) {
             answered = true;
+            if (interrupt) {
+                ::kill(pid, SIGTERM);
+                continue;
+            }
             const std::string line = answer + "\n";
             if (::write(master, line.data(), line.size()) != ssize_t(line.size())) break;
         }
     }
+    // The master end still sees the terminal's settings once the program has let go of it.
+    termios settings{};
+    if (::tcgetattr(master, &settings) == 0) run.echoAfterExit = (settings.c_lflag & ECHO) != 0;
     ::close(master);
     // The terminal closes a moment before the program has exited, longer on a loaded machine:
     // only a program still running a minute after it went quiet is stopped.

@@ -14,6 +14,7 @@ struct TessaryRun {
     int status = -1;  // exit status, or -1 when the program did not exit normally
     std::string out;
     std::string err;
+    bool echoAfterExit = false;  // on a terminal: whether it echoes typing once the program ended
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;
@@ -23,9 +24,10 @@ std::string TessaryPath();
 // TESSARY_PASSWORD is set only when environment names it.
 TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment = {});
 // Runs the program on a pseudo-terminal, answering the first prompt that contains promptText
-// with answer; everything the terminal showed ends up in out.
+// with answer (or, with interrupt, sending the program SIGTERM instead); everything the terminal
+// showed ends up in out.
 TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const std::string& promptText,
-                                const std::string& answer);
+                                const std::string& answer, bool interrupt = false);
 
 // A file of tests/fixtures/cli.
 std::string Fixture(const std::string& name);

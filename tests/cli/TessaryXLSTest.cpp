@@ -110,6 +110,20 @@ TEST(TessaryXLS, SaveTheFormatCannotHoldKeepsTheEarlierFile) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"long.csv", "out.xls"}));
 }
 
+// Text a binary workbook cell cannot hold is refused, naming the cell, rather than cut.
+TEST(TessaryXLS, TextLongerThanACellHoldsIsRefused) {
+    TemporaryFolder folder;
+    const std::string in = folder.native("long-text.csv");
+    WriteFileText(in, "short\nx," + std::string(40000, 'y') + "\n");
+    const std::string out = folder.native("out.xls");
+    const TessaryRun run = RunTessary({"convert", in, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("cell B2 holds 40000 characters of text, more than the 32767"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+}
+
 class TessaryProtected : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -156,11 +170,19 @@ TEST_F(TessaryProtected, ThePromptReadsThePasswordWithoutEcho) {
     EXPECT_NE(run.out.find("\"Apples, red\""), std::string::npos) << run.out;
 }
 
-TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
+// Password files are read no further than their first line and 1,024 bytes; longer passwords than
+// the formats allow are refused wherever they come from.
+TEST_F(TessaryProtected, WrongMissingAndOverlongPasswordsHaveTheirOwnMessages) {
     const std::string file = Fixture("values-protected.xls");
     const std::string wrongFile = m_folder.native("wrong");
     WriteFileText(wrongFile, "not it\n");
     const std::string missingFile = m_folder.native("no-such-file");
+    const std::string longLine = m_folder.native("long-line");
+    WriteFileText(longLine, std::string(5000, 'p'));
+    const std::string longPassword = m_folder.native("long-password");
+    WriteFileText(longPassword, std::string(256, 'p') + "\nsecond line");
+    const std::string tooLong =
+        "the password is longer than 255 characters, the most an office file's password can have";
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -181,6 +203,22 @@ TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
          {"cat", file, "--password-file", missingFile},
          {},
          "tessary: " + missingFile + ": the password file cannot be read (No such file or directory)\n"},
+        {"endless device",
+         {"cat", file, "--password-file", "/dev/zero"},
+         {},
+         "tessary: /dev/zero: the password file's first line is longer than 1024 bytes\n"},
+        {"long line",
+         {"cat", file, "--password-file", longLine},
+         {},
+         "tessary: " + longLine + ": the password file's first line is longer than 1024 bytes\n"},
+        {"long password in file",
+         {"cat", file, "--password-file", longPassword},
+         {},
+         "tessary: " + longPassword + ": " + tooLong + "\n"},
+        {"long in environment",
+         {"cat", file},
+         {{"TESSARY_PASSWORD", std::string(300, 'e')}},
+         "tessary: TESSARY_PASSWORD: " + tooLong + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -190,6 +228,48 @@ TEST_F(TessaryProtected, WrongAndMissingPasswordsHaveTheirOwnMessages) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder.native("o.csv")));
+    // 255 characters (here two bytes each) are still a password: the file just does not open with it.
+    const std::string longest = m_folder.native("longest");
+    std::string umlauts;
+    for (int i = 0; i < 255; ++i) umlauts += "\xC3\xA4";
+    WriteFileText(longest, umlauts + "\n");
+    EXPECT_EQ(RunTessary({"cat", file, "--password-file", longest}).err, "tessary: " + file + ": wrong password\n");
+}
+
+// The converted content of a protected file is for its owner alone; a stricter existing target
+// keeps its stricter mode. Other outputs follow the umask as before.
+TEST_F(TessaryProtected, DecryptedOutputsAreReadableByTheirOwnerOnly) {
+    const std::string file = Fixture("values-protected.xls");
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    const std::string fresh = m_folder.native("fresh.csv");
+    ASSERT_EQ(RunTessary({"convert", file, fresh, "--password-file", m_passwordFile}).status, 0);
+    EXPECT_EQ(modeOf(fresh), 0600u & ~mask);
+    const std::string stricter = m_folder.native("stricter.xls");
+    WriteFileText(stricter, "earlier");
+    ::chmod(stricter.c_str(), 0200);
+    ASSERT_EQ(RunTessary({"convert", file, stricter, "--password-file", m_passwordFile}).status, 0);
+    EXPECT_EQ(modeOf(stricter), 0200u);
+    const std::string wider = m_folder.native("wider.csv");
+    WriteFileText(wider, "earlier");
+    ::chmod(wider.c_str(), 0664);
+    ASSERT_EQ(RunTessary({"convert", file, wider, "--password-file", m_passwordFile}).status, 0);
+    EXPECT_EQ(modeOf(wider), 0600u);
+    const std::string plain = m_folder.native("plain.csv");
+    ASSERT_EQ(RunTessary({"convert", Fixture("values.xls"), plain}).status, 0);
+    EXPECT_EQ(modeOf(plain), 0666u & ~mask);
+}
+
+// Interrupted at the password prompt, the program gives the terminal its echo back.
+TEST_F(TessaryProtected, AnInterruptedPromptRestoresTheEcho) {
+    const TessaryRun run = RunTessaryOnTerminal({"cat", Fixture("values-protected.xls")}, "Password for ", "", true);
+    EXPECT_EQ(run.status, -1) << "the program should end by the signal";
+    EXPECT_TRUE(run.echoAfterExit) << run.out;
 }
 
 TEST_F(TessaryProtected, InfoNamesTheSchemeAndNeedsThePasswordForTheSheets) {

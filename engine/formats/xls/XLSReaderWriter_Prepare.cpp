@@ -13,6 +13,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
 
@@ -101,6 +102,19 @@ Ref<String> CheckWorkbookFitsXLS(Workbook* workbook) {
         if (beyondColumns)
             return String::fromUTF8("Sheet " + SheetLabel(worksheet) +
                                     " has cells right of column IV, the last column a binary workbook can hold.");
+        // A longer text would be cut on saving: refused instead, so that no text is lost unsaid.
+        Ref<String> tooLong;
+        ForEachStoredCell(worksheet, rows, [&](Cell* cell, uint32_t column, uint32_t row) {
+            if (tooLong || cell->GetCellType() != CellBase::CellTypeText) return;
+            String* text = cell->GetTextValue();
+            if (!text || text->length() <= kMaxXLSCellText) return;
+            tooLong =
+                String::fromUTF8("Sheet " + SheetLabel(worksheet) + " cell " +
+                                 SpreadsheetBaseHelper::GetReferenceString(row, column, false, false)->toUTF8() +
+                                 " holds " + std::to_string(text->length()) + " characters of text, more than the " +
+                                 std::to_string(kMaxXLSCellText) + " a binary workbook cell can hold.");
+        });
+        if (tooLong) return tooLong;
     }
     return nullptr;
 }

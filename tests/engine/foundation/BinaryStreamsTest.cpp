@@ -383,3 +383,23 @@ TEST_F(FileStreams, DataOutputStreamWritesUTF8TextAndCountsCodeUnits) {
     EXPECT_EQ(base->WriteANSIStringLiteral(u"x"_s), -1);
     EXPECT_EQ(base->WriteData("x", 0, 1), -1);
 }
+
+// What a signal handler removes: the temporary files of replacements still being written, and
+// nothing that was already put in place.
+TEST(FileReplacement, UnfinishedFilesAreRemovedOnRequestAndFinishedOnesStay) {
+    TemporaryFolder folder;
+    folder.write("done.bin", std::string("earlier"));
+    {
+        FileReplacement finished(folder.engine("done.bin"));
+        ASSERT_TRUE(finished.Write("new", 3));
+        ASSERT_TRUE(finished.Commit());
+    }
+    FileReplacement pending(folder.engine("pending.bin"));
+    ASSERT_TRUE(pending.Write("half", 4));
+    EXPECT_EQ(folder.entries().size(), 2u) << "the temporary file sits beside its target";
+    FileReplacement::RemoveUnfinishedFiles();
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"done.bin"}));
+    EXPECT_EQ(folder.read("done.bin"), "new");
+    EXPECT_FALSE(pending.Commit()) << "its temporary file is gone, so it cannot be put in place";
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"done.bin"}));
+}

@@ -174,14 +174,30 @@ TEST_F(CSVReadTest, BytesAreUTF8ElseWindows1252) {
 }
 
 TEST_F(CSVReadTest, HostileInputStaysInsideTheSheet) {
-    // More fields than the sheet has columns: the rest of the row is dropped, the next row read.
+    // More fields than the sheet has columns: a file is refused, naming the row, rather than read
+    // with the rest of the row dropped; the bare import still skips what lies past the sheet.
     std::string wide(Worksheet::GetMaxCols() + 10, ',');
     wide += "end\r\nnext";
-    Ref<Workbook> book = ReadBytes(wide);
-    ASSERT_TRUE(book);
-    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    Ref<MutableString> problem = MutableString::create();
+    EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVBytes(reinterpret_cast<const uint8_t*>(wide.data()),
+                                                     uint32_t(wide.size()), problem));
+    EXPECT_EQ(problem->toUTF8(), "row 1 has more than 16,384 fields, the columns a sheet holds");
+    Ref<Worksheet> sheet = CSVHelper::ImportCSV(String::fromUTF8(wide), u',');
     EXPECT_EQ(sheet->GetColCount(), Worksheet::GetMaxCols());
     EXPECT_EQ(Text(sheet->GetCellValue(0, 1)), u"next");
+
+    // Rows past the last: refused before any cell is made. Empty lines make no cells, so a field
+    // on the first row past the sheet is found without filling a million rows first.
+    std::string tall(Worksheet::GetMaxRows(), '\n');
+    tall += "late";
+    problem = MutableString::create();
+    EXPECT_FALSE(CSVHelper::ReadWorkbookFromCSVBytes(reinterpret_cast<const uint8_t*>(tall.data()),
+                                                     uint32_t(tall.size()), problem));
+    EXPECT_EQ(problem->toUTF8(), "row 1,048,577 is past the last row a sheet holds (1,048,576)");
+    // The last row itself still holds a field.
+    Ref<Workbook> book = ReadBytes(std::string(Worksheet::GetMaxRows() - 1, '\n') + "last");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(Text(book->FindWorksheetByIndex(0)->GetCellValue(0, Worksheet::GetMaxRows() - 1)), u"last");
 
     // Bytes of every value, quotes left open and NULs: a sheet, never a crash.
     std::string noise;
