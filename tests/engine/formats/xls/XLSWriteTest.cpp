@@ -398,9 +398,16 @@ TEST(XLSWritePrepare, EveryTextCellGetsItsOwnEntryAndNoMarkSurvives) {
     TypeIntoCell(sheet, 0, 0, u"same");
     TypeIntoCell(sheet, 1, 0, u"same");
     TypeIntoCell(sheet, 0, 1, u"other");
-    // A text longer than a cell of the format holds is cut to the limit.
+    // A text longer than a cell of the format holds refuses the save, naming the cell, rather than
+    // being cut to the limit.
     TypeIntoCell(sheet, 0, 2, u"x");
     sheet->GetCell(0, 2)->SetValueText_(make<String>(std::u16string(40000, u'q')));
+    ErrorOb refusal;
+    EXPECT_TRUE(SaveToStream(book.get(), nullptr, &refusal).empty());
+    ASSERT_TRUE(refusal.ErrorString());
+    EXPECT_NE(refusal.ErrorString()->toUTF8().find("cell A3 holds 40000 characters"), std::string::npos)
+        << refusal.ErrorString()->toUTF8();
+    sheet->GetCell(0, 2)->SetValueText_(make<String>(std::u16string(32767, u'q')));
     const std::vector<uint8_t> stream = SaveToStream(book.get());
     EXPECT_EQ(xlstest::CheckStream(stream), std::vector<std::string>());
     const std::vector<Record> records = xlstest::Records(stream);
