@@ -91,9 +91,9 @@ protected:
     // first, then the formula over it); "cached" when it kept its cached number.
     std::u16string Decode(const Bytes& record) {
         XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
-        const bool decoded =
-            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())) ==
-            XLSReaderWriter::FormulaReadResult::Decoded;
+        // A formula calling a function nothing computes is held too (it shows the cached result).
+        const bool decoded = XLSReaderWriter::IsDecoded(
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())));
         std::u16string text = CellText(1, 1);
         EXPECT_EQ(decoded, text != u"cached") << std::string(text.begin(), text.end());
         return text;
