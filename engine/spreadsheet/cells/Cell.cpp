@@ -249,8 +249,7 @@ Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t colum
 
 bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     const int32_t type = GetValueCellType_();
-    if (type == CellTypeFormula)
-        return HasFormulaNode() && FormulaEvaluation::Logical(this, stack, row, column, error);
+    if (type == CellTypeFormula) return HasFormulaNode() && FormulaEvaluation::Logical(this, stack, row, column, error);
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return false;
     return (type == CellTypeNumber || type == CellTypeLogical) && m_dValue != 0.0;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
-#include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/spreadsheet/WBReadContext.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
