@@ -60,6 +60,13 @@ Bytes FormulaRecord(const Bytes& tokens, const Bytes& extra = {}, uint16_t optio
     return W(row) + W(column) + W(15) + F64(kCached) + W(options) + D(0) + W(uint16_t(tokens.size())) + tokens + extra;
 }
 
+// The same with the 8 bytes of another cached result.
+Bytes FormulaRecordCaching(const Bytes& tokens, const Bytes& cached) {
+    Bytes record = FormulaRecord(tokens);
+    std::copy(cached.begin(), cached.end(), record.begin() + 6);
+    return record;
+}
+
 class XLSFormulaRead : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -301,11 +308,7 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
 
 TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
     const Bytes unknown = Func(53);
-    auto record = [&](Bytes cached) {
-        Bytes r = FormulaRecord(unknown);
-        std::copy(cached.begin(), cached.end(), r.begin() + 6);
-        return r;
-    };
+    auto record = [&](const Bytes& cached) { return FormulaRecordCaching(unknown, cached); };
     struct CachedCase {
         Bytes cached;
         int32_t type;
@@ -344,11 +347,6 @@ TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
 // file cached for it, of each kind, instead of "#NAME?".
 TEST_F(XLSFormulaRead, UnimplementedFunctionsShowTheCachedResult) {
     const Bytes subtotal = Int(9) + Area(0, 3, Col(0), Col(0)) + FuncVar(2, 344);
-    auto record = [&](Bytes cached) {
-        Bytes r = FormulaRecord(subtotal);
-        std::copy(cached.begin(), cached.end(), r.begin() + 6);
-        return r;
-    };
     struct ShownCase {
         Bytes cached;
         const char16_t* shown;
@@ -357,7 +355,7 @@ TEST_F(XLSFormulaRead, UnimplementedFunctionsShowTheCachedResult) {
                                ShownCase{Bytes{2, 0, 0x2A, 0, 0, 0, 0xFF, 0xFF}, u"#N/A"},
                                ShownCase{Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, u"xyz"}}) {
         SCOPED_TRACE(std::string(c.shown, c.shown + std::char_traits<char16_t>::length(c.shown)));
-        Bytes r = record(c.cached);
+        Bytes r = FormulaRecordCaching(subtotal, c.cached);
         XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), r.data(), uint32_t(r.size()));
         EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), r.data(), uint32_t(r.size())),
                   XLSReaderWriter::FormulaReadResult::DecodedShowingCached);
