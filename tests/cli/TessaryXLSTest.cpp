@@ -96,6 +96,36 @@ TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
 }
 
+// Formulas calling functions the engine does not compute (SUBTOTAL, OFFSET, INDIRECT, COUNTIFS,
+// LOOKUP) show what the file cached for them, through a conversion and a round trip of the file.
+TEST(TessaryXLS, ResultsOfFunctionsNotComputedHereComeFromTheFile) {
+    const Grid expected = {{"10", "60", "ten", "2020-01-31", "10"},
+                           {"20", "30", "twenty", "", "30"},
+                           {"30", "20", "thirty", "", "60"},
+                           {"", "2", "", "", "60"},
+                           {"", "20"},
+                           {"", "120"},
+                           {"", "61"},
+                           {"", "twenty"},
+                           {"", "TRUE"},
+                           {"", "#N/A"},
+                           {"", "2020-01-31"},
+                           {"", "6"},
+                           {"", "TRUE"},
+                           {"", "2020-02-01"}};
+    TemporaryFolder folder;
+    const std::string fixture = FixturePath("xls/cached/cached.xls");
+    const std::string csv = folder.native("cached.csv");
+    const TessaryRun run = RunTessary({"convert", fixture, csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ExpectSameValues(ParseCSVTable(ReadFileText(csv)), expected);
+    const std::string book = folder.native("again.xls");
+    ASSERT_EQ(RunTessary({"convert", fixture, book}).status, 0);
+    const TessaryRun again = RunTessary({"cat", book});
+    ASSERT_EQ(again.status, 0) << again.err;
+    ExpectSameValues(ParseCSVTable(again.out), expected);
+}
+
 // A workbook the format cannot hold is refused as a whole and the earlier file stays.
 TEST(TessaryXLS, SaveTheFormatCannotHoldKeepsTheEarlierFile) {
     TemporaryFolder folder;

@@ -80,6 +80,9 @@ public:
     // and the shape of the cell they decode to.
     enum : int8_t { kPendingUnknown, kPendingNever, kPendingRoot, kPendingBracketedRoot };
     int8_t m_iPendingRoot = kPendingUnknown;
+    // Whether the tokens call a function that nothing computes: their cells then show the results
+    // the file cached for them. Known once the tokens have been decoded for a cell.
+    bool m_bCallsUnimplemented = false;
 };
 
 // The shared-string table: on reading, the SST record and its CONTINUE records joined into one run of

@@ -25,6 +25,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -229,6 +230,8 @@ public:
     // formulas of the sheet, the sheet list, the defined names): such a formula is decoded now or
     // never. Without a context such a token is undecodable.
     bool UsedReadState() const { return m_usedReadState; }
+    // Whether the formula calls a function that nothing computes (every call of it shows "#NAME?").
+    bool CallsUnimplementedFunction() const { return m_callsUnimplemented; }
 
     // The cell the formula is read for: the cell a PtgExp token resolves its shared formula against.
     void SetCell(uint16_t row, uint16_t column) {
@@ -536,6 +539,7 @@ private:
         Ref<Cell> node = NewCell();
         node->SetFunctionValue(function, std::move(arguments));
         PushNode(std::move(node), depth);
+        if (FunctionHandler::IsUnimplementedFunction(function)) m_callsUnimplemented = true;
     }
 
     // --- names -------------------------------------------------------------------------------------
@@ -764,6 +768,7 @@ private:
                                                    static_cast<uint32_t>(shared->m_pSharedExpression.size()));
         expression.ParseTokens(inner, length);
         if (stack->count() != 1) throw Undecodable{};
+        if (expression.CallsUnimplementedFunction()) m_callsUnimplemented = true;
         Object* result = stack->firstObject();
         Push(Ref<Object>(result), EntryUnknown);
     }
@@ -788,13 +793,18 @@ private:
     uint16_t m_sheetBiffVersion;
     bool m_biff5;
     bool m_usedReadState = false;
+    bool m_callsUnimplemented = false;
 };
 
-// The cell at a position, holding its format over a replacement.
-void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> cell, bool keepFormat) {
-    if (keepFormat) {
+// The cell at a position, holding its format over a replacement; with keepResult the formula
+// shows the value the replaced cell held (the file's cached result) instead of computing it.
+void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> cell, bool keepFormat,
+               bool keepResult = false) {
+    if (keepFormat || keepResult) {
         if (Ref<Cell> old = worksheet->GetCell(column, row)) {
-            if (CellFormat* format = old->GetFormat()) {
+            if (keepResult) cell->KeepFileResult_(old.get());
+            CellFormat* format = keepFormat ? old->GetFormat() : nullptr;
+            if (format) {
                 cell->SetFormat(format);
                 old->SetFormat(nullptr);
             }
@@ -803,10 +813,16 @@ void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> ce
     worksheet->SetCell(column, row, cell.get());
 }
 
+FormulaReadResult DecodedResult(bool callsUnimplemented) {
+    return callsUnimplemented ? FormulaReadResult::DecodedShowingCached : FormulaReadResult::Decoded;
+}
+
 // Decodes a whole token array of a record (tokens, then their extra data up to the record's end)
 // into the formula's value; null when it cannot be decoded.
+// callsUnimplemented (when given) tells whether the formula calls a function nothing computes.
 Ref<CellBase> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
-                                  uint32_t position, uint16_t tokenLength, uint16_t row, uint16_t column) {
+                                  uint32_t position, uint16_t tokenLength, uint16_t row, uint16_t column,
+                                  bool* callsUnimplemented = nullptr) {
     if (position > length || length - position < tokenLength) return nullptr;
     ScratchArray extra;
     ScratchArray stack;
@@ -821,14 +837,17 @@ Ref<CellBase> DecodeRecordFormula(XLSInfo* context, Worksheet* worksheet, const 
     if (!extra->empty() && ParseRgbExtra(body, length, end, extra.get()) < 0) return nullptr;
     // One value makes a formula; a lone missing argument does not.
     if (stack->count() != 1) return nullptr;
+    if (callsUnimplemented) *callsUnimplemented = decoder.CallsUnimplementedFunction();
     return Ref<CellBase>(cast<CellBase>(stack->firstObject()));
 }
 
 // A shared formula decoded for one of its cells: the one entry it comes to (which need not be a
 // value), or null when it cannot be decoded. usedReadState (when given) tells whether the decoding
-// went through what the reader holds only while it reads.
+// went through what the reader holds only while it reads, and callsUnimplemented (when given)
+// whether the tokens call a function nothing computes.
 Ref<Object> DecodeSharedTokens(XLSInfo* context, Worksheet* worksheet, const SharedExpression* shared, uint16_t row,
-                               uint16_t column, bool biff5, uint16_t sheetBiffVersion, bool* usedReadState) {
+                               uint16_t column, bool biff5, uint16_t sheetBiffVersion, bool* usedReadState,
+                               bool* callsUnimplemented = nullptr) {
     const uint32_t stored = static_cast<uint32_t>(shared->m_pSharedExpression.size());
     const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(shared->m_wSharedExpressionLength, stored));
     if (stored == 0 && length != 0) return nullptr;
@@ -845,13 +864,14 @@ Ref<Object> DecodeSharedTokens(XLSInfo* context, Worksheet* worksheet, const Sha
     }
     if (stack->count() != 1) return nullptr;
     if (usedReadState) *usedReadState = decoder.UsedReadState();
+    if (callsUnimplemented) *callsUnimplemented = decoder.CallsUnimplementedFunction();
     return Ref<Object>(stack->firstObject());
 }
 
 Ref<Object> DecodeSharedExpression(XLSInfo* context, Worksheet* worksheet, SharedExpression* shared, uint16_t row,
-                                   uint16_t column) {
+                                   uint16_t column, bool* callsUnimplemented = nullptr) {
     return DecodeSharedTokens(context, worksheet, shared, row, column, context->GetBiffVersion() < kXLSBiff8Version,
-                              context->GetCurrentWorksheetBiffVersion(), nullptr);
+                              context->GetCurrentWorksheetBiffVersion(), nullptr, callsUnimplemented);
 }
 
 // A cell's share of a shared formula, decoded whenever its node is asked for. It holds the shared
@@ -909,7 +929,7 @@ int32_t ParsePTG(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, u
 
 Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length,
                                   uint32_t& position, uint16_t tokenLength, uint16_t baseRow, uint16_t baseColumn,
-                                  MutableArray* extra) {
+                                  MutableArray* extra, bool* callsUnimplemented) {
     if (context == nullptr || (bytes == nullptr && tokenLength != 0)) return nullptr;
     if (position > length || length - position < tokenLength) return nullptr;
     Ref<MutableArray> stack = NewStack();
@@ -923,6 +943,7 @@ Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const 
         return nullptr;
     }
     position = next;
+    if (callsUnimplemented) *callsUnimplemented = decoder.CallsUnimplementedFunction();
     return stack;
 }
 
@@ -1004,22 +1025,23 @@ Ref<Cell> FormulaCellOf(Worksheet* worksheet, Object* value) {
 
 namespace {
 
-void StoreFormulaValue(Worksheet* worksheet, Object* value, uint32_t row, uint32_t column, bool keepFormat) {
+void StoreFormulaValue(Worksheet* worksheet, Object* value, uint32_t row, uint32_t column, bool keepFormat,
+                       bool keepResult = false) {
     Ref<Cell> cell = FormulaCellOf(worksheet, value);
     if (!cell) {
         worksheet->SetCell(column, row, nullptr);
         return;
     }
-    StoreCell(worksheet, column, row, std::move(cell), keepFormat);
+    StoreCell(worksheet, column, row, std::move(cell), keepFormat, keepResult);
 }
 
 }  // namespace
 
 void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, MutableArray* stack, uint32_t row,
-                                       uint32_t column, bool keepFormat) {
+                                       uint32_t column, bool keepFormat, bool keepResult) {
     (void)context;
     if (worksheet == nullptr || stack == nullptr || stack->empty()) return;
-    StoreFormulaValue(worksheet, stack->firstObject(), row, column, keepFormat);
+    StoreFormulaValue(worksheet, stack->firstObject(), row, column, keepFormat, keepResult);
 }
 
 Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,
@@ -1043,18 +1065,22 @@ FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, co
     const uint16_t options = record.WordAt(14);
     const uint16_t tokenLength = record.WordAt(20);
 
+    bool callsUnimplemented = false;
     if ((options & 0x0008) != 0) {
         SharedExpression* shared = context->FindSharedExpression(row, column);
-        if (Ref<Object> decoded = shared ? DecodeSharedExpression(context, worksheet, shared, row, column) : nullptr) {
+        if (Ref<Object> decoded =
+                shared ? DecodeSharedExpression(context, worksheet, shared, row, column, &callsUnimplemented)
+                       : nullptr) {
             *value = std::move(decoded);
             if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared);
-            return FormulaReadResult::Decoded;
+            return DecodedResult(callsUnimplemented);
         }
     }
-    Ref<CellBase> decoded = DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column);
+    Ref<CellBase> decoded =
+        DecodeRecordFormula(context, worksheet, body, length, 22, tokenLength, row, column, &callsUnimplemented);
     if (!decoded) return CachedResultKind(body, length);
     *value = std::move(decoded);
-    return FormulaReadResult::Decoded;
+    return DecodedResult(callsUnimplemented);
 }
 
 FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
@@ -1068,7 +1094,7 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
     auto decodeRecord = [&]() {
         Ref<Object> value;
         const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &value);
-        if (result == FormulaReadResult::Decoded) *cell = FormulaCellOf(worksheet, value.get());
+        if (IsDecoded(result)) *cell = FormulaCellOf(worksheet, value.get());
         return result;
     };
     Ref<SharedExpression> shared;
@@ -1087,8 +1113,8 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
         made->SetBracketed(shared->m_iPendingRoot == SharedExpression::kPendingBracketedRoot);
     } else {
         bool usedReadState = true;
-        Ref<Object> value =
-            DecodeSharedTokens(context, worksheet, shared.get(), row, column, biff5, version, &usedReadState);
+        Ref<Object> value = DecodeSharedTokens(context, worksheet, shared.get(), row, column, biff5, version,
+                                               &usedReadState, &shared->m_bCallsUnimplemented);
         if (!value) return decodeRecord();  // which goes on to the record's own tokens
         made = FormulaCellOf(worksheet, value.get());
         if (shared->m_iPendingRoot == SharedExpression::kPendingUnknown) {
@@ -1101,20 +1127,21 @@ FormulaReadResult DecodeFormulaCell(XLSInfo* context, Worksheet* worksheet, cons
     if (made && shared->m_iPendingRoot != SharedExpression::kPendingNever)
         made->SetPendingFormula(make<XLSPendingFormula>(shared.get(), row, static_cast<uint8_t>(column), biff5,
                                                         version >= kXLSBiff8Version));
+    const bool callsUnimplemented = shared->m_bCallsUnimplemented;
     if (--shared->m_iSharedFormulaRecords <= 0) context->DeleteSharedExpression(shared.get());
     *cell = std::move(made);
-    return FormulaReadResult::Decoded;
+    return DecodedResult(callsUnimplemented);
 }
 
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     Ref<Object> value;
     const FormulaReadResult result = DecodeFormulaRecord(context, worksheet, body, length, &value);
-    if (result != FormulaReadResult::Decoded) return result;
+    if (!IsDecoded(result)) return result;
     const LittleEndianReader record(body, length);
     const uint16_t row = record.WordAt(0);
     const uint16_t column = record.WordAt(2);
-    StoreFormulaValue(worksheet, value.get(), row, column, true);
-    return FormulaReadResult::Decoded;
+    StoreFormulaValue(worksheet, value.get(), row, column, true, result == FormulaReadResult::DecodedShowingCached);
+    return result;
 }
 
 bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
@@ -1128,9 +1155,11 @@ bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* bo
     const uint8_t lastColumn = record.ByteAt(5);
     if (firstRow != lastRow || firstColumn != lastColumn) return false;
     const uint16_t tokenLength = record.WordAt(12);
-    Ref<CellBase> value = DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn);
+    bool callsUnimplemented = false;
+    Ref<CellBase> value = DecodeRecordFormula(context, worksheet, body, length, 14, tokenLength, firstRow, firstColumn,
+                                              &callsUnimplemented);
     if (!value) return false;
-    StoreFormulaValue(worksheet, value.get(), firstRow, firstColumn, true);
+    StoreFormulaValue(worksheet, value.get(), firstRow, firstColumn, true, callsUnimplemented);
     return true;
 }
 

@@ -23,22 +23,31 @@ namespace XLSReaderWriter {
 // A formula the model cannot hold exactly (an unknown function, a truncated or malformed token
 // array, an intersection or union, a reference into another workbook or across several sheets, a
 // defined name that is not a plain reference) never fails the read: its cell keeps the result
-// the file cached for it. Nothing here raises.
+// the file cached for it. A formula that calls a function the engine knows by name but does not
+// compute is held, and shows the result the file cached for it (Cell::KeepFileResult_), so that
+// reading a workbook never replaces its author's values with "#NAME?". Nothing here raises.
 
 // What ParseFormula did with the cell.
 enum class FormulaReadResult {
     Decoded,  // the cell holds the formula
+    // The cell holds the formula, which calls a function nothing computes: it shows the cached
+    // result stored before (a text result comes in the STRING record that follows).
+    DecodedShowingCached,
     Cached,  // the cell was left alone: it keeps the cached result stored before
     CachedTextPending,  // left alone, and its cached text comes in the STRING record that follows
 };
+inline bool IsDecoded(FormulaReadResult result) {
+    return result == FormulaReadResult::Decoded || result == FormulaReadResult::DecodedShowingCached;
+}
 
 // A FORMULA record (kXLSRecordFormula, or an older number). The caller stores the record's cached
 // result first (SetFormulaCachedResult); an undecodable formula leaves it. The cell's present
 // format is kept; the caller applies the record's XF index afterwards.
 FormulaReadResult ParseFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length);
 // The same decoding without storing anything: the formula's value (the decoder's formula cell, a
-// reference, a constant...) in value when the result is Decoded, for a reader that stores the
-// cell itself. A decoded shared formula counts as used, as with ParseFormula.
+// reference, a constant...) in value when the result is Decoded or DecodedShowingCached, for a
+// reader that stores the cell itself (and keeps the cached result in the second case). A decoded
+// shared formula counts as used, as with ParseFormula.
 FormulaReadResult DecodeFormulaRecord(XLSInfo* context, Worksheet* worksheet, const uint8_t* body, uint32_t length,
                                       Ref<Object>* value);
 // The same, made into the cell FormulaCellOf makes (null for an entry that is no value). A cell's
@@ -61,9 +70,10 @@ bool ParseArrayFormula(XLSInfo* context, Worksheet* worksheet, const uint8_t* bo
 // tokens resolve against it); array constants take their values from the extra data that the
 // caller reads with ParseRgbExtra, for which extra collects them (null: array constants are
 // undecodable). Null when the tokens cannot be decoded exactly or run past length.
+// callsUnimplemented (when given) tells whether the tokens call a function nothing computes.
 Ref<MutableArray> ParseExpression(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, uint32_t length,
                                   uint32_t& position, uint16_t tokenLength, uint16_t baseRow, uint16_t baseColumn,
-                                  MutableArray* extra);
+                                  MutableArray* extra, bool* callsUnimplemented = nullptr);
 // Decodes the one token at position onto stack and moves position past it. The result is the
 // number of operand bytes (the token byte not counted), or -1 when the token cannot be decoded or
 // its operands run past length (position is then left at the token).
@@ -73,9 +83,11 @@ int32_t ParsePTG(XLSInfo* context, Worksheet* worksheet, const uint8_t* bytes, u
 // The position after it, or -1 when the data are missing or malformed.
 int64_t ParseRgbExtra(const uint8_t* bytes, uint32_t length, uint32_t position, MutableArray* extra);
 // Stores the bottom entry of the stack as the formula of the cell; with keepFormat the cell's
-// present format stays. An empty stack, or a null one, stores nothing.
+// present format stays, with keepResult the formula shows the value the cell held (the cached
+// result of a formula calling a function nothing computes). An empty stack, or a null one,
+// stores nothing.
 void SetupCellValueFromExpressionStack(XLSInfo* context, Worksheet* worksheet, MutableArray* stack, uint32_t row,
-                                       uint32_t column, bool keepFormat);
+                                       uint32_t column, bool keepFormat, bool keepResult = false);
 // The shared formula covering the cell, decoded for it; null when none covers it or it cannot be
 // decoded.
 Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Worksheet* worksheet, uint16_t row,

@@ -355,11 +355,27 @@ bool SetFormulaCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* 
     return true;
 }
 
+namespace {
+// A formula calling a function nothing computes shows the result the file cached for it: the
+// cell that result makes (with the number type and format its XF calls for) hands its value and
+// format over to the formula.
+void StoreFormulaShowingCachedResult(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length,
+                                     Cell* formula) {
+    const LittleEndianReader record(body, length);
+    const uint32_t row = record.WordAt(0);
+    const uint32_t column = record.WordAt(2);
+    SetFormulaCachedResult(info, worksheet, body, length);
+    if (Ref<Cell> cached = worksheet->GetCell(column, row)) {
+        formula->KeepFileResult_(cached.get());
+        formula->SetFormat(cached->GetFormat());
+    }
+    worksheet->SetCell(column, row, formula);
+}
+
 // A formula at a free position is decoded before anything is stored there, so that its cell is
 // made once: stored decoded, it takes the format its cached result would have handed over to it.
 // An undecodable one keeps its cached result as usual. False when the record goes the usual way
 // (a cell is there already, or the record is too short to decode).
-namespace {
 bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     const LittleEndianReader record(body, length);
     if (!record.Has(22)) return false;
@@ -367,8 +383,13 @@ bool StoreDecodedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* bod
     const uint32_t column = record.WordAt(2);
     if (column >= kMaxXLSCols || worksheet->GetCell(column, row)) return false;
     Ref<Cell> cell;
-    if (DecodeFormulaCell(info, worksheet, body, length, &cell) != FormulaReadResult::Decoded) {
+    const FormulaReadResult decoded = DecodeFormulaCell(info, worksheet, body, length, &cell);
+    if (!IsDecoded(decoded)) {
         SetFormulaCachedResult(info, worksheet, body, length);
+        return true;
+    }
+    if (cell && decoded == FormulaReadResult::DecodedShowingCached) {
+        StoreFormulaShowingCachedResult(info, worksheet, body, length, cell.get());
         return true;
     }
     if (!cell) {
@@ -412,7 +433,7 @@ bool ParseFormulaString(XLSInfo* info, Worksheet* worksheet, uint32_t column, ui
     Ref<Cell> cell = worksheet->GetCell(column, row);
     // A formula that decoded computes its own value; only a cell still showing its cached result
     // takes the text.
-    if (!cell || cell->GetCellType() != 1) return true;
+    if (!cell || cell->GetValueCellType_() != CellBase::CellTypeText) return true;
     const uint16_t version = std::min(info->GetBiffVersion(), info->GetCurrentWorksheetBiffVersion());
     uint32_t used = 0;
     cell->SetValueText_(ReadUnicodeStringOfLength(version, body, length, 2, record.WordAt(0), &used));
@@ -550,10 +571,12 @@ bool ParseSharedFormula(XLSInfo* info, Worksheet* worksheet, const uint8_t* body
     const uint16_t tokens = static_cast<uint16_t>(std::min<uint32_t>(record.WordAt(8), length - 10));
     try {
         uint32_t position = 10;
-        Ref<MutableArray> stack =
-            ParseExpression(info, worksheet, body, length, position, tokens, firstRow, firstColumn, nullptr);
+        bool callsUnimplemented = false;
+        Ref<MutableArray> stack = ParseExpression(info, worksheet, body, length, position, tokens, firstRow,
+                                                  firstColumn, nullptr, &callsUnimplemented);
         if (stack && stack->count() > 0)
-            SetupCellValueFromExpressionStack(info, worksheet, stack.get(), firstRow, firstColumn, true);
+            SetupCellValueFromExpressionStack(info, worksheet, stack.get(), firstRow, firstColumn, true,
+                                              callsUnimplemented);
     } catch (const Exception&) {
         // The first cell keeps its cached result; the other cells still find the formula.
     }

@@ -79,6 +79,7 @@ Cell::Cell(Worksheet* worksheet, Cell* source, bool copyFormat) : CellBase(works
     }
     if (Ref<CalculatedCell> node = source->GetFormulaNode())
         SetCalculatedCell(CalculatedCell::clone(worksheet, node.get()));
+    KeepFileResultOfType_(source->GetFileResultType_());
 }
 
 Ref<Cell> Cell::cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat) {
@@ -186,7 +187,8 @@ bool Cell::SetupErrorFromValueText(const String* text) {
 Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
                                 uint32_t column, WorksheetError* error) {
     Ref<String> text;
-    if (m_eCellType == CellTypeFormula) {
+    const int32_t type = GetValueCellType_();
+    if (type == CellTypeFormula) {
         if (HasFormulaNode()) text = FormulaEvaluation::Text(this, format, forceFormat, stack, row, column, error);
     } else {
         StackEntry entry(stack, this, error);
@@ -195,7 +197,7 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
                 if (CellFormat* own = GetFormat()) format = own;
             }
             const bool date1904 = Use1904DateSystem();
-            switch (m_eCellType) {
+            switch (type) {
                 case CellTypeEmpty: text = String::literal(u""); break;
                 case CellTypeText: text = GetTextValue(); break;
                 case CellTypeNumber:
@@ -214,7 +216,7 @@ Ref<String> Cell::newDoGetValue(CellFormat* format, bool forceFormat, MutableArr
 
 double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
                               WorksheetError* error) {
-    switch (m_eCellType) {
+    switch (GetValueCellType_()) {
         case CellTypeEmpty: return 0.0;
         case CellTypeNumber:
         case CellTypeDateTime:
@@ -236,11 +238,12 @@ double Cell::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column
 }
 
 Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
-    if (m_eCellType == CellTypeFormula)
+    const int32_t type = GetValueCellType_();
+    if (type == CellTypeFormula)
         return HasFormulaNode() ? FormulaEvaluation::DateValue(this, stack, row, column, error) : nullptr;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return nullptr;
-    switch (m_eCellType) {
+    switch (type) {
         // A number read as a date is the date of its serial (HOUR(0.75) is 18).
         case CellTypeNumber:
         case CellTypeDateTime: return RR::NumberAsDate(m_dValue, Use1904DateSystem());
@@ -249,25 +252,26 @@ Ref<Date> Cell::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t colum
 }
 
 bool Cell::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
-    if (m_eCellType == CellTypeFormula)
-        return HasFormulaNode() && FormulaEvaluation::Logical(this, stack, row, column, error);
+    const int32_t type = GetValueCellType_();
+    if (type == CellTypeFormula) return HasFormulaNode() && FormulaEvaluation::Logical(this, stack, row, column, error);
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return false;
-    return (m_eCellType == CellTypeNumber || m_eCellType == CellTypeLogical) && m_dValue != 0.0;
+    return (type == CellTypeNumber || type == CellTypeLogical) && m_dValue != 0.0;
 }
 
 int32_t Cell::DoGetBaseType(MutableArray* stack, WorksheetError* error) {
-    if (m_eCellType == CellTypeFormula)
+    const int32_t type = GetValueCellType_();
+    if (type == CellTypeFormula)
         return HasFormulaNode() ? FormulaEvaluation::BaseType(this, stack, error) : BaseTypeUnset;
     StackEntry entry(stack, this, error);
     if (!entry.pushed()) return BaseTypeUnset;
-    switch (m_eCellType) {
+    switch (type) {
         case CellTypeEmpty:
         case CellTypeText:
         case CellTypeNumber:
         case CellTypeDateTime:
         case CellTypeLogical:
-        case CellTypeError: return m_eCellType;
+        case CellTypeError: return type;
         default: return BaseTypeUnset;
     }
 }

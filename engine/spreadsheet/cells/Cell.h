@@ -131,6 +131,26 @@ public:
     void SetUnaryEquationValue(int32_t kind, Ref<CellBase> operand);
     void SetFunctionValue(int32_t function, const Array* arguments);
     void SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments);
+    // --- a result kept from a file ------------------------------------------------------------------
+    // A formula read from a file that calls a function the engine knows by name but does not compute
+    // shows the result the file cached for it, and the cells that refer to it use that result: the
+    // author's value, which computing the formula here would replace with "#NAME?". The formula
+    // itself stays (it shifts with its references and is written back), and a new formula set on
+    // the cell drops the result.
+    // Makes the value of source (a constant: its type, number and text) the result this formula
+    // cell shows; nothing when this cell is no formula or source no constant with a value.
+    void KeepFileResult_(Cell* source);
+    // The same from a type and the cell's own number and text, as a stream hands them over;
+    // CellTypeEmpty (or any type that is no constant with a value) drops a kept result.
+    void KeepFileResultOfType_(int32_t cellType);
+    bool HasFileResult_() const { return GetFileResultType_() != CellTypeEmpty; }
+    // The type of the kept result; CellTypeEmpty when there is none.
+    int32_t GetFileResultType_() const;
+    // The type whose value the cell answers with: the kept result's for a formula that keeps one,
+    // its own otherwise.
+    int32_t GetValueCellType_() const {
+        return m_eCellType == CellTypeFormula && HasFileResult_() ? GetFileResultType_() : m_eCellType;
+    }
     void ShiftReferences(ShiftReferencesContext* shift) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
@@ -166,9 +186,12 @@ private:
         void* cookie = nullptr;
         // The file-level cell of a cell whose link holds a formula node.
         Ref<LowLevelCell> lowLevelCell;
+        // The type of the result a formula keeps from its file (KeepFileResult_); its number and
+        // text are the cell's own.
+        int32_t fileResultType = CellTypeEmpty;
         bool IsEmpty() const {
             return !xlsFormat && !comment && coveredByRow == kCoverUnknown && coveredByCol == kCoverUnknown &&
-                   !cookie && !lowLevelCell;
+                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty;
         }
     };
     Extras* GetExtras() const { return static_cast<Extras*>(GetSideFields_()); }
@@ -179,6 +202,7 @@ private:
     // into the extras block; a null node hands the link back to such a cell.
     void SetFormulaLink(Ref<Object> formula, uint8_t kind);
     CalculatedCell* KeepPendingFormula() const;
+    void SetFileResultType(int32_t cellType);
 
     enum : uint8_t { LinkNode, LinkLowLevel, LinkPending };
     // First: they fit in the tail of the base's last word.

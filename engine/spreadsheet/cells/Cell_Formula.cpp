@@ -7,13 +7,54 @@ namespace tsr {
 
 namespace {
 
-// The value text and the number stay as they were: only the type and the node change.
+// The value text and the number stay as they were: only the type and the node change. A result
+// kept from a file belonged to the formula being replaced.
 Ref<CalculatedCell> NewNode(Cell* cell) {
     cell->SetType(CellBase::CellTypeFormula);
+    cell->KeepFileResultOfType_(CellBase::CellTypeEmpty);
     return CalculatedCell::calculatedCell(cell->GetParentWorksheet());
 }
 
+// The constant types a kept result may have.
+bool IsFileResultType(int32_t cellType) {
+    switch (cellType) {
+        case CellBase::CellTypeText:
+        case CellBase::CellTypeNumber:
+        case CellBase::CellTypeDateTime:
+        case CellBase::CellTypeLogical:
+        case CellBase::CellTypeError: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
+
+// --- a result kept from a file ---------------------------------------------------------------------
+
+int32_t Cell::GetFileResultType_() const {
+    const Extras* extras = GetExtras();
+    return extras ? extras->fileResultType : CellTypeEmpty;
+}
+
+void Cell::SetFileResultType(int32_t cellType) {
+    if (cellType == CellTypeEmpty && !GetExtras()) return;
+    MakeExtras().fileResultType = cellType;
+    DropExtrasIfEmpty();
+    CellBase::ClearCache();
+}
+
+void Cell::KeepFileResult_(Cell* source) {
+    if (m_eCellType != CellTypeFormula || !source) return;
+    const int32_t type = source->GetValueCellType_();
+    if (!IsFileResultType(type)) return;
+    m_dValue = source->m_dValue;
+    m_psValue_ = type == CellTypeText ? Ref<String>(source->GetTextValue()) : source->m_psValue_;
+    SetFileResultType(type);
+}
+
+void Cell::KeepFileResultOfType_(int32_t cellType) {
+    SetFileResultType(IsFileResultType(cellType) ? cellType : CellTypeEmpty);
+}
 
 void Cell::SetReferenceValue(Ref<CellBase> reference) {
     Ref<CalculatedCell> node = NewNode(this);
@@ -63,6 +104,7 @@ void Cell::SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments
     SetCalculatedCell(std::move(node));
 }
 
+// A kept result stays with the formula wherever its references move: it is the author's value.
 void Cell::ShiftReferences(ShiftReferencesContext* shift) {
     if (m_eCellType != CellTypeFormula) return;
     if (CalculatedCell* node = GetCalculatedCell()) {

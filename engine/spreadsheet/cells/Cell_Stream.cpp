@@ -45,13 +45,17 @@ bool CellBase::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* con
 
 // --- Cell ------------------------------------------------------------------------------------------------
 
+// A formula keeping a result from its file is written as that result's constant with the formula
+// after it: a reader that knows no kept results shows the result, and only a formula cell's node
+// is written (a constant may still hold the node of the formula it replaced), so a constant with
+// a node is such a formula to the reader.
 bool Cell::WriteToStream_(BaseBinaryOutputStream* stream) {
     if (!CellBase::WriteToStream_(stream)) return false;
-    if (!RR::WriteInt(stream, m_eCellType) || !RR::WriteString_(stream, GetTextValue()) ||
+    if (!RR::WriteInt(stream, GetValueCellType_()) || !RR::WriteString_(stream, GetTextValue()) ||
         !RR::WriteDouble(stream, m_dValue)) {
         return false;
     }
-    Ref<CalculatedCell> node = GetFormulaNode();
+    Ref<CalculatedCell> node = m_eCellType == CellTypeFormula ? GetFormulaNode() : nullptr;
     if (!RR::WriteBool(stream, node != nullptr)) return false;
     if (node && !node->WriteToStream_(stream)) return false;
     CellFormat* format = GetFormat();
@@ -88,6 +92,11 @@ bool Cell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context
         Ref<CalculatedCell> node = CalculatedCell::calculatedCell(GetParentWorksheet());
         if (!node->ReadFromStream_(stream, context)) return false;
         SetCalculatedCell(std::move(node));
+        if (m_eCellType != CellTypeFormula && m_eCellType != CellTypeEmpty) {
+            const int32_t kept = m_eCellType;
+            m_eCellType = CellTypeFormula;
+            KeepFileResultOfType_(kept);
+        }
     }
     bool hasFormat = false;
     if (!RR::ReadBool(stream, &hasFormat)) return false;

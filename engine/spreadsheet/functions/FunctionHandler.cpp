@@ -201,6 +201,12 @@ FunctionHandler* FunctionHandler::FindFunctionHandlerByName(const String* name) 
 
 // --- names without a computation ----------------------------------------------------------
 
+bool FunctionHandler::IsUnimplementedFunction(int32_t function) {
+    if (CalculatedCell::IsBuiltInFunction(function)) return false;
+    const FunctionHandler* handler = FindFunctionHandler(function);
+    return !handler || handler->GetFunctionGroup() == GroupUnimplemented;
+}
+
 UnimplmenetedFunctionHandler::UnimplmenetedFunctionHandler(int32_t function, const String* name)
     : FunctionHandler(GroupUnimplemented, function, name, CellBase::BaseTypeUnset, 0, 0, UnlimitedArgs,
                       String::literal(u"NOT IMPLEMENTED").get()) {}

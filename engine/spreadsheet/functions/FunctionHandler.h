@@ -98,6 +98,10 @@ public:
     // The first registration of the id / the name (case-insensitive); null when there is none.
     static FunctionHandler* FindFunctionHandler(int32_t function);
     static FunctionHandler* FindFunctionHandlerByName(const String* name);
+    // Whether the id names a function that nothing computes, so that every call of it shows
+    // "#NAME?": an unimplemented handler answers it, or no handler does and the formula node does
+    // not compute it either.
+    static bool IsUnimplementedFunction(int32_t function);
     // The registry list; null before it is built and after CleanUp.
     static MutableArray* get_pFunctions();
     static void set_pFunctions(Ref<MutableArray> functions);

@@ -60,6 +60,13 @@ Bytes FormulaRecord(const Bytes& tokens, const Bytes& extra = {}, uint16_t optio
     return W(row) + W(column) + W(15) + F64(kCached) + W(options) + D(0) + W(uint16_t(tokens.size())) + tokens + extra;
 }
 
+// The same with the 8 bytes of another cached result.
+Bytes FormulaRecordCaching(const Bytes& tokens, const Bytes& cached) {
+    Bytes record = FormulaRecord(tokens);
+    std::copy(cached.begin(), cached.end(), record.begin() + 6);
+    return record;
+}
+
 class XLSFormulaRead : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,9 +98,9 @@ protected:
     // first, then the formula over it); "cached" when it kept its cached number.
     std::u16string Decode(const Bytes& record) {
         XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), record.data(), uint32_t(record.size()));
-        const bool decoded =
-            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())) ==
-            XLSReaderWriter::FormulaReadResult::Decoded;
+        // A formula calling a function nothing computes is held too (it shows the cached result).
+        const bool decoded = XLSReaderWriter::IsDecoded(
+            XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), record.data(), uint32_t(record.size())));
         std::u16string text = CellText(1, 1);
         EXPECT_EQ(decoded, text != u"cached") << std::string(text.begin(), text.end());
         return text;
@@ -301,11 +308,7 @@ TEST_F(XLSFormulaRead, MalformedOrUnsupportedTokensKeepTheCachedResult) {
 
 TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
     const Bytes unknown = Func(53);
-    auto record = [&](Bytes cached) {
-        Bytes r = FormulaRecord(unknown);
-        std::copy(cached.begin(), cached.end(), r.begin() + 6);
-        return r;
-    };
+    auto record = [&](const Bytes& cached) { return FormulaRecordCaching(unknown, cached); };
     struct CachedCase {
         Bytes cached;
         int32_t type;
@@ -338,6 +341,30 @@ TEST_F(XLSFormulaRead, CachedResultsOfEachKind) {
               XLSReaderWriter::FormulaReadResult::Decoded);
     XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), 1, 1, other.data(), uint32_t(other.size()));
     EXPECT_EQ(CellText(1, 1), u"=7");
+}
+
+// A formula calling a function nothing computes (SUBTOTAL here) is held and shows the result the
+// file cached for it, of each kind, instead of "#NAME?".
+TEST_F(XLSFormulaRead, UnimplementedFunctionsShowTheCachedResult) {
+    const Bytes subtotal = Int(9) + Area(0, 3, Col(0), Col(0)) + FuncVar(2, 344);
+    struct ShownCase {
+        Bytes cached;
+        const char16_t* shown;
+    };
+    for (const ShownCase& c : {ShownCase{F64(-3.25), u"-3.25"}, ShownCase{Bytes{1, 0, 1, 0, 0, 0, 0xFF, 0xFF}, u"TRUE"},
+                               ShownCase{Bytes{2, 0, 0x2A, 0, 0, 0, 0xFF, 0xFF}, u"#N/A"},
+                               ShownCase{Bytes{0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, u"xyz"}}) {
+        SCOPED_TRACE(std::string(c.shown, c.shown + std::char_traits<char16_t>::length(c.shown)));
+        Bytes r = FormulaRecordCaching(subtotal, c.cached);
+        XLSReaderWriter::SetFormulaCachedResult(context.get(), sheets[0].get(), r.data(), uint32_t(r.size()));
+        EXPECT_EQ(XLSReaderWriter::ParseFormula(context.get(), sheets[0].get(), r.data(), uint32_t(r.size())),
+                  XLSReaderWriter::FormulaReadResult::DecodedShowingCached);
+        const Bytes string = W(3) + Bytes{0x00, 'x', 'y', 'z'};
+        XLSReaderWriter::ParseFormulaString(context.get(), sheets[0].get(), 1, 1, string.data(),
+                                            uint32_t(string.size()));
+        EXPECT_EQ(CellText(1, 1), u"=SUBTOTAL(9,A1:A4)");
+        EXPECT_EQ(std::u16string(sheets[0]->GetCellValue(1, 1)->view()), c.shown);
+    }
 }
 
 TEST_F(XLSFormulaRead, SharedFormulasResolveAgainstTheirCell) {

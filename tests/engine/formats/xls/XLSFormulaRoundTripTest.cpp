@@ -77,9 +77,9 @@ protected:
         EXPECT_TRUE(XLSReaderWriter::WriteCalculatedCell(&out, info.get(), sheet1.get(), row, 10, cell, nullptr));
         std::vector<Record> records = xlstest::Records(WrittenBytes(out));
         if (records.empty() || records[0].type != 0x0006) return u"<no FORMULA record>";
-        EXPECT_EQ(XLSReaderWriter::ParseFormula(readInfo.get(), readSheet1.get(), records[0].data.data(),
-                                                static_cast<uint32_t>(records[0].data.size())),
-                  XLSReaderWriter::FormulaReadResult::Decoded);
+        // A call of a function nothing computes (EDATE without its family) is read back as well.
+        EXPECT_TRUE(XLSReaderWriter::IsDecoded(XLSReaderWriter::ParseFormula(
+            readInfo.get(), readSheet1.get(), records[0].data.data(), static_cast<uint32_t>(records[0].data.size()))));
         return Text(readSheet1->GetEditString(10, row).get());
     }
 };
