@@ -26,8 +26,8 @@ namespace RR = RirizoReruzu;
 
 namespace {
 
-constexpr int32_t kNewestStreamVersion = 20;
-constexpr uint32_t kClipboardVersion = 20;
+constexpr int32_t kNewestStreamVersion = WBReadContext::kNewestVersion;
+constexpr uint32_t kClipboardVersion = WBReadContext::kNewestVersion;
 // Clipboard data older than this has another layout.
 constexpr uint32_t kOldestClipboardVersion = 17;
 // Streams up to this version carry no presence byte before a string's count.

@@ -47,8 +47,8 @@ bool CellBase::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* con
 
 // A formula keeping a result from its file is written as that result's constant with the formula
 // after it: a reader that knows no kept results shows the result, and only a formula cell's node
-// is written (a constant may still hold the node of the formula it replaced), so a constant with
-// a node is such a formula to the reader.
+// is written (a constant may still hold the node of the formula it replaced), so in a stream of
+// this version a constant with a node is such a formula; in older streams it stays a constant.
 bool Cell::WriteToStream_(BaseBinaryOutputStream* stream) {
     if (!CellBase::WriteToStream_(stream)) return false;
     if (!RR::WriteInt(stream, GetValueCellType_()) || !RR::WriteString_(stream, GetTextValue()) ||
@@ -92,7 +92,8 @@ bool Cell::ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context
         Ref<CalculatedCell> node = CalculatedCell::calculatedCell(GetParentWorksheet());
         if (!node->ReadFromStream_(stream, context)) return false;
         SetCalculatedCell(std::move(node));
-        if (m_eCellType != CellTypeFormula && m_eCellType != CellTypeEmpty) {
+        if (m_eCellType != CellTypeFormula && m_eCellType != CellTypeEmpty &&
+            WBReadContext::VersionOf(context) >= WBReadContext::kFirstVersionKeepingFileResults) {
             const int32_t kept = m_eCellType;
             m_eCellType = CellTypeFormula;
             KeepFileResultOfType_(kept);

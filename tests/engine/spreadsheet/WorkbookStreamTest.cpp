@@ -142,7 +142,7 @@ TEST_F(WorkbookStreamTest, WorkbookStreamVersionsAndFrozenPanes) {
         EXPECT_NE(sheet->GetColDefaultFormat(0), nullptr);
         EXPECT_EQ(sheet->GetColDefaultFormat(1), nullptr);
     }
-    EXPECT_FALSE(Workbook::LoadFromStream(OneSheet(21), nullptr));
+    EXPECT_FALSE(Workbook::LoadFromStream(OneSheet(WBReadContext::kNewestVersion + 1), nullptr));
     EXPECT_FALSE(Workbook::LoadFromStream(OneSheet(-1), nullptr));
     // A stream that ends before the frozen panes fails.
     EXPECT_FALSE(Workbook::LoadFromStream(OneSheet(10, false), nullptr));
@@ -220,7 +220,7 @@ TEST_F(ClipboardTest, CopyWritesOnlyTheUsedPartOfTheArea) {
     Ref<MutableData> data = source->GetClipboardData(2, 3, 5, 4, nullptr);
     ASSERT_TRUE(data);
     const Frame f = ReadFrame(data);
-    EXPECT_EQ(f.version, 20u);
+    EXPECT_EQ(f.version, uint32_t(WBReadContext::kNewestVersion));
     EXPECT_EQ(f.sheet, u"Src");
     EXPECT_EQ(f.left, 2u);
     EXPECT_EQ(f.top, 3u);

@@ -165,7 +165,14 @@ TEST_F(XLSCachedResult, TheValueStreamKeepsTheResult) {
         const std::vector<uint8_t> bytes = tsr::testing::BytesWrittenBy(
             [&](BaseBinaryOutputStream* out) { return WorkbookHelper::WriteCellBaseToStream(cell.get(), out); });
         Ref<MemoryInputStream> in = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        Ref<WBReadContext> context = make<WBReadContext>(20, book.get());
+        // In an older stream the same record is a constant that still carries the formula it
+        // replaced: it stays that constant.
+        Ref<CellBase> old;
+        ASSERT_TRUE(WorkbookHelper::ReadCellBaseFromStream(sheet, in.get(), make<WBReadContext>(20, book.get()), &old));
+        ASSERT_TRUE(cast<Cell>(old.get()));
+        EXPECT_NE(cast<Cell>(old.get())->GetCellType(), CellBase::CellTypeFormula);
+        in = make<MemoryInputStream>(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        Ref<WBReadContext> context = make<WBReadContext>(WBReadContext::kNewestVersion, book.get());
         Ref<CellBase> value;
         ASSERT_TRUE(WorkbookHelper::ReadCellBaseFromStream(sheet, in.get(), context.get(), &value));
         auto* back = cast<Cell>(value.get());
