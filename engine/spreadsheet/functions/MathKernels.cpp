@@ -63,9 +63,7 @@ double ApproxFloor(double x) { return std::floor(ApproxValue(x)); }
 double ApproxCeil(double x) { return std::ceil(ApproxValue(x)); }
 
 KernelResult Round(double x, double digits) { return ScaledRound(x, digits, HalfAwayFromZero); }
-KernelResult RoundDown(double x, double digits) {
-    return ScaledRound(x, digits, NudgedTowardZero);
-}
+KernelResult RoundDown(double x, double digits) { return ScaledRound(x, digits, NudgedTowardZero); }
 KernelResult RoundUp(double x, double digits) { return ScaledRound(x, digits, AwayFromZero); }
 
 KernelResult Int(double x) { return Checked(ApproxFloor(x)); }

@@ -67,9 +67,9 @@ int32_t NumberOfChild(const BNFResult* alternative, const String* text, size_t i
 uint32_t Unsigned(int32_t value) { return value < 0 ? 0u : static_cast<uint32_t>(value); }
 
 // Full names first: the first alternative that matches is kept, and "Jan" would leave "uary".
-constexpr const char16_t* kDateMonthNames[] = {
-    u"January", u"February", u"March",     u"April",   u"May",      u"June",     u"July",
-    u"August",  u"September", u"October", u"November", u"December", u"Sept"};
+constexpr const char16_t* kDateMonthNames[] = {u"January",  u"February", u"March",  u"April",     u"May",
+                                               u"June",     u"July",     u"August", u"September", u"October",
+                                               u"November", u"December", u"Sept"};
 
 // The month (1 to 12) whose English name begins with the three letters the name begins with; 0
 // for none. Three letters tell every month apart.
@@ -175,8 +175,8 @@ void AddMonthNameDateForms(BNFNode* dates, const Ref<BNFNode>& day, const Ref<BN
     Ref<BNFNode> monthName = Node(u"MONTH_NAME", BNFNode::NodeTypeOneOf);
     for (int32_t i = 0; i < 12; ++i) monthName->AddTextSubNode(String::literal(kDateMonthNames[i]));
     monthName->AddTextSubNode(String::literal(kDateMonthNames[12]));
-    for (const std::u16string_view name : {u"Jan", u"Feb", u"Mar", u"Apr", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct",
-                                           u"Nov", u"Dec"})
+    for (const std::u16string_view name :
+         {u"Jan", u"Feb", u"Mar", u"Apr", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"})
         monthName->AddTextSubNode(String::create(name));
     // Day, month name and year, then day and month name; each with one separator throughout. The
     // form names carry the separator only to stay distinct.

@@ -97,7 +97,7 @@ TEST_F(CriteriaFunctionsTest, NumberCriteriaWrittenAsText) {
         Arg criteria;
         double expected;
     } cases[] = {
-        {u"12", 2}, {u"=12", 2}, {12, 1},    {u"12.0", 1}, {u"<>12", 4},
+        {u"12", 2},   {u"=12", 2}, {12, 1},    {u"12.0", 1}, {u"<>12", 4},
         {u">=12", 1}, {u"12%", 1}, {u"$5", 1}, {u"0.12", 1},
     };
     for (const Case& c : cases) {

@@ -131,7 +131,8 @@ TEST_F(CellTextTest, ConstantsOfEveryKind) {
         ASSERT_TRUE(cell) << tsr::testing::U8(c.text);
         EXPECT_EQ(cell->GetCellType(), c.type) << tsr::testing::U8(c.text);
         EXPECT_DOUBLE_EQ(cell->GetNumber_(), c.value) << tsr::testing::U8(c.text);
-        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), c.valueText ? c.valueText : u"<null>") << tsr::testing::U8(c.text);
+        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), c.valueText ? c.valueText : u"<null>")
+            << tsr::testing::U8(c.text);
         CellFormat* format = cell->GetFormat();
         if (c.display < 0) {
             EXPECT_FALSE(format) << tsr::testing::U8(c.text);

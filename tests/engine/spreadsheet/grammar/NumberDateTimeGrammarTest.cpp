@@ -129,11 +129,11 @@ TEST_F(GrammarTest, DatesWithTheMonthsName) {
         const char16_t* text;
         int32_t year, month, day;  // year 0: refused
     } cases[] = {
-        {u"31-Jan-2020", 2020, 1, 31},    {u"31-Jan-20", 2020, 1, 31},         {u"31 January 2020", 2020, 1, 31},
-        {u"31/jan/2020", 2020, 1, 31},    {u"1-SEPT-1999", 1999, 9, 1},        {u"1-September-99", 1999, 9, 1},
-        {u" 5 may 2021 ", 2021, 5, 5},    {u"29-Feb-2020", 2020, 2, 29},       {u"29-Feb-2021", 0, 0, 0},
-        {u"31-Apr-2020", 0, 0, 0},        {u"0-Jan-2020", 0, 0, 0},            {u"31-Janu-2020", 0, 0, 0},
-        {u"31 Marathon 2020", 0, 0, 0},   {u"31-Jan 2020", 0, 0, 0},           {u"31Jan2020", 0, 0, 0},
+        {u"31-Jan-2020", 2020, 1, 31},  {u"31-Jan-20", 2020, 1, 31},   {u"31 January 2020", 2020, 1, 31},
+        {u"31/jan/2020", 2020, 1, 31},  {u"1-SEPT-1999", 1999, 9, 1},  {u"1-September-99", 1999, 9, 1},
+        {u" 5 may 2021 ", 2021, 5, 5},  {u"29-Feb-2020", 2020, 2, 29}, {u"29-Feb-2021", 0, 0, 0},
+        {u"31-Apr-2020", 0, 0, 0},      {u"0-Jan-2020", 0, 0, 0},      {u"31-Janu-2020", 0, 0, 0},
+        {u"31 Marathon 2020", 0, 0, 0}, {u"31-Jan 2020", 0, 0, 0},     {u"31Jan2020", 0, 0, 0},
         {u"Jan-2020", 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -216,11 +216,18 @@ TEST_F(GrammarTest, DateTimeFromStringTriesDateTimeAndSingleForms) {
         int32_t display;
         bool ok;
     } cases[] = {
-        {u"3/4/2012", 4, true},         {u"10:30", 5, true},           {u"2009", 4, true},
-        {u"3/4/2012 10:30", 6, true},   {u"3/4/2012\t10:30", 6, true}, {u"10 am", 5, true},
-        {u"3/4/2012 99:xx", -7, false}, {u"hello", -7, false},
+        {u"3/4/2012", 4, true},
+        {u"10:30", 5, true},
+        {u"2009", 4, true},
+        {u"3/4/2012 10:30", 6, true},
+        {u"3/4/2012\t10:30", 6, true},
+        {u"10 am", 5, true},
+        {u"3/4/2012 99:xx", -7, false},
+        {u"hello", -7, false},
         // A date written with blanks, alone and with a time after it.
-        {u"31 January 2020", 4, true},  {u"31 Jan 2020 10:30", 6, true}, {u"31 Jan 2020 xx", -7, false},
+        {u"31 January 2020", 4, true},
+        {u"31 Jan 2020 10:30", 6, true},
+        {u"31 Jan 2020 xx", -7, false},
     };
     for (const Case& c : cases) {
         int32_t display = -7;
@@ -257,7 +264,8 @@ TEST(WorkbookHelperOperatorTest, OperatorTextsAndCodes) {
     };
     for (const Case& c : cases) {
         int32_t code = -1;
-        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0) << tsr::testing::U8(c.text);
+        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0)
+            << tsr::testing::U8(c.text);
         EXPECT_EQ(code, c.code) << tsr::testing::U8(c.text);
         const std::u16string t = c.text;
         bool two = !c.two;
