@@ -1,5 +1,7 @@
 // Typed text through the grammars: numbers, dates, times and date-time stamps; operator texts;
 // references and ranges from the parts the formula grammar matched.
+#include <algorithm>
+
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -96,14 +98,8 @@ Ref<Date> DateTimeFromString(const String* text, int32_t* displayType, int32_t* 
     Ref<Date> result;
     int32_t display = *displayType;
 
-    size_t separator = std::u16string_view::npos;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (IsBlankOrTab(all[i])) {
-            separator = i;
-            break;
-        }
-    }
-    if (separator == std::u16string_view::npos) {
+    const bool hasBlank = std::find_if(all.begin(), all.end(), IsBlankOrTab) != all.end();
+    if (!hasBlank) {
         if ((result = DateFromString(trimmed, false, &dateType))) {
             display = kDisplayTypeDate;
         } else if ((result = TimeFromString(trimmed, false, &timeType))) {
@@ -111,21 +107,28 @@ Ref<Date> DateTimeFromString(const String* text, int32_t* displayType, int32_t* 
         } else if ((result = DateFromString(trimmed, true, &dateType))) {
             display = kDisplayTypeDate;
         }
+    } else if ((result = DateFromString(trimmed, false, &dateType))) {
+        // A date written with blanks ("31 January 2020").
+        display = kDisplayTypeDate;
     } else {
-        Ref<String> dateText = String::create(all.substr(0, separator));
-        Ref<MutableString> timeText = RR::TrimString(String::create(all.substr(separator + 1)));
-        int32_t tryDate = dateType;
-        int32_t tryTime = timeType;
-        Ref<Date> date = DateFromString(dateText, true, &tryDate);
-        Ref<Date> time = date ? TimeFromString(timeText, true, &tryTime) : nullptr;
-        if (date && time) {
-            result = RR::MergeDateAndTime(date, time, true);
-            dateType = tryDate;
-            timeType = tryTime;
-            display = kDisplayTypeDateTime;
-        } else if ((result = TimeFromString(trimmed, false, &timeType))) {
-            display = kDisplayTypeTime;
+        // A date and a time: the date ends at one of the blanks ("31 Jan 2020 10:30" has two
+        // candidates), the first from the left that leaves a time after it.
+        for (size_t separator = 0; separator < all.size() && !result; ++separator) {
+            if (!IsBlankOrTab(all[separator])) continue;
+            Ref<String> dateText = String::create(all.substr(0, separator));
+            Ref<MutableString> timeText = RR::TrimString(String::create(all.substr(separator + 1)));
+            int32_t tryDate = dateType;
+            int32_t tryTime = timeType;
+            Ref<Date> date = DateFromString(dateText, true, &tryDate);
+            Ref<Date> time = date ? TimeFromString(timeText, true, &tryTime) : nullptr;
+            if (date && time) {
+                result = RR::MergeDateAndTime(date, time, true);
+                dateType = tryDate;
+                timeType = tryTime;
+                display = kDisplayTypeDateTime;
+            }
         }
+        if (!result && (result = TimeFromString(trimmed, false, &timeType))) display = kDisplayTypeTime;
     }
     if (!result) return nullptr;
     *displayType = display;

@@ -57,6 +57,12 @@ CellCriteria::CellCriteria(int32_t type, const String* text)
 CellCriteria::CellCriteria(int32_t type, int32_t operandType, double value)
     : m_eType(type), m_eOperandType(operandType), m_dValue(value) {}
 
+CellCriteria::CellCriteria(int32_t type, int32_t operandType, double value, const String* written)
+    : m_eType(type),
+      m_psValue(RR::newStringWithString(written, true, -1)),
+      m_eOperandType(operandType),
+      m_dValue(value) {}
+
 bool CellCriteria::IsBlank(CellBase* cell, MutableArray* stack) {
     if (RR::IsNull(cell)) return true;
     const int32_t type = BaseType(cell, stack);
@@ -104,6 +110,10 @@ bool CellCriteria::MatchText(CellBase* cell, MutableArray* stack) {
 
 bool CellCriteria::MatchNumber(CellBase* cell, MutableArray* stack) {
     const int32_t type = cell ? BaseType(cell, stack) : CellBase::CellTypeEmpty;
+    if (type == CellBase::CellTypeText && m_eType == CriteriaEqual && !RR::IsEmptySafe(m_psValue)) {
+        Ref<String> text = PlainText(cell, stack);
+        return text && text::EqualIgnoringCase(text->view(), m_psValue->view());
+    }
     if (type != CellBase::CellTypeNumber && type != CellBase::CellTypeDateTime) {
         // Only "<>" takes what is not a number (texts, logical values, blank cells).
         return IsNotEqualType(m_eType) && type != CellBase::BaseTypeUnset;

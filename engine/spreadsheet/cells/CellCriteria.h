@@ -9,7 +9,9 @@
 //  - "<", ">", "<=", ">=" with a text operand compare text cells in collation order, ignoring case;
 //    number cells never match them.
 //  - a number operand: "=" and the order operators take number and date cells only; "<>" takes every
-//    cell that is not a number equal to the operand (texts and blank cells included).
+//    cell that is not a number equal to the operand (texts and blank cells included). A number
+//    written as a text criterion ("12", "=12") keeps that text, and "=" also takes a text cell that
+//    spells the same text, ignoring case, as other spreadsheets count a "12" typed as text.
 //  - an empty operand: "=" (or "") takes blank cells and empty texts, "<>" every other cell.
 // Errors met while reading a cell stay in a private holder: such a cell simply does not match.
 #include <cstdint>
@@ -40,6 +42,8 @@ public:
     CellCriteria(int32_t type, const String* text);
     // A value criterion of the given operand type (a shared cell/base type code), no text.
     CellCriteria(int32_t type, int32_t operandType, double value);
+    // A value criterion read from the text it was written as; the text is copied.
+    CellCriteria(int32_t type, int32_t operandType, double value, const String* written);
 
     // Null never matches. The stack is passed on to the value queries (circular references).
     bool Match(CellBase* cell, MutableArray* stack);

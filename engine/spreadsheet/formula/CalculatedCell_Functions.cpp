@@ -15,6 +15,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellArray.h"
+#include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
@@ -88,6 +89,9 @@ struct LookupKey {
     int32_t rank = -1;
     double number = 0.0;
     Ref<String> text;
+    // An exact match of a text key holding "*", "?" or "~" matches it as a pattern, as other
+    // spreadsheets do; a sorted walk compares the text as it is.
+    Ref<CellCriteria> pattern;
     bool logical = false;
 
     // The key against one key cell: -1, 0 or 1, or 2 when the cell holds nothing comparable (an
@@ -100,6 +104,7 @@ struct LookupKey {
             case 0: return RR::CompareDoubles(number, cell->GetNumberValue(stack, row, column, false, error));
             case 1: {
                 Ref<String> other = cell->newValue(nullptr, false, stack, row, column, error);
+                if (pattern) return pattern->WildcardMatchText(other.get()) ? 0 : 1;
                 return RR::CompareStringsNoCase(text.get(), other.get());
             }
             default: return RR::CompareBooleans(logical, cell->GetLogicalValue(stack, row, column, error));
@@ -671,7 +676,11 @@ uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* looku
     if (Failed(error)) return 0;
     key.rank = LookupRank(type);
     switch (type) {
-        case CellTypeText: key.text = lookup->newValue(nullptr, false, stack, row, column, error); break;
+        case CellTypeText:
+            key.text = lookup->newValue(nullptr, false, stack, row, column, error);
+            if (!sorted && key.text && HasWildcards(key.text->view()))
+                key.pattern = make<CellCriteria>(CellCriteria::CriteriaMatch, key.text.get());
+            break;
         case CellTypeLogical: key.logical = lookup->GetLogicalValue(stack, row, column, error); break;
         case CellTypeNumber:
         case CellTypeDateTime: key.number = lookup->GetNumberValue(stack, row, column, false, error); break;

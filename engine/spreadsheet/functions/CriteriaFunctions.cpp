@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/TextServices.h"
 
 namespace tsr::CriteriaFunctions {
@@ -50,6 +51,15 @@ bool Corner(CellBase* value, Worksheet** sheet, uint32_t* row, uint32_t* column)
     return false;
 }
 
+// A number in the forms a cell takes typed text as a number: a percentage ("12%"), an amount
+// with a currency symbol ("$12"), as a spreadsheet reads the operand of a criterion.
+bool NumberAsTyped(const String* text, double* value) {
+    const Ref<Cell> typed = cast<Cell>(BNFHelper::CellFromText(nullptr, text, nullptr));
+    if (!typed || typed->GetCellType() != CellBase::CellTypeNumber) return false;
+    *value = typed->GetNumber_();
+    return true;
+}
+
 }  // namespace
 
 int32_t GetOperatorType(const String* text, Ref<String>* operand) {
@@ -79,7 +89,8 @@ Ref<CellCriteria> CriteriaFromText(const String* text) {
     const std::u16string& o = operand->u16();
     if (o.empty()) return make<CellCriteria>(type, CellBase::CellTypeEmpty, 0.0);
     double value = 0.0;
-    if (AV::NumberFromText(o, &value)) return make<CellCriteria>(type, CellBase::CellTypeNumber, value);
+    if (AV::NumberFromText(o, &value) || NumberAsTyped(operand, &value))
+        return make<CellCriteria>(type, CellBase::CellTypeNumber, value, operand.get());
     if (text::EqualIgnoringCase(o, u"TRUE")) return make<CellCriteria>(type, CellBase::CellTypeLogical, 1.0);
     if (text::EqualIgnoringCase(o, u"FALSE")) return make<CellCriteria>(type, CellBase::CellTypeLogical, 0.0);
     if (const int32_t code = ErrorCodeOfText(o)) return make<CellCriteria>(type, CellBase::CellTypeError, code);

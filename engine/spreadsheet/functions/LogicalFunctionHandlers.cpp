@@ -6,6 +6,7 @@
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionFamilies.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -66,8 +67,9 @@ void AndOrCallback(bool isAnd, CellBase* argument, bool* result, int32_t index, 
     if (index >= count - 1 && !call->m_bAnyLogical && error) error->SetInvalidValue();
 }
 
-// The condition of IF: empty is FALSE, a number or a date TRUE when not zero, a logical itself;
-// a text or anything else "#VALUE!".
+// The condition of IF: empty is FALSE, a number or a date TRUE when not zero, a logical itself,
+// the texts "TRUE" and "FALSE" in any case what they spell, as in other spreadsheets; any other text
+// or anything else "#VALUE!".
 bool ReadCondition(CellBase* written, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error,
                    bool* condition) {
     Ref<CellBase> keep;
@@ -75,9 +77,17 @@ bool ReadCondition(CellBase* written, MutableArray* stack, uint32_t row, uint32_
     if (Failed(error)) return false;
     switch (ReadLogical(value, stack, row, column, error, condition)) {
         case LogicalReading::Failed: return false;
-        case LogicalReading::Text:
+        case LogicalReading::Text: {
+            Ref<String> text = value->newValue(nullptr, true, stack, row, column, error);
+            if (Failed(error)) return false;
+            const std::u16string_view spelled = text ? text->view() : std::u16string_view();
+            if (text::EqualIgnoringCase(spelled, u"TRUE") || text::EqualIgnoringCase(spelled, u"FALSE")) {
+                *condition = text::EqualIgnoringCase(spelled, u"TRUE");
+                return true;
+            }
             if (error) error->SetInvalidValue();
             return false;
+        }
         default: return true;
     }
 }

@@ -355,30 +355,9 @@ void ProductFunctionHandler::NumberFunctionCallback(CellBase* argument, double* 
 int32_t SumFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext*, int32_t* displayType,
                                     WorksheetError*) {
     if (displayType) *displayType = m_eDisplayType;
-    // The first value that is not empty decides: a date-time makes the sum a date-time.
-    auto probe = make<WorksheetError>();
-    const uint32_t written = args ? args->count() : 0;
-    for (uint32_t i = 0; i < written; ++i) {
-        auto* value = cast<CellBase>(args->objectAtIndex(i));
-        if (!value) continue;
-        int32_t baseType = CellBase::CellTypeEmpty;
-        if (value->GetType() == CellBase::ValueKindRange) {
-            // Only the cells the sheet stores can hold a value.
-            static_cast<CellRange*>(value)->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
-                if (cell) baseType = cell->GetBaseType(stack, probe.get());
-                return baseType == CellBase::CellTypeEmpty;
-            });
-        } else if (value->GetType() != CellBase::ValueKindArray) {
-            baseType = value->GetBaseType(stack, probe.get());
-        }
-        if (baseType == CellBase::CellTypeEmpty) continue;
-        if (baseType == CellBase::CellTypeDateTime) {
-            if (displayType) *displayType = 5;
-            return CellBase::CellTypeDateTime;
-        }
-        break;
-    }
-    return CellBase::CellTypeNumber;
+    // The first value that is not empty decides: a date-time makes the sum a date-time, shown as
+    // that value is (a date plus days is a date, times added up a time).
+    return FirstValueIsDateTime(args, stack, displayType) ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber;
 }
 
 void SumFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,

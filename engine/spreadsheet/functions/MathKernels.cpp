@@ -23,6 +23,10 @@ int32_t WholeDigits(double digits) {
 }
 
 double HalfAwayFromZero(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
+// Cutting digits toward zero first moves the scaled value 1e-11 away from zero, so that a value a
+// hair below a whole number (2.99999999999999, or a scaled decimal a double cannot hold) is cut at
+// that whole number rather than one below it, as every spreadsheet does.
+double NudgedTowardZero(double x) { return std::trunc(x < 0 ? x - 1e-11 : x + 1e-11); }
 double AwayFromZero(double x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
 
 // Scales x by 10^digits, applies the rounding to the scaled value brought to 15 significant digits
@@ -59,9 +63,7 @@ double ApproxFloor(double x) { return std::floor(ApproxValue(x)); }
 double ApproxCeil(double x) { return std::ceil(ApproxValue(x)); }
 
 KernelResult Round(double x, double digits) { return ScaledRound(x, digits, HalfAwayFromZero); }
-KernelResult RoundDown(double x, double digits) {
-    return ScaledRound(x, digits, [](double v) { return std::trunc(v); });
-}
+KernelResult RoundDown(double x, double digits) { return ScaledRound(x, digits, NudgedTowardZero); }
 KernelResult RoundUp(double x, double digits) { return ScaledRound(x, digits, AwayFromZero); }
 
 KernelResult Int(double x) { return Checked(ApproxFloor(x)); }

@@ -16,6 +16,9 @@ double ApproxCeil(double x);
 
 // Digits are truncated toward zero; negative digits work on tens, hundreds ...
 KernelResult Round(double x, double digits);
+// ROUNDDOWN (and TRUNC) nudges the scaled value 1e-11 away from zero before cutting, so that
+// ROUNDDOWN(2.99999999999999,0) is 3; ROUNDUP needs no nudge, a value a hair below a whole number
+// already goes up to it.
 KernelResult RoundDown(double x, double digits);  // toward zero; also TRUNC
 KernelResult RoundUp(double x, double digits);  // away from zero
 KernelResult Int(double x);

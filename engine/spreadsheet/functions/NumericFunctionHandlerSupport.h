@@ -19,4 +19,9 @@ inline bool IsLast(int32_t index, int32_t count) { return index + 1 >= count; }
 // or an array constant, 1 for anything else (a missing argument included); 0 past the end.
 uint32_t WrittenValueCount(Array* args, uint32_t index);
 
+// Whether the first value of the written arguments that is not empty is a date-time (the cells a
+// range stores are looked at in order). When it is, the display type its result shows in goes to
+// displayType: that of the value's own cell when it is a date, a time or both, else a date.
+bool FirstValueIsDateTime(Array* args, MutableArray* stack, int32_t* displayType);
+
 }  // namespace tsr

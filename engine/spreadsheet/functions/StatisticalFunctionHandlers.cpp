@@ -252,6 +252,14 @@ Ref<ArgumentIterator> MinMaxFunctionHandler::newArgumentIterator(Array* args, in
     return make<MinMaxArgumentIterator>(this, args);
 }
 
+int32_t MinMaxFunctionHandler::GetType(Array* args, MutableArray* stack, CellContext*, int32_t* displayType,
+                                       WorksheetError*) {
+    if (displayType) *displayType = m_eDisplayType;
+    // The extreme of dates is one of them: it shows as the first value does when that is a date.
+    FirstValueIsDateTime(args, stack, displayType);
+    return CellBase::CellTypeNumber;
+}
+
 void MinMaxFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,
                                                    int32_t /*count*/, ArgumentIterator* iterator, MutableArray* stack,
                                                    uint32_t row, uint32_t column, bool textIsInvalid,

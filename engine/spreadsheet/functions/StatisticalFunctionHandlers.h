@@ -126,10 +126,13 @@ public:
     using SampleFunctionHandler::SampleFunctionHandler;
 };
 
-// MAX, MIN, MAXA, MINA: 0 when no value is taken.
+// MAX, MIN, MAXA, MINA: 0 when no value is taken; a number shown as a date when the first value is
+// one.
 class MinMaxFunctionHandler : public FunctionHandler {
 public:
     using FunctionHandler::FunctionHandler;
+    int32_t GetType(Array* args, MutableArray* stack, CellContext* context, int32_t* displayType,
+                    WorksheetError* error) override;
     Ref<ArgumentIterator> newArgumentIterator(Array* args, int32_t count) override;
     void NumberFunctionCallback(CellBase* argument, double* result, int32_t index, int32_t count,
                                 ArgumentIterator* iterator, MutableArray* stack, uint32_t row, uint32_t column,

@@ -5,6 +5,7 @@
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
 #include "platform/foundation/Number.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -64,6 +65,26 @@ int32_t NumberOfChild(const BNFResult* alternative, const String* text, size_t i
 }
 
 uint32_t Unsigned(int32_t value) { return value < 0 ? 0u : static_cast<uint32_t>(value); }
+
+// Full names first: the first alternative that matches is kept, and "Jan" would leave "uary".
+constexpr const char16_t* kDateMonthNames[] = {u"January",  u"February", u"March",  u"April",     u"May",
+                                               u"June",     u"July",     u"August", u"September", u"October",
+                                               u"November", u"December", u"Sept"};
+
+// The month (1 to 12) whose English name begins with the three letters the name begins with; 0
+// for none. Three letters tell every month apart.
+int32_t MonthOfDateName(const String* text) {
+    const Ref<MutableString> trimmed = RR::TrimString(text);
+    const std::u16string_view name = trimmed->view();
+    if (name.size() < 3) return 0;
+    for (int32_t month = 1; month <= 12; ++month) {
+        if (text::EqualIgnoringCase(name.substr(0, 3), std::u16string_view(kDateMonthNames[month - 1]).substr(0, 3)))
+            return month;
+    }
+    return 0;
+}
+
+bool IsMonthNameForm(std::u16string_view form) { return form.starts_with(u"DATE_DN"); }
 
 }  // namespace
 
@@ -137,6 +158,7 @@ Ref<BNFNode> CreateBNFDate(bool withSingle) {
         Add(root, Sequence(u"DATE_YDM_2_CONST", {year4, month, day}, sep2));
         Add(root, Sequence(u"DATE_DM_2_CONST", {day, month}, sep2));
     }
+    AddMonthNameDateForms(root, day, year);
     if (withSingle) {
         Ref<BNFNode> y = Node(u"DATE_Y_CONST", BNFNode::NodeTypeSequence);
         Add(y, year4);
@@ -147,6 +169,45 @@ Ref<BNFNode> CreateBNFDate(bool withSingle) {
     }
     root->SetObjectCreator(make<DateCreator>());
     return root;
+}
+
+void AddMonthNameDateForms(BNFNode* dates, const Ref<BNFNode>& day, const Ref<BNFNode>& year) {
+    Ref<BNFNode> monthName = Node(u"MONTH_NAME", BNFNode::NodeTypeOneOf);
+    for (int32_t i = 0; i < 12; ++i) monthName->AddTextSubNode(String::literal(kDateMonthNames[i]));
+    monthName->AddTextSubNode(String::literal(kDateMonthNames[12]));
+    for (const std::u16string_view name :
+         {u"Jan", u"Feb", u"Mar", u"Apr", u"Jun", u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"})
+        monthName->AddTextSubNode(String::create(name));
+    // Day, month name and year, then day and month name; each with one separator throughout. The
+    // form names carry the separator only to stay distinct.
+    struct Separator {
+        char16_t character;  // blanks when 0
+        const char16_t* withYear;
+        const char16_t* withoutYear;
+    };
+    const Separator separators[] = {
+        {RR::get_cDateSeparator1(), u"DATE_DNY_1_CONST", u"DATE_DN_1_CONST"},
+        {RR::get_cDateSeparator2(), u"DATE_DNY_2_CONST", u"DATE_DN_2_CONST"},
+        {0, u"DATE_DNY_B_CONST", u"DATE_DN_B_CONST"},
+    };
+    for (const Separator& separator : separators) {
+        const bool blanks = separator.character == 0;
+        if (!blanks && (separator.character == u' ' || separator.character == u'\t')) continue;
+        if (!blanks && &separator != &separators[0] && separator.character == separators[0].character) continue;
+        for (const bool withYear : {true, false}) {
+            Ref<BNFNode> form = Node(withYear ? separator.withYear : separator.withoutYear, BNFNode::NodeTypeSequence);
+            Add(form, day);
+            if (blanks) form->AddWhitespaceSubNode();
+            else form->AddCharSubNode(separator.character, true);
+            Add(form, monthName);
+            if (withYear) {
+                if (blanks) form->AddWhitespaceSubNode();
+                else form->AddCharSubNode(separator.character, true);
+                Add(form, year);
+            }
+            Add(dates, form);
+        }
+    }
 }
 
 Ref<BNFNode> CreateBNFTime(bool withSingle) {
@@ -220,6 +281,18 @@ Ref<Object> DateCreator::CreateObject_(const String* text, BNFResult* result, BN
     int32_t year = 0;
     int32_t month = 0;
     int32_t day = 0;
+    if (IsMonthNameForm(form)) {
+        // The name leaves no doubt about the order, and a day past the month's end is no date. The
+        // format type is left as it was: such a date shows in the sheet's own date format.
+        const bool withYear = form.starts_with(u"DATE_DNY");
+        day = NumberOfChild(alternative, text, 0);
+        BNFResult* name = alternative->GetSubResult(2);
+        month = MonthOfDateName(name ? name->GetResultText(text).get() : nullptr);
+        year = withYear ? NumberOfChild(alternative, text, 4) : RR::GetCurrentYear();
+        Ref<Date> date = RR::CreateDate(year, Unsigned(month), Unsigned(day), 0, 0, 0, true);
+        if (month == 0 || day < 1 || !date || RR::GetDay(date, true) != day) return nullptr;
+        return date;
+    }
     const bool dayFirst = form == u"DATE_DMY_1_CONST" || form == u"DATE_DMY_2_CONST";
     const bool yearFirst = form == u"DATE_YDM_1_CONST" || form == u"DATE_YDM_2_CONST";
     if (dayFirst || yearFirst) {

@@ -49,6 +49,11 @@ Ref<BNFNode> CreateBNFDate(bool withSingle);
 // Times with hours, minutes, seconds and AM/PM; withSingle also accepts a lone hour.
 Ref<BNFNode> CreateBNFTime(bool withSingle);
 
+// Adds to a grammar's date alternatives the forms with the month's English name, full or in three
+// letters and in any case, between the day and an optional year: "31-Jan-2020", "31/jan/20",
+// "31 January 2020", "31-Jan". The parts are separated by either date separator or by blanks.
+void AddMonthNameDateForms(BNFNode* dates, const Ref<BNFNode>& day, const Ref<BNFNode>& year);
+
 Ref<Date> DateFromText(const String* text, BNFBase* grammar, int32_t* dateFormatType);
 Ref<Date> TimeFromText(const String* text, BNFBase* grammar, int32_t* timeFormatType);
 Ref<Object> NumberFromText(const String* text, BNFBase* grammar);

@@ -395,6 +395,7 @@ BNFNode* SetupBNF() {
             date(u"DATE_YDM_2_CONST", {YEAR, MONTH, DAY}, sep2);
             date(u"DATE_DM_2_CONST", {DAY, MONTH}, sep2);
         }
+        BNFBaseHelper::AddMonthNameDateForms(DATE_CONSTANT, DAY, YEAR);
         Ref<BNFNode> HOUR = twoDigits(u"HOUR", u"HOUR_1");
         Ref<BNFNode> MINUTE = twoDigits(u"MINUTE", u"MINUTE_1");
         Ref<BNFNode> SECOND = twoDigits(u"SECOND", u"SECOND_1");

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 
@@ -83,7 +84,12 @@ Ref<Object> CurrencyConstantCellCreator::CreateObject_(const String* text, BNFRe
 
 Ref<Object> DateCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {
     Ref<String> span = SpanText(text, result);
-    return make<Cell>(Cookie::WorksheetOf(cookie), span.get(), CellBase::CellTypeDateTime, Cookie::FormatOf(cookie));
+    // A text of a date's shape that names no day ("31-Feb-2020") stays the text it is.
+    Ref<Cell> cell =
+        make<Cell>(Cookie::WorksheetOf(cookie), nullptr, CellBase::CellTypeEmpty, Cookie::FormatOf(cookie));
+    WorksheetError error;
+    if (!cell->SetValue(span.get(), &error, CellBase::CellTypeDateTime, 0)) return nullptr;
+    return cell;
 }
 
 Ref<Object> TimeCellCreator::CreateObject_(const String* text, BNFResult* result, BNFCreateObjectCookie* cookie) {

@@ -184,6 +184,33 @@ TEST_F(BuiltInFunctionsTest, VLookup) {
              return Call(V, {Str(u"abc"), Area(5, 0, 6, 2), Num(2), Bool(false)});
          },
          u"1", ErrorNone},
+        // As in other spreadsheets, an exact match takes "*", "?" and "~" in a text key as a
+        // pattern of the whole key cell; a sorted walk compares the key as written.
+        {"exact, z* matches zebra",
+         [&] {
+             return Call(V, {Str(u"z*"), Area(5, 0, 6, 2), Num(2), Bool(false)});
+         },
+         u"3", ErrorNone},
+        {"exact, a?c matches ABC",
+         [&] {
+             return Call(V, {Str(u"a?c"), Area(5, 0, 6, 2), Num(2), Bool(false)});
+         },
+         u"1", ErrorNone},
+        {"exact, ab~* is the plain text ab*",
+         [&] {
+             return Call(V, {Str(u"ab~*"), Area(5, 0, 6, 2), Num(2), Bool(false)});
+         },
+         u"#N/A", ErrorNA},
+        {"exact, ?? matches no three-letter key",
+         [&] {
+             return Call(V, {Str(u"??"), Area(5, 0, 6, 2), Num(2), Bool(false)});
+         },
+         u"#N/A", ErrorNA},
+        {"sorted, z* is no pattern and sorts below zebra",
+         [&] {
+             return Call(V, {Str(u"z*"), Area(5, 2, 6, 2), Num(2)});
+         },
+         u"#N/A", ErrorNA},
         {"a number never matches a text",
          [&] {
              return Call(V, {Num(12), Area(2, 0, 3, 2), Num(2), Bool(false)});
@@ -307,6 +334,16 @@ TEST_F(BuiltInFunctionsTest, HLookup) {
              return Call(H, {Str(u"A"), Area(1, 0, 3, 2), Num(2), Num(0)});
          },
          u"b", ErrorNone},
+        {"exact, ? matches the one-letter key a",
+         [&] {
+             return Call(H, {Str(u"?"), Area(1, 0, 3, 2), Num(2), Num(0)});
+         },
+         u"b", ErrorNone},
+        {"exact, ~x is the plain text x",
+         [&] {
+             return Call(H, {Str(u"~x"), Area(1, 0, 3, 2), Num(3), Num(0)});
+         },
+         u"5", ErrorNone},
     });
 }
 

@@ -53,6 +53,10 @@ TEST_F(CriteriaFunctionsTest, CriteriaTexts) {
         {u"", CellCriteria::CriteriaEqual, CellBase::CellTypeEmpty, 0},
         {u"=2020-01-31", CellCriteria::CriteriaEqual, CellBase::CellTypeDateTime, 43861},
         {u"> 4", CellCriteria::CriteriaGreater, CellBase::CellTypeNumber, 4},
+        // Numbers in the other forms typed text takes.
+        {u"12%", CellCriteria::CriteriaEqual, CellBase::CellTypeNumber, 0.12},
+        {u"<$5", CellCriteria::CriteriaLess, CellBase::CellTypeNumber, 5},
+        {u"=A1", CellCriteria::CriteriaMatch, CellBase::CellTypeText, 0},
     };
     for (const Case& c : cases) {
         const Ref<CellCriteria> criteria = CF::CriteriaFromText(String::literal(c.text));
@@ -82,6 +86,25 @@ TEST_F(CriteriaFunctionsTest, CountIf) {
     // The criteria through a reference: an empty cell counts as 0.
     sheet->SetCell(0, 5, static_cast<Cell*>(Arg(0).cell.get()));
     EXPECT_EQ(CountIf(6, Reference(3, 0)), 1);
+}
+
+// As other spreadsheets do, a number written as a text criterion takes the numbers equal to it and
+// also the text cells that spell it the same way; a number given as a number takes numbers only.
+TEST_F(CriteriaFunctionsTest, NumberCriteriaWrittenAsText) {
+    Column(0, {12, u"12", 0.12, u"x", 5});
+    Column(1, {1, 2, 4, 8, 16});
+    struct Case {
+        Arg criteria;
+        double expected;
+    } cases[] = {
+        {u"12", 2},   {u"=12", 2}, {12, 1},    {u"12.0", 1}, {u"<>12", 4},
+        {u">=12", 1}, {u"12%", 1}, {u"$5", 1}, {u"0.12", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CountIf(5, c.criteria), c.expected);
+    }
+    EXPECT_EQ(SumIf({Range(0, 0, 0, 4), u"12", Range(1, 0, 1, 4)}), 3);
+    EXPECT_EQ(SumIf({Range(0, 0, 0, 4), 12, Range(1, 0, 1, 4)}), 1);
 }
 
 TEST_F(CriteriaFunctionsTest, SumIf) {

@@ -100,6 +100,12 @@ TEST_F(DateTimeFunctionsTest, WeekdaysAndWeeks) {
 TEST_F(DateTimeFunctionsTest, TextsToSerials) {
     EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"2020-01-31"}), 43861);
     EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"2020-01-31 18:00"}), 43861);
+    // Day, month name and year read as the cell-text grammar reads them.
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"31-Jan-2020"}), 43861);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"31 January 2020"}), 43861);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"31-jan-20"}), 43861);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"31 Jan 2020 18:00"}), 43861);
+    EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"31-Feb-2020"}), kVALUE);
     EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u""}), kVALUE);
     EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {u"no date"}), kVALUE);
     EXPECT_EQ(DateTimeNumber(DT::kDATEVALUE, {43861}), kVALUE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
 #include "tests/engine/spreadsheet/functions/FunctionCallTestSupport.h"
@@ -39,6 +40,25 @@ protected:
         return value;
     }
 };
+
+// As in other spreadsheets, SUM, MIN and MAX whose first value is a date show their result as a
+// date in the sheet's date format (a date plus days is a date, not a time of day), and as a time
+// when that value is a time; a number first keeps the result a number.
+TEST_F(FunctionFormulaTest, SumAndExtremesOfDatesShowAsTheirFirstValue) {
+    Column(0, {Arg::DateSerial(43861), Arg::DateSerial(43876)});
+    Ref<Cell> time = Cell::cell(sheet);
+    time->SetNumericValue(0.25, CellBase::CellTypeDateTime, CellFormat::DisplayTypeTime);
+    sheet->SetCell(1, 0, time);
+    const std::string firstOfFebruary = Shown(Call(u"DATE", {2020, 2, 1}));
+    ASSERT_NE(firstOfFebruary.find("20"), std::string::npos) << firstOfFebruary;
+    EXPECT_EQ(Shown(Call(u"SUM", {Reference(0, 0), 1})), firstOfFebruary);
+    EXPECT_EQ(Shown(Call(u"SUM", {Range(0, 0, 0, 1), -43861})), Shown(Call(u"DATE", {2020, 2, 15})));
+    EXPECT_EQ(Shown(Call(u"MAX", {Range(0, 0, 0, 1)})), Shown(Call(u"DATE", {2020, 2, 15})));
+    EXPECT_EQ(Shown(Call(u"MIN", {Range(0, 0, 0, 1)})), Shown(Call(u"DATE", {2020, 1, 31})));
+    EXPECT_EQ(Shown(Call(u"SUM", {Reference(1, 0), Reference(1, 0)})), Shown(Call(u"TIME", {12, 0, 0})));
+    EXPECT_EQ(Shown(Call(u"SUM", {1, Reference(0, 0)})), "43862");
+    EXPECT_EQ(Shown(Call(u"MAX", {1, Reference(0, 0)})), "43861");
+}
 
 TEST_F(FunctionFormulaTest, TextFunctionsInFormulas) {
     Column(0, {u"a-b-c", u"x", u"y"});

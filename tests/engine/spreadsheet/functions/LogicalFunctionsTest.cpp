@@ -144,6 +144,7 @@ TEST_F(LogicalFunctionsTest, NotTrueFalse) {
 }
 
 TEST_F(LogicalFunctionsTest, If) {
+    Put(3, 3, Str(u"True"));
     Check({
         {"IF(FALSE,1)",
          [&] {
@@ -173,6 +174,33 @@ TEST_F(LogicalFunctionsTest, If) {
         {"IF(yes,1,2)",
          [&] {
              return Call(IF, {Str(u"yes"), Num(1), Num(2)});
+         },
+         u"#VALUE!", ErrorValue},
+        // As in other spreadsheets, the texts TRUE and FALSE in any case are the condition they
+        // spell; a text that spells a number is still no condition.
+        {"IF(\"true\",1,2)",
+         [&] {
+             return Call(IF, {Str(u"true"), Num(1), Num(2)});
+         },
+         u"1", ErrorNone},
+        {"IF(\"FALSE\",1,2)",
+         [&] {
+             return Call(IF, {Str(u"FALSE"), Num(1), Num(2)});
+         },
+         u"2", ErrorNone},
+        {"IF(D4,1,2) with D4 the text True",
+         [&] {
+             return Call(IF, {At(3, 3), Num(1), Num(2)});
+         },
+         u"1", ErrorNone},
+        {"IF(\"1\",1,2)",
+         [&] {
+             return Call(IF, {Str(u"1"), Num(1), Num(2)});
+         },
+         u"#VALUE!", ErrorValue},
+        {"IF(\"\",1,2)",
+         [&] {
+             return Call(IF, {Str(u""), Num(1), Num(2)});
          },
          u"#VALUE!", ErrorValue},
         {"IF(D1,1,2) empty condition",

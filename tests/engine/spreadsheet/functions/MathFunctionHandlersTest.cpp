@@ -87,6 +87,7 @@ TEST_F(MathFunctionHandlersTest, PairsAndOptionalArguments) {
     Expect(37, {N(1234.567), N(-2)}, {1200}, "ROUNDDOWN(1234.567,-2)");
     Expect(38, {N(-0.3), N(0)}, {-1}, "ROUNDUP(-0.3,0)");
     Expect(33, {N(-2.7)}, {-2}, "TRUNC(-2.7)");
+    Expect(33, {N(2.99999999999999)}, {3}, "TRUNC(2.99999999999999) cuts the nudged value, as ROUNDDOWN does");
     Expect(33, {N(1000000.5), N(4)}, {1000000.5}, "TRUNC(1000000.5,4)");
     Expect(32, {N(3000000000.5)}, {3000000000.0}, "INT(3000000000.5)");
     Expect(18, {N(100)}, {2}, "LOG(100)");

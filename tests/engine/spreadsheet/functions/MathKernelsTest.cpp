@@ -51,8 +51,16 @@ TEST(MathKernels, RoundFamilyWorksOnWrittenDecimals) {
                              {"ROUND(1e300,-400)", 1e300, -400, {0}},
                              {"ROUND(0,3)", 0, 3, {0}},
                          });
+    // As every spreadsheet does, cutting digits first nudges the value 1e-11 away from zero: a value
+    // a hair below a whole number is cut at that number, further below it is cut as written.
     RunBinary(FK::RoundDown, {
-                                 {"ROUNDDOWN(2.99999999999999,0)", 2.99999999999999, 0, {2}},
+                                 {"ROUNDDOWN(2.99999999999999,0)", 2.99999999999999, 0, {3}},
+                                 {"ROUNDDOWN(-2.99999999999999,0)", -2.99999999999999, 0, {-3}},
+                                 {"ROUNDDOWN(2.999999999999,0)", 2.999999999999, 0, {3}},
+                                 {"ROUNDDOWN(2.9999999999,0)", 2.9999999999, 0, {2}},
+                                 {"ROUNDDOWN(1.99999999999999,1)", 1.99999999999999, 1, {2}},
+                                 {"ROUNDDOWN(0.29999999999999,14)", 0.29999999999999, 14, {0.29999999999999}},
+                                 {"ROUNDDOWN(299999999999999,-1)", 299999999999999, -1, {299999999999990}},
                                  {"ROUNDDOWN(1234.567,-2)", 1234.567, -2, {1200}},
                                  {"ROUNDDOWN(-3.14159,3)", -3.14159, 3, {-3.141}},
                                  {"TRUNC(1000000.5,4)", 1000000.5, 4, {1000000.5}},
@@ -66,6 +74,7 @@ TEST(MathKernels, RoundFamilyWorksOnWrittenDecimals) {
                                {"ROUNDUP(0.3,0)", 0.3, 0, {1}},
                                {"ROUNDUP(0.1+0.2,1)", 0.1 + 0.2, 1, {0.3}},
                                {"ROUNDUP(2,0)", 2, 0, {2}},
+                               {"ROUNDUP(2.99999999999999,0)", 2.99999999999999, 0, {3}},
                            });
 }
 

@@ -131,7 +131,8 @@ TEST_F(CellTextTest, ConstantsOfEveryKind) {
         ASSERT_TRUE(cell) << tsr::testing::U8(c.text);
         EXPECT_EQ(cell->GetCellType(), c.type) << tsr::testing::U8(c.text);
         EXPECT_DOUBLE_EQ(cell->GetNumber_(), c.value) << tsr::testing::U8(c.text);
-        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), c.valueText ? c.valueText : u"<null>") << tsr::testing::U8(c.text);
+        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), c.valueText ? c.valueText : u"<null>")
+            << tsr::testing::U8(c.text);
         CellFormat* format = cell->GetFormat();
         if (c.display < 0) {
             EXPECT_FALSE(format) << tsr::testing::U8(c.text);
@@ -159,7 +160,8 @@ TEST_F(CellTextTest, CookieFormatIsKeptAndOnlyChangedByPercentages) {
 }
 
 TEST_F(CellTextTest, DatesAndTimesBecomeDateCells) {
-    for (const char16_t* text : {u"4/4/2012", u"4/4/2012 10:30", u"10:30", u"10 am", u"4-4-2012", u"1/2"}) {
+    for (const char16_t* text : {u"4/4/2012", u"4/4/2012 10:30", u"10:30", u"10 am", u"4-4-2012", u"1/2",
+                                 u"31-Jan-2020", u"31 January 2020", u"31 Jan 2020 10:30", u"1-may"}) {
         Ref<Cell> cell = ParseCell(text);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeDateTime) << tsr::testing::U8(text);
@@ -174,6 +176,16 @@ TEST_F(CellTextTest, DatesAndTimesBecomeDateCells) {
     Ref<Cell> stamp = ParseCell(u"4/4/2012 12:00");
     EXPECT_DOUBLE_EQ(stamp->GetNumber_(), 41003.5);
     EXPECT_EQ(stamp->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeDateTime);
+    Ref<Cell> named = ParseCell(u"31-Jan-2020");
+    EXPECT_DOUBLE_EQ(named->GetNumber_(), 43861);
+    EXPECT_EQ(named->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeDate);
+    // A text of a date's shape that names no day is kept as the text it is, not a date of 0.
+    for (const char16_t* text : {u"31-Feb-2020", u"1 Marathon 2020", u"13:00 pm"}) {
+        Ref<Cell> cell = ParseCell(text);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText) << tsr::testing::U8(text);
+        EXPECT_EQ(tsr::testing::Text(cell->GetValueText_()), text);
+    }
 }
 
 TEST_F(CellTextTest, FormulaShapes) {

@@ -121,6 +121,40 @@ TEST_F(GrammarTest, DatesThatAreRefused) {
     }
 }
 
+// As other spreadsheets read them: the day, the month's English name (full or in three letters, any
+// case) and a year, in either date separator or in blanks. The name fixes the order whatever the
+// locale's, and a day the month does not have is no date.
+TEST_F(GrammarTest, DatesWithTheMonthsName) {
+    struct Case {
+        const char16_t* text;
+        int32_t year, month, day;  // year 0: refused
+    } cases[] = {
+        {u"31-Jan-2020", 2020, 1, 31},  {u"31-Jan-20", 2020, 1, 31},   {u"31 January 2020", 2020, 1, 31},
+        {u"31/jan/2020", 2020, 1, 31},  {u"1-SEPT-1999", 1999, 9, 1},  {u"1-September-99", 1999, 9, 1},
+        {u" 5 may 2021 ", 2021, 5, 5},  {u"29-Feb-2020", 2020, 2, 29}, {u"29-Feb-2021", 0, 0, 0},
+        {u"31-Apr-2020", 0, 0, 0},      {u"0-Jan-2020", 0, 0, 0},      {u"31-Janu-2020", 0, 0, 0},
+        {u"31 Marathon 2020", 0, 0, 0}, {u"31-Jan 2020", 0, 0, 0},     {u"31Jan2020", 0, 0, 0},
+        {u"Jan-2020", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int32_t slot = 0;
+        Ref<Date> date = BNFHelper::DateFromText(String::literal(c.text), false, &slot);
+        ASSERT_EQ(static_cast<bool>(date), c.year != 0) << tsr::testing::U8(c.text);
+        if (!date) continue;
+        const Fields f = FieldsOf(date);
+        EXPECT_EQ(f.year, c.year) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.month, c.month) << tsr::testing::U8(c.text);
+        EXPECT_EQ(f.day, c.day) << tsr::testing::U8(c.text);
+        // Shown in the sheet's own date format.
+        EXPECT_EQ(slot, 0) << tsr::testing::U8(c.text);
+    }
+    int32_t slot = 0;
+    Ref<Date> noYear = BNFHelper::DateFromText(String::literal(u"31-Jan"), false, &slot);
+    ASSERT_TRUE(noYear);
+    EXPECT_EQ(FieldsOf(noYear).year, RR::GetCurrentYear());
+    EXPECT_EQ(FieldsOf(noYear).month, 1);
+}
+
 TEST_F(GrammarTest, ShortDatesUseTheCurrentYearOrMonth) {
     int32_t slot = 0;
     Ref<Date> date = BNFHelper::DateFromText(String::literal(u"3/4"), false, &slot);
@@ -182,9 +216,18 @@ TEST_F(GrammarTest, DateTimeFromStringTriesDateTimeAndSingleForms) {
         int32_t display;
         bool ok;
     } cases[] = {
-        {u"3/4/2012", 4, true},         {u"10:30", 5, true},           {u"2009", 4, true},
-        {u"3/4/2012 10:30", 6, true},   {u"3/4/2012\t10:30", 6, true}, {u"10 am", 5, true},
-        {u"3/4/2012 99:xx", -7, false}, {u"hello", -7, false},
+        {u"3/4/2012", 4, true},
+        {u"10:30", 5, true},
+        {u"2009", 4, true},
+        {u"3/4/2012 10:30", 6, true},
+        {u"3/4/2012\t10:30", 6, true},
+        {u"10 am", 5, true},
+        {u"3/4/2012 99:xx", -7, false},
+        {u"hello", -7, false},
+        // A date written with blanks, alone and with a time after it.
+        {u"31 January 2020", 4, true},
+        {u"31 Jan 2020 10:30", 6, true},
+        {u"31 Jan 2020 xx", -7, false},
     };
     for (const Case& c : cases) {
         int32_t display = -7;
@@ -221,7 +264,8 @@ TEST(WorkbookHelperOperatorTest, OperatorTextsAndCodes) {
     };
     for (const Case& c : cases) {
         int32_t code = -1;
-        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0) << tsr::testing::U8(c.text);
+        EXPECT_EQ(WorkbookHelper::IsOperatorString(String::literal(c.text), &code), c.code >= 0)
+            << tsr::testing::U8(c.text);
         EXPECT_EQ(code, c.code) << tsr::testing::U8(c.text);
         const std::u16string t = c.text;
         bool two = !c.two;
