@@ -27,7 +27,9 @@ double HalfAwayFromZero(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::
 // hair below a whole number (2.99999999999999, or a scaled decimal a double cannot hold) is cut at
 // that whole number rather than one below it, as every spreadsheet does.
 double NudgedTowardZero(double x) { return std::trunc(x < 0 ? x - 1e-11 : x + 1e-11); }
-double AwayFromZero(double x) { return x < 0 ? -std::ceil(-x) : std::ceil(x); }
+// Cutting away from zero moves the scaled value the same 1e-11 toward zero first, so that a value
+// a hair above a whole number (2.00000000000001) is not carried up to the next one.
+double NudgedAwayFromZero(double x) { return x < 0 ? -std::ceil(-x - 1e-11) : std::ceil(x - 1e-11); }
 
 // Scales x by 10^digits, applies the rounding to the scaled value brought to 15 significant digits
 // and scales back. Values with nothing to drop at that scale come back unchanged.
@@ -64,7 +66,7 @@ double ApproxCeil(double x) { return std::ceil(ApproxValue(x)); }
 
 KernelResult Round(double x, double digits) { return ScaledRound(x, digits, HalfAwayFromZero); }
 KernelResult RoundDown(double x, double digits) { return ScaledRound(x, digits, NudgedTowardZero); }
-KernelResult RoundUp(double x, double digits) { return ScaledRound(x, digits, AwayFromZero); }
+KernelResult RoundUp(double x, double digits) { return ScaledRound(x, digits, NudgedAwayFromZero); }
 
 KernelResult Int(double x) { return Checked(ApproxFloor(x)); }
 

@@ -75,6 +75,10 @@ TEST(MathKernels, RoundFamilyWorksOnWrittenDecimals) {
                                {"ROUNDUP(0.1+0.2,1)", 0.1 + 0.2, 1, {0.3}},
                                {"ROUNDUP(2,0)", 2, 0, {2}},
                                {"ROUNDUP(2.99999999999999,0)", 2.99999999999999, 0, {3}},
+                               // The nudge works both ways, as other spreadsheets round: a hair above
+                               // a whole number is not carried up.
+                               {"ROUNDUP(2.00000000000001,0)", 2.00000000000001, 0, {2}},
+                               {"ROUNDUP(-2.00000000000001,0)", -2.00000000000001, 0, {-2}},
                            });
 }
 
