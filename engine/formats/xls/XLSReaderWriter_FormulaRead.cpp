@@ -399,9 +399,9 @@ private:
         PushNode(std::move(node), depth);
     }
 
-    // The model has no percent operator: a number folds into its hundredth (shown as a percentage,
-    // so that it is written back with the sign); anything else becomes x/100, which keeps
-    // following x.
+    // A number folds into its hundredth (shown as a percentage, so that it is written back with
+    // the sign); anything else becomes a percent node, which keeps following its operand and reads
+    // back as it was written.
     void ConvertTopOfStackToPercentage() {
         uint32_t operandDepth = 0;
         Ref<CellBase> operand = PopOperand(&operandDepth);
@@ -411,11 +411,10 @@ private:
                 Push(NewNumber(cell->GetNumber_() / 100.0, CellFormat::DisplayTypePercentage));
                 return;
             }
-            if (type == CellBase::CellTypeFormula && !cell->GetBracketed()) cell->SetBracketed(true);
         }
         const uint32_t depth = NodeDepth(operandDepth);
         Ref<Cell> node = NewCell();
-        node->SetEquationValue(std::move(operand), CalculatedCell::NodeDivide, NewNumber(100));
+        node->SetUnaryEquationValue(CalculatedCell::NodePercent, std::move(operand));
         PushNode(std::move(node), depth);
     }
 

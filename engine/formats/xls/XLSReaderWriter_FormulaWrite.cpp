@@ -538,6 +538,11 @@ bool AppendCalculatedCellFormulaToken(XLSInfo* info, std::vector<uint8_t>& buffe
                 return false;
             AppendFormulaControlToken(buffer, node->GetType() == CalculatedCell::NodeNegate ? kPtgUminus : kPtgUplus);
             return true;
+        case CalculatedCell::NodePercent:
+            if (!AppendFormulaCellBaseToken(info, buffer, node->GetRHS(), row, column, extra, arrayValue, depth + 1))
+                return false;
+            AppendFormulaControlToken(buffer, kPtgPercent);
+            return true;
         case CalculatedCell::NodeAdd: operatorToken = kPtgAdd; break;
         case CalculatedCell::NodeSubtract: operatorToken = kPtgSub; break;
         case CalculatedCell::NodeMultiply: operatorToken = kPtgMul; break;

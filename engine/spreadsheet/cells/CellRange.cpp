@@ -1,5 +1,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 
+#include "engine/spreadsheet/cells/CellReference.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -89,6 +91,54 @@ Ref<Cell> CellRange::GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, W
     if (!sheet || !IsColumnOnSheet(static_cast<int64_t>(column)) || !IsRowOnSheet(static_cast<int64_t>(row)))
         return nullptr;
     return sheet->GetCell(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+}
+
+Ref<CellReference> CellRange::IntersectionAt(uint32_t row, uint32_t column, WorksheetError* error) const {
+    if (!m_Valid) {
+        if (error) error->SetInvalidReference();
+        return nullptr;
+    }
+    uint32_t atColumn = 0;
+    uint32_t atRow = 0;
+    if (GetWidth() == 1 && row >= GetTopRow() && row <= GetBottomRow()) {
+        atColumn = GetLeftCol();
+        atRow = row;
+    } else if (GetHeight() == 1 && column >= GetLeftCol() && column <= GetRightCol()) {
+        atColumn = column;
+        atRow = GetTopRow();
+    } else {
+        if (error) error->SetInvalidValue();
+        return nullptr;
+    }
+    return CellReference::cellReference(GetParentWorksheet(), GetRefWorksheet(), int32_t(atColumn), int32_t(atRow),
+                                        false, false);
+}
+
+int32_t CellRange::BaseTypeAt(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const {
+    Ref<CellReference> cell = IntersectionAt(row, column, error);
+    return cell ? cell->GetBaseType(stack, error) : BaseTypeUnset;
+}
+
+Ref<String> CellRange::newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row,
+                                     uint32_t column, WorksheetError* error) {
+    Ref<CellReference> cell = IntersectionAt(row, column, error);
+    return cell ? cell->newValue(format, forceFormat, stack, row, column, error) : nullptr;
+}
+
+double CellRange::DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                                   WorksheetError* error) {
+    Ref<CellReference> cell = IntersectionAt(row, column, error);
+    return cell ? cell->GetNumberValue(stack, row, column, textIsInvalid, error) : 0.0;
+}
+
+Ref<Date> CellRange::DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    Ref<CellReference> cell = IntersectionAt(row, column, error);
+    return cell ? cell->GetDateValue(stack, row, column, error) : nullptr;
+}
+
+bool CellRange::DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    Ref<CellReference> cell = IntersectionAt(row, column, error);
+    return cell && cell->GetLogicalValue(stack, row, column, error);
 }
 
 Ref<Cell> CellRange::GetCellInRangeByIndex(uint64_t index, WorksheetError* error) const {

@@ -9,6 +9,7 @@
 namespace tsr {
 
 class Cell;
+class CellReference;
 
 class CellRange : public CellRefBase {
 public:
@@ -66,11 +67,25 @@ public:
     // one swaps the pair, so the fixed coordinate stays first.
     static void ShiftRangeValues(int64_t& first, int64_t& second, bool& firstFixed, bool& secondFixed, int64_t delta);
 
+    // Where one value is wanted, a range stands for its cell in the asking formula's own row (a
+    // one-column range) or column (a one-row range), as every spreadsheet intersects it: null with
+    // #VALUE! when the formula lies outside it or the range is wider and taller than one cell,
+    // #REF! when the range is invalid.
+    Ref<CellReference> IntersectionAt(uint32_t row, uint32_t column, WorksheetError* error) const;
+    int32_t BaseTypeAt(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) const;
+
     void ShiftReferences(ShiftReferencesContext* shift) override;
     Ref<String> GetEditString(bool topLevel) override;
     // Stream record: validity, sheet link, both corners and their "$" flags.
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
     bool WriteToStream_(BaseBinaryOutputStream* stream) override;
+
+    Ref<String> newDoGetValue(CellFormat* format, bool forceFormat, MutableArray* stack, uint32_t row, uint32_t column,
+                              WorksheetError* error) override;
+    double DoGetNumberValue(MutableArray* stack, uint32_t row, uint32_t column, bool textIsInvalid,
+                            WorksheetError* error) override;
+    Ref<Date> DoGetDateValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
+    bool DoGetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) override;
 
 private:
     // Stores new normalised rows and columns; off the sheet makes the range invalid.

@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
@@ -29,12 +30,19 @@ int32_t TypeOf(CellBase* value, MutableArray* stack, WorksheetError* error) {
     return value ? value->GetBaseType(stack, error) : CellTypeEmpty;
 }
 
+// The type of an operand asked for from the formula at (row, column): a range there is its cell in
+// that row or column (its values intersect the same way).
+int32_t TypeAt(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
+    if (auto* range = dynamic_cast<CellRange*>(value)) return range->BaseTypeAt(stack, row, column, error);
+    return TypeOf(value, stack, error);
+}
+
 // An operand that holds an error value (a constant, NA(), a cell showing one) makes the result
 // that error: its number alone would be the error's code.
 bool RaiseOperandErrorValue(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column,
                             WorksheetError* error) {
     if (!value) return false;
-    const int32_t type = value->GetBaseType(stack, error);
+    const int32_t type = TypeAt(value, stack, row, column, error);
     if (error->HasError()) return true;
     if (type != CellTypeError) return false;
     return FunctionArguments::RaiseErrorOf(value, stack, row, column, error);
@@ -60,7 +68,7 @@ Ref<String> TextOf(CellBase* value, CellFormat* format, bool forceFormat, Mutabl
 bool OperandFails(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     if (!value) return false;
     if (RaiseOperandErrorValue(value, stack, row, column, error)) return true;
-    switch (value->GetBaseType(stack, error)) {
+    switch (TypeAt(value, stack, row, column, error)) {
         case CellTypeNumber:
         case CellTypeDateTime:
         case CellTypeLogical: value->GetNumberValue(stack, row, column, false, error); break;
@@ -172,24 +180,24 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
 Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                      WorksheetError* error) {
     switch (m_eType) {
-        case NodeReference: {
-            const int32_t type = TypeOf(m_pLHS, stack, error);
+        case NodeReference:
+        case NodeRange: {
+            const int32_t type = TypeAt(m_pLHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
             if (type == CellTypeEmpty) return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
             return TextOf(m_pLHS, format, true, stack, row, column, error);
         }
         case NodeConstant:
         case NodeArray: return TextOf(m_pLHS, format, true, stack, row, column, error);
-        case NodeRange: error->SetInvalidValue(); return nullptr;
         case NodeFunction: return GetFunctionTextValue(format, stack, row, column, error);
         case NodeAdd: return GetAddValue(format, stack, row, column, error);
         case NodeSubtract: return GetSubtractValue(format, stack, row, column, error);
         case NodeMultiply:
         case NodeDivide:
         case NodePower: {
-            const int32_t l = TypeOf(m_pLHS, stack, error);
+            const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
-            const int32_t r = TypeOf(m_pRHS, stack, error);
+            const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
             if (l == CellTypeDateTime || r == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
             return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
@@ -203,7 +211,7 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodePercent: return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
         case NodeNegate:
         case NodeUnaryPlus: {
-            const int32_t type = TypeOf(m_pRHS, stack, error);
+            const int32_t type = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError() || RaiseOperandErrorValue(m_pRHS, stack, row, column, error)) return nullptr;
             if (type == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
             // Unary plus leaves a text as it is; minus reads the number the text spells.
@@ -230,10 +238,10 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
                                       WorksheetError* error) {
     switch (m_eType) {
         case NodeReference:
+        case NodeRange:
         case NodeConstant:
         case NodeArray: return NumberOf(m_pLHS, stack, row, column, textIsInvalid, error);
         case NodeFunction: return GetFunctionNumberValue(stack, row, column, textIsInvalid, error);
-        case NodeRange: error->SetInvalidValue(); return 0.0;
         // A comparison counts as 1 or 0 in arithmetic: (1<2)*5 is 5.
         case NodeEqual:
         case NodeNotEqual:
@@ -260,9 +268,9 @@ double CalculatedCell::GetNumberValue(MutableArray* stack, uint32_t row, uint32_
         case NodeMultiply:
         case NodeDivide:
         case NodePower: {
-            const int32_t l = TypeOf(m_pLHS, stack, error);
+            const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
             if (error->HasError()) return 0.0;
-            const int32_t r = TypeOf(m_pRHS, stack, error);
+            const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError()) return 0.0;
             if (l == CellTypeDateTime && r == CellTypeDateTime && m_eType == NodeSubtract) {
                 Ref<Date> left = DateOf(m_pLHS, stack, row, column, error);
@@ -299,14 +307,14 @@ Ref<Date> CalculatedCell::GetDateValue(MutableArray* stack, uint32_t row, uint32
     const bool date1904 = sheet && sheet->Use1904DateSystem();
     switch (m_eType) {
         case NodeReference:
+        case NodeRange:
         case NodeConstant: return DateOf(m_pLHS, stack, row, column, error);
         case NodeFunction: return GetFunctionDateValue(stack, row, column, error);
-        case NodeRange:
         case NodeArray: return nullptr;
         case NodeAdd: {
-            const int32_t l = TypeOf(m_pLHS, stack, error);
+            const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
-            const int32_t r = TypeOf(m_pRHS, stack, error);
+            const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
             if ((l == CellTypeDateTime && r == CellTypeNumber) || (l == CellTypeNumber && r == CellTypeDateTime)) {
                 CellBase* dateSide = l == CellTypeDateTime ? m_pLHS.get() : m_pRHS.get();
@@ -324,9 +332,9 @@ Ref<Date> CalculatedCell::GetDateValue(MutableArray* stack, uint32_t row, uint32
             return RR::AddDates(left, right);
         }
         case NodeSubtract: {
-            const int32_t l = TypeOf(m_pLHS, stack, error);
+            const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
-            const int32_t r = TypeOf(m_pRHS, stack, error);
+            const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError()) return nullptr;
             const bool numeric = WorkbookHelper::IsNumericOrDate(l) && WorkbookHelper::IsNumericOrDate(r);
             if (!numeric) {
@@ -353,6 +361,7 @@ Ref<Date> CalculatedCell::GetDateValue(MutableArray* stack, uint32_t row, uint32
 bool CalculatedCell::GetLogicalValue(MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     switch (m_eType) {
         case NodeReference:
+        case NodeRange:
         case NodeConstant:
         case NodeArray: return m_pLHS && m_pLHS->GetLogicalValue(stack, row, column, error);
         case NodeFunction: return GetFunctionLogicalValue(stack, row, column, error);
@@ -370,9 +379,9 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
                                                WorksheetError* error) {
     if (OperandFails(m_pLHS, stack, row, column, error) || OperandFails(m_pRHS, stack, row, column, error))
         return false;
-    const int32_t l = TypeOf(m_pLHS, stack, error);
+    const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
     if (error->HasError()) return false;
-    const int32_t r = TypeOf(m_pRHS, stack, error);
+    const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
     if (error->HasError()) return false;
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
@@ -451,8 +460,8 @@ bool CalculatedCell::GetComparisonLogicalValue(MutableArray* stack, uint32_t row
 
 Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                         WorksheetError* error) {
-    const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
-    const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
+    const int32_t l = ArithmeticType(TypeAt(m_pLHS, stack, row, column, error));
+    const int32_t r = ArithmeticType(TypeAt(m_pRHS, stack, row, column, error));
     if (l == BaseTypeUnset || r == BaseTypeUnset || error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();
@@ -490,8 +499,8 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
 
 Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
                                              WorksheetError* error) {
-    const int32_t l = ArithmeticType(TypeOf(m_pLHS, stack, error));
-    const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
+    const int32_t l = ArithmeticType(TypeAt(m_pLHS, stack, row, column, error));
+    const int32_t r = ArithmeticType(TypeAt(m_pRHS, stack, row, column, error));
     if (l == BaseTypeUnset || r == BaseTypeUnset || error->HasError()) return error->GetErrorValue();
     Worksheet* sheet = GetParentWorksheet();
     const bool date1904 = sheet && sheet->Use1904DateSystem();

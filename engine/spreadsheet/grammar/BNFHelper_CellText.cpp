@@ -174,6 +174,8 @@ BNFNode* SetupBNF() {
     Add(FORMULA_EXPRESSION, PERCENT_EQUATION);
     Add(FORMULA_EXPRESSION, EQUATION);
     Add(FORMULA_EXPRESSION, FUNCTION);
+    // A range where one value is wanted (=A7:A12*2) stands for its cell in the formula's row or column.
+    Add(FORMULA_EXPRESSION, AREA);
     Add(FORMULA_EXPRESSION, REFERENCE);
     Add(FORMULA_EXPRESSION, FORMULA_CONSTANT);
     Add(EQUATION, BINARY_EQUATION);

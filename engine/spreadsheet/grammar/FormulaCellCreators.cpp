@@ -35,6 +35,11 @@ Ref<Object> FormulaCellCreator::CreateObject_(const String* text, BNFResult* res
         cell->SetReferenceValue(std::move(value));
         return cell;
     }
+    if (value->GetType() == CellBase::ValueKindRange) {
+        Ref<Cell> cell = Cell::cell(SheetOf(cookie));
+        cell->SetRangeValue(std::move(value));
+        return cell;
+    }
     if (auto* cell = cast<Cell>(value.get()); cell && cell->GetCellType() == CellBase::CellTypeFormula) return value;
     Ref<Cell> cell = Cell::cell(SheetOf(cookie));
     cell->SetConstantValue(std::move(value));

@@ -205,9 +205,9 @@ TEST(XLSFormulaFixture, WrittenByLibreOffice) {
                                     // constant as a call.
                                     {"=IF(D1>1,0,2)", "=IF(D1>1,#ARG!,2)"},
                                     {"=NA()", "=#N/A"},
-                                    // A percent of a reference follows it.
-                                    {"=D1%", "=D1/100"},
-                                    {"=(D1+D2)%", "=(D1+D2)/100"},
+                                    // A percent of a reference follows it, read as written.
+                                    {"=D1%", "=D1%"},
+                                    {"=(D1+D2)%", "=(D1+D2)%"},
                                     // Names of references are replaced by what they name.
                                     {"=SUM(MyRange)", "=SUM(Sheet2!$A$1:$B$2)"},
                                     {"=MyCell*2", "=$D$3*2"},

@@ -142,8 +142,8 @@ TEST_F(FormulaEvaluationTest, Comparisons) {
         {DateSerial(45000), Node::NodeEqual, Num(45000), true, ErrorNone},
         {Num(44999), Node::NodeLess, DateSerial(45000), true, ErrorNone},
         {DateSerial(45000.5), Node::NodeGreater, DateSerial(45000), true, ErrorNone},
-        // Types the rules do not cover.
-        {Area(0, 0, 0, 2), Node::NodeEqual, Num(1), false, ErrorName},
+        // A range the formula's row and column both miss has no value to compare.
+        {Area(0, 3, 0, 5), Node::NodeEqual, Num(1), false, ErrorValue},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -159,21 +159,42 @@ TEST_F(FormulaEvaluationTest, Comparisons) {
     EXPECT_TRUE(LogicalOf(Op(Op(Num(-8), Node::NodePower, Num(0.5), true), Node::NodeNotEqual, Num(1))));
 }
 
-TEST_F(FormulaEvaluationTest, RangesAsOperands) {
+// Where one value is wanted a range stands for its cell in the formula's own row (a one-column
+// range) or column (a one-row range), as every spreadsheet intersects it; these formulas are
+// evaluated from A1.
+TEST_F(FormulaEvaluationTest, RangesAsOperandsTakeTheCellInTheFormulasRowOrColumn) {
     Put(0, 0, Num(1));
     Put(0, 1, Num(2));
-    int32_t error = -1;
-    EXPECT_EQ(Show(Op(Area(0, 0, 0, 2), Node::NodeAdd, Num(1)), &error), u"#ERROR!");
-    EXPECT_EQ(Show(Op(Area(0, 0, 0, 2), Node::NodeMultiply, Num(2)), &error), u"0");
-    EXPECT_EQ(error, ErrorNone);
+    Put(1, 0, Num(5));
+    struct Case {
+        const char* what;
+        Ref<CellBase> formula;
+        std::u16string shown;
+        int32_t error;
+    };
     Ref<Cell> leaf = Cell::cell(sheet.get());
     leaf->SetRangeValue(Area(0, 0, 0, 2));
-    EXPECT_EQ(Show(leaf, &error), u"#VALUE!");
-    EXPECT_EQ(error, ErrorValue);
-    Ref<Cell> leaf2 = Cell::cell(sheet.get());
-    leaf2->SetRangeValue(Area(0, 0, 0, 2));
-    EXPECT_EQ(NumberOf(leaf2, &error), 0);
-    EXPECT_EQ(error, ErrorValue);
+    Ref<Cell> missed = Cell::cell(sheet.get());
+    missed->SetRangeValue(Area(0, 3, 0, 5));
+    const Case cases[] = {
+        {"A1:A3+1: a column, the cell in the formula's row", Op(Area(0, 0, 0, 2), Node::NodeAdd, Num(1)), u"2",
+         ErrorNone},
+        {"A1:C1*2: a row, the cell in the formula's column", Op(Area(0, 0, 2, 0), Node::NodeMultiply, Num(2)), u"2",
+         ErrorNone},
+        {"B1:B3+1", Op(Area(1, 0, 1, 2), Node::NodeAdd, Num(1)), u"6", ErrorNone},
+        {"A4:A6+1: outside", Op(Area(0, 3, 0, 5), Node::NodeAdd, Num(1)), u"#VALUE!", ErrorValue},
+        {"A1:B2+1: wider and taller", Op(Area(0, 0, 1, 1), Node::NodeAdd, Num(1)), u"#VALUE!", ErrorValue},
+        {"=A1:A3 alone", leaf, u"1", ErrorNone},
+        {"=A4:A6 alone", missed, u"#VALUE!", ErrorValue},
+    };
+    for (const Case& c : cases) {
+        int32_t error = -1;
+        EXPECT_EQ(Show(c.formula, &error), c.shown) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+    int32_t error = -1;
+    EXPECT_EQ(NumberOf(leaf, &error), 1);
+    EXPECT_EQ(error, ErrorNone);
 }
 
 TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {

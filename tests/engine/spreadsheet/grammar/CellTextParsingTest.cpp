@@ -83,9 +83,8 @@ TEST_F(CellTextTest, EmptyWhitespaceAndPlainTexts) {
     EXPECT_EQ(tsr::testing::Text(blanks->GetTextValue()), u"   ");
     // Texts that fit no rule keep exactly what was typed, untrimmed.
     for (const char16_t* text :
-         {u"abc",        u" hello world ", u"=",      u"=1+",        u"+A1",   u"12 345",      u"1 2",
-          u"1E",         u"=A1:C3",        u"={1,2}", u"=SUM(1,,2)", u"=A0",   u"=A01",        u"'quoted'",
-          u"\"quoted\"", u"1,2",           u"5%%",    u"$",          u"1.2.3", u"=Data!A1:C3", u"- 5"}) {
+         {u"abc", u" hello world ", u"=", u"=1+", u"+A1", u"12 345", u"1 2", u"1E", u"={1,2}", u"=SUM(1,,2)", u"=A0",
+          u"=A01", u"'quoted'", u"\"quoted\"", u"1,2", u"5%%", u"$", u"1.2.3", u"- 5"}) {
         Ref<Cell> cell = ParseCell(text);
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeText) << tsr::testing::U8(text);
@@ -373,6 +372,9 @@ TEST_F(CellTextTest, FormulasPrintBackAsTyped) {
         {u"=My Sheet!A1", u"='My Sheet'!A1"},
         {u"=Sheet1!A1", u"=A1"},
         {u"=VLOOKUP(A1,Data!A1:C3,2)", u"=VLOOKUP(A1,Data!A1:C3,2)"},
+        // A range where one value is wanted is a formula of its own (its value intersects).
+        {u"=A1:C3", u"=A1:C3"},
+        {u"=Data!A1:C3*2", u"=Data!A1:C3*2"},
         {u"=\"a\"\"b\"&\"c\"", u"=\"a\"\"b\"&\"c\""},
         {u"=1<>2", u"=1<>2"},
         {u"=PI()", u"=PI()"},
