@@ -144,7 +144,9 @@ struct Reader {
         return true;
     }
 
-    static void ReadEntry(BaseBinaryInputStream* s, CStructuredStorageDirectoryEntry* e) {
+    // Answers the high 32 bits of the stream size, which only version-4 files (4096-byte sectors)
+    // use; version 3 leaves them undefined.
+    static uint32_t ReadEntry(BaseBinaryInputStream* s, CStructuredStorageDirectoryEntry* e) {
         RirizoReruzu::ReadCharArray(s, e->_ab, 64, true);
         e->_cb = RirizoReruzu::ReadUShortX(s);
         e->_mse = RirizoReruzu::ReadByteX(s);
@@ -159,7 +161,8 @@ struct Reader {
         e->_sectStart = RirizoReruzu::ReadULongX(s);
         e->_ulSize = RirizoReruzu::ReadULongX(s);
         e->_dptPropType = RirizoReruzu::ReadUShortX(s);
-        RirizoReruzu::ReadUShortX(s);
+        const uint32_t sizeHigh = RirizoReruzu::ReadUShortX(s);
+        return (sizeHigh << 16) | e->_dptPropType;
     }
 
     bool ReadDirectory() {
@@ -173,11 +176,14 @@ struct Reader {
             MemoryInputStream s(bytes.data(), sectorSize);
             for (uint32_t i = 0; i < sectorSize / 128; ++i) {
                 auto entry = make<DirectoryEntry>(uint32_t(slots.size()));
-                ReadEntry(&s, entry->m_pEntry.get());
+                const uint32_t sizeHigh = ReadEntry(&s, entry->m_pEntry.get());
                 if (entry->m_pEntry->_mse == 0) {
                     slots.emplace_back();
                     continue;
                 }
+                // A stream of 4 GB or more cannot be read whole; taking only the size's low half
+                // would cut it short and report success, so the file counts as damaged.
+                if (sectorSize == 4096 && sizeHigh != 0 && entry->m_pEntry->_mse == 2) return false;
                 slots.push_back(entry);
                 directory->addObject(entry);
             }

@@ -560,3 +560,66 @@ TEST(CompoundFileModel, NamesIdentifiersAndData) {
     EXPECT_EQ(keep[3], 4);
     EXPECT_EQ(stream.GetData()->length(), 2u);
 }
+
+namespace {
+
+// A version-4 file (4096-byte sectors) by hand: the header sector, one FAT sector, one directory
+// sector with the root and a stream "Big" of 100 bytes whose size's high half is sizeHigh.
+Bytes VersionFourFile(uint32_t sizeHigh) {
+    constexpr size_t kSector = 4096;
+    Bytes b(4 * kSector, 0);
+    const uint8_t signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::copy(std::begin(signature), std::end(signature), b.begin());
+    auto put16 = [&](size_t at, uint16_t value) {
+        b[at] = uint8_t(value);
+        b[at + 1] = uint8_t(value >> 8);
+    };
+    put16(24, 0x003E);
+    put16(26, 0x0004);
+    put16(28, 0xFFFE);
+    put16(30, 12);  // 4096-byte sectors
+    put16(32, 6);
+    PutLE32At(b, 40, 1);  // directory sectors
+    PutLE32At(b, 44, 1);  // FAT sectors
+    PutLE32At(b, 48, 1);  // first directory sector
+    PutLE32At(b, 56, 4096);
+    PutLE32At(b, 60, 0xFFFFFFFE);
+    PutLE32At(b, 68, 0xFFFFFFFE);
+    PutLE32At(b, 76, 0);  // the FAT is sector 0
+    for (size_t i = 1; i < 109; ++i) PutLE32At(b, 76 + 4 * i, 0xFFFFFFFF);
+    const size_t fat = kSector, dir = 2 * kSector;
+    for (size_t i = 0; i < kSector / 4; ++i) PutLE32At(b, fat + 4 * i, 0xFFFFFFFF);
+    PutLE32At(b, fat, 0xFFFFFFFD);
+    PutLE32At(b, fat + 4, 0xFFFFFFFE);
+    PutLE32At(b, fat + 8, 0xFFFFFFFE);
+    auto entry = [&](size_t at, const std::u16string& name, uint8_t kind, uint32_t child, uint32_t start, uint32_t size,
+                     uint32_t high) {
+        for (size_t i = 0; i < name.size(); ++i) put16(at + 2 * i, uint16_t(name[i]));
+        put16(at + 64, uint16_t(2 * (name.size() + 1)));
+        b[at + 66] = kind;
+        b[at + 67] = 1;
+        PutLE32At(b, at + 68, 0xFFFFFFFF);
+        PutLE32At(b, at + 72, 0xFFFFFFFF);
+        PutLE32At(b, at + 76, child);
+        PutLE32At(b, at + 116, start);
+        PutLE32At(b, at + 120, size);
+        PutLE32At(b, at + 124, high);
+    };
+    entry(dir, u"Root Entry", 5, 1, 0xFFFFFFFE, 0, 0);
+    entry(dir + 128, u"Big", 2, 0xFFFFFFFF, 2, 100, sizeHigh);
+    for (size_t i = 0; i < 100; ++i) b[3 * kSector + i] = uint8_t(i);
+    return b;
+}
+
+}  // namespace
+
+// A stream size that needs more than 32 bits is refused as damaged rather than read with its low
+// half, which would cut the stream and report success.
+TEST(CompoundFileReading, VersionFourSizesBeyond32BitsAreRefused) {
+    Ref<CompoundFile> plain = Read(VersionFourFile(0));
+    ASSERT_TRUE(plain);
+    Bytes expected(100);
+    for (size_t i = 0; i < expected.size(); ++i) expected[i] = uint8_t(i);
+    EXPECT_EQ(StreamBytes(plain, "\\Big"), expected);
+    EXPECT_FALSE(Read(VersionFourFile(1)));
+}
