@@ -1,0 +1,88 @@
+// Time per cell of entering cells one after another through the workbook API, and of importing
+// comma-separated formula rows and reading every result back, for growing sizes. The time per
+// cell must stay flat as the size grows; a growing figure means some step walks the whole book.
+//
+// usage: bench_cell_entry_bench [largest-size]   (default 160000)
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/spreadsheet/CSVHelper.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "platform/foundation/String.h"
+
+using namespace tsr;
+
+namespace {
+
+using BenchClock = std::chrono::steady_clock;
+
+double secondsSince(BenchClock::time_point start) {
+    return std::chrono::duration<double>(BenchClock::now() - start).count();
+}
+
+Ref<String> benchText(const std::string& text) { return String::fromUTF8(text); }
+
+// A1 holds 1 and every cell below it one more than the one above: each entry refers to the one
+// before, the way a running total is typed.
+void benchChainEntry(uint32_t cells) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Sheet1"));
+    WorksheetError error;
+    const auto start = BenchClock::now();
+    sheet->SetCellValue(0, 0, benchText("1").get(), &error);
+    for (uint32_t row = 1; row < cells; ++row)
+        sheet->SetCellValue(0, row, benchText("=A" + std::to_string(row) + "+1").get(), &error);
+    const double entered = secondsSince(start);
+    Ref<String> last = sheet->GetCellValue(0, cells - 1);
+    const double total = secondsSince(start);
+    std::printf("chain entry  %8u cells  enter %8.3f s  %7.2f us/cell  last read %7.3f s  last=%s\n", cells, entered,
+                entered * 1e6 / cells, total - entered, last ? last->toUTF8().c_str() : "(none)");
+}
+
+// Rows of numbers, a text, a row sum, a lookup into the rows above and a running total.
+std::string benchCsvRows(uint32_t rows) {
+    std::string csv;
+    for (uint32_t row = 1; row <= rows; ++row) {
+        const std::string r = std::to_string(row);
+        csv += r + "," + std::to_string(row % 97) + ",item" + r + ",\"=A" + r + "+B" + r + "\",";
+        csv += "\"=VLOOKUP(" + std::to_string((row + 1) / 2) + ",A$1:B" + r + ",2,FALSE)\",";
+        csv += row == 1 ? std::string("=D1") : "=E" + std::to_string(row - 1) + "+D" + r;
+        csv += "\n";
+    }
+    return csv;
+}
+
+void benchCsvImport(uint32_t rows) {
+    const std::string csv = benchCsvRows(rows);
+    const auto start = BenchClock::now();
+    Ref<Workbook> book =
+        CSVHelper::ReadWorkbookFromCSVBytes(reinterpret_cast<const uint8_t*>(csv.data()), uint32_t(csv.size()));
+    const double read = secondsSince(start);
+    if (!book) {
+        std::printf("csv import %u rows: not read\n", rows);
+        return;
+    }
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    size_t characters = 0;
+    for (uint32_t row = 0; row < rows; ++row) {
+        for (uint32_t column = 0; column < 6; ++column) {
+            if (Ref<String> value = sheet->GetCellValue(column, row)) characters += value->length();
+        }
+    }
+    const double total = secondsSince(start);
+    std::printf("csv import   %8u rows   read  %8.3f s  all values %8.3f s  %7.2f us/row  (%zu chars)\n", rows, read,
+                total - read, total * 1e6 / rows, characters);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const uint32_t largest = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 160000u;
+    for (uint32_t cells = 10000; cells <= largest; cells *= 4) benchChainEntry(cells);
+    for (uint32_t rows = 10000; rows <= largest; rows *= 4) benchCsvImport(rows);
+    return 0;
+}

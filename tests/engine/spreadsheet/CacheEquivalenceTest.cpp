@@ -1,0 +1,135 @@
+// After every edit, what each cell shows with the caches the edit left must equal what it shows
+// when everything is worked out again from empty caches: whatever an edit leaves cached must still
+// be right. The edits are random (fixed seeds): values, formulas of every reference shape, emptied
+// cells, inserted and deleted rows and columns, and renamed sheets.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+using namespace tsr;
+
+namespace {
+
+constexpr uint32_t kEquivColumns = 6;
+constexpr uint32_t kEquivRows = 8;
+
+class CacheEquivalenceTest : public tsr::testing::SpreadsheetTest {
+protected:
+    Ref<Workbook> book = make<Workbook>();
+    std::mt19937 random{1};
+    std::vector<std::u16string> sheetNames{u"One", u"Two"};
+    uint32_t renames = 0;
+
+    uint32_t Pick(uint32_t count) { return std::uniform_int_distribution<uint32_t>(0, count - 1)(random); }
+
+    std::string Address(uint32_t column, uint32_t row) {
+        return std::string(1, char('A' + column)) + std::to_string(row + 1);
+    }
+    std::string AnyAddress() { return Address(Pick(kEquivColumns), Pick(kEquivRows)); }
+    std::string OtherSheetPrefix() {
+        const std::u16string& name = sheetNames[Pick(2)];
+        return std::string(name.begin(), name.end()) + "!";
+    }
+    std::string AnyRange() {
+        const uint32_t c1 = Pick(kEquivColumns), r1 = Pick(kEquivRows);
+        const uint32_t c2 = c1 + Pick(kEquivColumns - c1), r2 = r1 + Pick(kEquivRows - r1);
+        return Address(c1, r1) + ":" + Address(c2, r2);
+    }
+
+    // Formulas of each shape a dependency can take: a cell, a cell on the other sheet, a range, a
+    // whole column and a whole row, a lookup, a condition, and text joined to a number.
+    std::string AnyFormula() {
+        const std::string column(1, char('A' + Pick(kEquivColumns)));
+        const std::string row = std::to_string(1 + Pick(kEquivRows));
+        switch (Pick(10)) {
+            case 0: return "=" + AnyAddress() + "+" + AnyAddress();
+            case 1: return "=" + OtherSheetPrefix() + AnyAddress() + "*2";
+            case 2: return "=SUM(" + AnyRange() + ")";
+            case 3: return "=COUNT(" + column + ":" + column + ")+1";
+            case 4: return "=SUM(" + row + ":" + row + ")";
+            case 5: return "=VLOOKUP(" + AnyAddress() + "," + AnyRange() + ",1,FALSE)";
+            case 6: return "=IF(" + AnyAddress() + ">3," + AnyAddress() + "," + AnyAddress() + ")";
+            case 7: return "=" + AnyAddress() + "&\"x\"";
+            case 8: return "=SUM(" + OtherSheetPrefix() + AnyRange() + ")";
+            default: return "=" + AnyAddress();
+        }
+    }
+    std::string AnyValue() {
+        switch (Pick(3)) {
+            case 0: return std::to_string(Pick(10));
+            case 1: return "t" + std::to_string(Pick(5));
+            default: return AnyFormula();
+        }
+    }
+
+    Worksheet* Sheet(uint32_t index) { return book->FindWorksheetByIndex(index); }
+
+    std::string Edit() {
+        Worksheet* sheet = Sheet(Pick(2));
+        const uint32_t what = Pick(40);
+        if (what < 30) {
+            const uint32_t column = Pick(kEquivColumns), row = Pick(kEquivRows);
+            const std::string text = AnyValue();
+            WorksheetError error;
+            sheet->SetCellValue(column, row, String::fromUTF8(text).get(), &error);
+            return "set " + Address(column, row) + " " + text;
+        }
+        switch (what) {
+            case 30: sheet->InsertRows(Pick(kEquivRows), 1); return "insert row";
+            case 31: sheet->DeleteRows(Pick(kEquivRows), 1); return "delete row";
+            case 32: sheet->InsertCols(Pick(kEquivColumns), 1); return "insert column";
+            case 33: sheet->DeleteCols(Pick(kEquivColumns), 1); return "delete column";
+            case 34: {
+                const uint32_t index = Pick(2);
+                sheetNames[index] = (index == 0 ? u"One" : u"Two") + std::u16string(renames++ % 2 ? u"" : u"x");
+                Sheet(index)->SetName(String::create(sheetNames[index]).get());
+                return "rename sheet";
+            }
+            default: {
+                const uint32_t column = Pick(kEquivColumns), row = Pick(kEquivRows);
+                sheet->EmptyCell(column, row, 0);
+                return "empty " + Address(column, row);
+            }
+        }
+    }
+
+    std::vector<std::u16string> Shown() {
+        std::vector<std::u16string> shown;
+        for (uint32_t index = 0; index < 2; ++index) {
+            for (uint32_t row = 0; row < kEquivRows + 2; ++row) {
+                for (uint32_t column = 0; column < kEquivColumns + 2; ++column) {
+                    Ref<String> value = Sheet(index)->GetCellValue(column, row);
+                    shown.push_back(value ? value->u16() : u"(null)");
+                }
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_F(CacheEquivalenceTest, EveryResultMatchesAFullRecalculationAfterEachRandomEdit) {
+    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        book = make<Workbook>();
+        sheetNames = {u"One", u"Two"};
+        for (const std::u16string& name : sheetNames)
+            ASSERT_NE(book->CreateEmptyWorksheet(String::create(name)), nullptr);
+        random.seed(seed);
+        std::vector<std::string> edits;
+        for (uint32_t step = 0; step < 250; ++step) {
+            edits.push_back(Edit());
+            const std::vector<std::u16string> cached = Shown();
+            book->ClearCache();
+            const std::vector<std::u16string> fresh = Shown();
+            ASSERT_EQ(cached, fresh) << "seed " << seed << " after edit " << step << ": " << edits.back();
+        }
+    }
+}
+
+}  // namespace
