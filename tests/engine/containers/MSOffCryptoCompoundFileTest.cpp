@@ -89,6 +89,15 @@ Bytes stream(const CompoundFile* file, const std::u16string& path) {
     return bytes ? Bytes(bytes, bytes + length) : Bytes{};
 }
 
+// The package comes out with the password and not with another one.
+void expectOnlyThePasswordOpens(const CompoundFile* file, const Bytes& plain) {
+    ErrorOb error;
+    EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain) << error.GetErrorCode();
+    ErrorOb wrong;
+    EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(file, String::literal(u"x"), &wrong), nullptr);
+    EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
+}
+
 }  // namespace
 
 TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
@@ -98,12 +107,7 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
         SCOPED_TRACE(fixture);
         Ref<CompoundFile> file = read(protectedFile(fixture));
         ASSERT_NE(file, nullptr);
-        ErrorOb error;
-        EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain)
-            << error.GetErrorCode();
-        ErrorOb wrong;
-        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(file, String::literal(u"x"), &wrong), nullptr);
-        EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
+        expectOnlyThePasswordOpens(file, plain);
 
         const Bytes mapBefore = stream(file,
                                        u"\\\x06"
@@ -210,12 +214,7 @@ TEST(MSOffCryptoCompoundFile, OtherWritersLayoutsOpen) {
         SCOPED_TRACE(c.what);
         Ref<CompoundFile> file = read(c.file);
         ASSERT_NE(file, nullptr);
-        ErrorOb error;
-        EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain)
-            << error.GetErrorCode();
-        ErrorOb wrong;
-        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(file, String::literal(u"x"), &wrong), nullptr);
-        EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
+        expectOnlyThePasswordOpens(file, plain);
 
         ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(file, Data::create(plain.data(), plain.size()), password()));
         MSOffCryptoHelper::SetHmac(file, password());
