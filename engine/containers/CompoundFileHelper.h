@@ -1,7 +1,9 @@
 #pragma once
 // Reading compound files into the model (or one stream by path), and writing a model or a list of
-// storages and streams as a compound file. Files come from anywhere: every table size, chain and
-// tree link is checked against the file before it is used, and a damaged file fails the read.
+// storages and streams as a compound file. Files come from anywhere: every chain and tree link is
+// checked against the file before it is used, and a file whose needed streams cannot be read
+// fails the read. Header counts that disagree with sound chains are not damage: the chains decide,
+// and a file read so is written back with counts that match what was written.
 #include <cstdint>
 
 #include "engine/containers/CompoundFile.h"

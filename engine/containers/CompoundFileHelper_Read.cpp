@@ -1,8 +1,9 @@
 // Reading compound files. The file is hostile: the header's shifts and cutoff must be the ones the
-// format allows, table sizes are checked against the sectors present before anything is allocated,
-// every chain is walked with a visited set and bounded by the table it runs through, and the
-// directory tree is checked for links outside the directory and for cycles before the model is
-// linked. The mini stream is read once per file.
+// format allows, every table is sized by the sectors its chain or list gives (never by a header
+// count, which writers get wrong), every chain is walked with a visited set and bounded by the
+// table it runs through, and the directory tree is checked for cycles before the model is linked.
+// What is refused is what cannot be read: a loop, a chain leaving its table or the file, or a
+// stream whose chain is shorter than its size. The mini stream is read once per file.
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -52,8 +53,10 @@ struct Reader {
     }
 
     // The sectors of a chain through table, from start: exactly needed of them when needed is
-    // given, else up to the end marker. A loop, a marker value before the end, or a sector
-    // outside the table or file fails.
+    // given (a marker before that many cuts the stream short and fails), else up to the first
+    // marker, whichever one it is: tables whose length no size fixes (the directory, the mini FAT)
+    // are what their chains give, and some writers end them with a free-sector mark or leave a
+    // chain empty. A loop or a sector outside the table or file fails either way.
     bool FollowChain(const std::vector<uint32_t>& table, uint32_t start, const uint64_t* needed, uint64_t inFile,
                      std::vector<uint32_t>& out) {
         out.clear();
@@ -61,13 +64,13 @@ struct Reader {
         if (needed && *needed > table.size()) return false;
         std::unordered_set<uint32_t> visited;
         uint32_t sector = start;
+        if (!needed && IsMarker(sector)) return true;
         for (;;) {
             if (sector >= table.size() || sector >= inFile || !visited.insert(sector).second) return false;
             out.push_back(sector);
             if (needed && out.size() == *needed) return true;
             sector = table[sector];
-            if (sector == CF_ENDOFCHAIN) return needed == nullptr;
-            if (IsMarker(sector)) return false;
+            if (IsMarker(sector)) return needed == nullptr;
         }
     }
 
@@ -99,45 +102,53 @@ struct Reader {
         sectorSize = 1u << h->_uSectorShift;
         miniSectorSize = 1u << h->_uMiniSectorShift;
         sectorsInFile = fileLength > sectorSize ? (fileLength - sectorSize + sectorSize - 1) / sectorSize : 0;
-        const uint64_t perSector = sectorSize / 4;
-        if (h->_csectFat > sectorsInFile || h->_csectDif > sectorsInFile || h->_csectMiniFat > sectorsInFile)
-            return false;
-        if (h->_csectFat > 109 + uint64_t(h->_csectDif) * (perSector - 1)) return false;
+        // The table counts are not checked here: writers get them wrong while their chains are
+        // sound, so every table is sized by the sectors its chain or list actually gives.
         return true;
     }
 
-    // Steps up to the FAT: the FAT sector list (through the DIFAT) and the FAT itself.
+    // Steps up to the FAT: the FAT sector list (through the DIFAT) and the FAT itself. The list
+    // is taken up to the header's count or the first free or end mark, whichever comes first: a
+    // count larger than the sectors listed leaves the FAT shorter, and a chain that needs a sector
+    // beyond it fails there. A listed sector outside the file, or a DIFAT loop, fails at once.
     bool ReadFat() {
         const CStructuredStorageHeader* h = header.get();
         const uint32_t perSector = sectorSize / 4;
-        std::vector<uint32_t> fatSectors(h->_sectFat, h->_sectFat + std::min<uint32_t>(h->_csectFat, 109));
-        if (h->_csectFat > 109) {
-            std::vector<uint32_t> difat(perSector);
-            std::unordered_set<uint32_t> visited;
-            uint32_t sector = h->_sectDifStart;
-            for (uint32_t n = 0; n < h->_csectDif && fatSectors.size() < h->_csectFat; ++n) {
-                if (IsMarker(sector) || !visited.insert(sector).second) return false;
-                if (!ReadTableSector(sector, difat, 0, perSector)) return false;
-                for (uint32_t i = 0; i < perSector - 1 && fatSectors.size() < h->_csectFat; ++i)
-                    fatSectors.push_back(difat[i]);
-                sector = difat[perSector - 1];
-            }
-            if (fatSectors.size() < h->_csectFat) return false;
+        std::vector<uint32_t> fatSectors;
+        bool listEnded = false;
+        auto take = [&](uint32_t sector) {
+            if (IsMarker(sector)) listEnded = true;
+            else fatSectors.push_back(sector);
+        };
+        for (uint32_t i = 0; i < 109 && !listEnded && fatSectors.size() < h->_csectFat; ++i) take(h->_sectFat[i]);
+        std::vector<uint32_t> difat(perSector);
+        std::unordered_set<uint32_t> visited;
+        uint32_t sector = h->_sectDifStart;
+        for (uint32_t n = 0; n < h->_csectDif && !listEnded && fatSectors.size() < h->_csectFat; ++n) {
+            if (IsMarker(sector)) break;
+            if (!visited.insert(sector).second || !ReadTableSector(sector, difat, 0, perSector)) return false;
+            for (uint32_t i = 0; i < perSector - 1 && !listEnded && fatSectors.size() < h->_csectFat; ++i)
+                take(difat[i]);
+            sector = difat[perSector - 1];
         }
-        fat.assign(size_t(h->_csectFat) * perSector, CF_FREESECT);
+        if (fatSectors.empty()) return false;
+        fat.assign(fatSectors.size() * perSector, CF_FREESECT);
         for (size_t i = 0; i < fatSectors.size(); ++i)
             if (!ReadTableSector(fatSectors[i], fat, i * perSector, perSector)) return false;
         return true;
     }
 
+    // The mini FAT is its whole chain, whatever the header counts: a count of 1 over an empty
+    // chain is common in files whose streams are all regular. A small stream that needs a mini
+    // sector the chain does not give fails when it is read.
     bool ReadMiniFat() {
         if (miniFatRead) return true;
         const CStructuredStorageHeader* h = header.get();
         const uint32_t perSector = sectorSize / 4;
-        const uint64_t count = h->_csectMiniFat;
         std::vector<uint32_t> sectors;
-        if (!FollowChain(fat, h->_sectMiniFatStart, &count, sectorsInFile, sectors)) return false;
-        miniFat.assign(size_t(count) * perSector, CF_FREESECT);
+        if (h->_csectMiniFat != 0 && !FollowChain(fat, h->_sectMiniFatStart, nullptr, sectorsInFile, sectors))
+            return false;
+        miniFat.assign(sectors.size() * perSector, CF_FREESECT);
         for (size_t i = 0; i < sectors.size(); ++i)
             if (!ReadTableSector(sectors[i], miniFat, i * perSector, perSector)) return false;
         miniFatRead = true;
@@ -198,14 +209,16 @@ struct Reader {
         return ReadDirectory() && CheckTree();
     }
 
-    // Every link names an entry inside the directory and the tree reached from the root has no
-    // cycle, so the walks after this one cannot loop.
+    // A link past the end of the directory names an entry that the directory chain does not give
+    // (the chain ended early): it is dropped, so the entries that are there stay reachable and
+    // the model and its write-back hold no link to nothing. The tree reached from the root must
+    // have no cycle, so the walks after this one cannot loop.
     bool CheckTree() {
         for (const auto& slot : slots) {
             if (!slot) continue;
-            const auto* e = slot->m_pEntry.get();
-            for (uint32_t link : {e->_sidLeftSib, e->_sidRightSib, e->_sidChild})
-                if (link != CF_NOSTREAM && link >= slots.size()) return false;
+            auto* e = slot->m_pEntry.get();
+            for (uint32_t* link : {&e->_sidLeftSib, &e->_sidRightSib, &e->_sidChild})
+                if (*link != CF_NOSTREAM && *link >= slots.size()) *link = CF_NOSTREAM;
         }
         std::vector<bool> seen(slots.size(), false);
         std::vector<uint32_t> pending{0};
@@ -271,6 +284,8 @@ struct Reader {
     // The entry's bytes into target, which has room for all of them (they fit in the file).
     bool ReadEntryInto(const CStructuredStorageDirectoryEntry* e, uint8_t* target) {
         const uint32_t size = e->_ulSize;
+        // An empty stream has no sectors to find, in either table.
+        if (size == 0) return true;
         const bool mini = header->_csectMiniFat != 0 && size < header->_ulMiniSectorCutoff;
         return mini ? ReadMini(e->_sectStart, size, target) : ReadRegular(e->_sectStart, size, target);
     }

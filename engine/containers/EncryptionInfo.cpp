@@ -84,16 +84,25 @@ bool EncryptionHeader::ReadFromStream(BaseBinaryInputStream* stream, uint32_t he
     ProviderType = RR::ReadUIntX(stream);
     RR::ReadUIntX(stream);
     RR::ReadUIntX(stream);
-    // The name lies inside the stored header size; a missing terminator cannot run on into the
-    // verifier or to the end of the stream.
-    const uint32_t maxUnits = headerSize >= 32 ? (headerSize - 32) / 2 : 0;
     std::u16string name;
-    for (;;) {
-        if (name.size() >= maxUnits) return false;
-        const char16_t unit = RR::ReadTCharX(stream);
-        if (unit == 0) break;
-        name.push_back(unit);
+    if (headerSize == UINT32_MAX) {
+        for (char16_t unit; (unit = RR::ReadTCharX(stream)) != 0;) name.push_back(unit);
+        m_psCSPName = String::create(std::move(name));
+        return result;
     }
+    // The stored size delimits the header, as other readers take it: the name is what lies
+    // before the verifier, up to its terminator when it has one. Some writers leave the
+    // terminator out, others pad after it; either way the verifier starts where the size says.
+    if (headerSize < 32) return false;
+    const uint32_t nameBytes = headerSize - 32;
+    if (nameBytes > stream->GetBytesRemaining()) RR::RaiseReadError();
+    bool ended = false;
+    for (uint32_t i = 0; i + 2 <= nameBytes; i += 2) {
+        const char16_t unit = RR::ReadTCharX(stream);
+        ended = ended || unit == 0;
+        if (!ended) name.push_back(unit);
+    }
+    if (nameBytes % 2) RR::ReadByteX(stream);
     m_psCSPName = String::create(std::move(name));
     return result;
 }
@@ -182,9 +191,11 @@ bool EncryptionInfoStandard::ReadFromStream(BaseBinaryInputStream* stream) {
            EncryptionVerifier_->ReadFromStream(stream, EncryptionHeader_->AlgID);
 }
 
+// The header is written with its name and terminator, so the size written is the header's own
+// length (a file read without the terminator, or with padding after it, is written consistent).
 bool EncryptionInfoStandard::WriteToStream(BaseBinaryOutputStream* stream) {
     return EncryptionVersionInfo->WriteToStream(stream) && EncryptionHeader_Flags->WriteToStream(stream) &&
-           RR::WriteUInt(stream, EncryptionHeaderSize) && EncryptionHeader_->WriteToStream(stream) &&
+           RR::WriteUInt(stream, EncryptionHeader_->GetLength()) && EncryptionHeader_->WriteToStream(stream) &&
            EncryptionVerifier_->WriteToStream(stream, EncryptionHeader_->AlgID);
 }
 
@@ -349,7 +360,7 @@ bool RC4_CryptoAPI_Encryption_Header::ReadFromStream(BaseBinaryInputStream* stre
 
 bool RC4_CryptoAPI_Encryption_Header::WriteToStream(BaseBinaryOutputStream* stream) const {
     return EncryptionVersionInfo->WriteToStream(stream) && EncryptionHeader_Flags->WriteToStream(stream) &&
-           RR::WriteUInt(stream, EncryptionHeaderSize) && EncryptionHeader_->WriteToStream(stream) &&
+           RR::WriteUInt(stream, EncryptionHeader_->GetLength()) && EncryptionHeader_->WriteToStream(stream) &&
            EncryptionVerifier_->WriteToStream(stream, EncryptionHeader_->AlgID);
 }
 

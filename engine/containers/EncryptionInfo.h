@@ -47,8 +47,9 @@ public:
 class EncryptionHeader : public Object {
 public:
     EncryptionHeader();
-    // The header of a stream holds its CSP name inside the stored header size; a name that runs
-    // past it is refused (limit in bytes, the whole header included).
+    // The header of a stream takes exactly the stored header size (in bytes, the whole header
+    // included): the CSP name is the units before the first zero inside it, or all of them when
+    // the writer left the terminator out. Without a size the name runs to its terminator.
     uint32_t GetLength() const;
     bool ReadFromStream(BaseBinaryInputStream* stream) { return ReadFromStream(stream, UINT32_MAX); }
     bool ReadFromStream(BaseBinaryInputStream* stream, uint32_t headerSize);

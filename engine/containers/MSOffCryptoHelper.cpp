@@ -653,11 +653,15 @@ const uint8_t* StreamBytes(const CompoundFile* file, const std::u16string& path,
     return file ? file->GetStreamData(String::create(path), length) : nullptr;
 }
 
-// The path of the package stream: for Agile files the one the data spaces name.
+// The path of the package stream: for Agile files the one the data spaces name. Some writers
+// leave the data spaces out; "\EncryptionInfo" alone decides the scheme, so such a file's package
+// is the stream of the usual name. A map that is there must still read and name it.
 std::u16string PackageStreamPath(EncryptionInfoBase* info, const CompoundFile* file) {
     if (!dynamic_cast<EncryptionInfoAgile*>(info)) return kEncryptedPackagePath;
     uint32_t length = 0;
     const uint8_t* map = StreamBytes(file, kDataSpaceMapPath, &length);
+    if (!map && (!file || !file->FindCompoundFileObject(String::create(std::u16string(kDataSpaceMapPath)))))
+        return kEncryptedPackagePath;
     Ref<String> space;
     Ref<String> name = MSOffCryptoHelper::GetPackageStreamNameFromDataSpaceMap(map, length, &space);
     if (!name) return {};

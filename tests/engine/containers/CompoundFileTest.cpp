@@ -429,8 +429,11 @@ TEST(CompoundFileWriting, DifatBeyond109FatSectors) {
 
 // ---- damaged files -----------------------------------------------------------------------------
 
-TEST(CompoundFileReading, DamagedFilesFailCleanly) {
-    // A file with a regular stream, a small one and a storage, each damage applied to a copy.
+namespace {
+
+// A file with a regular stream, a small one and a storage holding a small one. Layout: Reg
+// sectors 0-9, mini stream 10, mini FAT 11, FAT 12, directory 13-14 (Inner alone in 14).
+Bytes threeKindsFile() {
     Owned owned;
     auto reg = owned.stream("Reg", pattern(5000, 3));
     auto small = owned.stream("Small", pattern(200, 4));
@@ -440,7 +443,15 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
     small->m_pRightSibling_ = storage.get();
     storage->m_pChild = inner.get();
     auto list = MutableArray::create({reg, small, storage, inner});
-    const Bytes good = writeCompound(list.get(), 2, -1, reg.get());
+    return writeCompound(list.get(), 2, -1, reg.get());
+}
+
+}  // namespace
+
+TEST(CompoundFileReading, DamagedFilesFailCleanly) {
+    // Each damage applied to a copy of a sound file. Header counts that disagree with sound chains
+    // are not damage (HeaderCountsGiveWayToSoundChains); what stays here cannot be read.
+    const Bytes good = threeKindsFile();
     ASSERT_TRUE(Read(good));
     // Layout: Reg sectors 0-9, mini stream 10, mini FAT 11, FAT 12, directory 13-14.
     ASSERT_EQ(LE32At(good, 48), 13u);
@@ -456,9 +467,6 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
         {"sector shift 40", [](Bytes& b) { b[30] = 40; }},
         {"mini sector shift 7", [](Bytes& b) { b[32] = 7; }},
         {"mini cutoff 4095", [](Bytes& b) { PutLE32At(b, 56, 4095); }},
-        {"FAT count beyond the file", [](Bytes& b) { PutLE32At(b, 44, 0x7FFFFFFF); }},
-        {"FAT count beyond header and DIFAT", [](Bytes& b) { PutLE32At(b, 44, 110); }},
-        {"mini FAT count beyond the file", [](Bytes& b) { PutLE32At(b, 64, 0x40000000); }},
         {"FAT sector outside the file", [](Bytes& b) { PutLE32At(b, 76, 5000); }},
         {"loop in a stream chain", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 1); }},
         {"FAT marker inside a chain", [&](Bytes& b) { PutLE32At(b, fat + 4 * 3, 0xFFFFFFFD); }},
@@ -472,7 +480,6 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
         {"loop in the mini FAT", [&](Bytes& b) { PutLE32At(b, miniFat + 4 * 1, 0); }},
         {"mini sector beyond the mini stream", [&](Bytes& b) { PutLE32At(b, entry(2) + 116, 100); }},
         {"mini stream size beyond its chain", [&](Bytes& b) { PutLE32At(b, entry(0) + 120, 5000); }},
-        {"sibling link beyond the directory", [&](Bytes& b) { PutLE32At(b, entry(2) + 72, 40); }},
         {"sibling cycle", [&](Bytes& b) { PutLE32At(b, entry(3) + 72, 1); }},
         {"storage is its own child", [&](Bytes& b) { PutLE32At(b, entry(3) + 76, 3); }},
         {"child link back to the root", [&](Bytes& b) { PutLE32At(b, entry(3) + 76, 0); }},
@@ -505,15 +512,117 @@ TEST(CompoundFileReading, DamagedFilesFailCleanly) {
     }
 }
 
+// Writers get the header's counts wrong while their chains are sound; other readers open such
+// files, and so do we, reading what the chains give. Written back, the counts match the tables.
+TEST(CompoundFileReading, HeaderCountsGiveWayToSoundChains) {
+    const Bytes good = threeKindsFile();
+    ASSERT_EQ(LE32At(good, 48), 13u);
+    const size_t fat = 13 * 512, dir = 14 * 512;
+    auto entry = [&](int sid) { return dir + size_t(sid) * 128; };
+    const std::map<std::string, Bytes> all = {
+        {"\\Reg", pattern(5000, 3)}, {"\\Small", pattern(200, 4)}, {"\\Dir\\Inner", pattern(50, 5)}};
+    std::map<std::string, Bytes> withoutInner = all;
+    withoutInner.erase("\\Dir\\Inner");
+
+    // A file whose streams are all regular or empty: the writer gives it no mini FAT.
+    Owned owned;
+    auto big = owned.stream("Big", pattern(6000, 7));
+    auto empty = owned.stream("Empty", {});
+    big->m_pRightSibling_ = empty.get();
+    auto regularList = MutableArray::create({big, empty});
+    const Bytes regularOnly = writeCompound(regularList.get(), 2, -1, big.get());
+    ASSERT_EQ(LE32At(regularOnly, 64), 0u);
+    ASSERT_EQ(LE32At(regularOnly, 60), 0xFFFFFFFEu);
+
+    struct Case {
+        const char* what;
+        const Bytes& base;
+        std::function<void(Bytes&)> change;
+        std::map<std::string, Bytes> streams;  // what the file still has
+    } cases[] = {
+        {"FAT count beyond the sectors present", good, [](Bytes& b) { PutLE32At(b, 44, 0x7FFFFFFF); }, all},
+        {"FAT count beyond header and DIFAT", good, [](Bytes& b) { PutLE32At(b, 44, 110); }, all},
+        {"FAT count 2 with one FAT sector listed", good, [](Bytes& b) { PutLE32At(b, 44, 2); }, all},
+        {"mini FAT count beyond the file", good, [](Bytes& b) { PutLE32At(b, 64, 0x40000000); }, all},
+        {"mini FAT count 1 over an empty chain",
+         regularOnly,
+         [](Bytes& b) { PutLE32At(b, 64, 1); },
+         {{"\\Big", pattern(6000, 7)}, {"\\Empty", {}}}},
+        {"directory chain ends with a free mark", good, [&](Bytes& b) { PutLE32At(b, fat + 4 * 14, 0xFFFFFFFF); }, all},
+        {"directory chain ends a sector early", good, [&](Bytes& b) { PutLE32At(b, fat + 4 * 13, 0xFFFFFFFE); },
+         withoutInner},
+        {"directory chain cut by a free mark", good, [&](Bytes& b) { PutLE32At(b, fat + 4 * 13, 0xFFFFFFFF); },
+         withoutInner},
+        {"sibling link beyond the directory", good, [&](Bytes& b) { PutLE32At(b, entry(2) + 72, 40); }, all},
+    };
+    TemporaryFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = c.base;
+        c.change(b);
+        Ref<CompoundFile> file = Read(b);
+        ASSERT_TRUE(file);
+        std::map<std::string, Bytes> reachable;
+        for (const auto& [path, expected] : c.streams) {
+            EXPECT_EQ(StreamBytes(file.get(), path), expected) << path;
+            MemoryInputStream in(b.data(), uint32_t(b.size()));
+            uint32_t length = 0;
+            Ref<MutableData> one =
+                CompoundFileHelper::ReadStreamFromCompoundStream(&in, S(path).get(), &length, nullptr);
+            // The path search walks the tree: an entry the tree no longer reaches is not found.
+            if (one) {
+                EXPECT_EQ(one->vector(), expected) << path;
+                reachable[path] = expected;
+            } else {
+                EXPECT_EQ(path, "\\Dir\\Inner");
+            }
+        }
+
+        Ref<MutableData> again = CompoundFileHelper::WriteCompoundFileToData(file.get(), nullptr);
+        ASSERT_TRUE(again);
+        const Bytes w = again->vector();
+        // The counts written are those of the tables written: the FAT sectors the header lists,
+        // and the mini FAT's chain.
+        uint32_t listed = 0;
+        while (listed < 109 && LE32At(w, 76 + 4 * listed) != 0xFFFFFFFF) ++listed;
+        EXPECT_EQ(LE32At(w, 44), listed);
+        uint32_t miniFatChain = 0;
+        for (uint32_t s = LE32At(w, 60); s < 0xFFFFFFFA && miniFatChain < 100; ++miniFatChain)
+            s = LE32At(w, (LE32At(w, 76) + 1) * 512 + 4 * s);
+        EXPECT_EQ(LE32At(w, 64), miniFatChain);
+        Ref<CompoundFile> back = Read(w);
+        ASSERT_TRUE(back);
+        for (const auto& [path, expected] : c.streams) EXPECT_EQ(StreamBytes(back.get(), path), expected) << path;
+        if (HavePythonModule("olefile")) {
+            WriteFileBytes(folder.native("back.cfb"), w);
+            std::map<std::string, Bytes> olefileSees;
+            for (const auto& [path, expected] : reachable) {
+                std::string slashed = path.substr(1);
+                for (char& ch : slashed)
+                    if (ch == '\\') ch = '/';
+                olefileSees[slashed] = expected;
+            }
+            const std::string listing = OlefileListing(folder.native("back.cfb"));
+            // The streams the tree reaches are all there with their bytes.
+            for (const auto& [path, expected] : olefileSees) {
+                const std::string item = Listing({{path, expected}});
+                EXPECT_NE(listing.find(item.substr(0, item.size() - 1)), std::string::npos) << path << listing;
+            }
+        }
+    }
+}
+
 TEST(CompoundFileReading, DifatLoopFails) {
     const uint32_t big = 110u * 128u * 512u;
     Owned owned;
     Bytes b = WriteFlat({{"Big", pattern(big, 5)}}, owned);
     ASSERT_TRUE(Read(b));
-    // Two DIFAT sectors claimed, the first pointing at itself.
+    // Two DIFAT sectors claimed, the first full and pointing at itself. (A list that ends with a
+    // free mark before the count is reached is read as far as it goes, so the loop must be met.)
     const uint32_t difStart = LE32At(b, 68);
     PutLE32At(b, 72, 2);
     PutLE32At(b, 44, 109 + 127 + 5);
+    for (uint32_t i = 0; i < 127; ++i) PutLE32At(b, (difStart + 1) * 512 + i * 4, LE32At(b, 76));
     PutLE32At(b, (difStart + 1) * 512 + 127 * 4, difStart);
     EXPECT_FALSE(Read(b));
 }

@@ -62,12 +62,54 @@ TEST(EncryptionRecords, HeaderCSPNameIsBoundedByTheHeaderSize) {
     EXPECT_EQ(bytes[32], 0);
     EXPECT_EQ(bytes[33], 0);
 
-    // A name without its terminator inside the stated size fails instead of reading on.
-    Bytes info = readFixture("standard-aes128.info");
-    info[8] = 40;  // header size: room for 4 units of name
-    MemoryInputStream in(info.data(), uint32_t(info.size()));
-    EncryptionInfoStandard standard;
-    EXPECT_FALSE(standard.ReadFromStream(&in));
+    // The stored size delimits the header, as other readers take it (this used to refuse a name
+    // without its terminator; such files open elsewhere): the verifier starts where the size
+    // says, whether the writer left the terminator out or padded after it. Written back, the
+    // header has its terminator and a size that says so.
+    const Bytes info = readFixture("standard-aes128.info");
+    const uint32_t headerSize = tsr::testing::LE32At(info, 8);
+    const size_t nameEnd = 12 + headerSize;  // just past the terminator
+    MemoryInputStream original(info.data(), uint32_t(info.size()));
+    EncryptionInfoStandard reference;
+    ASSERT_TRUE(reference.ReadFromStream(&original));
+    const std::u16string name = reference.EncryptionHeader_->m_psCSPName->u16();
+    ASSERT_FALSE(name.empty());
+
+    struct Case {
+        const char* what;
+        int sizeChange;  // bytes added to (or taken from) the header at its end
+        Bytes inserted;
+    } cases[] = {
+        {"terminator left out", -2, {}},
+        {"padded after the terminator", 4, {0, 0, 0x41, 0}},
+        {"odd padding", 1, {0x7F}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes b = info;
+        if (c.sizeChange < 0) b.erase(b.begin() + nameEnd - 2, b.begin() + nameEnd);
+        else b.insert(b.begin() + nameEnd, c.inserted.begin(), c.inserted.end());
+        tsr::testing::PutLE32At(b, 8, uint32_t(int(headerSize) + c.sizeChange));
+        MemoryInputStream in(b.data(), uint32_t(b.size()));
+        EncryptionInfoStandard standard;
+        ASSERT_TRUE(standard.ReadFromStream(&in));
+        EXPECT_EQ(standard.EncryptionHeader_->m_psCSPName->u16(), name);
+        EXPECT_EQ(standard.EncryptionVerifier_->SaltSize, 16u);
+        EXPECT_EQ(in.GetBytesRemaining(), 0u);
+        EXPECT_EQ(writtenRecord(standard), info);
+    }
+
+    // A size too small for the fixed fields is damage; one beyond the stream cannot be read.
+    Bytes tooSmall = info;
+    tooSmall[8] = 30;
+    MemoryInputStream smallIn(tooSmall.data(), uint32_t(tooSmall.size()));
+    EncryptionInfoStandard small;
+    EXPECT_FALSE(small.ReadFromStream(&smallIn));
+    Bytes tooLarge = info;
+    tsr::testing::PutLE32At(tooLarge, 8, 0x10000);
+    MemoryInputStream largeIn(tooLarge.data(), uint32_t(tooLarge.size()));
+    EncryptionInfoStandard large;
+    EXPECT_THROW(large.ReadFromStream(&largeIn), Exception);
 }
 
 TEST(EncryptionRecords, StandardInfoWritesBackAsRead) {

@@ -43,29 +43,39 @@ Bytes dataSpaceDefinition() {
     return d;
 }
 
-// A protected file: "EncryptionInfo", "EncryptedPackage" and the data spaces storage.
-Bytes protectedFile(const std::string& fixture, const std::u16string& mappedStream = u"EncryptedPackage") {
-    std::vector<Bytes> buffers = {readFixture(fixture + ".info"), readFixture(fixture + ".package"),
-                                  dataSpaceMap(mappedStream), dataSpaceDefinition()};
+// A protected file: "EncryptionInfo", "EncryptedPackage" and, unless the writer left it out, the
+// data spaces storage.
+Bytes protectedFileOf(Bytes infoBytes, Bytes packageBytes, const std::u16string& mappedStream, bool withDataSpaces) {
+    std::vector<Bytes> buffers = {std::move(infoBytes), std::move(packageBytes), dataSpaceMap(mappedStream),
+                                  dataSpaceDefinition()};
     auto stream = [&](size_t i, const std::u16string& name) {
         return make<CompoundFileStream>(buffers[i].data(), uint32_t(buffers[i].size()), String::create(name));
     };
     auto info = stream(0, u"EncryptionInfo");
     auto package = stream(1, u"EncryptedPackage");
+    info->m_pRightSibling_ = package.get();
+    auto list = MutableArray::create({info, package});
     auto spaces =
         make<CompoundFileStorage>(String::literal(u"\x06"
                                                   u"DataSpaces"));
     auto map = stream(2, u"DataSpaceMap");
     auto infoStorage = make<CompoundFileStorage>(String::literal(u"DataSpaceInfo"));
     auto definition = stream(3, u"StrongEncryptionDataSpace");
-    info->m_pRightSibling_ = package.get();
-    package->m_pRightSibling_ = spaces.get();
-    spaces->m_pChild = map.get();
-    map->m_pRightSibling_ = infoStorage.get();
-    infoStorage->m_pChild = definition.get();
-    auto list = MutableArray::create({info, package, spaces, map, infoStorage, definition});
+    if (withDataSpaces) {
+        package->m_pRightSibling_ = spaces.get();
+        spaces->m_pChild = map.get();
+        map->m_pRightSibling_ = infoStorage.get();
+        infoStorage->m_pChild = definition.get();
+        for (const Ref<CompoundFileObject>& o :
+             std::vector<Ref<CompoundFileObject>>{spaces, map, infoStorage, definition})
+            list->addObject(o);
+    }
     Ref<MutableData> data = CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, info.get(), list, nullptr);
     return data ? data->vector() : Bytes{};
+}
+
+Bytes protectedFile(const std::string& fixture, const std::u16string& mappedStream = u"EncryptedPackage") {
+    return protectedFileOf(readFixture(fixture + ".info"), readFixture(fixture + ".package"), mappedStream, true);
 }
 
 Ref<CompoundFile> read(const Bytes& bytes) {
@@ -79,6 +89,15 @@ Bytes stream(const CompoundFile* file, const std::u16string& path) {
     return bytes ? Bytes(bytes, bytes + length) : Bytes{};
 }
 
+// The package comes out with the password and not with another one.
+void expectOnlyThePasswordOpens(const CompoundFile* file, const Bytes& plain) {
+    ErrorOb error;
+    EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain) << error.GetErrorCode();
+    ErrorOb wrong;
+    EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(file, String::literal(u"x"), &wrong), nullptr);
+    EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
+}
+
 }  // namespace
 
 TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
@@ -88,12 +107,7 @@ TEST(MSOffCryptoCompoundFile, OpensEditsAndSavesAProtectedFile) {
         SCOPED_TRACE(fixture);
         Ref<CompoundFile> file = read(protectedFile(fixture));
         ASSERT_NE(file, nullptr);
-        ErrorOb error;
-        EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(file, password(), &error)), plain)
-            << error.GetErrorCode();
-        ErrorOb wrong;
-        EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(file, String::literal(u"x"), &wrong), nullptr);
-        EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
+        expectOnlyThePasswordOpens(file, plain);
 
         const Bytes mapBefore = stream(file,
                                        u"\\\x06"
@@ -158,4 +172,90 @@ TEST(MSOffCryptoCompoundFile, UnexpectedLayoutsFailCleanly) {
     EXPECT_FALSE(MSOffCryptoHelper::SetDecryptedData(file, Data::create(), String::literal(u"x"), &wrong));
     EXPECT_EQ(wrong.GetErrorCode(), MSOffCryptoHelper::kErrorWrongPassword);
     EXPECT_EQ(stream(file, u"\\EncryptedPackage"), package);
+}
+
+namespace {
+
+// A Standard "EncryptionInfo" whose header size stops before the CSP name's terminator, which the
+// stream then leaves out, as some writers store it.
+Bytes withoutNameTerminator(Bytes info) {
+    const uint32_t headerSize = tsr::testing::LE32At(info, 8);
+    const size_t terminator = 12 + headerSize - 2;
+    EXPECT_EQ(info[terminator], 0);
+    EXPECT_EQ(info[terminator + 1], 0);
+    info.erase(info.begin() + terminator, info.begin() + terminator + 2);
+    tsr::testing::PutLE32At(info, 8, headerSize - 2);
+    return info;
+}
+
+}  // namespace
+
+// Files of other writers that other readers open: a Standard header without the name's terminator
+// and an Agile file without the data spaces storage. Each opens with the password, is saved, and
+// opens again (here and, when installed, in msoffcrypto-tool, which reads the saved file).
+TEST(MSOffCryptoCompoundFile, OtherWritersLayoutsOpen) {
+    const Bytes plain = readFixture("plain.zip");
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool savedWithDataSpaces;
+    } cases[] = {
+        {"Standard, CSP name without terminator",
+         protectedFileOf(withoutNameTerminator(readFixture("standard-aes128.info")),
+                         readFixture("standard-aes128.package"), u"EncryptedPackage", true),
+         true},
+        {"Agile without data spaces",
+         protectedFileOf(readFixture("agile-sha1-aes128.info"), readFixture("agile-sha1-aes128.package"),
+                         u"EncryptedPackage", false),
+         false},
+    };
+    bool reportedSkip = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<CompoundFile> file = read(c.file);
+        ASSERT_NE(file, nullptr);
+        expectOnlyThePasswordOpens(file, plain);
+
+        ASSERT_TRUE(MSOffCryptoHelper::SetDecryptedData(file, Data::create(plain.data(), plain.size()), password()));
+        MSOffCryptoHelper::SetHmac(file, password());
+        Ref<MutableData> saved = CompoundFileHelper::WriteCompoundFileToData(file, nullptr);
+        ASSERT_NE(saved, nullptr);
+        Ref<CompoundFile> again = read(saved->vector());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->FindCompoundFileObject(String::literal(u"\\\x06"
+                                                                u"DataSpaces")) != nullptr,
+                  c.savedWithDataSpaces);
+        ErrorOb reopened;
+        EXPECT_EQ(bytesOf(MSOffCryptoHelper::GetDecryptedData(again, password(), &reopened)), plain)
+            << reopened.GetErrorCode();
+
+        // The tool opens the file as the other writer left it, and as we saved it.
+        TemporaryFolder dir;
+        for (const Bytes& bytes : {c.file, saved->vector()}) {
+            const std::string path = dir.native("protected");
+            WriteFileBytes(path, bytes);
+            const ToolRun run =
+                RunPythonChecker(kFixtureDir + "check_file.py " + path + " " + kFixtureDir + "plain.zip");
+            if (run.status == kToolMissing) {
+                if (!reportedSkip) std::printf("msoffcrypto-tool is not installed: the files are not checked\n");
+                reportedSkip = true;
+            } else {
+                EXPECT_EQ(run.status, 0) << run.output;
+            }
+        }
+    }
+
+    // The data spaces decide the package stream when they are there: a map that does not read is
+    // damage, not a reason to guess.
+    Bytes badMapFile = protectedFile("agile-sha1-aes128");
+    Ref<CompoundFile> badMap = read(badMapFile);
+    ASSERT_NE(badMap, nullptr);
+    auto* map =
+        dynamic_cast<CompoundFileStream*>(badMap->FindCompoundFileObject(String::literal(u"\\\x06"
+                                                                                         u"DataSpaces\\DataSpaceMap")));
+    ASSERT_NE(map, nullptr);
+    map->SetData(static_cast<uint8_t*>(std::calloc(1, 4)), 4, true);
+    ErrorOb damaged;
+    EXPECT_EQ(MSOffCryptoHelper::GetDecryptedData(badMap, password(), &damaged), nullptr);
+    EXPECT_EQ(damaged.GetErrorCode(), MSOffCryptoHelper::kErrorDamaged);
 }
