@@ -107,18 +107,39 @@ TEST(XLSReadEntry, SingleSheetStreamsAndNewWorkbooks) {
     EXPECT_EQ(SheetNameAt(wb.get(), 0), "Sheet1");
     EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 1, 1), "x");
 
-    // The globals accept a BOF 0x0409, but a worksheet must start with 0x0809.
-    BiffStream old;
-    old.Bof(0x0010, 0x0409).Label(0, 0, "x").Eof();
-    ErrorOb error;
-    EXPECT_FALSE(Read(old.bytes, &error));
-    EXPECT_EQ(error.GetErrorCode(), 0);
 
     Ref<Workbook> fresh = XLSReaderWriter::NewWorkbookForXLS();
     ASSERT_EQ(fresh->GetWorksheetCount(), 1u);
     EXPECT_EQ(SheetNameAt(fresh.get(), 0), "Sheet 1");
     EXPECT_EQ(fresh->FindWorksheetByIndex(0)->GetLowLevelWorksheet(), nullptr);
     EXPECT_NE(dynamic_cast<XLSSpreadsheetModifier*>(fresh->GetSpreadsheetModifier()), nullptr);
+}
+
+// A stream's first BOF tells its version. Earlier a BIFF4 BOF (0x0409) was taken for the start of
+// BIFF8 globals and BIFF5 streams were read as BIFF8; every version before BIFF8 is now refused
+// with a code of its own, so the caller can say so instead of "damaged".
+TEST(XLSReadEntry, WorkbooksOlderThanBiff8AreRefusedWithTheirCode) {
+    const struct {
+        const char* what;
+        uint16_t number, version, type;
+    } cases[] = {
+        {"BIFF2 worksheet", 0x0009, 0x0002, 0x0010}, {"BIFF3 worksheet", 0x0209, 0x0000, 0x0010},
+        {"BIFF4 worksheet", 0x0409, 0x0000, 0x0010}, {"BIFF4 workbook", 0x0409, 0x0000, 0x0100},
+        {"BIFF5 globals", 0x0809, 0x0500, 0x0005},   {"BIFF4 BOF with BIFF8's version", 0x0409, 0x0600, 0x0005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BiffStream old;
+        old.Bof(c.type, c.number, c.version).BoundSheet("S").Eof().Bof(0x0010).Label(0, 0, "x").Eof();
+        ErrorOb error;
+        EXPECT_FALSE(Read(old.bytes, &error));
+        EXPECT_EQ(error.GetErrorCode(), XLSReaderWriter::kXLSErrorOlderThanBiff8);
+        ASSERT_TRUE(error.ErrorString());
+        EXPECT_EQ(error.ErrorString()->toUTF8(), "unsupported: older than BIFF8");
+    }
+    ErrorOb error;
+    EXPECT_TRUE(Read(Named({"S"}).bytes, &error));
+    EXPECT_EQ(error.GetErrorCode(), 0);
 }
 
 TEST(XLSReadEntry, BrokenStreamsGiveNoWorkbookAndNoErrorCode) {
