@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
 
 namespace tsr {
@@ -49,6 +51,17 @@ InputProbe::Protection FindProtection(const uint8_t* stream, uint32_t length) {
         offset += 4 + size;
     }
     return InputProbe::Protection::None;
+}
+
+// Whether bytes that begin with a BOF record are a workbook older than BIFF8: the first BOF
+// decides, not the name of the stream that holds it. Null when they do not begin with a BOF.
+std::optional<bool> StartsOlderThanBiff8(const uint8_t* stream, size_t length) {
+    if (!stream || length < 8) return std::nullopt;
+    const uint16_t number = ReadU16(stream);
+    const uint16_t size = ReadU16(stream + 2);
+    // Every BOF body holds at least its version and substream type.
+    if (!IsXLSRecordBOFNumber(number) || size < 4 || size > length - 4) return std::nullopt;
+    return IsXLSBOFOlderThanBiff8(number, ReadU16(stream + 4));
 }
 
 // Comma-separated text holds no zero bytes, except as UTF-16 with its byte-order mark.
@@ -120,17 +133,25 @@ InputProbe InputProbe::Probe(const std::string& path) {
                                                                      : "the compound file does not read";
             return probe;
         }
+        // "Workbook", else "Book", in any letter case; BIFF8 content under "Book" is still BIFF8.
         uint32_t length = 0;
-        if (const uint8_t* stream = file->GetStreamData(String::literal(u"\\Workbook"), &length)) {
+        const uint8_t* stream = file->GetStreamData(String::literal(u"\\Workbook"), &length);
+        if (!stream) stream = file->GetStreamData(String::literal(u"\\Book"), &length);
+        if (stream && StartsOlderThanBiff8(stream, length).value_or(false)) {
+            probe.kind = Kind::OlderXLS;
+        } else if (stream) {
             probe.kind = Kind::XLS;
             probe.protection = FindProtection(stream, length);
-        } else if (file->GetStreamData(String::literal(u"\\Book"))) {
-            probe.kind = Kind::OlderXLS;
         } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
             probe.kind = Kind::EncryptedPackage;
         } else {
             probe.kind = Kind::OtherCompound;
         }
+        return probe;
+    }
+    // BIFF2 to BIFF4 workbooks, and single-sheet BIFF5 ones, are bare record streams.
+    if (StartsOlderThanBiff8(reinterpret_cast<const uint8_t*>(head.data()), head.size()).value_or(false)) {
+        probe.kind = Kind::OlderXLS;
         return probe;
     }
     if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {

@@ -10,8 +10,8 @@ struct InputProbe {
         Missing,  // no such file
         Unreadable,  // exists but cannot be opened or is not a regular file (detail says why)
         CSV,  // comma-separated text
-        XLS,  // a compound file with a "Workbook" stream
-        OlderXLS,  // a compound file with a "Book" stream: a workbook older than BIFF8
+        XLS,  // a compound file with a "Workbook" (else "Book") stream that is not older than BIFF8
+        OlderXLS,  // a workbook older than BIFF8, in a compound file or as a bare record stream
         EncryptedPackage,  // a compound file holding a password-protected XML document
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip package (an XML office document)

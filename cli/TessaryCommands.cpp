@@ -14,6 +14,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/XLSFiles.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
+#include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"
@@ -238,6 +239,9 @@ private:
                          "on a terminal)");
                     return nullptr;
                 case kWrongPassword: Fail(path, "wrong password"); return nullptr;
+                case XLSReaderWriter::kXLSErrorOlderThanBiff8:
+                    Fail(path, "unsupported: a binary workbook older than BIFF8");
+                    return nullptr;
                 case kUnknownScheme: Fail(path, "unsupported: an unknown password protection scheme"); return nullptr;
                 case kUnsupportedScheme:
                     Fail(path, std::string("unsupported password protection (") +

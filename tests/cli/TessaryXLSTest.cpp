@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "TessaryRunner.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/ErrorOb.h"
 #include "tests/support/CSVTable.h"
 
 namespace tsr::testing {
@@ -124,6 +126,67 @@ TEST(TessaryXLS, ResultsOfFunctionsNotComputedHereComeFromTheFile) {
     const TessaryRun again = RunTessary({"cat", book});
     ASSERT_EQ(again.status, 0) << again.err;
     ExpectSameValues(ParseCSVTable(again.out), expected);
+}
+
+// A record stream beginning with a BOF of the given record number, version and substream type,
+// then one EOF.
+std::string BiffStreamOfVersion(uint16_t number, uint16_t version, uint16_t type) {
+    std::string bytes;
+    auto word = [&bytes](uint16_t value) {
+        bytes.push_back(char(value & 0xFF));
+        bytes.push_back(char(value >> 8));
+    };
+    word(number);
+    word(8);
+    word(version);
+    word(type);
+    word(0);
+    word(0);
+    word(0x000A);
+    word(0);
+    return bytes;
+}
+
+// Workbooks of versions before BIFF8 are named as such, whether bare record streams (BIFF2 to
+// BIFF4 are; these once said "not an office file") or in a compound file under either stream
+// name: the first BOF decides, not the name. BIFF8 under the older name "Book" opens.
+TEST(TessaryXLS, OlderVersionsAreNamedAsSuchAndBiff8UnderTheOlderNameOpens) {
+    TemporaryFolder folder;
+    const struct {
+        const char* file;
+        uint16_t number, version, type;
+        const char* stream;  // null: the bare record stream is the file
+    } cases[] = {
+        {"biff2.xls", 0x0009, 0x0002, 0x0010, nullptr}, {"biff3.xls", 0x0209, 0x0000, 0x0010, nullptr},
+        {"biff4.xls", 0x0409, 0x0000, 0x0010, nullptr}, {"biff4w.xls", 0x0409, 0x0000, 0x0100, nullptr},
+        {"biff5.xls", 0x0809, 0x0500, 0x0005, "Book"},  {"biff5w.xls", 0x0809, 0x0500, 0x0005, "Workbook"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = folder.native(c.file);
+        const std::string bytes = BiffStreamOfVersion(c.number, c.version, c.type);
+        if (c.stream) {
+            ErrorOb error;
+            ASSERT_TRUE(CompoundFileHelper::WriteDataToCompoundFile(
+                String::createFromUTF8(path).get(), 4, reinterpret_cast<const uint8_t*>(bytes.data()),
+                uint32_t(bytes.size()), String::createFromUTF8(c.stream).get(), &error));
+        } else {
+            WriteFileText(path, bytes);
+        }
+        for (const char* command : {"info", "cat"}) {
+            const TessaryRun run = RunTessary({command, path});
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, "tessary: " + path + ": unsupported: a binary workbook older than BIFF8\n");
+            EXPECT_EQ(run.out, "");
+        }
+    }
+
+    const std::string book = FixturePath("xls/xlsread/lo_book.xls");
+    const TessaryRun info = RunTessary({"info", book});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_EQ(info.out, "file: " + book +
+                            "\nformat: binary workbook (XLS, BIFF8)\npassword protection: none\nsheets: 1\n"
+                            "  1. Functions: A1:B4\n");
 }
 
 // A workbook the format cannot hold is refused as a whole and the earlier file stays.

@@ -98,7 +98,8 @@ Ref<MutableArray> ExpressionStackFromSharedExpression(XLSInfo* context, Workshee
 // cleared first, then set to the number's fixed argument count and, for number 255 only, the
 // named-function flag (the call names its function through its first argument).
 int32_t GetFunctionFromExcelFunction(uint16_t number, int32_t* fixedArguments = nullptr, bool* namedFunction = nullptr);
-// The identifier of a function named in a file ("_xlfn.IFERROR", "EDATE"...), matched exactly; -1.
+// The identifier of a function named in a file ("_xlfn.IFERROR", "EDATE"...), matched exactly, else by
+// the name after an "_xlfn." prefix ("_xlfn.ERROR.TYPE", "_xlfn.WEEKNUM"); -1.
 int32_t LookupNamedFunction(const String* name);
 
 // Used by xlsfenc; defined by xlsfdec.

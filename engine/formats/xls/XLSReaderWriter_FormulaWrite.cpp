@@ -311,7 +311,17 @@ uint8_t CachedErrorCode(int32_t errorType) {
     return kFileErrorValue;
 }
 
-CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t column, Cell* cell) {
+// A date serial of the workbook's own date system in the system the written file declares: the
+// 1904 system counts from 1904-01-01, 1462 days after the 1900 system's day 0.
+double DateSerialForFile(double serial, bool workbook1904, bool file1904) {
+    constexpr double kDaysFrom1900To1904System = 1462;
+    if (workbook1904 == file1904) return serial;
+    return workbook1904 ? serial + kDaysFrom1900To1904System : serial - kDaysFrom1900To1904System;
+}
+
+// The result other readers show until they recalculate: a date is cached as the serial of the date
+// system the file declares, which may not be the one the workbook was read in.
+CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t column, Cell* cell, bool file1904) {
     CachedResult result;
     Ref<MutableArray> stack = MutableArray::create();
     WorksheetError error;
@@ -334,6 +344,8 @@ CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t co
                 result.number = number();
                 if (numberError.HasError()) setError(numberError.GetErrorType());
                 else result.kind = CellBase::CellTypeNumber;
+                if (type == CellBase::CellTypeDateTime && worksheet)
+                    result.number = DateSerialForFile(result.number, worksheet->Use1904DateSystem(), file1904);
                 break;
             case CellBase::CellTypeEmpty:
                 result.kind = CellBase::CellTypeNumber;
@@ -636,7 +648,7 @@ bool WriteCalculatedCell(BaseBinaryOutputStream* stream, XLSInfo* info, Workshee
     bool encoded = AppendFormulaCellBaseToken(info, tokens, cell, row, column, extra, true) &&
                    BuildArrayExtraData(extra, extraBytes) &&
                    kFormulaHeaderLength + tokens.size() + extraBytes.size() <= kMaxXLSRecordData;
-    const CachedResult result = ComputeCachedResult(worksheet, row, column, cell);
+    const CachedResult result = ComputeCachedResult(worksheet, row, column, cell, info && info->m_b1904DateSystem);
     if (!encoded) {
         tokens = CachedResultTokens(result);
         extraBytes.clear();

@@ -47,6 +47,8 @@ bool SpellsBiffFunctionName(std::u16string_view text, const FunctionRegistration
     return true;
 }
 
+char16_t FoldBiffFunctionNameChar(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+
 Ref<String> BiffFunctionName(const FunctionRegistration& row) {
     std::u16string text(row.name);
     if (row.biff.nameKind == BiffNameKind::Future) {
@@ -55,6 +57,28 @@ Ref<String> BiffFunctionName(const FunctionRegistration& row) {
         text.insert(0, kFutureFunctionPrefix);
     }
     return String::create(std::move(text));
+}
+
+// Other writers put the prefix before any function they are unsure older readers know, numbered
+// ones (ERROR.TYPE) and add-in ones (WEEKNUM) alike: the name after it is what identifies the
+// function, in any letter case, a dot in the name written either as a dot or as an underscore.
+int32_t LookupPrefixedFunctionName(std::u16string_view text) {
+    if (text.size() <= kFutureFunctionPrefix.size()) return -1;
+    for (size_t i = 0; i < kFutureFunctionPrefix.size(); ++i) {
+        if (FoldBiffFunctionNameChar(text[i]) != FoldBiffFunctionNameChar(kFutureFunctionPrefix[i])) return -1;
+    }
+    text.remove_prefix(kFutureFunctionPrefix.size());
+    for (const FunctionRegistration& row : FunctionCatalogue::All()) {
+        const std::u16string_view name(row.name);
+        if (name.size() != text.size()) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < name.size(); ++i) {
+            const char16_t wanted = name[i] == u'.' && text[i] == u'_' ? u'_' : name[i];
+            same = FoldBiffFunctionNameChar(text[i]) == FoldBiffFunctionNameChar(wanted);
+        }
+        if (same) return row.function;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -82,7 +106,7 @@ int32_t LookupNamedFunction(const String* name) {
     for (const FunctionRegistration& row : FunctionCatalogue::All()) {
         if (row.biff.nameKind != BiffNameKind::None && SpellsBiffFunctionName(name->view(), row)) return row.function;
     }
-    return -1;
+    return LookupPrefixedFunctionName(name->view());
 }
 
 uint16_t GetFunctionIndex(int32_t function) {

@@ -180,10 +180,18 @@ bool ReadHeader(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook, Er
     uint8_t* raw = nullptr;
     if (!XLSDocument::ReadRecord(stream, &number, &raw, &length)) return false;
     XLSRecordBody bof(raw);
-    if (number != kXLSRecordBOF && number != kXLSRecordBOFBiff4) return false;
+    if (!IsXLSRecordBOFNumber(number)) return false;
     uint16_t version = 0;
     uint16_t type = 0;
     InterpretBOFData(info, bof.get(), length, &version, &type);
+    if (IsXLSBOFOlderThanBiff8(number, version)) {
+        // Read as BIFF8 its records would give wrong cells: the whole workbook is refused.
+        if (error) {
+            error->SetError(String::literal(u"unsupported: older than BIFF8"));
+            error->SetErrorCode(kXLSErrorOlderThanBiff8);
+        }
+        return false;
+    }
     info->m_wBIFFVersion = version;
 
     if (type != kXLSSubstreamGlobals) {

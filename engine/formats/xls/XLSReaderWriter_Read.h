@@ -21,9 +21,12 @@ class XFRecord;
 
 namespace XLSReaderWriter {
 
+// The code a read puts into error when the stream is a workbook of a version before BIFF8.
+inline constexpr int32_t kXLSErrorOlderThanBiff8 = 0x8004;
+
 // The read entry points. Each returns the workbook (owned by the caller) or null; a password
 // problem puts its code (0x8000 needed, 0x8001 unknown scheme, 0x8002 wrong, 0x8003 unsupported)
-// into error. They never throw.
+// into error, a workbook older than BIFF8 kXLSErrorOlderThanBiff8. They never throw.
 Ref<Workbook> WorkbookFromXLSFile(const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<Workbook> WorkbookFromXLSData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<Workbook> WorkbookFromXLSStream(MemoryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);

@@ -128,7 +128,11 @@ bool ReadWorksheet(MemoryInputStream* stream, XLSInfo* info, Workbook* workbook,
                 break;
             }
             bool handled = true;
-            if (number == kXLSRecordString && info->m_currentSheet.m_iNestedRecordLevel < 1) {
+            // An embedded chart (or any other substream) nested in the sheet runs from its own BOF
+            // to its EOF; none of its records belong to the sheet's cells, so it is passed over by depth.
+            if (number == kXLSRecordBOF || info->m_currentSheet.m_iNestedRecordLevel > 0) {
+                HandleNonWorksheetRecord(info, workbook, worksheet, number, body, length);
+            } else if (number == kXLSRecordString) {
                 if (pendingString) ParseFormulaString(info, worksheet, pendingColumn, pendingRow, body, length);
                 info->m_wPrevRecordNumber = number;
             } else {

@@ -460,7 +460,9 @@ bool WriteHeader(BaseBinaryOutputStream* stream, XLSInfo* info, Workbook* workbo
          {kXLSRecordWindowProtect, kXLSRecordProtect, kXLSRecordPassword, kXLSRecordProt4Rev, kXLSRecordProt4RevPass})
         if (!WriteWordRecord(stream, type, 0)) return false;
     if (!WriteWindow1(stream, info)) return false;
-    const uint16_t settings[][2] = {{kXLSRecordBackup, 0},    {kXLSRecordHideObj, 0},    {kXLSRecordDateMode, 0},
+    // The date system declared here is the one date cells and cached date results are written in.
+    const uint16_t dateMode = info && info->m_b1904DateSystem ? 1 : 0;
+    const uint16_t settings[][2] = {{kXLSRecordBackup, 0},    {kXLSRecordHideObj, 0},    {kXLSRecordDateMode, dateMode},
                                     {kXLSRecordPrecision, 1}, {kXLSRecordRefreshAll, 0}, {kXLSRecordBookBool, 0}};
     for (const auto& setting : settings)
         if (!WriteWordRecord(stream, setting[0], setting[1])) return false;

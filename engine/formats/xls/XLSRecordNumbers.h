@@ -18,8 +18,20 @@ inline constexpr uint16_t kXLSSubstreamWorksheet = 0x0010;
 
 // --- every substream ------------------------------------------------------------------------------
 inline constexpr uint16_t kXLSRecordBOF = 0x0809;
-inline constexpr uint16_t kXLSRecordBOFBiff4 = 0x0409;  // accepted at the start of the globals
+inline constexpr uint16_t kXLSRecordBOFBiff2 = 0x0009;
+inline constexpr uint16_t kXLSRecordBOFBiff3 = 0x0209;
+inline constexpr uint16_t kXLSRecordBOFBiff4 = 0x0409;
 inline constexpr uint16_t kXLSRecordEOF = 0x000A;
+
+// The version of a stream is told by its first record, whatever the stream is named: BIFF2 to
+// BIFF4 have BOF record numbers of their own, BIFF5 shares BIFF8's but gives an older version.
+inline constexpr bool IsXLSRecordBOFNumber(uint16_t number) {
+    return number == kXLSRecordBOF || number == kXLSRecordBOFBiff2 || number == kXLSRecordBOFBiff3 ||
+           number == kXLSRecordBOFBiff4;
+}
+inline constexpr bool IsXLSBOFOlderThanBiff8(uint16_t number, uint16_t version) {
+    return IsXLSRecordBOFNumber(number) && (number != kXLSRecordBOF || version < kXLSBiff8Version);
+}
 inline constexpr uint16_t kXLSRecordContinue = 0x003C;
 
 // --- workbook globals -------------------------------------------------------------------------------

@@ -142,7 +142,8 @@ TEST(XLSFunctionTable, NamedFunctionsReadExactlyAndWriteByPosition) {
         }
     }
     EXPECT_EQ(XLSReaderWriter::GetFunctionFromExcelFunction(217), 465);
-    for (const char16_t* miss : {u"IFERROR", u"_xlfn.iferror", u"_xlfn.RANK.EQ", u"edate", u"", u"_xlfn.IFERROR "})
+    for (const char16_t* miss :
+         {u"IFERROR", u"edate", u"", u"_xlfn.IFERROR ", u"_xlfn.", u"_xlfn.NOSUCHFUNCTION", u"_xlfnWEEKNUM"})
         EXPECT_EQ(XLSReaderWriter::LookupNamedFunction(String::literal(miss)), -1);
     EXPECT_EQ(XLSReaderWriter::LookupNamedFunction(nullptr), -1);
     EXPECT_EQ(XLSReaderWriter::GetNamedFunctionName(15, false)->u16(), u"_xlfn.RANK_EQ");
@@ -150,6 +151,25 @@ TEST(XLSFunctionTable, NamedFunctionsReadExactlyAndWriteByPosition) {
     EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(16, false));
     EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(94, true));
     EXPECT_FALSE(XLSReaderWriter::GetNamedFunctionName(0, true));
+}
+
+// Other writers put the "_xlfn." prefix before functions that have a number of their own or are
+// add-ins (LibreOffice does so for ERROR.TYPE and WEEKNUM): the name after the prefix identifies
+// the function, in any letter case and with a dot written either way. These once read as unknown,
+// which left the cell with its cached value only.
+TEST(XLSFunctionTable, PrefixedNamesOfOtherWritersFindTheFunctionAfterThePrefix) {
+    struct Case {
+        const char16_t* name;
+        int32_t function;
+    };
+    const Case cases[] = {
+        {u"_xlfn.ERROR.TYPE", 59}, {u"_xlfn.ERROR_TYPE", 59}, {u"_xlfn.WEEKNUM", 210}, {u"_XLFN.weeknum", 210},
+        {u"_xlfn.iferror", 256},   {u"_xlfn.RANK.EQ", 465},   {u"_xlfn.EDATE", 1018},  {u"_xlfn.SIN", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+        EXPECT_EQ(XLSReaderWriter::LookupNamedFunction(String::literal(c.name)), c.function);
+    }
 }
 
 TEST(XLSFunctionTable, EveryNamedFunctionHasANameInTheEngineAndWritesBack) {

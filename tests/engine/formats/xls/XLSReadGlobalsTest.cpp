@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,12 +8,15 @@
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xls/BiffStreamBuilder.h"
+#include "tests/engine/formats/xls/XLSStreamCheck.h"
 
 namespace tsr::biff {
 namespace {
@@ -107,18 +111,83 @@ TEST(XLSReadEntry, SingleSheetStreamsAndNewWorkbooks) {
     EXPECT_EQ(SheetNameAt(wb.get(), 0), "Sheet1");
     EXPECT_EQ(LabelAt(wb->FindWorksheetByIndex(0), 1, 1), "x");
 
-    // The globals accept a BOF 0x0409, but a worksheet must start with 0x0809.
-    BiffStream old;
-    old.Bof(0x0010, 0x0409).Label(0, 0, "x").Eof();
-    ErrorOb error;
-    EXPECT_FALSE(Read(old.bytes, &error));
-    EXPECT_EQ(error.GetErrorCode(), 0);
 
     Ref<Workbook> fresh = XLSReaderWriter::NewWorkbookForXLS();
     ASSERT_EQ(fresh->GetWorksheetCount(), 1u);
     EXPECT_EQ(SheetNameAt(fresh.get(), 0), "Sheet 1");
     EXPECT_EQ(fresh->FindWorksheetByIndex(0)->GetLowLevelWorksheet(), nullptr);
     EXPECT_NE(dynamic_cast<XLSSpreadsheetModifier*>(fresh->GetSpreadsheetModifier()), nullptr);
+}
+
+// A stream's first BOF tells its version. Earlier a BIFF4 BOF (0x0409) was taken for the start of
+// BIFF8 globals and BIFF5 streams were read as BIFF8; every version before BIFF8 is now refused
+// with a code of its own, so the caller can say so instead of "damaged".
+TEST(XLSReadEntry, WorkbooksOlderThanBiff8AreRefusedWithTheirCode) {
+    const struct {
+        const char* what;
+        uint16_t number, version, type;
+    } cases[] = {
+        {"BIFF2 worksheet", 0x0009, 0x0002, 0x0010}, {"BIFF3 worksheet", 0x0209, 0x0000, 0x0010},
+        {"BIFF4 worksheet", 0x0409, 0x0000, 0x0010}, {"BIFF4 workbook", 0x0409, 0x0000, 0x0100},
+        {"BIFF5 globals", 0x0809, 0x0500, 0x0005},   {"BIFF4 BOF with BIFF8's version", 0x0409, 0x0600, 0x0005},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BiffStream old;
+        old.Bof(c.type, c.number, c.version).BoundSheet("S").Eof().Bof(0x0010).Label(0, 0, "x").Eof();
+        ErrorOb error;
+        EXPECT_FALSE(Read(old.bytes, &error));
+        EXPECT_EQ(error.GetErrorCode(), XLSReaderWriter::kXLSErrorOlderThanBiff8);
+        ASSERT_TRUE(error.ErrorString());
+        EXPECT_EQ(error.ErrorString()->toUTF8(), "unsupported: older than BIFF8");
+    }
+    ErrorOb error;
+    EXPECT_TRUE(Read(Named({"S"}).bytes, &error));
+    EXPECT_EQ(error.GetErrorCode(), 0);
+}
+
+// A workbook read in the 1904 date system is saved in the system the saved file declares. The
+// cached result of =DATE(2001,2,3) was once written as the 1904 serial into a file marked 1900, so
+// other readers showed 1997-02-03.
+TEST(XLSReadEntry, OneNineZeroFourWorkbooksCacheDatesInTheSystemTheSavedFileDeclares) {
+    constexpr double k1900Serial = 36925;  // 2001-02-03
+    constexpr double k1904Serial = k1900Serial - 1462;
+    // =DATE(2001,2,3): three PtgInt and PtgFunc DATE (65).
+    const Bytes tokens = {0x1E, 0xD1, 0x07, 0x1E, 0x02, 0x00, 0x1E, 0x03, 0x00, 0x41, 0x41, 0x00};
+    Bytes formula = {0, 0, 0, 0, 0, 0};
+    AppendLEDouble(formula, k1904Serial);
+    AppendLE16(formula, 0);
+    AppendLE32(formula, 0);
+    AppendLE16(formula, uint32_t(tokens.size()));
+    formula.insert(formula.end(), tokens.begin(), tokens.end());
+    BiffStream s;
+    s.Bof(0x0005).Rec(0x0022, Bytes{1, 0}).BoundSheet("S").Eof().Bof(0x0010).Rec(0x0006, formula).Eof();
+    Ref<Workbook> wb = Read(s.bytes);
+    ASSERT_TRUE(wb);
+    ASSERT_TRUE(wb->Use1904DateSystem());
+    wb->ClearCache();
+
+    ErrorOb error;
+    Ref<MutableData> saved = XLSReaderWriter::WorkbookToXLSData(wb.get(), &error, nullptr);
+    ASSERT_TRUE(saved);
+    MemoryInputStream in(saved->bytes(), uint32_t(saved->length()));
+    uint32_t length = 0;
+    Ref<MutableData> stream =
+        CompoundFileHelper::ReadStreamFromCompoundStream(&in, String::literal(u"\\Workbook").get(), &length, &error);
+    ASSERT_TRUE(stream);
+    const std::vector<uint8_t> bytes(stream->bytes(), stream->bytes() + stream->length());
+    std::optional<uint16_t> dateMode;
+    std::optional<double> cached;
+    for (const xlstest::Record& record : xlstest::Records(bytes)) {
+        if (record.type == 0x0022) dateMode = xlstest::Word(record.data, 0);
+        if (record.type == 0x0006) cached = LittleEndianReader(record.data).DoubleAt(6);
+    }
+    ASSERT_TRUE(dateMode && cached);
+    EXPECT_DOUBLE_EQ(*cached, *dateMode == 1 ? k1904Serial : k1900Serial) << "date mode " << *dateMode;
+
+    Ref<Workbook> again = XLSReaderWriter::WorkbookFromXLSData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Use1904DateSystem(), *dateMode == 1);
 }
 
 TEST(XLSReadEntry, BrokenStreamsGiveNoWorkbookAndNoErrorCode) {

@@ -207,6 +207,75 @@ TEST(XLSReadLibreOffice, EverySheetEqualsLibreOfficesOwnCSV) {
     EXPECT_GT(layout->GetRowHeight(3), layout->GetRowHeight(2));
 }
 
+// Charts drawn over a data sheet are substreams nested in the sheet's own: the sheet's cells are
+// LibreOffice's.
+TEST(XLSReadLibreOffice, DataSheetWithEmbeddedChartsEqualsLibreOfficesCSV) {
+    Ref<String> path = String::createFromUTF8(Fixture("lo_chart.xls"));
+    Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);
+    ASSERT_TRUE(wb);
+    ExpectSheetsEqual(wb.get(), "lo_chart", {"Data"});
+}
+
+// The formula text of a cell; "cached: <value>" for a cell that kept only its cached result.
+std::string FormulaOrCached(Workbook* wb, uint32_t column, uint32_t row) {
+    Ref<Cell> cell = wb->FindWorksheetByIndex(0)->GetCell(column, row);
+    if (!cell) return "(none)";
+    Ref<String> text = cell->GetEditString(true);
+    const std::string utf8 = text ? text->toUTF8() : "(null)";
+    return cell->GetCellType() == CellBase::CellTypeFormula ? utf8 : "cached: " + utf8;
+}
+
+// LibreOffice writes WEEKNUM and ERROR.TYPE under "_xlfn." names. They once kept only their cached
+// values and were saved back as constants; now the formulas are decoded and survive a save.
+TEST(XLSReadLibreOffice, PrefixedFunctionNamesKeepTheirFormulasThroughASave) {
+    Ref<String> path = String::createFromUTF8(Fixture("lo_xlfn.xls"));
+    Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);
+    ASSERT_TRUE(wb);
+    ExpectSheetsEqual(wb.get(), "lo_xlfn", {"Functions"});
+    ErrorOb error;
+    Ref<MutableData> saved = XLSReaderWriter::WorkbookToXLSData(wb.get(), &error, nullptr);
+    ASSERT_TRUE(saved);
+    Ref<Workbook> again = XLSReaderWriter::WorkbookFromXLSData(saved.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    const struct {
+        uint32_t column, row;
+        const char* formula;
+    } cells[] = {
+        // LibreOffice writes WEEKNUM's default return type into the file.
+        {1, 0, "=WEEKNUM(A1,1)"},
+        {1, 1, "=ERROR.TYPE(A2)"},
+        {1, 2, "=WEEKNUM(A1,2)+1"},
+        {1, 3, "=ERROR.TYPE(NA())"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.formula);
+        EXPECT_EQ(FormulaOrCached(wb.get(), c.column, c.row), c.formula);
+        EXPECT_EQ(FormulaOrCached(again.get(), c.column, c.row), c.formula);
+    }
+    again->ClearCache();
+    ExpectSheetsEqual(again.get(), "lo_xlfn", {"Functions"});
+}
+
+// The workbook stream is found as "Workbook", else as "Book" in any letter case; what is in it
+// decides the version, so BIFF8 content under "Book" opens.
+TEST(XLSReadLibreOffice, Biff8UnderTheOlderStreamNameOpens) {
+    std::string bytes = ReadFileText(Fixture("lo_book.xls"));
+    Ref<Data> data = Data::create(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+    ASSERT_TRUE(wb);
+    ExpectSheetsEqual(wb.get(), "lo_book", {"Functions"});
+
+    const std::u16string book = u"Book";
+    const std::string bookName(reinterpret_cast<const char*>(book.data()), book.size() * 2);
+    const size_t at = bytes.find(bookName);
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = 0; i < book.size(); ++i) bytes[at + 2 * i] = char(std::toupper(bytes[at + 2 * i]));
+    Ref<Data> upper = Data::create(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    Ref<Workbook> fromUpper = XLSReaderWriter::WorkbookFromXLSData(upper.get(), nullptr, nullptr);
+    ASSERT_TRUE(fromUpper);
+    ExpectSheetsEqual(fromUpper.get(), "lo_book", {"Functions"});
+}
+
 TEST(XLSReadXlwt, OneNineZeroFourDatesFrozenPanesAndMerges) {
     Ref<String> path = String::createFromUTF8(Fixture("xlwt_1904.xls"));
     Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSFile(path.get(), nullptr, nullptr);

@@ -213,8 +213,41 @@ TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     for (uint32_t row = 2; row <= 5; ++row) EXPECT_EQ(Shown(sheet, 2, row), std::to_string(2 * (row - 1))) << row;
     EXPECT_EQ(Shown(sheet, 3, 0), "7");
     EXPECT_EQ(Shown(sheet, 3, 1), "7");
-    // The records after the embedded substream's EOF still belong to the sheet.
+    // The records after the embedded substream's EOF still belong to the sheet; its own do not.
     EXPECT_DOUBLE_EQ(NumberAt(sheet, 0, 9), 1);
+    EXPECT_FALSE(sheet->GetCell(0, 40));
+}
+
+// An embedded substream (a chart on a data sheet, or anything else with a BOF of its own) runs to
+// its own EOF, however deep its nesting, and none of its records reach the sheet's cells. Once the
+// chart's cached series cells landed in the sheet: A1 reading "Sheet1" showed 1.
+TEST(XLSReadCells, EmbeddedSubstreamsOfAnyTypeAndDepthLeaveTheSheetAlone) {
+    const struct {
+        const char* what;
+        uint16_t type;
+        int depth;
+    } cases[] = {
+        {"chart", 0x0020, 1},        {"chart in a chart", 0x0020, 2}, {"macro sheet", 0x0040, 1},
+        {"unknown type", 0x1234, 3}, {"worksheet", 0x0010, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BiffStream s;
+        s.Bof(0x0005).BoundSheet("S").Eof().Bof(0x0010).Label(0, 0, "Sheet1");
+        for (int level = 0; level < c.depth; ++level)
+            s.Bof(c.type).Number(0, 0, 1).Label(1, 1, "chart").Number(7, 2, 3);
+        for (int level = 0; level < c.depth; ++level) s.Number(0, 0, 2).Eof();
+        s.Number(2, 0, 42).Eof();
+        Ref<Data> data = Data::create(s.bytes.data(), s.bytes.size());
+        Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+        ASSERT_TRUE(wb);
+        ASSERT_EQ(wb->GetWorksheetCount(), 1u);
+        Worksheet* sheet = wb->FindWorksheetByIndex(0);
+        EXPECT_EQ(Shown(sheet, 0, 0), "Sheet1");
+        EXPECT_FALSE(sheet->GetCell(1, 1));
+        EXPECT_FALSE(sheet->GetCell(2, 7));
+        EXPECT_DOUBLE_EQ(NumberAt(sheet, 0, 2), 42);
+    }
 }
 
 // Cells of a shared formula read without their trees behave as decoded ones: they evaluate, follow
