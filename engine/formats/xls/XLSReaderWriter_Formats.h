@@ -2,6 +2,7 @@
 // Cell formats of binary workbooks: fonts, number formats, XF records and colours on their way
 // into and out of the workbook model.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/String.h"
@@ -57,6 +58,11 @@ int32_t GetFormatDisplayType(const String* part, int32_t* dateFormatType, int32_
 Ref<MutableString> UnmodifyFormatPart(const String* part);
 int32_t GetFormatDecimalPlaces(const String* part);
 bool GetFormatBracketNegatives(const String* part);
+// True when the display types show every value exactly as the number-format string says: the
+// general format, the text format "@", the system's date and time formats, and plain numbers and
+// percentages ("0.00", "#,##0", "0%") whose negative section, if any, is the positive one with a
+// minus. Any other string is shown through the TEXT function's renderer.
+bool DisplayTypesRenderFormat(std::u16string_view xlsFormat);
 
 // The number settings a built-in format index stands for, applied to one cell, each only where it
 // differs from the sheet's default. Indexes the table does not settle take the string of the

@@ -98,7 +98,21 @@ const IndexSettings kIndexSettings[] = {
 };
 // clang-format on
 
-bool IsWithoutSettings(uint16_t index) { return index == 12 || index == 13 || index == 45 || index == 47; }
+// Built-in formats the settings cannot show exactly (fractions, minutes and seconds, scientific
+// notation with its written digits, day-month forms with hyphens): the cell keeps the string.
+bool IsWithoutSettings(uint16_t index) {
+    switch (index) {
+        case 11:
+        case 12:
+        case 13:
+        case 15:
+        case 16:
+        case 45:
+        case 47:
+        case 48: return true;
+        default: return false;
+    }
+}
 
 bool Is16Bit(std::u16string_view text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0100; });
@@ -112,7 +126,71 @@ std::vector<Ref<String>> MakeStrings(const char16_t* const (&texts)[N]) {
     return strings;
 }
 
+// A leading colour such as "[Red]" or "[Color12]" changes nothing in the text.
+std::u16string_view WithoutLeadingColour(std::u16string_view section) {
+    if (section.empty() || section[0] != u'[') return section;
+    const size_t close = section.find(u']');
+    if (close == std::u16string_view::npos || close < 2) return section;
+    for (size_t i = 1; i < close; ++i) {
+        const char16_t c = section[i];
+        const bool letterOrDigit = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (!letterOrDigit) return section;
+    }
+    return section.substr(close + 1);
+}
+
+// "0", "0.00", "#,##0.000", "0%": what the number and percentage display types write themselves.
+bool IsPlainNumberSection(std::u16string_view section) {
+    size_t i = 0;
+    if (section.starts_with(u"#,##")) i = 4;
+    if (i >= section.size() || section[i] != u'0') return false;
+    ++i;
+    if (i < section.size() && section[i] == u'.') {
+        const size_t digits = ++i;
+        while (i < section.size() && section[i] == u'0') ++i;
+        if (i == digits) return false;
+    }
+    if (i < section.size() && section[i] == u'%') ++i;
+    return i == section.size();
+}
+
+bool EqualsNoCaseAscii(std::u16string_view text, std::u16string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 32) : text[i];
+        if (c != lowerWord[i]) return false;
+    }
+    return true;
+}
+
+bool ContainsNoCaseAscii(std::u16string_view text, std::u16string_view lowerWord) {
+    for (size_t i = 0; i + lowerWord.size() <= text.size(); ++i) {
+        if (EqualsNoCaseAscii(text.substr(i, lowerWord.size()), lowerWord)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool DisplayTypesRenderFormat(std::u16string_view xlsFormat) {
+    if (xlsFormat == u"@" || EqualsNoCaseAscii(xlsFormat, u"general")) return true;
+    // The system's own date and time formats follow the machine's settings, which only the
+    // display types know.
+    if (ContainsNoCaseAscii(xlsFormat, u"[$-f800]") || ContainsNoCaseAscii(xlsFormat, u"[$-f400]")) return true;
+    const size_t split = xlsFormat.find(u';');
+    const std::u16string_view positive = WithoutLeadingColour(xlsFormat.substr(0, split));
+    if (!IsPlainNumberSection(positive)) return false;
+    if (split == std::u16string_view::npos) return true;
+    std::u16string_view negative = WithoutLeadingColour(xlsFormat.substr(split + 1));
+    if (negative.starts_with(u"\\-")) {
+        negative.remove_prefix(2);
+    } else if (negative.starts_with(u"-")) {
+        negative.remove_prefix(1);
+    } else {
+        return false;
+    }
+    return negative == positive;
+}
 
 String* GetStandardFormat(uint16_t formatIndex) {
     const std::vector<Ref<String>>& strings = StandardFormatStrings();
@@ -125,6 +203,14 @@ Ref<String> GetCellNumberFormatSettings(XLSInfo* info, Worksheet* sheet, uint16_
                                         NumberFormatSettings* settings) {
     if (!sheet || !settings) return nullptr;
     *settings = NumberFormatSettings{};
+    auto fileFormat = [&]() -> Ref<String> {
+        const FormatRecord* record = info ? info->FindFormatRecordByIndex(formatIndex) : nullptr;
+        return record ? record->m_psFormat : nullptr;
+    };
+    if (IsWithoutSettings(formatIndex)) {
+        Ref<String> format = fileFormat();
+        return format ? format : Ref<String>(GetStandardFormat(formatIndex));
+    }
     for (const IndexSettings& s : kIndexSettings) {
         if (s.index != formatIndex) continue;
         if (s.display != sheet->GetDefaultDisplayType()) settings->display = s.display;
@@ -137,13 +223,7 @@ Ref<String> GetCellNumberFormatSettings(XLSInfo* info, Worksheet* sheet, uint16_
         if (s.red >= 0 && (s.red != 0) != sheet->GetDefaultRedNegatives()) settings->red = s.red;
         return nullptr;
     }
-    Ref<String> format;
-    if (info) {
-        if (const FormatRecord* record = info->FindFormatRecordByIndex(formatIndex)) format = record->m_psFormat;
-    }
-    // Fractions and minute-second formats have no settings of their own: the string keeps them.
-    if (!format && IsWithoutSettings(formatIndex)) format = Ref<String>(GetStandardFormat(formatIndex));
-    return format;
+    return fileFormat();
 }
 
 void SetupCellNumberFormatFromIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row,

@@ -15,6 +15,8 @@
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/spreadsheet/WBReadContext.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
+#include "engine/spreadsheet/cells/CellType.h"
+#include "engine/spreadsheet/functions/TextFunctionFormat.h"
 #include "platform/foundation/Exception.h"
 
 namespace tsr {
@@ -141,6 +143,7 @@ CellFormat::CellFormat(CellFormat* source) : CellFormat() {
     m_MergeCols = source->GetMergeCols();
     m_MergeRows = source->GetMergeRows();
     m_psParsedXLSFormat_ = source->m_psParsedXLSFormat_;
+    m_bParsedFormatRendered_ = source->m_bParsedFormatRendered_;
 }
 
 Ref<CellFormat> CellFormat::CopyForEdit_() const {
@@ -168,7 +171,8 @@ bool CellFormat::HasSameFields_(const CellFormat& o) const {
            m_Strikethrough == o.m_Strikethrough && m_Wrap == o.m_Wrap && m_Width_ == o.m_Width_ &&
            m_Height_ == o.m_Height_ && m_Locked == o.m_Locked && m_MergeCols == o.m_MergeCols &&
            m_MergeRows == o.m_MergeRows && same(m_psXLSFormat_, o.m_psXLSFormat_) &&
-           same(m_psParsedXLSFormat_, o.m_psParsedXLSFormat_) && m_pCookie == o.m_pCookie;
+           same(m_psParsedXLSFormat_, o.m_psParsedXLSFormat_) &&
+           m_bParsedFormatRendered_ == o.m_bParsedFormatRendered_ && m_pCookie == o.m_pCookie;
 }
 
 int32_t CellFormat::GetDisplayType() {
@@ -296,7 +300,13 @@ void CellFormat::SetupFormatProperties() {
     m_psXLSFormat_ = nullptr;
     m_psParsedXLSFormat_ = nullptr;
     XLSReaderWriter::SetupCellFormatFromXLSFormat(this, format);
+    m_bParsedFormatRendered_ = !XLSReaderWriter::DisplayTypesRenderFormat(format->view());
     m_psParsedXLSFormat_ = std::move(format);
+}
+
+String* CellFormat::GetRenderedFileFormat_() {
+    SetupFormatProperties();
+    return m_bParsedFormatRendered_ ? m_psParsedXLSFormat_.get() : nullptr;
 }
 
 // --- attribute access by code --------------------------------------------------------------------
@@ -470,8 +480,26 @@ Ref<MutableString> CellFormat::newGeneralNumberString(double value) {
     return make<MutableString>(std::move(text));
 }
 
+namespace {
+
+// A number through the file's format string as the TEXT function renders it; null where that
+// renderer refuses the value (a negative date, a serial past the calendar), so the display types
+// show it their way.
+Ref<String> TextOfRenderedFileFormat(const String* format, double value, bool date1904) {
+    std::u16string text;
+    if (TextFunctionFormat::FormatNumber(value, format->view(), date1904, &text) != 0) return nullptr;
+    return String::create(std::move(text));
+}
+
+}  // namespace
+
 Ref<String> CellFormat::GetNumberValue(int32_t baseType, double value, const String* text, int32_t displayType,
                                        int32_t dateFormatType, int32_t timeFormatType, bool date1904) {
+    if (displayType == 0 && baseType != CellTypeText) {
+        if (const String* format = GetRenderedFileFormat_()) {
+            if (Ref<String> rendered = TextOfRenderedFileFormat(format, value, date1904)) return rendered;
+        }
+    }
     if (displayType == 0) displayType = GetDisplayType();
     if (dateFormatType == 0) dateFormatType = GetDateFormatType();
     if (timeFormatType == 0) timeFormatType = GetTimeFormatType();
@@ -533,6 +561,12 @@ void CellFormat::DoGetNumberValue(MutableString* result, double value, int32_t d
 
 Ref<String> CellFormat::GetDateTimeValue(const Date* date, int32_t displayType, int32_t dateFormatType,
                                          int32_t timeFormatType, bool gmt, bool date1904) {
+    if (displayType == 0 && date && gmt) {
+        if (const String* format = GetRenderedFileFormat_()) {
+            const double serial = RR::DateAsNumber(date, date1904);
+            if (Ref<String> rendered = TextOfRenderedFileFormat(format, serial, date1904)) return rendered;
+        }
+    }
     if (displayType == 0) displayType = GetDisplayType();
     if (dateFormatType == 0) dateFormatType = GetDateFormatType();
     if (timeFormatType == 0) timeFormatType = GetTimeFormatType();

@@ -174,6 +174,10 @@ public:
     // setting has been changed since: a writer puts it back unchanged, because the settings
     // cannot say everything a format string can ("mm:ss", a quoted currency text).
     String* GetFileXLSFormat_() const { return m_psXLSFormat_ ? m_psXLSFormat_.get() : m_psParsedXLSFormat_.get(); }
+    // The file's number-format string while it still stands and the display types cannot show it
+    // exactly ("yyyymmdd", "\"USD \"#,##0.00", "#,##0.00_);(#,##0.00)"): the display text of a
+    // number or date under this format then comes from the TEXT function's renderer. Null otherwise.
+    String* GetRenderedFileFormat_();
 
     // --- attribute access by code -------------------------------------------------------------
     // The value points to the attribute's type (int32_t, uint32_t, bool, double; for the font name
@@ -278,6 +282,8 @@ private:
     int32_t m_MergeRows = 0;
     Ref<String> m_psXLSFormat_;
     Ref<String> m_psParsedXLSFormat_;
+    // Whether m_psParsedXLSFormat_ is shown through the TEXT function's renderer.
+    bool m_bParsedFormatRendered_ = false;
     void* m_pCookie = nullptr;
     bool m_bShared_ = false;
 };

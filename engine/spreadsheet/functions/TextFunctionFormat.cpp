@@ -174,8 +174,13 @@ bool Tokenize(std::u16string_view s, Section& section) {
                 section.tokens.push_back(token);
             } else if (first == u'<' || first == u'>' || first == u'=') {
                 if (!ParseCondition(content, section)) return false;
+            } else if (first == u'$') {
+                // A currency tag shows its symbol ("[$€-2]" is "€"); a bare locale tag
+                // ("[$-409]") shows nothing.
+                const std::u16string_view symbol = content.substr(1, content.find(u'-') - 1);
+                if (!symbol.empty()) AddLiteral(section, symbol);
             }
-            // Colours, locale and currency tags change nothing in the text.
+            // Colours and locales change nothing in the text.
             i = close + 1;
         } else if (c == u'0' || c == u'#' || c == u'?') {
             Token token(Kind::Digit);

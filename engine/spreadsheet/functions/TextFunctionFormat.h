@@ -7,7 +7,8 @@
 // "%" (scales by 100), scientific notation ("E+", "E-"), date and time codes (y, m, d, h, s,
 // AM/PM, A/P, elapsed [h] [m] [s], fractions of a second), quoted literal text, "\" escapes, "_x"
 // (a space), "*x" (a fill, dropped), "@" (the text itself) and "General". Colours, locale tags and
-// conditions in brackets are read; conditions choose the section.
+// conditions in brackets are read; conditions choose the section, and a currency tag ("[$€-2]")
+// shows its symbol.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -325,18 +325,21 @@ TEST_F(XLSFormatsReadTest, BuiltInAndCustomNumberFormatsOfCells) {
     };
     const Case cases[] = {
         {14, 4, 0, 0, 2, false, false, nullptr},
-        {15, 4, 13, 0, 2, false, false, nullptr},
         {22, 6, 0, 0, 2, false, false, nullptr},
         {21, 5, 0, 4, 2, false, false, nullptr},
         {3, 1, 0, 0, 0, true, false, nullptr},
         {40, 1, 0, 0, 2, true, true, nullptr},
-        {48, 8, 0, 0, 1, false, false, nullptr},
         {49, 7, 0, 0, 2, false, false, nullptr},
         {164, 3, 0, 0, 1, false, false, u"0.0%"},
         {165, 1, 0, 0, 2, true, false, u"\"CHF\" #,##0.00;\"CHF\" -#,##0.00"},
         // Formats with no settings of their own keep their built-in string.
         {45, 5, 0, 0, 2, false, false, u"mm:ss"},
         {12, 1, 0, 0, 2, false, false, u"# ?/?"},
+        // So do those the settings would show otherwise than written (a day-month form with
+        // hyphens, scientific notation with its written digits): the cell shows the string, and
+        // the settings are read from it.
+        {15, 4, 15, 0, 2, false, false, u"d-mmmm-yy"},
+        {48, 8, 0, 0, 2, false, false, u"##0.00E+0"},
         // An index without a FORMAT record sets nothing.
         {200, 0, 0, 0, 2, false, false, nullptr},
     };
