@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/GeneratorCheck.h"
+#include "tests/support/TemporaryFolder.h"
 
 using tsr::testing::GeneratorRun;
 using tsr::testing::HavePython3;
@@ -49,8 +50,10 @@ TEST(GeneratedSources, WorksheetFormatsMatchTheirTable) {
 // generator and its outputs.
 TEST(GeneratedSources, CheckNoticesOutputsThatDifferFromTheTable) {
     if (!HavePython3()) GTEST_SKIP() << "python3 is not installed";
-    const fs::path copy = fs::path(::testing::TempDir()) / "tsr_generated_sources_check";
-    fs::remove_all(copy);
+    // A folder of this run's own: two test runs at once (two build trees, repeated runs) must not
+    // edit each other's copies.
+    const tsr::testing::TemporaryFolder folder;
+    const fs::path copy = folder.path();
     for (const char* file : kWorksheetFormatFiles) {
         fs::create_directories((copy / file).parent_path());
         fs::copy_file(fs::path(TSR_SOURCE_DIR) / file, copy / file);
@@ -92,5 +95,4 @@ TEST(GeneratedSources, CheckNoticesOutputsThatDifferFromTheTable) {
         WriteWhole(path, original);
     }
     EXPECT_EQ(RunGeneratorCheck(script).status, 0);
-    fs::remove_all(copy);
 }
