@@ -83,22 +83,28 @@ protected:
     }
 };
 
-TEST_F(FunctionCallTest, RangesAreFlattenedRowByRowWithAbsentCellsAsNull) {
+TEST_F(FunctionCallTest, RangesAreFlattenedRowByRowIntoTheirStoredCells) {
     Put(0, 0, Num(1));
     Put(1, 1, Str(u"b"));
-    // PROBE(A1:B2, 7, A1): one range of four positions, a constant and a reference.
+    // PROBE(A1:B2, 7, A1): one range of four positions, two of them stored, a constant and a
+    // reference. The empty positions are no longer handed over one by one (the list functions
+    // skip them, and a large range would cost one entry each).
     int32_t error = -1;
-    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 1, 1), Num(7), At(0, 0)}), &error), 6);
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 1, 1), Num(7), At(0, 0)}), &error), 4);
     EXPECT_EQ(error, ErrorNone);
-    ASSERT_EQ(g_seen.size(), 6u);
-    const bool present[] = {true, false, false, true, true, true};
-    const int32_t kinds[] = {0, -9, -9, 0, 0, 1};
-    for (int32_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(g_seen[i].present, present[i]) << i;
+    ASSERT_EQ(g_seen.size(), 4u);
+    const int32_t kinds[] = {0, 0, 0, 1};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(g_seen[i].present) << i;
         EXPECT_EQ(g_seen[i].kind, kinds[i]) << i;
         EXPECT_EQ(g_seen[i].index, i);
-        EXPECT_EQ(g_seen[i].count, 6);
+        EXPECT_EQ(g_seen[i].count, 4);
     }
+    // A range of one position keeps its place, empty or not, for the functions of one value.
+    g_seen.clear();
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(1, 0, 1, 0)})), 1);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_FALSE(g_seen[0].present);
     // As written: the range arrives as a range, counted as one.
     g_seen.clear();
     EXPECT_EQ(NumberOf(Call(kProbeAsIs, {Area(0, 0, 1, 1), Num(7)})), 2);
@@ -122,6 +128,7 @@ TEST_F(FunctionCallTest, NoArgumentsCallTheIteratorOnceWithNothing) {
 
 TEST_F(FunctionCallTest, TheWrittenArgumentCountIsChecked) {
     // One range of a hundred cells is one written argument.
+    for (int32_t row = 0; row < 100; ++row) Put(0, row, Num(row));
     int32_t error = -1;
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 0, 99)}), &error), 100);
     EXPECT_EQ(error, ErrorNone);
@@ -145,13 +152,19 @@ TEST_F(FunctionCallTest, AnInvalidRangeEndsTheCallBeforeAnyCallback) {
 TEST_F(FunctionCallTest, HugeRangesCostWhatTheSheetStores) {
     Put(0, 0, Num(1));
     Put(2, 9, Num(2));
-    // A1:Z1048576 covers 27 million positions; only the stored block (3 columns x 10 rows) is walked.
+    // A1:Z1048576 covers 27 million positions; only the two stored cells are handed over.
     int32_t error = -1;
-    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 25, 1048575)}), &error), 30);
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 25, 1048575)}), &error), 2);
     EXPECT_EQ(error, ErrorNone);
-    // A whole column is still walked position by position, absent cells included.
+    // A whole column with one cell at its foot, and a whole sheet with cells at two far corners,
+    // hand over their cells only: neither the column's rows nor the rectangle between the corners.
     g_seen.clear();
-    EXPECT_EQ(NumberOf(Call(kProbe, {Area(5, 0, 5, 1048575)})), 1048576);
+    Put(5, 1048575, Num(3));
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(5, 0, 5, 1048575)})), 1);
+    g_seen.clear();
+    Put(16383, 1048575, Num(4));
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 16383, 1048575)}), &error), 4);
+    EXPECT_EQ(error, ErrorNone);
 }
 
 TEST_F(FunctionCallTest, UnknownAndUnimplementedFunctions) {
