@@ -2,6 +2,7 @@
 // flattening of ranges and the call iterator, seen through a probe handler registered for the test.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr int32_t kProbe = 9001;  // records what its callbacks see; 1 to 3 argu
 constexpr int32_t kProbeAsIs = 9002;  // the same with ranges as written and any number of arguments
 constexpr int32_t kText12 = 9003;  // a text result "12abc"
 constexpr int32_t kHalf = 9004;  // the number 0.5 with display type 0
+constexpr int32_t kNoMemory = 9005;  // runs out of memory while it computes
 
 struct Seen {
     bool present;
@@ -65,6 +67,17 @@ public:
     }
 };
 
+class NoMemoryHandler : public FunctionHandler {
+public:
+    NoMemoryHandler()
+        : FunctionHandler(GroupGeneral, kNoMemory, String::literal(u"NOMEMORY").get(), CellBase::CellTypeNumber, 0, 0,
+                          1, nullptr) {}
+    void NumberFunctionCallback(CellBase*, double*, int32_t, int32_t, ArgumentIterator*, MutableArray*, uint32_t,
+                                uint32_t, bool, WorksheetError*) override {
+        throw std::bad_alloc();
+    }
+};
+
 class FunctionCallTest : public tsr::testing::FormulaTest {
 protected:
     void SetUp() override {
@@ -75,6 +88,7 @@ protected:
         FunctionHandler::AddFunction(make<ProbeHandler>(kProbeAsIs, 0, FunctionHandler::UnlimitedArgs, true));
         FunctionHandler::AddFunction(make<TextHandler>());
         FunctionHandler::AddFunction(make<HalfHandler>());
+        FunctionHandler::AddFunction(make<NoMemoryHandler>());
         g_seen.clear();
     }
     void TearDown() override {
@@ -165,6 +179,18 @@ TEST_F(FunctionCallTest, HugeRangesCostWhatTheSheetStores) {
     Put(16383, 1048575, Num(4));
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 16383, 1048575)}), &error), 4);
     EXPECT_EQ(error, ErrorNone);
+}
+
+// A formula that runs out of memory shows an error value, never an empty cell; so does a formula
+// that refers to it, and the cell that ran out is asked again afresh, not from a cache.
+TEST_F(FunctionCallTest, RunningOutOfMemoryShowsAnErrorValue) {
+    Ref<Cell> starved = Put(0, 0, Call(kNoMemory, {}));
+    int32_t error = -1;
+    EXPECT_EQ(Show(starved, &error), u"#ERROR!");
+    EXPECT_NE(error, ErrorNone);
+    Ref<Cell> above = Put(1, 0, Op(At(0, 0), CalculatedCell::NodeAdd, Num(1)));
+    EXPECT_EQ(Show(above, &error), u"#ERROR!");
+    EXPECT_EQ(Show(starved, &error), u"#ERROR!");
 }
 
 TEST_F(FunctionCallTest, UnknownAndUnimplementedFunctions) {
