@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -64,9 +65,11 @@ TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environme
         ::_exit(127);
     }
     int raw = 0;
-    ::waitpid(pid, &raw, 0);
+    struct rusage usage {};
+    ::wait4(pid, &raw, 0, &usage);
     TessaryRun run;
     run.status = DecodeStatus(raw);
+    run.peakKilobytes = usage.ru_maxrss;
     run.out = ReadFileText(outPath);
     run.err = ReadFileText(errPath);
     return run;

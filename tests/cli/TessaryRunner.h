@@ -15,6 +15,7 @@ struct TessaryRun {
     std::string out;
     std::string err;
     bool echoAfterExit = false;  // on a terminal: whether it echoes typing once the program ended
+    long peakKilobytes = 0;  // the program's peak resident memory (RunTessary only)
 };
 
 using Environment = std::vector<std::pair<std::string, std::string>>;

@@ -11,6 +11,7 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/foundation/ErrorOb.h"
 #include "tests/support/CSVTable.h"
+#include "tests/support/ExternalTools.h"
 
 namespace tsr::testing {
 namespace {
@@ -54,6 +55,29 @@ TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
     ASSERT_EQ(second.status, 0) << second.err;
     ExpectSameValues(ParseCSVTable(second.out), ParseCSVTable(ReadFileText(Fixture("values-sheet2.lo.csv"))));
     EXPECT_EQ(RunTessary({"cat", Fixture("values.xls"), "--sheet", "2"}).out, second.out);
+}
+
+// A workbook whose every position is a blank cell in the default format (as some writers fill the
+// grid) costs no memory per position: a million of them add less than ten times the file's size to
+// what a workbook of a few rows takes. Stored one cell each, they took some 100 bytes apiece.
+TEST(TessaryXLS, BlankCellsInTheDefaultFormatCostNoMemory) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is needed to write the workbook";
+    TemporaryFolder folder;
+    const std::string script = FixturePath("../../bench/make_blank_grid_xls.py");
+    auto peakOf = [&](int rows) {
+        const std::string xls = folder.native("blanks" + std::to_string(rows) + ".xls");
+        EXPECT_EQ(
+            RunShell(PythonProgram() + " '" + script + "' --rows " + std::to_string(rows) + " '" + xls + "'").status,
+            0);
+        const TessaryRun run = RunTessary({"convert", xls, folder.native("out.csv")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return std::pair<long, uintmax_t>(run.peakKilobytes, std::filesystem::file_size(xls));
+    };
+    const auto [smallPeak, smallSize] = peakOf(4);
+    const auto [bigPeak, bigSize] = peakOf(4096);
+    ASSERT_GT(bigSize, 2000000u);
+    EXPECT_LT(bigPeak - smallPeak, static_cast<long>(10 * bigSize / 1024))
+        << "peak " << bigPeak << " KB against " << smallPeak << " KB";
 }
 
 TEST(TessaryXLS, InfoListsSheetsWithUsedRanges) {

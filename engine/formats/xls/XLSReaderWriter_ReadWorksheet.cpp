@@ -314,10 +314,21 @@ bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
     return true;
 }
 
+// The cell format every writer puts at this index of the format table: the one a cell shows when
+// it has none of its own.
+constexpr uint16_t kDefaultCellXFIndex = 15;
+
+// A blank position formatted as a cell without a format is left unstored: a sheet whose every
+// position is such a blank (as some writers fill the grid) then costs nothing per position.
+void SetupBlankFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex) {
+    if (xfIndex == kDefaultCellXFIndex && !worksheet->GetCell(column, row)) return;
+    SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
+}
+
 bool ParseBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint32_t length) {
     const LittleEndianReader record(body, length);
     if (!record.Has(6) || record.WordAt(2) >= kMaxXLSCols) return true;
-    SetupCellFromXFIndex(info, worksheet, record.WordAt(2), record.WordAt(0), record.WordAt(4));
+    SetupBlankFromXFIndex(info, worksheet, record.WordAt(2), record.WordAt(0), record.WordAt(4));
     return true;
 }
 
@@ -327,7 +338,7 @@ bool ParseMulBlank(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uin
     const uint32_t count = ItemCount(body, length, 2, &first);
     const uint32_t row = count ? record.WordAt(0) : 0;
     for (uint32_t i = 0; i < count; ++i)
-        SetupCellFromXFIndex(info, worksheet, first + i, row, record.WordAt(4 + 2 * i));
+        SetupBlankFromXFIndex(info, worksheet, first + i, row, record.WordAt(4 + 2 * i));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
+#include "platform/foundation/Null.h"
 
 namespace tsr {
 
@@ -154,11 +155,26 @@ Ref<Cell> CellRange::GetCellInRangeByIndex(uint64_t index, WorksheetError* error
 
 uint64_t CellRange::ForEachStoredCell(const std::function<bool(uint32_t, uint32_t, Cell*)>& visit) const {
     Worksheet* sheet = GetRefWorksheet();
-    if (!sheet) return 0;
-    return ForEachStoredPosition(sheet->GetRowCount(), sheet->GetColCount(), [&](uint32_t row, uint32_t column) {
-        Ref<Cell> cell = sheet->GetCell(column, row);
-        return visit(row, column, cell.get());
-    });
+    if (!m_Valid || !sheet) return 0;
+    // Each row is asked for its own length, so a sheet with one cell far right and one far down
+    // costs its rows and those cells, not the rectangle between them.
+    const uint64_t rowEnd = std::min<uint64_t>(uint64_t{GetBottomRow()} + 1, sheet->GetStoredRowCount_());
+    const uint32_t left = GetLeftCol();
+    uint64_t visited = 0;
+    for (uint64_t row = GetTopRow(); row < rowEnd; ++row) {
+        Ref<MutableArray> list = sheet->GetRow(static_cast<uint32_t>(row));
+        if (!list) continue;
+        const uint64_t columnEnd = std::min<uint64_t>(uint64_t{GetRightCol()} + 1, list->count());
+        for (uint64_t column = left; column < columnEnd; ++column) {
+            Object* slot = list->objectAtIndex(static_cast<uint32_t>(column));
+            if (!slot || slot == Null::null()) continue;
+            ++visited;
+            if (!visit(static_cast<uint32_t>(row), static_cast<uint32_t>(column), static_cast<Cell*>(slot))) {
+                return visited;
+            }
+        }
+    }
+    return visited;
 }
 
 void CellRange::ShiftRangeValues(int64_t& first, int64_t& second, bool& firstFixed, bool& secondFixed, int64_t delta) {

@@ -59,8 +59,9 @@ public:
     Ref<Cell> GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error) const;
     // The index counts positions row by row across the normalised width.
     Ref<Cell> GetCellInRangeByIndex(uint64_t index, WorksheetError* error) const;
-    // Walks only the cells the referred sheet stores inside the range (see ForEachStoredPosition),
-    // handing over null for an empty slot. Answers how many positions were visited.
+    // Walks, row by row and left to right, only the cells the referred sheet stores inside the
+    // range (never null): the cost is the stored rows the range spans and their cells, however
+    // large the range. Answers how many cells were visited.
     uint64_t ForEachStoredCell(const std::function<bool(uint32_t row, uint32_t column, Cell* cell)>& visit) const;
 
     // Shifts one coordinate pair unless fixed; a moving first coordinate that passes a fixed second

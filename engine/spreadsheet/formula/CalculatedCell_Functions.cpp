@@ -33,12 +33,6 @@ namespace {
 // The engine's pi: the 15-digit constant every function of the library uses.
 constexpr double kPi = 3.14159265358979;
 
-// A range flattened into its cells yields one entry per position. Past this many positions only
-// the part of the range that the sheet stores is walked, so that a whole-column or whole-sheet
-// range costs what the sheet holds rather than billions of entries.
-constexpr uint64_t kMaxFlattenedPositions = uint64_t{1} << 20;
-
-
 // A whole number from an argument: truncated toward zero, clamped to 32 bits.
 int32_t TruncatedInt32(double value) {
     if (std::isnan(value)) return 0;
@@ -48,28 +42,25 @@ int32_t TruncatedInt32(double value) {
     return static_cast<int32_t>(whole);
 }
 
-// Appends the cells of a range, row by row, a null marker for each position without a cell.
+// Appends the cells the sheet stores in a range, row by row. Empty positions are left out: the
+// list functions skip them anyway, and a whole-column or whole-sheet range then costs what the
+// sheet holds rather than one entry per position (a function that counts blanks counts them from
+// the range's size).
 bool AppendRangeCells(MutableArray* destination, CellRange* range, WorksheetError* error) {
     if (!range->GetValid()) {
         error->SetInvalidReference();
         return false;
     }
-    Worksheet* sheet = range->GetRefWorksheet();
-    if (range->GetPositionCount() > kMaxFlattenedPositions) {
-        range->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
-            destination->addObject(cell ? Ref<Object>(cell) : Ref<Object>(Null::null()));
-            return true;
-        });
+    // A range of one position stands for one value, empty or not, as a reference would.
+    if (range->GetPositionCount() == 1) {
+        Ref<Cell> cell = range->GetCellInRange(0, 0, error);
+        destination->addObject(cell ? Ref<Object>(cell) : Ref<Object>(Null::null()));
         return true;
     }
-    const uint32_t storedRows = sheet ? sheet->GetRowCount() : 0;
-    const uint32_t storedColumns = sheet ? sheet->GetColCount() : 0;
-    for (uint32_t row = range->GetTopRow(); row <= range->GetBottomRow(); ++row) {
-        for (uint32_t column = range->GetLeftCol(); column <= range->GetRightCol(); ++column) {
-            Ref<Cell> cell = (row < storedRows && column < storedColumns) ? sheet->GetCell(column, row) : nullptr;
-            destination->addObject(cell ? Ref<Object>(cell) : Ref<Object>(Null::null()));
-        }
-    }
+    range->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
+        destination->addObject(Ref<Object>(cell));
+        return true;
+    });
     return true;
 }
 
@@ -499,8 +490,8 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
                     error->SetInvalidReference();
                     return 0.0;
                 }
-                count = static_cast<int64_t>(std::min<uint64_t>(factor.range->GetPositionCount(),
-                                                                uint64_t(std::numeric_limits<int32_t>::max())));
+                // At most 2^34; only the stored positions are walked, so no cap is needed.
+                count = static_cast<int64_t>(factor.range->GetPositionCount());
             } else if (auto* array = cast<CellArray>(factor.value)) {
                 factor.entries = MutableArray::create();
                 array->GetCellsInArray(factor.entries.get(), error);
@@ -518,8 +509,29 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
     }
     if (Failed(error) || size == 0) return 0.0;
 
+    // A position where no range stores a cell holds 0 in every range, so its product adds 0 and
+    // raises nothing: with a range among the factors only the positions some range stores are
+    // walked, in order, and a whole-column product costs what the columns hold.
+    std::vector<int64_t> positions;
+    bool sparse = false;
+    for (const Factor& factor : factors) {
+        if (!factor.range) continue;
+        sparse = true;
+        const uint32_t top = factor.range->GetTopRow(), left = factor.range->GetLeftCol();
+        const int64_t width = factor.range->GetWidth();
+        factor.range->ForEachStoredCell([&](uint32_t cellRow, uint32_t cellColumn, Cell*) {
+            const int64_t index = int64_t{cellRow - top} * width + (cellColumn - left);
+            if (index < size) positions.push_back(index);
+            return true;
+        });
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    const int64_t walked = sparse ? static_cast<int64_t>(positions.size()) : size;
+
     double sum = 0.0;
-    for (int64_t j = 0; j < size && !Failed(error); ++j) {
+    for (int64_t step = 0; step < walked && !Failed(error); ++step) {
+        const int64_t j = sparse ? positions[static_cast<size_t>(step)] : step;
         double product = 1.0;
         for (const Factor& factor : factors) {
             if (Failed(error)) break;

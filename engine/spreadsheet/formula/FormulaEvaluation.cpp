@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <new>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -164,6 +165,9 @@ void DropTaintedAnswers() {
     for (const Ref<Cell>& cell : tainted) DropOwnAnswers(cell);
 }
 
+Answer RunSessionRounds(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error,
+                        int32_t initialError);
+
 // The outermost request: evaluated, and, while it runs into the limit, the cell at the limit is
 // evaluated on its own first and the request is tried again.
 Answer RunSession(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error) {
@@ -178,6 +182,22 @@ Answer RunSession(Cell* cell, const Query& query, MutableArray* stack, Worksheet
     t_session.active = true;
     t_session.base = Here();
     const int32_t initialError = error->GetErrorType();
+    const uint32_t depth = stack->count();
+    try {
+        return RunSessionRounds(cell, query, stack, error, initialError);
+    } catch (const std::bad_alloc&) {
+        // A formula whose evaluation needs more memory than there is shows an error value, like
+        // one too deep to finish, rather than an empty cell; the cells it was inside of come off
+        // the stack, and nothing they began caches.
+        while (stack->count() > depth) stack->removeLastObject();
+        DropTaintedAnswers();
+        error->SetErrorType(ErrorTooDeep);
+        return EmptyAnswer(ErrorTooDeep);
+    }
+}
+
+Answer RunSessionRounds(Cell* cell, const Query& query, MutableArray* stack, WorksheetError* error,
+                        int32_t initialError) {
     std::vector<Parked> parked;
     Answer answer;
     for (uint32_t rounds = 0;; ++rounds) {

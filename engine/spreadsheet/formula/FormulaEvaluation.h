@@ -23,7 +23,7 @@ class WorksheetError;
 namespace FormulaEvaluation {
 
 // The error code that an evaluation too deep to finish shows ("#ERROR!"): only seen when the
-// parked requests themselves run past their limit.
+// parked requests themselves run past their limit, or when the evaluation runs out of memory.
 constexpr int32_t ErrorTooDeep = 103;
 
 // The format is the one the caller handed to the cell (the cell's own format replaces it unless

@@ -1,6 +1,8 @@
 #include "engine/spreadsheet/functions/CriteriaFunctions.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -132,6 +134,14 @@ double CountIf(const FunctionCall& call, CellCriteria* criteria) {
     for (size_t i = 0; i + 1 < call.Count(); ++i) {
         if (criteria->Match(call.args[i], call.stack)) count += 1.0;
     }
+    // A range reaches the call as its stored cells only; its other positions are empty cells,
+    // counted here when an empty cell meets the criterion.
+    CellBase* source = call.written.empty() ? nullptr : call.written.front();
+    if (source && source->GetType() == CellBase::ValueKindRange && criteria->Match(nullptr, call.stack)) {
+        auto* range = static_cast<CellRange*>(source);
+        const uint64_t stored = range->ForEachStoredCell([](uint32_t, uint32_t, Cell*) { return true; });
+        count += static_cast<double>(range->GetPositionCount() - stored);
+    }
     return count;
 }
 
@@ -178,8 +188,32 @@ double SumIf(const FunctionCall& call, CellCriteria* criteria) {
     if (source->GetType() == CellBase::ValueKindReference) {
         visit(top, left);
     } else {
-        // Positions past the sheet's stored cells are empty: they add nothing whatever matches.
-        static_cast<CellRange*>(source)->ForEachStoredPosition(sheet->GetRowCount(), sheet->GetColCount(), visit);
+        // Only stored cells can match and be added, except that an empty position which meets the
+        // criterion adds its stored partner in the sum range: those positions join the walk, in
+        // the same row-by-row order, so the sum is added up as a walk of every position would.
+        auto* range = static_cast<CellRange*>(source);
+        if (!hasSumRange || !sumSheet || !criteria->Match(nullptr, call.stack)) {
+            range->ForEachStoredCell([&](uint32_t row, uint32_t column, Cell*) { return visit(row, column); });
+            return sum;
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> positions;
+        range->ForEachStoredCell([&](uint32_t row, uint32_t column, Cell*) {
+            positions.emplace_back(row, column);
+            return true;
+        });
+        const uint64_t bottom = uint64_t{sumRow} + range->GetHeight() - 1;
+        const uint64_t right = uint64_t{sumColumn} + range->GetWidth() - 1;
+        const Ref<CellRange> partner = CellRange::cellRange(
+            sumSheet, sumSheet, static_cast<int32_t>(sumColumn), static_cast<int32_t>(sumRow),
+            static_cast<int32_t>(std::min<uint64_t>(right, Worksheet::kMaxCols - 1)),
+            static_cast<int32_t>(std::min<uint64_t>(bottom, Worksheet::kMaxRows - 1)), false, false, false, false);
+        partner->ForEachStoredCell([&](uint32_t row, uint32_t column, Cell*) {
+            positions.emplace_back(top + (row - sumRow), left + (column - sumColumn));
+            return true;
+        });
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        for (const auto& [row, column] : positions) visit(row, column);
     }
     return sum;
 }

@@ -169,6 +169,58 @@ TEST(XLSReadCells, ValuesOfEveryCellRecord) {
     EXPECT_EQ(Shown(sheet, 4, 6), "");
 }
 
+// Blank records over many positions (some writers fill the whole grid with them): a blank in the
+// default cell format (index 15) stores nothing, while a blank with a format of its own keeps a
+// cell that shows it.
+TEST(XLSReadCells, BlanksInTheDefaultFormatStoreNothing) {
+    BiffStream s;
+    s.Bof(0x0005);
+    for (int i = 0; i < 5; ++i) {
+        Bytes font;
+        for (uint16_t word : {200, 0, 0x7FFF, 400, 0}) AppendLE16(font, word);
+        for (uint8_t byte : {0, 0, 0, 0, 5}) font.push_back(byte);
+        const Bytes name = Str8("Arial");
+        font.insert(font.end(), name.begin(), name.end());
+        s.Rec(kXLSRecordFont, font);
+    }
+    // Fifteen style formats, the default cell format (15), and a cell format with a solid fill (16).
+    auto xf = [&](bool style, bool fill) {
+        Bytes b;
+        AppendLE16(b, 0);
+        AppendLE16(b, 0);
+        AppendLE16(b, style ? 0xFFF5 : 0x0001);
+        for (uint8_t byte : {0x20, 0, 0, fill ? 0x40 : 0}) b.push_back(byte);
+        AppendLE32(b, 0);
+        AppendLE32(b, fill ? (1u << 26) : 0);
+        AppendLE16(b, fill ? (0x0D | (0x41 << 7)) : (0x40 | (0x41 << 7)));
+        s.Rec(kXLSRecordXF, b);
+    };
+    for (int i = 0; i < 15; ++i) xf(true, false);
+    xf(false, false);
+    xf(false, true);
+    s.BoundSheet("S").Eof().Bof(0x0010);
+    Bytes mulBlank;
+    AppendLE16(mulBlank, 0);
+    AppendLE16(mulBlank, 0);
+    for (int i = 0; i < 10; ++i) AppendLE16(mulBlank, 15);
+    AppendLE16(mulBlank, 9);
+    s.Rec(kXLSRecordMulBlank, mulBlank);
+    s.Rec(kXLSRecordBlank, Cell6(1, 0, 15));
+    s.Rec(kXLSRecordBlank, Cell6(1, 3, 16));
+    s.Number(2, 0, 5, 15);
+    s.Eof();
+    Ref<Data> data = Data::create(s.bytes.data(), s.bytes.size());
+    Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+    ASSERT_TRUE(wb);
+    Worksheet* sheet = wb->FindWorksheetByIndex(0);
+    for (uint32_t column = 0; column < 10; ++column) EXPECT_FALSE(sheet->GetCell(column, 0)) << column;
+    EXPECT_FALSE(sheet->GetCell(0, 1));
+    Ref<Cell> filled = sheet->GetCell(3, 1);
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(filled->HasFormat_() || filled->HasPendingXLSFormat_());
+    EXPECT_EQ(NumberAt(sheet, 0, 2), 5);
+}
+
 TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {
     // C3:C6 share a formula; its first cell's FORMULA comes before the SHRFMLA record. D1:D2 hold
     // an array formula. A chart substream is embedded between the cells.

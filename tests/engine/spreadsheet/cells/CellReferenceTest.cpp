@@ -179,15 +179,18 @@ TEST_F(CellReferenceTest, CellsOfARangeComeFromItsSheet) {
     EXPECT_EQ(Range(0, 0, 0, -1)->GetCellInRangeByIndex(0, &error), nullptr);
     EXPECT_EQ(error.GetErrorType(), WorksheetError::ErrorRef);
 
-    // The whole sheet is walked over the stored part only.
+    // The whole sheet is walked over its stored cells only, row by row: empty slots of the stored
+    // rows are not handed over, so a range costs the cells it holds rather than its rectangle.
     std::vector<Cell*> seen;
     uint64_t visited = Range(0, 0, kRefLastCol, kRefLastRow)->ForEachStoredCell([&](uint32_t, uint32_t, Cell* cell) {
         seen.push_back(cell);
         return true;
     });
-    EXPECT_EQ(visited, 9u);
-    EXPECT_EQ(seen, (std::vector<Cell*>{nullptr, nullptr, nullptr, nullptr, cells[0].get(), cells[1].get(), nullptr,
-                                        cells[2].get(), nullptr}));
+    EXPECT_EQ(visited, 3u);
+    EXPECT_EQ(seen, (std::vector<Cell*>{cells[0].get(), cells[1].get(), cells[2].get()}));
+    // A range that starts right of a stored row's cells sees none of them.
+    EXPECT_EQ(Range(3, 0, kRefLastCol, kRefLastRow)->ForEachStoredCell([](uint32_t, uint32_t, Cell*) { return true; }),
+              0u);
 }
 
 struct ShiftCase {

@@ -18,7 +18,10 @@ protected:
     // COUNTIF over rows 0..rows-1 of column 0: the range opened into its cells, then the criteria.
     double CountIf(uint32_t rows, const Arg& criteria) {
         std::vector<Ref<CellBase>> cells;
-        for (uint32_t r = 0; r < rows; ++r) cells.push_back(sheet->GetCell(0, r));
+        // As the call hands a range over: its stored cells only (the empty positions are counted
+        // from the range's size).
+        for (uint32_t r = 0; r < rows; ++r)
+            if (Ref<Cell> cell = sheet->GetCell(0, r)) cells.push_back(cell);
         TestCall call({Range(0, 0, 0, static_cast<int32_t>(rows) - 1), criteria});
         FunctionCall& c = call.call();
         c.args.clear();

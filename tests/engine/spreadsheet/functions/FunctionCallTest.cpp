@@ -2,6 +2,7 @@
 // flattening of ranges and the call iterator, seen through a probe handler registered for the test.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr int32_t kProbe = 9001;  // records what its callbacks see; 1 to 3 argu
 constexpr int32_t kProbeAsIs = 9002;  // the same with ranges as written and any number of arguments
 constexpr int32_t kText12 = 9003;  // a text result "12abc"
 constexpr int32_t kHalf = 9004;  // the number 0.5 with display type 0
+constexpr int32_t kNoMemory = 9005;  // runs out of memory while it computes
 
 struct Seen {
     bool present;
@@ -65,6 +67,17 @@ public:
     }
 };
 
+class NoMemoryHandler : public FunctionHandler {
+public:
+    NoMemoryHandler()
+        : FunctionHandler(GroupGeneral, kNoMemory, String::literal(u"NOMEMORY").get(), CellBase::CellTypeNumber, 0, 0,
+                          1, nullptr) {}
+    void NumberFunctionCallback(CellBase*, double*, int32_t, int32_t, ArgumentIterator*, MutableArray*, uint32_t,
+                                uint32_t, bool, WorksheetError*) override {
+        throw std::bad_alloc();
+    }
+};
+
 class FunctionCallTest : public tsr::testing::FormulaTest {
 protected:
     void SetUp() override {
@@ -75,6 +88,7 @@ protected:
         FunctionHandler::AddFunction(make<ProbeHandler>(kProbeAsIs, 0, FunctionHandler::UnlimitedArgs, true));
         FunctionHandler::AddFunction(make<TextHandler>());
         FunctionHandler::AddFunction(make<HalfHandler>());
+        FunctionHandler::AddFunction(make<NoMemoryHandler>());
         g_seen.clear();
     }
     void TearDown() override {
@@ -83,22 +97,28 @@ protected:
     }
 };
 
-TEST_F(FunctionCallTest, RangesAreFlattenedRowByRowWithAbsentCellsAsNull) {
+TEST_F(FunctionCallTest, RangesAreFlattenedRowByRowIntoTheirStoredCells) {
     Put(0, 0, Num(1));
     Put(1, 1, Str(u"b"));
-    // PROBE(A1:B2, 7, A1): one range of four positions, a constant and a reference.
+    // PROBE(A1:B2, 7, A1): one range of four positions, two of them stored, a constant and a
+    // reference. The empty positions are no longer handed over one by one (the list functions
+    // skip them, and a large range would cost one entry each).
     int32_t error = -1;
-    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 1, 1), Num(7), At(0, 0)}), &error), 6);
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 1, 1), Num(7), At(0, 0)}), &error), 4);
     EXPECT_EQ(error, ErrorNone);
-    ASSERT_EQ(g_seen.size(), 6u);
-    const bool present[] = {true, false, false, true, true, true};
-    const int32_t kinds[] = {0, -9, -9, 0, 0, 1};
-    for (int32_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(g_seen[i].present, present[i]) << i;
+    ASSERT_EQ(g_seen.size(), 4u);
+    const int32_t kinds[] = {0, 0, 0, 1};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(g_seen[i].present) << i;
         EXPECT_EQ(g_seen[i].kind, kinds[i]) << i;
         EXPECT_EQ(g_seen[i].index, i);
-        EXPECT_EQ(g_seen[i].count, 6);
+        EXPECT_EQ(g_seen[i].count, 4);
     }
+    // A range of one position keeps its place, empty or not, for the functions of one value.
+    g_seen.clear();
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(1, 0, 1, 0)})), 1);
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_FALSE(g_seen[0].present);
     // As written: the range arrives as a range, counted as one.
     g_seen.clear();
     EXPECT_EQ(NumberOf(Call(kProbeAsIs, {Area(0, 0, 1, 1), Num(7)})), 2);
@@ -122,6 +142,7 @@ TEST_F(FunctionCallTest, NoArgumentsCallTheIteratorOnceWithNothing) {
 
 TEST_F(FunctionCallTest, TheWrittenArgumentCountIsChecked) {
     // One range of a hundred cells is one written argument.
+    for (int32_t row = 0; row < 100; ++row) Put(0, row, Num(row));
     int32_t error = -1;
     EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 0, 99)}), &error), 100);
     EXPECT_EQ(error, ErrorNone);
@@ -145,13 +166,31 @@ TEST_F(FunctionCallTest, AnInvalidRangeEndsTheCallBeforeAnyCallback) {
 TEST_F(FunctionCallTest, HugeRangesCostWhatTheSheetStores) {
     Put(0, 0, Num(1));
     Put(2, 9, Num(2));
-    // A1:Z1048576 covers 27 million positions; only the stored block (3 columns x 10 rows) is walked.
+    // A1:Z1048576 covers 27 million positions; only the two stored cells are handed over.
     int32_t error = -1;
-    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 25, 1048575)}), &error), 30);
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 25, 1048575)}), &error), 2);
     EXPECT_EQ(error, ErrorNone);
-    // A whole column is still walked position by position, absent cells included.
+    // A whole column with one cell at its foot, and a whole sheet with cells at two far corners,
+    // hand over their cells only: neither the column's rows nor the rectangle between the corners.
     g_seen.clear();
-    EXPECT_EQ(NumberOf(Call(kProbe, {Area(5, 0, 5, 1048575)})), 1048576);
+    Put(5, 1048575, Num(3));
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(5, 0, 5, 1048575)})), 1);
+    g_seen.clear();
+    Put(16383, 1048575, Num(4));
+    EXPECT_EQ(NumberOf(Call(kProbe, {Area(0, 0, 16383, 1048575)}), &error), 4);
+    EXPECT_EQ(error, ErrorNone);
+}
+
+// A formula that runs out of memory shows an error value, never an empty cell; so does a formula
+// that refers to it, and the cell that ran out is asked again afresh, not from a cache.
+TEST_F(FunctionCallTest, RunningOutOfMemoryShowsAnErrorValue) {
+    Ref<Cell> starved = Put(0, 0, Call(kNoMemory, {}));
+    int32_t error = -1;
+    EXPECT_EQ(Show(starved, &error), u"#ERROR!");
+    EXPECT_NE(error, ErrorNone);
+    Ref<Cell> above = Put(1, 0, Op(At(0, 0), CalculatedCell::NodeAdd, Num(1)));
+    EXPECT_EQ(Show(above, &error), u"#ERROR!");
+    EXPECT_EQ(Show(starved, &error), u"#ERROR!");
 }
 
 TEST_F(FunctionCallTest, UnknownAndUnimplementedFunctions) {

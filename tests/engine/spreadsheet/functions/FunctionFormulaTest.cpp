@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
 #include "tests/engine/spreadsheet/functions/FunctionCallTestSupport.h"
@@ -19,10 +20,14 @@ protected:
     Ref<Cell> Call(const char16_t* name, std::initializer_list<Arg> args) {
         FunctionHandler* handler = FunctionHandler::FindFunctionHandlerByName(String::literal(name));
         EXPECT_NE(handler, nullptr) << String::literal(name)->toUTF8();
+        return CallNumber(handler ? handler->GetFunction() : -1, args);
+    }
+    // The functions the formula node computes itself have a number and no handler.
+    Ref<Cell> CallNumber(int32_t function, std::initializer_list<Arg> args) {
         Ref<MutableArray> list = MutableArray::create();
         for (const Arg& a : args) list->addObject(a.cell ? Ref<Object>(a.cell) : Ref<Object>(Null::null()));
         Ref<Cell> cell = Cell::cell(sheet);
-        cell->SetFunctionValue(handler ? handler->GetFunction() : -1, list);
+        cell->SetFunctionValue(function, list);
         return cell;
     }
     Arg Nested(const char16_t* name, std::initializer_list<Arg> args) { return Arg::Of(Call(name, args)); }
@@ -106,6 +111,42 @@ TEST_F(FunctionFormulaTest, LookupAndCriteriaFunctionsInFormulas) {
     EXPECT_EQ(Shown(Call(u"COUNTIF", {Range(0, 0, 0, 3), Range(1, 0, 1, 1)})), "#VALUE!");
     EXPECT_EQ(Value(Call(u"SUMIF", {Range(0, 0, 0, 3), u">1", Range(1, 0, 1, 3)})), 60);
     EXPECT_EQ(Value(Call(u"SUMIF", {Range(0, 0, 0, 3), u"x", Reference(1, 0)})), 30);
+}
+
+// A whole-column or whole-sheet range over a sparse sheet costs the cells the sheet stores, with
+// cells at the far corners of the grid: walked position by position these take minutes (the sheet
+// holds 2^34 positions), so the test also stands guard over the time.
+TEST_F(FunctionFormulaTest, RangesOverASparseSheetCostTheirCells) {
+    Column(0, {2});
+    Column(1, {10});
+    auto put = [&](uint32_t column, uint32_t row, double value) {
+        Ref<Cell> cell = Cell::cell(sheet);
+        cell->SetNumericValue(value, CellBase::CellTypeNumber, 0);
+        sheet->SetCell(column, row, cell);
+    };
+    constexpr int32_t kLastRow = 1048575, kLastColumn = 16383;
+    put(kLastColumn, kLastRow, 3);
+    put(1, kLastRow, 7);
+    const Arg all = Range(0, 0, kLastColumn, kLastRow);
+    const Arg columnA = Range(0, 0, 0, kLastRow);
+    const Arg columnB = Range(1, 0, 1, kLastRow);
+    constexpr double kPositions = 17179869184.0;  // 16384 x 1048576
+    EXPECT_EQ(Value(Call(u"COUNTA", {all})), 4);
+    EXPECT_EQ(Value(Call(u"COUNT", {all})), 4);
+    EXPECT_EQ(Value(Call(u"SUM", {all})), 22);
+    EXPECT_EQ(Value(Call(u"MAX", {columnB})), 10);
+    // Blank positions are counted from the range's size.
+    EXPECT_EQ(Value(Call(u"COUNTIF", {all, u""})), kPositions - 4);
+    EXPECT_EQ(Value(Call(u"COUNTIF", {columnA, u"<>2"})), 1048575);
+    EXPECT_EQ(Value(Call(u"COUNTBLANK", {all})), kPositions - 4);
+    // A blank position that meets the criterion still adds its partner in the sum range.
+    EXPECT_EQ(Value(Call(u"SUMIF", {columnA, u"", columnB})), 7);
+    EXPECT_EQ(Value(Call(u"SUMIF", {columnA, u">1", columnB})), 10);
+    EXPECT_EQ(Value(CallNumber(CalculatedCell::FunctionSUMPRODUCT, {columnA, columnB})), 20);
+    EXPECT_EQ(Value(CallNumber(CalculatedCell::FunctionSUMPRODUCT, {all, all})), 4 + 100 + 49 + 9);
+    // Positional lookups keep their answers.
+    EXPECT_EQ(Value(Call(u"MATCH", {7, columnB, 0})), 1048576);
+    EXPECT_EQ(Value(CallNumber(CalculatedCell::FunctionVLOOKUP, {2, Range(0, 0, 1, kLastRow), 2, false})), 10);
 }
 
 }  // namespace
