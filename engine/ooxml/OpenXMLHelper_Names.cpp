@@ -7,22 +7,9 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLKeywords.h"
 
 namespace tsr::OpenXMLHelper {
-
-namespace {
-
-bool extensionIsOoxmlImage(std::u16string_view extension, std::u16string_view lowerName) {
-    if (extension.size() != lowerName.size()) return false;
-    for (size_t i = 0; i < extension.size(); ++i) {
-        char16_t c = extension[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != lowerName[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 // --- typed attributes --------------------------------------------------------------------
 
@@ -84,7 +71,7 @@ int32_t ImageTypeFromFilename(const String* filename) {
     };
     // clang-format on
     for (const Known& known : kKnown) {
-        if (extensionIsOoxmlImage(extension->view(), known.extension)) return known.type;
+        if (ooxml::MatchesKeywordNoCase(extension->view(), known.extension)) return known.type;
     }
     return kImageTypeUnknown;
 }

@@ -5,22 +5,13 @@
 
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLKeywords.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Format.h"
 
 namespace tsr::OpenXMLHelper {
 
 namespace {
-
-bool equalsAsciiNoCaseOoxml(std::u16string_view text, std::u16string_view lowerKeyword) {
-    if (text.size() != lowerKeyword.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != lowerKeyword[i]) return false;
-    }
-    return true;
-}
 
 bool isOoxmlBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
@@ -130,7 +121,7 @@ bool BoolFromString(const String* text) {
     const std::u16string_view v = text->view();
     if (v == u"0") return false;
     for (std::u16string_view keyword : {u"no", u"false", u"f", u"off"}) {
-        if (equalsAsciiNoCaseOoxml(v, keyword)) return false;
+        if (ooxml::MatchesKeywordNoCase(v, keyword)) return false;
     }
     return true;
 }
