@@ -1,0 +1,233 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLKeywords.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Format.h"
+
+namespace tsr::OpenXMLHelper {
+
+namespace {
+
+bool isOoxmlBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+// The integer reading of the text, stopping at the first non-digit and at the 32-bit limits
+// rather than wrapping.
+int32_t readOoxmlInteger(std::u16string_view text) {
+    size_t i = 0;
+    while (i < text.size() && isOoxmlBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    int64_t value = 0;
+    const int64_t limit =
+        negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i] - u'0');
+        if (value >= limit) {
+            value = limit;
+            break;
+        }
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+// The stored form of percentages and angles is an unsigned 32-bit count: the fraction is cut off,
+// a negative (or not-a-number) product is 0 and a product beyond 32 bits stops at the limit.
+Ref<String> storedUnsignedOoxml(double product) {
+    uint32_t stored = 0;
+    if (product >= 4294967295.0) stored = UINT32_MAX;
+    else if (product > 0.0) stored = static_cast<uint32_t>(product);
+    return String::create(format::PrintfU16("%u", stored));
+}
+
+struct OoxmlNamedColor {
+    std::u16string_view name;
+    uint32_t color;
+};
+
+// In the order ColorStringFromColor tests them; "none" is read but never written.
+// clang-format off
+constexpr OoxmlNamedColor kOoxmlNamedColors[] = {
+    {u"black", 0x000000FF},       {u"red", 0xFF0000FF},         {u"white", 0xFFFFFFFF},
+    {u"yellow", 0xFFFF00FF},      {u"blue", 0x0000FFFF},        {u"green", 0x00FF00FF},
+    {u"cyan", 0x00FFFFFF},        {u"magenta", 0xFF00FFFF},     {u"darkBlue", 0x000080FF},
+    {u"darkCyan", 0x008080FF},    {u"darkGreen", 0x008000FF},   {u"darkMagenta", 0x800080FF},
+    {u"darkRed", 0x800000FF},     {u"darkYellow", 0x808000FF},  {u"darkGray", 0x808080FF},
+    {u"lightGray", 0xC4C4C4FF},   {u"none", 0xFFFFFF00},
+};
+// clang-format on
+
+bool isOoxmlHexDigit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// Where the zone of a time text begins ("Z", "+hh:mm" or "-hh:mm"), or npos.
+size_t findOoxmlZone(std::u16string_view time) {
+    for (size_t i = 0; i < time.size(); ++i) {
+        const char16_t c = time[i];
+        if (c == u'Z' || c == u'z' || ((c == u'+' || c == u'-') && i > 0)) return i;
+    }
+    return std::u16string_view::npos;
+}
+
+// The zone's offset east of UTC in seconds: "Z" is 0, "+02:00" and "+0200" are 7200.
+int32_t ooxmlZoneOffsetSeconds(std::u16string_view zone) {
+    if (zone.empty() || zone[0] == u'Z' || zone[0] == u'z') return 0;
+    const int32_t sign = zone[0] == u'-' ? -1 : 1;
+    std::u16string_view digits = zone.substr(1);
+    int32_t hours = 0;
+    int32_t minutes = 0;
+    const size_t colon = digits.find(u':');
+    if (colon != std::u16string_view::npos) {
+        hours = readOoxmlInteger(digits.substr(0, colon));
+        minutes = readOoxmlInteger(digits.substr(colon + 1));
+    } else if (digits.size() > 2) {
+        hours = readOoxmlInteger(digits.substr(0, 2));
+        minutes = readOoxmlInteger(digits.substr(2));
+    } else {
+        hours = readOoxmlInteger(digits);
+    }
+    // Real zones lie within a day of UTC; more is a damaged text, not a reason to move the date by
+    // years.
+    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59) return 0;
+    return sign * (hours * 3600 + minutes * 60);
+}
+
+// The integer values of the pieces of text between separators; missing pieces stay 0.
+void readOoxmlPieces(std::u16string_view text, char16_t separator, int32_t* pieces, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (text.empty()) {
+            pieces[i] = 0;
+            continue;
+        }
+        const size_t at = text.find(separator);
+        pieces[i] = readOoxmlInteger(text.substr(0, at));
+        text = at == std::u16string_view::npos ? std::u16string_view() : text.substr(at + 1);
+    }
+}
+
+}  // namespace
+
+// --- booleans and numbers --------------------------------------------------------------------
+
+bool BoolFromString(const String* text) {
+    if (!text) return false;
+    const std::u16string_view v = text->view();
+    if (v == u"0") return false;
+    for (std::u16string_view keyword : {u"no", u"false", u"f", u"off"}) {
+        if (ooxml::MatchesKeywordNoCase(v, keyword)) return false;
+    }
+    return true;
+}
+
+Ref<String> StringFromBool(bool value) { return String::literal(value ? u"1" : u"0"); }
+
+int32_t NumberFromString(const String* text) { return text ? readOoxmlInteger(text->view()) : 0; }
+
+Ref<String> StringFromNumber(int32_t value) { return String::create(format::PrintfU16("%d", value)); }
+
+double RealFromString(const String* text) { return text ? format::ParseDouble(text->view()) : 0.0; }
+
+double PercentageFromString(const String* text) {
+    if (!text || text->empty()) return 0.0;
+    const double value = format::ParseDouble(text->view());
+    return text->hasSuffix(u"%") ? value / 100.0 : value / 100000.0;
+}
+
+double AngleFromString(const String* text) {
+    if (!text || text->empty()) return 0.0;
+    return format::ParseDouble(text->view()) / 60000.0;
+}
+
+Ref<String> StringFromPercentage(double value) { return storedUnsignedOoxml(value * 100000.0); }
+
+Ref<String> StringFromAngle(double value) { return storedUnsignedOoxml(value * 60000.0); }
+
+// --- colours -------------------------------------------------------------------------------
+
+uint32_t ColorFromColorString(const String* text, uint32_t defaultColor) {
+    if (!text || text->empty()) return defaultColor;
+    std::u16string_view v = text->view();
+    const char16_t first = v[0];
+    if ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z')) {
+        if (v == u"auto") return defaultColor;
+        for (const OoxmlNamedColor& named : kOoxmlNamedColors) {
+            if (v == named.name) return named.color;
+        }
+    }
+    if (v[0] == u'#') v.remove_prefix(1);
+    // Spreadsheet parts write AARRGGBB; their alpha is not honoured by the programs that write
+    // them (a colour "00FF0000" shows red), so only the colour digits count.
+    if (v.empty() || v.size() > 8) return defaultColor;
+    uint32_t value = 0;
+    for (char16_t c : v) {
+        if (!isOoxmlHexDigit(c)) return defaultColor;
+        const uint32_t digit = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        value = (value << 4) | digit;
+    }
+    return ((value & 0x00FFFFFFu) << 8) | 0xFFu;
+}
+
+Ref<String> ColorStringFromColor(uint32_t color, bool useNames, bool allowHex, bool withHash, bool withAlpha) {
+    if ((color & 0xFFu) == 0) return nullptr;
+    if (useNames) {
+        for (const OoxmlNamedColor& named : kOoxmlNamedColors) {
+            if (named.name != u"none" && named.color == color) return String::create(named.name);
+        }
+    }
+    if (!allowHex) return nullptr;
+    const uint32_t rgb = color >> 8;
+    const char* pattern = withHash ? (withAlpha ? "#FF%06X" : "#%06X") : (withAlpha ? "FF%06X" : "%06X");
+    return String::create(format::PrintfU16(pattern, rgb));
+}
+
+// --- dates -----------------------------------------------------------------------------------
+
+Ref<Date> DateFromString(const String* text) {
+    if (!text) return nullptr;
+    const std::u16string_view v = text->view();
+    const size_t t = v.find(u'T');
+    std::u16string_view datePart = v.substr(0, t);
+    std::u16string_view timePart = t == std::u16string_view::npos ? std::u16string_view() : v.substr(t + 1);
+
+    // A zone ends the time part; a date without a time may still end in "Z".
+    bool zoned = false;
+    int32_t offset = 0;
+    if (const size_t zone = findOoxmlZone(timePart); zone != std::u16string_view::npos) {
+        zoned = true;
+        offset = ooxmlZoneOffsetSeconds(timePart.substr(zone));
+        timePart = timePart.substr(0, zone);
+    } else if (timePart.empty() && (datePart.ends_with(u'Z') || datePart.ends_with(u'z'))) {
+        zoned = true;
+        datePart.remove_suffix(1);
+    }
+
+    int32_t ymd[3];
+    int32_t hms[3];
+    readOoxmlPieces(datePart, u'-', ymd, 3);
+    readOoxmlPieces(timePart, u':', hms, 3);
+    calendar::DateFields fields;
+    fields.year = ymd[0];
+    fields.month = ymd[1];
+    fields.day = ymd[2];
+    fields.hour = hms[0];
+    fields.minute = hms[1];
+    fields.second = hms[2];
+    if (!zoned) return make<Date>(calendar::DateFromFields(fields, false));
+    return make<Date>(calendar::DateFromFields(fields, true) - offset);
+}
+
+Ref<String> StringFromDate(const Date* date) {
+    if (!date) return nullptr;
+    int32_t year, month, day, hour, minute, second;
+    RirizoReruzu::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, true);
+    return String::create(format::PrintfU16("%d-%02d-%02dT%02d:%02d:%02dZ", year, month, day, hour, minute, second));
+}
+
+}  // namespace tsr::OpenXMLHelper
