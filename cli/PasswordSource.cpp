@@ -34,6 +34,54 @@ size_t CharacterCount(const std::string& text) {
     return count;
 }
 
+// The first line of a password file, without its line end. Only the first line counts, and no
+// password is longer than kMaxPasswordFileLine: a file without a line end (a device, a huge file)
+// is not read on and on.
+bool ReadPasswordFileLine(const std::string& file, std::string& line, std::string& error) {
+    constexpr size_t kMaxPasswordFileLine = PasswordSource::kMaxPasswordFileLine;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = file + ": the password file cannot be read (" + std::strerror(errno) + ")";
+        return false;
+    }
+    bool ended = false;
+    char buffer[256];
+    while (!ended && line.size() < kMaxPasswordFileLine) {
+        const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxPasswordFileLine - line.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int cause = errno;
+            ::close(fd);
+            PasswordSource::Wipe(line);
+            error = file + ": the password file cannot be read (" + std::strerror(cause) + ")";
+            return false;
+        }
+        if (n == 0) break;
+        const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', size_t(n)));
+        line.append(buffer, newline ? size_t(newline - buffer) : size_t(n));
+        ended = newline != nullptr;
+    }
+    // A first line that fills the limit exactly may still end right after it.
+    if (!ended && line.size() == kMaxPasswordFileLine) {
+        char next = 0;
+        ssize_t n;
+        while ((n = ::read(fd, &next, 1)) < 0 && errno == EINTR) {
+        }
+        ended = n == 0 || next == '\n';
+    }
+    ::close(fd);
+    volatile char* wipe = buffer;
+    for (size_t i = 0; i < sizeof buffer; ++i) wipe[i] = 0;
+    if (!ended && line.size() >= kMaxPasswordFileLine) {
+        PasswordSource::Wipe(line);
+        error =
+            file + ": the password file's first line is longer than " + std::to_string(kMaxPasswordFileLine) + " bytes";
+        return false;
+    }
+    StripLineEnd(line);
+    return true;
+}
+
 }  // namespace
 
 PasswordSource::PasswordSource(const CommandLine& commandLine)
@@ -51,68 +99,22 @@ void PasswordSource::Wipe(std::string& text) {
 
 bool PasswordSource::Given(std::optional<std::string>& out, std::string& error) {
     out.reset();
+    std::string source;
     if (m_file) {
-        // Only the first line counts, and no password is longer than this: a file without a line
-        // end (a device, a huge file) is not read on and on.
-        const int fd = ::open(m_file->c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            error = *m_file + ": the password file cannot be read (" + std::strerror(errno) + ")";
-            return false;
-        }
         std::string line;
-        bool ended = false;
-        char buffer[256];
-        while (!ended && line.size() < kMaxPasswordFileLine) {
-            const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxPasswordFileLine - line.size()));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                const int cause = errno;
-                ::close(fd);
-                Wipe(line);
-                error = *m_file + ": the password file cannot be read (" + std::strerror(cause) + ")";
-                return false;
-            }
-            if (n == 0) break;
-            const char* newline = static_cast<const char*>(std::memchr(buffer, '\n', size_t(n)));
-            line.append(buffer, newline ? size_t(newline - buffer) : size_t(n));
-            ended = newline != nullptr;
-        }
-        // A first line that fills the limit exactly may still end right after it.
-        if (!ended && line.size() == kMaxPasswordFileLine) {
-            char next = 0;
-            ssize_t n;
-            while ((n = ::read(fd, &next, 1)) < 0 && errno == EINTR) {
-            }
-            ended = n == 0 || next == '\n';
-        }
-        ::close(fd);
-        volatile char* wipe = buffer;
-        for (size_t i = 0; i < sizeof buffer; ++i) wipe[i] = 0;
-        if (!ended && line.size() >= kMaxPasswordFileLine) {
-            Wipe(line);
-            error = *m_file + ": the password file's first line is longer than " +
-                    std::to_string(kMaxPasswordFileLine) + " bytes";
-            return false;
-        }
-        StripLineEnd(line);
+        if (!ReadPasswordFileLine(*m_file, line, error)) return false;
         out = std::move(line);
-        if (CheckLength(out, error)) return true;
-        error = *m_file + ": " + error;
-        return false;
-    }
-    if (m_option) {
+        source = *m_file;
+    } else if (m_option) {
         out = *m_option;
-        if (CheckLength(out, error)) return true;
-        error = "--password: " + error;
-        return false;
-    }
-    if (const char* environment = std::getenv("TESSARY_PASSWORD")) {
+        source = "--password";
+    } else if (const char* environment = std::getenv("TESSARY_PASSWORD")) {
         out = std::string(environment);
-        if (CheckLength(out, error)) return true;
-        error = "TESSARY_PASSWORD: " + error;
-        return false;
+        source = "TESSARY_PASSWORD";
     }
-    return true;
+    if (CheckLength(out, error)) return true;
+    error = source + ": " + error;
+    return false;
 }
 
 bool PasswordSource::CheckLength(std::optional<std::string>& password, std::string& error) {

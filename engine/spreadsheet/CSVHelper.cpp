@@ -151,10 +151,6 @@ bool CSVFieldBeyondSheet(uint32_t row, uint32_t column, MutableString* beyond) {
     return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Walks the fields of comma-separated text by the dialect above, calling field(row, column,
 // start, length) for each (length counts the quotes; 0 for an empty field between separators,
 // which is still a field); stops early when field answers false.

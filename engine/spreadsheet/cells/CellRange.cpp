@@ -56,31 +56,6 @@ bool CellRange::IsCellInRange(uint32_t column, uint32_t row) const {
     return m_Valid && column >= GetLeftCol() && column <= GetRightCol() && row >= GetTopRow() && row <= GetBottomRow();
 }
 
-uint64_t CellRange::ForEachStoredPosition(uint32_t storedRows, uint32_t storedColumns,
-                                          const std::function<bool(uint32_t, uint32_t)>& visit) const {
-    if (!m_Valid || storedRows == 0 || storedColumns == 0) return 0;
-    const uint32_t bottom = std::min(GetBottomRow(), storedRows - 1);
-    const uint32_t right = std::min(GetRightCol(), storedColumns - 1);
-    uint64_t visited = 0;
-    for (uint32_t row = GetTopRow(); row <= bottom; ++row) {
-        for (uint32_t column = GetLeftCol(); column <= right; ++column) {
-            ++visited;
-            if (!visit(row, column)) return visited;
-        }
-    }
-    return visited;
-}
-
-uint64_t CellRange::GetStoredPositionCount(uint32_t storedRows, uint32_t storedColumns) const {
-    if (!m_Valid || storedRows == 0 || storedColumns == 0) return 0;
-    const uint32_t top = GetTopRow();
-    const uint32_t left = GetLeftCol();
-    if (top >= storedRows || left >= storedColumns) return 0;
-    const uint64_t rows = std::min(GetBottomRow(), storedRows - 1) - top + 1;
-    const uint64_t columns = std::min(GetRightCol(), storedColumns - 1) - left + 1;
-    return rows * columns;
-}
-
 Ref<Cell> CellRange::GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error) const {
     if (!m_Valid) {
         if (error) error->SetInvalidReference();

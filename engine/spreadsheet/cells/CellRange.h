@@ -45,15 +45,6 @@ public:
     int32_t GetValueCount() override;
     bool IsCellInRange(uint32_t column, uint32_t row) const;
 
-    // Walks, row by row and left to right, only the positions of the range that lie within the
-    // first storedRows rows and storedColumns columns of the sheet: a huge range over a small
-    // sheet costs what the sheet holds. The visitor returns false to stop. Answers how many
-    // positions were visited.
-    uint64_t ForEachStoredPosition(uint32_t storedRows, uint32_t storedColumns,
-                                   const std::function<bool(uint32_t row, uint32_t column)>& visit) const;
-    // How many positions of the range lie within the stored part, by arithmetic.
-    uint64_t GetStoredPositionCount(uint32_t storedRows, uint32_t storedColumns) const;
-
     // The referred sheet's cell at the offsets from the top-left corner (not checked against the
     // range); null for no cell, no sheet or a position off the sheet. An invalid range sets #REF!.
     Ref<Cell> GetCellInRange(uint32_t columnOffset, uint32_t rowOffset, WorksheetError* error) const;

@@ -2,8 +2,6 @@
 // every node kind, with the type rules of the operators. Errors travel only through the shared
 // error holder; every step tests it after each operand and returns its empty result early.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_DateText.h"
@@ -18,6 +16,7 @@
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/ArgumentValues.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/MathKernels.h"
 
 namespace tsr {
 
@@ -99,18 +98,12 @@ bool Compare(int32_t kind, int32_t c) {
     }
 }
 
-// A number as it shows at the 15 significant digits a cell displays.
-double RoundToDisplayedDigits(double value) {
-    if (value == 0.0 || !std::isfinite(value)) return value;
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    return std::strtod(buffer, nullptr);
-}
-
 // Numbers that show the same at 15 significant digits are equal (0.1+0.2=0.3 is TRUE); the
 // orderings agree with that. Not-a-number is unequal to everything and orders nowhere.
 bool CompareNumbers(int32_t kind, double l, double r) {
-    if (!std::isnan(l) && !std::isnan(r) && l != r && RoundToDisplayedDigits(l) == RoundToDisplayedDigits(r)) r = l;
+    if (!std::isnan(l) && !std::isnan(r) && l != r &&
+        FunctionKernels::ApproxValue(l) == FunctionKernels::ApproxValue(r))
+        r = l;
     switch (kind) {
         case CalculatedCell::NodeEqual: return l == r;
         case CalculatedCell::NodeNotEqual: return !(l == r);

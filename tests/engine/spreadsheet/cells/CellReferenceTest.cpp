@@ -126,39 +126,6 @@ TEST_F(CellReferenceTest, BoundsAreNormalised) {
     EXPECT_EQ(whole->GetValueCount(), INT32_MAX);
 }
 
-TEST_F(CellReferenceTest, IterationVisitsOnlyTheStoredPart) {
-    struct Case {
-        int32_t c1, r1, c2, r2;
-        uint32_t storedRows, storedCols;
-        std::vector<std::pair<uint32_t, uint32_t>> visited;  // (row, column)
-    } cases[] = {
-        {0, 0, kRefLastCol, kRefLastRow, 3, 2, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
-        {1, 2, 0, 1, 100, 100, {{1, 0}, {1, 1}, {2, 0}, {2, 1}}},  // B3:A2, row by row
-        {kRefLastCol, 1, 2, kRefLastRow, 3, 4, {{1, 2}, {1, 3}, {2, 2}, {2, 3}}},
-        {0, 5, 3, 9, 5, 10, {}},  // starts below the stored rows
-        {4, 0, 9, 3, 10, 4, {}},  // starts right of the stored columns
-        {0, 0, 9, 9, 0, 0, {}},
-        {0, 0, 0, -1, 10, 10, {}},  // invalid
-    };
-    for (const Case& c : cases) {
-        auto range = Range(c.c1, c.r1, c.c2, c.r2);
-        std::vector<std::pair<uint32_t, uint32_t>> seen;
-        uint64_t count = range->ForEachStoredPosition(c.storedRows, c.storedCols, [&](uint32_t row, uint32_t column) {
-            seen.emplace_back(row, column);
-            return true;
-        });
-        EXPECT_EQ(seen, c.visited) << range->GetEditString(true)->toUTF8();
-        EXPECT_EQ(count, c.visited.size());
-        EXPECT_EQ(range->GetStoredPositionCount(c.storedRows, c.storedCols), c.visited.size());
-    }
-    // The visitor can stop the walk.
-    int calls = 0;
-    EXPECT_EQ(Range(0, 0, kRefLastCol, kRefLastRow)
-                  ->ForEachStoredPosition(10, 10, [&](uint32_t, uint32_t) { return ++calls < 3; }),
-              3u);
-    EXPECT_EQ(calls, 3);
-}
-
 TEST_F(CellReferenceTest, CellsOfARangeComeFromItsSheet) {
     // Cells at B2, C2 and B3 of a sheet whose stored part is 3 rows by 3 columns.
     Ref<Cell> cells[3];
