@@ -10,9 +10,9 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <string_view>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
