@@ -73,6 +73,17 @@ bool LooksLikeText(const std::string& head) {
     return head.find('\0') == std::string::npos;
 }
 
+// The placeable header's key, or a metafile header: type 1 (memory) or 2 (disk), 9 words long,
+// version 0x0100 or 0x0300.
+bool LooksLikeWindowsMetafile(const std::string& head) {
+    if (head.size() < 18) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
+    if (bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A) return true;
+    const uint16_t type = ReadU16(bytes);
+    const uint16_t version = ReadU16(bytes + 4);
+    return (type == 1 || type == 2) && ReadU16(bytes + 2) == 9 && (version == 0x0100 || version == 0x0300);
+}
+
 }  // namespace
 
 std::string InputProbe::Extension(const std::string& path) {
@@ -156,6 +167,10 @@ InputProbe InputProbe::Probe(const std::string& path) {
     }
     if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {
         probe.kind = Kind::Zip;
+        return probe;
+    }
+    if (LooksLikeWindowsMetafile(head)) {
+        probe.kind = Kind::WMF;
         return probe;
     }
     probe.kind = LooksLikeText(head) ? Kind::CSV : Kind::NotOffice;

@@ -15,6 +15,7 @@ struct InputProbe {
         EncryptedPackage,  // a compound file holding a password-protected XML document
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip package (an XML office document)
+        WMF,  // a Windows metafile, with or without the placeable header
         Damaged,  // a compound file that does not read
         NotOffice,  // none of the above
     };

@@ -12,6 +12,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
+#include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
@@ -139,6 +140,9 @@ public:
                 return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
+                return nullptr;
+            case InputProbe::Kind::WMF:
+                Fail(path, "not a workbook (a Windows metafile: only info reads it)");
                 return nullptr;
             case InputProbe::Kind::CSV:
                 m_progress->Stage("reading " + path);
@@ -299,6 +303,7 @@ int RunInfo(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
+    if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     // Format and protection are known before any password is needed.
     if (probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::XLS) {
         std::printf("file: %s\nformat: %s\npassword protection: %s\n", path.c_str(), FormatName(probe.kind),

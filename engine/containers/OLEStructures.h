@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/containers/CompoundFile.h"
-#include "engine/drawing/DeviceIndependentBitmap.h"
 #include "engine/drawing/FILE_TIME_.h"
+#include "engine/drawing/wmf/DeviceIndependentBitmap.h"
 
 namespace tsr {
 

@@ -1,0 +1,111 @@
+#include "engine/drawing/wmf/WMFHelper.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/drawing/ImageAttributes1.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr::WMFHelper {
+
+namespace {
+
+uint32_t readWMFRecordSizeAt(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// The records from the stream's position to the META_EOF record, the end of the data or the first
+// record that cannot be read. False when a record answered NO.
+bool readWMFRecords(MemoryInputStream* whole, WMFObject* metafile) {
+    uint32_t length = 0;
+    const uint8_t* bytes = whole->GetWindowBytes(&length);
+    uint64_t p = whole->GetOffset();
+    while (length - p >= 6) {
+        const uint64_t size = 2 * uint64_t(readWMFRecordSizeAt(bytes + p));
+        const uint16_t function = uint16_t(bytes[p + 4] | bytes[p + 5] << 8);
+        // A size below the header's 3 words would not move the reader on; one past the data
+        // cannot be read.
+        if (size < 6 || size > length - p) return true;
+        Ref<WMFRecordBase> record = CreateWMFRecord(function);
+        if (!record) {
+            p += size;
+            continue;
+        }
+        MemoryInputStream window(bytes, uint32_t(p), uint32_t(size));
+        if (!record->ReadFromStream(&window)) return false;
+        metafile->m_pRecords.push_back(std::move(record));
+        if (function == 0) return true;
+        p += std::min<uint64_t>(window.GetOffset(), size);
+    }
+    return true;
+}
+
+Ref<WMFObject> readWMFFromBytes(MemoryInputStream* whole) {
+    Ref<WMFObject> metafile = make<WMFObject>();
+    try {
+        metafile->m_pHeaderRecord = WMFControlRecordBase::ReadHeader(whole);
+        if (!metafile->m_pHeaderRecord) return metafile;
+        if (dynamic_cast<META_PLACEABLERecord*>(metafile->m_pHeaderRecord.get())) {
+            Ref<META_HEADERRecord> header = make<META_HEADERRecord>();
+            header->ReadFromStream(whole);
+            metafile->m_pRecords.push_back(std::move(header));
+        }
+        if (!readWMFRecords(whole, metafile.get())) return nullptr;
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return metafile;
+}
+
+}  // namespace
+
+Ref<WMFObject> ReadFromWMFStream(BaseBinaryInputStream* stream, ErrorOb*) {
+    if (auto* memory = dynamic_cast<MemoryInputStream*>(stream)) return readWMFFromBytes(memory);
+    // Any other stream is read whole first: records are read in windows over memory.
+    try {
+        stream->SetOffset(0);
+        const uint32_t length = stream->GetLength();
+        WMFBuffer<uint8_t> bytes(static_cast<uint8_t*>(SafeMalloc(length ? length : 1)));
+        uint32_t got = 0;
+        while (got < length) {
+            const int32_t n = stream->ReadData(bytes.get(), got, length - got);
+            if (n <= 0) break;
+            got += uint32_t(n);
+        }
+        MemoryInputStream whole(bytes.get(), got);
+        return readWMFFromBytes(&whole);
+    } catch (const Exception&) {
+        return make<WMFObject>();
+    }
+}
+
+Ref<WMFObject> ReadFromWMFData(const uint8_t* bytes, uint32_t length, ErrorOb* error) {
+    MemoryInputStream stream(bytes, length);
+    return ReadFromWMFStream(&stream, error);
+}
+
+Ref<WMFObject> ReadFromWMFFile(const String* path, ErrorOb* error) {
+    try {
+        Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
+        if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
+        return ReadFromWMFData(data->bytes(), uint32_t(data->length()), error);
+    } catch (const Exception&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Ref<WMFObject> GetWMFObject(const ImageAttributes1* picture) {
+    if (!picture || picture->m_type != ImageAttributes1::WMF) return nullptr;
+    const Data* data = picture->m_pData_.get();
+    ErrorOb error;
+    if (!data) return ReadFromWMFData(nullptr, 0, &error);
+    return ReadFromWMFData(data->bytes(), uint32_t(std::min<size_t>(data->length(), UINT32_MAX)), &error);
+}
+
+}  // namespace tsr::WMFHelper
