@@ -1,0 +1,192 @@
+#pragma once
+// The kept word-processing package of a document read from one, as the rich-text model's
+// low-level edits see it: every edit of the model is written here again, addressed by the part
+// objects its nodes are linked to and glyph offsets counted inside them.
+//
+// Nothing here writes anything yet: the package's part model fills these operations in by
+// overriding them. Until then every operation answers the neutral value (nothing changed, no new
+// object), so the model's edits can call them unconditionally. The operations that DOCXModifier
+// offers as class operations are here too, under the same names: the modifier forwards to them.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class CommentX;
+class Document1;
+class DOCXDocumentObject;
+class DOCXParagraph;
+class DOCXParagraphObject;
+class DOCXTable;
+class DOCXTableCell;
+class DOCXTableRow;
+class ImageAttributes1;
+class ObjectRef;
+class Tsr_TrackChangeInfo;
+
+class DOCXDocument : public Object {
+public:
+    DOCXDocument() = default;
+    ~DOCXDocument() override;
+
+    // Text and content; offsets count glyphs inside the object given.
+    virtual void DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* second,
+                               uint32_t secondOffset, uint32_t count);
+    virtual void MoveContent(DOCXParagraph* source, uint32_t sourceOffset, DOCXParagraph* target, uint32_t targetOffset,
+                             uint32_t length);
+    virtual void AddPageBreak(DOCXParagraph* paragraph, uint32_t offset);
+    virtual void AddColumnBreak(DOCXParagraph* paragraph, uint32_t offset);
+    virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
+    virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
+
+    // Sections; breakType is the package's break type name.
+    virtual DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType);
+    virtual void DeleteSectionBreak(DOCXParagraph* paragraph);
+    virtual void SetSectionColumns(DOCXParagraph* start, DOCXParagraph* end, bool includeEnd, uint32_t count);
+    virtual void SetSectionRTL(DOCXDocumentObject* paragraph, int32_t rtl);
+
+    // Tables; widths in twips unless said otherwise.
+    virtual DOCXTable* InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount, uint32_t rowCount);
+    virtual void DeleteTable(DOCXTable* table);
+    virtual DOCXTableRow* InsertTableRow(DOCXTable* table, uint32_t rowIndex, uint32_t cellCount);
+    virtual DOCXTableCell* InsertTableCell(DOCXTable* table, uint32_t rowIndex, uint32_t cellIndex);
+    virtual void SetCellWidth(DOCXTable* table, uint32_t rowIndex, uint32_t cellIndex, bool specified, bool percentage,
+                              double value);
+    virtual void SetColSpan(DOCXTable* table, uint32_t rowIndex, uint32_t cellIndex, uint32_t span);
+    virtual void SetCellBackgroundColor(DOCXTable* table, uint32_t rowIndex, uint32_t cellIndex, uint32_t rgba);
+    virtual void SetGridCol(DOCXTable* table, uint32_t index, int32_t twips);
+    virtual void InsertGridCol(DOCXTable* table, uint32_t index, int32_t twips);
+    virtual void DeleteGridCol(DOCXTable* table, uint32_t index);
+    // height in inches.
+    virtual void SetRowHeight(DOCXTable* table, uint32_t rowIndex, bool specified, double height, bool exact);
+    virtual void SetTableRTL(DOCXTable* table, int32_t rtl);
+
+    // Paragraph properties over the top-level objects from first to last (last included only
+    // with includeLast; to the end when last is none); margins and spacing in twips.
+    virtual void SetParagraphLeftMargin(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                        int16_t twips);
+    virtual void SetParagraphRightMargin(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                         int16_t twips);
+    virtual void SetParagraphSpaceAbove(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                        int16_t twips);
+    virtual void SetParagraphSpaceBelow(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                        int16_t twips);
+    virtual void SetParagraphFirstLeftIndent(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                             int16_t twips);
+    virtual void SetParagraphNoSpaceWhenAdjacentSameStyle(DOCXDocumentObject* first, DOCXDocumentObject* last,
+                                                          bool includeLast, bool noSpace);
+    virtual void SetParagraphLineSpacing(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                         double value, bool multiple);
+    virtual void SetParagraphNoList(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast);
+    virtual void SetParagraphNumbered(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                      uint32_t level);
+    virtual void SetParagraphBulleted(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                      uint32_t level);
+    virtual void SetParagraphRTL(DOCXDocumentObject* paragraph, int32_t rtl);
+    virtual void SetParagraphTextRTL(DOCXDocumentObject* paragraph, uint32_t start, uint32_t end, bool rtl);
+
+    // Character properties from the offset in the first paragraph to the offset in the last;
+    // colours RGBA, sizes in points.
+    virtual void SetTextBold(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                             uint32_t length, bool bold);
+    virtual void SetTextItalic(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                               uint32_t length, bool italic);
+    virtual void SetTextUnderline(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                                  uint32_t length, bool underline);
+    virtual void SetTextStrikethrough(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last,
+                                      uint32_t lastOffset, uint32_t length, bool strikethrough);
+    virtual void SetTextColor(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                              uint32_t length, uint32_t rgba);
+    virtual void SetTextHighlightColor(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last,
+                                       uint32_t lastOffset, uint32_t length, uint32_t rgba);
+    virtual void SetTextFontSize(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                                 uint32_t length, double points);
+    virtual void SetTextFontName(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
+                                 uint32_t length, const String* name);
+
+    // Tracked changes.
+    virtual void EnableTrackChanges(bool track);
+    virtual void AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element);
+    virtual void RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
+                                                uint32_t offset, uint32_t length);
+
+    // Pictures and shapes at the glyph offset of a paragraph; positions and sizes in inches.
+    virtual void InsertImage(DOCXParagraph* paragraph, uint32_t offset, ImageAttributes1* image);
+    virtual void AddFloatingImage(DOCXParagraph* paragraph, uint32_t offset, double x, double y,
+                                  ImageAttributes1* image);
+    virtual void DoAddLine(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y, double width,
+                           double height);
+    virtual void DoAddElbowConnector(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                     double width, double height);
+    virtual void DoAddCurvedConnector(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                      double width, double height);
+    virtual void DoAddEllipse(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                              double width, double height);
+    virtual void DoAddTriangle(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                               double width, double height);
+    virtual void DoAddRectangle(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                double width, double height);
+    virtual void DoAddDiamond(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                              double width, double height);
+    virtual void DoAddPentagon(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                               double width, double height);
+    virtual void DoAddHexagon(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                              double width, double height);
+    virtual void DoAddOctagon(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                              double width, double height);
+    virtual void SetImagePosition(DOCXDocumentObject* paragraph, uint32_t offset, double x, double y);
+    virtual void SetImageWidth(DOCXDocumentObject* paragraph, uint32_t offset, double width);
+    virtual void SetImageHeight(DOCXDocumentObject* paragraph, uint32_t offset, double height);
+    virtual void SetFloatingItemBelowText(DOCXDocumentObject* paragraph, uint32_t offset, bool belowText);
+    virtual void DeleteFloatingItem(DOCXDocumentObject* paragraph, uint32_t offset);
+    virtual void SetFloatingItemRotation(DOCXDocumentObject* paragraph, uint32_t offset, double radians);
+    virtual void SetFloatingItemFlipX(DOCXDocumentObject* paragraph, uint32_t offset, bool flip);
+    virtual void SetFloatingItemFlipY(DOCXDocumentObject* paragraph, uint32_t offset, bool flip);
+    // width in points, opacity a fraction.
+    virtual void SetFloatingItemBorder(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t rgba, double width,
+                                       int32_t dashStyle, double opacity);
+    virtual void RemoveFloatingItemBorder(DOCXDocumentObject* paragraph, uint32_t offset);
+    virtual void SetFloatingItemOpacity(DOCXDocumentObject* paragraph, uint32_t offset, double opacity);
+    virtual void SetFloatingItemFillColor(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t rgba);
+    virtual void SetFloatingItemArrows(DOCXDocumentObject* paragraph, uint32_t offset, int32_t startStyle,
+                                       int32_t startLength, int32_t startWidth, int32_t endStyle, int32_t endLength,
+                                       int32_t endWidth);
+    virtual void SetFloatingLineConnectionPoint(DOCXDocumentObject* paragraph, uint32_t offset, double fraction);
+    virtual void SetFloatingTriangleApexRatio(DOCXDocumentObject* paragraph, uint32_t offset, double fraction);
+    virtual void SetFloatingRectangleRoundedCorners(DOCXDocumentObject* paragraph, uint32_t offset, bool rounded,
+                                                    double ratio);
+    virtual void SetFloatingShapeTextAlignment(DOCXDocumentObject* paragraph, uint32_t offset, int32_t alignment);
+
+    // Keeps the holder in the package's list of object references.
+    virtual void RegisterObject(ObjectRef* holder);
+
+    // What DOCXModifier forwards to.
+    virtual void AddComment(CommentX* comment);
+    virtual void DeleteComment(CommentX* comment);
+    virtual void SetCommentText(CommentX* comment, const String* text);
+    virtual void DoAddComplexShape(DOCXParagraph* paragraph, uint32_t shapeType, uint32_t offset, bool isInline,
+                                   double x, double y, double width, double height);
+    virtual void InsertShape(DOCXParagraph* paragraph, uint32_t offset, uint32_t shapeType, double width,
+                             double height);
+    virtual void SetFloatingItemWrapType(DOCXDocumentObject* paragraph, uint32_t offset, int32_t wrapType);
+    virtual void SetFloatingLineConnectorType(DOCXDocumentObject* paragraph, uint32_t offset, int32_t connectorType);
+    virtual void SetFloatingShapeText(DOCXDocumentObject* paragraph, uint32_t offset, Document1* text);
+    virtual void SetParagraphAlignment(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
+                                       int32_t alignment);
+    // tabStops: the paragraph's TabStop1 objects.
+    virtual void SetParagraphTabStops(DOCXParagraph* paragraph, const Array* tabStops);
+    virtual void TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXParagraph* paragraph, uint32_t offset,
+                                       uint32_t length, const String* author);
+    // Appends every run it turned into deleted text to results.
+    virtual void TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DOCXParagraph* paragraph, uint32_t offset,
+                                          uint32_t length, const String* author, MutableArray* results);
+    virtual void AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXDocumentObject* paragraph,
+                                             uint32_t offset, uint32_t length);
+    virtual void RejectTrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXDocumentObject* paragraph,
+                                             uint32_t offset, uint32_t length);
+};
+
+}  // namespace tsr

@@ -1,0 +1,48 @@
+#pragma once
+// The class operations through which the rich-text model writes comments, shapes, wrapping,
+// alignment, tab stops and tracked changes into a kept word-processing package. Each forwards to
+// the package's operation of the same name, so the package (or a test's recording one) decides
+// what is written; a missing package is ignored.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+class CommentX;
+class Document1;
+class DOCXDocument;
+class DOCXDocumentObject;
+class DOCXParagraph;
+class Tsr_TrackChangeInfo;
+}  // namespace tsr
+
+namespace tsr::DOCXModifier {
+
+void AddComment(DOCXDocument* document, CommentX* comment);
+void DeleteComment(DOCXDocument* document, CommentX* comment);
+void SetCommentText(DOCXDocument* document, CommentX* comment, const String* text);
+void DoAddComplexShape(DOCXDocument* document, DOCXParagraph* paragraph, uint32_t shapeType, uint32_t offset,
+                       bool isInline, double x, double y, double width, double height);
+void InsertShape(DOCXDocument* document, DOCXParagraph* paragraph, uint32_t offset, uint32_t shapeType, double width,
+                 double height);
+void SetFloatingItemWrapType(DOCXDocument* document, DOCXDocumentObject* paragraph, uint32_t offset, int32_t wrapType);
+void SetFloatingLineConnectorType(DOCXDocument* document, DOCXDocumentObject* paragraph, uint32_t offset,
+                                  int32_t connectorType);
+void SetFloatingShapeText(DOCXDocument* document, DOCXDocumentObject* paragraph, uint32_t offset, Document1* text);
+void SetParagraphAlignment(DOCXDocument* document, DOCXDocumentObject* first, DOCXDocumentObject* last,
+                           bool includeLast, int32_t alignment);
+void SetParagraphTabStops(DOCXDocument* document, DOCXParagraph* paragraph, const Array* tabStops);
+void TrackInsertTextChange(DOCXDocument* document, const Tsr_TrackChangeInfo* stamp, DOCXParagraph* paragraph,
+                           uint32_t offset, uint32_t length, const String* author);
+void TrackDeleteContentChange(DOCXDocument* document, const Tsr_TrackChangeInfo* stamp, DOCXParagraph* paragraph,
+                              uint32_t offset, uint32_t length, const String* author, MutableArray* results);
+void AcceptTrackInsertTextChange(DOCXDocument* document, const Tsr_TrackChangeInfo* stamp,
+                                 DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length);
+void RejectTrackInsertTextChange(DOCXDocument* document, const Tsr_TrackChangeInfo* stamp,
+                                 DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length);
+
+// The package's alignment value: 1 "center", 2 "right", 3 "both"; none for any other alignment.
+Ref<String> TextAlignmentToString(int32_t alignment);
+
+}  // namespace tsr::DOCXModifier
