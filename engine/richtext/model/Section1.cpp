@@ -16,8 +16,10 @@ uint32_t Section1::GetDOCLength() {
 }
 
 char16_t Section1::GetCharacterAtOffset(uint32_t t) {
+    // Only a section mark answers for the section: the last section's last glyph belongs to its
+    // last child (a row of a closing table answers its row mark).
     const uint32_t after = GetGlyphAfterOffset();
-    if (after > GetGlyphOffset() && t >= after - 1) return 0x0D;
+    if (sectionMarkLength() && after > 0 && t >= after - 1) return 0x0D;
     return BaseChildObject1::GetCharacterAtOffset(t);
 }
 

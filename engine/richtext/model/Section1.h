@@ -12,7 +12,7 @@ public:
     // Every section but the last ends in its section mark, one glyph and one DOC character.
     uint32_t DoGetGlyphLength() override;
     uint32_t GetDOCLength() override;
-    // The section's last glyph answers U+000D.
+    // The section mark answers U+000D.
     char16_t GetCharacterAtOffset(uint32_t t) override;
 
 private:
