@@ -1,0 +1,42 @@
+#pragma once
+// The four border flags of a paragraph. Bit 0x4000 of the mask says the borders were set here;
+// without it the flags come from the parent info, when there is one.
+#include "engine/richtext/model/InfoBase.h"
+
+namespace tsr {
+
+class BorderInfo : public InfoBase {
+public:
+    static constexpr uint16_t kBordersBit = 0x4000;
+
+    explicit BorderInfo(Object* owner = nullptr);
+    ~BorderInfo() override;
+
+    bool GetTopBorder() const;
+    bool GetBottomBorder() const;
+    bool GetLeftBorder() const;
+    bool GetRightBorder() const;
+
+    // Each also marks the borders as set here, so that they win over the parent's and survive a
+    // copy.
+    void SetTopBorder_(bool border);
+    void SetBottomBorder_(bool border);
+    void SetLeftBorder_(bool border);
+    void SetRightBorder_(bool border);
+
+    Ref<InfoBase> copy() const override;
+    // The InfoBase part; the flags only when they were set here.
+    void setContent(InfoBase* target) const override;
+
+private:
+    // The info that answers for the flags: this one when they were set here or there is no
+    // bordered parent to ask.
+    const BorderInfo* answeringBorderInfo() const;
+
+    bool m_bTopBorder = false;
+    bool m_bBottomBorder = false;
+    bool m_bLeftBorder = false;
+    bool m_bRightBorder = false;
+};
+
+}  // namespace tsr

@@ -1,0 +1,63 @@
+#pragma once
+// The property objects ("infos") of the rich-text model: each records in a mask which of its
+// properties were set on it, and a property that was not is looked up in its parent info and then
+// in its named style. InfoBase holds the mask, the parent and the owner; FormatStyleBase adds the
+// link to a named style.
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class Document1;
+class NamedStyle;
+
+class InfoBase : public Object {
+public:
+    // owner: a node of the tree, another info, a named style or none; not retained.
+    explicit InfoBase(Object* owner = nullptr);
+    ~InfoBase() override;
+
+    // The document of the owner: an info's owner asks its own owner, a named style answers its
+    // document; none without an owner.
+    Document1* GetDocument() const;
+    // The first owner along the chain of owning infos that is not an info; none when the chain
+    // ends without one.
+    Object* GetOwningObject() const;
+    Object* GetOwner_() const { return m_pOwner_.get(); }
+
+    InfoBase* GetParentInfo() const { return m_pParentInfo.get(); }
+    void SetParentInfo(InfoBase* parent);
+
+    uint16_t GetMask_() const { return m_wMask_; }
+    void SetMask_(uint16_t mask) { m_wMask_ = mask; }
+
+    // A copy owned by the caller; the base has none to give, every kind of info makes its own.
+    virtual Ref<InfoBase> copy() const;
+    // Copies this info into the target: mask, parent info and owner.
+    virtual void setContent(InfoBase* target) const;
+
+protected:
+    uint16_t m_wMask_ = 0;
+    Ref<InfoBase> m_pParentInfo;
+    // Copies kept by undo records outlive the nodes and infos that own them.
+    WeakRef<Object> m_pOwner_;
+};
+
+class FormatStyleBase : public InfoBase {
+public:
+    explicit FormatStyleBase(Object* owner = nullptr);
+    ~FormatStyleBase() override;
+
+    NamedStyle* GetNamedStyle() const;
+    // Links the style to the named style without keeping it alive.
+    void SetNamedStyle_(NamedStyle* namedStyle);
+
+    // The InfoBase part, then the target takes this style's named-style link.
+    void setContent(InfoBase* target) const override;
+
+protected:
+    WeakRef<NamedStyle> m_pNamedStyle_;
+};
+
+}  // namespace tsr

@@ -1,0 +1,420 @@
+#pragma once
+// A kept binary word-processing file for tests: it logs every call the model's low-level edits
+// make (CP, length, values, in the order of the operation's arguments) and keeps a shadow of
+// the main text, edited by the calls that insert or delete main-text characters, so that a test
+// can compare the model's DOC projection with what the edits wrote.
+//
+// Calls whose effect on the main text needs the file's table or comment structure (table rows
+// and cells, whole tables, comments) are logged but not followed: unprojectedCalls() counts them,
+// and a comparison with the shadow text means nothing once it is not 0.
+#include <algorithm>
+#include <string>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "tests/support/richtext/RecordingLog.h"
+
+namespace tsr::testing {
+
+class RecordingDOCDocument : public DOCDocument {
+public:
+    RecordingDOCDocument() = default;
+    explicit RecordingDOCDocument(std::u16string mainText) : m_shadowMainText(std::move(mainText)) {}
+
+    RecordingLog& log() { return m_log; }
+    const std::u16string& shadowMainText() const { return m_shadowMainText; }
+    // Calls the shadow could not follow, and edits that reached past the end of the shadow text
+    // (the model handed the file a CP it does not have).
+    uint32_t unprojectedCalls() const { return m_unprojectedCalls; }
+    uint32_t outOfRangeCalls() const { return m_outOfRangeCalls; }
+
+    void InsertText(const String* text, uint32_t cp) override {
+        m_log.add("InsertText", {RecordingLog::text(text), RecordingLog::text(cp)});
+        shadowInsert(cp, text ? text->u16() : std::u16string());
+    }
+    void InsertMainDocumentText(const String* text, uint32_t cp, bool splitParagraphProperties) override {
+        m_log.add("InsertMainDocumentText",
+                  {RecordingLog::text(text), RecordingLog::text(cp), RecordingLog::text(splitParagraphProperties)});
+        shadowInsert(cp, text ? text->u16() : std::u16string());
+    }
+    void InsertParagraphBreak(uint32_t cp, int32_t tableLevel) override {
+        m_log.add("InsertParagraphBreak", {RecordingLog::text(cp), RecordingLog::text(tableLevel)});
+        shadowInsert(cp, u"\r");
+    }
+    void DeleteContent(uint32_t cp, uint32_t count) override {
+        m_log.add("DeleteContent", {RecordingLog::text(cp), RecordingLog::text(count)});
+        shadowDelete(cp, count);
+    }
+    void MoveContent(uint32_t sourceCp, uint32_t targetCp, uint32_t length) override {
+        m_log.add("MoveContent",
+                  {RecordingLog::text(sourceCp), RecordingLog::text(targetCp), RecordingLog::text(length)});
+        shadowMove(sourceCp, targetCp, length);
+    }
+    uint32_t GetHeaderDocumentOffset() override {
+        m_log.add("GetHeaderDocumentOffset", {});
+        return 0;
+    }
+    void AddSectionBreak(uint32_t cp, uint8_t sbkc) override {
+        m_log.add("AddSectionBreak", {RecordingLog::text(cp), RecordingLog::text(sbkc)});
+        shadowInsert(cp, u"\f");
+    }
+    void DeleteSectionBreak(uint32_t cp) override {
+        m_log.add("DeleteSectionBreak", {RecordingLog::text(cp)});
+        shadowDelete(cp, 1);
+    }
+    void SetSectionColumns(uint32_t startCp, uint32_t endCp, int32_t count) override {
+        m_log.add("SetSectionColumns",
+                  {RecordingLog::text(startCp), RecordingLog::text(endCp), RecordingLog::text(count)});
+    }
+    void SetSectionRTL(uint32_t cp, uint32_t length, bool rtl) override {
+        m_log.add("SetSectionRTL", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(rtl)});
+    }
+    void AddFootnote(uint32_t cp, const String* text) override {
+        m_log.add("AddFootnote", {RecordingLog::text(cp), RecordingLog::text(text)});
+        shadowInsert(cp, u"\x02");
+    }
+    void AddEndnote(uint32_t cp, const String* text) override {
+        m_log.add("AddEndnote", {RecordingLog::text(cp), RecordingLog::text(text)});
+        shadowInsert(cp, u"\x02");
+    }
+    void AddComment(CommentX* comment) override {
+        m_log.add("AddComment", {m_log.name(comment)});
+        ++m_unprojectedCalls;
+    }
+    void DeleteComment(CommentX* comment) override {
+        m_log.add("DeleteComment", {m_log.name(comment)});
+        ++m_unprojectedCalls;
+    }
+    void SetCommentText(CommentX* comment, const String* text) override {
+        m_log.add("SetCommentText", {m_log.name(comment), RecordingLog::text(text)});
+        ++m_unprojectedCalls;
+    }
+    void InsertTable(uint32_t cp, uint32_t level, uint32_t cellCount, uint32_t rowCount) override {
+        m_log.add("InsertTable", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(cellCount),
+                                  RecordingLog::text(rowCount)});
+        shadowInsertTable(cp, level, cellCount, rowCount);
+    }
+    void InsertTableRow(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellCount) override {
+        m_log.add("InsertTableRow", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                                     RecordingLog::text(cellCount)});
+        ++m_unprojectedCalls;
+    }
+    void InsertTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex) override {
+        m_log.add("InsertTableCell", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                                      RecordingLog::text(cellIndex)});
+        ++m_unprojectedCalls;
+    }
+    void DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount) override {
+        m_log.add("DeleteTable", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowCount)});
+        ++m_unprojectedCalls;
+    }
+    void DeleteTableRow(uint32_t cp, uint32_t level, uint32_t rowIndex) override {
+        m_log.add("DeleteTableRow", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex)});
+        ++m_unprojectedCalls;
+    }
+    void DeleteTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex) override {
+        m_log.add("DeleteTableCell", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                                      RecordingLog::text(cellIndex)});
+        ++m_unprojectedCalls;
+    }
+    void SetCellWidth(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex, uint8_t widthType,
+                      int16_t width) override {
+        m_log.add("SetCellWidth",
+                  {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                   RecordingLog::text(cellIndex), RecordingLog::text(widthType), RecordingLog::text(width)});
+    }
+    void SetCellDisplayedWidth(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex,
+                               int16_t twips) override {
+        m_log.add("SetCellDisplayedWidth",
+                  {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                   RecordingLog::text(cellIndex), RecordingLog::text(twips)});
+    }
+    void SetCellBackgroundColor(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex,
+                                uint32_t rgba) override {
+        m_log.add("SetCellBackgroundColor",
+                  {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                   RecordingLog::text(cellIndex), RecordingLog::text(rgba)});
+    }
+    void SetRowHeight(uint32_t cp, uint32_t level, uint32_t rowIndex, int16_t twips) override {
+        m_log.add("SetRowHeight", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
+                                   RecordingLog::text(twips)});
+    }
+    void SetTableRTL(uint32_t cp, uint32_t level, uint32_t rowCount, bool rtl) override {
+        m_log.add("SetTableRTL", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowCount),
+                                  RecordingLog::text(rtl)});
+    }
+    void SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t alignment) override {
+        m_log.add("SetParagraphAlignment",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(alignment)});
+    }
+    void SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips) override {
+        m_log.add("SetParagraphLeftMargin",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(twips)});
+    }
+    void SetParagraphRightMargin(uint32_t cp, uint32_t length, uint16_t twips) override {
+        m_log.add("SetParagraphRightMargin",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(twips)});
+    }
+    void SetParagraphSpaceAbove(uint32_t cp, uint32_t length, uint16_t twips) override {
+        m_log.add("SetParagraphSpaceAbove",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(twips)});
+    }
+    void SetParagraphSpaceBelow(uint32_t cp, uint32_t length, uint16_t twips) override {
+        m_log.add("SetParagraphSpaceBelow",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(twips)});
+    }
+    void SetParagraphFirstLeftIndent(uint32_t cp, uint32_t length, uint16_t twips) override {
+        m_log.add("SetParagraphFirstLeftIndent",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(twips)});
+    }
+    void SetParagraphNoSpaceWhenAdjacentSameStyle(uint32_t cp, uint32_t length, bool noSpace) override {
+        m_log.add("SetParagraphNoSpaceWhenAdjacentSameStyle",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(noSpace)});
+    }
+    void SetParagraphLineSpacing(uint32_t cp, uint32_t length, double value, bool multiple) override {
+        m_log.add("SetParagraphLineSpacing", {RecordingLog::text(cp), RecordingLog::text(length),
+                                              RecordingLog::text(value), RecordingLog::text(multiple)});
+    }
+    void SetParagraphNoList(uint32_t cp, uint32_t length) override {
+        m_log.add("SetParagraphNoList", {RecordingLog::text(cp), RecordingLog::text(length)});
+    }
+    void SetParagraphNumbered(uint32_t cp, uint32_t length, uint32_t level) override {
+        m_log.add("SetParagraphNumbered",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(level)});
+    }
+    void SetParagraphBulleted(uint32_t cp, uint32_t length, uint32_t level) override {
+        m_log.add("SetParagraphBulleted",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(level)});
+    }
+    void SetParagraphRTL(uint32_t cp, uint32_t length, bool rtl) override {
+        m_log.add("SetParagraphRTL", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(rtl)});
+    }
+    void SetParagraphSTI(uint32_t cp, uint32_t length, uint16_t sti) override {
+        m_log.add("SetParagraphSTI", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(sti)});
+    }
+    void SetParagraphTabStops(uint32_t cp, const Data* operand) override {
+        m_log.add("SetParagraphTabStops", {RecordingLog::text(cp), m_log.name(operand)});
+    }
+    void SetTextBold(uint32_t cp, uint32_t length, bool bold) override {
+        m_log.add("SetTextBold", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(bold)});
+    }
+    void SetTextItalic(uint32_t cp, uint32_t length, bool italic) override {
+        m_log.add("SetTextItalic", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(italic)});
+    }
+    void SetTextUnderline(uint32_t cp, uint32_t length, bool underline) override {
+        m_log.add("SetTextUnderline",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(underline)});
+    }
+    void SetTextStrikethrough(uint32_t cp, uint32_t length, bool strikethrough) override {
+        m_log.add("SetTextStrikethrough",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(strikethrough)});
+    }
+    void SetTextColor(uint32_t cp, uint32_t length, uint32_t rgba) override {
+        m_log.add("SetTextColor", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(rgba)});
+    }
+    void SetTextHighlightColor(uint32_t cp, uint32_t length, uint32_t rgba) override {
+        m_log.add("SetTextHighlightColor",
+                  {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(rgba)});
+    }
+    void SetTextFontSize(uint32_t cp, uint32_t length, double points) override {
+        m_log.add("SetTextFontSize", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(points)});
+    }
+    void SetTextFontName(uint32_t cp, uint32_t length, const String* name) override {
+        m_log.add("SetTextFontName", {RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(name)});
+    }
+    void EnableTrackChanges(bool track) override { m_log.add("EnableTrackChanges", {RecordingLog::text(track)}); }
+    void TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length,
+                               const String* author) override {
+        m_log.add("TrackInsertTextChange",
+                  {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(author)});
+    }
+    void TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length,
+                                  const String* author) override {
+        m_log.add("TrackDeleteContentChange",
+                  {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length), RecordingLog::text(author)});
+    }
+    void AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) override {
+        m_log.add("AcceptTrackInsertTextChange",
+                  {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length)});
+    }
+    void RejectTrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) override {
+        m_log.add("RejectTrackInsertTextChange",
+                  {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length)});
+        shadowDelete(cp, length);
+    }
+    void AcceptTrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) override {
+        m_log.add("AcceptTrackDeleteContentChange",
+                  {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length)});
+        shadowDelete(cp, length);
+    }
+    void RejectTrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) override {
+        m_log.add("RejectTrackDeleteContentChange",
+                  {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length)});
+    }
+    void InsertImage(uint32_t cp, uint32_t pictureFormat, int16_t width, int16_t height, uint16_t xRatio,
+                     uint16_t yRatio, const uint8_t* bytes, uint32_t byteCount) override {
+        m_log.add("InsertImage", {RecordingLog::text(cp), RecordingLog::text(pictureFormat), RecordingLog::text(width),
+                                  RecordingLog::text(height), RecordingLog::text(xRatio), RecordingLog::text(yRatio),
+                                  RecordingLog::text("bytes"), RecordingLog::text(byteCount)});
+        shadowInsert(cp, u"\x01");
+    }
+    void SetImageWidth(uint32_t cp, int16_t twips) override {
+        m_log.add("SetImageWidth", {RecordingLog::text(cp), RecordingLog::text(twips)});
+    }
+    void SetImageHeight(uint32_t cp, int16_t twips) override {
+        m_log.add("SetImageHeight", {RecordingLog::text(cp), RecordingLog::text(twips)});
+    }
+    OfficeArtSpContainer* InsertInlineShape(uint32_t cp, uint32_t shapeType, int16_t width, int16_t height) override {
+        m_log.add("InsertInlineShape", {RecordingLog::text(cp), RecordingLog::text(shapeType),
+                                        RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x01");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingImage(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
+                                              uint32_t pictureFormat, const uint8_t* bytes, uint32_t byteCount,
+                                              const String* description, ObjectRef* blipHolder) override {
+        m_log.add("InsertFloatingImage",
+                  {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top), RecordingLog::text(width),
+                   RecordingLog::text(height), RecordingLog::text(pictureFormat), RecordingLog::text("bytes"),
+                   RecordingLog::text(byteCount), RecordingLog::text(description), m_log.name(blipHolder)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingComplexShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top,
+                                                     int16_t width, int16_t height) override {
+        m_log.add("InsertFloatingComplexShape",
+                  {RecordingLog::text(cp), RecordingLog::text(shapeType), RecordingLog::text(left),
+                   RecordingLog::text(top), RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingLine(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                             int16_t height) override {
+        m_log.add("InsertFloatingLine", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                         RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingElbowConnector(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                       int16_t height) override {
+        m_log.add("InsertFloatingElbowConnector",
+                  {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top), RecordingLog::text(width),
+                   RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingCurvedConnector(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                        int16_t height) override {
+        m_log.add("InsertFloatingCurvedConnector",
+                  {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top), RecordingLog::text(width),
+                   RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingEllipse(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                int16_t height) override {
+        m_log.add("InsertFloatingEllipse", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                            RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingTriangle(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                 int16_t height) override {
+        m_log.add("InsertFloatingTriangle", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                             RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingRectangle(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                  int16_t height) override {
+        m_log.add("InsertFloatingRectangle", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                              RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingDiamond(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                int16_t height) override {
+        m_log.add("InsertFloatingDiamond", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                            RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingPentagon(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                 int16_t height) override {
+        m_log.add("InsertFloatingPentagon", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                             RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingHexagon(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                int16_t height) override {
+        m_log.add("InsertFloatingHexagon", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                            RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    OfficeArtSpContainer* InsertFloatingOctagon(uint32_t cp, int16_t left, int16_t top, int16_t width,
+                                                int16_t height) override {
+        m_log.add("InsertFloatingOctagon", {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top),
+                                            RecordingLog::text(width), RecordingLog::text(height)});
+        shadowInsert(cp, u"\x08");
+        return nullptr;
+    }
+    Spa* FindMainDocumentSpa(uint32_t cp) override {
+        m_log.add("FindMainDocumentSpa", {RecordingLog::text(cp)});
+        return nullptr;
+    }
+    void DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blipStoreEntry) override {
+        m_log.add("DeleteFloatingItem",
+                  {RecordingLog::text(cp), RecordingLog::text(shapeId), m_log.name(blipStoreEntry)});
+        shadowDelete(cp, 1);
+    }
+    void SetShapeText(OfficeArtSpContainer* shape, Document1* text) override {
+        m_log.add("SetShapeText", {m_log.name(shape), m_log.name(text)});
+    }
+    void SetZOrder(OfficeArtSpContainer* shape, uint32_t index) override {
+        m_log.add("SetZOrder", {m_log.name(shape), RecordingLog::text(index)});
+    }
+
+private:
+    void shadowInsert(uint32_t cp, const std::u16string& text) {
+        if (cp > m_shadowMainText.size()) {
+            ++m_outOfRangeCalls;
+            cp = static_cast<uint32_t>(m_shadowMainText.size());
+        }
+        m_shadowMainText.insert(cp, text);
+    }
+    void shadowDelete(uint32_t cp, uint32_t count) {
+        if (cp > m_shadowMainText.size() || count > m_shadowMainText.size() - cp) {
+            ++m_outOfRangeCalls;
+            if (cp > m_shadowMainText.size()) return;
+        }
+        m_shadowMainText.erase(cp, count);
+    }
+    void shadowMove(uint32_t sourceCp, uint32_t targetCp, uint32_t length) {
+        const size_t size = m_shadowMainText.size();
+        // The file moves nothing unless both the range and the target lie in the main text.
+        if (sourceCp > size || length > size - sourceCp || targetCp > size) {
+            ++m_outOfRangeCalls;
+            return;
+        }
+        // The target is measured before the move.
+        std::u16string moved = m_shadowMainText.substr(sourceCp, length);
+        if (targetCp >= sourceCp && targetCp <= sourceCp + length) return;
+        m_shadowMainText.erase(sourceCp, length);
+        m_shadowMainText.insert(targetCp > sourceCp ? targetCp - length : targetCp, moved);
+    }
+    // Per row one mark per cell and a row-end mark: U+0007 in a body table, paragraph marks in a
+    // nested one. The file puts the table at most at the end of the main text.
+    void shadowInsertTable(uint32_t cp, uint32_t level, uint32_t cellCount, uint32_t rowCount) {
+        const char16_t mark = level <= 1 ? u'\x07' : u'\r';
+        m_shadowMainText.insert(std::min<size_t>(cp, m_shadowMainText.size()),
+                                std::u16string(size_t(rowCount) * (size_t(cellCount) + 1), mark));
+    }
+
+    RecordingLog m_log;
+    std::u16string m_shadowMainText;
+    uint32_t m_unprojectedCalls = 0;
+    uint32_t m_outOfRangeCalls = 0;
+};
+
+}  // namespace tsr::testing
