@@ -14,6 +14,8 @@ public:
     void AppendText(MutableString* text, bool k) override;
     // The run's text becomes a mutable copy of text; none leaves it without text.
     void SetText(const String* text);
+    // The run's own style, none without one: a run does not ask its paragraph.
+    CharacterStyle* GetCharacterStyle() override { return GetStyle(); }
 };
 
 }  // namespace tsr

@@ -1,5 +1,6 @@
 #include "engine/richtext/model/TextRunBase.h"
 
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
@@ -32,6 +33,20 @@ void TextRunBase::AppendChar(char16_t c) {
     m_psText->appendCharacter(asciiLookAlikeOfC1(c));
 }
 
+void TextRunBase::SetStyle(CharacterStyle* style) {
+    if (!style) return;
+    m_pStyle = style;
+    style->SetOwner_(this);
+}
+
+void TextRunBase::SetStyleClone(const CharacterStyle* style) {
+    if (!style) return;
+    Ref<CharacterStyle> copy = cast<CharacterStyle>(style->copy());
+    if (!copy) return;
+    copy->SetOwner_(this);
+    m_pStyle = std::move(copy);
+}
+
 HiddenTextRun::HiddenTextRun() { m_bDeleted = true; }
 
 void HiddenTextRun::SetText(const String* text) { m_psText = text ? MutableString::create(text->view()) : nullptr; }
@@ -43,6 +58,7 @@ void HiddenTextRun::AppendText(MutableString* text, bool) {
 Ref<TextRun> HiddenTextRun::CreateTextRun() {
     auto run = make<TextRun>();
     run->SetText(m_psText.get());
+    run->SetStyleClone(m_pStyle.get());
     run->m_ulOriginalObjectNumber = m_ulObjectNumber;
     run->m_ulGlyphOffset = GetGlyphOffset();
     run->m_bGlyphOffsetLoaded = true;

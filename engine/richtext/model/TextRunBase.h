@@ -8,6 +8,7 @@
 
 namespace tsr {
 
+class CharacterStyle;
 class TextRun;
 
 class TextRunBase : public ParagraphObject {
@@ -23,8 +24,14 @@ public:
     // Appends c, with the typographic quotes, bullet, dashes and small tilde of the Windows
     // code page stored as their ASCII look-alikes when they arrive as raw C1 codes.
     void AppendChar(char16_t c);
+    CharacterStyle* GetStyle() const { return m_pStyle.get(); }
+    // The run keeps the style object itself and becomes its owner; none changes nothing.
+    void SetStyle(CharacterStyle* style);
+    // The run keeps a copy of the style and owns the copy; none changes nothing.
+    void SetStyleClone(const CharacterStyle* style);
 
     Ref<MutableString> m_psText;
+    Ref<CharacterStyle> m_pStyle;
 };
 
 class HiddenTextRun : public TextRunBase {
@@ -38,7 +45,7 @@ public:
     // The whole hidden text, whatever k says.
     void AppendText(MutableString* text, bool k) override;
     // The visible run that takes the hidden run's place when its deletion is rejected: same text,
-    // the hidden run's number as its original number, and its glyph offset and length preloaded
+    // a copy of the style, the hidden run's number as its original number, and its glyph offset and length preloaded
     // so it can be measured before it is inserted.
     Ref<TextRun> CreateTextRun();
 };

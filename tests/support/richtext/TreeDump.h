@@ -12,6 +12,7 @@
 
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentText.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
@@ -99,6 +100,11 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
     if (node->m_b3RTL != -1) out += " rtl=" + std::to_string(node->m_b3RTL);
     if (auto* run = cast<TextRunBase>(node)) {
         if (const MutableString* text = run->GetText()) out += " \"" + escapeForDump(text->view()) + "\"";
+        if (const CharacterStyle* style = run->GetStyle()) {
+            char mask[16];
+            std::snprintf(mask, sizeof mask, " style=%04X", static_cast<unsigned>(style->GetMask_()));
+            out += mask;
+        }
     }
     if (auto* line = cast<Line1>(node)) out += line->m_bLong ? " long" : " short";
     out += '\n';
@@ -106,8 +112,8 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
 }
 
 // One line per node, two spaces of indent per level: its class, "g<glyph offset>+<glyph length>",
-// "d<DOC offset>+<DOC length>", then the flags that are set (mark, deleted, rtl=0/1) and a run's
-// text in quotes.
+// "d<DOC offset>+<DOC length>", then the flags that are set (mark, deleted, rtl=0/1), a run's
+// text in quotes and the set-mask of its character style in hex (style=0003).
 inline std::string dumpTree(BaseChildObject1* root) {
     std::string out;
     dumpNodeInto(out, root, 0, "");
