@@ -8,7 +8,8 @@ void Paragraph1::SetHasEndMarker(bool flag) {
     if (flag == m_bHasEndMarker) return;
     const uint32_t mark = GetGlyphOffset() + sumOfChildGlyphLengths();
     m_bHasEndMarker = flag;
-    ContentLengthChanged(mark, flag ? 1 : -1, false, false);
+    // Taking the mark away is a deletion: what follows now starts at the mark's offset.
+    ContentLengthChanged(mark, flag ? 1 : -1, !flag, false);
 }
 
 TextRun* Paragraph1::NewTextRun(uint32_t index) {
