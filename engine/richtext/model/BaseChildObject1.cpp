@@ -407,8 +407,8 @@ uint32_t BaseChildObject1::GetDOCOffset() {
     // A detached node answers what was copied into it and leaves it unloaded.
     if (!p) return m_cpDOCOffset;
     const int32_t index = p->GetObjectIndex(this);
-    m_cpDOCOffset = index < 0 ? p->GetDOCOffset() + p->sumOfChildDOCLengths()
-                              : p->docOffsetOfChildAt(static_cast<uint32_t>(index));
+    m_cpDOCOffset =
+        index < 0 ? p->GetDOCOffset() + p->sumOfChildDOCLengths() : p->docOffsetOfChildAt(static_cast<uint32_t>(index));
     m_bDOCOffsetLoaded = true;
     return m_cpDOCOffset;
 }

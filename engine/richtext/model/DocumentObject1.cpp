@@ -65,9 +65,7 @@ Table1* DocumentObjectContainer1::NewTable(uint32_t index) {
     return table.get();
 }
 
-Ref<Object> DocumentObjectContainer1::GetLowLevelCookie() {
-    return Ref<Object>(m_pDOCXDocumentObjectContainer_.get());
-}
+Ref<Object> DocumentObjectContainer1::GetLowLevelCookie() { return Ref<Object>(m_pDOCXDocumentObjectContainer_.get()); }
 
 void DocumentObjectContainer1::SetDOCXDocumentObjectContainer(DOCXDocumentObjectContainer* container) {
     if (container != m_pDOCXDocumentObjectContainer_.get()) m_pDOCXDocumentObjectContainer_ = container;

@@ -4,8 +4,7 @@
 
 namespace tsr {
 
-OffsetCache::OffsetCache()
-    : m_pOffsets(static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * kInitialCapacity))) {}
+OffsetCache::OffsetCache() : m_pOffsets(static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * kInitialCapacity))) {}
 
 void OffsetCache::AppendOffset(uint32_t offset) {
     if (m_uiOffsets == m_uiOffsetCapactiy) {

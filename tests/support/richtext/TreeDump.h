@@ -126,9 +126,8 @@ struct CachedValues {
 };
 
 inline CachedValues readCaches(const BaseChildObject1* node) {
-    return {node->m_bGlyphOffsetLoaded, node->m_bGlyphLengthLoaded, node->m_bDOCOffsetLoaded,
-            node->m_bDOCLengthLoaded,   node->m_ulGlyphOffset,      node->m_ulGlyphLength,
-            node->m_cpDOCOffset,        node->m_cpDOCLength};
+    return {node->m_bGlyphOffsetLoaded, node->m_bGlyphLengthLoaded, node->m_bDOCOffsetLoaded, node->m_bDOCLengthLoaded,
+            node->m_ulGlyphOffset,      node->m_ulGlyphLength,      node->m_cpDOCOffset,      node->m_cpDOCLength};
 }
 
 inline void writeCaches(BaseChildObject1* node, const CachedValues& values) {

@@ -48,9 +48,7 @@ Table1* addTable(DocumentObjectContainer1* container, std::vector<std::vector<st
     return table;
 }
 
-std::string text(BaseChildObject1* node, bool k) {
-    return rt::escapeForDump(node->GetText(k)->view());
-}
+std::string text(BaseChildObject1* node, bool k) { return rt::escapeForDump(node->GetText(k)->view()); }
 
 struct TreeCase {
     const char* name;
@@ -101,7 +99,9 @@ TEST(Offsets, LengthsOffsetsCharactersAndTextOfSmallTrees) {
          "      TextRun g2+2 d6+2 \"cd\"\n",
          "abwxyzcd\\r\\n", "abcd\\r"},
         {"a row of two cells ends in its row mark",
-         [](Section1* s, DocumentContent*) { addTable(s, {{u"a", u"b"}}); },
+         [](Section1* s, DocumentContent*) {
+             addTable(s, {{u"a", u"b"}});
+         },
          "DocumentContent g0+5 d0+5\n"
          "  Section1 g0+5 d0+5\n"
          "    Table1 g0+5 d0+5\n"
@@ -273,8 +273,11 @@ TEST(Offsets, OnlyTheFlagsMakeASiblingAtTheChangeCountAsAfterIt) {
         bool a, b;
         bool afterReset;  // the run that starts at 2
     };
-    const Case cases[] = {{1, false, false, true}, {2, false, false, false}, {2, true, false, true},
-                          {2, false, true, true},  {3, false, false, false}};
+    const Case cases[] = {{1, false, false, true},
+                          {2, false, false, false},
+                          {2, true, false, true},
+                          {2, false, true, true},
+                          {3, false, false, false}};
     for (const Case& c : cases) {
         auto paragraph = make<Paragraph1>(true);
         addRun(paragraph.get(), u"ab");

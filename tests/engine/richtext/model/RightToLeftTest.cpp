@@ -40,8 +40,9 @@ TEST(RightToLeft, UndoGivesEveryNodeItsOwnSettingBack) {
     MixedSection m;
     m.section->SetRTL(true);
     ASSERT_EQ(m.document->GetUndoManager()->GetUndoActionCount(), 1u);
-    for (BaseChildObject1* node : {static_cast<BaseChildObject1*>(m.section), static_cast<BaseChildObject1*>(m.inherits),
-                                   static_cast<BaseChildObject1*>(m.rightToLeftRun), static_cast<BaseChildObject1*>(m.table)})
+    for (BaseChildObject1* node :
+         {static_cast<BaseChildObject1*>(m.section), static_cast<BaseChildObject1*>(m.inherits),
+          static_cast<BaseChildObject1*>(m.rightToLeftRun), static_cast<BaseChildObject1*>(m.table)})
         EXPECT_EQ(node->m_b3RTL, 1);
     EXPECT_EQ(m.empty->m_b3RTL, 1);
     EXPECT_TRUE(m.document->IsDirty());
@@ -114,9 +115,9 @@ TEST(RightToLeft, DOCXWritesSectionParagraphTableAndRunRanges) {
     m.leftToRight->SetRTL(true);
     // The paragraph, then its run by its place inside the paragraph; the paragraph then passes
     // the setting to its runs once more.
-    EXPECT_EQ(docx->log().lines(), (std::vector<std::string>{"SetParagraphRTL(none, 1)",
-                                                             "SetParagraphTextRTL(none, 0, 1, true)",
-                                                             "SetParagraphTextRTL(none, 0, 1, true)"}));
+    EXPECT_EQ(docx->log().lines(),
+              (std::vector<std::string>{"SetParagraphRTL(none, 1)", "SetParagraphTextRTL(none, 0, 1, true)",
+                                        "SetParagraphTextRTL(none, 0, 1, true)"}));
 }
 
 TEST(RightToLeft, AnUndoRecordFollowsANodeThatUndoReplaced) {

@@ -44,10 +44,12 @@ TEST(TextRunBase, GlyphAndDOCLengthsOfTheLeaves) {
         Ref<BaseChildObject1> leaf;
         uint32_t glyphs, docs;
     };
-    const Case cases[] = {{"visible run", visible, 3, 3},       {"hidden run", hidden, 0, 3},
+    const Case cases[] = {{"visible run", visible, 3, 3},
+                          {"hidden run", hidden, 0, 3},
                           {"deleted content", make<DeletedContent>(), 0, 1},
                           {"run without text", make<TextRun>(), 0, 0},
-                          {"page break", make<PageBreak>(), 1, 1}, {"short line", make<Line1>(false), 1, 1}};
+                          {"page break", make<PageBreak>(), 1, 1},
+                          {"short line", make<Line1>(false), 1, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.leaf->GetGlyphLength(), c.glyphs) << c.name;
         EXPECT_EQ(c.leaf->GetDOCLength(), c.docs) << c.name;
