@@ -303,64 +303,58 @@ uint32_t BaseChildObject1::GetGlyphOffset() {
     return m_ulGlyphOffset;
 }
 
-uint32_t BaseChildObject1::glyphOffsetOfChildAt(uint32_t index) {
-    BaseChildObject1* target = GetObjectEx(index);
-    if (target && target->m_bGlyphOffsetLoaded) return target->m_ulGlyphOffset;
+namespace {
+
+// One of the two coordinate systems: a node's cached offset and the way to its length.
+struct CoordinateCache {
+    bool BaseChildObject1::*loaded;
+    uint32_t BaseChildObject1::*offset;
+    uint32_t (BaseChildObject1::*length)();
+    uint32_t (BaseChildObject1::*nodeOffset)();
+};
+
+const CoordinateCache kGlyphCoordinates = {&BaseChildObject1::m_bGlyphOffsetLoaded, &BaseChildObject1::m_ulGlyphOffset,
+                                           &BaseChildObject1::GetGlyphLength, &BaseChildObject1::GetGlyphOffset};
+const CoordinateCache kDOCCoordinates = {&BaseChildObject1::m_bDOCOffsetLoaded, &BaseChildObject1::m_cpDOCOffset,
+                                         &BaseChildObject1::GetDOCLength, &BaseChildObject1::GetDOCOffset};
+
+uint32_t offsetOfChildAt(BaseChildObject1* node, uint32_t index, const CoordinateCache& k) {
+    BaseChildObject1* target = node->GetObjectEx(index);
+    if (target && target->*k.loaded) return target->*k.offset;
     // Back to the nearest earlier sibling whose offset is known, or to this node's start.
     uint32_t from = index;
     uint32_t q = 0;
     bool known = false;
     while (from > 0) {
-        BaseChildObject1* before = GetObjectEx(from - 1);
-        if (before && before->m_bGlyphOffsetLoaded) {
-            q = before->m_ulGlyphOffset + before->GetGlyphLength();
+        BaseChildObject1* before = node->GetObjectEx(from - 1);
+        if (before && before->*k.loaded) {
+            q = before->*k.offset + (before->*k.length)();
             known = true;
             break;
         }
         --from;
     }
-    if (!known) q = GetGlyphOffset();
+    if (!known) q = (node->*k.nodeOffset)();
     for (uint32_t i = from; i < index; ++i) {
-        BaseChildObject1* child = GetObjectEx(i);
+        BaseChildObject1* child = node->GetObjectEx(i);
         if (!child) {
             q += 1;
             continue;
         }
-        child->m_ulGlyphOffset = q;
-        child->m_bGlyphOffsetLoaded = true;
-        q += child->GetGlyphLength();
+        child->*k.offset = q;
+        child->*k.loaded = true;
+        q += (child->*k.length)();
     }
     return q;
 }
 
-uint32_t BaseChildObject1::docOffsetOfChildAt(uint32_t index) {
-    BaseChildObject1* target = GetObjectEx(index);
-    if (target && target->m_bDOCOffsetLoaded) return target->m_cpDOCOffset;
-    uint32_t from = index;
-    uint32_t q = 0;
-    bool known = false;
-    while (from > 0) {
-        BaseChildObject1* before = GetObjectEx(from - 1);
-        if (before && before->m_bDOCOffsetLoaded) {
-            q = before->m_cpDOCOffset + before->GetDOCLength();
-            known = true;
-            break;
-        }
-        --from;
-    }
-    if (!known) q = GetDOCOffset();
-    for (uint32_t i = from; i < index; ++i) {
-        BaseChildObject1* child = GetObjectEx(i);
-        if (!child) {
-            q += 1;
-            continue;
-        }
-        child->m_cpDOCOffset = q;
-        child->m_bDOCOffsetLoaded = true;
-        q += child->GetDOCLength();
-    }
-    return q;
+}  // namespace
+
+uint32_t BaseChildObject1::glyphOffsetOfChildAt(uint32_t index) {
+    return offsetOfChildAt(this, index, kGlyphCoordinates);
 }
+
+uint32_t BaseChildObject1::docOffsetOfChildAt(uint32_t index) { return offsetOfChildAt(this, index, kDOCCoordinates); }
 
 uint32_t BaseChildObject1::DoGetGlyphOffset() {
     BaseChildObject1* p = parent.get();
@@ -611,72 +605,46 @@ Table1* BaseChildObject1::GetTableAtOffset(uint32_t t, uint32_t level) {
 
 // --- navigation in document order
 
-Paragraph1* BaseChildObject1::GetNextParagraph(BaseChildObject1* c) {
+namespace {
+
+// The walk in document order shared by the paragraph and document-object lookups: from after
+// (or before) child c, the first node of kind T, descending into other children with the same
+// question from their own start (or end); when this node yields nothing, its parent carries on
+// from it.
+template <class T, bool kForward>
+T* walkInDocumentOrder(BaseChildObject1* node, BaseChildObject1* c, T* (BaseChildObject1::*next)(BaseChildObject1*)) {
     bool found = c == nullptr;
-    const uint32_t count = GetObjectCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        BaseChildObject1* child = GetObjectEx(i);
+    const uint32_t count = node->GetObjectCount();
+    for (uint32_t step = 0; step < count; ++step) {
+        BaseChildObject1* child = node->GetObjectEx(kForward ? step : count - 1 - step);
         if (!found) {
             found = child == c;
             continue;
         }
         if (!child) continue;
-        if (auto* paragraph = cast<Paragraph1>(child)) return paragraph;
-        if (Paragraph1* inside = child->GetNextParagraph(nullptr)) return inside;
+        if (auto* answer = cast<T>(child)) return answer;
+        if (T* inside = (child->*next)(nullptr)) return inside;
     }
-    BaseChildObject1* p = parent.get();
-    return p ? p->GetNextParagraph(this) : nullptr;
+    BaseChildObject1* p = node->GetParent();
+    return p ? (p->*next)(node) : nullptr;
+}
+
+}  // namespace
+
+Paragraph1* BaseChildObject1::GetNextParagraph(BaseChildObject1* c) {
+    return walkInDocumentOrder<Paragraph1, true>(this, c, &BaseChildObject1::GetNextParagraph);
 }
 
 Paragraph1* BaseChildObject1::GetPrevParagraph(BaseChildObject1* c) {
-    bool found = c == nullptr;
-    const uint32_t count = GetObjectCount();
-    for (uint32_t i = count; i-- > 0;) {
-        BaseChildObject1* child = GetObjectEx(i);
-        if (!found) {
-            found = child == c;
-            continue;
-        }
-        if (!child) continue;
-        if (auto* paragraph = cast<Paragraph1>(child)) return paragraph;
-        if (Paragraph1* inside = child->GetPrevParagraph(nullptr)) return inside;
-    }
-    BaseChildObject1* p = parent.get();
-    return p ? p->GetPrevParagraph(this) : nullptr;
+    return walkInDocumentOrder<Paragraph1, false>(this, c, &BaseChildObject1::GetPrevParagraph);
 }
 
 DocumentObject1* BaseChildObject1::GetNextDocumentObject(BaseChildObject1* c) {
-    bool found = c == nullptr;
-    const uint32_t count = GetObjectCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        BaseChildObject1* child = GetObjectEx(i);
-        if (!found) {
-            found = child == c;
-            continue;
-        }
-        if (!child) continue;
-        if (auto* object = cast<DocumentObject1>(child)) return object;
-        if (DocumentObject1* inside = child->GetNextDocumentObject(nullptr)) return inside;
-    }
-    BaseChildObject1* p = parent.get();
-    return p ? p->GetNextDocumentObject(this) : nullptr;
+    return walkInDocumentOrder<DocumentObject1, true>(this, c, &BaseChildObject1::GetNextDocumentObject);
 }
 
 DocumentObject1* BaseChildObject1::GetPrevDocumentObject(BaseChildObject1* c) {
-    bool found = c == nullptr;
-    const uint32_t count = GetObjectCount();
-    for (uint32_t i = count; i-- > 0;) {
-        BaseChildObject1* child = GetObjectEx(i);
-        if (!found) {
-            found = child == c;
-            continue;
-        }
-        if (!child) continue;
-        if (auto* object = cast<DocumentObject1>(child)) return object;
-        if (DocumentObject1* inside = child->GetPrevDocumentObject(nullptr)) return inside;
-    }
-    BaseChildObject1* p = parent.get();
-    return p ? p->GetPrevDocumentObject(this) : nullptr;
+    return walkInDocumentOrder<DocumentObject1, false>(this, c, &BaseChildObject1::GetPrevDocumentObject);
 }
 
 // --- text

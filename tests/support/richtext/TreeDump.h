@@ -194,18 +194,15 @@ inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
         const CachedValues& a = left[i];
         const CachedValues& b = fresh[i];
         const std::string name = where(nodes[i]);
-        if (a.glyphOffsetLoaded && a.glyphOffset != b.glyphOffset)
-            problems.push_back(name + ": cached glyph offset " + std::to_string(a.glyphOffset) + ", recomputed " +
-                               std::to_string(b.glyphOffset));
-        if (a.glyphLengthLoaded && a.glyphLength != b.glyphLength)
-            problems.push_back(name + ": cached glyph length " + std::to_string(a.glyphLength) + ", recomputed " +
-                               std::to_string(b.glyphLength));
-        if (a.docOffsetLoaded && a.docOffset != b.docOffset)
-            problems.push_back(name + ": cached DOC offset " + std::to_string(a.docOffset) + ", recomputed " +
-                               std::to_string(b.docOffset));
-        if (a.docLengthLoaded && a.docLength != b.docLength)
-            problems.push_back(name + ": cached DOC length " + std::to_string(a.docLength) + ", recomputed " +
-                               std::to_string(b.docLength));
+        auto compare = [&](const char* what, bool loaded, uint32_t cached, uint32_t recomputed) {
+            if (loaded && cached != recomputed)
+                problems.push_back(name + ": cached " + what + " " + std::to_string(cached) + ", recomputed " +
+                                   std::to_string(recomputed));
+        };
+        compare("glyph offset", a.glyphOffsetLoaded, a.glyphOffset, b.glyphOffset);
+        compare("glyph length", a.glyphLengthLoaded, a.glyphLength, b.glyphLength);
+        compare("DOC offset", a.docOffsetLoaded, a.docOffset, b.docOffset);
+        compare("DOC length", a.docLengthLoaded, a.docLength, b.docLength);
     }
 
     // Contiguous offsets: each child starts where the one before it ended, the first where its
