@@ -66,7 +66,11 @@ constexpr PresetPair kPresets[] = {
 
 }  // namespace
 
-uint32_t GetNextObjectNumber() { return ++s_ulNextObjectNumber; }
+// 0 marks a node that is not a copy of another, so the counter steps over it when it wraps.
+uint32_t GetNextObjectNumber() {
+    if (++s_ulNextObjectNumber == 0) ++s_ulNextObjectNumber;
+    return s_ulNextObjectNumber;
+}
 
 uint32_t get_ulNextObjectNumber() { return s_ulNextObjectNumber; }
 

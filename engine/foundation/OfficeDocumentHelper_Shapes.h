@@ -14,7 +14,7 @@ class OfficeArtSpContainer;
 
 namespace OfficeDocumentHelper {
 
-// Numbers start at 1; the counter wraps after 4294967295.
+// Numbers start at 1; after 4294967295 the counter wraps to 1, never answering 0.
 uint32_t GetNextObjectNumber();
 uint32_t get_ulNextObjectNumber();
 void set_ulNextObjectNumber(uint32_t value);

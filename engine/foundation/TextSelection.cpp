@@ -1,6 +1,6 @@
 #include "engine/foundation/TextSelection.h"
 
-#include "engine/richtext/BaseChildObject1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
 
 namespace tsr {
 
@@ -8,7 +8,7 @@ namespace {
 
 // Unsigned 32-bit like the glyph counts it is made of; a selection without a
 // paragraph is placed by its start alone.
-uint32_t DocumentPosition(Object* object) {
+uint32_t selectionGlyphPosition(Object* object) {
     auto* selection = cast<TextSelection>(object);
     if (!selection) return 0;
     BaseChildObject1* paragraph = selection->GetParagraph();
@@ -19,8 +19,8 @@ uint32_t DocumentPosition(Object* object) {
 }  // namespace
 
 int32_t TextSelectionsSortHelper::Compare(Object* a, Object* b) {
-    uint32_t pa = DocumentPosition(a);
-    uint32_t pb = DocumentPosition(b);
+    uint32_t pa = selectionGlyphPosition(a);
+    uint32_t pb = selectionGlyphPosition(b);
     if (pa < pb) return -1;
     return pa == pb ? 0 : 1;
 }

@@ -25,6 +25,8 @@ public:
     // ends without one.
     Object* GetOwningObject() const;
     Object* GetOwner_() const { return m_pOwner_.get(); }
+    // A run that takes a style becomes its owner.
+    void SetOwner_(Object* owner) { m_pOwner_ = owner; }
 
     InfoBase* GetParentInfo() const { return m_pParentInfo.get(); }
     void SetParentInfo(InfoBase* parent);

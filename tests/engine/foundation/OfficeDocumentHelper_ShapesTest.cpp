@@ -30,13 +30,14 @@ uint32_t prop(OfficeArtSpContainer* c, uint16_t id) {
 
 }  // namespace
 
-TEST(OfficeDocumentHelperShapes, ObjectNumbersStartAtOneAndWrap) {
+TEST(OfficeDocumentHelperShapes, ObjectNumbersStartAtOneAndWrapPastZero) {
     ODH::set_ulNextObjectNumber(0);
     EXPECT_EQ(ODH::GetNextObjectNumber(), 1u);
     EXPECT_EQ(ODH::GetNextObjectNumber(), 2u);
     EXPECT_EQ(ODH::get_ulNextObjectNumber(), 2u);
+    // 0 stands for "not a copy" in a node's original number, so the wrap skips it.
     ODH::set_ulNextObjectNumber(0xFFFFFFFFu);
-    EXPECT_EQ(ODH::GetNextObjectNumber(), 0u);
+    EXPECT_EQ(ODH::GetNextObjectNumber(), 1u);
 }
 
 TEST(OfficeDocumentHelperShapes, PresetNamesAndShapeTypes) {

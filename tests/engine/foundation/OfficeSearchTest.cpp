@@ -2,7 +2,7 @@
 #include "engine/foundation/OfficeSearchCriteria.h"
 #include "engine/foundation/OfficeSearchResults.h"
 #include "engine/foundation/TextSelection.h"
-#include "engine/richtext/BaseChildObject1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
 
 #include <gtest/gtest.h>
 

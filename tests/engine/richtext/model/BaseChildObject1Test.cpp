@@ -1,4 +1,4 @@
-#include "engine/richtext/BaseChildObject1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
 
 #include <gtest/gtest.h>
 

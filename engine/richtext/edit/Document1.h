@@ -1,0 +1,42 @@
+#pragma once
+// A word-processing document: its tree's root content, the kept structures of the file it was
+// read from (the DOC document, or the DOCX document on its modifier) and where its main text
+// starts in the DOC file. Later work adds the edit entry points.
+#include <cstdint>
+
+#include "engine/foundation/OfficeDocument.h"
+
+namespace tsr {
+
+class DOCDocument;
+class DOCXDocument;
+class DocumentContent;
+class DocumentInfo_;
+
+// Holds the kept DOCX document of a document read from DOCX.
+class DocumentModifier : public OfficeDocumentModifier {
+public:
+    explicit DocumentModifier(OfficeDocument* document);
+    ~DocumentModifier() override;
+
+    Ref<DOCXDocument> m_pDOCXDocument;
+};
+
+class Document1 : public OfficeDocument {
+public:
+    Document1();
+    ~Document1() override;
+
+    DocumentContent* GetDocumentContent() const { return m_pDocumentContent.get(); }
+    // Made on first use.
+    DocumentModifier* GetDocumentModifier();
+    // The kept DOCX document, none without one.
+    DOCXDocument* GetDOCXDocument() const;
+
+    Ref<DocumentContent> m_pDocumentContent;
+    Ref<DOCDocument> m_pDOCDocument;
+    Ref<DocumentInfo_> m_pDocumentInfo;
+    uint32_t m_cpDocumentDOCOffset = 0;
+};
+
+}  // namespace tsr

@@ -1,0 +1,687 @@
+#include "engine/richtext/model/BaseChildObject1.h"
+
+#include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/OffsetCache.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr {
+
+BaseChildObject1::BaseChildObject1() : m_ulObjectNumber(OfficeDocumentHelper::GetNextObjectNumber()) {}
+
+BaseChildObject1::~BaseChildObject1() {
+    if (objects) {
+        for (const Ref<Object>& child : objects->objects()) {
+            if (child.get() != Null::null()) static_cast<BaseChildObject1*>(child.get())->SetParent(nullptr);
+        }
+        objects->removeAllObjects();
+    }
+}
+
+// --- identity, flags and cookies
+
+void BaseChildObject1::SetDeleted(bool flag) {
+    if (flag == m_bDeleted) return;
+    if (m_bGlyphLengthLoaded) {
+        const uint32_t offset = GetGlyphOffset();
+        // DoGetGlyphLength runs while the node still has its old flag: it is the length the node
+        // has when visible.
+        if (flag) ContentLengthChanged(offset, -static_cast<int32_t>(m_ulGlyphLength), true, false);
+        else ContentLengthChanged(offset, static_cast<int32_t>(DoGetGlyphLength()), false, false);
+        m_bGlyphLengthLoaded = false;
+        m_ulGlyphLength = 0;
+    }
+    m_bDeleted = flag;
+}
+
+void BaseChildObject1::SetUICookie(Object* cookie) {
+    if (cookie == m_pUICookie.get()) return;
+    m_pUICookie = cookie;
+}
+
+void BaseChildObject1::Output() { DoOutput(0, ~(0x100u | 0x200u)); }
+
+void BaseChildObject1::DoOutput(uint32_t level, uint32_t flags) {
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = GetObjectEx(i)) child->DoOutput(level + 1, flags);
+    }
+}
+
+// --- children
+
+BaseChildObject1* BaseChildObject1::childAtIndex(uint32_t index) const {
+    if (!objects || index >= objects->count()) return nullptr;
+    Object* object = objects->objects()[index].get();
+    return object == Null::null() ? nullptr : static_cast<BaseChildObject1*>(object);
+}
+
+uint32_t BaseChildObject1::GetObjectCount() { return childCount(); }
+
+BaseChildObject1* BaseChildObject1::GetObject(uint32_t index) { return childAtIndex(index); }
+
+BaseChildObject1* BaseChildObject1::GetObjectEx(uint32_t index) { return childAtIndex(index); }
+
+BaseChildObject1* BaseChildObject1::GetFirstObject() { return GetObject(0); }
+
+BaseChildObject1* BaseChildObject1::GetLastObject() {
+    const uint32_t count = GetObjectCount();
+    return count ? GetObject(count - 1) : nullptr;
+}
+
+int32_t BaseChildObject1::GetObjectIndex(const BaseChildObject1* child) {
+    if (!objects || !child) return -1;
+    const auto& list = objects->objects();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() == child) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t BaseChildObject1::GetIndexInParent() {
+    BaseChildObject1* p = parent.get();
+    return p ? p->GetObjectIndex(this) : -1;
+}
+
+bool BaseChildObject1::IsLastObjectInParent() {
+    BaseChildObject1* p = parent.get();
+    if (!p) return false;
+    const int32_t index = p->GetObjectIndex(this);
+    return index != -1 && static_cast<uint32_t>(index) + 1 == p->GetObjectCount();
+}
+
+BaseChildObject1* BaseChildObject1::GetNextPeerObject() {
+    BaseChildObject1* p = parent.get();
+    if (!p) return nullptr;
+    const int32_t index = p->GetObjectIndex(this);
+    if (index < 0) return nullptr;
+    return p->GetObject(static_cast<uint32_t>(index) + 1);
+}
+
+int32_t BaseChildObject1::GetIndexOfObjectAtLocation(DocumentPosition* position) {
+    if (!position) return -1;
+    const uint32_t t = position->GetGlyphOffset();
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        if (!child) continue;
+        const uint32_t o = child->GetGlyphOffset();
+        if (o <= t && t < o + child->GetGlyphLength()) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
+    if (!objects) objects = MutableArray::create();
+    if (child) child->SetParent(this);
+    Ref<Object> stored = child ? static_cast<Object*>(child) : static_cast<Object*>(Null::null());
+    if (index < objects->count()) objects->insertObject(std::move(stored), index);
+    else objects->addObject(std::move(stored));
+    // Notes, comment references and object anchors register with the root content; those
+    // classes join the model later.
+}
+
+void BaseChildObject1::DeleteObject(uint32_t index) {
+    if (!objects || index >= objects->count()) return;
+    Ref<Object> removed = objects->objects()[index];
+    objects->removeObjectAtIndex(index);
+    // The removed node keeps its number of the old parent only while it is attached.
+    if (removed.get() != Null::null()) {
+        auto* child = static_cast<BaseChildObject1*>(removed.get());
+        if (child->parent.get() == this) child->SetParent(nullptr);
+    }
+}
+
+void BaseChildObject1::MoveObject(BaseChildObject1* child, uint32_t index, BaseChildObject1* newParent,
+                                  uint32_t newIndex) {
+    if (!objects || index >= objects->count() || !newParent) return;
+    Ref<Object> held = objects->objects()[index];
+    objects->removeObjectAtIndex(index);
+    if (!newParent->objects) newParent->objects = MutableArray::create();
+    if (child) child->SetParent(newParent);
+    if (newIndex < newParent->objects->count()) newParent->objects->insertObject(std::move(held), newIndex);
+    else newParent->objects->addObject(std::move(held));
+}
+
+bool BaseChildObject1::DeleteObjectFromParent(bool report) {
+    Ref<BaseChildObject1> former = parent.lock();
+    if (!former) return false;
+    const int32_t index = former->GetObjectIndex(this);
+    if (index < 0) return false;
+    uint32_t offset = 0, length = 0;
+    if (report) {
+        offset = GetGlyphOffset();
+        length = GetGlyphLength();
+    }
+    Ref<BaseChildObject1> self(this);  // the removal may release the last other reference
+    former->DeleteObject(static_cast<uint32_t>(index));
+    if (report) former->ContentLengthChanged(offset, -static_cast<int32_t>(length), true, false);
+    return true;
+}
+
+void BaseChildObject1::SetParent(BaseChildObject1* node) {
+    parent = node;
+    m_ulParentObjectNumber = node ? node->m_ulObjectNumber : 0;
+}
+
+// --- ancestry and document
+
+Document1* BaseChildObject1::GetDocument() {
+    BaseChildObject1* p = parent.get();
+    return p ? p->GetDocument() : nullptr;
+}
+
+bool BaseChildObject1::IsTopLevelParent() {
+    return !parent.get() || cast<HeaderFooter1>(this) || cast<DocumentContent>(this);
+}
+
+BaseChildObject1* BaseChildObject1::GetTopLevelParent_() {
+    BaseChildObject1* node = this;
+    while (!node->IsTopLevelParent()) node = node->parent.get();
+    return node;
+}
+
+BaseChildObject1* BaseChildObject1::GetTopLevelContainer() {
+    for (BaseChildObject1* node = this; node; node = node->parent.get()) {
+        if (cast<Section1>(node) || cast<HeaderFooter1>(node)) return node;
+        if (cast<DocumentContent>(node)) return nullptr;
+    }
+    return nullptr;
+}
+
+uint32_t BaseChildObject1::GetTableLevel() {
+    BaseChildObject1* p = parent.get();
+    if (!p) return 0;
+    return p->GetTableLevel() + (cast<Table1>(this) ? 1 : 0);
+}
+
+Table1* BaseChildObject1::GetParentTable() {
+    for (BaseChildObject1* node = parent.get(); node; node = node->parent.get()) {
+        if (auto* table = cast<Table1>(node)) return table;
+    }
+    return nullptr;
+}
+
+bool BaseChildObject1::InternalCallsAllowed() {
+    Document1* document = GetDocument();
+    return document ? document->InternalCallsAllowed() : true;
+}
+
+bool BaseChildObject1::SetInternalCallsAllowed(bool allowed) {
+    Document1* document = GetDocument();
+    return document ? document->SetInternalCallsAllowed(allowed) : true;
+}
+
+void BaseChildObject1::SetDirty(bool dirty, bool clearLastChange) {
+    Document1* document = GetDocument();
+    if (!document) return;
+    if (dirty) document->SetDirty();
+    else document->SetClean(clearLastChange);
+}
+
+ParagraphStyle1* BaseChildObject1::GetParagraphStyle() {
+    BaseChildObject1* p = parent.get();
+    return p ? p->GetParagraphStyle() : nullptr;
+}
+
+CharacterStyle* BaseChildObject1::GetCharacterStyle() {
+    BaseChildObject1* p = parent.get();
+    return p ? p->GetCharacterStyle() : nullptr;
+}
+
+Ref<Object> BaseChildObject1::GetLowLevelCookie() { return nullptr; }
+
+// --- positions
+
+Ref<DocumentPosition> BaseChildObject1::newOffsetPositionEx(uint32_t glyphOffset, bool setTableLevel) {
+    auto position = make<DocumentPosition>(this, static_cast<int32_t>(glyphOffset));
+    if (setTableLevel) position->m_uiTableLevel = GetTableLevel();
+    return position;
+}
+
+Ref<DocumentPosition> BaseChildObject1::newOffsetPosition(uint32_t glyphOffset) {
+    return newOffsetPositionEx(glyphOffset, false);
+}
+
+Ref<DocumentPosition> BaseChildObject1::newStartPositionEx(bool setTableLevel) {
+    return newOffsetPositionEx(0, setTableLevel);
+}
+
+Ref<DocumentPosition> BaseChildObject1::newStartPosition() { return newOffsetPositionEx(0, false); }
+
+// --- right-to-left (the writing into the kept file structures is in BaseChildObject1_RTL.cpp)
+
+bool BaseChildObject1::GetRTL() {
+    for (BaseChildObject1* node = this; node; node = node->parent.get()) {
+        if (node->m_b3RTL != -1) return node->m_b3RTL == 1;
+    }
+    return false;
+}
+
+void BaseChildObject1::DoSetRTL(bool flag) {
+    LowLevelSetRTL(flag);
+    HighLevelSetRTL(flag);
+    SetDirty(true, false);
+}
+
+void BaseChildObject1::HighLevelSetRTL(bool flag) {
+    m_b3RTL = flag ? 1 : 0;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = GetObjectEx(i)) child->HighLevelSetRTL(flag);
+    }
+}
+
+// --- glyph and DOC offsets and lengths
+
+void BaseChildObject1::clearLengthCaches() {
+    m_bGlyphLengthLoaded = false;
+    m_ulGlyphLength = 0;
+    m_bDOCLengthLoaded = false;
+    m_cpDOCLength = 0;
+}
+
+void BaseChildObject1::clearOffsetCaches() {
+    m_bGlyphOffsetLoaded = false;
+    m_ulGlyphOffset = 0;
+    m_bDOCOffsetLoaded = false;
+    m_cpDOCOffset = 0;
+}
+
+uint32_t BaseChildObject1::GetGlyphOffset() {
+    if (!m_bGlyphOffsetLoaded) {
+        m_ulGlyphOffset = DoGetGlyphOffset();
+        m_bGlyphOffsetLoaded = true;
+    }
+    return m_ulGlyphOffset;
+}
+
+namespace {
+
+// One of the two coordinate systems: a node's cached offset and the way to its length.
+struct CoordinateCache {
+    bool BaseChildObject1::*loaded;
+    uint32_t BaseChildObject1::*offset;
+    uint32_t (BaseChildObject1::*length)();
+    uint32_t (BaseChildObject1::*nodeOffset)();
+};
+
+const CoordinateCache kGlyphCoordinates = {&BaseChildObject1::m_bGlyphOffsetLoaded, &BaseChildObject1::m_ulGlyphOffset,
+                                           &BaseChildObject1::GetGlyphLength, &BaseChildObject1::GetGlyphOffset};
+const CoordinateCache kDOCCoordinates = {&BaseChildObject1::m_bDOCOffsetLoaded, &BaseChildObject1::m_cpDOCOffset,
+                                         &BaseChildObject1::GetDOCLength, &BaseChildObject1::GetDOCOffset};
+
+uint32_t offsetOfChildAt(BaseChildObject1* node, uint32_t index, const CoordinateCache& k) {
+    BaseChildObject1* target = node->GetObjectEx(index);
+    if (target && target->*k.loaded) return target->*k.offset;
+    // Back to the nearest earlier sibling whose offset is known, or to this node's start.
+    uint32_t from = index;
+    uint32_t q = 0;
+    bool known = false;
+    while (from > 0) {
+        BaseChildObject1* before = node->GetObjectEx(from - 1);
+        if (before && before->*k.loaded) {
+            q = before->*k.offset + (before->*k.length)();
+            known = true;
+            break;
+        }
+        --from;
+    }
+    if (!known) q = (node->*k.nodeOffset)();
+    for (uint32_t i = from; i < index; ++i) {
+        BaseChildObject1* child = node->GetObjectEx(i);
+        if (!child) {
+            q += 1;
+            continue;
+        }
+        child->*k.offset = q;
+        child->*k.loaded = true;
+        q += (child->*k.length)();
+    }
+    return q;
+}
+
+}  // namespace
+
+uint32_t BaseChildObject1::glyphOffsetOfChildAt(uint32_t index) {
+    return offsetOfChildAt(this, index, kGlyphCoordinates);
+}
+
+uint32_t BaseChildObject1::docOffsetOfChildAt(uint32_t index) { return offsetOfChildAt(this, index, kDOCCoordinates); }
+
+uint32_t BaseChildObject1::DoGetGlyphOffset() {
+    BaseChildObject1* p = parent.get();
+    if (!p) return 0;
+    const int32_t index = p->GetObjectIndex(this);
+    if (index < 0) return p->GetGlyphOffset() + p->sumOfChildGlyphLengths();
+    return p->glyphOffsetOfChildAt(static_cast<uint32_t>(index));
+}
+
+uint32_t BaseChildObject1::GetGlyphLength() {
+    if (m_bDeleted) return 0;
+    if (!m_bGlyphLengthLoaded) {
+        m_ulGlyphLength = DoGetGlyphLength();
+        m_bGlyphLengthLoaded = true;
+    }
+    return m_ulGlyphLength;
+}
+
+uint32_t BaseChildObject1::sumOfChildGlyphLengths() {
+    uint32_t sum = 0;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        sum += child ? child->GetGlyphLength() : 1;
+    }
+    return sum;
+}
+
+uint32_t BaseChildObject1::sumOfChildDOCLengths() {
+    uint32_t sum = 0;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        sum += child ? child->GetDOCLength() : 1;
+    }
+    return sum;
+}
+
+uint32_t BaseChildObject1::DoGetGlyphLength() { return sumOfChildGlyphLengths(); }
+
+uint32_t BaseChildObject1::GetDOCOffset() {
+    if (m_bDOCOffsetLoaded) return m_cpDOCOffset;
+    BaseChildObject1* p = parent.get();
+    // A detached node answers what was copied into it and leaves it unloaded.
+    if (!p) return m_cpDOCOffset;
+    const int32_t index = p->GetObjectIndex(this);
+    m_cpDOCOffset =
+        index < 0 ? p->GetDOCOffset() + p->sumOfChildDOCLengths() : p->docOffsetOfChildAt(static_cast<uint32_t>(index));
+    m_bDOCOffsetLoaded = true;
+    return m_cpDOCOffset;
+}
+
+uint32_t BaseChildObject1::GetDOCLength() {
+    if (!m_bDOCLengthLoaded) {
+        m_cpDOCLength = sumOfChildDOCLengths();
+        m_bDOCLengthLoaded = true;
+    }
+    return m_cpDOCLength;
+}
+
+uint32_t BaseChildObject1::GlyphOffsetToDOCOffsetRelative(uint32_t g) {
+    const uint32_t count = GetObjectCount();
+    if (count == 0) return g;
+    const uint32_t start = GetGlyphOffset();
+    uint32_t d = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        if (!child) {
+            d += 1;
+            continue;
+        }
+        const uint32_t r = child->GetGlyphOffset() - start;
+        // At a boundary the later child takes the offset; an empty child is never entered, so the
+        // offset after hidden text maps behind the hidden characters.
+        if (g < r + child->GetGlyphLength()) return d + child->GlyphOffsetToDOCOffsetRelative(g - r);
+        d += child->GetDOCLength();
+    }
+    return d;
+}
+
+uint32_t BaseChildObject1::DoConvertDOCOffsetToGlyphOffset(uint32_t d) {
+    const uint32_t count = GetObjectCount();
+    if (count == 0) return 0;
+    uint32_t c = 0;
+    BaseChildObject1* candidate = nullptr;
+    uint32_t candidateStart = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        if (c == d && child) return child->GetGlyphOffset();
+        if (c > d) break;
+        candidate = child;
+        candidateStart = c;
+        c += child ? child->GetDOCLength() : 1;
+    }
+    const uint32_t end = candidate ? candidateStart + candidate->GetDOCLength() : candidateStart + 1;
+    if (candidate && d < end) return candidate->DoConvertDOCOffsetToGlyphOffset(d - candidateStart);
+    const uint32_t after = GetGlyphAfterOffset();
+    return after ? after - 1 : 0;
+}
+
+int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
+    const uint32_t count = GetObjectCount();
+    if (count == 0) return -1;
+    uint32_t lo = 0, hi = count - 1, probe = count / 2;
+    // Each round narrows [lo, hi] or steps right over an empty child; count + 2 rounds is a
+    // bound no contiguous child list reaches.
+    for (uint32_t round = 0; round < 2 * count + 2; ++round) {
+        BaseChildObject1* child = GetObjectEx(probe);
+        const uint32_t p = glyphOffsetOfChildAt(probe);
+        const uint32_t e = p + (child ? child->GetGlyphLength() : 1);
+        const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
+        if (accepted) return static_cast<int32_t>(probe);
+        if (p == t) {
+            // An empty child at t: the next one may hold t; past the last child nothing does.
+            if (probe >= hi) return -1;
+            ++probe;
+            continue;
+        }
+        if (p < t) {
+            lo = probe;
+            uint32_t next = (hi + probe) / 2;
+            probe = next == probe ? probe + 1 : next;
+        } else {
+            hi = probe;
+            uint32_t next = (lo + probe) / 2;
+            probe = next == probe ? probe - 1 : next;
+        }
+        if (lo == hi || probe >= count) return -1;
+    }
+    return -1;
+}
+
+char16_t BaseChildObject1::GetCharacterAtOffset(uint32_t t) {
+    const int32_t index = findChildIndexAtOffset(t, true);
+    if (index < 0) return 0;
+    BaseChildObject1* child = GetObjectEx(static_cast<uint32_t>(index));
+    return child ? child->GetCharacterAtOffset(t) : 0;
+}
+
+// --- cache control
+
+void BaseChildObject1::ClearCache() {
+    Document1* document = GetDocument();
+    if (!document) return;
+    if (DocumentContent* content = document->GetDocumentContent()) content->DoClearCache();
+}
+
+void BaseChildObject1::DoClearCache() {
+    clearOffsetCaches();
+    clearLengthCaches();
+    const uint32_t count = childCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = childAtIndex(i)) child->DoClearCache();
+    }
+}
+
+void BaseChildObject1::ResetOffset() {
+    clearOffsetCaches();
+    const uint32_t count = childCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = childAtIndex(i)) child->ResetOffset();
+    }
+}
+
+void BaseChildObject1::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) {
+    clearLengthCaches();
+    const uint32_t count = childCount();
+    uint32_t q = GetGlyphOffset();
+    bool resetting = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = childAtIndex(i);
+        if (!resetting && (q > t || (q == t && (a || b)))) resetting = true;
+        if (resetting) {
+            if (child) child->ResetOffset();
+            continue;
+        }
+        if (i + 1 < count) q += child ? child->GetGlyphLength() : 1;
+    }
+    if (BaseChildObject1* p = parent.get()) p->ContentLengthChanged(t, d, a, false);
+}
+
+void BaseChildObject1::ContentLengthChangedAtRelativeOffset(uint32_t r, int32_t d, bool a) {
+    ContentLengthChanged(GetGlyphOffset() + r, d, a, false);
+}
+
+// --- lookup by glyph offset
+
+BaseChildObject1* BaseChildObject1::GetBaseChildObjectAtOffsetEx(uint32_t t, BaseChildObject1* after, bool f) {
+    const int32_t index = findChildIndexAtOffset(t, f);
+    if (index < 0) return nullptr;
+    if (!f && after) return GetObjectAtOffsetAfter(t, static_cast<uint32_t>(index), after);
+    return GetObjectEx(static_cast<uint32_t>(index));
+}
+
+BaseChildObject1* BaseChildObject1::GetBaseChildObjectAtOffset_(uint32_t t) {
+    if (BaseChildObject1* found = GetBaseChildObjectAtOffsetEx(t, nullptr, true)) return found;
+    return GetBaseChildObjectAtOffsetEx(t, nullptr, false);
+}
+
+BaseChildObject1* BaseChildObject1::GetObjectAtOffsetAfter(uint32_t t, uint32_t index, BaseChildObject1* o) {
+    const uint32_t count = GetObjectCount();
+    if (index >= count || !o) return nullptr;
+    auto startsAt = [&](uint32_t i) { return glyphOffsetOfChildAt(i); };
+    // Among the children that start at t, the one right after o.
+    uint32_t first = index;
+    while (first > 0 && startsAt(first - 1) >= t) --first;
+    for (uint32_t i = first; i < count && startsAt(i) <= t; ++i) {
+        if (GetObjectEx(i) != o) continue;
+        if (o->GetGlyphOffset() != t || i + 1 >= count) return nullptr;
+        return startsAt(i + 1) == t ? GetObjectEx(i + 1) : nullptr;
+    }
+    return nullptr;
+}
+
+Paragraph1* BaseChildObject1::GetParagraphAtOffsetEx(uint32_t t, bool inner, bool f) {
+    const bool previous = SetInternalCallsAllowed(true);
+    Paragraph1* answer = nullptr;
+    if (BaseChildObject1* child = GetBaseChildObjectAtOffsetEx(t, nullptr, f)) {
+        if (auto* paragraph = cast<Paragraph1>(child)) {
+            if (inner) answer = paragraph->GetParagraphAtOffsetEx(t, inner, f);
+            if (!answer) answer = paragraph;
+        } else {
+            answer = child->GetParagraphAtOffsetEx(t, inner, f);
+        }
+    }
+    SetInternalCallsAllowed(previous);
+    return answer;
+}
+
+Table1* BaseChildObject1::GetTableAtOffset(uint32_t t, uint32_t level) {
+    const bool previous = SetInternalCallsAllowed(true);
+    Table1* answer = nullptr;
+    if (BaseChildObject1* child = GetBaseChildObjectAtOffsetEx(t, nullptr, true)) {
+        if (auto* table = cast<Table1>(child)) {
+            if (table->GetTableLevel() == level) {
+                answer = table;
+            } else {
+                answer = table->GetTableAtOffset(t, level);
+                if (!answer && level == 0xFFFFFFFFu) answer = table;
+            }
+        } else {
+            answer = child->GetTableAtOffset(t, level);
+        }
+    }
+    SetInternalCallsAllowed(previous);
+    return answer;
+}
+
+// --- navigation in document order
+
+namespace {
+
+// The walk in document order shared by the paragraph and document-object lookups: from after
+// (or before) child c, the first node of kind T, descending into other children with the same
+// question from their own start (or end); when this node yields nothing, its parent carries on
+// from it.
+template <class T, bool kForward>
+T* walkInDocumentOrder(BaseChildObject1* node, BaseChildObject1* c, T* (BaseChildObject1::*next)(BaseChildObject1*)) {
+    bool found = c == nullptr;
+    const uint32_t count = node->GetObjectCount();
+    for (uint32_t step = 0; step < count; ++step) {
+        BaseChildObject1* child = node->GetObjectEx(kForward ? step : count - 1 - step);
+        if (!found) {
+            found = child == c;
+            continue;
+        }
+        if (!child) continue;
+        if (auto* answer = cast<T>(child)) return answer;
+        if (T* inside = (child->*next)(nullptr)) return inside;
+    }
+    BaseChildObject1* p = node->GetParent();
+    return p ? (p->*next)(node) : nullptr;
+}
+
+}  // namespace
+
+Paragraph1* BaseChildObject1::GetNextParagraph(BaseChildObject1* c) {
+    return walkInDocumentOrder<Paragraph1, true>(this, c, &BaseChildObject1::GetNextParagraph);
+}
+
+Paragraph1* BaseChildObject1::GetPrevParagraph(BaseChildObject1* c) {
+    return walkInDocumentOrder<Paragraph1, false>(this, c, &BaseChildObject1::GetPrevParagraph);
+}
+
+DocumentObject1* BaseChildObject1::GetNextDocumentObject(BaseChildObject1* c) {
+    return walkInDocumentOrder<DocumentObject1, true>(this, c, &BaseChildObject1::GetNextDocumentObject);
+}
+
+DocumentObject1* BaseChildObject1::GetPrevDocumentObject(BaseChildObject1* c) {
+    return walkInDocumentOrder<DocumentObject1, false>(this, c, &BaseChildObject1::GetPrevDocumentObject);
+}
+
+// --- text
+
+Ref<MutableString> BaseChildObject1::GetText(bool k) {
+    auto text = MutableString::create();
+    AppendText(text.get(), k);
+    return text;
+}
+
+void BaseChildObject1::AppendText(MutableString* text, bool k) {
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = GetObjectEx(i)) child->AppendText(text, k);
+    }
+}
+
+// --- break offsets
+
+void BaseChildObject1::SetupPageBreakOffsets(OffsetCache* cache) {
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        if (!child) continue;
+        if (cast<PageBreak>(child)) cache->AppendOffset(child->GetGlyphOffset());
+        else child->SetupPageBreakOffsets(cache);
+    }
+}
+
+void BaseChildObject1::SetupColumnBreakOffsets(OffsetCache* cache) {
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        if (!child) continue;
+        if (cast<ColumnBreak>(child)) cache->AppendOffset(child->GetGlyphOffset());
+        else child->SetupColumnBreakOffsets(cache);
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,183 @@
+#pragma once
+// The base of every node of the rich-text tree: identity by object number,
+// the ordered children it owns, the back link to its parent, the three-state
+// right-to-left setting, and the node's place in the two coordinate systems
+// of the tree (glyph offsets, which layout and edits count, and DOC character
+// positions of the kept binary file), each cached per node and dropped
+// narrowly when content changes.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class CharacterStyle;
+class Document1;
+class DocumentObject1;
+class DocumentPosition;
+class OffsetCache;
+class Paragraph1;
+class ParagraphStyle1;
+class Table1;
+
+class BaseChildObject1 : public Object {
+public:
+    // init: the next object number, no parent, no children, inherited right-to-left.
+    BaseChildObject1();
+    ~BaseChildObject1() override;
+
+    // --- identity, flags and cookies
+    bool GetDeleted() const { return m_bDeleted; }
+    void SetDeleted(bool flag);
+    Object* GetUICookie() const { return m_pUICookie.get(); }
+    void SetUICookie(Object* cookie);
+    Object* GetSaveLoadCookie() const { return m_pSaveLoadCookie.get(); }
+    void SetSaveLoadCookie(Object* cookie) { m_pSaveLoadCookie = cookie; }
+    // The debug walk of the subtree; the base only passes it on to the children.
+    void Output();
+    virtual void DoOutput(uint32_t level, uint32_t flags);
+
+    // --- children
+    virtual uint32_t GetObjectCount();
+    // None when the index is out of range.
+    virtual BaseChildObject1* GetObject(uint32_t index);
+    // Callers pass valid indexes; an invalid one answers none rather than reading past the array.
+    virtual BaseChildObject1* GetObjectEx(uint32_t index);
+    BaseChildObject1* GetFirstObject();
+    BaseChildObject1* GetLastObject();
+    // By identity; -1 when absent.
+    int32_t GetObjectIndex(const BaseChildObject1* child);
+    int32_t GetIndexInParent();
+    bool IsLastObjectInParent();
+    BaseChildObject1* GetNextPeerObject();
+    int32_t GetIndexOfObjectAtLocation(DocumentPosition* position);
+    // An index at or beyond the count appends (so 0xFFFFFFFF appends); none stores the null marker.
+    void AddObject_(BaseChildObject1* child, uint32_t index);
+    void DeleteObject(uint32_t index);
+    void MoveObject(BaseChildObject1* child, uint32_t index, BaseChildObject1* newParent, uint32_t newIndex);
+    bool DeleteObjectFromParent(bool report);
+    void SetParent(BaseChildObject1* node);
+    BaseChildObject1* GetParent() const { return parent.get(); }
+
+    // --- ancestry and document
+    virtual Document1* GetDocument();
+    bool IsTopLevelParent();
+    BaseChildObject1* GetTopLevelParent_();
+    BaseChildObject1* GetTopLevelContainer();
+    uint32_t GetTableLevel();
+    Table1* GetParentTable();
+    bool InternalCallsAllowed();
+    bool SetInternalCallsAllowed(bool allowed);
+    void SetDirty(bool dirty, bool clearLastChange);
+    virtual ParagraphStyle1* GetParagraphStyle();
+    virtual CharacterStyle* GetCharacterStyle();
+    // The node's own object in the kept file structures, with a reference for the caller.
+    virtual Ref<Object> GetLowLevelCookie();
+
+    // --- positions (new positions owned by the caller)
+    Ref<DocumentPosition> newOffsetPositionEx(uint32_t glyphOffset, bool setTableLevel);
+    Ref<DocumentPosition> newOffsetPosition(uint32_t glyphOffset);
+    Ref<DocumentPosition> newStartPositionEx(bool setTableLevel);
+    Ref<DocumentPosition> newStartPosition();
+
+    // --- right-to-left
+    bool GetRTL();
+    // The undoable edit: registers a DocSetRTLUndoAction when the value changes.
+    void SetRTL(bool flag);
+    virtual void DoSetRTL(bool flag);
+    void HighLevelSetRTL(bool flag);
+    // Writes the setting of this node and, in turn, of every descendant into the kept file structures.
+    void LowLevelSetRTL(bool flag);
+    // The writing of this node alone, without its descendants.
+    void LowLevelSetRTLOfNode(bool flag);
+
+    // --- glyph and DOC offsets and lengths
+    uint32_t GetGlyphOffset();
+    virtual uint32_t DoGetGlyphOffset();
+    uint32_t GetGlyphLength();
+    virtual uint32_t DoGetGlyphLength();
+    uint32_t GetGlyphAfterOffset() { return GetGlyphOffset() + GetGlyphLength(); }
+    virtual uint32_t GetDOCOffset();
+    virtual uint32_t GetDOCLength();
+    uint32_t GetDOCAfter() { return GetDOCOffset() + GetDOCLength(); }
+    virtual uint32_t GlyphOffsetToDOCOffsetRelative(uint32_t glyphOffset);
+    virtual uint32_t DOCOffsetToGlyphOffsetRelative(uint32_t docOffset) { return docOffset; }
+    virtual uint32_t DoConvertDOCOffsetToGlyphOffset(uint32_t docOffset);
+    virtual char16_t GetCharacterAtOffset(uint32_t glyphOffset);
+
+    // --- cache control
+    void ClearCache();
+    virtual void DoClearCache();
+    virtual void ResetOffset();
+    virtual void ContentLengthChanged(uint32_t glyphOffset, int32_t change, bool a, bool b);
+    void ContentLengthChangedAtRelativeOffset(uint32_t relativeOffset, int32_t change, bool a);
+
+    // --- lookup by glyph offset
+    virtual BaseChildObject1* GetBaseChildObjectAtOffsetEx(uint32_t glyphOffset, BaseChildObject1* after, bool f);
+    BaseChildObject1* GetBaseChildObjectAtOffset_(uint32_t glyphOffset);
+    BaseChildObject1* GetObjectAtOffsetAfter(uint32_t glyphOffset, uint32_t index, BaseChildObject1* after);
+    Paragraph1* GetParagraphAtOffsetEx(uint32_t glyphOffset, bool inner, bool f);
+    Paragraph1* GetParagraphAtOffset(uint32_t glyphOffset) { return GetParagraphAtOffsetEx(glyphOffset, false, true); }
+    Table1* GetTableAtOffset(uint32_t glyphOffset, uint32_t tableLevel);
+
+    // --- navigation in document order
+    Paragraph1* GetNextParagraph(BaseChildObject1* child);
+    Paragraph1* GetPrevParagraph(BaseChildObject1* child);
+    DocumentObject1* GetNextDocumentObject(BaseChildObject1* child);
+    DocumentObject1* GetPrevDocumentObject(BaseChildObject1* child);
+
+    // --- text
+    Ref<MutableString> GetText(bool k);
+    virtual void AppendText(MutableString* text, bool k);
+
+    // --- break offsets
+    void SetupPageBreakOffsets(OffsetCache* cache);
+    void SetupColumnBreakOffsets(OffsetCache* cache);
+
+    // Fields, in the order the model declares them. Other parts of the model (copying, readers)
+    // read and preload them directly.
+    uint32_t m_ulObjectNumber;
+    bool m_bDeleted = false;
+    // The node that took this node's place when it was deleted under review; not held, and it
+    // reads as none once that node is gone.
+    WeakRef<BaseChildObject1> m_pReplacedBy;
+    uint32_t m_ulParentObjectNumber = 0;
+    // Not held: copies kept by undo records outlive the parents they were taken from.
+    WeakRef<BaseChildObject1> parent;
+    Ref<MutableArray> objects;
+    int32_t m_b3RTL = -1;
+    Ref<Object> m_pSaveLoadCookie;
+    Ref<Object> m_pUICookie;
+    bool m_bGlyphOffsetLoaded = false;
+    uint32_t m_ulGlyphOffset = 0;
+    bool m_bGlyphLengthLoaded = false;
+    uint32_t m_ulGlyphLength = 0;
+    bool m_bPlaceholder = false;
+    uint32_t m_ulOriginalObjectNumber = 0;
+    bool m_bDOCOffsetLoaded = false;
+    uint32_t m_cpDOCOffset = 0;
+    bool m_bDOCLengthLoaded = false;
+    uint32_t m_cpDOCLength = 0;
+
+protected:
+    // The child stored at index, none for the null marker or an index outside the array.
+    BaseChildObject1* childAtIndex(uint32_t index) const;
+    uint32_t childCount() const { return objects ? objects->count() : 0; }
+    // The glyph (DOC) offset of child i, computed from the nearest earlier sibling whose offset
+    // is cached, caching every sibling passed on the way: recomputing all offsets of a long
+    // list after its caches were dropped stays linear.
+    uint32_t glyphOffsetOfChildAt(uint32_t index);
+    uint32_t docOffsetOfChildAt(uint32_t index);
+    // The sum of the children's glyph (DOC) lengths, a missing child counting 1.
+    uint32_t sumOfChildGlyphLengths();
+    uint32_t sumOfChildDOCLengths();
+    // The binary search over the children shared by the character and child lookups; answers
+    // the index of the accepted child or -1.
+    int32_t findChildIndexAtOffset(uint32_t glyphOffset, bool f);
+    void clearLengthCaches();
+    void clearOffsetCaches();
+};
+
+}  // namespace tsr

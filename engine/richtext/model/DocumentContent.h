@@ -1,0 +1,40 @@
+#pragma once
+// The root of a document's tree: its sections, in order, and the break caches of the whole
+// main text. Later work adds the defaults and registries.
+#include <memory>
+
+#include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/OffsetCache.h"
+
+namespace tsr {
+
+class Section1;
+
+class DocumentContent : public BaseChildObject1 {
+public:
+    explicit DocumentContent(Document1* document);
+    ~DocumentContent() override;
+
+    // The new section is owned by the content; an index out of range appends.
+    Section1* NewSection(uint32_t index);
+
+    Document1* GetDocument() override { return m_pDocument.get(); }
+    uint32_t DoGetGlyphOffset() override { return 0; }
+    // Where the main text starts in the kept DOC file.
+    uint32_t GetDOCOffset() override;
+    // Drops the break caches with the node caches.
+    void DoClearCache() override;
+    // Any change of length moves the breaks after it: the break caches go too.
+    void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
+
+    uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
+    uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);
+
+private:
+    // Not held: the document owns its content.
+    WeakRef<Document1> m_pDocument;
+    std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
+    std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
+};
+
+}  // namespace tsr

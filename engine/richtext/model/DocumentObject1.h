@@ -1,0 +1,65 @@
+#pragma once
+// The two intermediate bases of the tree: paragraph-level objects (paragraphs and tables) and
+// the containers that hold them (sections, cells, headers and footers, comment and field
+// texts), with the field-content container.
+#include "engine/richtext/model/BaseChildObject1.h"
+
+namespace tsr {
+
+class DOCXDocumentObject;
+class DOCXDocumentObjectContainer;
+
+class DocumentObject1 : public BaseChildObject1 {
+public:
+    DocumentObject1();
+    ~DocumentObject1() override;
+
+    DOCXDocumentObject* GetDOCXDocumentObject() const { return m_pDOCXDocumentObject_.get(); }
+    void SetDOCXDocumentObject(DOCXDocumentObject* object);
+    Ref<Object> GetLowLevelCookie() override;
+    DocumentObject1* GetPrevDocumentObject();
+    DocumentObject1* GetNextDocumentObject();
+    using BaseChildObject1::GetNextDocumentObject;
+    using BaseChildObject1::GetPrevDocumentObject;
+
+    Ref<DOCXDocumentObject> m_pDOCXDocumentObject_;
+};
+
+class DocumentObjectContainer1 : public BaseChildObject1 {
+public:
+    DocumentObjectContainer1();
+    ~DocumentObjectContainer1() override;
+
+    // Both make the container's paragraph first, so a container that requires one is never
+    // seen empty.
+    uint32_t GetObjectCount() override;
+    BaseChildObject1* GetObject(uint32_t index) override;
+    void EnsureHasAParagraph() { EnsureHasAParagraphEx(true); }
+    void EnsureHasAParagraphEx(bool endMarker);
+    // The new paragraph is owned by the container.
+    Paragraph1* NewParagraphEx(uint32_t index, bool endMarker);
+    Paragraph1* NewParagraph(uint32_t index) { return NewParagraphEx(index, true); }
+    Table1* NewTable(uint32_t index);
+    Ref<Object> GetLowLevelCookie() override;
+    DOCXDocumentObjectContainer* GetDOCXDocumentObjectContainer() const {
+        return m_pDOCXDocumentObjectContainer_.get();
+    }
+    void SetDOCXDocumentObjectContainer(DOCXDocumentObjectContainer* container);
+
+    bool m_bRequiresParagraph = true;
+    Ref<DOCXDocumentObjectContainer> m_pDOCXDocumentObjectContainer_;
+};
+
+// The instruction, result or original result of a field: it may stay empty.
+class FieldContent : public DocumentObjectContainer1 {
+public:
+    FieldContent() { m_bRequiresParagraph = false; }
+
+    // The glyph offset of its field: a field's contents share its glyph space.
+    uint32_t DoGetGlyphOffset() override;
+    // Behind the field's begin mark, and for a result also behind the instruction and the
+    // separator mark.
+    uint32_t GetDOCOffset() override;
+};
+
+}  // namespace tsr

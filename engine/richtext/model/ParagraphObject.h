@@ -1,0 +1,44 @@
+#pragma once
+// The base of every leaf a paragraph holds, and the leaves that add nothing but a kind: page and
+// column breaks and the horizontal lines of the note separators. A leaf counts one glyph and one
+// DOC character unless its class says otherwise.
+#include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+
+namespace tsr {
+
+class DOCXParagraphObject;
+
+class ParagraphObject : public BaseChildObject1 {
+public:
+    ParagraphObject();
+    ~ParagraphObject() override;
+
+    uint32_t DoGetGlyphLength() override { return 1; }
+    // Computed on every call: a leaf's DOC length is its class's constant.
+    uint32_t GetDOCLength() override { return 1; }
+    // The leaf's glyph offset plus d, also when d is not below the leaf's length.
+    uint32_t DoConvertDOCOffsetToGlyphOffset(uint32_t d) override { return GetGlyphOffset() + d; }
+    DOCXParagraphObject* GetDOCXParagraphObject() const { return m_pDOCXParagraphObject.get(); }
+    void SetDOCXParagraphObject(DOCXParagraphObject* object);
+    Ref<Object> GetLowLevelCookie() override;
+    virtual bool IsEmpty() { return false; }
+
+    Ref<Tsr_TrackChangeInfo> m_pTrackInsertInfo;
+    Ref<Tsr_TrackChangeInfo> m_pTrackDeleteInfo_;
+    Ref<DOCXParagraphObject> m_pDOCXParagraphObject;
+};
+
+class PageBreak : public ParagraphObject {};
+
+class ColumnBreak : public ParagraphObject {};
+
+class Line1 : public ParagraphObject {
+public:
+    // false: the short line that separates notes from the text; true: the continuation line.
+    explicit Line1(bool isLong) : m_bLong(isLong) {}
+
+    bool m_bLong;
+};
+
+}  // namespace tsr

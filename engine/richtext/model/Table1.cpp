@@ -1,0 +1,56 @@
+#include "engine/richtext/model/Table1.h"
+
+#include <algorithm>
+
+namespace tsr {
+
+TableRow1* Table1::NewRow(uint32_t index) {
+    auto row = make<TableRow1>();
+    AddObject_(row.get(), index);
+    return row.get();
+}
+
+TableCell1* TableRow1::NewCell(uint32_t index) {
+    auto cell = make<TableCell1>();
+    AddObject_(cell.get(), index);
+    cell->EnsureHasAParagraph();
+    return cell.get();
+}
+
+uint32_t TableRow1::GetDOCLength() {
+    if (!m_bDOCLengthLoaded) {
+        m_cpDOCLength = sumOfChildDOCLengths() + 1;
+        m_bDOCLengthLoaded = true;
+    }
+    return m_cpDOCLength;
+}
+
+char16_t TableRow1::GetCharacterAtOffset(uint32_t t) {
+    const uint32_t after = GetGlyphAfterOffset();
+    if (after > 0 && t >= after - 1) return 0x07;
+    return BaseChildObject1::GetCharacterAtOffset(t);
+}
+
+void TableRow1::AppendText(MutableString* text, bool k) {
+    BaseChildObject1::AppendText(text, k);
+    if (text && !IsLastObjectInParent()) text->append(u"\r\n");
+}
+
+uint32_t TableCell1::DoGetGlyphLength() { return std::max<uint32_t>(sumOfChildGlyphLengths(), 1); }
+
+uint32_t TableCell1::GetDOCLength() {
+    if (!m_bDOCLengthLoaded) {
+        m_cpDOCLength = std::max<uint32_t>(sumOfChildDOCLengths(), 1);
+        m_bDOCLengthLoaded = true;
+    }
+    return m_cpDOCLength;
+}
+
+void TableCell1::AppendText(MutableString* text, bool k) {
+    if (!text) return;
+    if (!k && GetIndexInParent() > 0) text->appendCharacter(0x09);
+    BaseChildObject1::AppendText(text, k);
+    if (k) text->appendCharacter(0x09);
+}
+
+}  // namespace tsr

@@ -1,0 +1,45 @@
+#pragma once
+// A field inside a paragraph. In glyphs it counts only its result; in the DOC text it occupies a
+// begin mark, its instruction, a separator mark, its result and an end mark. Its only child is
+// its result content.
+#include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+
+namespace tsr {
+
+class Tsr_Field : public ParagraphObject {
+public:
+    Tsr_Field() = default;
+    ~Tsr_Field() override;
+
+    // Each content takes the field as parent.
+    void SetFieldInstructions(FieldContent* content);
+    void SetFieldContent(FieldContent* content);
+    void SetOriginalFieldContent(FieldContent* content);
+
+    // 1 with a result content, else 0.
+    uint32_t GetObjectCount() override { return m_pFieldContent ? 1 : 0; }
+    BaseChildObject1* GetObject(uint32_t index) override { return GetObjectEx(index); }
+    // The result content at 0, none at any other index.
+    BaseChildObject1* GetObjectEx(uint32_t index) override;
+
+    uint32_t DoGetGlyphLength() override { return sumOfChildGlyphLengths(); }
+    uint32_t GetDOCLength() override;
+    uint32_t GlyphOffsetToDOCOffsetRelative(uint32_t g) override;
+    uint32_t DoConvertDOCOffsetToGlyphOffset(uint32_t d) override;
+    void AppendText(MutableString* text, bool k) override;
+    // The contents are not in the child list: the field clears and resets them itself.
+    void DoClearCache() override;
+    void ResetOffset() override;
+    void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
+
+    Ref<FieldContent> m_pFieldInstructions;
+    Ref<FieldContent> m_pFieldContent;
+    Ref<FieldContent> m_pOriginalFieldContent;
+
+private:
+    // Where the result starts, relative to the field's DOC offset.
+    uint32_t resultDOCStart();
+};
+
+}  // namespace tsr

@@ -1,0 +1,24 @@
+#pragma once
+// The stamp of a tracked insertion or deletion: its change number, the index of its author in
+// the document's author list and the time of the change. Leaves share one stamp between a run,
+// its copies and the hidden run that replaces it.
+#include <cstdint>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class Tsr_TrackChangeInfo : public Object {
+public:
+    Tsr_TrackChangeInfo() = default;  // init: an empty stamp
+
+    // An independent stamp with the same number, author and time.
+    Ref<Tsr_TrackChangeInfo> copy() const;
+
+    uint32_t m_uiTrackChangeNumber = 0;
+    uint32_t m_uiAuthorIndex = 0;
+    Ref<Date> m_pdtTimestamp_;
+};
+
+}  // namespace tsr

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/OffsetCache.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "tests/support/richtext/TreeDump.h"
+
+namespace tsr {
+namespace {
+
+namespace rt = tsr::testing::richtext;
+
+TextRun* addRun(Paragraph1* paragraph, std::u16string_view text) {
+    TextRun* run = paragraph->NewTextRun(0xFFFFFFFFu);
+    run->SetText(String::create(text).get());
+    return run;
+}
+
+HiddenTextRun* addHiddenRun(Paragraph1* paragraph, std::u16string_view text) {
+    auto hidden = make<HiddenTextRun>();
+    hidden->SetText(String::create(text).get());
+    paragraph->AddObject_(hidden.get(), 0xFFFFFFFFu);
+    return hidden.get();
+}
+
+// A paragraph holding text, with its mark, appended to container.
+Paragraph1* addParagraph(DocumentObjectContainer1* container, std::u16string_view text) {
+    Paragraph1* paragraph = container->NewParagraph(0xFFFFFFFFu);
+    if (!text.empty()) addRun(paragraph, text);
+    return paragraph;
+}
+
+// A table of rows of one-paragraph cells, appended to container.
+Table1* addTable(DocumentObjectContainer1* container, std::vector<std::vector<std::u16string_view>> rows) {
+    Table1* table = container->NewTable(0xFFFFFFFFu);
+    for (const auto& texts : rows) {
+        TableRow1* row = table->NewRow(0xFFFFFFFFu);
+        for (std::u16string_view text : texts) {
+            TableCell1* cell = row->NewCell(0xFFFFFFFFu);
+            addRun(cast<Paragraph1>(cell->GetObject(0)), text);
+        }
+    }
+    return table;
+}
+
+std::string text(BaseChildObject1* node, bool k) { return rt::escapeForDump(node->GetText(k)->view()); }
+
+struct TreeCase {
+    const char* name;
+    std::function<void(Section1* first, DocumentContent* content)> build;
+    std::string dump;
+    std::string textFalse;  // GetText (false) of the root
+    std::string characters;  // GetCharacterAtOffset at every glyph of the root, escaped
+};
+
+TEST(Offsets, LengthsOffsetsCharactersAndTextOfSmallTrees) {
+    const TreeCase cases[] = {
+        {"two paragraphs in one section: the section has no break glyph",
+         [](Section1* s, DocumentContent*) {
+             addParagraph(s, u"ab");
+             addParagraph(s, u"cd");
+         },
+         "DocumentContent g0+6 d0+6\n"
+         "  Section1 g0+6 d0+6\n"
+         "    Paragraph1 g0+3 d0+3 mark\n"
+         "      TextRun g0+2 d0+2 \"ab\"\n"
+         "    Paragraph1 g3+3 d3+3 mark\n"
+         "      TextRun g3+2 d3+2 \"cd\"\n",
+         "ab\\r\\ncd\\r\\n", "ab\\rcd\\r"},
+        {"two sections: the first ends in its break glyph",
+         [](Section1* s, DocumentContent* content) {
+             addParagraph(s, u"a");
+             addParagraph(content->NewSection(0xFFFFFFFFu), u"b");
+         },
+         "DocumentContent g0+5 d0+5\n"
+         "  Section1 g0+3 d0+3\n"
+         "    Paragraph1 g0+2 d0+2 mark\n"
+         "      TextRun g0+1 d0+1 \"a\"\n"
+         "  Section1 g3+2 d3+2\n"
+         "    Paragraph1 g3+2 d3+2 mark\n"
+         "      TextRun g3+1 d3+1 \"b\"\n",
+         "a\\r\\nb\\r\\n", "a\\r\\rb\\r"},
+        {"a hidden run adds DOC characters but no glyphs",
+         [](Section1* s, DocumentContent*) {
+             Paragraph1* p = addParagraph(s, u"ab");
+             addHiddenRun(p, u"wxyz");
+             addRun(p, u"cd");
+         },
+         "DocumentContent g0+5 d0+9\n"
+         "  Section1 g0+5 d0+9\n"
+         "    Paragraph1 g0+5 d0+9 mark\n"
+         "      TextRun g0+2 d0+2 \"ab\"\n"
+         "      HiddenTextRun g2+0 d2+4 deleted \"wxyz\"\n"
+         "      TextRun g2+2 d6+2 \"cd\"\n",
+         "abwxyzcd\\r\\n", "abcd\\r"},
+        {"a row of two cells ends in its row mark",
+         [](Section1* s, DocumentContent*) {
+             addTable(s, {{u"a", u"b"}});
+         },
+         "DocumentContent g0+5 d0+5\n"
+         "  Section1 g0+5 d0+5\n"
+         "    Table1 g0+5 d0+5\n"
+         "      TableRow1 g0+5 d0+5\n"
+         "        TableCell1 g0+2 d0+2\n"
+         "          Paragraph1 g0+2 d0+2 mark\n"
+         "            TextRun g0+1 d0+1 \"a\"\n"
+         "        TableCell1 g2+2 d2+2\n"
+         "          Paragraph1 g2+2 d2+2 mark\n"
+         "            TextRun g2+1 d2+1 \"b\"\n",
+         "a\\r\\n\\tb\\r\\n", "a\\rb\\r\\u0007"},
+        {"a field counts its result in glyphs and its marks and instruction in DOC characters",
+         [](Section1* s, DocumentContent*) {
+             Paragraph1* p = addParagraph(s, u"a");
+             auto field = make<Tsr_Field>();
+             auto instruction = make<FieldContent>();
+             addParagraph(instruction.get(), u"PAGE");
+             auto result = make<FieldContent>();
+             addRun(result->NewParagraphEx(0, false), u"7");
+             field->SetFieldInstructions(instruction.get());
+             field->SetFieldContent(result.get());
+             p->AddObject_(field.get(), 0xFFFFFFFFu);
+         },
+         "DocumentContent g0+3 d0+11\n"
+         "  Section1 g0+3 d0+11\n"
+         "    Paragraph1 g0+3 d0+11 mark\n"
+         "      TextRun g0+1 d0+1 \"a\"\n"
+         "      Tsr_Field g1+1 d1+9\n"
+         "        instruction FieldContent g1+5 d2+5\n"
+         "          Paragraph1 g1+5 d2+5 mark\n"
+         "            TextRun g1+4 d2+4 \"PAGE\"\n"
+         "        result FieldContent g1+1 d8+1\n"
+         "          Paragraph1 g1+1 d8+1\n"
+         "            TextRun g1+1 d8+1 \"7\"\n",
+         "a7\\r\\n", "a7\\r"},
+    };
+    for (const TreeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        c.build(content->NewSection(0xFFFFFFFFu), content);
+        EXPECT_EQ(rt::dumpTree(content), c.dump);
+        for (const std::string& problem : rt::checkTreeInvariants(content)) ADD_FAILURE() << problem;
+        EXPECT_EQ(text(content, false), c.textFalse);
+        std::u16string characters;
+        for (uint32_t t = 0; t < content->GetGlyphLength(); ++t) characters += content->GetCharacterAtOffset(t);
+        EXPECT_EQ(rt::escapeForDump(characters), c.characters);
+        EXPECT_EQ(content->GetCharacterAtOffset(content->GetGlyphLength()), 0);
+    }
+}
+
+TEST(Offsets, TheLaterChildWinsAtABoundary) {
+    auto document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0);
+    Paragraph1* first = addParagraph(section, u"ab");
+    Paragraph1* second = addParagraph(section, u"cd");
+    EXPECT_EQ(first->GetCharacterAtOffset(2), u'\r');
+    EXPECT_EQ(document->GetDocumentContent()->GetParagraphAtOffset(2), first);
+    EXPECT_EQ(document->GetDocumentContent()->GetParagraphAtOffset(3), second);
+    EXPECT_EQ(document->GetDocumentContent()->GetParagraphAtOffset(6), nullptr);
+    EXPECT_EQ(second->GetBaseChildObjectAtOffsetEx(5, nullptr, true), nullptr);  // the mark holds no child
+}
+
+TEST(Offsets, AGlyphAfterHiddenTextMapsBehindIt) {
+    auto paragraph = make<Paragraph1>(true);
+    addRun(paragraph.get(), u"ab");
+    addHiddenRun(paragraph.get(), u"wxyz");
+    addRun(paragraph.get(), u"cd");
+    struct Case {
+        uint32_t glyph, doc;
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 6}, {3, 7}, {4, 8}, {9, 8}};
+    for (const Case& c : cases) EXPECT_EQ(paragraph->GlyphOffsetToDOCOffsetRelative(c.glyph), c.doc) << c.glyph;
+    // And back. A position inside the hidden characters is the hidden run's glyph offset plus the
+    // position within it, as for any leaf; past the end answers the last glyph.
+    const Case back[] = {{0, 0}, {1, 1}, {2, 2}, {4, 4}, {2, 6}, {3, 7}, {4, 8}, {4, 20}};
+    for (const Case& c : back) EXPECT_EQ(paragraph->DoConvertDOCOffsetToGlyphOffset(c.doc), c.glyph) << c.doc;
+}
+
+TEST(Offsets, EmptyChildrenAtTheEndEndTheCharacterSearch) {
+    // Children of no glyphs after the last character: the search stops at the last child.
+    auto paragraph = make<Paragraph1>(false);
+    addRun(paragraph.get(), u"ab");
+    addHiddenRun(paragraph.get(), u"x");
+    addHiddenRun(paragraph.get(), u"y");
+    for (uint32_t t : {2u, 3u, 100u}) EXPECT_EQ(paragraph->GetCharacterAtOffset(t), 0) << t;
+    EXPECT_EQ(paragraph->GetCharacterAtOffset(1), u'b');
+    EXPECT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(2, nullptr, true), nullptr);
+    EXPECT_NE(cast<HiddenTextRun>(paragraph->GetBaseChildObjectAtOffsetEx(2, nullptr, false)), nullptr);
+}
+
+TEST(Offsets, AnEmptyChildAtAnOffsetIsFoundOnlyWhenNoCharacterIsThere) {
+    auto paragraph = make<Paragraph1>(true);
+    TextRun* before = addRun(paragraph.get(), u"ab");
+    HiddenTextRun* empty = addHiddenRun(paragraph.get(), u"x");
+    TextRun* after = addRun(paragraph.get(), u"cd");
+    EXPECT_EQ(paragraph->GetBaseChildObjectAtOffset_(2), after);
+    EXPECT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(2, nullptr, false), empty);
+    EXPECT_EQ(paragraph->GetBaseChildObjectAtOffset_(1), before);
+    // The child after a given one among those starting at the offset.
+    EXPECT_EQ(paragraph->GetBaseChildObjectAtOffsetEx(2, empty, false), after);
+}
+
+TEST(Offsets, TablesAtAnOffsetByLevel) {
+    auto document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0);
+    addParagraph(section, u"a");
+    Table1* outer = addTable(section, {{u"b"}});
+    TableCell1* cell = cast<TableCell1>(outer->GetObject(0)->GetObject(0));
+    Table1* inner = addTable(cell, {{u"c"}});
+    DocumentContent* content = document->GetDocumentContent();
+    const uint32_t insideInner = inner->GetGlyphOffset();
+    EXPECT_EQ(content->GetTableAtOffset(insideInner, 0xFFFFFFFFu), inner);
+    EXPECT_EQ(content->GetTableAtOffset(insideInner, 1), outer);
+    EXPECT_EQ(content->GetTableAtOffset(insideInner, 2), inner);
+    EXPECT_EQ(content->GetTableAtOffset(outer->GetGlyphOffset(), 0xFFFFFFFFu), outer);
+    EXPECT_EQ(content->GetTableAtOffset(0, 0xFFFFFFFFu), nullptr);
+}
+
+TEST(Offsets, ParagraphOrderRunsThroughTablesAndSections) {
+    auto document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1* first = content->NewSection(0xFFFFFFFFu);
+    Paragraph1* a = addParagraph(first, u"a");
+    Table1* table = addTable(first, {{u"b", u"c"}, {u"d"}});
+    Paragraph1* e = addParagraph(first, u"e");
+    Paragraph1* f = addParagraph(content->NewSection(0xFFFFFFFFu), u"f");
+    std::string forward, backward;
+    for (Paragraph1* p = content->GetNextParagraph(nullptr); p; p = p->GetParent()->GetNextParagraph(p))
+        forward += text(p->GetFirstObject(), true);
+    for (Paragraph1* p = content->GetPrevParagraph(nullptr); p; p = p->GetParent()->GetPrevParagraph(p))
+        backward += text(p->GetFirstObject(), true);
+    EXPECT_EQ(forward, "abcdef");
+    EXPECT_EQ(backward, "fedcba");
+    // The document-object order steps over the whole table.
+    EXPECT_EQ(a->GetNextDocumentObject(), table);
+    EXPECT_EQ(table->GetNextDocumentObject(), e);
+    EXPECT_EQ(e->GetNextDocumentObject(), f);
+    EXPECT_EQ(f->GetNextDocumentObject(), nullptr);
+    EXPECT_EQ(e->GetPrevDocumentObject(), table);
+}
+
+TEST(Offsets, TextOfATwoByTwoTable) {
+    auto section = make<Section1>();
+    section->DeleteObject(0);
+    Table1* table = addTable(section.get(), {{u"a", u"b"}, {u"c", u"d"}});
+    EXPECT_EQ(text(table, false), "a\\r\\n\\tb\\r\\n\\r\\nc\\r\\n\\td\\r\\n");
+    EXPECT_EQ(text(table, true), "a\\r\\tb\\r\\t\\r\\nc\\r\\td\\r\\t");
+}
+
+TEST(Offsets, ALengthChangeResetsTheSiblingThatNowStartsThere) {
+    auto paragraph = make<Paragraph1>(true);
+    TextRun* a = addRun(paragraph.get(), u"ab");
+    TextRun* b = addRun(paragraph.get(), u"cd");
+    TextRun* c = addRun(paragraph.get(), u"ef");
+    for (TextRun* run : {a, b, c}) run->GetGlyphOffset();
+    // b is deleted; c now starts at 2, where the deletion was.
+    paragraph->DeleteObject(1);
+    paragraph->ContentLengthChanged(2, -2, true, false);
+    EXPECT_TRUE(a->m_bGlyphOffsetLoaded);
+    EXPECT_FALSE(c->m_bGlyphOffsetLoaded);
+    EXPECT_EQ(c->GetGlyphOffset(), 2u);
+    EXPECT_EQ(paragraph->GetGlyphLength(), 5u);
+}
+
+TEST(Offsets, OnlyTheFlagsMakeASiblingAtTheChangeCountAsAfterIt) {
+    struct Case {
+        uint32_t t;
+        bool a, b;
+        bool afterReset;  // the run that starts at 2
+    };
+    const Case cases[] = {{1, false, false, true},
+                          {2, false, false, false},
+                          {2, true, false, true},
+                          {2, false, true, true},
+                          {3, false, false, false}};
+    for (const Case& c : cases) {
+        auto paragraph = make<Paragraph1>(true);
+        addRun(paragraph.get(), u"ab");
+        TextRun* second = addRun(paragraph.get(), u"cd");
+        second->GetGlyphOffset();
+        paragraph->ContentLengthChanged(c.t, 0, c.a, c.b);
+        EXPECT_EQ(!second->m_bGlyphOffsetLoaded, c.afterReset) << c.t << c.a << c.b;
+        EXPECT_FALSE(paragraph->m_bGlyphLengthLoaded);
+    }
+}
+
+TEST(Offsets, OffsetCacheGrowsByDoublingAndAnswersTheFirstEntryInABand) {
+    OffsetCache cache;
+    for (uint32_t i = 0; i < 100; ++i) cache.AppendOffset(i);
+    EXPECT_EQ(cache.GetCapacity(), 100u);
+    cache.AppendOffset(100);
+    EXPECT_EQ(cache.GetCapacity(), 200u);
+    EXPECT_EQ(cache.GetCount(), 101u);
+    EXPECT_EQ(cache.GetOffset(100), 100u);
+    EXPECT_EQ(cache.GetOffset(0), 0u);
+
+    struct Case {
+        std::vector<uint32_t> entries;
+        uint32_t lower, upper, answer;
+    };
+    const Case cases[] = {{{5, 15, 25}, 10, 20, 15},
+                          {{5, 25}, 10, 20, 0xFFFFFFFFu},
+                          {{5, 15}, 20, 30, 0xFFFFFFFFu},
+                          {{}, 0, 10, 0xFFFFFFFFu},
+                          {{10}, 10, 10, 10}};
+    for (const Case& c : cases) {
+        OffsetCache band;
+        for (uint32_t e : c.entries) band.AppendOffset(e);
+        EXPECT_EQ(band.GetOffsetOfFirstEntryFromOffset(c.lower, c.upper), c.answer);
+    }
+}
+
+TEST(Offsets, PageBreakOffsetsAreCachedUntilTheLengthChanges) {
+    auto document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Paragraph1* p = addParagraph(content->NewSection(0), u"ab");
+    auto pageBreak = make<PageBreak>();
+    p->AddObject_(pageBreak.get(), 1);
+    EXPECT_EQ(content->GetOffsetOfFirstPageBreakFromOffset(0, 10), 2u);
+    EXPECT_EQ(content->GetOffsetOfFirstColumnBreakFromOffset(0, 10), 0xFFFFFFFFu);
+    auto* run = cast<TextRun>(p->GetFirstObject());
+    run->GetText()->insertString(u"c", 1);
+    run->ContentLengthChanged(1, 1, false, false);
+    EXPECT_EQ(content->GetOffsetOfFirstPageBreakFromOffset(0, 10), 3u);
+}
+
+}  // namespace
+}  // namespace tsr

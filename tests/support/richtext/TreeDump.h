@@ -1,0 +1,272 @@
+#pragma once
+// The end-to-end check of the rich-text model: a dump of a tree (structure, text, lengths,
+// offsets, flags), the invariants every edit must keep, checked after each step, and a runner of
+// scenario tables (step, expected dump).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/CommentText.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "platform/foundation/Null.h"
+
+namespace tsr::testing::richtext {
+
+// The class of a node as the dump names it, most derived first.
+inline std::string nodeKindName(BaseChildObject1* node) {
+    if (cast<DocumentContent>(node)) return "DocumentContent";
+    if (cast<Section1>(node)) return "Section1";
+    if (cast<HeaderFooter1>(node)) return "HeaderFooter1";
+    if (cast<CommentText>(node)) return "CommentText";
+    if (cast<TableCell1>(node)) return "TableCell1";
+    if (cast<FieldContent>(node)) return "FieldContent";
+    if (cast<Paragraph1>(node)) return "Paragraph1";
+    if (cast<Table1>(node)) return "Table1";
+    if (cast<TableRow1>(node)) return "TableRow1";
+    if (cast<TextRun>(node)) return "TextRun";
+    if (cast<HiddenTextRun>(node)) return "HiddenTextRun";
+    if (cast<DeletedContent>(node)) return "DeletedContent";
+    if (cast<Tsr_Field>(node)) return "Tsr_Field";
+    if (cast<PageBreak>(node)) return "PageBreak";
+    if (cast<ColumnBreak>(node)) return "ColumnBreak";
+    if (cast<Line1>(node)) return "Line1";
+    if (cast<ParagraphObject>(node)) return "ParagraphObject";
+    return "BaseChildObject1";
+}
+
+// Printable ASCII as it is, everything else escaped (\r, \n, \t, \uXXXX).
+inline std::string escapeForDump(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c == u'\r') out += "\\r";
+        else if (c == u'\n') out += "\\n";
+        else if (c == u'\t') out += "\\t";
+        else if (c == u'"' || c == u'\\') (out += '\\') += static_cast<char>(c);
+        else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+        else {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+// The nodes below node as the tree holds them: the stored children (none for a null marker),
+// and for a field its instruction, result and original result contents. Reading the stored
+// list does not make the paragraph a container makes when asked for its children.
+inline std::vector<std::pair<std::string, BaseChildObject1*>> storedChildren(BaseChildObject1* node) {
+    std::vector<std::pair<std::string, BaseChildObject1*>> out;
+    if (auto* field = cast<Tsr_Field>(node)) {
+        if (field->m_pFieldInstructions) out.emplace_back("instruction ", field->m_pFieldInstructions.get());
+        if (field->m_pFieldContent) out.emplace_back("result ", field->m_pFieldContent.get());
+        if (field->m_pOriginalFieldContent) out.emplace_back("original ", field->m_pOriginalFieldContent.get());
+        return out;
+    }
+    if (!node->objects) return out;
+    for (const Ref<Object>& child : node->objects->objects()) {
+        out.emplace_back("", child.get() == Null::null() ? nullptr : static_cast<BaseChildObject1*>(child.get()));
+    }
+    return out;
+}
+
+inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, const std::string& role) {
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += role;
+    if (!node) {
+        out += "(missing)\n";
+        return;
+    }
+    out += nodeKindName(node);
+    out += " g" + std::to_string(node->GetGlyphOffset()) + "+" + std::to_string(node->GetGlyphLength());
+    out += " d" + std::to_string(node->GetDOCOffset()) + "+" + std::to_string(node->GetDOCLength());
+    if (auto* paragraph = cast<Paragraph1>(node); paragraph && paragraph->m_bHasEndMarker) out += " mark";
+    if (node->m_bDeleted) out += " deleted";
+    if (node->m_b3RTL != -1) out += " rtl=" + std::to_string(node->m_b3RTL);
+    if (auto* run = cast<TextRunBase>(node)) {
+        if (const MutableString* text = run->GetText()) out += " \"" + escapeForDump(text->view()) + "\"";
+        if (const CharacterStyle* style = run->GetStyle()) {
+            char mask[16];
+            std::snprintf(mask, sizeof mask, " style=%04X", static_cast<unsigned>(style->GetMask_()));
+            out += mask;
+        }
+    }
+    if (auto* line = cast<Line1>(node)) out += line->m_bLong ? " long" : " short";
+    out += '\n';
+    for (const auto& [childRole, child] : storedChildren(node)) dumpNodeInto(out, child, depth + 1, childRole);
+}
+
+// One line per node, two spaces of indent per level: its class, "g<glyph offset>+<glyph length>",
+// "d<DOC offset>+<DOC length>", then the flags that are set (mark, deleted, rtl=0/1), a run's
+// text in quotes and the set-mask of its character style in hex (style=0003).
+inline std::string dumpTree(BaseChildObject1* root) {
+    std::string out;
+    dumpNodeInto(out, root, 0, "");
+    return out;
+}
+
+struct CachedValues {
+    bool glyphOffsetLoaded, glyphLengthLoaded, docOffsetLoaded, docLengthLoaded;
+    uint32_t glyphOffset, glyphLength, docOffset, docLength;
+};
+
+inline CachedValues readCaches(const BaseChildObject1* node) {
+    return {node->m_bGlyphOffsetLoaded, node->m_bGlyphLengthLoaded, node->m_bDOCOffsetLoaded, node->m_bDOCLengthLoaded,
+            node->m_ulGlyphOffset,      node->m_ulGlyphLength,      node->m_cpDOCOffset,      node->m_cpDOCLength};
+}
+
+inline void writeCaches(BaseChildObject1* node, const CachedValues& values) {
+    node->m_bGlyphOffsetLoaded = values.glyphOffsetLoaded;
+    node->m_bGlyphLengthLoaded = values.glyphLengthLoaded;
+    node->m_bDOCOffsetLoaded = values.docOffsetLoaded;
+    node->m_bDOCLengthLoaded = values.docLengthLoaded;
+    node->m_ulGlyphOffset = values.glyphOffset;
+    node->m_ulGlyphLength = values.glyphLength;
+    node->m_cpDOCOffset = values.docOffset;
+    node->m_cpDOCLength = values.docLength;
+}
+
+inline void collectNodes(BaseChildObject1* node, std::vector<BaseChildObject1*>& nodes) {
+    nodes.push_back(node);
+    for (const auto& [role, child] : storedChildren(node)) {
+        if (child) collectNodes(child, nodes);
+    }
+}
+
+// Every broken invariant of the tree under root, one message each; empty when the tree is sound.
+// The caches the code left are compared with values recomputed from scratch and then put back,
+// so the check leaves the tree's cache state as it found it.
+inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
+    std::vector<std::string> problems;
+    std::vector<BaseChildObject1*> nodes;
+    collectNodes(root, nodes);
+    auto where = [](BaseChildObject1* node) {
+        return nodeKindName(node) + " #" + std::to_string(node->m_ulObjectNumber);
+    };
+
+    bool emptyContainer = false;
+    for (BaseChildObject1* node : nodes) {
+        for (const auto& [role, child] : storedChildren(node)) {
+            if (!child) continue;
+            if (child->GetParent() != node) problems.push_back(where(child) + ": parent link is not its holder");
+            if (child->m_ulParentObjectNumber != node->m_ulObjectNumber) {
+                problems.push_back(where(child) + ": m_ulParentObjectNumber " +
+                                   std::to_string(child->m_ulParentObjectNumber) + " but the parent is #" +
+                                   std::to_string(node->m_ulObjectNumber));
+            }
+        }
+        auto* container = cast<DocumentObjectContainer1>(node);
+        if (container && container->m_bRequiresParagraph && (!node->objects || node->objects->count() == 0)) {
+            problems.push_back(where(node) + ": empty container that requires a paragraph");
+            emptyContainer = true;
+        }
+    }
+    // Recomputing would fill the empty container; its report is enough.
+    if (emptyContainer) return problems;
+
+    std::vector<CachedValues> left;
+    for (BaseChildObject1* node : nodes) left.push_back(readCaches(node));
+    root->DoClearCache();
+    std::vector<CachedValues> fresh;
+    for (BaseChildObject1* node : nodes) {
+        node->GetGlyphOffset();
+        node->GetGlyphLength();
+        node->GetDOCOffset();
+        node->GetDOCLength();
+        fresh.push_back(readCaches(node));
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const CachedValues& a = left[i];
+        const CachedValues& b = fresh[i];
+        const std::string name = where(nodes[i]);
+        auto compare = [&](const char* what, bool loaded, uint32_t cached, uint32_t recomputed) {
+            if (loaded && cached != recomputed)
+                problems.push_back(name + ": cached " + what + " " + std::to_string(cached) + ", recomputed " +
+                                   std::to_string(recomputed));
+        };
+        compare("glyph offset", a.glyphOffsetLoaded, a.glyphOffset, b.glyphOffset);
+        compare("glyph length", a.glyphLengthLoaded, a.glyphLength, b.glyphLength);
+        compare("DOC offset", a.docOffsetLoaded, a.docOffset, b.docOffset);
+        compare("DOC length", a.docLengthLoaded, a.docLength, b.docLength);
+    }
+
+    // Contiguous offsets: each child starts where the one before it ended, the first where its
+    // parent starts (a field's contents keep their own DOC places).
+    for (BaseChildObject1* node : nodes) {
+        const bool field = cast<Tsr_Field>(node) != nullptr;
+        uint32_t glyph = node->GetGlyphOffset();
+        uint32_t doc = node->GetDOCOffset();
+        for (const auto& [role, child] : storedChildren(node)) {
+            if (field) {
+                if (child->GetGlyphOffset() != glyph)
+                    problems.push_back(where(child) + ": a field content does not start at its field");
+                continue;
+            }
+            if (!child) {
+                glyph += 1;
+                doc += 1;
+                continue;
+            }
+            if (child->GetGlyphOffset() != glyph)
+                problems.push_back(where(child) + ": glyph offset " + std::to_string(child->GetGlyphOffset()) +
+                                   ", expected " + std::to_string(glyph));
+            if (child->GetDOCOffset() != doc)
+                problems.push_back(where(child) + ": DOC offset " + std::to_string(child->GetDOCOffset()) +
+                                   ", expected " + std::to_string(doc));
+            glyph = child->GetGlyphAfterOffset();
+            doc = child->GetDOCAfter();
+        }
+    }
+
+    for (size_t i = 0; i < nodes.size(); ++i) writeCaches(nodes[i], left[i]);
+    return problems;
+}
+
+// The state a scenario's steps share: a document and the nodes the steps named.
+struct Scenario {
+    Ref<Document1> document = make<Document1>();
+    std::map<std::string, Ref<BaseChildObject1>> nodes;
+
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    template <class T>
+    T* node(const std::string& name) {
+        auto found = nodes.find(name);
+        return found == nodes.end() ? nullptr : cast<T>(found->second.get());
+    }
+    void name(const std::string& name, BaseChildObject1* node) { nodes[name] = node; }
+};
+
+struct ScenarioStep {
+    std::string name;
+    std::function<void(Scenario&)> action;
+    std::string expectedDump;
+};
+
+// Runs the steps in order on one scenario; after each, the tree must keep its invariants and
+// dump as expected.
+inline void runScenario(const std::vector<ScenarioStep>& steps) {
+    Scenario scenario;
+    for (const ScenarioStep& step : steps) {
+        SCOPED_TRACE("step: " + step.name);
+        step.action(scenario);
+        for (const std::string& problem : checkTreeInvariants(scenario.content())) ADD_FAILURE() << problem;
+        EXPECT_EQ(dumpTree(scenario.content()), step.expectedDump);
+    }
+}
+
+}  // namespace tsr::testing::richtext
