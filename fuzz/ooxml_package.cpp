@@ -7,6 +7,7 @@
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/ooxml/OpenXMLDocument.h"
+#include "fuzz/FuzzZipLimits.h"
 
 namespace {
 
@@ -36,15 +37,7 @@ tsr::Ref<tsr::String> relationshipsStartFolder(const tsr::String* name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    static bool limited = [] {
-        // Keep single inputs from asking for hundreds of megabytes.
-        tsr::ZipHelper::ZipReadLimits limits;
-        limits.maxEntrySize = 64u << 20;
-        limits.maxPackageSize = 256u << 20;
-        tsr::ZipHelper::SetZipReadLimits(limits);
-        return true;
-    }();
-    (void)limited;
+    tsr::fuzzing::LimitZipReads();
     auto package = tsr::make<FuzzedPackage>();
     tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
     if (!package->ReadFromData(bytes.get())) return 0;

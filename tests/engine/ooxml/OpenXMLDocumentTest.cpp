@@ -416,6 +416,7 @@ TEST(OpenXMLDocumentSaving, RegeneratedPartsFirstThenTheRestInArchiveOrder) {
         {"docProps/app.xml", MarkerPart("app")},
         {"xl/styles.xml", MarkerPart("styles")},
         {"xl/a.xml", MarkerPart("a")},
+        {"xl/media/", "", false},  // a folder entry, as some zip tools write
     });
     // Shared parts are parsed only when asked for.
     EXPECT_FALSE(package->m_pThemesXMLDocument);
@@ -430,7 +431,7 @@ TEST(OpenXMLDocumentSaving, RegeneratedPartsFirstThenTheRestInArchiveOrder) {
     EXPECT_EQ(EntryNames(saved.get()),
               (std::vector<std::string>{"[Content_Types].xml", "_rels/.rels", "docProps/app.xml", "docProps/core.xml",
                                         "xl/theme/theme1.xml", "xl/b.bin", "xl/theme/_rels/theme1.xml.rels",
-                                        "xl/styles.xml", "xl/a.xml"}));
+                                        "xl/styles.xml", "xl/a.xml", "xl/media/"}));
     EXPECT_EQ(EntryText(saved.get(), "xl/b.bin"), binary);
     EXPECT_EQ(EntryText(saved.get(), "xl/a.xml"), MarkerPart("a"));
     EXPECT_NE(EntryText(saved.get(), "xl/theme/theme1.xml").find("n=\"edited\""), std::string::npos);
