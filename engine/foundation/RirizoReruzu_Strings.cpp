@@ -1,5 +1,7 @@
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
+#include "platform/foundation/StringTable.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -285,6 +287,7 @@ uint32_t StringToTCharBuffer(const String* string, char16_t* units, uint32_t cap
 
 Ref<String> LocalizeString(const String* key, int32_t) {
     if (!key) return GetEmptyString();
+    if (const auto text = stringtable::Lookup(key->view())) return String::create(std::u16string(*text));
     return Ref<String>(const_cast<String*>(key))->copy();
 }
 

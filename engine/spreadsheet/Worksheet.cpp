@@ -199,7 +199,7 @@ Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* create
     if (created) *created = false;
     if (!IsInsideSheet(column, row)) return nullptr;
     Ref<MutableArray> list = GetOrCreateRow(row);
-    Ref<Cell> cell(static_cast<Cell*>(ObjectAt(list, column)));
+    Ref<Cell> cell(OwnCellAt(list, column));
     if (!cell) {
         cell = Cell::cell(this);
         StoreAt(list, column, cell);
@@ -207,6 +207,18 @@ Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* create
     }
     if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
     return cell;
+}
+
+Ref<Cell> Worksheet::GetCellForEdit_(uint32_t column, uint32_t row) {
+    return Ref<Cell>(OwnCellAt(GetRow(row), column));
+}
+
+Cell* Worksheet::OwnCellAt(MutableArray* list, uint32_t column) {
+    auto* cell = static_cast<Cell*>(ObjectAt(list, column));
+    if (!cell || !cell->IsSharedBlank_()) return cell;
+    Ref<Cell> own = Cell::cellFromCell(this, cell, true);
+    StoreAt(list, column, own);
+    return own.get();
 }
 
 bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
@@ -337,7 +349,7 @@ void Worksheet::HighLevelSetFrozenState(uint32_t splitRow, uint32_t splitColumn,
 
 Ref<Cell> Worksheet::ClearCell(uint32_t column, uint32_t row, int32_t mode) {
     Ref<MutableArray> list = GetRow(row);
-    Ref<Cell> cell(static_cast<Cell*>(ObjectAt(list, column)));
+    Ref<Cell> cell(mode == 0 ? static_cast<Cell*>(ObjectAt(list, column)) : OwnCellAt(list, column));
     if (cell) {
         if (mode == 0) {
             StoreAt(list, column, nullptr);
@@ -361,10 +373,10 @@ void Worksheet::DoEmptyCells(uint32_t left, uint32_t top, uint32_t right, uint32
         const uint32_t columnEnd = std::min<uint32_t>(right, list->count() - 1);
         for (uint32_t column = left; column <= columnEnd; ++column) {
             if (!ObjectAt(list, column)) continue;
-            Ref<Cell> cell(static_cast<Cell*>(ObjectAt(list, column)));
             if (mode == 0) {
                 StoreAt(list, column, nullptr);
             } else {
+                Cell* cell = OwnCellAt(list, column);
                 cell->SetType(CellBase::CellTypeEmpty);
                 if (mode != 3) cell->ResetNonDataFormatting(mode);
             }

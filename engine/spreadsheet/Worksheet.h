@@ -103,8 +103,12 @@ public:
     Ref<Cell> GetCell(uint32_t column, uint32_t row) const;
     // False, with nothing stored, for a position outside the sheet.
     bool SetCell(uint32_t column, uint32_t row, Cell* cell);
-    // Null for a position outside the sheet.
+    // Null for a position outside the sheet. A shared formatted blank at the position is first
+    // replaced by a cell of its own with the same format.
     Ref<Cell> GetOrCreateCell(uint32_t column, uint32_t row, bool* created = nullptr);
+    // The stored cell for a caller that changes it: a shared formatted blank (Cell::sharedBlank) is
+    // first replaced by a cell of its own with the same format. Null where nothing is stored.
+    Ref<Cell> GetCellForEdit_(uint32_t column, uint32_t row);
 
     // Stores a new cell in place of the old one. An old non-general format (a date, a currency …)
     // stays with the position, as does any old format when the new cell brings none.
@@ -949,6 +953,8 @@ private:
     // Stores into a list, first padding it with null markers up to the index.
     static void StoreAt(MutableArray* list, uint32_t index, Object* object);
     static Object* ObjectAt(const MutableArray* list, uint32_t index);
+    // The cell in a row's slot, a shared formatted blank there replaced by a private copy first.
+    Cell* OwnCellAt(MutableArray* list, uint32_t column);
 
     Ref<String> m_psName;
     Ref<CellFormat> m_pDefaultFormat;

@@ -77,7 +77,7 @@ void Worksheet::DoUnMergeCell(uint32_t column, uint32_t row) {
 // Only a cell with a format of its own can be an anchor. Giving any other position a format just
 // to write zeros would make it stop showing its row's or column's formatting.
 void Worksheet::HighLevelUnMergeCell(uint32_t column, uint32_t row) {
-    Ref<Cell> cell = GetCell(column, row);
+    Ref<Cell> cell = GetCellForEdit_(column, row);
     if (CellFormat* format = cell ? cell->GetFormatForEdit() : nullptr) {
         format->SetMergeCols(0);
         format->SetMergeRows(0);
@@ -123,7 +123,8 @@ void Worksheet::GetCellMergeInfo(uint32_t column, uint32_t row, bool lookUp, boo
     bool isCovered = false;
     if (lookUp) {
         Ref<Cell> cell = GetCell(column, row);
-        const bool useCache = cell && IsCachingEnabled();
+        // A shared formatted blank stands at many positions: it cannot keep one position's answer.
+        const bool useCache = cell && !cell->IsSharedBlank_() && IsCachingEnabled();
         uint32_t byRow = useCache ? cell->GetCoveredByRow() : Cell::kCoverUnknown;
         uint32_t byCol = useCache ? cell->GetCoveredByCol() : Cell::kCoverUnknown;
         if (byRow == Cell::kCoverUnknown || byCol == Cell::kCoverUnknown) {

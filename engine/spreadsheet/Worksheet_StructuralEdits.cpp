@@ -47,7 +47,8 @@ bool IsEmptySlot(const Ref<Object>& slot) { return slot.get() == Null::null(); }
 
 // A cell's value emptied in place: its format, comment and number-format text stay.
 void EmptyValue(Object* slot) {
-    if (!slot || slot == Null::null()) return;
+    // A shared formatted blank has no value to empty.
+    if (!slot || slot == Null::null() || static_cast<Cell*>(slot)->IsSharedBlank_()) return;
     WorksheetError error;
     static_cast<Cell*>(slot)->SetValue(nullptr, &error, CellBase::CellTypeEmpty, 0);
 }

@@ -65,7 +65,7 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
 
     Ref<CellFormat> parseFormat;
     int32_t effective = displayType;
-    if (Ref<Cell> existing = GetCell(column, row)) {
+    if (Ref<Cell> existing = GetCellForEdit_(column, row)) {
         // The new cell starts out with this very object and may change it (a typed "%"): the
         // existing cell's own, never one it shares.
         parseFormat = Ref<CellFormat>(existing->GetFormatForEdit());

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
@@ -21,8 +22,16 @@ namespace {
 
 std::vector<std::string> ChildEnvironment(const Environment& extra) {
     std::vector<std::string> result;
+    // A variable the caller names replaces the inherited one.
+    auto named = [&](std::string_view entry) {
+        if (entry.starts_with("TESSARY_PASSWORD=")) return true;
+        for (const auto& pair : extra)
+            if (entry.size() > pair.first.size() && entry.starts_with(pair.first) && entry[pair.first.size()] == '=')
+                return true;
+        return false;
+    };
     for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, "TESSARY_PASSWORD=", 17) != 0) result.emplace_back(*entry);
+        if (!named(*entry)) result.emplace_back(*entry);
     }
     for (const auto& [name, value] : extra) result.push_back(name + "=" + value);
     return result;

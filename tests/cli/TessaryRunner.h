@@ -22,7 +22,8 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 
 std::string TessaryPath();
 // Standard input is /dev/null, so the program never finds a terminal to prompt on;
-// TESSARY_PASSWORD is set only when environment names it.
+// TESSARY_PASSWORD is set only when environment names it; a variable it names replaces the
+// inherited one.
 TessaryRun RunTessary(const std::vector<std::string>& arguments, const Environment& environment = {});
 // Runs the program on a pseudo-terminal, answering the first prompt that contains promptText
 // with answer (or, with interrupt, sending the program SIGTERM instead); everything the terminal

@@ -57,27 +57,67 @@ TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
     EXPECT_EQ(RunTessary({"cat", Fixture("values.xls"), "--sheet", "2"}).out, second.out);
 }
 
-// A workbook whose every position is a blank cell in the default format (as some writers fill the
-// grid) costs no memory per position: a million of them add less than ten times the file's size to
-// what a workbook of a few rows takes. Stored one cell each, they took some 100 bytes apiece.
-TEST(TessaryXLS, BlankCellsInTheDefaultFormatCostNoMemory) {
+// A workbook whose every position is a blank cell (as some writers fill the grid) costs little
+// memory per position: a million of them add less than ten times the file's size to what a
+// workbook of a few rows takes. Blanks in the default format store nothing; blanks with a format
+// of their own share one cell per format. Stored one cell each, they took some 100 bytes apiece.
+TEST(TessaryXLS, BlankCellsCostLittleMemory) {
     if (!HavePython()) GTEST_SKIP() << "python3 is needed to write the workbook";
     TemporaryFolder folder;
     const std::string script = FixturePath("../../bench/make_blank_grid_xls.py");
-    auto peakOf = [&](int rows) {
-        const std::string xls = folder.native("blanks" + std::to_string(rows) + ".xls");
-        EXPECT_EQ(
-            RunShell(PythonProgram() + " '" + script + "' --rows " + std::to_string(rows) + " '" + xls + "'").status,
-            0);
-        const TessaryRun run = RunTessary({"convert", xls, folder.native("out.csv")});
-        EXPECT_EQ(run.status, 0) << run.err;
-        return std::pair<long, uintmax_t>(run.peakKilobytes, std::filesystem::file_size(xls));
-    };
-    const auto [smallPeak, smallSize] = peakOf(4);
-    const auto [bigPeak, bigSize] = peakOf(4096);
-    ASSERT_GT(bigSize, 2000000u);
-    EXPECT_LT(bigPeak - smallPeak, static_cast<long>(10 * bigSize / 1024))
-        << "peak " << bigPeak << " KB against " << smallPeak << " KB";
+    for (const bool formatted : {false, true}) {
+        SCOPED_TRACE(formatted ? "formatted blanks" : "blanks in the default format");
+        auto peakOf = [&](int rows) {
+            const std::string xls = folder.native("blanks" + std::to_string(rows) + ".xls");
+            EXPECT_EQ(RunShell(PythonProgram() + " '" + script + "' --rows " + std::to_string(rows) +
+                               (formatted ? " --formatted '" : " '") + xls + "'")
+                          .status,
+                      0);
+            // Under the address sanitizer, freed memory the sanitizer holds back is not the program's.
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            const TessaryRun run =
+                RunTessary({"convert", xls, folder.native("out.csv")},
+                           {{"ASAN_OPTIONS", std::string(asan ? asan : "") + ":quarantine_size_mb=0"}});
+            EXPECT_EQ(run.status, 0) << run.err;
+            return std::pair<long, uintmax_t>(run.peakKilobytes, std::filesystem::file_size(xls));
+        };
+        const auto [smallPeak, smallSize] = peakOf(4);
+        const auto [bigPeak, bigSize] = peakOf(4096);
+        ASSERT_GT(bigSize, 2000000u);
+        EXPECT_LT(bigPeak - smallPeak, static_cast<long>(10 * bigSize / 1024))
+            << "peak " << bigPeak << " KB against " << smallPeak << " KB";
+    }
+}
+
+// Formatted blanks saved as a binary workbook stay blanks with their fill, as another reader sees
+// them.
+TEST(TessaryXLS, FormattedBlanksKeepTheirFormatThroughASave) {
+    if (!HavePythonModule("xlrd")) GTEST_SKIP() << "python3-xlrd is needed to read the saved workbook";
+    TemporaryFolder folder;
+    const std::string script = FixturePath("../../bench/make_blank_grid_xls.py");
+    const std::string in = folder.native("in.xls");
+    ASSERT_EQ(RunShell(PythonProgram() + " '" + script + "' --rows 3 --columns 5 --formatted '" + in + "'").status, 0);
+    const std::string out = folder.native("out.xls");
+    const TessaryRun run = RunTessary({"convert", in, out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Per row, per cell: the xlrd cell type (6 blank) and the fill's pattern and colour index.
+    const ToolRun check = RunShell(PythonProgram() +
+                                   " -c '\n"
+                                   "import sys, xlrd\n"
+                                   "book = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
+                                   "sheet = book.sheet_by_index(0)\n"
+                                   "for r in range(sheet.nrows):\n"
+                                   "    cells = []\n"
+                                   "    for c in range(sheet.ncols):\n"
+                                   "        fill = book.xf_list[sheet.cell_xf_index(r, c)].background\n"
+                                   "        cells.append(\"%d:%d:%d\" % (sheet.cell_type(r, c), fill.fill_pattern,\n"
+                                   "                                     fill.pattern_colour_index))\n"
+                                   "    print(\" \".join(cells))\n"
+                                   "' '" +
+                                   out + "'");
+    ASSERT_EQ(check.status, 0) << check.output;
+    const std::string row = "6:1:13 6:1:13 6:1:13 6:1:13 6:1:13\n";
+    EXPECT_EQ(check.output, row + row + row);
 }
 
 TEST(TessaryXLS, InfoListsSheetsWithUsedRanges) {

@@ -36,6 +36,10 @@ bool HandleStyleExt(XLSInfo* info, Workbook* workbook, const uint8_t* body, uint
 // --- reading: formats of cells, rows and columns ----------------------------------------------
 // Both use the worksheet's model-only setters: nothing reaches file-level structures.
 void SetupCellFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex);
+// A blank at a free position whose XF makes a format of its own: stores the sheet's one shared
+// blank cell of that XF there (Cell::sharedBlank) and writes the neighbours' border lines. False,
+// storing nothing, where the position holds a cell or the XF gives no such format.
+bool ShareBlankCellFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex);
 // count rows (columns false) or columns from first; only the fill and the number format are taken.
 void SetupRowColFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t first, uint32_t count, bool columns,
                             uint16_t xfIndex);

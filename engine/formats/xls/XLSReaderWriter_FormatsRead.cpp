@@ -179,6 +179,8 @@ struct XFCellFormat {
     // A fresh format with the cell's own writes and the pending string, for every cell that has
     // no format yet: they all share it.
     Ref<CellFormat> shared;
+    // The blank cell with the shared format that every blank of this XF on the sheet stands for.
+    Ref<Cell> blank;
     // A number cell comes with a format that holds only its display type (the value is stored
     // before its XF is applied): per such starting format, the shared result.
     struct Variant {
@@ -433,6 +435,22 @@ bool Target(uint32_t column, uint32_t row, const PropertyWrite& w, uint32_t* c, 
     return true;
 }
 
+// The XF's writes one by one: the neighbours' border lines always, the cell's own ones only where
+// the cell did not take the shared format that holds them.
+void ApplyXFWrites(Worksheet* sheet, const XFCellFormat& entry, uint32_t column, uint32_t row, bool shared) {
+    if (shared && entry.ownWrites) {
+        sheet->SetDirty();
+        sheet->ClearCache();
+    }
+    for (const PropertyWrite& w : entry.writes) {
+        if (shared && w.own()) continue;
+        uint32_t c = column;
+        uint32_t r = row;
+        if (!w.own() && !Target(column, row, w, &c, &r)) continue;
+        sheet->DoSetRangeFormat_(-1, c, r, c, r, w.property, w.buffer(), true);
+    }
+}
+
 }  // namespace
 
 int32_t GetXFNumberType(XLSInfo* info, uint16_t xfIndex, int32_t* displayType) {
@@ -451,7 +469,7 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
     // shared one; only the neighbours' border lines are written one by one.
     bool shared = entry->shared && sheet->DoShareCellFormat_(column, row, entry->shared);
     if (!shared && entry->shared) {
-        Ref<Cell> cell = sheet->GetCell(column, row);
+        Ref<Cell> cell = sheet->GetCellForEdit_(column, row);
         if (cell && cell->HasFormat_() && !cell->HasPendingXLSFormat_()) {
             if (CellFormat* over = entry->SharedOver(cell->GetFormat())) {
                 cell->SetFormat(over);
@@ -459,20 +477,22 @@ void SetupCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint
             }
         }
     }
-    if (shared && entry->ownWrites) {
-        sheet->SetDirty();
-        sheet->ClearCache();
-    }
-    for (const PropertyWrite& w : entry->writes) {
-        if (shared && w.own()) continue;
-        uint32_t c = column;
-        uint32_t r = row;
-        if (!w.own() && !Target(column, row, w, &c, &r)) continue;
-        sheet->DoSetRangeFormat_(-1, c, r, c, r, w.property, w.buffer(), true);
-    }
+    ApplyXFWrites(sheet, *entry, column, row, shared);
     if (!shared && entry->pending) {
         if (Ref<Cell> cell = sheet->GetOrCreateCell(column, row)) cell->SetXLSFormat(entry->pending);
     }
+}
+
+bool ShareBlankCellFromXFIndex(XLSInfo* info, Worksheet* sheet, uint32_t column, uint32_t row, uint16_t xfIndex) {
+    if (!info || !sheet || !Worksheet::IsInsideSheet(column, row) || sheet->GetCell(column, row)) return false;
+    const XFRecord* xf = info->FindXFRecordByIndex(xfIndex);
+    if (!xf) return false;
+    XFCellFormat* entry = XFCellFormats::Of(info)->CellFormatOf(info, sheet, xfIndex, xf);
+    if (!entry || !entry->shared) return false;
+    if (!entry->blank) entry->blank = Cell::sharedBlank(sheet, entry->shared);
+    sheet->SetCell(column, row, entry->blank);
+    ApplyXFWrites(sheet, *entry, column, row, true);
+    return true;
 }
 
 namespace {

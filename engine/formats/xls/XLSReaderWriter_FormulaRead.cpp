@@ -805,7 +805,8 @@ void StoreCell(Worksheet* worksheet, uint32_t column, uint32_t row, Ref<Cell> ce
             CellFormat* format = keepFormat ? old->GetFormat() : nullptr;
             if (format) {
                 cell->SetFormat(format);
-                old->SetFormat(nullptr);
+                // A shared formatted blank is never changed; it leaves the position all the same.
+                if (!old->IsSharedBlank_()) old->SetFormat(nullptr);
             }
         }
     }

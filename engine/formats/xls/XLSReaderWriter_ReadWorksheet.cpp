@@ -318,10 +318,13 @@ bool ParseBoolErr(XLSInfo* info, Worksheet* worksheet, const uint8_t* body, uint
 // it has none of its own.
 constexpr uint16_t kDefaultCellXFIndex = 15;
 
-// A blank position formatted as a cell without a format is left unstored: a sheet whose every
-// position is such a blank (as some writers fill the grid) then costs nothing per position.
+// A blank position formatted as a cell without a format is left unstored, and one with a format of
+// its own holds the one blank cell its XF shares on the sheet: a sheet whose every position is
+// such a blank (as some writers fill the grid) then costs a slot per position, not a cell object.
 void SetupBlankFromXFIndex(XLSInfo* info, Worksheet* worksheet, uint32_t column, uint32_t row, uint16_t xfIndex) {
-    if (xfIndex == kDefaultCellXFIndex && !worksheet->GetCell(column, row)) return;
+    if (!worksheet->GetCell(column, row)) {
+        if (xfIndex == kDefaultCellXFIndex || ShareBlankCellFromXFIndex(info, worksheet, column, row, xfIndex)) return;
+    }
     SetupCellFromXFIndex(info, worksheet, column, row, xfIndex);
 }
 

@@ -52,6 +52,13 @@ private:
 
 Cell::Cell(Worksheet* worksheet) : CellBase(worksheet) {}
 
+Ref<Cell> Cell::sharedBlank(Worksheet* worksheet, CellFormat* format) {
+    Ref<Cell> blank = make<Cell>(worksheet);
+    blank->m_pFormat_ = format;
+    blank->m_bSharedBlank_ = true;
+    return blank;
+}
+
 Cell::Cell(Worksheet* worksheet, const String* text, int32_t cellType, CellFormat* format) : CellBase(worksheet) {
     m_pFormat_ = format;
     WorksheetError error;

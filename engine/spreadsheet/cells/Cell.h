@@ -23,6 +23,12 @@ public:
     Cell(Worksheet* worksheet, Cell* source, bool copyFormat);
 
     static Ref<Cell> cell(Worksheet* worksheet) { return make<Cell>(worksheet); }
+    // A blank cell with the (shared) format that a sheet stores at every position of a blank
+    // formatted alike, as files fill whole areas with formatted blanks: one object for them all
+    // instead of one per position. It is never changed: the sheet hands an edit a private copy in
+    // its place (Worksheet::GetCellForEdit_, GetOrCreateCell).
+    static Ref<Cell> sharedBlank(Worksheet* worksheet, CellFormat* format);
+    bool IsSharedBlank_() const { return m_bSharedBlank_; }
     static Ref<Cell> cellFromCell(Worksheet* worksheet, Cell* source, bool copyFormat);
     Ref<CellBase> copy(Worksheet* worksheet) override;
 
@@ -207,6 +213,7 @@ private:
     enum : uint8_t { LinkNode, LinkLowLevel, LinkPending };
     // First: they fit in the tail of the base's last word.
     uint8_t m_eLink = LinkNode;
+    bool m_bSharedBlank_ = false;
     int32_t m_eCellType = CellTypeEmpty;
     // The formula node of a formula cell (or the source it is decoded from on first use), or else
     // the file-level cell: a cell read from a file rarely has both, and when it does the

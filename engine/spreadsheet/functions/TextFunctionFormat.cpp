@@ -314,33 +314,16 @@ std::u16string Padded(int64_t value, int32_t width) {
     return Widen(digits);
 }
 
-constexpr const char16_t* kMonths[] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
-                                       u"July",    u"August",   u"September", u"October", u"November", u"December"};
-constexpr const char16_t* kDays[] = {u"Sunday",   u"Monday", u"Tuesday", u"Wednesday",
-                                     u"Thursday", u"Friday", u"Saturday"};
-
-// The localized name; until the string table translates the name keys (which come back as upper
-// case keys), the English name.
-std::u16string Name(const Ref<String>& localized, const char16_t* english, size_t shortLength) {
-    std::u16string name = localized ? localized->u16() : std::u16string();
-    bool isKey = !name.empty();
-    for (char16_t c : name) isKey = isKey && ((c >= u'A' && c <= u'Z') || c == u'_');
-    if (!isKey) return name;
-    return std::u16string(english).substr(0, shortLength);
-}
+std::u16string NameText(const Ref<String>& name) { return name ? name->u16() : std::u16string(); }
 
 std::u16string MonthName(int64_t month, bool shortForm) {
     const int32_t m = static_cast<int32_t>(month);
-    const char16_t* english = kMonths[(m + 11) % 12];
-    return shortForm ? Name(RR::GetShortMonthName(m), english, 3)
-                     : Name(RR::GetMonthName(m), english, std::u16string::npos);
+    return NameText(shortForm ? RR::GetShortMonthName(m) : RR::GetMonthName(m));
 }
 
 std::u16string DayName(int64_t weekday, bool shortForm) {
     const int32_t w = static_cast<int32_t>(weekday);
-    const char16_t* english = kDays[(w + 6) % 7];
-    return shortForm ? Name(RR::GetShortDayName(w), english, 3)
-                     : Name(RR::GetDayName(w), english, std::u16string::npos);
+    return NameText(shortForm ? RR::GetShortDayName(w) : RR::GetDayName(w));
 }
 
 int32_t RenderDate(const Section& section, double serial, bool date1904, std::u16string* out) {

@@ -35,14 +35,14 @@ TEST_F(DateTextTest, DateTextByType) {
         int32_t type;
         const char16_t* expected;
     };
-    // Month and day names are looked up by key; without a translation the key itself comes back.
+    // Month and day names come from the application's text table, in English.
     const Case cases[] = {
         {1, u"03/05/2012"},     {2, u"03/05/12"},      {3, u"3/5/12"},      {4, u"05/03/2012"},
         {5, u"05/03/12"},       {6, u"5/3/12"},        {9, u"2012-03-05"},  {10, u"2012-05-03"},
-        {11, u"05 MARCH 2012"}, {12, u"5 MARCH 2012"}, {13, u"5 MARCH 12"}, {14, u"05 MARCH"},
-        {15, u"5 MARCH"},       {16, u"MARCH 2012"},   {17, u"MARCH 12"},   {18, u"MAR-12"},
-        {19, u"05-MARCH"},      {20, u"MON"},          {21, u"05"},         {22, u"3/5"},
-        {24, u"05/MAR/12"},     {25, u"2012/03/05"},
+        {11, u"05 March 2012"}, {12, u"5 March 2012"}, {13, u"5 March 12"}, {14, u"05 March"},
+        {15, u"5 March"},       {16, u"March 2012"},   {17, u"March 12"},   {18, u"Mar-12"},
+        {19, u"05-March"},      {20, u"Mon"},          {21, u"05"},         {22, u"3/5"},
+        {24, u"05/Mar/12"},     {25, u"2012/03/05"},
     };
     for (const Case& c : cases) EXPECT_EQ(Text(RR::GetDateString(d.get(), c.type, true)), c.expected) << c.type;
     // Types without a pattern take the platform's short date.
@@ -61,7 +61,7 @@ TEST_F(DateTextTest, DateTextByType) {
 TEST_F(DateTextTest, FormattedDatePlaceholders) {
     const Ref<Date> d = Make(2012, 3, 5);
     const Ref<String> pattern = u"{d}|{dd}|{ddd}|{m}|{mm}|{mmm}|{mmmm}|{yy}|{yyyy}|{x}"_s;
-    EXPECT_EQ(Text(RR::GetFormattedDate(d.get(), pattern.get(), true)), u"5|05|MON|3|03|MAR|MARCH|12|2012|{x}");
+    EXPECT_EQ(Text(RR::GetFormattedDate(d.get(), pattern.get(), true)), u"5|05|Mon|3|03|Mar|March|12|2012|{x}");
     EXPECT_FALSE(RR::GetFormattedDate(d.get(), nullptr, true));
     const Ref<Date> early = Make(2005, 11, 25);
     const Ref<String> yy = u"{yy}{yy}"_s;
@@ -156,20 +156,20 @@ TEST(DateOrder, FromTheShortDateOfFirstMarch) {
 }
 
 TEST(DateNames, MonthAndDayNamesWrapAtZero) {
-    EXPECT_EQ(Text(RR::GetMonthName(0)), u"DECEMBER");
-    EXPECT_EQ(Text(RR::GetMonthName(13)), u"JANUARY");
-    EXPECT_EQ(Text(RR::GetMonthName(5)), u"MAY_");
+    EXPECT_EQ(Text(RR::GetMonthName(0)), u"December");
+    EXPECT_EQ(Text(RR::GetMonthName(13)), u"January");
+    EXPECT_EQ(Text(RR::GetMonthName(5)), u"May");
     EXPECT_FALSE(RR::GetMonthName(-12));
-    EXPECT_EQ(Text(RR::GetMonthName(-11)), u"JANUARY");
-    EXPECT_EQ(Text(RR::GetShortMonthName(5)), u"MAY");
+    EXPECT_EQ(Text(RR::GetMonthName(-11)), u"January");
+    EXPECT_EQ(Text(RR::GetShortMonthName(5)), u"May");
     EXPECT_EQ(Text(RR::GetShortMonthNameEnu(5)), u"May");
     EXPECT_EQ(Text(RR::GetShortMonthNameEnu(12)), u"Dec");
     EXPECT_FALSE(RR::GetShortMonthNameEnu(-20));
-    EXPECT_EQ(Text(RR::GetMonthName(2147483647)), u"JULY");  // no overflow on the shift
+    EXPECT_EQ(Text(RR::GetMonthName(2147483647)), u"July");  // no overflow on the shift
 
-    EXPECT_EQ(Text(RR::GetDayName(0)), u"SATURDAY");
-    EXPECT_EQ(Text(RR::GetDayName(8)), u"SUNDAY");
-    EXPECT_EQ(Text(RR::GetShortDayName(2)), u"MON");
+    EXPECT_EQ(Text(RR::GetDayName(0)), u"Saturday");
+    EXPECT_EQ(Text(RR::GetDayName(8)), u"Sunday");
+    EXPECT_EQ(Text(RR::GetShortDayName(2)), u"Mon");
     EXPECT_EQ(Text(RR::GetShortDayNameEnu(7)), u"Sat");
     EXPECT_EQ(Text(RR::GetShortDayNameEnu(-6)), u"Sun");
     EXPECT_FALSE(RR::GetDayName(-7));

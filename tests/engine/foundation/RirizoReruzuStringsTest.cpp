@@ -276,7 +276,11 @@ TEST(RirizoReruzuStrings, HexDump) {
 }
 
 TEST(RirizoReruzuStrings, SmallHelpers) {
+    // A key the text table has answers its text; any other key comes back as itself.
     EXPECT_EQ(RR::LocalizeString(u"Open"_s, 0)->u16(), u"Open");
+    EXPECT_EQ(RR::LocalizeString(u"MAY_"_s, 0)->u16(), u"May");
+    EXPECT_EQ(RR::LocalizeString(u"WEDNESDAY"_s, 0)->u16(), u"Wednesday");
+    EXPECT_EQ(RR::LocalizeString(u"may_"_s, 0)->u16(), u"may_");
     EXPECT_TRUE(RR::LocalizeString(nullptr, 0)->empty());
     EXPECT_TRUE(RR::Verify(true, true));
     EXPECT_FALSE(RR::Verify(true, false));

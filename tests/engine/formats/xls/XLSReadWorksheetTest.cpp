@@ -8,6 +8,7 @@
 
 #include "engine/formats/xls/XFRecord.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -169,11 +170,9 @@ TEST(XLSReadCells, ValuesOfEveryCellRecord) {
     EXPECT_EQ(Shown(sheet, 4, 6), "");
 }
 
-// Blank records over many positions (some writers fill the whole grid with them): a blank in the
-// default cell format (index 15) stores nothing, while a blank with a format of its own keeps a
-// cell that shows it.
-TEST(XLSReadCells, BlanksInTheDefaultFormatStoreNothing) {
-    BiffStream s;
+// The workbook globals of the blank tests: five fonts, fifteen style formats, the default cell
+// format (15) and a cell format with a solid fill (16); the sheet "S" follows, its BOF written.
+void BeginBookWithAFilledFormat(BiffStream& s) {
     s.Bof(0x0005);
     for (int i = 0; i < 5; ++i) {
         Bytes font;
@@ -183,7 +182,6 @@ TEST(XLSReadCells, BlanksInTheDefaultFormatStoreNothing) {
         font.insert(font.end(), name.begin(), name.end());
         s.Rec(kXLSRecordFont, font);
     }
-    // Fifteen style formats, the default cell format (15), and a cell format with a solid fill (16).
     auto xf = [&](bool style, bool fill) {
         Bytes b;
         AppendLE16(b, 0);
@@ -199,18 +197,34 @@ TEST(XLSReadCells, BlanksInTheDefaultFormatStoreNothing) {
     xf(false, false);
     xf(false, true);
     s.BoundSheet("S").Eof().Bof(0x0010);
-    Bytes mulBlank;
-    AppendLE16(mulBlank, 0);
-    AppendLE16(mulBlank, 0);
-    for (int i = 0; i < 10; ++i) AppendLE16(mulBlank, 15);
-    AppendLE16(mulBlank, 9);
-    s.Rec(kXLSRecordMulBlank, mulBlank);
+}
+
+Bytes MulBlank(uint16_t row, uint16_t columns, uint16_t xf) {
+    Bytes b;
+    AppendLE16(b, row);
+    AppendLE16(b, 0);
+    for (uint16_t i = 0; i < columns; ++i) AppendLE16(b, xf);
+    AppendLE16(b, columns - 1);
+    return b;
+}
+
+Ref<Workbook> ReadBook(const BiffStream& s) {
+    Ref<Data> data = Data::create(s.bytes.data(), s.bytes.size());
+    return XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+}
+
+// Blank records over many positions (some writers fill the whole grid with them): a blank in the
+// default cell format (index 15) stores nothing, while a blank with a format of its own keeps a
+// cell that shows it.
+TEST(XLSReadCells, BlanksInTheDefaultFormatStoreNothing) {
+    BiffStream s;
+    BeginBookWithAFilledFormat(s);
+    s.Rec(kXLSRecordMulBlank, MulBlank(0, 10, 15));
     s.Rec(kXLSRecordBlank, Cell6(1, 0, 15));
     s.Rec(kXLSRecordBlank, Cell6(1, 3, 16));
     s.Number(2, 0, 5, 15);
     s.Eof();
-    Ref<Data> data = Data::create(s.bytes.data(), s.bytes.size());
-    Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+    Ref<Workbook> wb = ReadBook(s);
     ASSERT_TRUE(wb);
     Worksheet* sheet = wb->FindWorksheetByIndex(0);
     for (uint32_t column = 0; column < 10; ++column) EXPECT_FALSE(sheet->GetCell(column, 0)) << column;
@@ -219,6 +233,66 @@ TEST(XLSReadCells, BlanksInTheDefaultFormatStoreNothing) {
     ASSERT_TRUE(filled);
     EXPECT_TRUE(filled->HasFormat_() || filled->HasPendingXLSFormat_());
     EXPECT_EQ(NumberAt(sheet, 0, 2), 5);
+}
+
+// Blanks with a format of their own all hold one cell of the sheet, so that a grid of them costs a
+// slot per position. A write at one of them makes a cell of its own there, with the same format,
+// and leaves the others as they were.
+TEST(XLSReadCells, FormattedBlanksShareOneCellUntilWritten) {
+    BiffStream s;
+    BeginBookWithAFilledFormat(s);
+    s.Rec(kXLSRecordMulBlank, MulBlank(0, 4, 16));
+    s.Rec(kXLSRecordBlank, Cell6(1, 0, 16));
+    s.Eof();
+    Ref<Workbook> wb = ReadBook(s);
+    ASSERT_TRUE(wb);
+    Worksheet* sheet = wb->FindWorksheetByIndex(0);
+    Ref<Cell> shared = sheet->GetCell(0, 0);
+    ASSERT_TRUE(shared);
+    EXPECT_TRUE(shared->IsSharedBlank_());
+    EXPECT_EQ(sheet->GetCell(3, 0), shared);
+    EXPECT_EQ(sheet->GetCell(0, 1), shared);
+    EXPECT_EQ(sheet->GetRowCount(), 2u);
+    EXPECT_EQ(sheet->GetColCount(), 4u);
+    const uint32_t fill = sheet->GetCellBackgroundColor_(0, 0);
+    ASSERT_NE(fill, sheet->GetCellBackgroundColor_(5, 5));
+
+    WorksheetError error;
+    sheet->SetCellValue(1, 0, String::fromUTF8("typed").get(), &error);
+    sheet->SetCellBold(2, 0, true);
+    sheet->EmptyCell(0, 1, 1);
+    for (uint32_t column : {1u, 2u}) {
+        Ref<Cell> own = sheet->GetCell(column, 0);
+        ASSERT_TRUE(own) << column;
+        EXPECT_NE(own, shared) << column;
+        EXPECT_FALSE(own->IsSharedBlank_()) << column;
+        EXPECT_EQ(sheet->GetCellBackgroundColor_(column, 0), fill) << column;
+    }
+    EXPECT_EQ(Shown(sheet, 1, 0), "typed");
+    EXPECT_TRUE(sheet->GetCellBold(2, 0));
+    EXPECT_NE(sheet->GetCellBackgroundColor_(0, 1), fill);
+    // The positions nothing was written to still hold the shared cell, unchanged.
+    for (uint32_t column : {0u, 3u}) {
+        EXPECT_EQ(sheet->GetCell(column, 0), shared) << column;
+        EXPECT_FALSE(sheet->GetCellBold(column, 0)) << column;
+        EXPECT_EQ(sheet->GetCellBackgroundColor_(column, 0), fill) << column;
+        EXPECT_EQ(Shown(sheet, column, 0), "") << column;
+    }
+    EXPECT_TRUE(shared->IsBlank());
+
+    // Written and read back, every position keeps its look.
+    ErrorOb writeError;
+    Ref<MutableData> data = XLSReaderWriter::WorkbookToXLSData(wb.get(), &writeError, nullptr);
+    ASSERT_TRUE(data);
+    Ref<Workbook> again = XLSReaderWriter::WorkbookFromXLSData(data.get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    Worksheet* back = again->FindWorksheetByIndex(0);
+    for (uint32_t column = 0; column < 4; ++column) {
+        EXPECT_EQ(back->GetCellBackgroundColor_(column, 0), fill) << column;
+        EXPECT_EQ(back->GetCellBold(column, 0), column == 2) << column;
+    }
+    EXPECT_NE(back->GetCellBackgroundColor_(0, 1), fill);
+    EXPECT_EQ(Shown(back, 1, 0), "typed");
 }
 
 TEST(XLSReadCells, SharedFormulasArraysAndEmbeddedSubstreams) {

@@ -1,0 +1,115 @@
+#include "engine/ooxml/OpenXMLBase.h"
+
+#include <utility>
+
+#include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr {
+
+namespace {
+
+const String* openXMLValAttributeName() {
+    static const Ref<String> name = String::literal(u"val");
+    return name.get();
+}
+
+// The tree writes attribute values as they are stored, while m_psVal_ holds decoded text: the
+// value is encoded again so that "a&amp;b" read back writes as it came, not as a bare "&".
+Ref<String> openXMLEncodedAttributeValue(const String* value) {
+    if (!value) return nullptr;
+    return RirizoReruzu::XMLEncodeWithAutoRelease(value, true);
+}
+
+}  // namespace
+
+OpenXMLBase::~OpenXMLBase() = default;
+
+// --- parsing -------------------------------------------------------------------------------
+
+void OpenXMLBase::Parse(Object* context) {
+    if (!m_pXMLTag) return;
+    // The hooks may keep what they are given, and a hook of a derived class may edit the tree
+    // (rare, but nothing forbids it): walk by index and hold each item while its hook runs.
+    for (uint32_t i = 0; i < m_pXMLTag->GetAttributeCount(); ++i) {
+        Ref<XMLAttribute> attribute(m_pXMLTag->m_pAttributes[i]);
+        ParseAttribute(attribute.get(), context);
+    }
+    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) {
+        Ref<XMLTag> child(m_pXMLTag->m_pSubTags[i]);
+        ParseSubTag(child.get(), context);
+    }
+}
+
+void OpenXMLBase::ParseCText(Object*) { m_psCText_ = m_pXMLTag ? m_pXMLTag->GetCText(true) : nullptr; }
+
+bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
+    if (!attribute) return true;
+    if (attribute->MatchName(std::u16string_view(u"val"))) {
+        m_psVal_ = attribute->GetUnquotedValue(true);
+    } else {
+        m_pUnrecognisedAttributes.addObject(Ref<XMLAttribute>(attribute));
+    }
+    return true;
+}
+
+bool OpenXMLBase::ParseSubTag(XMLTag* tag, Object*) {
+    if (tag) m_pUnrecognisedSubTags.addObject(Ref<XMLTag>(tag));
+    return true;
+}
+
+int32_t OpenXMLBase::GetCTextAsNumber() { return OpenXMLHelper::NumberFromString(m_psCText_.get()); }
+
+// --- writing -------------------------------------------------------------------------------
+
+void OpenXMLBase::CreateXMLTag(XMLTag* parent) {
+    // Without a name there is no element to write: an empty name would make the part
+    // malformed.
+    if (!parent || !m_psTagName || m_psTagName->empty()) {
+        m_pXMLTag = nullptr;
+        return;
+    }
+    m_pXMLTag = parent->CreateSubTag(m_psTagName, false);
+    AddAttributes();
+    AddSubTags();
+}
+
+void OpenXMLBase::AddAttributes() {
+    if (!m_pXMLTag) return;
+    if (m_psVal_) m_pXMLTag->AddAttribute(openXMLValAttributeName(), openXMLEncodedAttributeValue(m_psVal_).get());
+    for (XMLAttribute* attribute : m_pUnrecognisedAttributes) m_pXMLTag->DoAddAttribute(Ref<XMLAttribute>(attribute));
+}
+
+void OpenXMLBase::AddSubTags() {
+    if (!m_pXMLTag) return;
+    for (XMLTag* child : m_pUnrecognisedSubTags) m_pXMLTag->AddTag(Ref<XMLTag>(child), true);
+}
+
+void OpenXMLBase::CreateValXMLTag(const String* name, const String* value, XMLTag* parent) {
+    m_psVal_ = const_cast<String*>(value);
+    if (!parent) {
+        m_pXMLTag = nullptr;
+        return;
+    }
+    m_pXMLTag =
+        parent->CreateSubTagWithAttribute(name, openXMLValAttributeName(), openXMLEncodedAttributeValue(value).get());
+}
+
+void OpenXMLBase::CreateBooleanValXMLTag(const String* name, bool value, XMLTag* parent) {
+    CreateNumberValXMLTag(name, value ? 1 : 0, parent);
+}
+
+void OpenXMLBase::CreateNumberValXMLTag(const String* name, int32_t value, XMLTag* parent) {
+    CreateValXMLTag(name, OpenXMLHelper::StringFromNumber(value).get(), parent);
+}
+
+void OpenXMLBase::CreateCTextXMLTag(const String* name, const String* text, XMLTag* parent) {
+    if (!parent) {
+        m_pXMLTag = nullptr;
+        return;
+    }
+    m_pXMLTag = parent->CreateSubTag(name, false);
+    if (text) m_pXMLTag->SetCText(Ref<String>(const_cast<String*>(text)));
+}
+
+}  // namespace tsr

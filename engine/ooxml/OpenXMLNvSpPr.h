@@ -1,0 +1,36 @@
+#pragma once
+// What the non-visual properties of a shape say (its placeholder element, whether it is a text
+// box), read once on first use. A second object (the matching shape of a layout or master) may
+// stand in for what the shape itself does not say; for the text-box flag it decides whenever it
+// states one.
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class XMLTag;
+
+class OpenXMLNvSpPr : public Object {
+public:
+    // init (shape element) and init (shape element, overriding object). Neither is owned: the
+    // shape's tree and the overriding object must outlive this one.
+    explicit OpenXMLNvSpPr(XMLTag* shapeTag, OpenXMLNvSpPr* overriding = nullptr)
+        : m_pOverridingOpenXMLNvSpPr(overriding), m_pXMLShapeTag(shapeTag) {}
+
+    // Reads the shape element the first time; later calls do nothing.
+    void Setup();
+    // The shape's own ph element, else the overriding object's; null when neither has one.
+    XMLTag* GetPlaceholderTag();
+    // -1 not stated, 0 not a text box, 1 a text box.
+    int32_t DoIsTextBox();
+    bool IsTextBox() { return DoIsTextBox() == 1; }
+
+    OpenXMLNvSpPr* m_pOverridingOpenXMLNvSpPr = nullptr;
+    XMLTag* m_pXMLShapeTag = nullptr;
+    bool m_bSetup = false;
+    XMLTag* m_pXMLPlaceholderTag_ = nullptr;
+    int32_t m_b3TxBox = -1;
+};
+
+}  // namespace tsr

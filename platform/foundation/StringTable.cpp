@@ -1,0 +1,43 @@
+#include "platform/foundation/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tsr::stringtable {
+
+namespace {
+
+struct StringTableEntry {
+    std::u16string_view key;
+    std::u16string_view text;
+};
+
+// Sorted by key. Only keys whose text differs from the key need an entry: the month and day
+// names are asked for by upper-case keys ("MAY_" keeps the long and short May apart).
+constexpr StringTableEntry kEnglishTexts[] = {
+    {u"APR", u"Apr"}, {u"APRIL", u"April"},         {u"AUG", u"Aug"}, {u"AUGUST", u"August"},
+    {u"DEC", u"Dec"}, {u"DECEMBER", u"December"},   {u"FEB", u"Feb"}, {u"FEBRUARY", u"February"},
+    {u"FRI", u"Fri"}, {u"FRIDAY", u"Friday"},       {u"JAN", u"Jan"}, {u"JANUARY", u"January"},
+    {u"JUL", u"Jul"}, {u"JULY", u"July"},           {u"JUN", u"Jun"}, {u"JUNE", u"June"},
+    {u"MAR", u"Mar"}, {u"MARCH", u"March"},         {u"MAY", u"May"}, {u"MAY_", u"May"},
+    {u"MON", u"Mon"}, {u"MONDAY", u"Monday"},       {u"NOV", u"Nov"}, {u"NOVEMBER", u"November"},
+    {u"OCT", u"Oct"}, {u"OCTOBER", u"October"},     {u"SAT", u"Sat"}, {u"SATURDAY", u"Saturday"},
+    {u"SEP", u"Sep"}, {u"SEPTEMBER", u"September"}, {u"SUN", u"Sun"}, {u"SUNDAY", u"Sunday"},
+    {u"THU", u"Thu"}, {u"THURSDAY", u"Thursday"},   {u"TUE", u"Tue"}, {u"TUESDAY", u"Tuesday"},
+    {u"WED", u"Wed"}, {u"WEDNESDAY", u"Wednesday"},
+};
+static_assert(std::is_sorted(std::begin(kEnglishTexts), std::end(kEnglishTexts),
+                             [](const StringTableEntry& a, const StringTableEntry& b) { return a.key < b.key; }),
+              "the look-up needs the keys sorted");
+
+}  // namespace
+
+std::optional<std::u16string_view> Lookup(std::u16string_view key) {
+    const auto* end = std::end(kEnglishTexts);
+    const auto* found = std::lower_bound(std::begin(kEnglishTexts), end, key,
+                                         [](const StringTableEntry& e, std::u16string_view k) { return e.key < k; });
+    if (found == end || found->key != key) return std::nullopt;
+    return found->text;
+}
+
+}  // namespace tsr::stringtable
