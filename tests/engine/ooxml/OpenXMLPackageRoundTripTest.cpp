@@ -78,39 +78,57 @@ std::vector<std::string> PackageFixtures() {
     return names;
 }
 
+// Runs the checker on a saved copy; false when the checker's tools are missing (the test skips).
+bool CheckSavedPackage(const std::string& original, const std::string& saved, const char* options) {
+    const std::string checker = tsr::testing::FixturePath("ooxml/check_package.py");
+    const tsr::testing::ToolRun run =
+        tsr::testing::RunPythonChecker("'" + checker + "' " + options + " '" + original + "' '" + saved + "'");
+    if (run.status == tsr::testing::kToolMissing) return false;
+    EXPECT_EQ(run.status, 0) << run.output;
+    return true;
+}
+
 TEST(OpenXMLPackageRoundTrip, IndependentPackagesSaveUnchanged) {
     const std::vector<std::string> fixtures = PackageFixtures();
     if (fixtures.empty()) GTEST_SKIP() << "no packages in " << tsr::testing::FixturePath("ooxml");
-    const std::string checker = tsr::testing::FixturePath("ooxml/check_package.py");
     if (!tsr::testing::HavePython() || !tsr::testing::HavePythonModule("lxml"))
         GTEST_SKIP() << "the checker needs python3 with lxml";
     tsr::testing::TemporaryFolder folder;
-    size_t originalBytes = 0;
-    size_t savedBytes = 0;
+    // Sizes of the originals, of the saves with every part written from its tree, and of the saves
+    // that copy every part they did not load.
+    size_t originalBytes = 0, treeBytes = 0, copyBytes = 0;
     for (const std::string& name : fixtures) {
         SCOPED_TRACE(name);
         const std::string original = tsr::testing::FixturePath("ooxml/" + name);
         const std::vector<uint8_t> bytes = tsr::testing::ReadFileBytes(original);
-        auto package = make<EveryPartPackage>();
         auto data = Data::create(bytes.data(), bytes.size());
+
+        auto package = make<EveryPartPackage>();
         ASSERT_TRUE(package->ReadFromData(data.get()));
         ASSERT_TRUE(package->m_pContentTypes && package->m_pContentTypes->m_pXMLDocument);
         EXPECT_GT(package->m_pRelationships->m_pRelationships->count(), 0u);
         EXPECT_EQ(package->LoadEveryPart(), std::vector<std::string>{});
-        const std::string saved = folder.native("saved-" + name);
-        ASSERT_TRUE(package->SaveToFile(String::fromUTF8(saved).get()));
-        const tsr::testing::ToolRun run =
-            tsr::testing::RunPythonChecker("'" + checker + "' --convert '" + original + "' '" + saved + "'");
-        if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
-        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string fromTrees = folder.native("trees-" + name);
+        ASSERT_TRUE(package->SaveToFile(String::fromUTF8(fromTrees).get()));
+        if (!CheckSavedPackage(original, fromTrees, "--convert")) GTEST_SKIP() << "the checker's tools are missing";
+
+        auto untouched = make<tsr::testing::PlainOpenXMLPackage>();
+        ASSERT_TRUE(untouched->ReadFromData(data.get()));
+        const std::string copied = folder.native("copied-" + name);
+        ASSERT_TRUE(untouched->SaveToFile(String::fromUTF8(copied).get()));
+        CheckSavedPackage(original, copied, "");
+
         originalBytes += bytes.size();
-        savedBytes += std::filesystem::file_size(saved);
-        std::printf("%s: %zu bytes read, %ju bytes saved\n", name.c_str(), bytes.size(),
-                    std::uintmax_t(std::filesystem::file_size(saved)));
+        treeBytes += std::filesystem::file_size(fromTrees);
+        copyBytes += std::filesystem::file_size(copied);
+        std::printf("%s: %zu bytes read, %ju saved from trees, %ju saved untouched\n", name.c_str(), bytes.size(),
+                    std::uintmax_t(std::filesystem::file_size(fromTrees)),
+                    std::uintmax_t(std::filesystem::file_size(copied)));
     }
-    // Saves use stored deflate blocks only, so they are larger than the originals.
-    std::printf("all packages: %zu bytes read, %zu bytes saved, factor %.2f\n", originalBytes, savedBytes,
-                originalBytes ? double(savedBytes) / double(originalBytes) : 0.0);
+    // Saves use stored deflate blocks only, so they are several times larger than the originals.
+    std::printf("all packages: %zu bytes read; from trees %zu (factor %.2f), untouched %zu (factor %.2f)\n",
+                originalBytes, treeBytes, double(treeBytes) / double(originalBytes), copyBytes,
+                double(copyBytes) / double(originalBytes));
 }
 
 }  // namespace
