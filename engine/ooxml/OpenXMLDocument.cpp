@@ -72,7 +72,11 @@ bool OpenXMLDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
 ZippedFile* OpenXMLDocument::FindZippedFileForTarget(const String* startFolder, const String* path) const {
     if (!m_pZipFile) return nullptr;
     Ref<String> name = OpenXMLPackagePaths::ResolvePartName(startFolder, path);
-    return name ? m_pZipFile->FindZippedFile(name.get()) : nullptr;
+    if (!name) return nullptr;
+    if (ZippedFile* entry = m_pZipFile->FindZippedFile(name.get())) return entry;
+    // A target is a URI reference, so "image%201.png" may stand for the entry "image 1.png".
+    Ref<String> decoded = OpenXMLPackagePaths::DecodePercentEscapes(name.get());
+    return decoded ? m_pZipFile->FindZippedFile(decoded.get()) : nullptr;
 }
 
 Ref<XMLDocument> OpenXMLDocument::GetXMLDocumentFromZippedFile(const String* path) {

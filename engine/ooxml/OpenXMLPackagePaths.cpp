@@ -1,7 +1,10 @@
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/foundation/Utf.h"
 
 namespace tsr {
 
@@ -56,6 +59,31 @@ Ref<String> OpenXMLPackagePaths::ResolvePartName(const String* startFolder, cons
     // A target ending in "/" names a folder, which no entry matches either.
     if (name.empty() || path.ends_with(u'/')) name.push_back(u'/');
     return String::create(std::move(name));
+}
+
+Ref<String> OpenXMLPackagePaths::DecodePercentEscapes(const String* name) {
+    if (!name || name->view().find(u'%') == std::u16string_view::npos) return nullptr;
+    const auto hexDigit = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+    };
+    const std::u16string_view text = name->view();
+    std::string bytes;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t percent = std::min(text.find(u'%', i), text.size());
+        // Whole runs, so that a surrogate pair is encoded as one character.
+        utf::appendUTF8(bytes, text.substr(i, percent - i));
+        if (percent == text.size()) break;
+        const int high = percent + 2 < text.size() ? hexDigit(text[percent + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(text[percent + 2]) : -1;
+        if (low < 0) return nullptr;
+        bytes.push_back(char((high << 4) | low));
+        i = percent + 3;
+    }
+    return String::createFromUTF8(bytes);
 }
 
 Ref<String> OpenXMLPackagePaths::FillNumberPlaceholder(const String* format, uint32_t number) {

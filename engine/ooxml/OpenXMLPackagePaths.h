@@ -15,6 +15,10 @@ namespace tsr::OpenXMLPackagePaths {
 // that climbs above the root: none of these names a part of the package.
 Ref<String> ResolvePartName(const String* startFolder, const String* target);
 
+// The name with its "%XX" escapes decoded as UTF-8 bytes; null when it holds none, or when an
+// escape is malformed or the bytes are no UTF-8.
+Ref<String> DecodePercentEscapes(const String* name);
+
 // The format with its first "%d" replaced by the decimal number; a format without one is copied.
 // Formats are never handed to printf: they may come from outside.
 Ref<String> FillNumberPlaceholder(const String* format, uint32_t number);

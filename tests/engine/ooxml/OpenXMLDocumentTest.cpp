@@ -92,6 +92,8 @@ TEST(OpenXMLDocumentParts, LookUpByNameCaseAndRelativeTarget) {
         {"word/media/image1.xml", MarkerPart("image")},
         {"docProps/app.xml", MarkerPart("app")},
         {"top.xml", MarkerPart("top")},
+        {"word/media/caf\xC3\xA9 1.xml", MarkerPart("escaped")},
+        {"word/100%.xml", MarkerPart("percent")},
     });
     struct Case {
         const char16_t* start;
@@ -111,6 +113,11 @@ TEST(OpenXMLDocumentParts, LookUpByNameCaseAndRelativeTarget) {
         {u"/xl", u"../word/./media//image1.xml", u"image"},
         {u"/word", u"../top.xml", u"top"},
         {u"", u"top.xml", u"top"},
+        // Percent escapes are decoded when the name as written finds nothing.
+        {u"/word/media", u"caf%C3%A9%201.xml", u"escaped"},
+        {u"/word", u"100%.xml", u"percent"},
+        {u"/word", u"100%25.xml", u"percent"},
+        {u"/word/media", u"caf%C3.xml", u"<none>"},
         // Above the root, a URI with a scheme, and nothing at all name no part.
         {u"/word", u"../../top.xml", u"<none>"},
         {nullptr, u"../top.xml", u"<none>"},
