@@ -3,18 +3,11 @@
 #include <cstdint>
 
 #include "engine/containers/ZipHelper_Read.h"
+#include "fuzz/FuzzZipLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
-    static bool limited = [] {
-        // Keep single inputs from asking for hundreds of megabytes.
-        tsr::ZipHelper::ZipReadLimits limits;
-        limits.maxEntrySize = 64u << 20;
-        limits.maxPackageSize = 256u << 20;
-        tsr::ZipHelper::SetZipReadLimits(limits);
-        return true;
-    }();
-    (void)limited;
+    tsr::fuzzing::LimitZipReads();
     tsr::Ref<tsr::ZipFile> zip = tsr::ZipHelper::ReadZipFileFromData(data, uint32_t(size));
     if (!zip) return 0;
     for (const auto& object : *zip->m_pZippedFiles) {

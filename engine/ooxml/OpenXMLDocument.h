@@ -1,0 +1,129 @@
+#pragma once
+// An XML office package in memory: the zip archive as read, its content types and package
+// relationships, and the parts every XML format shares (document properties, styles, theme),
+// each parsed only when first asked for. Saving builds a new archive: the parts regenerated from
+// their trees, then every other entry of the source archive, copied in its order.
+//
+// The format packages derive from it and add their own parts through the overridable operations.
+#include <cstdint>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/ooxml/ContentTypes.h"
+#include "engine/ooxml/Relationships.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+class BaseBinaryOutputStream;
+class CompoundFile;
+class ObjectRef;
+class Styles_;
+class ZipFile;
+class ZippedFile;
+
+class OpenXMLDocument : public Object {
+public:
+    OpenXMLDocument();
+    ~OpenXMLDocument() override;
+
+    // --- reading ----------------------------------------------------------------------
+    // False when the stream holds no readable zip archive. A package without content types or
+    // package relationships reads as one with none.
+    bool ReadFromStream(BaseBinaryInputStream* stream);
+    bool ReadFromData(const Data* data);
+
+    // A new tree of the part, or null when it is missing, cannot be decompressed or is not
+    // well-formed. The name is found with or without its leading "/" and without regard to case.
+    Ref<XMLDocument> GetXMLDocumentFromZippedFile(const String* path);
+    // The same for a target read against a start folder ("/xl/worksheets"): "." and ".."
+    // segments are resolved wherever they stand; a target above the package root or with a URI
+    // scheme names no part and gives null.
+    Ref<XMLDocument> GetXMLDocumentFromZippedFileEx(const String* startFolder, const String* path);
+    // The part a relationship points to, against the folder of the part that owns the
+    // relationships; null for an external relationship.
+    Ref<XMLDocument> GetXMLDocumentFromRelationship(const String* startFolder, const Relationship* relationship);
+    // The archive entry a target names (see GetXMLDocumentFromZippedFileEx), or null.
+    ZippedFile* FindZippedFileForTarget(const String* startFolder, const String* path) const;
+
+    Ref<ContentTypes> ContentTypesFromXML(Ref<XMLDocument> document);
+    // Never null: an empty object for no tree.
+    Ref<Relationships> RelationshipsFromXML(Ref<XMLDocument> document);
+
+    // The shared parts, loaded on first use and kept; null when missing (tried again next time).
+    XMLDocument* GetAppDocPropsXMLDocument();
+    XMLDocument* GetCoreDocPropsXMLDocument();
+    XMLDocument* GetStylesXMLDocument();
+    XMLDocument* GetThemesXMLDocument();
+    Relationships* GetThemeRelationships();
+
+    // --- picture and drawing numbers ----------------------------------------------------
+    // One more than the largest N of the entries named "img<N>…" in any folder and case.
+    void SetupNextImageNumber();
+    uint32_t GetNextDrawingNumber_();
+    Ref<String> GetNextDrawingNumberAsString_();
+
+    // --- saving -----------------------------------------------------------------------
+    // False (null for data) when the list of entries cannot be built or the archive cannot be
+    // written; a file is replaced through a temporary one, so a failed save leaves it intact.
+    bool SaveToFile(const String* path);
+    bool SaveToStream(BaseBinaryOutputStream* stream);
+    Ref<Data> SaveToData();
+
+    bool AddContentTypesZipFile(MutableArray* list);
+    bool AddRelationshipsZipFile(MutableArray* list);
+    bool AddAppDocPropsZipFile(MutableArray* list);
+    bool AddCoreDocPropsZipFile(MutableArray* list);
+    bool AddStylesZipFile(MutableArray* list);
+    bool AddThemesZipFile(MutableArray* list);
+    // Copies every source entry the list does not yet name, in archive order.
+    bool AddAdditionalZipFiles(MutableArray* list);
+    // True, adding nothing, for a null tree.
+    bool DoAddZipFile(const String* path, XMLDocument* document, MutableArray* list);
+    bool DoAddZippedFile(const String* path, const uint8_t* bytes, uint32_t length, MutableArray* list, bool compress);
+    // False when the entry's data fails the checked decompression.
+    bool DoAddZippedFileFromZippedFile(ZippedFile* entry, MutableArray* list);
+    String* DetermineStylesPartName() const;
+
+    // --- overridable, in the order the formats override them -----------------------------
+    virtual bool DoReadFromStream(BaseBinaryInputStream* stream);
+    // The base makes none, so a package of the base class alone records no content types.
+    virtual Ref<ContentTypes> CreateContentTypes();
+    // Keeps theme, styles and document-property parts in their fields of the content types.
+    virtual bool PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes* contentTypes);
+    virtual Ref<Relationships> CreateRelationships();
+    // The entries to write, or null when a step failed.
+    virtual Ref<MutableArray> GetSaveZipFiles();
+
+    uint32_t m_uiDrawingNumber_ = 1;
+    bool m_bPreserveWhitespace = false;
+    Ref<CompoundFile> m_pCompoundFile;
+    Ref<ZipFile> m_pZipFile;
+    Ref<ContentTypes> m_pContentTypes;
+    Ref<Relationships> m_pRelationships;
+    Ref<XMLDocument> m_pAppDocPropsXMLDocument;
+    Ref<XMLDocument> m_pCoreDocPropsXMLDocument;
+    Ref<Styles_> m_pStyles;
+    Ref<XMLDocument> m_pThemesXMLDocument;
+    Ref<Relationships> m_pThemeRelationships;
+
+private:
+    Ref<XMLDocument> xmlDocumentFromEntry(ZippedFile* entry) const;
+    bool addPartZipFile(const ContentTypePart* part, XMLDocument* document, MutableArray* list);
+};
+
+// Base of the per-format classes that convert a package into a model.
+class ParseOpenXMLHelper : public Object {
+public:
+    explicit ParseOpenXMLHelper(OpenXMLDocument* document) : m_pOpenXMLDocument(document) {}
+
+    // The relationships against which a picture reference of the part being converted is
+    // resolved, and the archive holding the picture. The base names none and answers false.
+    virtual bool GetRelationships(OpenXMLDocument* document, ObjectRef* relationships, ObjectRef* zipFile);
+
+    OpenXMLDocument* m_pOpenXMLDocument = nullptr;
+};
+
+}  // namespace tsr

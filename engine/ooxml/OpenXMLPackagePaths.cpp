@@ -1,0 +1,109 @@
+#include "engine/ooxml/OpenXMLPackagePaths.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Utf.h"
+
+namespace tsr {
+
+namespace {
+
+// A scheme is letters, digits, "+", "-" and "." after a first letter, ended by ":" before any
+// "/", "?" or "#".
+bool packageTargetHasScheme(std::u16string_view target) {
+    for (size_t i = 0; i < target.size(); ++i) {
+        const char16_t c = target[i];
+        if (c == u':') return i > 0;
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        const bool other = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+        if (!(letter || (i > 0 && other))) return false;
+    }
+    return false;
+}
+
+// Adds the segments of a "/"-separated path to the stack; false when a ".." has nothing left to
+// remove.
+bool pushPackagePathSegments(std::u16string_view path, std::vector<std::u16string_view>& segments) {
+    while (!path.empty()) {
+        const size_t slash = path.find(u'/');
+        const std::u16string_view segment = path.substr(0, slash);
+        path = slash == std::u16string_view::npos ? std::u16string_view() : path.substr(slash + 1);
+        if (segment.empty() || segment == u".") continue;
+        if (segment == u"..") {
+            if (segments.empty()) return false;
+            segments.pop_back();
+            continue;
+        }
+        segments.push_back(segment);
+    }
+    return true;
+}
+
+}  // namespace
+
+Ref<String> OpenXMLPackagePaths::ResolvePartName(const String* startFolder, const String* target) {
+    if (!target) return nullptr;
+    const std::u16string_view path = target->view();
+    if (packageTargetHasScheme(path)) return nullptr;
+    std::vector<std::u16string_view> segments;
+    const bool fromRoot = !path.empty() && path.front() == u'/';
+    if (!fromRoot && startFolder && !pushPackagePathSegments(startFolder->view(), segments)) return nullptr;
+    if (!pushPackagePathSegments(path, segments)) return nullptr;
+    std::u16string name;
+    for (const std::u16string_view segment : segments) {
+        name.push_back(u'/');
+        name.append(segment);
+    }
+    // A target ending in "/" names a folder, which no entry matches either.
+    if (name.empty() || path.ends_with(u'/')) name.push_back(u'/');
+    return String::create(std::move(name));
+}
+
+Ref<String> OpenXMLPackagePaths::DecodePercentEscapes(const String* name) {
+    if (!name || name->view().find(u'%') == std::u16string_view::npos) return nullptr;
+    const auto hexDigit = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+    };
+    const std::u16string_view text = name->view();
+    std::string bytes;
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t percent = std::min(text.find(u'%', i), text.size());
+        // Whole runs, so that a surrogate pair is encoded as one character.
+        utf::appendUTF8(bytes, text.substr(i, percent - i));
+        if (percent == text.size()) break;
+        const int high = percent + 2 < text.size() ? hexDigit(text[percent + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(text[percent + 2]) : -1;
+        if (low < 0) return nullptr;
+        bytes.push_back(char((high << 4) | low));
+        i = percent + 3;
+    }
+    return String::createFromUTF8(bytes);
+}
+
+Ref<String> OpenXMLPackagePaths::FillNumberPlaceholder(const String* format, uint32_t number) {
+    if (!format) return nullptr;
+    std::u16string text = format->u16();
+    const size_t at = text.find(u"%d");
+    if (at != std::u16string::npos) {
+        const std::string digits = std::to_string(number);
+        text.replace(at, 2, std::u16string(digits.begin(), digits.end()));
+    }
+    return String::create(std::move(text));
+}
+
+Ref<String> OpenXMLPackagePaths::FirstFreeNumberedName(const String* format, uint32_t first,
+                                                       const std::function<bool(const String*)>& taken) {
+    if (!format) return nullptr;
+    for (uint32_t n = first;; ++n) {
+        Ref<String> candidate = FillNumberPlaceholder(format, n);
+        if (!taken(candidate.get()) || n == UINT32_MAX || candidate->isEqualToString(format)) return candidate;
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,30 @@
+#pragma once
+// Names inside an XML office package: where a relationship's target points, and the numbered part
+// and file names that new parts are given.
+#include <cstdint>
+#include <functional>
+
+#include "platform/foundation/String.h"
+
+namespace tsr::OpenXMLPackagePaths {
+
+// The part name ("/folder/name") that a target names, read as a URI reference against the start
+// folder ("/xl", or empty or null for the package root): a target beginning with "/" is taken from
+// the root, "." segments are dropped and each ".." removes the segment before it wherever it
+// stands. Null for a null target, a target with a URI scheme ("http:", "file:" ...), and a target
+// that climbs above the root: none of these names a part of the package.
+Ref<String> ResolvePartName(const String* startFolder, const String* target);
+
+// The name with its "%XX" escapes decoded as UTF-8 bytes; null when it holds none, or when an
+// escape is malformed or the bytes are no UTF-8.
+Ref<String> DecodePercentEscapes(const String* name);
+
+// The format with its first "%d" replaced by the decimal number; a format without one is copied.
+// Formats are never handed to printf: they may come from outside.
+Ref<String> FillNumberPlaceholder(const String* format, uint32_t number);
+// The format filled with first, first + 1, ... until a name is not taken. A format without a
+// placeholder gives its one name, taken or not. Null for a null format.
+Ref<String> FirstFreeNumberedName(const String* format, uint32_t first,
+                                  const std::function<bool(const String* candidate)>& taken);
+
+}  // namespace tsr::OpenXMLPackagePaths

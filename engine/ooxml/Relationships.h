@@ -1,0 +1,59 @@
+#pragma once
+// A relationships part ("_rels/….rels"): its element tree, which is what is saved, and one record
+// per Relationship element in document order. Additions and deletions change both together.
+#include <cstdint>
+
+#include "engine/containers/XMLDocument.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class Relationship : public Object {
+public:
+    Relationship() = default;
+
+    // A TargetMode of "External" (case ignored): the target is a URI outside the package and
+    // names no part of it.
+    bool IsExternal() const;
+
+    Ref<String> m_psId;
+    Ref<String> m_psType;
+    Ref<String> m_psTarget;
+    Ref<String> m_psTargetMode;
+    // The element in the relationships' tree, which owns it.
+    XMLTag* m_pXMLTag = nullptr;
+};
+
+class Relationships : public Object {
+public:
+    Relationships();
+
+    // The tree, made with its declaration and an empty Relationships root when there is none.
+    XMLDocument* GetOrCreateXMLDocument();
+    // The target of the first relationship whose id (or type) is the argument exactly; null for
+    // null or when none is.
+    String* GetTargetForID(const String* id) const;
+    String* GetTargetForType(const String* type) const;
+    // The first relationship whose id is the argument exactly, or null.
+    Relationship* FindRelationshipForID(const String* id) const;
+    // Appends a relationship with the first free "rId<n>" from 1 (or from first) and answers the
+    // id. The tree must exist (GetOrCreateXMLDocument).
+    Ref<String> AddRelationship(const String* type, const String* target);
+    Ref<String> AddRelationshipEx(const String* type, const String* target, uint32_t first);
+    // Removes the first relationship that matches exactly, element and record; false when none does.
+    bool DeleteRelationship(const String* id);
+    bool DeleteRelationshipByType(const String* type);
+    // The format filled with 2, 3, ... until no relationship of the type has it as its target
+    // (case ignored).
+    Ref<String> DoGetNextUniqueSubItemFilename(const String* format, const String* type) const;
+    Ref<String> GetUniqueReferenceID(uint32_t first) const;
+
+    Ref<MutableArray> m_pRelationships;
+    Ref<XMLDocument> m_pXMLDocument;
+
+private:
+    bool deleteRelationshipRecord(Relationship* relationship);
+};
+
+}  // namespace tsr
