@@ -165,13 +165,7 @@ bool WMFPolyRecordFields::ReadFromStream(BaseBinaryInputStream* stream) {
     const bool answer = WMFRecordBase::ReadFromStream(stream);
     NumberofPoints = ReadShortX(stream);
     if (NumberofPoints <= 0) return answer;
-    RequireWMFBytes(stream, 4 * int64_t(NumberofPoints));
-    aPoints.reserve(uint32_t(NumberofPoints));
-    for (int32_t i = 0; i < NumberofPoints; ++i) {
-        Ref<PointS> point = make<PointS>();
-        point->ReadFromStream(stream);
-        aPoints.push_back(std::move(point));
-    }
+    aPoints = ReadWMFWordBuffer(stream, 2 * int64_t(NumberofPoints));
     return answer;
 }
 

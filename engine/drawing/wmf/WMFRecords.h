@@ -198,13 +198,16 @@ public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
 };
 
-// A signed point count and that many points (none for 0 or fewer).
+// A signed point count and that many points (none for 0 or fewer). The points are one plain
+// array, as in PolyPolygon_: a drawing holds millions of them, and an object each would cost the
+// reader most of its time in the allocator.
 class WMFPolyRecordFields : public WMFDrawingRecordBase {
 public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
-    uint32_t GetLength() const override { return 8 + 4 * uint32_t(aPoints.size()); }
+    uint32_t GetLength() const override { return 8 + 4 * uint32_t(NumberofPoints > 0 ? NumberofPoints : 0); }
     int16_t NumberofPoints = 0;
-    std::vector<Ref<PointS>> aPoints;
+    WMFBuffer<uint16_t> aPoints;  // x, y of every point as signed 16-bit values
+    int16_t GetPointCoordinate(uint32_t index) const { return int16_t(aPoints[index]); }
 };
 
 class META_POLYLINERecord : public WMFPolyRecordFields {
