@@ -244,7 +244,7 @@ public:
     int16_t X = 0;
     int16_t StringLength = 0;
     uint16_t fwOpts = 0;
-    Ref<WMFRect> Rectangle = make<WMFRect>();
+    WMFRect Rectangle;
     WMFBuffer<uint8_t> String_;
     WMFBuffer<uint16_t> Dx;
 };
@@ -255,7 +255,7 @@ public:
     // The font with the face name the record holds after the font's fixed bytes.
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override { return 56; }
-    Ref<Tsr_Font> Font_ = make<Tsr_Font>();
+    Tsr_Font Font_;
 };
 
 class META_CREATEPATTERNBRUSHRecord : public WMFObjectRecordBase {
@@ -275,7 +275,7 @@ public:
     // The pen, then on to the record's end whatever the pen read.
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override { return 16; }
-    Ref<Pen> Pen_ = make<Pen>();
+    Pen Pen_;
 };
 
 class META_DIBCREATEPATTERNBRUSHRecord : public WMFObjectRecordBase {
@@ -358,7 +358,7 @@ public:
     static constexpr uint16_t kFunction = 0x0201;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
 };
 
 class META_SETTEXTCOLORRecord : public WMFStateRecordBase {
@@ -366,7 +366,7 @@ public:
     static constexpr uint16_t kFunction = 0x0209;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
 };
 
 class META_OFFSETVIEWPORTORGRecord : public WMFStateRecordBase {
@@ -544,7 +544,7 @@ public:
     static constexpr uint16_t kFunction = 0x0419;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
     int16_t YStart = 0;
     int16_t XStart = 0;
 };
@@ -582,7 +582,7 @@ public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
     uint16_t Mode = 0;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
     int16_t Y = 0;
     int16_t X = 0;
 };
@@ -603,7 +603,7 @@ public:
     static constexpr uint16_t kFunction = 0x041F;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
     int16_t Y = 0;
     int16_t X = 0;
 };
@@ -773,7 +773,7 @@ public:
     static constexpr uint16_t kFunction = 0x02FC;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<LogBrush> LogBrush_ = make<LogBrush>();
+    LogBrush LogBrush_;
 };
 
 class META_CREATEREGIONRecord : public WMFObjectRecordBase {

@@ -109,8 +109,8 @@ TEST(WMFRecords, VariableFields) {
     auto* extText = as<tsr::META_EXTTEXTOutRecord>(ext);
     ASSERT_TRUE(extText);
     EXPECT_EQ(ext.consumed, 32u);
-    EXPECT_EQ(extText->Rectangle->Left, 10);
-    EXPECT_EQ(extText->Rectangle->Bottom, 40);
+    EXPECT_EQ(extText->Rectangle.Left, 10);
+    EXPECT_EQ(extText->Rectangle.Bottom, 40);
     ASSERT_TRUE(extText->Dx);
     EXPECT_EQ(extText->Dx[2], 7);
 
@@ -176,15 +176,15 @@ TEST(WMFRecords, FontFaceNameStaysInsideItsRecordAndBuffer) {
         auto* font = as<tsr::META_CREATEFONTINDIRECTRecord>(read);
         ASSERT_TRUE(font) << c.name;
         EXPECT_EQ(read.consumed, c.consumed) << c.name;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(font->Font_->Facename),
-                              strnlen(reinterpret_cast<const char*>(font->Font_->Facename), 32)),
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(font->Font_.Facename),
+                              strnlen(reinterpret_cast<const char*>(font->Font_.Facename), 32)),
                   c.kept)
             << c.name;
-        EXPECT_EQ(font->Font_->Height, -12) << c.name;
-        EXPECT_FALSE(font->Font_->Italic) << c.name;  // the byte 0xFF is not 1
-        EXPECT_TRUE(font->Font_->Underline_) << c.name;
-        EXPECT_EQ(font->Font_->PitchAndFamily_.Pitch, 0) << c.name;
-        EXPECT_EQ(font->Font_->PitchAndFamily_.Family, 0x22) << c.name;
+        EXPECT_EQ(font->Font_.Height, -12) << c.name;
+        EXPECT_FALSE(font->Font_.Italic) << c.name;  // the byte 0xFF is not 1
+        EXPECT_TRUE(font->Font_.Underline_) << c.name;
+        EXPECT_EQ(font->Font_.PitchAndFamily_.Pitch, 0) << c.name;
+        EXPECT_EQ(font->Font_.PitchAndFamily_.Family, 0x22) << c.name;
     }
 }
 
