@@ -38,6 +38,9 @@ SCALARS = {
 }
 PARTS = ("ColorRef", "WMFRect", "PointL", "Palette", "WMFRegion", "PolyPolygon_", "LogBrush",
          "DeviceIndependentBitmap")
+# The fixed-size parts are held by value: a drawing has one every few records, and an object of
+# its own each would double the reader's allocations.
+VALUE_PARTS = ("ColorRef", "WMFRect", "PointL", "LogBrush")
 BYTES = re.compile(r"^bytes\((\w+)\)$")
 
 
@@ -66,6 +69,8 @@ class Field:
             return f"{SCALARS[self.kind][0]} {self.name} = 0;"
         if self.size_field:
             return f"WMFBuffer<uint8_t> {self.name};"
+        if self.kind in VALUE_PARTS:
+            return f"{self.kind} {self.name};"
         return f"Ref<{self.kind}> {self.name} = make<{self.kind}>();"
 
     def read(self):
@@ -73,7 +78,8 @@ class Field:
             return f"{self.name} = {SCALARS[self.kind][1]}(stream);"
         if self.size_field:
             return f"{self.name} = ReadWMFByteBuffer(stream, {self.size_field});"
-        return f"if (ok) ok = {self.name}->ReadFromStream(stream);"
+        access = "." if self.kind in VALUE_PARTS else "->"
+        return f"if (ok) ok = {self.name}{access}ReadFromStream(stream);"
 
 
 class Record:

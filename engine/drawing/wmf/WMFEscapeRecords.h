@@ -281,8 +281,8 @@ class DRAW_PATTERNRECTRecord : public WMFEscapeRecordBase {
 public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<PointL> Position = make<PointL>();
-    Ref<PointL> Size_ = make<PointL>();
+    PointL Position;
+    PointL Size_;
     uint16_t Style__ = 0;
     uint16_t Pattern_ = 0;
 };

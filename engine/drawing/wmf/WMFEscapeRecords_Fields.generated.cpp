@@ -235,8 +235,8 @@ uint32_t SET_MITERLIMITRecord::GetLength() const { return 14; }
 
 bool DRAW_PATTERNRECTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFEscapeRecordBase::ReadFromStream(stream);
-    if (ok) ok = Position->ReadFromStream(stream);
-    if (ok) ok = Size_->ReadFromStream(stream);
+    if (ok) ok = Position.ReadFromStream(stream);
+    if (ok) ok = Size_.ReadFromStream(stream);
     Style__ = ReadUShortX(stream);
     Pattern_ = ReadUShortX(stream);
     return ok;

@@ -18,12 +18,28 @@ uint32_t readWMFRecordSizeAt(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// The records a walk by their sizes finds from p: the record list is sized once before the read,
+// rather than grown by copies that touch several times its memory. Records that stop early may
+// make the read find a few more or fewer; the list then grows or keeps a little spare room.
+size_t countWMFRecordsBySize(const uint8_t* bytes, uint32_t length, uint64_t p) {
+    size_t count = 0;
+    while (length - p >= 6) {
+        const uint64_t size = 2 * uint64_t(readWMFRecordSizeAt(bytes + p));
+        if (size < 6 || size > length - p) break;
+        ++count;
+        if ((bytes[p + 4] | bytes[p + 5]) == 0) break;
+        p += size;
+    }
+    return count;
+}
+
 // The records from the stream's position to the META_EOF record, the end of the data or the first
 // record that cannot be read. False when a record answered NO.
 bool readWMFRecords(MemoryInputStream* whole, WMFObject* metafile) {
     uint32_t length = 0;
     const uint8_t* bytes = whole->GetWindowBytes(&length);
     uint64_t p = whole->GetOffset();
+    metafile->m_pRecords.reserve(metafile->m_pRecords.size() + countWMFRecordsBySize(bytes, length, p));
     while (length - p >= 6) {
         const uint64_t size = 2 * uint64_t(readWMFRecordSizeAt(bytes + p));
         const uint16_t function = uint16_t(bytes[p + 4] | bytes[p + 5] << 8);

@@ -102,8 +102,6 @@ bool PitchAndFamily::ReadFromStream(BaseBinaryInputStream* stream) {
 
 // --- graphics objects -------------------------------------------------------------------------
 
-Tsr_Font::Tsr_Font() : PitchAndFamily_(make<PitchAndFamily>()) {}
-
 bool Tsr_Font::ReadFromStream(BaseBinaryInputStream* stream, int32_t faceNameLength) {
     Height = ReadShortX(stream);
     Width = ReadShortX(stream);
@@ -117,7 +115,7 @@ bool Tsr_Font::ReadFromStream(BaseBinaryInputStream* stream, int32_t faceNameLen
     OutPrecision = ReadByteX(stream);
     ClipPrecision = ReadByteX(stream);
     Quality = ReadByteX(stream);
-    const bool answer = PitchAndFamily_->ReadFromStream(stream);
+    const bool answer = PitchAndFamily_.ReadFromStream(stream);
     const uint32_t available = stream->GetBytesRemaining();
     const uint32_t length = faceNameLength <= 0 ? 0 : std::min<uint32_t>(uint32_t(faceNameLength), available);
     const uint32_t kept = std::min<uint32_t>(length, sizeof Facename);
@@ -126,19 +124,15 @@ bool Tsr_Font::ReadFromStream(BaseBinaryInputStream* stream, int32_t faceNameLen
     return answer;
 }
 
-Pen::Pen() : Width(make<PointS>()), ColorRef_(make<ColorRef>()) {}
-
 bool Pen::ReadFromStream(BaseBinaryInputStream* stream) {
     PenStyle_ = ReadUShortX(stream);
-    if (!Width->ReadFromStream(stream)) return false;
-    return ColorRef_->ReadFromStream(stream);
+    if (!Width.ReadFromStream(stream)) return false;
+    return ColorRef_.ReadFromStream(stream);
 }
-
-LogBrush::LogBrush() : ColorRef_(make<ColorRef>()) {}
 
 bool LogBrush::ReadFromStream(BaseBinaryInputStream* stream) {
     BrushStyle = ReadUShortX(stream);
-    const bool answer = ColorRef_->ReadFromStream(stream);
+    const bool answer = ColorRef_.ReadFromStream(stream);
     BrushHatch = ReadUShortX(stream);
     return answer;
 }

@@ -110,7 +110,6 @@ public:
 
 class Tsr_Font : public Object {
 public:
-    Tsr_Font();
     // The 18 fixed bytes, then faceNameLength bytes of face name. The length comes from the
     // record's size, so it is held to the bytes the stream has left (and to 0 when negative): the
     // record is consumed as far as it reaches and no further, and at most the 32 bytes of Facename
@@ -129,27 +128,28 @@ public:
     uint8_t OutPrecision = 0;
     uint8_t ClipPrecision = 0;
     uint8_t Quality = 0;
-    Ref<PitchAndFamily> PitchAndFamily_;
+    PitchAndFamily PitchAndFamily_;
     uint8_t Facename[32] = {};
 };
 
+// The parts of a pen and of a brush are held by value, as are the font's pitch and family: a
+// drawing creates one of these objects every few records, and an object per part would double
+// the reader's allocations.
 class Pen : public Object {
 public:
-    Pen();
     bool ReadFromStream(BaseBinaryInputStream* stream);
     uint32_t GetLength() const { return 10; }
     uint16_t PenStyle_ = 0;
-    Ref<PointS> Width;
-    Ref<ColorRef> ColorRef_;
+    PointS Width;
+    ColorRef ColorRef_;
 };
 
 class LogBrush : public Object {
 public:
-    LogBrush();
     bool ReadFromStream(BaseBinaryInputStream* stream);
     uint32_t GetLength() const { return 8; }
     uint16_t BrushStyle = 0;
-    Ref<ColorRef> ColorRef_;
+    ColorRef ColorRef_;
     uint16_t BrushHatch = 0;
 };
 

@@ -165,13 +165,7 @@ bool WMFPolyRecordFields::ReadFromStream(BaseBinaryInputStream* stream) {
     const bool answer = WMFRecordBase::ReadFromStream(stream);
     NumberofPoints = ReadShortX(stream);
     if (NumberofPoints <= 0) return answer;
-    RequireWMFBytes(stream, 4 * int64_t(NumberofPoints));
-    aPoints.reserve(uint32_t(NumberofPoints));
-    for (int32_t i = 0; i < NumberofPoints; ++i) {
-        Ref<PointS> point = make<PointS>();
-        point->ReadFromStream(stream);
-        aPoints.push_back(std::move(point));
-    }
+    aPoints = ReadWMFWordBuffer(stream, 2 * int64_t(NumberofPoints));
     return answer;
 }
 
@@ -197,7 +191,7 @@ bool META_EXTTEXTOutRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     X = ReadShortX(stream);
     StringLength = ReadShortX(stream);
     fwOpts = ReadUShortX(stream);
-    if (ok && (fwOpts & 6) != 0) ok = Rectangle->ReadFromStream(stream);
+    if (ok && (fwOpts & 6) != 0) ok = Rectangle.ReadFromStream(stream);
     String_ = ReadWMFByteBuffer(stream, StringLength);
     if (StringLength % 2) ReadByteX(stream);
     if (HasMoreInRecord(stream, start)) Dx = ReadWMFWordBuffer(stream, StringLength);
@@ -216,7 +210,7 @@ bool META_CREATEFONTINDIRECTRecord::ReadFromStream(BaseBinaryInputStream* stream
     if (!answer) return false;
     // What the record holds after its header and the font's 18 fixed bytes.
     const int64_t faceName = 2 * int64_t(RecordSize) - 24;
-    return Font_->ReadFromStream(stream, faceName > INT32_MAX ? INT32_MAX : int32_t(faceName));
+    return Font_.ReadFromStream(stream, faceName > INT32_MAX ? INT32_MAX : int32_t(faceName));
 }
 
 bool META_CREATEPATTERNBRUSHRecord::ReadFromStream(BaseBinaryInputStream* stream) {
@@ -234,7 +228,7 @@ bool META_CREATEPATTERNBRUSHRecord::ReadFromStream(BaseBinaryInputStream* stream
 bool META_CREATEPENINDIRECTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     const uint32_t start = stream->GetOffset();
     bool ok = WMFRecordBase::ReadFromStream(stream);
-    if (ok) ok = Pen_->ReadFromStream(stream);
+    if (ok) ok = Pen_.ReadFromStream(stream);
     MoveToRecordEnd(stream, start);
     return ok;
 }

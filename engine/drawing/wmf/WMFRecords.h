@@ -198,13 +198,16 @@ public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
 };
 
-// A signed point count and that many points (none for 0 or fewer).
+// A signed point count and that many points (none for 0 or fewer). The points are one plain
+// array, as in PolyPolygon_: a drawing holds millions of them, and an object each would cost the
+// reader most of its time in the allocator.
 class WMFPolyRecordFields : public WMFDrawingRecordBase {
 public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
-    uint32_t GetLength() const override { return 8 + 4 * uint32_t(aPoints.size()); }
+    uint32_t GetLength() const override { return 8 + 4 * uint32_t(NumberofPoints > 0 ? NumberofPoints : 0); }
     int16_t NumberofPoints = 0;
-    std::vector<Ref<PointS>> aPoints;
+    WMFBuffer<uint16_t> aPoints;  // x, y of every point as signed 16-bit values
+    int16_t GetPointCoordinate(uint32_t index) const { return int16_t(aPoints[index]); }
 };
 
 class META_POLYLINERecord : public WMFPolyRecordFields {
@@ -241,7 +244,7 @@ public:
     int16_t X = 0;
     int16_t StringLength = 0;
     uint16_t fwOpts = 0;
-    Ref<WMFRect> Rectangle = make<WMFRect>();
+    WMFRect Rectangle;
     WMFBuffer<uint8_t> String_;
     WMFBuffer<uint16_t> Dx;
 };
@@ -252,7 +255,7 @@ public:
     // The font with the face name the record holds after the font's fixed bytes.
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override { return 56; }
-    Ref<Tsr_Font> Font_ = make<Tsr_Font>();
+    Tsr_Font Font_;
 };
 
 class META_CREATEPATTERNBRUSHRecord : public WMFObjectRecordBase {
@@ -272,7 +275,7 @@ public:
     // The pen, then on to the record's end whatever the pen read.
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override { return 16; }
-    Ref<Pen> Pen_ = make<Pen>();
+    Pen Pen_;
 };
 
 class META_DIBCREATEPATTERNBRUSHRecord : public WMFObjectRecordBase {
@@ -355,7 +358,7 @@ public:
     static constexpr uint16_t kFunction = 0x0201;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
 };
 
 class META_SETTEXTCOLORRecord : public WMFStateRecordBase {
@@ -363,7 +366,7 @@ public:
     static constexpr uint16_t kFunction = 0x0209;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
 };
 
 class META_OFFSETVIEWPORTORGRecord : public WMFStateRecordBase {
@@ -541,7 +544,7 @@ public:
     static constexpr uint16_t kFunction = 0x0419;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
     int16_t YStart = 0;
     int16_t XStart = 0;
 };
@@ -579,7 +582,7 @@ public:
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
     uint16_t Mode = 0;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
     int16_t Y = 0;
     int16_t X = 0;
 };
@@ -600,7 +603,7 @@ public:
     static constexpr uint16_t kFunction = 0x041F;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<ColorRef> ColorRef_ = make<ColorRef>();
+    ColorRef ColorRef_;
     int16_t Y = 0;
     int16_t X = 0;
 };
@@ -770,7 +773,7 @@ public:
     static constexpr uint16_t kFunction = 0x02FC;
     bool ReadFromStream(BaseBinaryInputStream* stream) override;
     uint32_t GetLength() const override;
-    Ref<LogBrush> LogBrush_ = make<LogBrush>();
+    LogBrush LogBrush_;
 };
 
 class META_CREATEREGIONRecord : public WMFObjectRecordBase {

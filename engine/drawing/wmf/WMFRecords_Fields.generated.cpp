@@ -65,14 +65,14 @@ uint32_t META_SETLAYOutRecord::GetLength() const { return 10; }
 
 bool META_SETBKCOLORRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFStateRecordBase::ReadFromStream(stream);
-    if (ok) ok = ColorRef_->ReadFromStream(stream);
+    if (ok) ok = ColorRef_.ReadFromStream(stream);
     return ok;
 }
 uint32_t META_SETBKCOLORRecord::GetLength() const { return 10; }
 
 bool META_SETTEXTCOLORRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFStateRecordBase::ReadFromStream(stream);
-    if (ok) ok = ColorRef_->ReadFromStream(stream);
+    if (ok) ok = ColorRef_.ReadFromStream(stream);
     return ok;
 }
 uint32_t META_SETTEXTCOLORRecord::GetLength() const { return 10; }
@@ -231,7 +231,7 @@ uint32_t META_ELLIPSERecord::GetLength() const { return 14; }
 
 bool META_FLOODFILLRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFDrawingRecordBase::ReadFromStream(stream);
-    if (ok) ok = ColorRef_->ReadFromStream(stream);
+    if (ok) ok = ColorRef_.ReadFromStream(stream);
     YStart = ReadShortX(stream);
     XStart = ReadShortX(stream);
     return ok;
@@ -265,7 +265,7 @@ uint32_t META_POLYPOLYGONRecord::GetLength() const { return 6 + PolyPolygon->Get
 bool META_EXTFLOODFILLRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFDrawingRecordBase::ReadFromStream(stream);
     Mode = ReadUShortX(stream);
-    if (ok) ok = ColorRef_->ReadFromStream(stream);
+    if (ok) ok = ColorRef_.ReadFromStream(stream);
     Y = ReadShortX(stream);
     X = ReadShortX(stream);
     return ok;
@@ -284,7 +284,7 @@ uint32_t META_RECTANGLERecord::GetLength() const { return 14; }
 
 bool META_SETPIXELRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFDrawingRecordBase::ReadFromStream(stream);
-    if (ok) ok = ColorRef_->ReadFromStream(stream);
+    if (ok) ok = ColorRef_.ReadFromStream(stream);
     Y = ReadShortX(stream);
     X = ReadShortX(stream);
     return ok;
@@ -438,7 +438,7 @@ uint32_t META_CREATEPALETTERecord::GetLength() const { return 6 + Palette_->GetL
 
 bool META_CREATEBRUSHINDIRECTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool ok = WMFObjectRecordBase::ReadFromStream(stream);
-    if (ok) ok = LogBrush_->ReadFromStream(stream);
+    if (ok) ok = LogBrush_.ReadFromStream(stream);
     return ok;
 }
 uint32_t META_CREATEBRUSHINDIRECTRecord::GetLength() const { return 14; }

@@ -149,8 +149,8 @@ TEST(WMFObjects, SmallObjects) {
 
     tsr::Pen pen;
     EXPECT_EQ(wmfObjectBytesRead(WmfPayload().W(5).W(3).W(0).B(1).B(2).B(3).B(0), pen), 10u);
-    EXPECT_EQ(pen.Width->x, 3);
-    EXPECT_EQ(pen.ColorRef_->Blue, 3);
+    EXPECT_EQ(pen.Width.x, 3);
+    EXPECT_EQ(pen.ColorRef_.Blue, 3);
 }
 
 TEST(WMFObjects, NegativeBitmapSizesAreReadErrors) {

@@ -109,10 +109,24 @@ TEST(WMFRecords, VariableFields) {
     auto* extText = as<tsr::META_EXTTEXTOutRecord>(ext);
     ASSERT_TRUE(extText);
     EXPECT_EQ(ext.consumed, 32u);
-    EXPECT_EQ(extText->Rectangle->Left, 10);
-    EXPECT_EQ(extText->Rectangle->Bottom, 40);
+    EXPECT_EQ(extText->Rectangle.Left, 10);
+    EXPECT_EQ(extText->Rectangle.Bottom, 40);
     ASSERT_TRUE(extText->Dx);
     EXPECT_EQ(extText->Dx[2], 7);
+
+    // Points are signed; a count past the record is a short read.
+    WmfReadRecord polygon = readWmfRecordAlone(WmfRecord(0x0324, WmfPayload().W(2).W(1).W(0xFFFE).W(3).W(0x8000)), 8);
+    auto* points = as<tsr::META_POLYGONRecord>(polygon);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->NumberofPoints, 2);
+    EXPECT_EQ(points->GetPointCoordinate(1), -2);
+    EXPECT_EQ(points->GetPointCoordinate(2), 3);
+    EXPECT_EQ(points->GetPointCoordinate(3), -32768);
+    EXPECT_TRUE(tsr::testing::RaisesReadError([] {
+        const std::vector<uint8_t> record = WmfRecord(0x0325, WmfPayload().W(3).W(1).W(2).W(3).W(4));
+        tsr::MemoryInputStream stream(record.data(), uint32_t(record.size()));
+        tsr::META_POLYLINERecord().ReadFromStream(&stream);
+    }));
 
     WmfReadRecord bitblt = readWmfRecordAlone(WmfRecord(0x0922, WmfPayload().D(0xCC0020).Zeros(14)));
     auto* block = as<tsr::META_BITBLTRecord>(bitblt);
@@ -162,15 +176,15 @@ TEST(WMFRecords, FontFaceNameStaysInsideItsRecordAndBuffer) {
         auto* font = as<tsr::META_CREATEFONTINDIRECTRecord>(read);
         ASSERT_TRUE(font) << c.name;
         EXPECT_EQ(read.consumed, c.consumed) << c.name;
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(font->Font_->Facename),
-                              strnlen(reinterpret_cast<const char*>(font->Font_->Facename), 32)),
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(font->Font_.Facename),
+                              strnlen(reinterpret_cast<const char*>(font->Font_.Facename), 32)),
                   c.kept)
             << c.name;
-        EXPECT_EQ(font->Font_->Height, -12) << c.name;
-        EXPECT_FALSE(font->Font_->Italic) << c.name;  // the byte 0xFF is not 1
-        EXPECT_TRUE(font->Font_->Underline_) << c.name;
-        EXPECT_EQ(font->Font_->PitchAndFamily_->Pitch, 0) << c.name;
-        EXPECT_EQ(font->Font_->PitchAndFamily_->Family, 0x22) << c.name;
+        EXPECT_EQ(font->Font_.Height, -12) << c.name;
+        EXPECT_FALSE(font->Font_.Italic) << c.name;  // the byte 0xFF is not 1
+        EXPECT_TRUE(font->Font_.Underline_) << c.name;
+        EXPECT_EQ(font->Font_.PitchAndFamily_.Pitch, 0) << c.name;
+        EXPECT_EQ(font->Font_.PitchAndFamily_.Family, 0x22) << c.name;
     }
 }
 
