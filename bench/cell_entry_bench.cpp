@@ -2,7 +2,9 @@
 // comma-separated formula rows and reading every result back, for growing sizes. The time per
 // cell must stay flat as the size grows; a growing figure means some step walks the whole book.
 //
-// usage: bench_cell_entry_bench [largest-size]   (default 160000)
+// usage: bench_cell_entry_bench [largest-chain [largest-csv]]   (defaults 1000000 and 160000)
+// Chains of 10,000, 100,000, ... cells up to the first; CSV imports of 10,000, 40,000, ... rows up
+// to the second (0 skips either).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,8 +83,9 @@ void benchCsvImport(uint32_t rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const uint32_t largest = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 160000u;
-    for (uint32_t cells = 10000; cells <= largest; cells *= 4) benchChainEntry(cells);
-    for (uint32_t rows = 10000; rows <= largest; rows *= 4) benchCsvImport(rows);
+    const uint32_t largestChain = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 1000000u;
+    const uint32_t largestCsv = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 160000u;
+    for (uint32_t cells = 10000; cells <= largestChain; cells *= 10) benchChainEntry(cells);
+    for (uint32_t rows = 10000; rows <= largestCsv; rows *= 4) benchCsvImport(rows);
     return 0;
 }

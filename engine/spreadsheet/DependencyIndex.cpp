@@ -5,6 +5,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/Worksheet_StoredCells.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
@@ -39,16 +40,9 @@ void DependencyIndex::Rebuild(Workbook* workbook) {
     m_Untraceable.clear();
     for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
         Worksheet* sheet = workbook->FindWorksheetByIndex(i);
-        const uint32_t rows = sheet->GetRowCount();
-        for (uint32_t row = 0; row < rows; ++row) {
-            Ref<MutableArray> list = sheet->GetRow(row);
-            if (!list) continue;
-            for (uint32_t column = 0; column < list->count(); ++column) {
-                Object* slot = list->objectAtIndex(column);
-                if (!slot || slot == Null::null()) continue;
-                Register({sheet, column, row}, static_cast<Cell*>(slot));
-            }
-        }
+        ForEachStoredCell(sheet, [&](uint32_t column, uint32_t row, Cell* cell) {
+            Register({sheet, column, row}, cell);
+        });
     }
     m_bValid = true;
 }
