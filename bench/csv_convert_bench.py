@@ -6,10 +6,10 @@ usage: bench/csv_convert_bench.py [--rows 10000,40000,160000,640000] [--timeout 
 
 Each row holds two numbers, a text, a row sum, an exact VLOOKUP into the rows above and a running
 total (the shape of bench/cell_entry_bench.cpp). Prints, per size, each program's time, time per
-row, our peak memory and the ratio (ssconvert time / our time). The time per row must stay flat
+row, peak memory and the ratio (ssconvert time / our time). The time per row must stay flat
 as the rows grow. A run past --timeout is stopped and reported as such. Not run by CI.
 """
-import argparse, os, resource, shutil, subprocess, sys, tempfile, time
+import argparse, os, shutil, subprocess, sys, tempfile, time
 
 # The Release program is built the way the conversion benchmark builds it.
 from convert_bench import build_tessary
@@ -26,18 +26,18 @@ def write_rows(path, rows, lookup):
             out.write(','.join(fields) + '\n')
 
 
-def timed(command, timeout):
-    """Wall time and the child's peak resident memory in MB, or None past the timeout."""
-    before = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
+def timed(command, timeout, work):
+    """Wall time and the command's peak resident memory in MB, or None past the timeout."""
+    report = os.path.join(work, 'peak')
     start = time.monotonic()
     try:
-        subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
+        subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report] + command, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
     except subprocess.TimeoutExpired:
         return None, None
     elapsed = time.monotonic() - start
-    peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-    # ru_maxrss of the children is the largest so far: only a new peak is this run's own.
-    return elapsed, (peak / 1024.0 if peak > before else None)
+    with open(report) as lines:
+        return elapsed, int(lines.read().split()[-1]) / 1024.0
 
 
 def main():
@@ -53,16 +53,16 @@ def main():
         for rows in [int(n) for n in args.rows.split(',')]:
             source = os.path.join(work, 'rows%d.csv' % rows)
             write_rows(source, rows, not args.no_lookup)
-            ours, peak = timed([tessary, 'convert', source, os.path.join(work, 'ours.csv')], args.timeout)
+            ours, peak = timed([tessary, 'convert', source, os.path.join(work, 'ours.csv')], args.timeout, work)
             theirs = None
             if ssconvert:
-                theirs, _ = timed([ssconvert, source, os.path.join(work, 'theirs.csv')], args.timeout)
+                theirs, theirPeak = timed([ssconvert, source, os.path.join(work, 'theirs.csv')], args.timeout, work)
             line = '%8d rows  tessary ' % rows
             line += ('%8.2f s %8.1f us/row' % (ours, ours * 1e6 / rows)) if ours else 'timed out'
             if peak:
                 line += '  peak %7.1f MB' % peak
             if theirs:
-                line += '  ssconvert %8.2f s %8.1f us/row' % (theirs, theirs * 1e6 / rows)
+                line += '  ssconvert %8.2f s %8.1f us/row peak %7.1f MB' % (theirs, theirs * 1e6 / rows, theirPeak)
             elif ssconvert:
                 line += '  ssconvert timed out'
             if ours and theirs:
