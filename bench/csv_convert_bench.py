@@ -27,17 +27,19 @@ def write_rows(path, rows, lookup):
 
 
 def timed(command, timeout, work):
-    """Wall time and the command's peak resident memory in MB, or None past the timeout."""
+    """Wall time, CPU time (user and system) and peak resident memory in MB, or Nones past the
+    timeout. On a busy machine the CPU time is the steadier figure."""
     report = os.path.join(work, 'peak')
     start = time.monotonic()
     try:
-        subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report] + command, check=True,
+        subprocess.run(['/usr/bin/time', '-f', '%U %S %M', '-o', report] + command, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
     except subprocess.TimeoutExpired:
-        return None, None
+        return None, None, None
     elapsed = time.monotonic() - start
     with open(report) as lines:
-        return elapsed, int(lines.read().split()[-1]) / 1024.0
+        user, system, peak = lines.read().split()[-3:]
+    return elapsed, float(user) + float(system), int(peak) / 1024.0
 
 
 def main():
@@ -53,20 +55,21 @@ def main():
         for rows in [int(n) for n in args.rows.split(',')]:
             source = os.path.join(work, 'rows%d.csv' % rows)
             write_rows(source, rows, not args.no_lookup)
-            ours, peak = timed([tessary, 'convert', source, os.path.join(work, 'ours.csv')], args.timeout, work)
-            theirs = None
+            ours, ourCpu, peak = timed([tessary, 'convert', source, os.path.join(work, 'ours.csv')], args.timeout, work)
+            theirs = theirCpu = None
             if ssconvert:
-                theirs, theirPeak = timed([ssconvert, source, os.path.join(work, 'theirs.csv')], args.timeout, work)
+                theirs, theirCpu, theirPeak = timed([ssconvert, source, os.path.join(work, 'theirs.csv')], args.timeout, work)
             line = '%8d rows  tessary ' % rows
-            line += ('%8.2f s %8.1f us/row' % (ours, ours * 1e6 / rows)) if ours else 'timed out'
+            line += ('%8.2f s %8.1f us/row cpu %8.1f us/row' % (ours, ours * 1e6 / rows, ourCpu * 1e6 / rows)) if ours else 'timed out'
             if peak:
                 line += '  peak %7.1f MB' % peak
             if theirs:
-                line += '  ssconvert %8.2f s %8.1f us/row peak %7.1f MB' % (theirs, theirs * 1e6 / rows, theirPeak)
+                line += '  ssconvert %8.2f s %8.1f us/row cpu %8.1f us/row peak %7.1f MB' % (
+                    theirs, theirs * 1e6 / rows, theirCpu * 1e6 / rows, theirPeak)
             elif ssconvert:
                 line += '  ssconvert timed out'
             if ours and theirs:
-                line += '  ratio %.2f' % (theirs / ours)
+                line += '  ratio %.2f (cpu %.2f)' % (theirs / ours, theirCpu / ourCpu)
             print(line, flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
