@@ -16,6 +16,8 @@ namespace tsr {
 
 namespace {
 
+constexpr uint64_t kDependencyIndexPointsPerRange = 64;
+
 // Functions whose answer depends on more than the cells their arguments name: the clock, chance,
 // and references built from text or offsets.
 bool isUntraceableFunctionForIndex(int32_t function) {
@@ -75,9 +77,23 @@ void DependencyIndex::Register(const Position& at, Cell* cell) {
                 collected.points.push_back({sheet, uint32_t(reference->GetCol()), uint32_t(reference->GetRow())});
         } else if (type == typeid(CellRange)) {
             auto* range = static_cast<CellRange*>(value);
-            if (Worksheet* sheet = range->GetRefWorksheet())
-                collected.areas.push_back(
-                    {sheet, range->GetLeftCol(), range->GetTopRow(), range->GetRightCol(), range->GetBottomRow()});
+            Worksheet* sheet = range->GetRefWorksheet();
+            if (!sheet) continue;
+            const uint32_t left = range->GetLeftCol(), top = range->GetTopRow();
+            const uint32_t right = range->GetRightCol(), bottom = range->GetBottomRow();
+            // A small range is looked up as its positions, so that a store only finds the
+            // formulas over it; the larger ones are matched against every store.
+            const uint64_t width = right >= left ? uint64_t(right) - left + 1 : 0;
+            const uint64_t height = bottom >= top ? uint64_t(bottom) - top + 1 : 0;
+            if (width != 0 && height != 0 && width <= kDependencyIndexPointsPerRange &&
+                height <= kDependencyIndexPointsPerRange && width * height <= kDependencyIndexPointsPerRange) {
+                for (uint64_t y = 0; y < height; ++y) {
+                    for (uint64_t x = 0; x < width; ++x)
+                        collected.points.push_back({sheet, uint32_t(left + x), uint32_t(top + y)});
+                }
+            } else {
+                collected.areas.push_back({sheet, left, top, right, bottom});
+            }
         } else if (type == typeid(Cell)) {
             auto* inner = static_cast<Cell*>(value);
             if (inner->GetCellType() != CellBase::CellTypeFormula) continue;
