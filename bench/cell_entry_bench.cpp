@@ -2,10 +2,13 @@
 // comma-separated formula rows and reading every result back, for growing sizes. The time per
 // cell must stay flat as the size grows; a growing figure means some step walks the whole book.
 //
-// usage: bench_cell_entry_bench [largest-size]   (default 160000)
+// usage: bench_cell_entry_bench [largest-chain [largest-csv]]   (defaults 1000000 and 160000)
+// Chains of 10,000, 100,000, ... cells up to the first; CSV imports of 10,000, 40,000, ... rows up
+// to the second (0 skips either).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "engine/spreadsheet/CSVHelper.h"
@@ -24,6 +27,9 @@ double secondsSince(BenchClock::time_point start) {
     return std::chrono::duration<double>(BenchClock::now() - start).count();
 }
 
+// The process's CPU time: steadier than the wall clock on a machine others share.
+double cpuSecondsSince(std::clock_t start) { return double(std::clock() - start) / CLOCKS_PER_SEC; }
+
 Ref<String> benchText(const std::string& text) { return String::fromUTF8(text); }
 
 // A1 holds 1 and every cell below it one more than the one above: each entry refers to the one
@@ -33,14 +39,18 @@ void benchChainEntry(uint32_t cells) {
     Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Sheet1"));
     WorksheetError error;
     const auto start = BenchClock::now();
+    const std::clock_t cpuStart = std::clock();
     sheet->SetCellValue(0, 0, benchText("1").get(), &error);
     for (uint32_t row = 1; row < cells; ++row)
         sheet->SetCellValue(0, row, benchText("=A" + std::to_string(row) + "+1").get(), &error);
     const double entered = secondsSince(start);
+    const double enteredCpu = cpuSecondsSince(cpuStart);
     Ref<String> last = sheet->GetCellValue(0, cells - 1);
     const double total = secondsSince(start);
-    std::printf("chain entry  %8u cells  enter %8.3f s  %7.2f us/cell  last read %7.3f s  last=%s\n", cells, entered,
-                entered * 1e6 / cells, total - entered, last ? last->toUTF8().c_str() : "(none)");
+    std::printf("chain entry  %8u cells  enter %8.3f s  %7.2f us/cell (cpu %7.2f)  last read %7.3f s  last=%s\n", cells,
+                entered, entered * 1e6 / cells, enteredCpu * 1e6 / cells, total - entered,
+                last ? last->toUTF8().c_str() : "(none)");
+    std::fflush(stdout);
 }
 
 // Rows of numbers, a text, a row sum, a lookup into the rows above and a running total.
@@ -81,8 +91,9 @@ void benchCsvImport(uint32_t rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const uint32_t largest = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 160000u;
-    for (uint32_t cells = 10000; cells <= largest; cells *= 4) benchChainEntry(cells);
-    for (uint32_t rows = 10000; rows <= largest; rows *= 4) benchCsvImport(rows);
+    const uint32_t largestChain = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 1000000u;
+    const uint32_t largestCsv = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 160000u;
+    for (uint32_t cells = 10000; cells <= largestChain; cells *= 10) benchChainEntry(cells);
+    for (uint32_t rows = 10000; rows <= largestCsv; rows *= 4) benchCsvImport(rows);
     return 0;
 }

@@ -92,6 +92,7 @@ Ref<Worksheet> Workbook::HighLevelCreateWorksheet(const String* name, uint32_t c
 }
 
 void Workbook::AddWorksheet_(Worksheet* worksheet) {
+    m_Dependencies.Invalidate();
     if (!worksheet) return;
     worksheet->SetWorkbook_(this);
     m_pWorksheets_->addObject(Ref<Object>(worksheet));
@@ -122,6 +123,7 @@ void Workbook::HighLevelDeleteWorksheet(uint32_t index) {
     // A sheet still held elsewhere no longer belongs to this workbook.
     sheet->SetWorkbook_(nullptr);
     ClampSelection();
+    m_Dependencies.Invalidate();
     ClearCache();
 }
 
@@ -227,6 +229,23 @@ void Workbook::ClearCache() {
             value->ClearCache();
         }
     }
+}
+
+void Workbook::ClearCacheFrom(Worksheet* worksheet, uint32_t column, uint32_t row) {
+    if (!m_Dependencies.IsValid()) {
+        ClearCache();
+        m_Dependencies.Rebuild(this);
+        return;
+    }
+    const uint32_t count = GetWorksheetCount();
+    for (uint32_t i = 0; i < count; ++i) FindWorksheetByIndex(i)->ClearSheetLevelCache();
+    for (uint32_t i = 0; i < m_pNamedValues->count(); ++i) {
+        if (CellBase* value = static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(i))->GetValue()) {
+            value->ClearCache();
+        }
+    }
+    m_Dependencies.Register({worksheet, column, row}, worksheet->GetCell(column, row).get());
+    m_Dependencies.ClearFrom({worksheet, column, row});
 }
 
 void Workbook::SetDefaultFont(CellFormat* font) { m_pDefaultFont = Ref<CellFormat>(font); }

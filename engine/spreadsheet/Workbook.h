@@ -10,6 +10,7 @@
 
 #include "engine/foundation/OfficeDocument.h"
 #include "engine/foundation/UndoAction.h"
+#include "engine/spreadsheet/DependencyIndex.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "platform/foundation/Array.h"
@@ -106,6 +107,10 @@ public:
     // The file's date system, as the attached modifier knows it; 1900 without one.
     bool Use1904DateSystem() const;
     void ClearCache();
+    // After a cell of the sheet was stored by the cell-entry road: drops the answers that depend on
+    // it (the whole workbook's when the dependency index has to be rebuilt first).
+    void ClearCacheFrom(Worksheet* worksheet, uint32_t column, uint32_t row);
+    DependencyIndex& GetDependencyIndex() { return m_Dependencies; }
 
     uint16_t GetCountry() const { return m_usCountry; }
     void SetCountry(uint16_t country) { m_usCountry = country; }
@@ -177,6 +182,7 @@ private:
     uint16_t m_usCountry;
     Ref<CellFormat> m_pDefaultFont;
     uint32_t m_uiSelectedWorksheet = 0;
+    DependencyIndex m_Dependencies;
 };
 
 }  // namespace tsr

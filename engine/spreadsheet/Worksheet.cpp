@@ -186,8 +186,13 @@ Ref<Cell> Worksheet::GetCell(uint32_t column, uint32_t row) const {
     return Ref<Cell>(static_cast<Cell*>(ObjectAt(GetRow(row), column)));
 }
 
+void Worksheet::InvalidateDependencyIndex() {
+    if (Workbook* workbook = GetWorkbook()) workbook->GetDependencyIndex().Invalidate();
+}
+
 bool Worksheet::SetCell(uint32_t column, uint32_t row, Cell* cell) {
     if (!IsInsideSheet(column, row)) return false;
+    InvalidateDependencyIndex();
     Ref<MutableArray> list = GetOrCreateRow(row);
     StoreAt(list, column, cell);
     if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
@@ -198,6 +203,8 @@ bool Worksheet::SetCell(uint32_t column, uint32_t row, Cell* cell) {
 Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* created) {
     if (created) *created = false;
     if (!IsInsideSheet(column, row)) return nullptr;
+    // The caller may change the cell in place.
+    InvalidateDependencyIndex();
     Ref<MutableArray> list = GetOrCreateRow(row);
     Ref<Cell> cell(OwnCellAt(list, column));
     if (!cell) {
@@ -223,6 +230,7 @@ Cell* Worksheet::OwnCellAt(MutableArray* list, uint32_t column) {
 
 bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
     if (!IsInsideSheet(column, row)) return false;
+    InvalidateDependencyIndex();
     Ref<MutableArray> list = GetOrCreateRow(row);
     if (cell) {
         Ref<Cell> old(static_cast<Cell*>(ObjectAt(list, column)));
@@ -399,6 +407,9 @@ bool Worksheet::EnableCaching(bool enable) {
 }
 
 void Worksheet::ClearCache() {
+    // Every edit road but the single-cell entry ends here, and none of them tells the dependency
+    // index what it changed: the index is rebuilt before it is trusted again.
+    InvalidateDependencyIndex();
     if (!m_bCacheEnabled) return;
     if (Workbook* workbook = GetWorkbook()) {
         workbook->ClearCache();
@@ -407,9 +418,13 @@ void Worksheet::ClearCache() {
     }
 }
 
-void Worksheet::DoClearCache() {
+void Worksheet::ClearSheetLevelCache() {
     m_pMergedCells = nullptr;
     m_uiRows = kNotKnown;
+}
+
+void Worksheet::DoClearCache() {
+    ClearSheetLevelCache();
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {
         auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));

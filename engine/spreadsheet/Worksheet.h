@@ -775,6 +775,10 @@ public:
     bool EnableCaching(bool enable);
     void ClearCache();
     void DoClearCache();
+    // The sheet's own caches (merged areas, row count), without its cells' answers.
+    void ClearSheetLevelCache();
+    // Every road that stores or hands out a cell to change marks the workbook's index stale.
+    void InvalidateDependencyIndex();
     void InvalidateReferenceToWorksheet(Worksheet* worksheet);
 
     // --- undo hooks: no worksheet edit records an undo step ---------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/WorkbookStyles.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/Worksheet_StoredCells.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/Null.h"
@@ -27,15 +28,7 @@ void ForEachDefault(MutableArray* list, Visit visit) {
 
 template <typename Visit>
 void ForEachCell(Worksheet* sheet, Visit visit) {
-    const uint32_t rows = sheet->GetRowCount();
-    for (uint32_t row = 0; row < rows; ++row) {
-        Ref<MutableArray> list = sheet->GetRow(row);
-        if (!list) continue;
-        for (uint32_t column = 0; column < list->count(); ++column) {
-            Object* slot = list->objectAtIndex(column);
-            if (slot != Null::null()) visit(static_cast<Cell*>(slot));
-        }
-    }
+    ForEachStoredCell(sheet, [&](uint32_t, uint32_t, Cell* cell) { visit(cell); });
 }
 
 bool SameText(const String* a, const String* b) {

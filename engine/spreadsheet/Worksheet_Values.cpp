@@ -44,10 +44,18 @@ void Worksheet::SetCellValue(uint32_t column, uint32_t row, const String* text, 
 
 void Worksheet::DoSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,
                                int32_t valueKind, int32_t displayType, bool skipWriteBack) {
+    Workbook* workbook = m_bCacheEnabled ? GetWorkbook() : nullptr;
+    // Only this position changes here, and it is registered again below: the index stays good.
+    const bool indexed = workbook && workbook->GetDependencyIndex().IsValid();
     Ref<Cell> cell = HighLevelSetCellValue(column, row, text, error, valueKind, displayType);
     if (!skipWriteBack) LowLevelSetCellValue(column, row, cell);
     SetDirty();
-    ClearCache();
+    if (!workbook) {
+        ClearCache();
+        return;
+    }
+    if (indexed) workbook->GetDependencyIndex().Revalidate();
+    workbook->ClearCacheFrom(this, column, row);
 }
 
 Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const String* text, WorksheetError* error,

@@ -4,6 +4,7 @@
 // cells, inserted and deleted rows and columns, and renamed sheets.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ protected:
     std::mt19937 random{1};
     std::vector<std::u16string> sheetNames{u"One", u"Two"};
     uint32_t renames = 0;
+    // Structural edits and renames make the workbook start over from empty caches; without them a
+    // run stores cell after cell into caches that only the stored cells' dependents lost.
+    bool structuralEdits = true;
 
     uint32_t Pick(uint32_t count) { return std::uniform_int_distribution<uint32_t>(0, count - 1)(random); }
 
@@ -73,7 +77,8 @@ protected:
 
     std::string Edit() {
         Worksheet* sheet = Sheet(Pick(2));
-        const uint32_t what = Pick(40);
+        uint32_t what = Pick(40);
+        if (!structuralEdits && what >= 30 && what <= 34) what = 0;
         if (what < 30) {
             const uint32_t column = Pick(kEquivColumns), row = Pick(kEquivRows);
             const std::string text = AnyValue();
@@ -100,6 +105,24 @@ protected:
         }
     }
 
+    void CheckEveryEditAgainstAFullRecalculation(std::initializer_list<uint32_t> seeds, uint32_t steps) {
+        for (const uint32_t seed : seeds) {
+            book = make<Workbook>();
+            sheetNames = {u"One", u"Two"};
+            for (const std::u16string& name : sheetNames)
+                ASSERT_NE(book->CreateEmptyWorksheet(String::create(name)), nullptr);
+            random.seed(seed);
+            std::vector<std::string> edits;
+            for (uint32_t step = 0; step < steps; ++step) {
+                edits.push_back(Edit());
+                const std::vector<std::u16string> cached = Shown();
+                book->ClearCache();
+                const std::vector<std::u16string> fresh = Shown();
+                ASSERT_EQ(cached, fresh) << "seed " << seed << " after edit " << step << ": " << edits.back();
+            }
+        }
+    }
+
     std::vector<std::u16string> Shown() {
         std::vector<std::u16string> shown;
         for (uint32_t index = 0; index < 2; ++index) {
@@ -115,21 +138,14 @@ protected:
 };
 
 TEST_F(CacheEquivalenceTest, EveryResultMatchesAFullRecalculationAfterEachRandomEdit) {
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-        book = make<Workbook>();
-        sheetNames = {u"One", u"Two"};
-        for (const std::u16string& name : sheetNames)
-            ASSERT_NE(book->CreateEmptyWorksheet(String::create(name)), nullptr);
-        random.seed(seed);
-        std::vector<std::string> edits;
-        for (uint32_t step = 0; step < 250; ++step) {
-            edits.push_back(Edit());
-            const std::vector<std::u16string> cached = Shown();
-            book->ClearCache();
-            const std::vector<std::u16string> fresh = Shown();
-            ASSERT_EQ(cached, fresh) << "seed " << seed << " after edit " << step << ": " << edits.back();
-        }
-    }
+    CheckEveryEditAgainstAFullRecalculation({1u, 2u, 3u, 4u, 5u, 6u}, 250);
+}
+
+// Long runs of cell entries with no edit that starts the workbook over: each stored cell must make
+// stale exactly what depends on it, through chains of references, ranges and other sheets.
+TEST_F(CacheEquivalenceTest, EveryResultMatchesAFullRecalculationOverLongRunsOfCellEntries) {
+    structuralEdits = false;
+    CheckEveryEditAgainstAFullRecalculation({11u, 12u, 13u, 14u, 15u, 16u}, 300);
 }
 
 }  // namespace
