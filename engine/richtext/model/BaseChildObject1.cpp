@@ -29,6 +29,7 @@ BaseChildObject1::~BaseChildObject1() {
 
 void BaseChildObject1::SetDeleted(bool flag) {
     if (flag == m_bDeleted) return;
+    dropParentChildGlyphSpans();
     if (m_bGlyphLengthLoaded) {
         const uint32_t offset = GetGlyphOffset();
         // DoGetGlyphLength runs while the node still has its old flag: it is the length the node
@@ -120,6 +121,7 @@ int32_t BaseChildObject1::GetIndexOfObjectAtLocation(DocumentPosition* position)
 
 void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
     if (!objects) objects = MutableArray::create();
+    DropChildGlyphSpans();
     if (child) child->SetParent(this);
     Ref<Object> stored = child ? static_cast<Object*>(child) : static_cast<Object*>(Null::null());
     if (index < objects->count()) objects->insertObject(std::move(stored), index);
@@ -132,6 +134,7 @@ void BaseChildObject1::DeleteObject(uint32_t index) {
     if (!objects || index >= objects->count()) return;
     Ref<Object> removed = objects->objects()[index];
     objects->removeObjectAtIndex(index);
+    DropChildGlyphSpans();
     // The removed node keeps its number of the old parent only while it is attached.
     if (removed.get() != Null::null()) {
         auto* child = static_cast<BaseChildObject1*>(removed.get());
@@ -144,6 +147,8 @@ void BaseChildObject1::MoveObject(BaseChildObject1* child, uint32_t index, BaseC
     if (!objects || index >= objects->count() || !newParent) return;
     Ref<Object> held = objects->objects()[index];
     objects->removeObjectAtIndex(index);
+    DropChildGlyphSpans();
+    newParent->DropChildGlyphSpans();
     if (!newParent->objects) newParent->objects = MutableArray::create();
     if (child) child->SetParent(newParent);
     if (newIndex < newParent->objects->count()) newParent->objects->insertObject(std::move(held), newIndex);
@@ -455,16 +460,49 @@ uint32_t BaseChildObject1::DoConvertDOCOffsetToGlyphOffset(uint32_t d) {
     return after ? after - 1 : 0;
 }
 
+const BaseChildObject1::ChildGlyphSpan* BaseChildObject1::indexedChildGlyphSpans(uint32_t count) {
+    if (childGlyphSpans && childGlyphSpans->size() == count) return childGlyphSpans->data();
+    auto spans = std::make_unique<std::vector<ChildGlyphSpan>>(count);
+    // The same values offsetOfChildAt gives child by child: a cached offset is kept, a missing
+    // one continues from the previous child, and the node's own offset is asked for only when
+    // the first child has none.
+    uint32_t q = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        uint32_t start;
+        if (child && child->m_bGlyphOffsetLoaded) {
+            start = child->m_ulGlyphOffset;
+        } else {
+            start = i == 0 ? GetGlyphOffset() : q;
+            if (child) {
+                child->m_ulGlyphOffset = start;
+                child->m_bGlyphOffsetLoaded = true;
+            }
+        }
+        q = start + (child ? child->GetGlyphLength() : 1);
+        (*spans)[i] = {start, q};
+    }
+    childGlyphSpans = std::move(spans);
+    return childGlyphSpans->data();
+}
+
 int32_t BaseChildObject1::findChildIndexAtOffset(uint32_t t, bool f) {
     const uint32_t count = GetObjectCount();
     if (count == 0) return -1;
+    const ChildGlyphSpan* spans = count >= kIndexedChildCount ? indexedChildGlyphSpans(count) : nullptr;
     uint32_t lo = 0, hi = count - 1, probe = count / 2;
     // Each round narrows [lo, hi] or steps right over an empty child; count + 2 rounds is a
     // bound no contiguous child list reaches.
     for (uint32_t round = 0; round < 2 * count + 2; ++round) {
-        BaseChildObject1* child = GetObjectEx(probe);
-        const uint32_t p = glyphOffsetOfChildAt(probe);
-        const uint32_t e = p + (child ? child->GetGlyphLength() : 1);
+        uint32_t p, e;
+        if (spans) {
+            p = spans[probe].start;
+            e = spans[probe].end;
+        } else {
+            BaseChildObject1* child = GetObjectEx(probe);
+            p = glyphOffsetOfChildAt(probe);
+            e = p + (child ? child->GetGlyphLength() : 1);
+        }
         const bool accepted = f ? (p <= t && t < e) : (p <= t && (p == t || t < e));
         if (accepted) return static_cast<int32_t>(probe);
         if (p == t) {
@@ -503,6 +541,7 @@ void BaseChildObject1::ClearCache() {
 }
 
 void BaseChildObject1::DoClearCache() {
+    DropChildGlyphSpans();
     clearOffsetCaches();
     clearLengthCaches();
     const uint32_t count = childCount();
@@ -512,6 +551,9 @@ void BaseChildObject1::DoClearCache() {
 }
 
 void BaseChildObject1::ResetOffset() {
+    // Called on a single child too, not only from its parent's walk.
+    dropParentChildGlyphSpans();
+    DropChildGlyphSpans();
     clearOffsetCaches();
     const uint32_t count = childCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -520,6 +562,7 @@ void BaseChildObject1::ResetOffset() {
 }
 
 void BaseChildObject1::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) {
+    DropChildGlyphSpans();
     clearLengthCaches();
     const uint32_t count = childCount();
     uint32_t q = GetGlyphOffset();

@@ -6,6 +6,8 @@
 // positions of the kept binary file), each cached per node and dropped
 // narrowly when content changes.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -109,6 +111,10 @@ public:
 
     // --- cache control
     void ClearCache();
+    // Forgets the copy of the children's glyph spans that long child lists are searched in. The
+    // model drops it whenever a child's offset or length may change; code that writes the cached
+    // offset and length fields of a node directly calls it on that node.
+    void DropChildGlyphSpans() { childGlyphSpans.reset(); }
     virtual void DoClearCache();
     virtual void ResetOffset();
     virtual void ContentLengthChanged(uint32_t glyphOffset, int32_t change, bool a, bool b);
@@ -162,6 +168,22 @@ public:
     uint32_t m_cpDOCLength = 0;
 
 protected:
+    // From this many children on, lookups by glyph offset search a contiguous copy of the
+    // children's spans instead of visiting child nodes scattered over the heap: in a long list
+    // every probe of the binary search would otherwise be a cache miss or two.
+    static constexpr uint32_t kIndexedChildCount = 32;
+    struct ChildGlyphSpan {
+        uint32_t start;
+        uint32_t end;
+    };
+    // The spans of all children, built in one pass over them that loads (and caches) every
+    // child's offset and length exactly as the lazy walk would.
+    const ChildGlyphSpan* indexedChildGlyphSpans(uint32_t count);
+    void dropParentChildGlyphSpans() {
+        if (BaseChildObject1* p = parent.get()) p->DropChildGlyphSpans();
+    }
+    std::unique_ptr<std::vector<ChildGlyphSpan>> childGlyphSpans;
+
     // The child stored at index, none for the null marker or an index outside the array.
     BaseChildObject1* childAtIndex(uint32_t index) const;
     uint32_t childCount() const { return objects ? objects->count() : 0; }

@@ -1,5 +1,7 @@
 #include "engine/richtext/model/InfoBase.h"
 
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/NamedStyle.h"
 
 namespace tsr {
@@ -11,8 +13,19 @@ InfoBase::~InfoBase() = default;
 Document1* InfoBase::GetDocument() const {
     Object* owner = m_pOwner_.get();
     if (InfoBase* info = cast<InfoBase>(owner)) return info->GetDocument();
+    if (BaseChildObject1* node = cast<BaseChildObject1>(owner)) return node->GetDocument();
     if (NamedStyle* namedStyle = cast<NamedStyle>(owner)) return namedStyle->m_pDocument;
     return nullptr;
+}
+
+bool InfoBase::InternalCallsAllowed() const {
+    Document1* document = GetDocument();
+    return document ? document->InternalCallsAllowed() : true;
+}
+
+bool InfoBase::SetInternalCallsAllowed(bool allowed) const {
+    Document1* document = GetDocument();
+    return document ? document->SetInternalCallsAllowed(allowed) : true;
 }
 
 Object* InfoBase::GetOwningObject() const {

@@ -18,9 +18,14 @@ public:
     explicit InfoBase(Object* owner = nullptr);
     ~InfoBase() override;
 
-    // The document of the owner: an info's owner asks its own owner, a named style answers its
-    // document; none without an owner.
+    // The document of the owner: an info's owner asks its own owner, a node of the tree and a
+    // named style answer their document; none without an owner.
     Document1* GetDocument() const;
+    // The owning document's internal-calls flag; true without a document.
+    bool InternalCallsAllowed() const;
+    // Sets the owning document's flag and answers its previous value; without a document sets
+    // nothing and answers true.
+    bool SetInternalCallsAllowed(bool allowed) const;
     // The first owner along the chain of owning infos that is not an info; none when the chain
     // ends without one.
     Object* GetOwningObject() const;

@@ -139,6 +139,8 @@ inline void writeCaches(BaseChildObject1* node, const CachedValues& values) {
     node->m_ulGlyphLength = values.glyphLength;
     node->m_cpDOCOffset = values.docOffset;
     node->m_cpDOCLength = values.docLength;
+    // The caches put back may differ from what the node's parent copied into its lookup index.
+    node->DropChildGlyphSpans();
 }
 
 inline void collectNodes(BaseChildObject1* node, std::vector<BaseChildObject1*>& nodes) {

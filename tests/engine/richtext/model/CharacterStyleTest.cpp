@@ -10,8 +10,13 @@
 
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "tests/support/EngineText.h"
 
 namespace tsr {
@@ -237,6 +242,38 @@ TEST(InfoBase, OwnersAndDocuments) {
     }
     EXPECT_EQ(orphan->GetOwner_(), nullptr);
     EXPECT_EQ(make<InfoBase>()->copy(), nullptr);
+}
+
+// An info finds its document through whatever owns it, and reaches the document's internal-calls
+// flag that way; without a document it answers true and changes nothing.
+TEST(InfoBase, DocumentAndInternalCallsThroughTheOwner) {
+    auto document = make<Document1>();
+    TextRun* run = document->GetDocumentContent()->NewSection(0)->NewParagraph(0)->NewTextRun(0);
+    auto detachedRun = make<TextRun>();
+    auto named = make<NamedStyle>(document.get());
+    auto runStyle = make<CharacterStyle>(run);
+    struct Case {
+        const char* owner;
+        Ref<InfoBase> info;
+        Document1* document;
+    };
+    const Case cases[] = {
+        {"a run in the document", make<CharacterStyle>(run), document.get()},
+        {"an info owned by a run's style", make<BorderInfo>(runStyle.get()), document.get()},
+        {"the document's named style", make<CharacterStyle>(named.get()), document.get()},
+        {"a run outside any document", make<CharacterStyle>(detachedRun.get()), nullptr},
+        {"nothing", make<BorderInfo>(), nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.info->GetDocument(), c.document) << c.owner;
+        document->SetInternalCallsAllowed(false);
+        const bool owned = c.document != nullptr;
+        EXPECT_EQ(c.info->InternalCallsAllowed(), !owned) << c.owner;
+        // The document's previous value, or true without a document.
+        EXPECT_EQ(c.info->SetInternalCallsAllowed(true), !owned) << c.owner;
+        EXPECT_EQ(document->InternalCallsAllowed(), owned) << c.owner;
+        EXPECT_TRUE(c.info->InternalCallsAllowed()) << c.owner;
+    }
 }
 
 TEST(BorderInfo, SettersMarkTheBordersSoTheyWinAndSurviveACopy) {

@@ -329,5 +329,62 @@ TEST(Offsets, PageBreakOffsetsAreCachedUntilTheLengthChanges) {
     EXPECT_EQ(content->GetOffsetOfFirstPageBreakFromOffset(0, 10), 3u);
 }
 
+// Long child lists are searched in a copy of the children's spans: every edit that moves or
+// resizes a child has to reach that copy, or the lookups answer from before the edit.
+TEST(Offsets, LookupsInALongListFollowEveryEdit) {
+    auto document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1* section = content->NewSection(0);
+    struct Expected {
+        Paragraph1* paragraph;
+        std::u16string glyphs;
+    };
+    std::vector<Expected> expected;
+    std::vector<TextRun*> runs;
+    for (uint32_t i = 0; i < 80; ++i) {
+        const std::u16string text(i % 5, static_cast<char16_t>(u'a' + i % 26));
+        Paragraph1* paragraph = addParagraph(section, text);
+        runs.push_back(text.empty() ? nullptr : cast<TextRun>(paragraph->GetLastObject()));
+        if (i % 7 == 0) addHiddenRun(paragraph, u"hid");
+        expected.push_back({paragraph, text + u"\r"});
+    }
+    auto check = [&](const char* step) {
+        std::u16string glyphs;
+        std::vector<Paragraph1*> owners;
+        for (const Expected& e : expected) {
+            glyphs += e.glyphs;
+            owners.insert(owners.end(), e.glyphs.size(), e.paragraph);
+        }
+        auto lookUpEveryGlyph = [&](const char* when) {
+            for (uint32_t t = 0; t < glyphs.size(); ++t) {
+                ASSERT_EQ(content->GetCharacterAtOffset(t), glyphs[t]) << step << when << t;
+                ASSERT_EQ(content->GetParagraphAtOffset(t), owners[t]) << step << when << t;
+            }
+        };
+        // Right after the edit, with the copy built before it; then once more after the invariant
+        // check (which recomputes from scratch), so the next edit finds a copy to make stale.
+        lookUpEveryGlyph(" at ");
+        for (const std::string& problem : rt::checkTreeInvariants(content)) ADD_FAILURE() << step << ": " << problem;
+        lookUpEveryGlyph(", after the check, at ");
+    };
+    check("as built");
+    runs[23]->SetDeleted(true);
+    expected[23].glyphs = u"\r";
+    check("a run deleted");
+    expected[33].paragraph->SetHasEndMarker(false);
+    expected[33].glyphs = u"hhh";
+    check("a mark taken away");
+    TextRun* grown = runs[61];
+    grown->GetText()->insertString(u"Z", 0);
+    grown->ContentLengthChanged(grown->GetGlyphOffset(), 1, false, false);
+    expected[61].glyphs = u"Zj\r";
+    check("a run grown");
+    expected[50].paragraph->DeleteObjectFromParent(true);
+    expected.erase(expected.begin() + 50);
+    check("a paragraph removed");
+    content->ClearCache();
+    check("after ClearCache");
+}
+
 }  // namespace
 }  // namespace tsr
