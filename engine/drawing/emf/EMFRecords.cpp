@@ -103,6 +103,16 @@ void EMFBitmapRecordBase::ReadSourceBitmap(BaseBinaryInputStream* stream, uint32
     BitmapBuffer = readEMFBitmapParts(stream, start, offBmiSrc, cbBmiSrc, offBitsSrc, cbBitsSrc);
 }
 
+void EMFBitmapRecordBase::ReadDIBSourceFields(BaseBinaryInputStream* stream, int32_t& xDest, int32_t& yDest) {
+    xDest = ReadLongX(stream);
+    yDest = ReadLongX(stream);
+    xSrc = ReadLongX(stream);
+    ySrc = ReadLongX(stream);
+    cxSrc = ReadLongX(stream);
+    cySrc = ReadLongX(stream);
+    ReadSourceBitmapFields(stream);
+}
+
 bool EMFBitmapRecordBase::ReadSourceFields(BaseBinaryInputStream* stream, XForm* transform, ColorRef* background,
                                            uint32_t& usage) {
     xSrc = ReadLongX(stream);
@@ -347,6 +357,25 @@ uint32_t EMR_GRADIENTFILLRecord::GetLength() const { return 36 + 16 * nVer + (ul
 
 // --- bitmap records ---------------------------------------------------------------------------
 
+namespace {
+
+// The mask bitmap's position, usage and parts, which must lie inside the record though they are
+// not copied.
+template <class Record_>
+void readEMFMaskFields(BaseBinaryInputStream* stream, uint32_t start, Record_& record) {
+    record.xMask = ReadLongX(stream);
+    record.yMask = ReadLongX(stream);
+    record.UsageMask = ReadDWordX(stream);
+    record.offBmiMask = ReadDWordX(stream);
+    record.cbBmiMask = ReadDWordX(stream);
+    record.offBitsMask = ReadDWordX(stream);
+    record.cbBitsMask = ReadDWordX(stream);
+    requireEMFPartInRecord(stream, start, record.offBmiMask, record.cbBmiMask);
+    requireEMFPartInRecord(stream, start, record.offBitsMask, record.cbBitsMask);
+}
+
+}  // namespace
+
 bool EMR_BITBLTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool answer = EMFBitmapDestRecordBase::ReadFromStream(stream);
     BitBltRasterOperation = ReadDWordX(stream);
@@ -374,15 +403,7 @@ bool EMR_MASKBLTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     bool answer = EMFBitmapDestRecordBase::ReadFromStream(stream);
     ROP4 = ReadDWordX(stream);
     answer = ReadSourceFields(stream, XformSrc.get(), BkColorSrc.get(), UsageSrc) && answer;
-    xMask = ReadLongX(stream);
-    yMask = ReadLongX(stream);
-    UsageMask = ReadDWordX(stream);
-    offBmiMask = ReadDWordX(stream);
-    cbBmiMask = ReadDWordX(stream);
-    offBitsMask = ReadDWordX(stream);
-    cbBitsMask = ReadDWordX(stream);
-    requireEMFPartInRecord(stream, start, offBmiMask, cbBmiMask);
-    requireEMFPartInRecord(stream, start, offBitsMask, cbBitsMask);
+    readEMFMaskFields(stream, start, *this);
     ReadSourceBitmap(stream, start);
     cxSrc = cxDest;
     cySrc = cyDest;
@@ -400,15 +421,7 @@ bool EMR_PLGBLTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     answer = XformSrc->ReadFromStream(stream) && BkColorSrc->ReadFromStream(stream) && answer;
     UsageSrc = ReadDWordX(stream);
     ReadSourceBitmapFields(stream);
-    xMask = ReadLongX(stream);
-    yMask = ReadLongX(stream);
-    UsageMask = ReadDWordX(stream);
-    offBmiMask = ReadDWordX(stream);
-    cbBmiMask = ReadDWordX(stream);
-    offBitsMask = ReadDWordX(stream);
-    cbBitsMask = ReadDWordX(stream);
-    requireEMFPartInRecord(stream, start, offBmiMask, cbBmiMask);
-    requireEMFPartInRecord(stream, start, offBitsMask, cbBitsMask);
+    readEMFMaskFields(stream, start, *this);
     ReadSourceBitmap(stream, start);
     return answer;
 }
@@ -416,13 +429,7 @@ bool EMR_PLGBLTRecord::ReadFromStream(BaseBinaryInputStream* stream) {
 bool EMR_SETDIBITSTODEVICERecord::ReadFromStream(BaseBinaryInputStream* stream) {
     const uint32_t start = stream->GetOffset();
     const bool answer = EMFBitmapRecordBase::ReadFromStream(stream);
-    xDest = ReadLongX(stream);
-    yDest = ReadLongX(stream);
-    xSrc = ReadLongX(stream);
-    ySrc = ReadLongX(stream);
-    cxSrc = ReadLongX(stream);
-    cySrc = ReadLongX(stream);
-    ReadSourceBitmapFields(stream);
+    ReadDIBSourceFields(stream, xDest, yDest);
     UsageSrc = ReadDWordX(stream);
     iStartScan = ReadDWordX(stream);
     cScans = ReadDWordX(stream);
@@ -433,13 +440,7 @@ bool EMR_SETDIBITSTODEVICERecord::ReadFromStream(BaseBinaryInputStream* stream) 
 bool EMR_STRETCHDIBITSRecord::ReadFromStream(BaseBinaryInputStream* stream) {
     const uint32_t start = stream->GetOffset();
     const bool answer = EMFBitmapRecordBase::ReadFromStream(stream);
-    xDest = ReadLongX(stream);
-    yDest = ReadLongX(stream);
-    xSrc = ReadLongX(stream);
-    ySrc = ReadLongX(stream);
-    cxSrc = ReadLongX(stream);
-    cySrc = ReadLongX(stream);
-    ReadSourceBitmapFields(stream);
+    ReadDIBSourceFields(stream, xDest, yDest);
     UsageSrc = ReadDWordX(stream);
     BitBltRasterOperation = ReadDWordX(stream);
     cxDest = ReadDWordX(stream);

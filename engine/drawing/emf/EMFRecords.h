@@ -143,6 +143,9 @@ protected:
     // xSrc, ySrc, the transform, the background colour, the usage and the four bitmap fields, in
     // that order, as the bit-block records lay them out.
     bool ReadSourceFields(BaseBinaryInputStream* stream, XForm* transform, ColorRef* background, uint32_t& usage);
+    // The destination point, the source rectangle and the four bitmap fields, as the two
+    // device-independent bitmap records lay them out.
+    void ReadDIBSourceFields(BaseBinaryInputStream* stream, int32_t& xDest, int32_t& yDest);
 };
 
 class EMFBitmapDestRecordBase : public EMFBitmapRecordBase {
