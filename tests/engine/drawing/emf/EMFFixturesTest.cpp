@@ -9,6 +9,7 @@
 
 #include "engine/drawing/emf/EMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileInputStream.h"
 #include "platform/foundation/String.h"
 #include "tests/support/Hex.h"
 
@@ -83,6 +84,20 @@ TEST(EMFFixtures, ThePictureIsAStretchedDIBOfFourByFour) {
     EXPECT_EQ(stretch->cxSrc, 4);
     EXPECT_EQ(stretch->cySrc, 4);
     EXPECT_EQ(stretch->GetLength(), stretch->Size_);
+}
+
+// A stream that is not in memory is read whole first, from its position; the records are the same.
+TEST(EMFFixtures, AFileStreamReadsAsTheBytesDo) {
+    tsr::Ref<tsr::EMFObject> fromBytes = readEmfFixture("shapes");
+    ASSERT_TRUE(fromBytes);
+    const std::string path = std::string(TSR_FIXTURES_DIR) + "/drawing/emf/shapes.emf";
+    tsr::FileInputStream stream(tsr::String::fromUTF8(path).get());
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::EMFObject> fromFile = tsr::EMFHelper::ReadFromEMFStream(&stream, &error);
+    ASSERT_TRUE(fromFile);
+    ASSERT_TRUE(fromFile->m_pHeaderRecord);
+    EXPECT_EQ(emfEngineListing(*fromFile), emfEngineListing(*fromBytes));
+    EXPECT_EQ(stream.GetOffset(), stream.GetLength());
 }
 
 }  // namespace
