@@ -84,6 +84,14 @@ bool LooksLikeWindowsMetafile(const std::string& head) {
     return (type == 1 || type == 2) && ReadU16(bytes + 2) == 9 && (version == 0x0100 || version == 0x0300);
 }
 
+// An enhanced metafile's header record: type 1, at least its 88 bytes, the signature " EMF" at 40.
+bool LooksLikeEnhancedMetafile(const std::string& head) {
+    if (head.size() < 44) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
+    const uint32_t size = ReadU16(bytes + 4) | uint32_t(ReadU16(bytes + 6)) << 16;
+    return ReadU16(bytes) == 1 && ReadU16(bytes + 2) == 0 && size >= 88 && std::memcmp(bytes + 40, " EMF", 4) == 0;
+}
+
 }  // namespace
 
 std::string InputProbe::Extension(const std::string& path) {
@@ -167,6 +175,10 @@ InputProbe InputProbe::Probe(const std::string& path) {
     }
     if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {
         probe.kind = Kind::Zip;
+        return probe;
+    }
+    if (LooksLikeEnhancedMetafile(head)) {
+        probe.kind = Kind::EMF;
         return probe;
     }
     if (LooksLikeWindowsMetafile(head)) {

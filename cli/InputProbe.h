@@ -16,6 +16,7 @@ struct InputProbe {
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip package (an XML office document)
         WMF,  // a Windows metafile, with or without the placeable header
+        EMF,  // an enhanced metafile
         Damaged,  // a compound file that does not read
         NotOffice,  // none of the above
     };

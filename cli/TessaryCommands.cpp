@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cli/ConsoleProgress.h"
+#include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
 #include "cli/WMFFiles.h"
@@ -143,6 +144,9 @@ public:
                 return nullptr;
             case InputProbe::Kind::WMF:
                 Fail(path, "not a workbook (a Windows metafile: only info reads it)");
+                return nullptr;
+            case InputProbe::Kind::EMF:
+                Fail(path, "not a workbook (an enhanced metafile: only info reads it)");
                 return nullptr;
             case InputProbe::Kind::CSV:
                 m_progress->Stage("reading " + path);
@@ -304,6 +308,7 @@ int RunInfo(const CommandLine& commandLine) {
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
+    if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
     // Format and protection are known before any password is needed.
     if (probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::XLS) {
         std::printf("file: %s\nformat: %s\npassword protection: %s\n", path.c_str(), FormatName(probe.kind),

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/containers/CompoundFile.h"
-#include "engine/drawing/FILE_TIME_.h"
+#include "engine/drawing/emf/FILE_TIME_.h"
 #include "engine/drawing/wmf/DeviceIndependentBitmap.h"
 
 namespace tsr {

@@ -6,7 +6,7 @@
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/TypedPropertyValue.h"
-#include "engine/drawing/FILE_TIME_.h"
+#include "engine/drawing/emf/FILE_TIME_.h"
 
 namespace tsr {
 

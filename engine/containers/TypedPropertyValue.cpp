@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/drawing/FILE_TIME_.h"
+#include "engine/drawing/emf/FILE_TIME_.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/foundation/SafeMalloc.h"
