@@ -156,6 +156,20 @@ private:
     Ref<String> spreadsheetPrefix() const;
     XMLTag* findDimensionTag() const;
     void writeDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
+    static uint32_t rowNumberOfTag(const XMLTag* tag);
+    void refreshRowAppendState(XMLTag* sheetData);
+
+    // What InsertRowOld knows of sheetData's rows, so that appending in order needs no scan.
+    struct RowAppendState {
+        XMLTag* sheetData = nullptr;
+        uint32_t count = 0;
+        XMLTag* last = nullptr;
+        uint32_t lastRow = 0xFFFFFFFF;
+        uint32_t largest = 0;
+        bool anyRow = false;
+        bool unbounded = false;
+    };
+    RowAppendState m_rowAppend;
 };
 
 }  // namespace tsr
