@@ -2,6 +2,7 @@
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/ZipFile.h"
+#include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/Styles_.h"
@@ -163,7 +164,7 @@ XLSXContentTypes* XLSXDocument::GetXLSXContentTypes() const {
 }
 
 bool XLSXDocument::ReadStylesFromZipFile() {
-    m_pStyles = make<Styles_>(this);
+    m_pStyles = make<XLSXStyles>(this);
     m_pStyles->m_pXMLDocument = GetXMLDocumentFromZippedFile(String::literal(u"/xl/styles.xml").get());
     return true;
 }

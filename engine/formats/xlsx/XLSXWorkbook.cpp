@@ -5,8 +5,10 @@
 #include <string>
 
 #include "engine/containers/XMLHelper.h"
+#include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
@@ -209,6 +211,34 @@ bool XLSXWorkbook::SelectWorksheet(uint32_t index) {
     return true;
 }
 
+XLSXStyles* XLSXWorkbook::styles() const {
+    return m_pXLSXDocument ? dynamic_cast<XLSXStyles*>(m_pXLSXDocument->m_pStyles.get()) : nullptr;
+}
+
+XLSXXfStyle* XLSXWorkbook::GetXLSXXfStyle(uint32_t index) const {
+    return styles() ? styles()->GetXLSXXfStyle(index) : nullptr;
+}
+
+XLSXFontStyle* XLSXWorkbook::GetXLSXFontStyle(uint32_t index) const {
+    return styles() ? styles()->GetXLSXFontStyle(index) : nullptr;
+}
+
+XLSXBorderStyle* XLSXWorkbook::GetXLSXBorderStyle(uint32_t index) const {
+    return styles() ? styles()->GetXLSXBorderStyle(index) : nullptr;
+}
+
+XLSXXfStyle* XLSXWorkbook::CopyXLSXXfStyle(XLSXXfStyle* style) const {
+    return styles() ? styles()->CopyXLSXXfStyle(style) : nullptr;
+}
+
+XLSXFontStyle* XLSXWorkbook::CopyXLSXFontStyle(XLSXFontStyle* style) const {
+    return styles() ? styles()->CopyXLSXFontStyle(style) : nullptr;
+}
+
+XLSXBorderStyle* XLSXWorkbook::CopyXLSXBorderStyle(XLSXBorderStyle* style) const {
+    return styles() ? styles()->CopyXLSXBorderStyle(style) : nullptr;
+}
+
 // --- XLSXCol ---------------------------------------------------------------------------------
 
 uint32_t XLSXCol::GetMin() {
@@ -250,6 +280,62 @@ uint32_t XLSXRow::GetStyleIndex() const {
         OpenXMLHelper::GetAttributeBooleanEx(m_pXMLRowTag, workbookLiteral(u"customFormat").get()) != 1)
         return kNoIndex;
     return workbookUnsignedAttribute(m_pXMLRowTag, u"s");
+}
+
+MutableArray* XLSXRow::GetXLSXCells() {
+    SetupXLSXCells();
+    return m_pXLSXCells.get();
+}
+
+void XLSXRow::SetupXLSXCells() {
+    if (m_pXLSXCells) return;
+    m_pXLSXCells = MutableArray::create();
+    if (!m_pXMLRowTag) return;
+    Ref<String> prefix = m_pXMLRowTag->GetNamespace();
+    const Ref<String> cellName = workbookLiteral(u"c");
+    for (uint32_t i = 0; i < m_pXMLRowTag->GetSubTagCount(); ++i) {
+        XMLTag* tag = m_pXMLRowTag->GetSubTag(i);
+        if (!tag->MatchFullName(prefix.get(), cellName.get())) continue;
+        auto cell = make<XLSXCell>(this);
+        cell->SetXMLCellTag(tag);
+        m_pXLSXCells->addObject(std::move(cell));
+    }
+}
+
+XLSXCell* XLSXRow::GetXLSXCell(uint32_t column) {
+    for (const auto& object : *GetXLSXCells()) {
+        auto* cell = static_cast<XLSXCell*>(object.get());
+        if (cell->GetColumnIndex() == column) return cell;
+    }
+    return nullptr;
+}
+
+XLSXCell* XLSXRow::CreateXLSXCell(uint32_t column) {
+    MutableArray* cells = GetXLSXCells();
+    if (!m_pXMLRowTag) return nullptr;
+    uint32_t position = cells->count();
+    for (uint32_t i = 0; i < cells->count(); ++i) {
+        const uint32_t index = static_cast<XLSXCell*>(cells->objectAtIndex(i))->GetColumnIndex();
+        if (index != kNoIndex && index > column) {
+            position = i;
+            break;
+        }
+    }
+    auto cell = make<XLSXCell>(this);
+    cell->SetColumnIndex_(column);
+    Ref<String> name = OpenXMLHelper::CreateXMLTagName(m_pXMLRowTag->GetNamespace().get(), workbookLiteral(u"c").get());
+    XMLTag* tag = m_pXMLRowTag->CreateSubTagEx(name.get(), false, std::min(position, m_pXMLRowTag->GetSubTagCount()));
+    tag->AddAttribute(workbookLiteral(u"r").get(),
+                      SpreadsheetBaseHelper::GetReferenceString(GetRowIndex(), column, false, false).get());
+    cell->SetXMLCellTag(tag);
+    XLSXCell* result = cell.get();
+    cells->insertObject(std::move(cell), position);
+    return result;
+}
+
+XLSXCell* XLSXRow::GetOrCreateXLSXCell(uint32_t column) {
+    if (XLSXCell* existing = GetXLSXCell(column)) return existing;
+    return CreateXLSXCell(column);
 }
 
 // --- XLSXWorksheet: parts and names -----------------------------------------------------------
@@ -629,6 +715,37 @@ void XLSXWorksheet::UpdateWorksheetDimensions(uint32_t firstRow, uint32_t lastRo
         lastColumn = std::max(lastColumn, c2);
     }
     writeDimension(firstRow, firstColumn, lastRow, lastColumn);
+}
+
+void XLSXWorksheet::CalculateWorksheetDimensions() {
+    if (!rootTag()) return;
+    MutableArray* rows = GetXLSXRows();
+    uint32_t firstRow = 0, lastRow = 0;
+    if (rows->count()) {
+        firstRow = static_cast<XLSXRow*>(rows->firstObject())->GetRowIndex();
+        lastRow = static_cast<XLSXRow*>(rows->lastObject())->GetRowIndex();
+    }
+    uint32_t firstColumn = kNoIndex, lastColumn = 0;
+    for (const auto& object : *rows) {
+        MutableArray* cells = static_cast<XLSXRow*>(object.get())->GetXLSXCells();
+        if (!cells->count()) continue;
+        const uint32_t first = static_cast<XLSXCell*>(cells->firstObject())->GetColumnIndex();
+        const uint32_t last = static_cast<XLSXCell*>(cells->lastObject())->GetColumnIndex();
+        if (first != kNoIndex) firstColumn = std::min(firstColumn, first);
+        if (last != kNoIndex) lastColumn = std::max(lastColumn, last);
+    }
+    MutableArray* cols = GetXLSXCols();
+    if (cols->count()) {
+        const uint32_t max = static_cast<XLSXCol*>(cols->lastObject())->GetMax();
+        const uint32_t min = static_cast<XLSXCol*>(cols->firstObject())->GetMin();
+        if (max != kNoIndex) lastColumn = std::max(lastColumn, max);
+        if (min != kNoIndex) firstColumn = std::min(firstColumn, min);
+    }
+    // Rows without a usable number leave the sheet's first cell.
+    if (firstRow == kNoIndex) firstRow = 0;
+    if (lastRow == kNoIndex) lastRow = firstRow;
+    if (firstColumn == kNoIndex) firstColumn = 0;
+    writeDimension(firstRow, firstColumn, std::max(firstRow, lastRow), std::max(firstColumn, lastColumn));
 }
 
 // --- views, panes and merges -----------------------------------------------------------------

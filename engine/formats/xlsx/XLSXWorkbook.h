@@ -20,6 +20,7 @@ class XLSXCell;
 class XLSXDocument;
 class XLSXFontStyle;
 class XLSXRelationships;
+class XLSXStyles;
 class XLSXWorksheet;
 class XLSXXfStyle;
 
@@ -49,10 +50,16 @@ public:
     XLSXXfStyle* GetXLSXXfStyle(uint32_t index) const;
     XLSXFontStyle* GetXLSXFontStyle(uint32_t index) const;
     XLSXBorderStyle* GetXLSXBorderStyle(uint32_t index) const;
+    XLSXXfStyle* CopyXLSXXfStyle(XLSXXfStyle* style) const;
+    XLSXFontStyle* CopyXLSXFontStyle(XLSXFontStyle* style) const;
+    XLSXBorderStyle* CopyXLSXBorderStyle(XLSXBorderStyle* style) const;
 
     Ref<MutableArray> m_pWorksheets;
     XLSXDocument* m_pXLSXDocument = nullptr;
     Ref<XMLDocument> m_pWorkbookXML_;
+
+private:
+    XLSXStyles* styles() const;
 };
 
 class XLSXCol : public Object {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/containers/XMLHelper.h"
+#include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "tests/engine/formats/xlsx/XLSXTestPackages.h"
@@ -438,6 +439,46 @@ TEST(XLSXWorksheetCells, AppendCellWritesReference) {
     XMLTag* row = sheet.sheet->InsertRowOld(4);
     sheet.sheet->AppendCell(row, 4, 27);
     EXPECT_EQ(tsr::testing::XLSXTreeText(row), "<row r=\"5\"><c r=\"AB5\"/></row>");
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+TEST(XLSXWorksheetCells, CreateXLSXCellBetweenTwoCells) {
+    OneSheet sheet("<sheetData><row r=\"5\"><c r=\"A5\"/><c r=\"F5\"/></row></sheetData>");
+    ASSERT_TRUE(sheet.sheet);
+    XLSXRow* row = sheet.sheet->GetXLSXRow(4);
+    ASSERT_TRUE(row);
+    XLSXCell* created = row->CreateXLSXCell(2);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(row->GetXLSXCells()->objectAtIndex(1), created);
+    EXPECT_EQ(tsr::testing::XLSXTreeText(row->m_pXMLRowTag),
+              "<row r=\"5\"><c r=\"A5\"/><c r=\"C5\"/><c r=\"F5\"/></row>");
+    EXPECT_EQ(row->GetOrCreateXLSXCell(2), created);
+    EXPECT_EQ(row->GetXLSXCell(5)->GetColumnIndex(), 5u);
+    EXPECT_EQ(row->GetXLSXCell(3), nullptr);
+}
+
+TEST(XLSXWorksheetDimensions, CalculatedFromRowsCellsAndColumns) {
+    struct Case {
+        const char* body;
+        const char* dimension;
+    };
+    const Case cases[] = {
+        {"<sheetData><row r=\"2\"><c r=\"C2\"/><c r=\"E2\"/></row><row r=\"7\"><c r=\"B7\"/></row></sheetData>",
+         "B2:E7"},
+        {"<cols><col min=\"1\" max=\"9\"/></cols><sheetData><row r=\"3\"><c r=\"C3\"/></row></sheetData>", "A3:I3"},
+        {"<sheetData/>", "A1"},
+    };
+    for (const Case& c : cases) {
+        OneSheet sheet(c.body);
+        ASSERT_TRUE(sheet.sheet);
+        sheet.sheet->CalculateWorksheetDimensions();
+        EXPECT_EQ(sheet.dimension(), c.dimension) << c.body;
+    }
 }
 
 }  // namespace
