@@ -72,6 +72,22 @@ inline Ref<XLSXDocument> ReadXLSXPackage(const std::vector<PackageEntry>& entrie
     return package;
 }
 
+// An empty package of the kind the writer starts from: content types, package relationships, a
+// workbook part with an empty sheets element and its relationships.
+inline Ref<XLSXDocument> EmptyWorkbookPackage() {
+    return ReadXLSXPackage({
+        {"[Content_Types].xml", XLSXContentTypesXML(XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml"))},
+        {"_rels/.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+         "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml", XLSXWorkbookXML("")},
+        {"xl/_rels/workbook.xml.rels", XLSXWorksheetRelsXML({})},
+    });
+}
+
 inline std::string XLSXTreeText(const XMLTag* tag) {
     if (!tag) return "<null>";
     MemoryOutputStream stream(0);

@@ -46,25 +46,8 @@ std::string Attribute(const XMLTag* tag, const char16_t* name) {
     return tsr::testing::Utf8(tag->GetUnquotedAttributeValue(String::literal(name).get()).get());
 }
 
-// An empty package of the kind the writer starts from: content types, a workbook part with an
-// empty sheets element and its relationships.
-Ref<XLSXDocument> EmptyWorkbookPackage() {
-    return tsr::testing::ReadXLSXPackage({
-        {"[Content_Types].xml", tsr::testing::XLSXContentTypesXML(
-                                    tsr::testing::XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml"))},
-        {"_rels/.rels",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" "
-         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-         "Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", tsr::testing::XLSXWorkbookXML("")},
-        {"xl/_rels/workbook.xml.rels", tsr::testing::XLSXWorksheetRelsXML({})},
-    });
-}
-
 TEST(XLSXWorkbookNewWorksheet, IdsPartsOverridesAndEncodedName) {
-    Ref<XLSXDocument> package = EmptyWorkbookPackage();
+    Ref<XLSXDocument> package = tsr::testing::EmptyWorkbookPackage();
     ASSERT_TRUE(package);
     XLSXWorkbook* workbook = package->GetXLSXWorkbook();
     const char16_t* names[] = {u"First", u"R&D<\"x\">", u"Третий"};
@@ -112,7 +95,7 @@ TEST(XLSXWorkbookNewWorksheet, IdsPartsOverridesAndEncodedName) {
 }
 
 TEST(XLSXWorkbookNewWorksheet, InsertedAtIndex) {
-    Ref<XLSXDocument> package = EmptyWorkbookPackage();
+    Ref<XLSXDocument> package = tsr::testing::EmptyWorkbookPackage();
     ASSERT_TRUE(package);
     XLSXWorkbook* workbook = package->GetXLSXWorkbook();
     workbook->NewWorksheet(String::literal(u"B").get(), 0);
@@ -152,7 +135,7 @@ TEST(XLSXWorkbookSheetIds, UniqueSheetID) {
 }
 
 TEST(XLSXWorkbookSheets, MoveAndSelectBounds) {
-    Ref<XLSXDocument> package = EmptyWorkbookPackage();
+    Ref<XLSXDocument> package = tsr::testing::EmptyWorkbookPackage();
     ASSERT_TRUE(package);
     XLSXWorkbook* workbook = package->GetXLSXWorkbook();
     for (const char16_t* name : {u"A", u"B", u"C"}) workbook->NewWorksheet(String::literal(name).get(), 9);
