@@ -656,20 +656,18 @@ void XLSXWorksheet::GetDimensionFromRef(const String* ref, uint32_t* firstRow, u
 }
 
 uint32_t XLSXWorksheet::GetColumnCount() {
-    XMLTag* dimension = findDimensionTag();
-    if (!dimension) return 0;
-    Ref<String> ref = dimension->GetUnquotedAttributeValue(workbookLiteral(u"ref").get());
     uint32_t lastColumn = kNoIndex;
-    GetDimensionFromRef(ref.get(), nullptr, nullptr, nullptr, &lastColumn);
+    if (XMLTag* dimension = findDimensionTag())
+        GetDimensionFromRef(dimension->GetUnquotedAttributeValue(workbookLiteral(u"ref").get()).get(), nullptr, nullptr,
+                            nullptr, &lastColumn);
     return lastColumn == kNoIndex ? 0 : lastColumn + 1;
 }
 
 uint32_t XLSXWorksheet::GetRowCount() {
-    XMLTag* dimension = findDimensionTag();
-    if (!dimension) return 0;
-    Ref<String> ref = dimension->GetUnquotedAttributeValue(workbookLiteral(u"ref").get());
     uint32_t lastRow = kNoIndex;
-    GetDimensionFromRef(ref.get(), nullptr, nullptr, &lastRow, nullptr);
+    if (XMLTag* dimension = findDimensionTag())
+        GetDimensionFromRef(dimension->GetUnquotedAttributeValue(workbookLiteral(u"ref").get()).get(), nullptr, nullptr,
+                            &lastRow, nullptr);
     return lastRow == kNoIndex ? 0 : lastRow + 1;
 }
 
