@@ -1,0 +1,122 @@
+#pragma once
+// The SpreadsheetML package: the XML office package with the parts a workbook adds (the workbook
+// part model, its relationships, the styles part, the shared-string table and the calculation
+// chain). The styles part and the workbook's relationships are found by their fixed names
+// ("/xl/styles.xml", "/xl/_rels/workbook.xml.rels"); the workbook part by its content type, else
+// "/xl/workbook.xml". Shared strings, the calculation chain and the worksheet parts are parsed
+// when first asked for. Saving writes the parts in a fixed order, then every other source entry.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/ooxml/ContentTypes.h"
+#include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/ooxml/Relationships.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class XLSXWorkbook;
+
+class XLSXContentTypes : public ContentTypes {
+public:
+    explicit XLSXContentTypes(OpenXMLDocument* document);
+
+    String* GetWorkbookPartName() const;
+    String* GetSharedStringsPartName() const;
+    // Worksheet parts only: the new part is recorded in m_pWorksheets.
+    ContentTypePart* AddPartNameOverride(const String* partName, const String* contentType) override;
+
+    Ref<ContentTypePart> m_pWorkbook_;
+    Ref<MutableArray> m_pWorksheets;
+    Ref<ContentTypePart> m_pSharedStrings;
+    Ref<ContentTypePart> m_pCalcChain;
+};
+
+class XLSXRelationships : public Relationships {
+public:
+    XLSXRelationships() = default;
+
+    // "worksheets/sheet<n>.xml" with the first n from 2 that no worksheet relationship targets.
+    Ref<String> GetNextUniqueSheetFilename() const;
+};
+
+class XLSXStringTableEntry : public Object {
+public:
+    explicit XLSXStringTableEntry(uint32_t index) : m_uiIndex(index) {}
+
+    uint32_t m_uiIndex = 0;
+    Ref<String> m_psString;
+    // The si element in the table's tree, which owns it; null for an added entry.
+    XMLTag* m_pXMLTag = nullptr;
+};
+
+class XLSXStringTable : public Object {
+public:
+    XLSXStringTable();
+
+    uint32_t GetEntryCount() const { return m_pEntries->count(); }
+    XLSXStringTableEntry* GetEntry(uint32_t index) const;
+    // The first entry whose text equals the argument exactly, by a scan in index order.
+    XLSXStringTableEntry* FindEntry(const String* text) const;
+    XLSXStringTableEntry* AddEntry(const String* text);
+    // The same answer as FindEntry, else a new entry, through a hash index of the texts so that a
+    // writer adding every cell's text does not scan the table each time.
+    XLSXStringTableEntry* FindOrAddEntry(const String* text);
+
+    Ref<MutableArray> m_pEntries;
+    Ref<XMLDocument> m_pXMLDocument_;
+
+private:
+    // The first index of each text among the entries before m_uiIndexedCount.
+    std::unordered_map<std::u16string, uint32_t> m_textIndex;
+    uint32_t m_uiIndexedCount = 0;
+};
+
+class XLSXDocument : public OpenXMLDocument {
+public:
+    XLSXDocument();
+    ~XLSXDocument() override;
+
+    bool DoReadFromStream(BaseBinaryInputStream* stream) override;
+    Ref<ContentTypes> CreateContentTypes() override;
+    bool PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes* contentTypes) override;
+    Ref<Relationships> CreateRelationships() override;
+    Ref<MutableArray> GetSaveZipFiles() override;
+
+    bool ReadStylesFromZipFile();
+    bool ReadWorkbookFromZipFile();
+    bool ReadWorkbookRelationshipsFromZipFile();
+    Ref<XLSXWorkbook> XLSXWorkbookFromXML(Ref<XMLDocument> document);
+    String* DetermineWorkbookPartName() const;
+    String* DetermineSharedStringsPartName() const;
+    XLSXContentTypes* GetXLSXContentTypes() const;
+
+    XLSXWorkbook* GetXLSXWorkbook() const { return m_pXLSXWorkbook_.get(); }
+    XLSXStringTable* GetStringTable();
+    Ref<XLSXStringTable> StringTableFromXML(Ref<XMLDocument> document);
+    XMLDocument* GetCalcChainXMLDocument();
+    String* GetWorksheetTargetForID(const String* id) const;
+    // 0xRRGGBBAA of an indexed colour: the styles part's indexedColors list by position, else the
+    // default palette; 0 and indexes past 65 are opaque black.
+    uint32_t GetIndexedColor(uint32_t index);
+
+    bool MoveWorksheetByIndex(uint32_t from, uint32_t to);
+    bool DeleteWorksheetByIndex(uint32_t index);
+    bool SelectWorksheet(uint32_t index);
+
+    bool AddSharedStringsZipFile(MutableArray* list);
+    bool AddCalcChainZipFile(MutableArray* list);
+    bool AddWorkbookZipFile(MutableArray* list);
+    bool AddWorkbookXMLRelsZipFile(MutableArray* list);
+    bool AddWorksheetsZipFiles(MutableArray* list);
+
+    Ref<XLSXWorkbook> m_pXLSXWorkbook_;
+    Ref<XLSXRelationships> m_pWorkbookRelationships;
+    Ref<XMLDocument> m_pCalcChainXMLDocument;
+    Ref<XLSXStringTable> m_pStringTable;
+};
+
+}  // namespace tsr

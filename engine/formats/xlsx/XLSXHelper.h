@@ -1,0 +1,30 @@
+#pragma once
+// Class-level operations of the SpreadsheetML package shared by its part classes: range text for
+// the worksheet part, the sheet's row and column limits, and the checked reading of the numbers
+// the part's attributes carry. Numbers from a file are never trusted: a row, column or reference
+// outside the sheet reads as absent (0xFFFFFFFF), never as a wrapped or negative index.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/foundation/String.h"
+
+namespace tsr::XLSXHelper {
+
+// The sheet grid: rows 1 to 1,048,576 and columns A to XFD in the file, zero-based in memory.
+inline constexpr uint32_t kMaxRowCount = 1048576;
+inline constexpr uint32_t kMaxColumnCount = 16384;
+inline constexpr uint32_t kNoIndex = 0xFFFFFFFF;
+
+// "B3" for one cell, "B3:D5" for a range; indexes are zero-based.
+Ref<String> GetRefFromDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
+
+// Leading blanks, an optional "+", then decimal digits up to the first non-digit. False (the
+// value absent) for null, no digit, a "-" or a value beyond 32 bits.
+bool ParseUnsignedAttribute(const String* text, uint32_t* value);
+// A one-based number 1..limit as a zero-based index; kNoIndex when absent or outside.
+uint32_t OneBasedIndexFromText(const String* text, uint32_t limit);
+// A plain A1 reference inside the sheet (letters, then digits, nothing else) as zero-based row
+// and column; false, with both outputs kNoIndex, for anything else. Outputs may be null.
+bool CellPositionFromRef(std::u16string_view ref, uint32_t* row, uint32_t* column);
+
+}  // namespace tsr::XLSXHelper

@@ -1,0 +1,182 @@
+#pragma once
+// The part model of a SpreadsheetML package: thin objects over the element trees of the workbook
+// part and of each worksheet part. Nothing is copied out of the trees: every read goes to the
+// elements and every change is made in them, so a save writes the trees as they stand. Row, cell
+// and column wrappers are built on first use and kept in step with the elements they wrap.
+//
+// Indexes are zero-based in memory (0xFFFFFFFF: none, or not yet read) and one-based or A1 text in
+// the file. Numbers read from a file outside the sheet's 1,048,576 rows and 16,384 columns read
+// as absent.
+#include <cstdint>
+
+#include "engine/containers/XMLDocument.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class XLSXBorderStyle;
+class XLSXCell;
+class XLSXDocument;
+class XLSXFontStyle;
+class XLSXRelationships;
+class XLSXStyles;
+class XLSXWorksheet;
+class XLSXXfStyle;
+
+class XLSXWorkbook : public Object {
+public:
+    XLSXWorkbook();
+    ~XLSXWorkbook() override;
+
+    uint32_t GetWorksheetCount() const { return m_pWorksheets->count(); }
+    // Null out of range; the worksheet's tree is loaded first.
+    XLSXWorksheet* GetWorksheet(uint32_t index) const;
+    int32_t FindWorksheetIndex(const XLSXWorksheet* worksheet) const;
+    // A new worksheet part with its sheet element, relationship, content-type override and tree,
+    // inserted at the index (appended past the end).
+    XLSXWorksheet* NewWorksheet(const String* name, uint32_t index);
+    Ref<String> GetUniqueSheetID() const;
+    XMLTag* CreateSheetTag(XLSXWorksheet* worksheet, uint32_t index);
+    Ref<XMLDocument> CreateWorksheetDocument(XLSXWorksheet* worksheet);
+    void AddContentTypeWorksheet(XLSXWorksheet* worksheet);
+    void AddWorksheetRelationship(XLSXWorksheet* worksheet);
+    bool MoveWorksheet(XLSXWorksheet* worksheet, uint32_t index);
+    bool DeleteWorksheet(XLSXWorksheet* worksheet);
+    uint32_t GetActiveTab() const;
+    bool SetActiveTab(uint32_t index);
+    bool SelectWorksheet(uint32_t index);
+
+    XLSXXfStyle* GetXLSXXfStyle(uint32_t index) const;
+    XLSXFontStyle* GetXLSXFontStyle(uint32_t index) const;
+    XLSXBorderStyle* GetXLSXBorderStyle(uint32_t index) const;
+    XLSXXfStyle* CopyXLSXXfStyle(XLSXXfStyle* style) const;
+    XLSXFontStyle* CopyXLSXFontStyle(XLSXFontStyle* style) const;
+    XLSXBorderStyle* CopyXLSXBorderStyle(XLSXBorderStyle* style) const;
+
+    Ref<MutableArray> m_pWorksheets;
+    XLSXDocument* m_pXLSXDocument = nullptr;
+    Ref<XMLDocument> m_pWorkbookXML_;
+
+private:
+    XLSXStyles* styles() const;
+};
+
+class XLSXCol : public Object {
+public:
+    explicit XLSXCol(XLSXWorksheet* worksheet) : m_pXLSXWorksheet(worksheet) {}
+
+    // Zero-based; 0xFFFFFFFF when min or max is missing or outside 1..16,384.
+    uint32_t GetMin();
+    uint32_t GetMax();
+    uint32_t GetStyleIndex() const;
+
+    XLSXWorksheet* m_pXLSXWorksheet = nullptr;
+    XMLTag* m_pXMLColTag = nullptr;
+    uint32_t m_uiMin = 0xFFFFFFFF;
+    uint32_t m_uiMax = 0xFFFFFFFF;
+};
+
+class XLSXRow : public Object {
+public:
+    explicit XLSXRow(XLSXWorksheet* worksheet);
+    ~XLSXRow() override;
+
+    // Zero-based; 0xFFFFFFFF when r is missing or outside 1..1,048,576 (read again next time).
+    uint32_t GetRowIndex();
+    void SetRowIndex(uint32_t row);
+    MutableArray* GetXLSXCells();
+    void SetupXLSXCells();
+    XLSXCell* GetXLSXCell(uint32_t column);
+    XLSXCell* CreateXLSXCell(uint32_t column);
+    XLSXCell* GetOrCreateXLSXCell(uint32_t column);
+    // s when customFormat is true, else 0xFFFFFFFF.
+    uint32_t GetStyleIndex() const;
+
+    XLSXWorksheet* m_pXLSXWorksheet = nullptr;
+    Ref<MutableArray> m_pXLSXCells;
+    XMLTag* m_pXMLRowTag = nullptr;
+    uint32_t m_uiRow = 0xFFFFFFFF;
+};
+
+class XLSXWorksheet : public Object {
+public:
+    explicit XLSXWorksheet(XLSXWorkbook* workbook);
+    ~XLSXWorksheet() override;
+
+    void SetupXMLWorksheetDocument();
+    Ref<String> GetWorksheetRelationshipID() const;
+    Ref<MutableString> GetPath() const;
+    // The name as text: stored encoded, as it stands in the sheet element, and decoded here.
+    Ref<String> GetName() const;
+    // Encodes the text once and writes it to the sheet element's existing name attribute.
+    void SetName(const String* name);
+    uint32_t GetColumnCount();
+    uint32_t GetRowCount();
+    XMLTag* GetColsXMLTag();
+    XMLTag* GetSheetDataXMLTag(bool create);
+    XMLTag* GetMergeCellsXMLTag(bool create);
+    String* LookupString(uint32_t index) const;
+    XLSXRelationships* GetXLSXRelationships();
+
+    MutableArray* GetXLSXCols();
+    XLSXCol* GetXLSXCol(uint32_t column);
+    MutableArray* GetXLSXRows();
+    XLSXRow* GetXLSXRow(uint32_t row);
+    XLSXRow* CreateXLSXRow(uint32_t row);
+    XLSXRow* GetOrCreateXLSXRow(uint32_t row);
+
+    void DoAddColumnInfo(XMLTag* colsTag, uint32_t firstColumn, uint32_t lastColumn, double width, uint32_t style);
+    XMLTag* InsertRowOld(uint32_t row);
+    XMLTag* AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column);
+    void IncreaseWorksheetHeight(uint32_t row, uint32_t count);
+    void UpdateWorksheetDimensions(uint32_t firstRow, uint32_t lastRow, uint32_t firstColumn, uint32_t lastColumn,
+                                   bool replace);
+    void CalculateWorksheetDimensions();
+    // Outputs may be null; a text that does not parse leaves 0xFFFFFFFF in them.
+    void GetDimensionFromRef(const String* ref, uint32_t* firstRow, uint32_t* firstColumn, uint32_t* lastRow,
+                             uint32_t* lastColumn) const;
+    void GetPositionFromRef(const String* ref, uint32_t* row, uint32_t* column) const;
+    void SetTabSelected(bool selected);
+    bool GetFrozenPaneInfo(uint32_t* column, uint32_t* row, uint32_t* leftColumn, uint32_t* topRow);
+    void FreezePane(uint32_t column, uint32_t row, uint32_t leftColumn, uint32_t topRow);
+    void UnfreezePane();
+    void MergeCells(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow, bool updateCount);
+    void SetupMergeCellsCount();
+    void UnmergeAllCells();
+
+    Ref<String> m_psName;
+    Ref<String> m_psSheetId;
+    Ref<String> m_psId;
+    XLSXWorkbook* m_pXLSXWorkbook = nullptr;
+    XMLTag* m_pXMLColsTag = nullptr;
+    XMLTag* m_pXMLSheetDataTag = nullptr;
+    XMLTag* m_pXMLMergeCellsTag = nullptr;
+    XMLTag* m_pXMLSheetTag = nullptr;
+    Ref<MutableArray> m_pXLSXCols;
+    Ref<MutableArray> m_pXLSXRows;
+    Ref<XMLDocument> m_pXMLWorksheetDocument_;
+    Ref<XLSXRelationships> m_pXLSXRelationships;
+
+private:
+    XMLTag* rootTag() const;
+    Ref<String> spreadsheetPrefix() const;
+    XMLTag* findDimensionTag() const;
+    void writeDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
+    static uint32_t rowNumberOfTag(const XMLTag* tag);
+    void refreshRowAppendState(XMLTag* sheetData);
+
+    // What InsertRowOld knows of sheetData's rows, so that appending in order needs no scan.
+    struct RowAppendState {
+        XMLTag* sheetData = nullptr;
+        uint32_t count = 0;
+        XMLTag* last = nullptr;
+        uint32_t lastRow = 0xFFFFFFFF;
+        uint32_t largest = 0;
+        bool anyRow = false;
+        bool unbounded = false;
+    };
+    RowAppendState m_rowAppend;
+};
+
+}  // namespace tsr
