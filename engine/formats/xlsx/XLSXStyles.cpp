@@ -219,8 +219,17 @@ Entry* xlsxStyleEntryAt(MutableArray* list, uint32_t index) {
     return index < list->count() ? static_cast<Entry*>(list->objectAtIndex(index)) : nullptr;
 }
 
-void setXLSXStyleGroupCount(XMLTag* group, const MutableArray* list) {
+// A new entry over a new `item` element appended to the group, kept by the list; the group's
+// count follows the list.
+template <class Entry, class Fill>
+Entry* createXLSXStyleEntry(XLSXStyles* styles, MutableArray* list, XMLTag* group, const char16_t* item, Fill&& fill) {
+    if (!group) return nullptr;
+    Ref<Entry> entry = make<Entry>(styles);
+    entry->m_pXMLStyleTag = group->CreateSubTag(String::literal(item).get(), false);
+    fill(entry->m_pXMLStyleTag);
+    list->addObject(entry);
     OpenXMLHelper::SetAttributeNumber(group, String::literal(u"count").get(), int32_t(list->count()));
+    return entry.get();
 }
 
 void addXLSXStyleZeroAttributes(XMLTag* tag, std::initializer_list<const char16_t*> names) {
@@ -268,45 +277,31 @@ XLSXBorderStyle* XLSXStyles::GetXLSXBorderStyle(uint32_t index) {
 
 XLSXXfStyle* XLSXStyles::CreateXLSXXfStyle() {
     MutableArray* list = GetXLSXfStyles();
-    XMLTag* group = findOrCreateStyleGroup(String::literal(u"cellXfs").get());
-    if (!group) return nullptr;
-    Ref<XLSXXfStyle> entry = make<XLSXXfStyle>(this);
-    entry->m_pXMLStyleTag = group->CreateSubTag(String::literal(u"xf").get(), false);
-    addXLSXStyleZeroAttributes(entry->m_pXMLStyleTag, {u"numFmtId", u"fontId", u"fillId", u"borderId", u"xfId"});
-    list->addObject(entry);
-    setXLSXStyleGroupCount(group, list);
-    return entry.get();
+    return createXLSXStyleEntry<XLSXXfStyle>(
+        this, list, findOrCreateStyleGroup(String::literal(u"cellXfs").get()), u"xf", [](XMLTag* xf) {
+            addXLSXStyleZeroAttributes(xf, {u"numFmtId", u"fontId", u"fillId", u"borderId", u"xfId"});
+        });
 }
 
 XLSXFontStyle* XLSXStyles::CreateXLSXFontStyle() {
     MutableArray* list = GetXLSFontStyles();
-    XMLTag* group = findOrCreateStyleGroup(String::literal(u"fonts").get());
-    if (!group) return nullptr;
-    Ref<XLSXFontStyle> entry = make<XLSXFontStyle>(this);
-    XMLTag* font = group->CreateSubTag(String::literal(u"font").get(), false);
-    entry->m_pXMLStyleTag = font;
-    addXLSXStyleValueChild(font, u"sz", u"val", u"11");
-    addXLSXStyleValueChild(font, u"color", u"theme", u"1");
-    addXLSXStyleValueChild(font, u"name", u"val", u"Calibri");
-    addXLSXStyleValueChild(font, u"family", u"val", u"2");
-    addXLSXStyleValueChild(font, u"scheme", u"val", u"minor");
-    list->addObject(entry);
-    setXLSXStyleGroupCount(group, list);
-    return entry.get();
+    return createXLSXStyleEntry<XLSXFontStyle>(this, list, findOrCreateStyleGroup(String::literal(u"fonts").get()),
+                                               u"font", [](XMLTag* font) {
+                                                   addXLSXStyleValueChild(font, u"sz", u"val", u"11");
+                                                   addXLSXStyleValueChild(font, u"color", u"theme", u"1");
+                                                   addXLSXStyleValueChild(font, u"name", u"val", u"Calibri");
+                                                   addXLSXStyleValueChild(font, u"family", u"val", u"2");
+                                                   addXLSXStyleValueChild(font, u"scheme", u"val", u"minor");
+                                               });
 }
 
 XLSXBorderStyle* XLSXStyles::CreateXLSXBorderStyle() {
     MutableArray* list = GetXLSBorderStyles();
-    XMLTag* group = findOrCreateStyleGroup(String::literal(u"borders").get());
-    if (!group) return nullptr;
-    Ref<XLSXBorderStyle> entry = make<XLSXBorderStyle>(this);
-    XMLTag* border = group->CreateSubTag(String::literal(u"border").get(), false);
-    entry->m_pXMLStyleTag = border;
-    for (const char16_t* side : {u"left", u"right", u"top", u"bottom", u"diagonal"})
-        border->CreateSubTag(String::literal(side).get(), false);
-    list->addObject(entry);
-    setXLSXStyleGroupCount(group, list);
-    return entry.get();
+    return createXLSXStyleEntry<XLSXBorderStyle>(
+        this, list, findOrCreateStyleGroup(String::literal(u"borders").get()), u"border", [](XMLTag* border) {
+            for (const char16_t* side : {u"left", u"right", u"top", u"bottom", u"diagonal"})
+                border->CreateSubTag(String::literal(side).get(), false);
+        });
 }
 
 XLSXXfStyle* XLSXStyles::CopyXLSXXfStyle(XLSXXfStyle* source) {
