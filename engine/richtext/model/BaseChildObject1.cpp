@@ -80,8 +80,13 @@ BaseChildObject1* BaseChildObject1::GetLastObject() {
 int32_t BaseChildObject1::GetObjectIndex(const BaseChildObject1* child) {
     if (!objects || !child) return -1;
     const auto& list = objects->objects();
+    if (child->m_ulIndexHint < list.size() && list[child->m_ulIndexHint].get() == child)
+        return static_cast<int32_t>(child->m_ulIndexHint);
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == child) return static_cast<int32_t>(i);
+        if (list[i].get() == child) {
+            child->m_ulIndexHint = static_cast<uint32_t>(i);
+            return static_cast<int32_t>(i);
+        }
     }
     return -1;
 }

@@ -166,6 +166,9 @@ public:
     uint32_t m_cpDOCOffset = 0;
     bool m_bDOCLengthLoaded = false;
     uint32_t m_cpDOCLength = 0;
+    // Where the node was last found among its parent's children: asking every child's offset
+    // in turn would otherwise search the list once per child. Only a hint, checked before use.
+    mutable uint32_t m_ulIndexHint = 0;
 
 protected:
     // From this many children on, lookups by glyph offset search a contiguous copy of the

@@ -64,6 +64,27 @@ TEST(NodeTree, OutOfRangeIndexesAnswerNoneAndDeleteNothing) {
     EXPECT_EQ(run->m_ulParentObjectNumber, 0u);
 }
 
+TEST(NodeTree, AChildsIndexFollowsInsertionsDeletionsAndMovesAroundIt) {
+    auto paragraph = make<Paragraph1>(true);
+    auto other = make<Paragraph1>(true);
+    auto a = make<TextRun>();
+    auto b = make<TextRun>();
+    auto c = make<TextRun>();
+    paragraph->AddObject_(a.get(), 0);
+    paragraph->AddObject_(b.get(), 1);
+    EXPECT_EQ(paragraph->GetObjectIndex(b.get()), 1);  // remembered where it was found
+    paragraph->AddObject_(c.get(), 0);  // shifts b without touching it
+    EXPECT_EQ(paragraph->GetObjectIndex(b.get()), 2);
+    EXPECT_EQ(paragraph->GetObjectIndex(c.get()), 0);
+    paragraph->DeleteObject(0);
+    EXPECT_EQ(paragraph->GetObjectIndex(b.get()), 1);
+    EXPECT_EQ(paragraph->GetObjectIndex(c.get()), -1);
+    paragraph->MoveObject(b.get(), 1, other.get(), 0);
+    EXPECT_EQ(paragraph->GetObjectIndex(b.get()), -1);  // the old position now holds nothing of it
+    EXPECT_EQ(other->GetObjectIndex(b.get()), 0);
+    EXPECT_EQ(b->GetIndexInParent(), 0);
+}
+
 TEST(NodeTree, ContainersThatRequireAParagraphAreNeverEmpty) {
     auto section = make<Section1>();
     EXPECT_EQ(section->GetObjectCount(), 1u);
