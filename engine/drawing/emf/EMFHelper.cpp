@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/MetafileBytes.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
@@ -66,18 +67,11 @@ Ref<EMFObject> ReadFromEMFStream(BaseBinaryInputStream* stream, ErrorOb*) {
         return readEMFFromBytes(bytes, length, memory->GetOffset());
     }
     // Records are read in windows over memory: any other stream is read into memory first.
-    try {
-        const uint32_t start = stream->GetOffset();
-        const uint32_t length = stream->GetBytesRemaining();
-        WMFBuffer<uint8_t> bytes(static_cast<uint8_t*>(SafeMalloc(length ? length : 1)));
-        uint32_t got = 0;
-        for (int32_t n = 1; got < length && n > 0; got += uint32_t(std::max(n, 0)))
-            n = stream->ReadData(bytes.get(), got, length - got);
-        stream->SetOffset(uint64_t(start) + got);
-        return readEMFFromBytes(bytes.get(), got, 0);
-    } catch (const Exception&) {
+    Ref<EMFObject> metafile;
+    if (!MetafileBytes::ReadRemaining(
+            stream, [&](const uint8_t* bytes, uint32_t length) { metafile = readEMFFromBytes(bytes, length, 0); }))
         return make<EMFObject>();
-    }
+    return metafile;
 }
 
 Ref<EMFObject> ReadFromEMFData(const uint8_t* bytes, uint32_t length, ErrorOb* error) {
@@ -86,15 +80,8 @@ Ref<EMFObject> ReadFromEMFData(const uint8_t* bytes, uint32_t length, ErrorOb* e
 }
 
 Ref<EMFObject> ReadFromEMFFile(const String* path, ErrorOb* error) {
-    try {
-        Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
-        if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
-        return ReadFromEMFData(data->bytes(), uint32_t(data->length()), error);
-    } catch (const Exception&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    Ref<Data> data = MetafileBytes::ReadFile(path);
+    return data ? ReadFromEMFData(data->bytes(), uint32_t(data->length()), error) : nullptr;
 }
 
 Ref<EMFObject> GetEMFObject(const ImageAttributes1* picture) {

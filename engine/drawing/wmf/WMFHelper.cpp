@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/MetafileBytes.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
@@ -81,22 +82,14 @@ Ref<WMFObject> readWMFFromBytes(MemoryInputStream* whole) {
 
 Ref<WMFObject> ReadFromWMFStream(BaseBinaryInputStream* stream, ErrorOb*) {
     if (auto* memory = dynamic_cast<MemoryInputStream*>(stream)) return readWMFFromBytes(memory);
-    // Any other stream is read whole first: records are read in windows over memory.
-    try {
-        stream->SetOffset(0);
-        const uint32_t length = stream->GetLength();
-        WMFBuffer<uint8_t> bytes(static_cast<uint8_t*>(SafeMalloc(length ? length : 1)));
-        uint32_t got = 0;
-        while (got < length) {
-            const int32_t n = stream->ReadData(bytes.get(), got, length - got);
-            if (n <= 0) break;
-            got += uint32_t(n);
-        }
-        MemoryInputStream whole(bytes.get(), got);
-        return readWMFFromBytes(&whole);
-    } catch (const Exception&) {
+    // Records are read in windows over memory: any other stream is read into memory first.
+    Ref<WMFObject> metafile;
+    if (!MetafileBytes::ReadRemaining(stream, [&](const uint8_t* bytes, uint32_t length) {
+            MemoryInputStream whole(bytes, length);
+            metafile = readWMFFromBytes(&whole);
+        }))
         return make<WMFObject>();
-    }
+    return metafile;
 }
 
 Ref<WMFObject> ReadFromWMFData(const uint8_t* bytes, uint32_t length, ErrorOb* error) {
@@ -105,15 +98,8 @@ Ref<WMFObject> ReadFromWMFData(const uint8_t* bytes, uint32_t length, ErrorOb* e
 }
 
 Ref<WMFObject> ReadFromWMFFile(const String* path, ErrorOb* error) {
-    try {
-        Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
-        if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
-        return ReadFromWMFData(data->bytes(), uint32_t(data->length()), error);
-    } catch (const Exception&) {
-        return nullptr;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    Ref<Data> data = MetafileBytes::ReadFile(path);
+    return data ? ReadFromWMFData(data->bytes(), uint32_t(data->length()), error) : nullptr;
 }
 
 Ref<WMFObject> GetWMFObject(const ImageAttributes1* picture) {

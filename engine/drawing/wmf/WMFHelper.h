@@ -23,7 +23,7 @@ public:
 
 namespace WMFHelper {
 
-// The metafile that starts at offset 0 of the stream. Each record reads inside a window of exactly
+// The metafile from the stream's position. Each record reads inside a window of exactly
 // the bytes its size gives (at least its 6-byte header, and no more than the data holds); a
 // record that reads past its window, or a size outside those bounds, ends the read, and the
 // records read before it are answered. The next record starts where a record's reader stopped

@@ -9,6 +9,7 @@
 
 #include "engine/drawing/wmf/WMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileInputStream.h"
 #include "platform/foundation/String.h"
 
 namespace {
@@ -54,6 +55,19 @@ TEST(WMFFixtures, RecordsMatchAnIndependentWalker) {
         ASSERT_TRUE(escape) << name;
         EXPECT_EQ(escape->EscapeFunction, 0x000F) << name;
     }
+}
+
+// A stream that is not in memory is read whole first, from its position; the records are the same.
+TEST(WMFFixtures, AFileStreamReadsAsTheBytesDo) {
+    const std::string path = std::string(TSR_FIXTURES_DIR) + "/drawing/wmf/shapes.wmf";
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::WMFObject> fromBytes = tsr::WMFHelper::ReadFromWMFFile(tsr::String::fromUTF8(path).get(), &error);
+    ASSERT_TRUE(fromBytes);
+    tsr::FileInputStream stream(tsr::String::fromUTF8(path).get());
+    tsr::Ref<tsr::WMFObject> fromFile = tsr::WMFHelper::ReadFromWMFStream(&stream, &error);
+    ASSERT_TRUE(fromFile);
+    EXPECT_EQ(wmfEngineListing(*fromFile), wmfEngineListing(*fromBytes));
+    EXPECT_EQ(stream.GetOffset(), stream.GetLength());
 }
 
 TEST(WMFFixtures, ThePictureIsAStretchedDIB) {
