@@ -65,21 +65,29 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= h >> 31;
     return h;
 }
-}  // namespace
 
-size_t BNFStack::MemoKeyHash::operator()(const MemoKey& key) const {
-    uint64_t h = Mix(reinterpret_cast<uintptr_t>(key.m_pNode), key.m_uiPosition);
-    h = Mix(h, static_cast<uint64_t>(key.m_iFlags));
-    return static_cast<size_t>(Mix(h, key.m_uiContext));
+size_t memoSlotOf(const BNFStack::MemoKey& key, size_t mask) {
+    uint64_t h = reinterpret_cast<uintptr_t>(key.m_pNode) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(key.m_uiPosition) << 8 | static_cast<uint32_t>(key.m_iFlags)) * 0xBF58476D1CE4E5B9ull;
+    h ^= key.m_uiContext;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h) & mask;
 }
 
-BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode,
-                                        bool allowWhitespace) const {
+// A table that grew past this many entries for one pathological text gives its storage back.
+constexpr size_t kMemoSlotsKept = size_t(1) << 16;
+constexpr size_t kSpareResultsKept = 256;
+}  // namespace
+
+BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace,
+                                        bool contextual) const {
     // Entries that started at lower positions can never be found again by a match that starts
     // here (stack positions only grow towards the top), so the entries at this very position are
     // all of the context that can change how this match goes.
     uint64_t context = 0;
-    for (size_t i = m_entries.size(); i > 0; --i) {
+    for (size_t i = m_entries.size(); contextual && i > 0; --i) {
         const BNFStackEntry& entry = m_entries[i - 1];
         if (entry.m_uiPosition != position) break;
         context = Mix(context, reinterpret_cast<uintptr_t>(entry.m_pNode));
@@ -89,11 +97,74 @@ BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, 
 }
 
 const BNFStack::MemoEntry* BNFStack::FindMemo(const MemoKey& key) const {
-    auto it = m_memo.find(key);
-    return it == m_memo.end() ? nullptr : &it->second;
+    if (m_memo.empty()) return nullptr;
+    const size_t mask = m_memo.size() - 1;
+    for (size_t i = memoSlotOf(key, mask);; i = (i + 1) & mask) {
+        const MemoEntry& entry = m_memo[i];
+        if (entry.m_uiGeneration != m_uiGeneration) return nullptr;
+        if (entry.m_key == key) return &entry;
+    }
 }
 
-void BNFStack::StoreMemo(const MemoKey& key, MemoEntry entry) { m_memo.emplace(key, std::move(entry)); }
+void BNFStack::GrowMemo() {
+    std::vector<MemoEntry> old;
+    old.swap(m_memo);
+    m_memo.assign(old.empty() ? 1024 : old.size() * 2, MemoEntry{});
+    const size_t mask = m_memo.size() - 1;
+    for (const MemoEntry& entry : old) {
+        if (entry.m_uiGeneration != m_uiGeneration) continue;
+        size_t i = memoSlotOf(entry.m_key, mask);
+        while (m_memo[i].m_uiGeneration == m_uiGeneration) i = (i + 1) & mask;
+        m_memo[i] = entry;
+    }
+}
+
+void BNFStack::StoreMemo(const MemoKey& key, bool success, uint32_t after, const Ref<BNFResult>* children,
+                         size_t count) {
+    if ((m_uiMemoCount + 1) * 2 > m_memo.size()) GrowMemo();
+    const size_t mask = m_memo.size() - 1;
+    size_t i = memoSlotOf(key, mask);
+    for (; m_memo[i].m_uiGeneration == m_uiGeneration; i = (i + 1) & mask) {
+        if (m_memo[i].m_key == key) return;
+    }
+    const uint32_t first = static_cast<uint32_t>(m_memoChildren.size());
+    m_memoChildren.insert(m_memoChildren.end(), children, children + count);
+    m_memo[i] = MemoEntry{key, m_uiGeneration, success, after, first, static_cast<uint32_t>(count)};
+    ++m_uiMemoCount;
+}
+
+Ref<BNFResult> BNFStack::TakeResult() {
+    if (m_spareResults.empty()) return make<BNFResult>();
+    Ref<BNFResult> result = std::move(m_spareResults.back());
+    m_spareResults.pop_back();
+    return result;
+}
+
+void BNFStack::RecycleResult(Ref<BNFResult> result) {
+    if (!result || !result->isSolelyOwned() || m_spareResults.size() >= kSpareResultsKept) return;
+    result->m_uiFirst = result->m_uiAfter = 0;
+    result->m_pNode = nullptr;
+    result->m_c = 0;
+    result->m_pSubResults.clear();
+    m_spareResults.push_back(std::move(result));
+}
+
+void BNFStack::Reset() {
+    m_entries.clear();
+    m_bAborted = false;
+    m_uiWork = 0;
+    m_memoChildren.clear();
+    if (m_memo.size() > kMemoSlotsKept) {
+        std::vector<MemoEntry>().swap(m_memo);
+        std::vector<Ref<BNFResult>>().swap(m_memoChildren);
+    }
+    m_uiMemoCount = 0;
+    if (++m_uiGeneration == 0) {
+        // After four billion texts the stamps come round again: clear them once.
+        for (MemoEntry& entry : m_memo) entry.m_uiGeneration = 0;
+        m_uiGeneration = 1;
+    }
+}
 
 // --- creators and results --------------------------------------------------------------------------
 
@@ -227,8 +298,11 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
                              bool allowWhitespace) {
     const uint32_t start = stream->GetPosition();
     auto attempt = [&](int32_t constraint, bool whitespace) {
-        Ref<BNFResult> r = make<BNFResult>();
-        if (!m_pNode->Match(stream, stack, r, constraint, whitespace)) return false;
+        Ref<BNFResult> r = stack->TakeResult();
+        if (!m_pNode->Match(stream, stack, r, constraint, whitespace)) {
+            stack->RecycleResult(std::move(r));
+            return false;
+        }
         r->m_pNode = m_pNode.get();
         parent->m_pSubResults.push_back(std::move(r));
         return true;
@@ -278,7 +352,14 @@ BNFNode::BNFNode(const String* name, int32_t nodeType, bool checkpoint)
 BNFNode::BNFNode(const char16_t* name, int32_t nodeType, bool checkpoint)
     : BNFBase(String::literal(name)), m_eNodeType(nodeType), m_bCheckpoint(checkpoint) {}
 
+namespace {
+// Grammars are edited while they are built and cut when they are released; an answer worked out
+// over a grammar holds until the next edit of any grammar.
+uint64_t g_uiBNFGrammarEdits = 1;
+}  // namespace
+
 void BNFNode::AddSubNode(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween) {
+    ++g_uiBNFGrammarEdits;
     m_pSubNodes.push_back(make<BNFSubNodeHolder>(std::move(node), repetition, whitespaceBefore, whitespaceBetween));
 }
 
@@ -305,6 +386,7 @@ void BNFNode::AddCircularReference(Ref<BNFNode> parent, Ref<BNFNode> child) {
 }
 
 void BNFNode::BreakCircularReferences() {
+    ++g_uiBNFGrammarEdits;
     for (const Ref<BNFNodeReference>& link : m_pCircularReferences) {
         auto& holders = link->m_pParentNode->m_pSubNodes;
         auto it = std::find_if(holders.begin(), holders.end(), [&](const Ref<BNFSubNodeHolder>& holder) {
@@ -382,6 +464,92 @@ int32_t BNFNode::GetLastSubNode(int32_t lastNode, size_t next) {
         case 1: return 0;
         default: return lastNode == 0 ? 0 : -1;
     }
+}
+
+namespace {
+
+// Whether a sub-node may match without consuming a unit, by the least fixed point over the
+// grammar: a match that consumes nothing has a finite derivation, so every such match is counted
+// and the answer errs only towards "may be empty".
+bool leftAnalysisHolderEmpty(const BNFSubNodeHolder& holder, const std::vector<BNFNode*>& nodes,
+                             const std::vector<char>& empty) {
+    switch (holder.m_eType) {
+        case BNFSubNodeHolder::RepeatOptional:
+        case BNFSubNodeHolder::RepeatZeroOrMore: return true;
+        case BNFSubNodeHolder::RepeatOnce:
+        case BNFSubNodeHolder::RepeatOneOrMore: break;
+        default: return false;
+    }
+    BNFBase* child = holder.m_pNode.get();
+    if (auto* text = dynamic_cast<BNFText*>(child)) return text->m_psText->length() == 0;
+    auto* node = dynamic_cast<BNFNode*>(child);
+    if (!node) return false;
+    const auto it = std::find(nodes.begin(), nodes.end(), node);
+    return empty[static_cast<size_t>(it - nodes.begin())] != 0;
+}
+
+}  // namespace
+
+bool BNFNode::IsLeftRecursive() {
+    if (m_b3LeftRecursive != -1 && m_uiLeftRecursionEdit == g_uiBNFGrammarEdits) return m_b3LeftRecursive == 1;
+    // Every node this one reaches, then which of them may match empty, then the sub-nodes each may
+    // start with (those whose earlier siblings may all match empty); the answer for every node
+    // reached is stored, as each depends on what that node reaches alone.
+    std::vector<BNFNode*> nodes{this};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        for (const auto& holder : nodes[i]->m_pSubNodes) {
+            auto* inner = dynamic_cast<BNFNode*>(holder->m_pNode.get());
+            if (inner && std::find(nodes.begin(), nodes.end(), inner) == nodes.end()) nodes.push_back(inner);
+        }
+    }
+    std::vector<char> empty(nodes.size(), 0);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (empty[i]) continue;
+            const auto& holders = nodes[i]->m_pSubNodes;
+            const auto holderEmpty = [&](const Ref<BNFSubNodeHolder>& h) {
+                return leftAnalysisHolderEmpty(*h, nodes, empty);
+            };
+            bool now = false;
+            switch (nodes[i]->m_eNodeType) {
+                case NodeTypeSequence: now = std::all_of(holders.begin(), holders.end(), holderEmpty); break;
+                case NodeTypeOneOf: now = std::any_of(holders.begin(), holders.end(), holderEmpty); break;
+                case NodeTypeSingle: now = !holders.empty() && holderEmpty(holders[0]); break;
+                default: break;
+            }
+            if (now) empty[i] = 1, changed = true;
+        }
+    }
+    auto indexOf = [&](const BNFNode* node) {
+        return static_cast<size_t>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
+    };
+    std::vector<std::vector<size_t>> starts(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const auto& holders = nodes[i]->m_pSubNodes;
+        for (size_t h = 0; h < holders.size(); ++h) {
+            if (auto* inner = dynamic_cast<BNFNode*>(holders[h]->m_pNode.get())) starts[i].push_back(indexOf(inner));
+            const int32_t type = nodes[i]->m_eNodeType;
+            if (type == NodeTypeSingle) break;
+            if (type == NodeTypeSequence && !leftAnalysisHolderEmpty(*holders[h], nodes, empty)) break;
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::vector<char> seen(nodes.size(), 0);
+        std::vector<size_t> pending(starts[i]);
+        bool back = false;
+        while (!pending.empty() && !back) {
+            const size_t at = pending.back();
+            pending.pop_back();
+            if (seen[at]) continue;
+            seen[at] = 1;
+            back = at == i;
+            pending.insert(pending.end(), starts[at].begin(), starts[at].end());
+        }
+        nodes[i]->m_b3LeftRecursive = back ? 1 : 0;
+        nodes[i]->m_uiLeftRecursionEdit = g_uiBNFGrammarEdits;
+    }
+    return m_b3LeftRecursive == 1;
 }
 
 bool BNFNode::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
@@ -468,12 +636,15 @@ bool BNFNode::MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, 
 bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) {
     if (!stack->CountWork()) return false;
     const uint32_t start = stream->GetPosition();
-    const int32_t k = FindStackEntryIndex(stack, start, lastNode);
+    // Only a node that left recursion leads back to can be on the stack here already.
+    const bool recursive = IsLeftRecursive();
+    const int32_t k = recursive ? FindStackEntryIndex(stack, start, lastNode) : -1;
     if (k < 0) {
-        const BNFStack::MemoKey key = stack->MakeMemoKey(this, start, lastNode, allowWhitespace);
+        const BNFStack::MemoKey key = stack->MakeMemoKey(this, start, lastNode, allowWhitespace, recursive);
         if (const BNFStack::MemoEntry* memo = stack->FindMemo(key)) {
             if (!memo->m_bSuccess) return false;
-            result->m_pSubResults.insert(result->m_pSubResults.end(), memo->m_children.begin(), memo->m_children.end());
+            const Ref<BNFResult>* children = stack->GetMemoChildren(*memo);
+            result->m_pSubResults.insert(result->m_pSubResults.end(), children, children + memo->m_uiChildCount);
             result->m_uiFirst = start;
             result->m_uiAfter = memo->m_uiAfter;
             stream->SetPosition(memo->m_uiAfter);
@@ -482,12 +653,8 @@ bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32
         const size_t childrenBefore = result->m_pSubResults.size();
         const bool matched = MatchFresh(stream, stack, result, lastNode, allowWhitespace, start);
         if (!stack->IsAborted()) {
-            BNFStack::MemoEntry entry{matched, stream->GetPosition(), {}};
-            if (matched) {
-                entry.m_children.assign(result->m_pSubResults.begin() + static_cast<ptrdiff_t>(childrenBefore),
-                                        result->m_pSubResults.end());
-            }
-            stack->StoreMemo(key, std::move(entry));
+            const size_t added = matched ? result->m_pSubResults.size() - childrenBefore : 0;
+            stack->StoreMemo(key, matched, stream->GetPosition(), result->m_pSubResults.data() + childrenBefore, added);
         }
         return matched && !stack->IsAborted();
     }
@@ -515,10 +682,19 @@ bool CheckForLastNode(BNFStream* stream) {
 
 Ref<BNFResult> MatchText(BNFBase* root, const String* text) {
     if (!root || !text) return nullptr;
+    // One stack serves text after text, its tables cleared rather than freed; a match that
+    // somehow starts inside another gets a stack of its own.
+    static thread_local Ref<BNFStack> s_pSharedStack = make<BNFStack>();
+    static thread_local bool s_bSharedStackInUse = false;
+    Ref<BNFStack> stack = s_bSharedStackInUse ? make<BNFStack>() : s_pSharedStack;
+    const bool shared = stack.get() == s_pSharedStack.get();
+    if (shared) s_bSharedStackInUse = true;
     Ref<BNFStream> stream = make<BNFStream>(text);
-    Ref<BNFStack> stack = make<BNFStack>();
     Ref<BNFResult> top = make<BNFResult>();
-    if (!root->Match(stream, stack, top, 1, true) || stack->IsAborted()) return nullptr;
+    const bool matched = root->Match(stream, stack, top, 1, true) && !stack->IsAborted();
+    stack->Reset();
+    if (shared) s_bSharedStackInUse = false;
+    if (!matched) return nullptr;
     top->m_pNode = root;
     return top;
 }

@@ -75,26 +75,51 @@ public:
         const BNFNode* m_pNode;
         uint32_t m_uiPosition;
         int32_t m_iFlags;
-        // The entries already on the stack at this position, folded into one value.
+        // The entries already on the stack at this position, folded into one value; 0 for a node
+        // that no left recursion leads back to, whose match the stack below cannot change.
         uint64_t m_uiContext;
         bool operator==(const MemoKey& other) const = default;
     };
-    struct MemoKeyHash {
-        size_t operator()(const MemoKey& key) const;
-    };
     struct MemoEntry {
+        MemoKey m_key;
+        // The table's generation the entry was stored in; older ones count as free.
+        uint32_t m_uiGeneration;
         bool m_bSuccess;
         uint32_t m_uiAfter;
-        std::vector<Ref<BNFResult>> m_children;
+        // The sub-results the match added, a run of the stack's shared list.
+        uint32_t m_uiFirstChild;
+        uint32_t m_uiChildCount;
     };
-    MemoKey MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const;
+    // contextual: whether the entries at the position take part in the key.
+    MemoKey MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace,
+                        bool contextual) const;
     const MemoEntry* FindMemo(const MemoKey& key) const;
-    void StoreMemo(const MemoKey& key, MemoEntry entry);
+    // The first entry stored under a key stays. The children are the sub-results the match added.
+    void StoreMemo(const MemoKey& key, bool success, uint32_t after, const Ref<BNFResult>* children, size_t count);
+    const Ref<BNFResult>* GetMemoChildren(const MemoEntry& entry) const {
+        return m_memoChildren.data() + entry.m_uiFirstChild;
+    }
+
+    // A blank result to match into: a recycled one when there is one.
+    Ref<BNFResult> TakeResult();
+    // Takes back a result whose match failed; it is kept for reuse when nothing else holds it.
+    void RecycleResult(Ref<BNFResult> result);
+
+    // Forgets the match and the remembered matches, keeping the storage for the next text.
+    void Reset();
 
 private:
+    void GrowMemo();
+
     bool m_bAborted = false;
     uint64_t m_uiWork = 0;
-    std::unordered_map<MemoKey, MemoEntry, MemoKeyHash> m_memo;
+    // Open addressing over a power-of-two table, reused from one text to the next: a text costs
+    // what it matches, not a table's allocation and teardown.
+    std::vector<MemoEntry> m_memo;
+    size_t m_uiMemoCount = 0;
+    uint32_t m_uiGeneration = 1;
+    std::vector<Ref<BNFResult>> m_memoChildren;
+    std::vector<Ref<BNFResult>> m_spareResults;
 };
 
 // The context handed to creators; grammars derive their own.
@@ -196,6 +221,10 @@ public:
     int32_t GetLastSubNode(int32_t lastNode, size_t next);
     int32_t AnyNodesAfter(size_t next);
 
+    // Whether a chain of sub-nodes that may all start where this node starts leads back to it. Only
+    // such a node can meet itself on the stack, or match differently for what lies below it there.
+    bool IsLeftRecursive();
+
     int32_t GetNodeType() const { return m_eNodeType; }
     bool GetCheckpoint() const { return m_bCheckpoint; }
     const std::vector<Ref<BNFSubNodeHolder>>& GetSubNodes() const { return m_pSubNodes; }
@@ -208,6 +237,9 @@ private:
     int32_t m_eNodeType;
     bool m_bCheckpoint;
     int32_t m_b3CanBeEmpty = -1;
+    int32_t m_b3LeftRecursive = -1;
+    // The grammar edit count the left-recursion answer was found at; an edit since makes it stale.
+    uint64_t m_uiLeftRecursionEdit = 0;
     std::vector<Ref<BNFSubNodeHolder>> m_pSubNodes;
     std::vector<Ref<BNFNodeReference>> m_pCircularReferences;
 };
