@@ -7,6 +7,10 @@ namespace tsr {
 
 namespace {
 
+// Grammars are edited while they are built and cut when they are released; an answer worked out
+// over a grammar holds until the next edit of any grammar.
+uint64_t g_uiBNFGrammarEdits = 1;
+
 char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 // Leaves share this: read one unit with the reader the flag picks.
@@ -78,7 +82,7 @@ size_t memoSlotOf(const BNFStack::MemoKey& key, size_t mask) {
 
 // A table that grew past this many entries for one pathological text gives its storage back.
 constexpr size_t kMemoSlotsKept = size_t(1) << 16;
-constexpr size_t kSpareResultsKept = 256;
+constexpr size_t kSpareResultsKept = 4096;
 }  // namespace
 
 BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace,
@@ -141,19 +145,35 @@ Ref<BNFResult> BNFStack::TakeResult() {
 }
 
 void BNFStack::RecycleResult(Ref<BNFResult> result) {
-    if (!result || !result->isSolelyOwned() || m_spareResults.size() >= kSpareResultsKept) return;
-    result->m_uiFirst = result->m_uiAfter = 0;
-    result->m_pNode = nullptr;
-    result->m_c = 0;
-    result->m_pSubResults.clear();
-    m_spareResults.push_back(std::move(result));
+    // Its sub-results go too when nothing else holds them; the walk keeps its own list, as trees
+    // may be deep.
+    std::vector<Ref<BNFResult>>& pending = m_recycling;
+    pending.push_back(std::move(result));
+    while (!pending.empty()) {
+        Ref<BNFResult> next = std::move(pending.back());
+        pending.pop_back();
+        if (!next || !next->isSolelyOwned()) continue;
+        for (Ref<BNFResult>& child : next->m_pSubResults) pending.push_back(std::move(child));
+        next->m_pSubResults.clear();
+        if (m_spareResults.size() >= kSpareResultsKept) continue;
+        next->m_uiFirst = next->m_uiAfter = 0;
+        next->m_pNode = nullptr;
+        next->m_c = 0;
+        m_spareResults.push_back(std::move(next));
+    }
 }
 
 void BNFStack::Reset() {
     m_entries.clear();
     m_bAborted = false;
     m_uiWork = 0;
-    m_memoChildren.clear();
+    // Outer matches were remembered after their inner ones: taken back from the last, each
+    // lets go of the inner ones before they are looked at.
+    while (!m_memoChildren.empty()) {
+        Ref<BNFResult> last = std::move(m_memoChildren.back());
+        m_memoChildren.pop_back();
+        RecycleResult(std::move(last));
+    }
     if (m_memo.size() > kMemoSlotsKept) {
         std::vector<MemoEntry>().swap(m_memo);
         std::vector<Ref<BNFResult>>().swap(m_memoChildren);
@@ -209,6 +229,72 @@ bool BNFBase::Match(BNFStream* /*stream*/, BNFStack* /*stack*/, BNFResult* /*res
 }
 
 bool BNFBase::CanBeEmpty(std::vector<BNFBase*>& /*visiting*/, bool /*assumed*/) { return false; }
+
+const BNFStartSet& BNFBase::GetStartSet() {
+    if (m_uiStartSetEdit != g_uiBNFGrammarEdits) ComputeStartSet();
+    return m_startSet;
+}
+
+void BNFBase::ComputeStartSet() {
+    // A leaf of unknown kind may begin with anything, or with nothing.
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(1, 0xFFFF);
+    m_startSet.m_bMayBeEmpty = true;
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFChar::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(m_c, m_c);
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFCharRange::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(m_c1, m_c2);
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFOneOf::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    for (char16_t c : m_psOneOf->view()) m_startSet.AddRange(c, c);
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFText::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    const std::u16string_view want = m_psText->view();
+    if (want.empty()) {
+        m_startSet.m_bMayBeEmpty = true;
+    } else {
+        m_startSet.AddRange(want[0], want[0]);
+        if (!m_bCaseSensitive) {
+            // Letters compare in either case.
+            const char16_t upper = UpperAscii(want[0]);
+            m_startSet.AddRange(upper, upper);
+            if (upper >= u'A' && upper <= u'Z') m_startSet.AddRange(upper + 32, upper + 32);
+        }
+    }
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFWhitespace::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(u'\t', u'\t');
+    m_startSet.AddRange(u' ', u' ');
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFStartSet::AddRange(char16_t first, char16_t last) {
+    for (uint32_t c = first; c <= last && c < 128; ++c) m_ascii[c >> 6] |= uint64_t(1) << (c & 63);
+    if (last >= 128 && last >= first) m_bOtherUnits = true;
+}
+
+void BNFStartSet::AddAll(const BNFStartSet& other) {
+    m_ascii[0] |= other.m_ascii[0];
+    m_ascii[1] |= other.m_ascii[1];
+    m_bOtherUnits = m_bOtherUnits || other.m_bOtherUnits;
+}
 
 // --- leaves ----------------------------------------------------------------------------------------
 
@@ -298,6 +384,7 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
                              bool allowWhitespace) {
     const uint32_t start = stream->GetPosition();
     auto attempt = [&](int32_t constraint, bool whitespace) {
+        if (!MayMatchAt(stream)) return false;
         Ref<BNFResult> r = stack->TakeResult();
         if (!m_pNode->Match(stream, stack, r, constraint, whitespace)) {
             stack->RecycleResult(std::move(r));
@@ -334,6 +421,16 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
     return false;
 }
 
+bool BNFSubNodeHolder::MayMatchAt(BNFStream* stream) {
+    // Whitespace is let through: a leaf may skip it before the unit it wants.
+    const std::u16string_view text = stream->GetText();
+    const uint32_t position = stream->GetPosition();
+    const char16_t c = position < text.size() ? text[position] : 0;
+    if (BNFStream::IsWhitespace(c)) return true;
+    const BNFStartSet& start = m_pNode->GetStartSet();
+    return start.m_bMayBeEmpty || start.Admits(c);
+}
+
 bool BNFSubNodeHolder::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
     switch (m_eType) {
         case RepeatOptional:
@@ -351,12 +448,6 @@ BNFNode::BNFNode(const String* name, int32_t nodeType, bool checkpoint)
 
 BNFNode::BNFNode(const char16_t* name, int32_t nodeType, bool checkpoint)
     : BNFBase(String::literal(name)), m_eNodeType(nodeType), m_bCheckpoint(checkpoint) {}
-
-namespace {
-// Grammars are edited while they are built and cut when they are released; an answer worked out
-// over a grammar holds until the next edit of any grammar.
-uint64_t g_uiBNFGrammarEdits = 1;
-}  // namespace
 
 void BNFNode::AddSubNode(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween) {
     ++g_uiBNFGrammarEdits;
@@ -466,59 +557,80 @@ int32_t BNFNode::GetLastSubNode(int32_t lastNode, size_t next) {
     }
 }
 
-namespace {
+bool BNFNode::IsLeftRecursive() {
+    if (m_uiAnalysedEdit != g_uiBNFGrammarEdits) AnalyseReachable();
+    return m_bLeftRecursive;
+}
 
-// Whether a sub-node may match without consuming a unit, by the least fixed point over the
-// grammar: a match that consumes nothing has a finite derivation, so every such match is counted
-// and the answer errs only towards "may be empty".
-bool leftAnalysisHolderEmpty(const BNFSubNodeHolder& holder, const std::vector<BNFNode*>& nodes,
-                             const std::vector<char>& empty) {
+void BNFNode::ComputeStartSet() { AnalyseReachable(); }
+
+namespace {
+// Whether a sub-node may match without consuming a unit.
+bool reachableHolderMayBeEmpty(const BNFSubNodeHolder& holder, const BNFStartSet& child) {
     switch (holder.m_eType) {
         case BNFSubNodeHolder::RepeatOptional:
         case BNFSubNodeHolder::RepeatZeroOrMore: return true;
         case BNFSubNodeHolder::RepeatOnce:
-        case BNFSubNodeHolder::RepeatOneOrMore: break;
+        case BNFSubNodeHolder::RepeatOneOrMore: return child.m_bMayBeEmpty;
         default: return false;
     }
-    BNFBase* child = holder.m_pNode.get();
-    if (auto* text = dynamic_cast<BNFText*>(child)) return text->m_psText->length() == 0;
-    auto* node = dynamic_cast<BNFNode*>(child);
-    if (!node) return false;
-    const auto it = std::find(nodes.begin(), nodes.end(), node);
-    return empty[static_cast<size_t>(it - nodes.begin())] != 0;
 }
-
 }  // namespace
 
-bool BNFNode::IsLeftRecursive() {
-    if (m_b3LeftRecursive != -1 && m_uiLeftRecursionEdit == g_uiBNFGrammarEdits) return m_b3LeftRecursive == 1;
-    // Every node this one reaches, then which of them may match empty, then the sub-nodes each may
-    // start with (those whose earlier siblings may all match empty); the answer for every node
-    // reached is stored, as each depends on what that node reaches alone.
+void BNFNode::AnalyseReachable() {
+    // Every node this one reaches; then, by least fixed points over them, which may match empty
+    // and which units each may begin with; then which lead back to themselves through sub-nodes
+    // that may start where they start (those whose earlier siblings may all match empty). A match
+    // that consumes nothing, or one that begins with a unit, has a finite derivation, so each is
+    // counted and the answers err only towards "may". The answers for every node reached are
+    // stored, as each depends on what that node reaches alone.
+    const uint64_t edit = g_uiBNFGrammarEdits;
     std::vector<BNFNode*> nodes{this};
     for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->m_startSet = BNFStartSet{};
         for (const auto& holder : nodes[i]->m_pSubNodes) {
             auto* inner = dynamic_cast<BNFNode*>(holder->m_pNode.get());
             if (inner && std::find(nodes.begin(), nodes.end(), inner) == nodes.end()) nodes.push_back(inner);
         }
     }
-    std::vector<char> empty(nodes.size(), 0);
+    // Nodes read their sub-nodes' sets as they stand during the rounds; leaves answer at once.
+    auto setOf = [&](const BNFBase* child) -> const BNFStartSet& {
+        if (auto* node = dynamic_cast<const BNFNode*>(child)) return node->m_startSet;
+        return const_cast<BNFBase*>(child)->GetStartSet();
+    };
+    // The holders each node's match may begin in.
+    auto forEachStartHolder = [&](BNFNode* node, auto&& visit) {
+        const auto& holders = node->m_pSubNodes;
+        for (size_t h = 0; h < holders.size(); ++h) {
+            visit(*holders[h]);
+            if (node->m_eNodeType == NodeTypeSingle) break;
+            if (node->m_eNodeType == NodeTypeSequence &&
+                !reachableHolderMayBeEmpty(*holders[h], setOf(holders[h]->m_pNode.get())))
+                break;
+        }
+    };
     for (bool changed = true; changed;) {
         changed = false;
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (empty[i]) continue;
-            const auto& holders = nodes[i]->m_pSubNodes;
+        for (BNFNode* node : nodes) {
+            const auto& holders = node->m_pSubNodes;
             const auto holderEmpty = [&](const Ref<BNFSubNodeHolder>& h) {
-                return leftAnalysisHolderEmpty(*h, nodes, empty);
+                return reachableHolderMayBeEmpty(*h, setOf(h->m_pNode.get()));
             };
-            bool now = false;
-            switch (nodes[i]->m_eNodeType) {
-                case NodeTypeSequence: now = std::all_of(holders.begin(), holders.end(), holderEmpty); break;
-                case NodeTypeOneOf: now = std::any_of(holders.begin(), holders.end(), holderEmpty); break;
-                case NodeTypeSingle: now = !holders.empty() && holderEmpty(holders[0]); break;
+            bool empty = false;
+            switch (node->m_eNodeType) {
+                case NodeTypeSequence: empty = std::all_of(holders.begin(), holders.end(), holderEmpty); break;
+                case NodeTypeOneOf: empty = std::any_of(holders.begin(), holders.end(), holderEmpty); break;
+                case NodeTypeSingle: empty = !holders.empty() && holderEmpty(holders[0]); break;
                 default: break;
             }
-            if (now) empty[i] = 1, changed = true;
+            BNFStartSet grown = node->m_startSet;
+            grown.m_bMayBeEmpty = grown.m_bMayBeEmpty || empty;
+            forEachStartHolder(node,
+                               [&](const BNFSubNodeHolder& holder) { grown.AddAll(setOf(holder.m_pNode.get())); });
+            if (!(grown == node->m_startSet)) {
+                node->m_startSet = grown;
+                changed = true;
+            }
         }
     }
     auto indexOf = [&](const BNFNode* node) {
@@ -526,13 +638,9 @@ bool BNFNode::IsLeftRecursive() {
     };
     std::vector<std::vector<size_t>> starts(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i) {
-        const auto& holders = nodes[i]->m_pSubNodes;
-        for (size_t h = 0; h < holders.size(); ++h) {
-            if (auto* inner = dynamic_cast<BNFNode*>(holders[h]->m_pNode.get())) starts[i].push_back(indexOf(inner));
-            const int32_t type = nodes[i]->m_eNodeType;
-            if (type == NodeTypeSingle) break;
-            if (type == NodeTypeSequence && !leftAnalysisHolderEmpty(*holders[h], nodes, empty)) break;
-        }
+        forEachStartHolder(nodes[i], [&](const BNFSubNodeHolder& holder) {
+            if (auto* inner = dynamic_cast<BNFNode*>(holder.m_pNode.get())) starts[i].push_back(indexOf(inner));
+        });
     }
     for (size_t i = 0; i < nodes.size(); ++i) {
         std::vector<char> seen(nodes.size(), 0);
@@ -546,10 +654,10 @@ bool BNFNode::IsLeftRecursive() {
             back = at == i;
             pending.insert(pending.end(), starts[at].begin(), starts[at].end());
         }
-        nodes[i]->m_b3LeftRecursive = back ? 1 : 0;
-        nodes[i]->m_uiLeftRecursionEdit = g_uiBNFGrammarEdits;
+        nodes[i]->m_bLeftRecursive = back;
+        nodes[i]->m_uiAnalysedEdit = edit;
+        nodes[i]->m_uiStartSetEdit = edit;
     }
-    return m_b3LeftRecursive == 1;
 }
 
 bool BNFNode::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
