@@ -7,6 +7,10 @@ namespace tsr {
 
 namespace {
 
+// Grammars are edited while they are built and cut when they are released; an answer worked out
+// over a grammar holds until the next edit of any grammar.
+uint64_t g_uiBNFGrammarEdits = 1;
+
 char16_t UpperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c; }
 
 // Leaves share this: read one unit with the reader the flag picks.
@@ -65,21 +69,29 @@ uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= h >> 31;
     return h;
 }
-}  // namespace
 
-size_t BNFStack::MemoKeyHash::operator()(const MemoKey& key) const {
-    uint64_t h = Mix(reinterpret_cast<uintptr_t>(key.m_pNode), key.m_uiPosition);
-    h = Mix(h, static_cast<uint64_t>(key.m_iFlags));
-    return static_cast<size_t>(Mix(h, key.m_uiContext));
+size_t memoSlotOf(const BNFStack::MemoKey& key, size_t mask) {
+    uint64_t h = reinterpret_cast<uintptr_t>(key.m_pNode) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(key.m_uiPosition) << 8 | static_cast<uint32_t>(key.m_iFlags)) * 0xBF58476D1CE4E5B9ull;
+    h ^= key.m_uiContext;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return static_cast<size_t>(h) & mask;
 }
 
-BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode,
-                                        bool allowWhitespace) const {
+// A table that grew past this many entries for one pathological text gives its storage back.
+constexpr size_t kMemoSlotsKept = size_t(1) << 16;
+constexpr size_t kSpareResultsKept = 4096;
+}  // namespace
+
+BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace,
+                                        bool contextual) const {
     // Entries that started at lower positions can never be found again by a match that starts
     // here (stack positions only grow towards the top), so the entries at this very position are
     // all of the context that can change how this match goes.
     uint64_t context = 0;
-    for (size_t i = m_entries.size(); i > 0; --i) {
+    for (size_t i = m_entries.size(); contextual && i > 0; --i) {
         const BNFStackEntry& entry = m_entries[i - 1];
         if (entry.m_uiPosition != position) break;
         context = Mix(context, reinterpret_cast<uintptr_t>(entry.m_pNode));
@@ -89,11 +101,90 @@ BNFStack::MemoKey BNFStack::MakeMemoKey(const BNFNode* node, uint32_t position, 
 }
 
 const BNFStack::MemoEntry* BNFStack::FindMemo(const MemoKey& key) const {
-    auto it = m_memo.find(key);
-    return it == m_memo.end() ? nullptr : &it->second;
+    if (m_memo.empty()) return nullptr;
+    const size_t mask = m_memo.size() - 1;
+    for (size_t i = memoSlotOf(key, mask);; i = (i + 1) & mask) {
+        const MemoEntry& entry = m_memo[i];
+        if (entry.m_uiGeneration != m_uiGeneration) return nullptr;
+        if (entry.m_key == key) return &entry;
+    }
 }
 
-void BNFStack::StoreMemo(const MemoKey& key, MemoEntry entry) { m_memo.emplace(key, std::move(entry)); }
+void BNFStack::GrowMemo() {
+    std::vector<MemoEntry> old;
+    old.swap(m_memo);
+    m_memo.assign(old.empty() ? 1024 : old.size() * 2, MemoEntry{});
+    const size_t mask = m_memo.size() - 1;
+    for (const MemoEntry& entry : old) {
+        if (entry.m_uiGeneration != m_uiGeneration) continue;
+        size_t i = memoSlotOf(entry.m_key, mask);
+        while (m_memo[i].m_uiGeneration == m_uiGeneration) i = (i + 1) & mask;
+        m_memo[i] = entry;
+    }
+}
+
+void BNFStack::StoreMemo(const MemoKey& key, bool success, uint32_t after, const Ref<BNFResult>* children,
+                         size_t count) {
+    if ((m_uiMemoCount + 1) * 2 > m_memo.size()) GrowMemo();
+    const size_t mask = m_memo.size() - 1;
+    size_t i = memoSlotOf(key, mask);
+    for (; m_memo[i].m_uiGeneration == m_uiGeneration; i = (i + 1) & mask) {
+        if (m_memo[i].m_key == key) return;
+    }
+    const uint32_t first = static_cast<uint32_t>(m_memoChildren.size());
+    m_memoChildren.insert(m_memoChildren.end(), children, children + count);
+    m_memo[i] = MemoEntry{key, m_uiGeneration, success, after, first, static_cast<uint32_t>(count)};
+    ++m_uiMemoCount;
+}
+
+Ref<BNFResult> BNFStack::TakeResult() {
+    if (m_spareResults.empty()) return make<BNFResult>();
+    Ref<BNFResult> result = std::move(m_spareResults.back());
+    m_spareResults.pop_back();
+    return result;
+}
+
+void BNFStack::RecycleResult(Ref<BNFResult> result) {
+    // Its sub-results go too when nothing else holds them; the walk keeps its own list, as trees
+    // may be deep.
+    std::vector<Ref<BNFResult>>& pending = m_recycling;
+    pending.push_back(std::move(result));
+    while (!pending.empty()) {
+        Ref<BNFResult> next = std::move(pending.back());
+        pending.pop_back();
+        if (!next || !next->isSolelyOwned()) continue;
+        for (Ref<BNFResult>& child : next->m_pSubResults) pending.push_back(std::move(child));
+        next->m_pSubResults.clear();
+        if (m_spareResults.size() >= kSpareResultsKept) continue;
+        next->m_uiFirst = next->m_uiAfter = 0;
+        next->m_pNode = nullptr;
+        next->m_c = 0;
+        m_spareResults.push_back(std::move(next));
+    }
+}
+
+void BNFStack::Reset() {
+    m_entries.clear();
+    m_bAborted = false;
+    m_uiWork = 0;
+    // Outer matches were remembered after their inner ones: taken back from the last, each
+    // lets go of the inner ones before they are looked at.
+    while (!m_memoChildren.empty()) {
+        Ref<BNFResult> last = std::move(m_memoChildren.back());
+        m_memoChildren.pop_back();
+        RecycleResult(std::move(last));
+    }
+    if (m_memo.size() > kMemoSlotsKept) {
+        std::vector<MemoEntry>().swap(m_memo);
+        std::vector<Ref<BNFResult>>().swap(m_memoChildren);
+    }
+    m_uiMemoCount = 0;
+    if (++m_uiGeneration == 0) {
+        // After four billion texts the stamps come round again: clear them once.
+        for (MemoEntry& entry : m_memo) entry.m_uiGeneration = 0;
+        m_uiGeneration = 1;
+    }
+}
 
 // --- creators and results --------------------------------------------------------------------------
 
@@ -138,6 +229,72 @@ bool BNFBase::Match(BNFStream* /*stream*/, BNFStack* /*stack*/, BNFResult* /*res
 }
 
 bool BNFBase::CanBeEmpty(std::vector<BNFBase*>& /*visiting*/, bool /*assumed*/) { return false; }
+
+const BNFStartSet& BNFBase::GetStartSet() {
+    if (m_uiStartSetEdit != g_uiBNFGrammarEdits) ComputeStartSet();
+    return m_startSet;
+}
+
+void BNFBase::ComputeStartSet() {
+    // A leaf of unknown kind may begin with anything, or with nothing.
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(1, 0xFFFF);
+    m_startSet.m_bMayBeEmpty = true;
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFChar::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(m_c, m_c);
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFCharRange::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(m_c1, m_c2);
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFOneOf::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    for (char16_t c : m_psOneOf->view()) m_startSet.AddRange(c, c);
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFText::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    const std::u16string_view want = m_psText->view();
+    if (want.empty()) {
+        m_startSet.m_bMayBeEmpty = true;
+    } else {
+        m_startSet.AddRange(want[0], want[0]);
+        if (!m_bCaseSensitive) {
+            // Letters compare in either case.
+            const char16_t upper = UpperAscii(want[0]);
+            m_startSet.AddRange(upper, upper);
+            if (upper >= u'A' && upper <= u'Z') m_startSet.AddRange(upper + 32, upper + 32);
+        }
+    }
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFWhitespace::ComputeStartSet() {
+    m_startSet = BNFStartSet{};
+    m_startSet.AddRange(u'\t', u'\t');
+    m_startSet.AddRange(u' ', u' ');
+    m_uiStartSetEdit = g_uiBNFGrammarEdits;
+}
+
+void BNFStartSet::AddRange(char16_t first, char16_t last) {
+    for (uint32_t c = first; c <= last && c < 128; ++c) m_ascii[c >> 6] |= uint64_t(1) << (c & 63);
+    if (last >= 128 && last >= first) m_bOtherUnits = true;
+}
+
+void BNFStartSet::AddAll(const BNFStartSet& other) {
+    m_ascii[0] |= other.m_ascii[0];
+    m_ascii[1] |= other.m_ascii[1];
+    m_bOtherUnits = m_bOtherUnits || other.m_bOtherUnits;
+}
 
 // --- leaves ----------------------------------------------------------------------------------------
 
@@ -227,8 +384,12 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
                              bool allowWhitespace) {
     const uint32_t start = stream->GetPosition();
     auto attempt = [&](int32_t constraint, bool whitespace) {
-        Ref<BNFResult> r = make<BNFResult>();
-        if (!m_pNode->Match(stream, stack, r, constraint, whitespace)) return false;
+        if (!MayMatchAt(stream)) return false;
+        Ref<BNFResult> r = stack->TakeResult();
+        if (!m_pNode->Match(stream, stack, r, constraint, whitespace)) {
+            stack->RecycleResult(std::move(r));
+            return false;
+        }
         r->m_pNode = m_pNode.get();
         parent->m_pSubResults.push_back(std::move(r));
         return true;
@@ -260,6 +421,16 @@ bool BNFSubNodeHolder::Match(BNFStream* stream, BNFStack* stack, BNFResult* pare
     return false;
 }
 
+bool BNFSubNodeHolder::MayMatchAt(BNFStream* stream) {
+    // Whitespace is let through: a leaf may skip it before the unit it wants.
+    const std::u16string_view text = stream->GetText();
+    const uint32_t position = stream->GetPosition();
+    const char16_t c = position < text.size() ? text[position] : 0;
+    if (BNFStream::IsWhitespace(c)) return true;
+    const BNFStartSet& start = m_pNode->GetStartSet();
+    return start.m_bMayBeEmpty || start.Admits(c);
+}
+
 bool BNFSubNodeHolder::CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed) {
     switch (m_eType) {
         case RepeatOptional:
@@ -279,6 +450,7 @@ BNFNode::BNFNode(const char16_t* name, int32_t nodeType, bool checkpoint)
     : BNFBase(String::literal(name)), m_eNodeType(nodeType), m_bCheckpoint(checkpoint) {}
 
 void BNFNode::AddSubNode(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween) {
+    ++g_uiBNFGrammarEdits;
     m_pSubNodes.push_back(make<BNFSubNodeHolder>(std::move(node), repetition, whitespaceBefore, whitespaceBetween));
 }
 
@@ -305,6 +477,7 @@ void BNFNode::AddCircularReference(Ref<BNFNode> parent, Ref<BNFNode> child) {
 }
 
 void BNFNode::BreakCircularReferences() {
+    ++g_uiBNFGrammarEdits;
     for (const Ref<BNFNodeReference>& link : m_pCircularReferences) {
         auto& holders = link->m_pParentNode->m_pSubNodes;
         auto it = std::find_if(holders.begin(), holders.end(), [&](const Ref<BNFSubNodeHolder>& holder) {
@@ -381,6 +554,109 @@ int32_t BNFNode::GetLastSubNode(int32_t lastNode, size_t next) {
         case -2: return lastNode;
         case 1: return 0;
         default: return lastNode == 0 ? 0 : -1;
+    }
+}
+
+bool BNFNode::IsLeftRecursive() {
+    if (m_uiAnalysedEdit != g_uiBNFGrammarEdits) AnalyseReachable();
+    return m_bLeftRecursive;
+}
+
+void BNFNode::ComputeStartSet() { AnalyseReachable(); }
+
+namespace {
+// Whether a sub-node may match without consuming a unit.
+bool reachableHolderMayBeEmpty(const BNFSubNodeHolder& holder, const BNFStartSet& child) {
+    switch (holder.m_eType) {
+        case BNFSubNodeHolder::RepeatOptional:
+        case BNFSubNodeHolder::RepeatZeroOrMore: return true;
+        case BNFSubNodeHolder::RepeatOnce:
+        case BNFSubNodeHolder::RepeatOneOrMore: return child.m_bMayBeEmpty;
+        default: return false;
+    }
+}
+}  // namespace
+
+void BNFNode::AnalyseReachable() {
+    // Every node this one reaches; then, by least fixed points over them, which may match empty
+    // and which units each may begin with; then which lead back to themselves through sub-nodes
+    // that may start where they start (those whose earlier siblings may all match empty). A match
+    // that consumes nothing, or one that begins with a unit, has a finite derivation, so each is
+    // counted and the answers err only towards "may". The answers for every node reached are
+    // stored, as each depends on what that node reaches alone.
+    const uint64_t edit = g_uiBNFGrammarEdits;
+    std::vector<BNFNode*> nodes{this};
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        nodes[i]->m_startSet = BNFStartSet{};
+        for (const auto& holder : nodes[i]->m_pSubNodes) {
+            auto* inner = dynamic_cast<BNFNode*>(holder->m_pNode.get());
+            if (inner && std::find(nodes.begin(), nodes.end(), inner) == nodes.end()) nodes.push_back(inner);
+        }
+    }
+    // Nodes read their sub-nodes' sets as they stand during the rounds; leaves answer at once.
+    auto setOf = [&](const BNFBase* child) -> const BNFStartSet& {
+        if (auto* node = dynamic_cast<const BNFNode*>(child)) return node->m_startSet;
+        return const_cast<BNFBase*>(child)->GetStartSet();
+    };
+    // The holders each node's match may begin in.
+    auto forEachStartHolder = [&](BNFNode* node, auto&& visit) {
+        const auto& holders = node->m_pSubNodes;
+        for (size_t h = 0; h < holders.size(); ++h) {
+            visit(*holders[h]);
+            if (node->m_eNodeType == NodeTypeSingle) break;
+            if (node->m_eNodeType == NodeTypeSequence &&
+                !reachableHolderMayBeEmpty(*holders[h], setOf(holders[h]->m_pNode.get())))
+                break;
+        }
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (BNFNode* node : nodes) {
+            const auto& holders = node->m_pSubNodes;
+            const auto holderEmpty = [&](const Ref<BNFSubNodeHolder>& h) {
+                return reachableHolderMayBeEmpty(*h, setOf(h->m_pNode.get()));
+            };
+            bool empty = false;
+            switch (node->m_eNodeType) {
+                case NodeTypeSequence: empty = std::all_of(holders.begin(), holders.end(), holderEmpty); break;
+                case NodeTypeOneOf: empty = std::any_of(holders.begin(), holders.end(), holderEmpty); break;
+                case NodeTypeSingle: empty = !holders.empty() && holderEmpty(holders[0]); break;
+                default: break;
+            }
+            BNFStartSet grown = node->m_startSet;
+            grown.m_bMayBeEmpty = grown.m_bMayBeEmpty || empty;
+            forEachStartHolder(node,
+                               [&](const BNFSubNodeHolder& holder) { grown.AddAll(setOf(holder.m_pNode.get())); });
+            if (!(grown == node->m_startSet)) {
+                node->m_startSet = grown;
+                changed = true;
+            }
+        }
+    }
+    auto indexOf = [&](const BNFNode* node) {
+        return static_cast<size_t>(std::find(nodes.begin(), nodes.end(), node) - nodes.begin());
+    };
+    std::vector<std::vector<size_t>> starts(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        forEachStartHolder(nodes[i], [&](const BNFSubNodeHolder& holder) {
+            if (auto* inner = dynamic_cast<BNFNode*>(holder.m_pNode.get())) starts[i].push_back(indexOf(inner));
+        });
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        std::vector<char> seen(nodes.size(), 0);
+        std::vector<size_t> pending(starts[i]);
+        bool back = false;
+        while (!pending.empty() && !back) {
+            const size_t at = pending.back();
+            pending.pop_back();
+            if (seen[at]) continue;
+            seen[at] = 1;
+            back = at == i;
+            pending.insert(pending.end(), starts[at].begin(), starts[at].end());
+        }
+        nodes[i]->m_bLeftRecursive = back;
+        nodes[i]->m_uiAnalysedEdit = edit;
+        nodes[i]->m_uiStartSetEdit = edit;
     }
 }
 
@@ -468,12 +744,15 @@ bool BNFNode::MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, 
 bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) {
     if (!stack->CountWork()) return false;
     const uint32_t start = stream->GetPosition();
-    const int32_t k = FindStackEntryIndex(stack, start, lastNode);
+    // Only a node that left recursion leads back to can be on the stack here already.
+    const bool recursive = IsLeftRecursive();
+    const int32_t k = recursive ? FindStackEntryIndex(stack, start, lastNode) : -1;
     if (k < 0) {
-        const BNFStack::MemoKey key = stack->MakeMemoKey(this, start, lastNode, allowWhitespace);
+        const BNFStack::MemoKey key = stack->MakeMemoKey(this, start, lastNode, allowWhitespace, recursive);
         if (const BNFStack::MemoEntry* memo = stack->FindMemo(key)) {
             if (!memo->m_bSuccess) return false;
-            result->m_pSubResults.insert(result->m_pSubResults.end(), memo->m_children.begin(), memo->m_children.end());
+            const Ref<BNFResult>* children = stack->GetMemoChildren(*memo);
+            result->m_pSubResults.insert(result->m_pSubResults.end(), children, children + memo->m_uiChildCount);
             result->m_uiFirst = start;
             result->m_uiAfter = memo->m_uiAfter;
             stream->SetPosition(memo->m_uiAfter);
@@ -482,12 +761,8 @@ bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32
         const size_t childrenBefore = result->m_pSubResults.size();
         const bool matched = MatchFresh(stream, stack, result, lastNode, allowWhitespace, start);
         if (!stack->IsAborted()) {
-            BNFStack::MemoEntry entry{matched, stream->GetPosition(), {}};
-            if (matched) {
-                entry.m_children.assign(result->m_pSubResults.begin() + static_cast<ptrdiff_t>(childrenBefore),
-                                        result->m_pSubResults.end());
-            }
-            stack->StoreMemo(key, std::move(entry));
+            const size_t added = matched ? result->m_pSubResults.size() - childrenBefore : 0;
+            stack->StoreMemo(key, matched, stream->GetPosition(), result->m_pSubResults.data() + childrenBefore, added);
         }
         return matched && !stack->IsAborted();
     }
@@ -515,10 +790,19 @@ bool CheckForLastNode(BNFStream* stream) {
 
 Ref<BNFResult> MatchText(BNFBase* root, const String* text) {
     if (!root || !text) return nullptr;
+    // One stack serves text after text, its tables cleared rather than freed; a match that
+    // somehow starts inside another gets a stack of its own.
+    static thread_local Ref<BNFStack> s_pSharedStack = make<BNFStack>();
+    static thread_local bool s_bSharedStackInUse = false;
+    Ref<BNFStack> stack = s_bSharedStackInUse ? make<BNFStack>() : s_pSharedStack;
+    const bool shared = stack.get() == s_pSharedStack.get();
+    if (shared) s_bSharedStackInUse = true;
     Ref<BNFStream> stream = make<BNFStream>(text);
-    Ref<BNFStack> stack = make<BNFStack>();
     Ref<BNFResult> top = make<BNFResult>();
-    if (!root->Match(stream, stack, top, 1, true) || stack->IsAborted()) return nullptr;
+    const bool matched = root->Match(stream, stack, top, 1, true) && !stack->IsAborted();
+    stack->Reset();
+    if (shared) s_bSharedStackInUse = false;
+    if (!matched) return nullptr;
     top->m_pNode = root;
     return top;
 }

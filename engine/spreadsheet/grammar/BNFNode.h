@@ -75,26 +75,70 @@ public:
         const BNFNode* m_pNode;
         uint32_t m_uiPosition;
         int32_t m_iFlags;
-        // The entries already on the stack at this position, folded into one value.
+        // The entries already on the stack at this position, folded into one value; 0 for a node
+        // that no left recursion leads back to, whose match the stack below cannot change.
         uint64_t m_uiContext;
         bool operator==(const MemoKey& other) const = default;
     };
-    struct MemoKeyHash {
-        size_t operator()(const MemoKey& key) const;
-    };
     struct MemoEntry {
+        MemoKey m_key;
+        // The table's generation the entry was stored in; older ones count as free.
+        uint32_t m_uiGeneration;
         bool m_bSuccess;
         uint32_t m_uiAfter;
-        std::vector<Ref<BNFResult>> m_children;
+        // The sub-results the match added, a run of the stack's shared list.
+        uint32_t m_uiFirstChild;
+        uint32_t m_uiChildCount;
     };
-    MemoKey MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace) const;
+    // contextual: whether the entries at the position take part in the key.
+    MemoKey MakeMemoKey(const BNFNode* node, uint32_t position, int32_t lastNode, bool allowWhitespace,
+                        bool contextual) const;
     const MemoEntry* FindMemo(const MemoKey& key) const;
-    void StoreMemo(const MemoKey& key, MemoEntry entry);
+    // The first entry stored under a key stays. The children are the sub-results the match added.
+    void StoreMemo(const MemoKey& key, bool success, uint32_t after, const Ref<BNFResult>* children, size_t count);
+    const Ref<BNFResult>* GetMemoChildren(const MemoEntry& entry) const {
+        return m_memoChildren.data() + entry.m_uiFirstChild;
+    }
+
+    // A blank result to match into: a recycled one when there is one.
+    Ref<BNFResult> TakeResult();
+    // Takes back a result whose match failed; it is kept for reuse when nothing else holds it.
+    void RecycleResult(Ref<BNFResult> result);
+
+    // Forgets the match and the remembered matches, keeping the storage for the next text.
+    void Reset();
 
 private:
+    void GrowMemo();
+
     bool m_bAborted = false;
     uint64_t m_uiWork = 0;
-    std::unordered_map<MemoKey, MemoEntry, MemoKeyHash> m_memo;
+    // Open addressing over a power-of-two table, reused from one text to the next: a text costs
+    // what it matches, not a table's allocation and teardown.
+    std::vector<MemoEntry> m_memo;
+    size_t m_uiMemoCount = 0;
+    uint32_t m_uiGeneration = 1;
+    std::vector<Ref<BNFResult>> m_memoChildren;
+    std::vector<Ref<BNFResult>> m_spareResults;
+    std::vector<Ref<BNFResult>> m_recycling;
+};
+
+// The units a match may begin with, so that a match which cannot begin where it stands is turned
+// away before it starts. Sets err towards "may": they only ever spare work that would fail.
+struct BNFStartSet {
+    uint64_t m_ascii[2] = {0, 0};
+    // Some unit past ASCII may begin a match (which ones is not kept).
+    bool m_bOtherUnits = false;
+    bool m_bMayBeEmpty = false;
+
+    void AddRange(char16_t first, char16_t last);
+    void AddAll(const BNFStartSet& other);
+    // Never the end of the text (0): no leaf reads it.
+    bool Admits(char16_t c) const {
+        if (c >= 128) return m_bOtherUnits;
+        return c != 0 && ((m_ascii[c >> 6] >> (c & 63)) & 1) != 0;
+    }
+    bool operator==(const BNFStartSet& other) const = default;
 };
 
 // The context handed to creators; grammars derive their own.
@@ -139,10 +183,17 @@ public:
     ObjectCreator* GetObjectCreator() const { return m_pObjectCreator.get(); }
     const String* GetName() const { return m_psName.get(); }
     std::u16string_view GetNameView() const;
+    // The units a match of this node may begin with, worked out again after a grammar edit.
+    const BNFStartSet& GetStartSet();
 
 protected:
+    virtual void ComputeStartSet();
+
     Ref<String> m_psName;
     Ref<ObjectCreator> m_pObjectCreator;
+    BNFStartSet m_startSet;
+    // The grammar edit count the start set was worked out at.
+    uint64_t m_uiStartSetEdit = 0;
 };
 
 // The link from a node to one sub-node, with its repetition and whitespace rules.
@@ -152,6 +203,9 @@ public:
     BNFSubNodeHolder(Ref<BNFBase> node, int32_t repetition, bool whitespaceBefore, bool whitespaceBetween);
     bool Match(BNFStream* stream, BNFStack* stack, BNFResult* parent, int32_t lastNode, bool allowWhitespace);
     bool CanBeEmpty(std::vector<BNFBase*>& visiting, bool assumed);
+    // False when the node cannot match at the stream's position: a unit it cannot begin with
+    // stands there (whitespace, which leaves may skip, always lets it try).
+    bool MayMatchAt(BNFStream* stream);
 
     Ref<BNFBase> m_pNode;
     int32_t m_eType;
@@ -196,11 +250,18 @@ public:
     int32_t GetLastSubNode(int32_t lastNode, size_t next);
     int32_t AnyNodesAfter(size_t next);
 
+    // Whether a chain of sub-nodes that may all start where this node starts leads back to it. Only
+    // such a node can meet itself on the stack, or match differently for what lies below it there.
+    bool IsLeftRecursive();
+
     int32_t GetNodeType() const { return m_eNodeType; }
     bool GetCheckpoint() const { return m_bCheckpoint; }
     const std::vector<Ref<BNFSubNodeHolder>>& GetSubNodes() const { return m_pSubNodes; }
 
 private:
+    void ComputeStartSet() override;
+    // Works out the start sets and left recursion of every node this one reaches.
+    void AnalyseReachable();
     bool MatchFresh(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace,
                     uint32_t start);
     bool Succeed(BNFStream* stream, BNFResult* result, int32_t lastNode, uint32_t start);
@@ -208,6 +269,9 @@ private:
     int32_t m_eNodeType;
     bool m_bCheckpoint;
     int32_t m_b3CanBeEmpty = -1;
+    bool m_bLeftRecursive = false;
+    // The grammar edit count the left-recursion answer was found at; an edit since makes it stale.
+    uint64_t m_uiAnalysedEdit = 0;
     std::vector<Ref<BNFSubNodeHolder>> m_pSubNodes;
     std::vector<Ref<BNFNodeReference>> m_pCircularReferences;
 };
@@ -217,7 +281,11 @@ class BNFChar : public BNFBase {
 public:
     explicit BNFChar(char16_t c) : BNFBase(nullptr), m_c(c) {}
     bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+
     char16_t m_c;
+
+protected:
+    void ComputeStartSet() override;
 };
 
 class BNFCharRange : public BNFBase {
@@ -225,24 +293,36 @@ public:
     BNFCharRange(char16_t c1, char16_t c2, bool allowPreceedingWhitespace)
         : BNFBase(nullptr), m_c1(c1), m_c2(c2), m_bAllowPreceedingWhitespace(allowPreceedingWhitespace) {}
     bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+
     char16_t m_c1;
     char16_t m_c2;
     bool m_bAllowPreceedingWhitespace;
+
+protected:
+    void ComputeStartSet() override;
 };
 
 class BNFOneOf : public BNFBase {
 public:
     explicit BNFOneOf(const String* characters);
     bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+
     Ref<String> m_psOneOf;
+
+protected:
+    void ComputeStartSet() override;
 };
 
 class BNFText : public BNFBase {
 public:
     BNFText(const String* text, bool caseSensitive);
     bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+
     Ref<String> m_psText;
     bool m_bCaseSensitive;
+
+protected:
+    void ComputeStartSet() override;
 };
 
 // Tab or space only.
@@ -250,6 +330,10 @@ class BNFWhitespace : public BNFBase {
 public:
     BNFWhitespace() : BNFBase(nullptr) {}
     bool Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32_t lastNode, bool allowWhitespace) override;
+
+
+protected:
+    void ComputeStartSet() override;
 };
 
 namespace BNFBaseHelper {
