@@ -8,6 +8,10 @@
 
 #include "platform/foundation/String.h"
 
+namespace tsr {
+class XLSXStyles;
+}  // namespace tsr
+
 namespace tsr::XLSXHelper {
 
 // The sheet grid: rows 1 to 1,048,576 and columns A to XFD in the file, zero-based in memory.
@@ -26,5 +30,16 @@ uint32_t OneBasedIndexFromText(const String* text, uint32_t limit);
 // A plain A1 reference inside the sheet (letters, then digits, nothing else) as zero-based row
 // and column; false, with both outputs kNoIndex, for anything else. Outputs may be null.
 bool CellPositionFromRef(std::u16string_view ref, uint32_t* row, uint32_t* column);
+
+// --- number format codes ------------------------------------------------------------------------
+// Ids below 50 stand for codes a file does not spell out; the writer numbers the workbook's own
+// codes from this id up, so they never shadow one of those.
+uint32_t GetFirstCustomNumFmtIndex();
+// The code a file means by a built-in id without spelling it out; empty for an id with none (0,
+// 23 to 36, negative or above 49): General is no code at all.
+std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId);
+// The number format code of a cellXfs entry, or null: an entry that does not apply its number
+// format has none. A numFmt of the part wins over a built-in code of the same id.
+Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex);
 
 }  // namespace tsr::XLSXHelper
