@@ -26,7 +26,7 @@ constexpr char16_t kNumberFormatStylesXML[] =
     u"<cellXfs>"
     u"<xf numFmtId=\"0\" applyNumberFormat=\"1\"/>"  // 0: General is no code
     u"<xf numFmtId=\"4\" applyNumberFormat=\"1\"/>"  // 1: built-in
-    u"<xf numFmtId=\"4\"/>"  // 2: not applied
+    u"<xf numFmtId=\"4\"/>"  // 2: no flag: applied
     u"<xf numFmtId=\"4\" applyNumberFormat=\"0\"/>"  // 3: not applied
     u"<xf numFmtId=\"4\" applyNumberFormat=\"true\"/>"  // 4: built-in
     u"<xf numFmtId=\"14\" applyNumberFormat=\"1\"/>"  // 5: redefined by the part
@@ -101,7 +101,7 @@ TEST(XLSXNumberFormatCodesTest, CodeOfACellFormat) {
     const Case cases[] = {
         {0, "<null>"},
         {1, "#,##0.00"},
-        {2, "<null>"},
+        {2, "#,##0.00"},  // the flag left out, as LibreOffice writes cell formats
         {3, "<null>"},
         {4, "#,##0.00"},
         {5, "dd/mm/yyyy"},  // the part's numFmt wins over the built-in m/d/yy
@@ -123,7 +123,7 @@ TEST(XLSXNumberFormatCodesTest, CodeOfACellFormat) {
 
     Ref<XLSXStyles> bare = tsr::testing::XLSXStylesFromXML(kBareDateStylesXML);
     EXPECT_EQ(codeText(XLSXHelper::GetNumberFormatCode(bare.get(), 1).get()), "m/d/yy");
-    EXPECT_EQ(codeText(XLSXHelper::GetNumberFormatCode(bare.get(), 2).get()), "<null>");
+    EXPECT_EQ(codeText(XLSXHelper::GetNumberFormatCode(bare.get(), 2).get()), "m/d/yy");  // no flag: applied
     EXPECT_EQ(codeText(XLSXHelper::GetNumberFormatCode(bare.get(), 3).get()), "<null>");
     EXPECT_EQ(XLSXHelper::GetNumberFormatCode(nullptr, 1), nullptr);
     EXPECT_EQ(XLSXHelper::GetNumberFormatCode(make<XLSXStyles>(nullptr).get(), 0), nullptr);  // no tree
@@ -157,7 +157,7 @@ TEST_F(XLSXNumberFormatSetupTest, CellGetsTheCodeOrIsNotMade) {
     EXPECT_EQ(sheet->GetCell(2, 0)->GetNumber_(), 0.25);
 
     // No code: the sheet is not touched.
-    for (uint32_t xf : {0u, 2u, 7u, 9u, 99u}) {
+    for (uint32_t xf : {0u, 3u, 7u, 9u, 99u}) {
         XLSXReaderWriter::SetupCellNumberFormat(styles.get(), sheet.get(), 5, 5, xf);
         EXPECT_EQ(sheet->GetCell(5, 5), nullptr) << xf;
     }
@@ -178,7 +178,7 @@ TEST_F(XLSXNumberFormatSetupTest, RowAndColumnRunsTakeTheCode) {
 
     // A count of 0, or a style without a code, makes no format.
     XLSXReaderWriter::SetupRowsNumberFormat(styles.get(), sheet.get(), 10, 0, 6);
-    XLSXReaderWriter::SetupRowsNumberFormat(styles.get(), sheet.get(), 11, 2, 2);
+    XLSXReaderWriter::SetupRowsNumberFormat(styles.get(), sheet.get(), 11, 2, 3);
     XLSXReaderWriter::SetupColsNumberFormat(styles.get(), sheet.get(), 10, 0, 6);
     XLSXReaderWriter::SetupColsNumberFormat(styles.get(), sheet.get(), 11, 2, 7);
     for (uint32_t index = 10; index <= 12; ++index) {
