@@ -8,6 +8,11 @@
 
 #include "platform/foundation/String.h"
 
+namespace tsr {
+class XLSXDocument;
+class XMLDocument;
+}  // namespace tsr
+
 namespace tsr::XLSXHelper {
 
 // The sheet grid: rows 1 to 1,048,576 and columns A to XFD in the file, zero-based in memory.
@@ -17,6 +22,13 @@ inline constexpr uint32_t kNoIndex = 0xFFFFFFFF;
 
 // "B3" for one cell, "B3:D5" for a range; indexes are zero-based.
 Ref<String> GetRefFromDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
+
+// The styles part of a new package: one font (11 point Calibri), the two fills every reader
+// expects (none, gray125), one empty border, the Normal cell style and three cell formats: 0
+// plain, 1 the date format (built-in 14), 2 the percent format (built-in 9).
+Ref<XMLDocument> SetupStyles(XLSXDocument* document);
+// The id given to the first number format code a workbook writes of its own.
+uint32_t GetFirstCustomNumFmtIndex();
 
 // Leading blanks, an optional "+", then decimal digits up to the first non-digit. False (the
 // value absent) for null, no digit, a "-" or a value beyond 32 bits.
