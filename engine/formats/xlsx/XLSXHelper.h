@@ -10,6 +10,7 @@
 
 namespace tsr {
 class XLSXDocument;
+class XLSXStyles;
 class XMLDocument;
 }  // namespace tsr
 
@@ -27,8 +28,6 @@ Ref<String> GetRefFromDimension(uint32_t firstRow, uint32_t firstColumn, uint32_
 // expects (none, gray125), one empty border, the Normal cell style and three cell formats: 0
 // plain, 1 the date format (built-in 14), 2 the percent format (built-in 9).
 Ref<XMLDocument> SetupStyles(XLSXDocument* document);
-// The id given to the first number format code a workbook writes of its own.
-uint32_t GetFirstCustomNumFmtIndex();
 
 // Leading blanks, an optional "+", then decimal digits up to the first non-digit. False (the
 // value absent) for null, no digit, a "-" or a value beyond 32 bits.
@@ -38,5 +37,16 @@ uint32_t OneBasedIndexFromText(const String* text, uint32_t limit);
 // A plain A1 reference inside the sheet (letters, then digits, nothing else) as zero-based row
 // and column; false, with both outputs kNoIndex, for anything else. Outputs may be null.
 bool CellPositionFromRef(std::u16string_view ref, uint32_t* row, uint32_t* column);
+
+// --- number format codes ------------------------------------------------------------------------
+// Ids below 50 stand for codes a file does not spell out; the writer numbers the workbook's own
+// codes from this id up, so they never shadow one of those.
+uint32_t GetFirstCustomNumFmtIndex();
+// The code a file means by a built-in id without spelling it out; empty for an id with none (0,
+// 23 to 36, negative or above 49): General is no code at all.
+std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId);
+// The number format code of a cellXfs entry, or null: an entry that does not apply its number
+// format has none. A numFmt of the part wins over a built-in code of the same id.
+Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex);
 
 }  // namespace tsr::XLSXHelper

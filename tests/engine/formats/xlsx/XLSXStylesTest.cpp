@@ -8,6 +8,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
+#include "tests/engine/formats/xlsx/XLSXTestPackages.h"
 
 namespace tsr {
 namespace {
@@ -38,11 +39,7 @@ constexpr char16_t kStylesXML[] =
     u"<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     u"</styleSheet>";
 
-Ref<XLSXStyles> stylesFromXML(const char16_t* xml) {
-    Ref<XLSXStyles> styles = make<XLSXStyles>(nullptr);
-    styles->m_pXMLDocument = XMLHelper::ParseXML(String::literal(xml).get(), false, false);
-    return styles;
-}
+Ref<XLSXStyles> stylesFromXML(const char16_t* xml) { return tsr::testing::XLSXStylesFromXML(xml); }
 
 std::string attributeOf(const XMLTag* tag, const char16_t* name) {
     if (!tag) return "<no element>";

@@ -5,11 +5,20 @@
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLHelper.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/engine/ooxml/PlainOpenXMLPackage.h"
 
 namespace tsr::testing {
+
+// A styles part with no package around it, its tree parsed from the text.
+inline Ref<XLSXStyles> XLSXStylesFromXML(const char16_t* xml) {
+    Ref<XLSXStyles> styles = make<XLSXStyles>(nullptr);
+    styles->m_pXMLDocument = XMLHelper::ParseXML(String::literal(xml).get(), false, false);
+    return styles;
+}
 
 inline constexpr const char* kXLSXMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr const char* kXLSXRelNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";

@@ -1,0 +1,74 @@
+#include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXStyles.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr::XLSXHelper {
+
+namespace {
+
+constexpr uint32_t kXLSXFirstCustomNumFmtId = 50;
+
+// Indexed by id; a gap is an id with no built-in code.
+// clang-format off
+constexpr std::u16string_view kXLSXBuiltInNumFmtCodes[kXLSXFirstCustomNumFmtId] = {
+    /*  0 */ u"",
+    /*  1 */ u"0",
+    /*  2 */ u"0.00",
+    /*  3 */ u"#,##0",
+    /*  4 */ u"#,##0.00",
+    /*  5 */ u"($#,##0_);($#,##0)",
+    /*  6 */ u"($#,##0_);[Red]($#,##0)",
+    /*  7 */ u"($#,##0.00_);($#,##0.00)",
+    /*  8 */ u"($#,##0.00_);[Red]($#,##0.00)",
+    /*  9 */ u"0%",
+    /* 10 */ u"0.00%",
+    /* 11 */ u"0.00E+00",
+    /* 12 */ u"# ?/?",
+    /* 13 */ u"# ?\?/?\?",
+    /* 14 */ u"m/d/yy",
+    /* 15 */ u"d-mmm-yy",
+    /* 16 */ u"d-mmm",
+    /* 17 */ u"mmm-yy",
+    /* 18 */ u"h:mm AM/PM",
+    /* 19 */ u"h:mm:ss AM/PM",
+    /* 20 */ u"h:mm",
+    /* 21 */ u"h:mm:ss",
+    /* 22 */ u"m/d/yy hh:mm",
+    /* 23 */ u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
+    /* 37 */ u"(#,##0_);(#,##0)",
+    /* 38 */ u"(#,##0_);[Red](#,##0)",
+    /* 39 */ u"(#,##0.00_);(#,##0.00)",
+    /* 40 */ u"(#,##0.00_);[Red](#,##0.00)",
+    /* 41 */ u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)",
+    /* 42 */ u"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)",
+    /* 43 */ u"_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)",
+    /* 44 */ u"_($* #,##0.00_);_($* (#,##0.00);_($* \"-\"??_);_(@_)",
+    /* 45 */ u"mm:ss",
+    /* 46 */ u"[h]:mm:ss",
+    /* 47 */ u"mm:ss.0",
+    /* 48 */ u"##0.0E+0",
+    /* 49 */ u"@",
+};
+// clang-format on
+
+}  // namespace
+
+uint32_t GetFirstCustomNumFmtIndex() { return kXLSXFirstCustomNumFmtId; }
+
+std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId) {
+    if (formatId < 0 || uint32_t(formatId) >= kXLSXFirstCustomNumFmtId) return {};
+    return kXLSXBuiltInNumFmtCodes[formatId];
+}
+
+Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex) {
+    if (!styles) return nullptr;
+    XMLTag* xf = styles->GetCellXF(xfIndex);
+    if (!xf || !OpenXMLHelper::GetAttributeBoolean(xf, String::literal(u"applyNumberFormat").get())) return nullptr;
+    const int32_t formatId = OpenXMLHelper::GetAttributeNumber(xf, String::literal(u"numFmtId").get());
+    if (XMLTag* numFmt = styles->GetNumFmt(formatId))
+        return numFmt->GetUnquotedAttributeValue(String::literal(u"formatCode").get());
+    const std::u16string_view builtIn = GetBuiltInNumberFormatCode(formatId);
+    return builtIn.empty() ? nullptr : String::create(builtIn);
+}
+
+}  // namespace tsr::XLSXHelper
