@@ -9,7 +9,9 @@
 #include "platform/foundation/String.h"
 
 namespace tsr {
+class XLSXDocument;
 class XLSXStyles;
+class XMLDocument;
 }  // namespace tsr
 
 namespace tsr::XLSXHelper {
@@ -21,6 +23,11 @@ inline constexpr uint32_t kNoIndex = 0xFFFFFFFF;
 
 // "B3" for one cell, "B3:D5" for a range; indexes are zero-based.
 Ref<String> GetRefFromDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
+
+// The styles part of a new package: one font (11 point Calibri), the two fills every reader
+// expects (none, gray125), one empty border, the Normal cell style and three cell formats: 0
+// plain, 1 the date format (built-in 14), 2 the percent format (built-in 9).
+Ref<XMLDocument> SetupStyles(XLSXDocument* document);
 
 // Leading blanks, an optional "+", then decimal digits up to the first non-digit. False (the
 // value absent) for null, no digit, a "-" or a value beyond 32 bits.

@@ -1,0 +1,261 @@
+#include "engine/formats/xlsx/XLSXReaderWriter_Styles.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/formats/xls/XLSReaderWriter_Formats.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
+#include "engine/formats/xlsx/XLSXWorkbook.h"
+#include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/Styles_.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/WorkbookStyles.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+
+namespace tsr::XLSXReaderWriter {
+
+namespace {
+
+constexpr uint32_t kStylesNoFill = 0xFFFFFF00u;
+constexpr int32_t kStylesEngineVAlignTop = 0;
+constexpr int32_t kStylesEngineVAlignBottom = 2;
+constexpr int32_t kStylesEngineHAlignGeneral = 0;
+constexpr int32_t kStylesEngineHAlignCenter = 1;
+constexpr int32_t kStylesEngineHAlignLeft = 3;
+// Sizes a reader accepts for a font; the model can hold any integer.
+constexpr int32_t kStylesMinFontSize = 1;
+constexpr int32_t kStylesMaxFontSize = 409;
+
+Ref<String> stylesLiteral(const char16_t* text) { return String::literal(text); }
+
+Ref<String> stylesDecimal(int64_t value) { return String::fromUTF8(std::to_string(value)); }
+
+XMLTag* stylesRootTag(XLSXWorkbook* xlsxWorkbook) {
+    if (!xlsxWorkbook || !xlsxWorkbook->m_pXLSXDocument) return nullptr;
+    Styles_* styles = xlsxWorkbook->m_pXLSXDocument->m_pStyles.get();
+    return styles && styles->m_pXMLDocument ? styles->m_pXMLDocument->GetRootTag() : nullptr;
+}
+
+// User text for an attribute value, which the element tree writes as stored: markup escaped,
+// and what a conforming parser would reject or normalise away handled too. Characters XML cannot
+// hold are dropped (a lone surrogate becomes U+FFFD), and tab, line feed and carriage return are
+// written as references so that attribute-value normalisation does not turn them into spaces.
+// Null for a null or empty text.
+Ref<String> stylesAttributeText(const String* text) {
+    Ref<MutableString> encoded = RirizoReruzu::XMLEncode(text, true);
+    if (!encoded) return nullptr;
+    const std::u16string_view in = encoded->view();
+    std::u16string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size(); ++i) {
+        const char16_t c = in[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
+            out.push_back(c);
+            out.push_back(in[++i]);
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            out.push_back(u'\uFFFD');
+        } else if (c == u'\t') {
+            out += u"&#9;";
+        } else if (c == u'\n') {
+            out += u"&#10;";
+        } else if (c == u'\r') {
+            out += u"&#13;";
+        } else if (c >= 0x20 && c != 0xFFFE && c != 0xFFFF) {
+            out.push_back(c);
+        }
+    }
+    if (out.empty()) return nullptr;
+    return String::create(std::move(out));
+}
+
+XMLTag* appendStylesTag(XMLTag* parent, const char16_t* name) {
+    return parent->CreateSubTag(stylesLiteral(name).get(), false);
+}
+
+void setStylesAttribute(XMLTag* tag, const char16_t* name, const String* value) {
+    if (value) tag->AddAttribute(stylesLiteral(name).get(), value);
+}
+
+void setStylesAttribute(XMLTag* tag, const char16_t* name, const char16_t* value) {
+    setStylesAttribute(tag, name, stylesLiteral(value).get());
+}
+
+// A colour element of the part: rgb as FFRRGGBB, no rgb at all for a colour without alpha.
+void appendStylesColor(XMLTag* parent, const char16_t* name, uint32_t color) {
+    XMLTag* tag = appendStylesTag(parent, name);
+    setStylesAttribute(tag, u"rgb", OpenXMLHelper::ColorStringFromColor(color, false, true, false, true).get());
+}
+
+int32_t stylesFontSize(int32_t size) { return std::clamp(size, kStylesMinFontSize, kStylesMaxFontSize); }
+
+bool isCalibri(const String* name) { return name && name->view() == u"Calibri"; }
+
+bool appendStyleNumberFormat(XMLTag* root, XMLTag** numFmts, uint32_t* nextCustomId, WorkbookStyle* style) {
+    CellFormat* f = style->m_pCellFormat.get();
+    if (!f->NonStandardNumberFormat()) return false;
+    uint16_t builtIn = 0xFFFF;
+    const Ref<String> code = XLSReaderWriter::GetFormatFromWorkbookStyle(style, &builtIn);
+    if (const Ref<String> formatCode = stylesAttributeText(code.get())) {
+        if (!*numFmts) {
+            *numFmts = root->FindSubTag(stylesLiteral(u"numFmts").get(), 0);
+            if (!*numFmts) *numFmts = root->CreateSubTagEx(stylesLiteral(u"numFmts").get(), false, 0);
+        }
+        style->m_uiNumFmtIndex = (*nextCustomId)++;
+        XMLTag* numFmt = appendStylesTag(*numFmts, u"numFmt");
+        setStylesAttribute(numFmt, u"numFmtId", stylesDecimal(style->m_uiNumFmtIndex).get());
+        setStylesAttribute(numFmt, u"formatCode", formatCode.get());
+        return true;
+    }
+    if (builtIn == 0xFFFF) return false;
+    style->m_uiNumFmtIndex = builtIn;
+    return true;
+}
+
+bool appendStyleFont(XMLTag* fonts, WorkbookStyle* style) {
+    CellFormat* f = style->m_pCellFormat.get();
+    if (!fonts || !f->NonStandardFont()) return false;
+    style->m_uiFontIndex = fonts->GetSubTagCount();
+    XMLTag* font = appendStylesTag(fonts, u"font");
+    if (f->GetBold()) appendStylesTag(font, u"b");
+    if (f->GetItalic()) appendStylesTag(font, u"i");
+    // An empty u means single by the format, but readers (our own part model among them) take a
+    // missing val for none; saying it costs nothing.
+    if (f->GetUnderlineStyle() != 0) setStylesAttribute(appendStylesTag(font, u"u"), u"val", u"single");
+    setStylesAttribute(appendStylesTag(font, u"sz"), u"val", stylesDecimal(stylesFontSize(f->GetFontSize_())).get());
+    appendStylesColor(font, u"color", f->GetTextColor_());
+    const Ref<String> name = stylesAttributeText(f->GetFontName());
+    setStylesAttribute(appendStylesTag(font, u"name"), u"val", name ? name.get() : stylesLiteral(u"Calibri").get());
+    setStylesAttribute(appendStylesTag(font, u"family"), u"val", u"2");
+    // The scheme font would stand in for any other name, so only the default name carries it.
+    if (!name || isCalibri(f->GetFontName())) setStylesAttribute(appendStylesTag(font, u"scheme"), u"val", u"minor");
+    return true;
+}
+
+// A background without alpha is no colour at all, like the no-fill value itself.
+bool appendStyleFill(XMLTag* fills, WorkbookStyle* style) {
+    const uint32_t background = style->m_pCellFormat->GetBackgroundColor_();
+    if (!fills || background == kStylesNoFill || (background & 0xFF) == 0) return false;
+    style->m_uiFillIndex = fills->GetSubTagCount();
+    XMLTag* patternFill = appendStylesTag(appendStylesTag(fills, u"fill"), u"patternFill");
+    setStylesAttribute(patternFill, u"patternType", u"solid");
+    appendStylesColor(patternFill, u"fgColor", background);
+    setStylesAttribute(appendStylesTag(patternFill, u"bgColor"), u"indexed", u"64");
+    return true;
+}
+
+bool appendStyleBorder(XMLTag* borders, WorkbookStyle* style) {
+    CellFormat* f = style->m_pCellFormat.get();
+    struct Side {
+        const char16_t* name;
+        int32_t code;
+        uint32_t color;
+    };
+    const Side sides[] = {
+        {u"top", f->GetTopBorderStyle(), f->GetTopBorderColor_()},
+        {u"bottom", f->GetBottomBorderStyle(), f->GetBottomBorderColor_()},
+        {u"left", f->GetLeftBorderStyle(), f->GetLeftBorderColor_()},
+        {u"right", f->GetRightBorderStyle(), f->GetRightBorderColor_()},
+    };
+    if (!borders || std::all_of(std::begin(sides), std::end(sides), [](const Side& s) { return s.code == 0; }))
+        return false;
+    style->m_uiBorderIndex = borders->GetSubTagCount();
+    XMLTag* border = appendStylesTag(borders, u"border");
+    for (const char16_t* name : {u"left", u"right", u"top", u"bottom", u"diagonal"}) appendStylesTag(border, name);
+    for (const Side& side : sides) {
+        if (side.code != 0)
+            AddBorderStyleAndColor(border->FindSubTag(stylesLiteral(side.name).get(), 0), uint32_t(side.code),
+                                   side.color);
+    }
+    return true;
+}
+
+void appendStyleXf(XMLTag* cellXfs, WorkbookStyle* style, bool numFmt, bool font, bool fill, bool alignment,
+                   bool border) {
+    CellFormat* f = style->m_pCellFormat.get();
+    style->m_uiXFIndex = cellXfs->GetSubTagCount();
+    XMLTag* xf = appendStylesTag(cellXfs, u"xf");
+    const auto idText = [](bool applied, uint32_t index) { return stylesDecimal(applied ? index : 0); };
+    setStylesAttribute(xf, u"numFmtId", idText(numFmt, style->m_uiNumFmtIndex).get());
+    setStylesAttribute(xf, u"fontId", idText(font, style->m_uiFontIndex).get());
+    setStylesAttribute(xf, u"fillId", idText(fill, style->m_uiFillIndex).get());
+    setStylesAttribute(xf, u"borderId", idText(border, style->m_uiBorderIndex).get());
+    setStylesAttribute(xf, u"xfId", u"0");
+    if (numFmt) setStylesAttribute(xf, u"applyNumberFormat", u"1");
+    if (font) setStylesAttribute(xf, u"applyFont", u"1");
+    if (fill) setStylesAttribute(xf, u"applyFill", u"1");
+    if (alignment) {
+        setStylesAttribute(xf, u"applyAlignment", u"1");
+        XMLTag* tag = appendStylesTag(xf, u"alignment");
+        if (f->GetVAlign() != kStylesEngineVAlignBottom)
+            setStylesAttribute(tag, u"vertical", f->GetVAlign() == kStylesEngineVAlignTop ? u"top" : u"center");
+        if (f->GetHAlign() != kStylesEngineHAlignGeneral) {
+            setStylesAttribute(tag, u"horizontal",
+                               f->GetHAlign() == kStylesEngineHAlignCenter ? u"center"
+                               : f->GetHAlign() == kStylesEngineHAlignLeft ? u"left"
+                                                                           : u"right");
+        }
+        if (f->GetWrap()) setStylesAttribute(tag, u"wrapText", u"1");
+    }
+    if (border) setStylesAttribute(xf, u"applyBorder", u"1");
+}
+
+void setStylesGroupCount(XMLTag* group) {
+    if (group) group->SetAttribute(stylesLiteral(u"count").get(), stylesDecimal(group->GetSubTagCount()).get());
+}
+
+}  // namespace
+
+void SetXLSXWorkbookDefaultFont(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
+    CellFormat* defaultFont = workbook ? workbook->GetDefaultFont() : nullptr;
+    XMLTag* root = stylesRootTag(xlsxWorkbook);
+    if (!defaultFont || !root) return;
+    XMLTag* fonts = root->FindSubTag(stylesLiteral(u"fonts").get(), 0);
+    XMLTag* font = fonts ? fonts->FindSubTag(stylesLiteral(u"font").get(), 0) : nullptr;
+    if (!font) return;
+    if (XMLTag* size = font->FindSubTag(stylesLiteral(u"sz").get(), 0))
+        size->SetAttribute(stylesLiteral(u"val").get(),
+                           stylesDecimal(stylesFontSize(defaultFont->GetFontSize_())).get());
+    // A default font without a name keeps the template's.
+    const Ref<String> name = stylesAttributeText(defaultFont->GetFontName());
+    if (!name) return;
+    if (XMLTag* nameTag = font->FindSubTag(stylesLiteral(u"name").get(), 0))
+        nameTag->SetAttribute(stylesLiteral(u"val").get(), name.get());
+    // The scheme font would be shown in place of the name given.
+    if (!isCalibri(defaultFont->GetFontName())) font->DeleteSubTagByName(stylesLiteral(u"scheme").get());
+}
+
+void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
+    if (!styles || !workbook) return;
+    for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
+        if (Worksheet* sheet = workbook->FindWorksheetByIndex(i)) sheet->SetupWorksheetStyles(styles);
+    }
+    XMLTag* root = stylesRootTag(xlsxWorkbook);
+    if (styles->GetCount() == 0 || !root) return;
+    XMLTag* fonts = root->FindSubTag(stylesLiteral(u"fonts").get(), 0);
+    XMLTag* fills = root->FindSubTag(stylesLiteral(u"fills").get(), 0);
+    XMLTag* borders = root->FindSubTag(stylesLiteral(u"borders").get(), 0);
+    XMLTag* cellXfs = root->FindSubTag(stylesLiteral(u"cellXfs").get(), 0);
+    XMLTag* numFmts = nullptr;
+    uint32_t nextCustomId = XLSXHelper::GetFirstCustomNumFmtIndex();
+    for (uint32_t i = 0; i < styles->GetCount(); ++i) {
+        WorkbookStyle* style = styles->GetStyleAt(i);
+        if (!style || !style->m_pCellFormat) continue;
+        CellFormat* f = style->m_pCellFormat.get();
+        const bool numFmt = appendStyleNumberFormat(root, &numFmts, &nextCustomId, style);
+        const bool font = appendStyleFont(fonts, style);
+        const bool fill = appendStyleFill(fills, style);
+        const bool alignment =
+            f->GetVAlign() != kStylesEngineVAlignBottom || f->GetHAlign() != kStylesEngineHAlignGeneral || f->GetWrap();
+        const bool border = appendStyleBorder(borders, style);
+        if (cellXfs && (numFmt || font || fill || alignment || border))
+            appendStyleXf(cellXfs, style, numFmt, font, fill, alignment, border);
+    }
+    for (XMLTag* group : {numFmts, fonts, fills, borders, cellXfs}) setStylesGroupCount(group);
+}
+
+}  // namespace tsr::XLSXReaderWriter

@@ -1,0 +1,23 @@
+#pragma once
+// The cell formats of a workbook written into the styles part of a new package: the workbook's
+// default font into the template's first font, then one xf for every distinct format that looks
+// different from a plain cell. Each format's WorkbookStyle keeps the index of its xf
+// (0xFFFFFFFF for a plain one) for the cell, row and column writers.
+
+namespace tsr {
+class Workbook;
+class WorkbookStyles;
+class XLSXWorkbook;
+}  // namespace tsr
+
+namespace tsr::XLSXReaderWriter {
+
+// The template's first font takes the default font's size and name; without a default font the
+// template stays as it is.
+void SetXLSXWorkbookDefaultFont(Workbook* workbook, XLSXWorkbook* xlsxWorkbook);
+// Collects the distinct formats of every sheet into the (new, empty) list and appends a number
+// format, font, fill, border and xf for each as it needs them. Fonts, fills, borders and custom
+// number formats are not shared between styles: each style appends its own.
+void SetupWorkbookStyles(WorkbookStyles* styles, Workbook* workbook, XLSXWorkbook* xlsxWorkbook);
+
+}  // namespace tsr::XLSXReaderWriter
