@@ -98,10 +98,17 @@ bool AppendNumberText(std::u16string& out, double value, int32_t displayType, in
     return true;
 }
 
+// Every format starts with no font name, and most keep it: one shared empty text instead of an
+// allocation per cell. Never freed, so formats released during exit can still drop it.
+const Ref<String>& cellFormatEmptyFontName() {
+    static const Ref<String>* const empty = new Ref<String>(String::literal(u""));
+    return *empty;
+}
+
 }  // namespace
 
 CellFormat::CellFormat()
-    : m_CurrencyCode(WorkbookHelper::get_uiDefaultCurrencyCode()), m_psFontName(String::literal(u"")) {}
+    : m_CurrencyCode(WorkbookHelper::get_uiDefaultCurrencyCode()), m_psFontName(cellFormatEmptyFontName()) {}
 
 CellFormat::CellFormat(CellFormat* source) : CellFormat() {
     if (!source) return;
@@ -290,7 +297,8 @@ uint32_t CellFormat::GetRightBorderColor() const {
 }
 
 void CellFormat::SetFontName(const String* name) {
-    m_psFontName = name ? String::create(name->u16()) : String::literal(u"");
+    // A text that cannot change is shared as it is; only a mutable one is copied.
+    m_psFontName = name ? name->copy() : cellFormatEmptyFontName();
 }
 
 void CellFormat::SetupFormatProperties() {
@@ -658,7 +666,7 @@ bool CellFormat::WriteToStream_(BaseBinaryOutputStream* s) {
 
 bool CellFormat::ReadFromStream_(BaseBinaryInputStream* s, WBReadContext* context) {
     const int32_t v = context ? context->GetVersion() : 20;
-    m_psFontName = String::literal(u"");
+    m_psFontName = cellFormatEmptyFontName();
     m_psXLSFormat_ = nullptr;
     m_psParsedXLSFormat_ = nullptr;
     if (!RR::ReadInt(s, &m_DisplayType)) return false;
