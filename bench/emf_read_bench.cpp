@@ -4,14 +4,12 @@
 // only where libemf2svg is installed.
 #include <benchmark/benchmark.h>
 #include <emf2svg.h>
-#include <sys/resource.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "bench/MetafileBenchReport.h"
 #include "engine/drawing/emf/EMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
 
@@ -149,17 +147,6 @@ void BM_Emf2svg(benchmark::State& state) {
 BENCHMARK(BM_TessaryEMFRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Emf2svg)->Unit(benchmark::kMillisecond);
 
-// Best of several runs of each, for the ratio printed at the end.
-double bestSeconds(void (*run)()) {
-    double best = 1e30;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,26 +155,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const Bytes& bytes = corpus();
-    size_t records = 0;
-    const double ours = bestSeconds([] {
+    const double ours = tsr::bench::BestSeconds(5, [] {
         tsr::ErrorOb error;
         auto metafile = tsr::EMFHelper::ReadFromEMFData(corpus().data(), uint32_t(corpus().size()), &error);
         benchmark::DoNotOptimize(metafile);
     });
-    {
-        tsr::ErrorOb error;
-        records = tsr::EMFHelper::ReadFromEMFData(bytes.data(), uint32_t(bytes.size()), &error)->m_pRecords.size();
-    }
-    struct rusage after {};
-    getrusage(RUSAGE_SELF, &after);
+    tsr::ErrorOb error;
+    const size_t records =
+        tsr::EMFHelper::ReadFromEMFData(bytes.data(), uint32_t(bytes.size()), &error)->m_pRecords.size();
+    const long peakKB = tsr::bench::PeakResidentKB();
     static Bytes copy;
     copy = bytes;
-    const double theirs = bestSeconds([] { emf2svgOnce(copy); });
-    std::printf("metafile: %.1f MB, %zu records\n", bytes.size() / 1048576.0, records);
-    std::printf("ours %.1f ms, emf2svg %.1f ms: ratio %.2f (goal <= 0.5)\n", ours * 1e3, theirs * 1e3, ours / theirs);
-    std::printf(
-        "peak resident memory of the process (the corpus and our reads, before emf2svg runs): %ld KB (%.1f × the "
-        "file)\n",
-        after.ru_maxrss, after.ru_maxrss * 1024.0 / double(bytes.size()));
+    const double theirs = tsr::bench::BestSeconds(5, [] { emf2svgOnce(copy); });
+    tsr::bench::PrintMetafileComparison(bytes.size(), records, ours, "emf2svg", theirs, "<= 0.5", peakKB,
+                                        "the corpus and our reads, before emf2svg runs");
     return 0;
 }

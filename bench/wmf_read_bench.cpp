@@ -4,15 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <libwmf/api.h>
 #include <libwmf/ipa.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench/MetafileBenchReport.h"
 #include "engine/drawing/wmf/WMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
 
@@ -181,17 +180,6 @@ void BM_LibwmfScan(benchmark::State& state) {
 BENCHMARK(BM_TessaryWMFRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibwmfScan)->Unit(benchmark::kMillisecond);
 
-// Best of several runs of each, for the ratio printed at the end.
-double bestSeconds(void (*run)()) {
-    double best = 1e30;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,25 +188,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const Bytes& bytes = corpus();
-    size_t records = 0;
-    const double ours = bestSeconds([] {
+    const double ours = tsr::bench::BestSeconds(7, [] {
         tsr::ErrorOb error;
         auto metafile = tsr::WMFHelper::ReadFromWMFData(corpus().data(), uint32_t(corpus().size()), &error);
         benchmark::DoNotOptimize(metafile);
     });
-    {
-        tsr::ErrorOb error;
-        records = tsr::WMFHelper::ReadFromWMFData(bytes.data(), uint32_t(bytes.size()), &error)->m_pRecords.size();
-    }
-    struct rusage after {};
-    getrusage(RUSAGE_SELF, &after);
+    tsr::ErrorOb error;
+    const size_t records =
+        tsr::WMFHelper::ReadFromWMFData(bytes.data(), uint32_t(bytes.size()), &error)->m_pRecords.size();
+    const long peakKB = tsr::bench::PeakResidentKB();
     static Bytes copy;
     copy = bytes;
-    const double theirs = bestSeconds([] { libwmfScanOnce(copy); });
-    std::printf("metafile: %.1f MB, %zu records\n", bytes.size() / 1048576.0, records);
-    std::printf("ours %.1f ms, libwmf scan %.1f ms: ratio %.2f (goal <= 1)\n", ours * 1e3, theirs * 1e3, ours / theirs);
-    std::printf(
-        "peak resident memory of the process (the corpus, our reads and the runs above): %ld KB (%.1f × the file)\n",
-        after.ru_maxrss, after.ru_maxrss * 1024.0 / double(bytes.size()));
+    const double theirs = tsr::bench::BestSeconds(7, [] { libwmfScanOnce(copy); });
+    tsr::bench::PrintMetafileComparison(bytes.size(), records, ours, "libwmf scan", theirs, "<= 1", peakKB,
+                                        "the corpus, our reads and the runs above");
     return 0;
 }
