@@ -8,7 +8,9 @@
 
 namespace tsr {
 
+class Paragraph1;
 class Section1;
+class TabInfo;
 
 class DocumentContent : public BaseChildObject1 {
 public:
@@ -26,6 +28,10 @@ public:
     void DoClearCache() override;
     // Any change of length moves the breaks after it: the break caches go too.
     void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
+
+    // The tab stops of the paragraph become the whole list of the tab info, in the kept DOC file
+    // (as added tabs of its tab-change property) or DOCX package (without its ignore stops).
+    void LowLevelSetTabStops(Paragraph1* paragraph, TabInfo* tabInfo);
 
     uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
     uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);
