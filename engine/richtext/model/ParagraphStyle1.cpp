@@ -47,7 +47,7 @@ T* resolveParagraphObject(const ParagraphStyle1* style, uint16_t bit, T* own, Ag
 // The list lookup: the own list info (which asks its parent), then the named style's paragraph
 // style.
 template <class T, class Ask, class Again>
-bool resolveParagraphListProperty(ParagraphStyle1* style, T* place, Ask ask, Again again) {
+bool resolveParagraphListProperty(ParagraphStyle1* style, T* /*place*/, Ask ask, Again again) {
     if (ask(style->GetListInfo())) return true;
     ParagraphStyle1* named = namedParagraphStyleOf(style);
     return named && again(named);
