@@ -51,8 +51,8 @@ bool outlineIsFinite(const TessaryPathList& paths) {
     for (const auto& path : paths)
         for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
             const TessaryPathPoint* p = path->GetPathPoint(i);
-            for (double v : {p->m_x1_, p->m_y1_, p->m_x2_, p->m_y2_, p->m_x3_, p->m_y3_, p->m_wR_, p->m_hR_,
-                             p->m_stAng, p->m_swAng})
+            for (double v : {p->m_x1_, p->m_y1_, p->m_x2_, p->m_y2_, p->m_x3_, p->m_y3_, p->m_wR_, p->m_hR_, p->m_stAng,
+                             p->m_swAng})
                 if (!std::isfinite(v)) return false;
         }
     return true;
