@@ -3,17 +3,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/drawing/geometry/GeometryConstants.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 
 namespace tsr {
 
 namespace {
-
-// The geometry code's constants: outlines agree with them to the bit.
-constexpr double kPresetHalfTurn = 3.14159265358979;
-constexpr double kPresetQuarterTurn = 1.570796326794895;
-constexpr double kPresetThreeQuarterTurn = 4.712388980384685;
-constexpr double kPresetFullTurn = 6.28318530717958;
 
 // The first adjust value held to its limits; 0 without a point, the lower limit for a value that
 // is not a number.
@@ -55,13 +50,13 @@ Ref<TessaryPath> presetRoundRect(double a, double k) {
     auto path = make<TessaryPath>();
     path->AddPathPoint(presetMove(rx, 0));
     path->AddPathPoint(presetLine(1 - rx, 0));
-    path->AddPathPoint(presetArc(rx, ry, kPresetThreeQuarterTurn, kPresetQuarterTurn, true));
+    path->AddPathPoint(presetArc(rx, ry, kGeometryThreeQuarterTurn, kGeometryQuarterTurn, true));
     path->AddPathPoint(presetLine(1, 1 - ry));
-    path->AddPathPoint(presetArc(rx, ry, 0, kPresetQuarterTurn, true));
+    path->AddPathPoint(presetArc(rx, ry, 0, kGeometryQuarterTurn, true));
     path->AddPathPoint(presetLine(rx, 1));
-    path->AddPathPoint(presetArc(rx, ry, kPresetQuarterTurn, kPresetQuarterTurn, true));
+    path->AddPathPoint(presetArc(rx, ry, kGeometryQuarterTurn, kGeometryQuarterTurn, true));
     path->AddPathPoint(presetLine(0, ry));
-    path->AddPathPoint(presetArc(rx, ry, kPresetHalfTurn, kPresetQuarterTurn, true));
+    path->AddPathPoint(presetArc(rx, ry, kGeometryHalfTurn, kGeometryQuarterTurn, true));
     path->AddPathPoint(presetClose());
     return path;
 }
@@ -69,8 +64,8 @@ Ref<TessaryPath> presetRoundRect(double a, double k) {
 Ref<TessaryPath> presetEllipse() {
     auto path = make<TessaryPath>();
     path->AddPathPoint(presetMove(1, 0.5));
-    path->AddPathPoint(presetArc(0.5, 0.5, 0, kPresetHalfTurn, false));
-    path->AddPathPoint(presetArc(0.5, 0.5, kPresetHalfTurn, kPresetHalfTurn, false));
+    path->AddPathPoint(presetArc(0.5, 0.5, 0, kGeometryHalfTurn, false));
+    path->AddPathPoint(presetArc(0.5, 0.5, kGeometryHalfTurn, kGeometryHalfTurn, false));
     path->AddPathPoint(presetClose());
     return path;
 }
@@ -78,10 +73,10 @@ Ref<TessaryPath> presetEllipse() {
 // A regular polygon touching the top and bottom of the box; the pentagon is turned so that a
 // corner stands at the top centre.
 Ref<TessaryPath> presetRegularPolygon(int n) {
-    const double step = kPresetFullTurn / n;
-    const double theta0 = n == 5 ? step - kPresetQuarterTurn : step;
+    const double step = kGeometryFullTurn / n;
+    const double theta0 = n == 5 ? step - kGeometryQuarterTurn : step;
     std::vector<double> theta(n);
-    for (int k = 0; k < n; ++k) theta[k] = theta0 + (2 * k * kPresetHalfTurn) / n;
+    for (int k = 0; k < n; ++k) theta[k] = theta0 + (2 * k * kGeometryHalfTurn) / n;
     double highest = -1;
     for (int k = 1; k < n; ++k) highest = std::fmax(highest, 0.5 + 0.5 * std::sin(theta[k]));
     const double c = 0.5 * (1 - highest) + 0.5;

@@ -63,20 +63,24 @@ double handleRoleCoordinate(bool firstRole, bool flipped, double first, double s
 }
 }  // namespace
 
-void CornerHandle::DoGetPosition(double* x, double* y) const {
+void HandleBase::GetCornerPosition(bool leftRole, bool topRole, double* x, double* y) const {
     double x1, y1, x2, y2;
     GetShapeFrame(x1, y1, x2, y2);
-    if (x) *x = handleRoleCoordinate(m_bLeft, m_pShape->GetFlipX(), x1, x2);
-    if (y) *y = handleRoleCoordinate(m_bTop, m_pShape->GetFlipY(), y1, y2);
+    if (x) *x = handleRoleCoordinate(leftRole, m_pShape->GetFlipX(), x1, x2);
+    if (y) *y = handleRoleCoordinate(topRole, m_pShape->GetFlipY(), y1, y2);
 }
 
-void CornerHandle::DoSetPosition(double x, double y) {
+void HandleBase::DragCorner(bool leftRole, bool topRole, double x, double y) {
     double x1, y1, x2, y2;
     GetShapeFrame(x1, y1, x2, y2);
-    MoveHorizontalEdge(m_bLeft, x, x1, y1, x2, y2);
-    MoveVerticalEdge(m_bTop, y, x1, y1, x2, y2);
+    MoveHorizontalEdge(leftRole, x, x1, y1, x2, y2);
+    MoveVerticalEdge(topRole, y, x1, y1, x2, y2);
     m_pShape->SetExtent(x1, y1, x2, y2);
 }
+
+void CornerHandle::DoGetPosition(double* x, double* y) const { GetCornerPosition(m_bLeft, m_bTop, x, y); }
+
+void CornerHandle::DoSetPosition(double x, double y) { DragCorner(m_bLeft, m_bTop, x, y); }
 
 CornerHandle* CornerHandle::FindOppositeHandle() const {
     for (const auto& handle : m_pShape->GetHandles()) {
@@ -125,20 +129,10 @@ EdgeHandle* EdgeHandle::FindOppositeHandle() const {
     return nullptr;
 }
 
-void LineEndHandle::DoGetPosition(double* x, double* y) const {
-    double x1, y1, x2, y2;
-    GetShapeFrame(x1, y1, x2, y2);
-    if (x) *x = handleRoleCoordinate(m_bStart, m_pShape->GetFlipX(), x1, x2);
-    if (y) *y = handleRoleCoordinate(m_bStart, m_pShape->GetFlipY(), y1, y2);
-}
+// The start takes the top-left role and the end the bottom-right one.
+void LineEndHandle::DoGetPosition(double* x, double* y) const { GetCornerPosition(m_bStart, m_bStart, x, y); }
 
-void LineEndHandle::DoSetPosition(double x, double y) {
-    double x1, y1, x2, y2;
-    GetShapeFrame(x1, y1, x2, y2);
-    MoveHorizontalEdge(m_bStart, x, x1, y1, x2, y2);
-    MoveVerticalEdge(m_bStart, y, x1, y1, x2, y2);
-    m_pShape->SetExtent(x1, y1, x2, y2);
-}
+void LineEndHandle::DoSetPosition(double x, double y) { DragCorner(m_bStart, m_bStart, x, y); }
 
 LineEndHandle* LineEndHandle::FindOtherHandle() const {
     for (const auto& handle : m_pShape->GetHandles()) {

@@ -36,6 +36,9 @@ protected:
     // the edge passes the other one; likewise for the top or bottom edge.
     void MoveHorizontalEdge(bool leftRole, double x, double& x1, double& y1, double& x2, double& y2);
     void MoveVerticalEdge(bool topRole, double y, double& x1, double& y1, double& x2, double& y2);
+    // Where the corner of that role sits, and a drag of it.
+    void GetCornerPosition(bool leftRole, bool topRole, double* x, double* y) const;
+    void DragCorner(bool leftRole, bool topRole, double x, double y);
 };
 
 class CornerHandle : public HandleBase {

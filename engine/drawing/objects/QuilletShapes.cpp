@@ -180,16 +180,18 @@ void QuilletParallelogram::SetSlantDistance(double distance) {
     SetParentDirty();
 }
 
+// Both copies store the slant directly: it has nothing to write through.
 void QuilletParallelogram::setContent(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent(target);
-    if (auto* shape = cast<QuilletParallelogram>(target)) {
-        shape->m_bSlantedRight = m_bSlantedRight;
-        shape->m_slantDistance = m_slantDistance;
-    }
+    copySlantInto(target);
 }
 
 void QuilletParallelogram::setContent_(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent_(target);
+    copySlantInto(target);
+}
+
+void QuilletParallelogram::copySlantInto(TessaryObjectBase* target) const {
     if (auto* shape = cast<QuilletParallelogram>(target)) {
         shape->m_bSlantedRight = m_bSlantedRight;
         shape->m_slantDistance = m_slantDistance;
@@ -271,16 +273,18 @@ void QuilletPolygon::SetEdgeSinkRatio(double ratio) {
     SetParentDirty();
 }
 
+// Both copies store sides and ratio directly; whether the sides may change is not copied.
 void QuilletPolygon::setContent(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent(target);
-    if (auto* polygon = cast<QuilletPolygon>(target)) {
-        polygon->m_uiSides = m_uiSides;
-        polygon->m_dEdgeSinkRatio = m_dEdgeSinkRatio;
-    }
+    copySidesInto(target);
 }
 
 void QuilletPolygon::setContent_(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent_(target);
+    copySidesInto(target);
+}
+
+void QuilletPolygon::copySidesInto(TessaryObjectBase* target) const {
     if (auto* polygon = cast<QuilletPolygon>(target)) {
         polygon->m_uiSides = m_uiSides;
         polygon->m_dEdgeSinkRatio = m_dEdgeSinkRatio;

@@ -115,6 +115,7 @@ protected:
 
 private:
     void turnSlantOnCrossing(const bool* crossed);
+    void copySlantInto(TessaryObjectBase* target) const;
 };
 
 class QuilletPolygon : public TessaryGraphicObjectBase {
@@ -145,6 +146,9 @@ public:
 
 protected:
     void DoSetupPaths() override;
+
+private:
+    void copySidesInto(TessaryObjectBase* target) const;
 };
 
 }  // namespace tsr

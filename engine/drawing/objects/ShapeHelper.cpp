@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/drawing/geometry/GeometryConstants.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryLine.h"
@@ -11,11 +12,10 @@ namespace tsr::ShapeHelper {
 
 namespace {
 
-constexpr double kShapeHelperFullTurn = 6.28318530717958;
 // Within this many turns the angle is stepped one turn at a time, which gives the results the
 // binary formats' readers and writers agree on to the bit; beyond it fmod brings it close first,
 // since subtracting a turn from a huge angle changes nothing.
-constexpr double kShapeHelperStepLimit = 1024.0 * kShapeHelperFullTurn;
+constexpr double kShapeHelperStepLimit = 1024.0 * kGeometryFullTurn;
 
 void applyQuarterTurnRule(double angle, double* x, double* y, double& width, double& height) {
     if (!LocationNeedsAdjusting(angle)) return;
@@ -31,9 +31,9 @@ void applyQuarterTurnRule(double angle, double* x, double* y, double& width, dou
 bool LocationNeedsAdjusting(double& angle) {
     double a = angle;
     if (!std::isfinite(a)) a = 0;
-    if (!(std::fabs(a) < kShapeHelperStepLimit)) a = std::fmod(a, kShapeHelperFullTurn);
-    while (a < 0) a += kShapeHelperFullTurn;
-    while (a >= kShapeHelperFullTurn) a -= kShapeHelperFullTurn;
+    if (!(std::fabs(a) < kShapeHelperStepLimit)) a = std::fmod(a, kGeometryFullTurn);
+    while (a < 0) a += kGeometryFullTurn;
+    while (a >= kGeometryFullTurn) a -= kGeometryFullTurn;
     angle = a;
     return (0.7853981633974475 <= a && a < 2.3561944901923426) || (3.9269908169872374 <= a && a < 5.497787143782133);
 }
@@ -97,31 +97,27 @@ void TestLine(UnitTestHelper* helper) {
     if (!helper->RegisterTest(String::literal(u"Line"), nullptr)) return;
     auto line = make<TessaryLine>(nullptr);
     line->SetExtent_(1, 1, 3, 2);
-    auto look = [&] {
+    // A step either moves a handle (index, x, y) or sets the connector type (connector) with the
+    // connection point 0.5; the paths and handles are walked before and after each.
+    struct LineStep {
+        int32_t connector;  // -1: a handle move
+        uint32_t handle;
+        double x, y;
+    };
+    const LineStep steps[] = {{-1, 1, 0.5, 2},   {-1, 1, 3, 2},     {2, 0, 0, 0}, {-1, 1, 3, 4},    {-1, 1, 3, 2},
+                              {-1, 2, 1.5, 1.5}, {-1, 2, 2.5, 1.5}, {1, 0, 0, 0}, {-1, 2, 1.5, 1.5}};
+    TraverseShapePaths(line, helper);
+    TraverseShapeHandles(line, helper);
+    for (const LineStep& step : steps) {
+        if (step.connector < 0) {
+            SetShapeHandlePosition(line, step.handle, step.x, step.y, helper);
+        } else {
+            line->SetConnectorType(step.connector);
+            line->SetConnectionPoint(0.5);
+        }
         TraverseShapePaths(line, helper);
         TraverseShapeHandles(line, helper);
-    };
-    look();
-    SetShapeHandlePosition(line, 1, 0.5, 2, helper);
-    look();
-    SetShapeHandlePosition(line, 1, 3, 2, helper);
-    look();
-    line->SetConnectorType(2);
-    line->SetConnectionPoint(0.5);
-    look();
-    SetShapeHandlePosition(line, 1, 3, 4, helper);
-    look();
-    SetShapeHandlePosition(line, 1, 3, 2, helper);
-    look();
-    SetShapeHandlePosition(line, 2, 1.5, 1.5, helper);
-    look();
-    SetShapeHandlePosition(line, 2, 2.5, 1.5, helper);
-    look();
-    line->SetConnectorType(1);
-    line->SetConnectionPoint(0.5);
-    look();
-    SetShapeHandlePosition(line, 2, 1.5, 1.5, helper);
-    look();
+    }
     helper->CurrentTestComplete(true);
 }
 

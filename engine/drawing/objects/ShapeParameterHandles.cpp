@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/drawing/geometry/GeometryConstants.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 
@@ -9,11 +10,6 @@ namespace tsr {
 
 namespace {
 
-// The constants of the handle geometry, kept to the digits the drags' step boundaries rely on.
-constexpr double kHandleHalfTurn = 3.14159265358979;
-constexpr double kHandleFullTurn = 6.28318530717958;
-constexpr double kHandleQuarterTurn = 1.570796326794895;
-constexpr double kHandleThreeQuarterTurn = 4.712388980384685;
 constexpr double kSidesStep = 0.628318530717958;
 constexpr double kSidesHalfStep = 0.314159265358979;
 
@@ -71,16 +67,16 @@ void PolygonSidesHandle::DoSetPosition(double x, double y) {
     const double dy = y - f.cy();
     // The clockwise angle from straight up.
     double t;
-    if (dy > 0) t = kHandleHalfTurn - std::atan(dx / dy);
+    if (dy > 0) t = kGeometryHalfTurn - std::atan(dx / dy);
     else if (dx >= 0 && dy < 0) t = -std::atan(dx / dy);
-    else if (dx >= 0 && dy == 0) t = kHandleQuarterTurn;
-    else if (dx < 0 && dy < 0) t = kHandleFullTurn - std::atan(dx / dy);
-    else if (dx < 0 && dy == 0) t = kHandleThreeQuarterTurn;
+    else if (dx >= 0 && dy == 0) t = kGeometryQuarterTurn;
+    else if (dx < 0 && dy < 0) t = kGeometryFullTurn - std::atan(dx / dy);
+    else if (dx < 0 && dy == 0) t = kGeometryThreeQuarterTurn;
     else return;  // a point that is not a number
     t += kSidesHalfStep;
     if (!std::isfinite(t)) return;
-    while (t < 0) t += kHandleFullTurn;
-    while (t >= kHandleFullTurn) t -= kHandleFullTurn;
+    while (t < 0) t += kGeometryFullTurn;
+    while (t >= kGeometryFullTurn) t -= kGeometryFullTurn;
     polygon->SetSides(3 + static_cast<uint32_t>(t / kSidesStep));
 }
 
@@ -128,7 +124,7 @@ double PolygonEdgeSinkRatioHandle::GetMaxDistanceFromCenter() const {
     const HandleFrame f = parameterHandleFrame(m_pShape);
     const double rx = 0.8 * f.w() / 2;
     const double ry = 0.8 * f.h() / 2;
-    const double alpha = kHandleQuarterTurn - kHandleFullTurn / polygon->GetSides();
+    const double alpha = kGeometryQuarterTurn - kGeometryFullTurn / polygon->GetSides();
     const double u = rx * std::cos(alpha) / 2;
     const double v = ry * (1 + std::sin(alpha)) / 2;
     return std::sqrt(u * u + v * v);
@@ -138,7 +134,7 @@ void PolygonEdgeSinkRatioHandle::DoGetPosition(double* x, double* y) const {
     auto* polygon = cast<QuilletPolygon>(m_pShape);
     if (!polygon || polygon->GetSides() == 0) return;
     const HandleFrame f = parameterHandleFrame(m_pShape);
-    const double step = kHandleFullTurn / polygon->GetSides();
+    const double step = kGeometryFullTurn / polygon->GetSides();
     const double distance = GetMaxDistanceFromCenter() * polygon->GetEdgeSinkRatio();
     const double aspect = f.h() > 0 ? f.w() / f.h() : 0;
     if (x) *x = f.cx() + distance * std::sin(step / 2) * aspect;

@@ -219,16 +219,27 @@ TessaryPathList TessaryGraphicObjectBase::GetPrimitivePaths1(const String* prese
                                                       nullptr, nullptr);
 }
 
+namespace {
+// Moves the first (left or top) or the second edge of one axis to v; when it passes the other edge
+// the two change places. Answers whether they did.
+bool moveFrameEdge(double v, bool movingFirst, double& first, double& second) {
+    const bool passed = movingFirst ? !(v <= second) : !(first <= v);
+    if (!passed) (movingFirst ? first : second) = v;
+    else if (movingFirst) {
+        first = second;
+        second = v;
+    } else {
+        second = first;
+        first = v;
+    }
+    return passed;
+}
+}  // namespace
+
 void TessaryGraphicObjectBase::SetLeftPosition(double v, double& x1, double& y1, double& x2, double& y2,
                                                bool* crossed) {
     const double centre = (x1 + x2) / 2;
-    const bool passed = !(v <= x2);
-    if (passed) {
-        x1 = x2;
-        x2 = v;
-    } else {
-        x1 = v;
-    }
+    const bool passed = moveFrameEdge(v, true, x1, x2);
     if (crossed) *crossed = passed;
     AdjustForLeftRightChangeWhileRotated(centre, x1, y1, x2, y2);
 }
@@ -236,26 +247,14 @@ void TessaryGraphicObjectBase::SetLeftPosition(double v, double& x1, double& y1,
 void TessaryGraphicObjectBase::SetRightPosition(double v, double& x1, double& y1, double& x2, double& y2,
                                                 bool* crossed) {
     const double centre = (x1 + x2) / 2;
-    const bool passed = !(x1 <= v);
-    if (passed) {
-        x2 = x1;
-        x1 = v;
-    } else {
-        x2 = v;
-    }
+    const bool passed = moveFrameEdge(v, false, x1, x2);
     if (crossed) *crossed = passed;
     AdjustForLeftRightChangeWhileRotated(centre, x1, y1, x2, y2);
 }
 
 void TessaryGraphicObjectBase::SetTopPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) {
     const double centre = (y1 + y2) / 2;
-    const bool passed = !(v <= y2);
-    if (passed) {
-        y1 = y2;
-        y2 = v;
-    } else {
-        y1 = v;
-    }
+    const bool passed = moveFrameEdge(v, true, y1, y2);
     if (crossed) *crossed = passed;
     AdjustForTopBottomChangeWhileRotated(centre, x1, y1, x2, y2);
 }
@@ -263,43 +262,36 @@ void TessaryGraphicObjectBase::SetTopPosition(double v, double& x1, double& y1, 
 void TessaryGraphicObjectBase::SetBottomPosition(double v, double& x1, double& y1, double& x2, double& y2,
                                                  bool* crossed) {
     const double centre = (y1 + y2) / 2;
-    const bool passed = !(y1 <= v);
-    if (passed) {
-        y2 = y1;
-        y1 = v;
-    } else {
-        y2 = v;
-    }
+    const bool passed = moveFrameEdge(v, false, y1, y2);
     if (crossed) *crossed = passed;
     AdjustForTopBottomChangeWhileRotated(centre, x1, y1, x2, y2);
 }
+
+namespace {
+void shiftFrame(double dx, double dy, double& x1, double& y1, double& x2, double& y2) {
+    x1 += dx;
+    x2 += dx;
+    y1 += dy;
+    y2 += dy;
+}
+}  // namespace
 
 void TessaryGraphicObjectBase::AdjustForLeftRightChangeWhileRotated(double oldCentre, double& x1, double& y1,
                                                                     double& x2, double& y2) const {
     const double a = m_dRotation;
     if (a == 0) return;
-    // The centre should move along the frame's own turned x axis, not along the page's.
+    // The centre should move along the frame's own turned x axis, (cos a, sin a), not the page's.
     const double s = (x1 + x2) / 2 - oldCentre;
-    const double dx = -s * (1 - std::cos(a));
-    const double dy = s * std::sin(a);
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
+    shiftFrame(-s * (1 - std::cos(a)), s * std::sin(a), x1, y1, x2, y2);
 }
 
 void TessaryGraphicObjectBase::AdjustForTopBottomChangeWhileRotated(double oldCentre, double& x1, double& y1,
                                                                     double& x2, double& y2) const {
     const double a = m_dRotation;
     if (a == 0) return;
-    // The centre should move by the change along the frame's turned y axis, (-sin a, cos a).
+    // The centre should move along the frame's turned y axis, (-sin a, cos a).
     const double d = (y1 + y2) / 2 - oldCentre;
-    const double dx = -d * std::sin(a);
-    const double dy = -d * (1 - std::cos(a));
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
+    shiftFrame(-d * std::sin(a), -d * (1 - std::cos(a)), x1, y1, x2, y2);
 }
 
 uint32_t TessaryGraphicObjectBase::GetLength() const {

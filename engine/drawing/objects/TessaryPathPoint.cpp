@@ -1,12 +1,7 @@
 #include "engine/drawing/objects/TessaryPathPoint.h"
 
+#include "engine/drawing/geometry/GeometryConstants.h"
 namespace tsr {
-
-namespace {
-// The geometry code's own constants, kept so that flipped angles agree with them to the bit.
-constexpr double kPathPointHalfTurn = 3.14159265358979;
-constexpr double kPathPointFullTurn = 6.28318530717958;
-}  // namespace
 
 Ref<TessaryPathPoint> TessaryPathPoint::initWithType(int32_t type) {
     auto point = make<TessaryPathPoint>();
@@ -61,8 +56,8 @@ void TessaryPathPoint::Flip(bool flipX, bool flipY) {
             mirror(m_x1_, m_y1_);
             break;
         case kArc:
-            if (flipX) m_stAng = kPathPointHalfTurn - m_stAng;
-            if (flipY) m_stAng = kPathPointFullTurn - m_stAng;
+            if (flipX) m_stAng = kGeometryHalfTurn - m_stAng;
+            if (flipY) m_stAng = kGeometryFullTurn - m_stAng;
             // One mirror reverses the sweep; two cancel out.
             if (flipX != flipY) {
                 m_swAng = -m_swAng;
