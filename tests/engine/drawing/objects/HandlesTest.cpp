@@ -104,6 +104,20 @@ TEST(FrameHandlesTest, ARotatedFrameKeepsItsUnmovedEdgeOnThePage) {
     EXPECT_NEAR(3, cy + (f.x2 - cx) * std::sin(a), 1e-9);
 }
 
+TEST(FrameHandlesTest, HugeOrNonFiniteRotationsLeaveFiniteFramesAndOutlines) {
+    for (double angle : {1e20, -1e300, std::numeric_limits<double>::infinity(), std::nan("")}) {
+        auto rectangle = shapeOnFrame<QuilletRectangle>(0, 0, 4, 2);
+        rectangle->SetCornerRadiusRatio_(true, 0.2);
+        rectangle->SetRotation(angle);
+        for (size_t i = 0; i < rectangle->GetHandles().size(); ++i) rectangle->GetHandles()[i]->SetPosition(1, 1);
+        const Frame f = frameOf(rectangle);
+        EXPECT_TRUE(std::isfinite(f.x1) && std::isfinite(f.y1) && std::isfinite(f.x2) && std::isfinite(f.y2)) << angle;
+        for (const auto& path : rectangle->GetPaths())
+            for (uint32_t i = 0; i < path->GetPathPointCount(); ++i)
+                EXPECT_TRUE(std::isfinite(path->GetPathPoint(i)->m_x1_)) << angle;
+    }
+}
+
 TEST(LineHandlesTest, DraggingAnEndPastTheOtherFlipsTheLineAndLeavesTheOtherEnd) {
     auto line = shapeOnFrame<TessaryLine>(1, 1, 3, 2);
     const auto& handles = line->GetHandles();
