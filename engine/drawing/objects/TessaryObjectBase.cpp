@@ -1,0 +1,226 @@
+#include "engine/drawing/objects/TessaryObjectBase.h"
+
+#include <cmath>
+
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/foundation/AngleHelper.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+
+namespace tsr {
+
+TessaryObjectBase::~TessaryObjectBase() = default;
+
+Object* TessaryObjectBase::GetRootParent() const {
+    const TessaryObjectBase* object = this;
+    while (auto* owner = cast<TessaryObjectBase>(object->m_pParent)) object = owner;
+    return object->m_pParent;
+}
+
+OfficeProtocolInfo* TessaryObjectBase::GetProtocolInfo() const {
+    auto* owner = cast<TessaryObjectBase>(m_pParent);
+    return owner ? owner->GetProtocolInfo() : nullptr;
+}
+
+Ref<TessaryObjectBase> TessaryObjectBase::copy() const {
+    Ref<TessaryObjectBase> result = GetObjectCopy();
+    if (result) setContent(result.get());
+    return result;
+}
+
+Ref<TessaryObjectBase> TessaryObjectBase::copyInternal() const {
+    Ref<TessaryObjectBase> result = GetObjectCopy();
+    if (result) {
+        result->m_pParent = nullptr;
+        setContent_(result.get());
+    }
+    return result;
+}
+
+void TessaryObjectBase::setContent(TessaryObjectBase* target) const {
+    if (!target) return;
+    if (m_pPosition) target->SetPosition(m_pPosition->GetX(), m_pPosition->GetY());
+    target->SetRotation(m_dRotation);
+    target->SetFlipX(m_bFlipX);
+    target->SetFlipY(m_bFlipY);
+}
+
+void TessaryObjectBase::setContent_(TessaryObjectBase* target) const {
+    if (!target) return;
+    if (m_pPosition) target->SetPosition_(m_pPosition->GetX(), m_pPosition->GetY());
+    target->SetRotation_(m_dRotation);
+    target->SetFlipX_(m_bFlipX);
+    target->SetFlipY_(m_bFlipY);
+}
+
+void TessaryObjectBase::SetPosition(double x, double y) {
+    SetPosition_(x, y);
+    SetParentDirty();
+}
+
+void TessaryObjectBase::SetPosition_(double x, double y) {
+    if (!m_pPosition) m_pPosition = make<QuilletPosition>();
+    m_pPosition->SetPosition_(x, y);
+}
+
+void TessaryObjectBase::SetEnd_(double, double) {}
+
+void TessaryObjectBase::GetExtent(double* left, double* top, double* right, double* bottom) const {
+    const double x = m_pPosition ? m_pPosition->GetX() : 0;
+    const double y = m_pPosition ? m_pPosition->GetY() : 0;
+    double width = 0, height = 0;
+    if (right || bottom) GetSize(&width, &height);
+    if (left) *left = x;
+    if (top) *top = y;
+    if (right) *right = x + width;
+    if (bottom) *bottom = y + height;
+}
+
+double TessaryObjectBase::GetWidth() const {
+    double width = 0;
+    GetSize(&width, nullptr);
+    return width;
+}
+
+double TessaryObjectBase::GetHeight() const {
+    double height = 0;
+    GetSize(nullptr, &height);
+    return height;
+}
+
+void TessaryObjectBase::SetExtent(double x1, double y1, double x2, double y2) {
+    SetExtent_(x1, y1, x2, y2);
+    SetParentDirty();
+}
+
+void TessaryObjectBase::SetExtent_(double x1, double y1, double x2, double y2) {
+    SetPosition_(std::fmin(x1, x2), std::fmin(y1, y2));
+    SetEnd_(std::fmax(x1, x2), std::fmax(y1, y2));
+    if (x2 < x1) SetFlipX_(true);
+    if (y2 < y1) SetFlipY_(true);
+}
+
+void TessaryObjectBase::GetSize(double* width, double* height) const {
+    if (width) *width = 0;
+    if (height) *height = 0;
+}
+
+void TessaryObjectBase::SetParentDirty() {
+    if (auto* owner = cast<TessaryObjectBase>(m_pParent)) owner->SetParentDirty();
+}
+
+void TessaryObjectBase::SetRotation(double radians) {
+    SetRotation_(radians);
+    SetParentDirty();
+}
+
+void TessaryObjectBase::SetRotation_(double radians) {
+    m_dRotation = std::isfinite(radians) ? AngleHelper::NormalizeRadians(radians, false) : 0.0;
+}
+
+void TessaryObjectBase::SetFlipX(bool flag) {
+    SetFlipX_(flag);
+    SetParentDirty();
+}
+
+void TessaryObjectBase::SetFlipY(bool flag) {
+    SetFlipY_(flag);
+    SetParentDirty();
+}
+
+void TessaryObjectBase::Traverse(QuilletDocumentTraverseHelper* visitor) {
+    if (visitor) visitor->NodeStart(this);
+    DoTraverse(visitor);
+    if (visitor) visitor->NodeEnd(this);
+}
+
+void TessaryObjectBase::DoTraverse(QuilletDocumentTraverseHelper*) {}
+
+uint32_t TessaryObjectBase::GetLength() const { return 11 + (m_pPosition ? m_pPosition->GetLength() : 0); }
+
+bool TessaryObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
+    bool ok = true;
+    if (RirizoReruzu::ReadBoolX(stream)) {
+        auto position = make<QuilletPosition>();
+        ok = position->Read(stream, context);
+        m_pPosition = position;
+    }
+    const double rotation = RirizoReruzu::ReadDoubleX(stream);
+    // A stream is outside input like any file: an angle it cannot hold becomes no rotation.
+    m_dRotation = std::isfinite(rotation) ? rotation : 0.0;
+    m_bFlipX = RirizoReruzu::ReadBoolX(stream);
+    m_bFlipY = RirizoReruzu::ReadBoolX(stream);
+    return ok;
+}
+
+bool TessaryObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) const {
+    if (!RirizoReruzu::WriteBool(stream, m_pPosition != nullptr)) return false;
+    if (m_pPosition && !m_pPosition->Write(stream, context)) return false;
+    return RirizoReruzu::WriteDouble(stream, m_dRotation) && RirizoReruzu::WriteBool(stream, m_bFlipX) &&
+           RirizoReruzu::WriteBool(stream, m_bFlipY);
+}
+
+Ref<TessaryObjectBase> TessaryObjectBase::CreateObjectFromType_(int32_t code, const String* presetName,
+                                                                Object* parent) {
+    switch (code) {
+        case 2: return make<TessaryObjectGroup>(parent, false);
+        case 3:
+        case 4:
+        case 5: {
+            auto line = make<TessaryLine>(parent);
+            line->SetConnectorType_(code == 3 ? 0 : code == 4 ? 2 : 1);
+            return line;
+        }
+        case 6: return make<QuilletEllipse>(parent);
+        case 7: {
+            auto triangle = make<QuilletTriangle>(parent);
+            if (RirizoReruzu::MatchString(presetName, String::literal(u"triangle").get())) triangle->SetApexRatio_(0.5);
+            return triangle;
+        }
+        case 8: {
+            auto rectangle = make<QuilletRectangle>(parent);
+            if (RirizoReruzu::MatchString(presetName, String::literal(u"roundRect").get()))
+                rectangle->SetCornerRadiusRatio_(true, 0.1);
+            return rectangle;
+        }
+        case 9: return make<QuilletParallelogram>(parent);
+        case 11: return QuilletPolygon::initWithSides(parent, 4);
+        case 12: return QuilletPolygon::initWithSides(parent, 5);
+        case 13: return QuilletPolygon::initWithSides(parent, 6);
+        case 14: return QuilletPolygon::initWithSides(parent, 8);
+        default:
+            if (code >= 15 && code <= 27) return make<TessaryComplexShape>(parent, presetName);
+            // Text objects (1) and pictures (10) have no class in the drawing model yet.
+            return nullptr;
+    }
+}
+
+int32_t TessaryObjectBase::GetShapeTypeFromObject_(const TessaryObjectBase* object) {
+    if (!object) return 0;
+    if (dynamic_cast<const TessaryObjectGroup*>(object)) return 2;
+    if (auto* line = dynamic_cast<const TessaryLine*>(object)) {
+        const int32_t type = line->GetConnectorType();
+        return type == 1 ? 5 : type == 2 ? 4 : 3;
+    }
+    if (dynamic_cast<const QuilletEllipse*>(object)) return 6;
+    if (dynamic_cast<const QuilletTriangle*>(object)) return 7;
+    if (dynamic_cast<const QuilletRectangle*>(object)) return 8;
+    if (auto* polygon = dynamic_cast<const QuilletPolygon*>(object)) {
+        switch (polygon->GetSides()) {
+            case 4: return 11;
+            case 5: return 12;
+            case 6: return 13;
+            default: return 14;
+        }
+    }
+    if (dynamic_cast<const QuilletParallelogram*>(object)) return 9;
+    if (auto* shape = dynamic_cast<const TessaryComplexShape*>(object))
+        return OpenXMLReaderWriter::ShapeTypeFromPrst(shape->GetPresetShapeType());
+    return 0;
+}
+
+}  // namespace tsr

@@ -1,0 +1,7 @@
+#include "engine/drawing/officeart/OfficeProtocolInfo.h"
+
+namespace tsr {
+
+OfficeProtocolInfo::~OfficeProtocolInfo() = default;
+
+}  // namespace tsr

@@ -1,0 +1,14 @@
+#pragma once
+// The shape-type codes of the drawing-object stream and the DrawingML preset names they stand for.
+#include <cstdint>
+
+#include "platform/foundation/String.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+// Compared ignoring case; no name gives 8, a name not listed 15.
+int32_t ShapeTypeFromPrst(const String* presetName);
+// None for a code without a preset name of its own.
+Ref<String> PrstFromShapeType(int32_t code);
+
+}  // namespace tsr::OpenXMLReaderWriter
