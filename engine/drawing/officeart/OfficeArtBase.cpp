@@ -121,15 +121,39 @@ bool OfficeArtBase::SkipToEndOfRecord(BaseBinaryInputStream* stream, uint32_t st
     return true;
 }
 
-uint32_t OfficeArtBase::GetUnknownRecordsLength() const {
+uint32_t OfficeArtBase::GetUnknownRecordsLength() const { return GetRecordsLength(ListOf(m_pUnknownOARecords)); }
+
+bool OfficeArtBase::WriteUnknownRecords(BaseBinaryOutputStream* stream) {
+    return WriteRecords(stream, ListOf(m_pUnknownOARecords));
+}
+
+uint32_t OfficeArtBase::GetRecordsLength(const RecordList& records) {
     uint32_t total = 0;
-    for (const auto& unknown : m_pUnknownOARecords) total += unknown->GetFullLength();
+    for (OfficeArtBase* record : records)
+        if (record) total += record->GetFullLength();
     return total;
 }
 
-bool OfficeArtBase::WriteUnknownRecords(BaseBinaryOutputStream* stream) {
-    for (const auto& unknown : m_pUnknownOARecords)
-        if (!unknown->Write(stream)) return false;
+void OfficeArtBase::SetupRecordsForWrite(const RecordList& records) {
+    for (OfficeArtBase* record : records)
+        if (record) record->SetupHeaderForWrite();
+}
+
+bool OfficeArtBase::WriteRecords(BaseBinaryOutputStream* stream, const RecordList& records) {
+    for (OfficeArtBase* record : records)
+        if (record && !record->Write(stream)) return false;
+    return true;
+}
+
+void OfficeArtBase::TraverseRecords(OfficeBinaryTraverserBase* traverser, const RecordList& records) {
+    for (OfficeArtBase* record : records)
+        if (record) record->Traverse(traverser);
+}
+
+bool OfficeArtBase::MatchRecords(const RecordList& mine, const RecordList& theirs) {
+    if (mine.size() != theirs.size()) return false;
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (mine[i] && !mine[i]->Match(theirs[i])) return false;
     return true;
 }
 

@@ -54,6 +54,20 @@ public:
     // Reads a child whose header is set up; a child that reads less than its recLen is left at its
     // end, so that its siblings are read where they start.
     static bool ReadChildBody(BaseBinaryInputStream* stream, OfficeArtBase* child);
+    // Children and members of the containers, in write order, absent ones null.
+    using RecordList = std::vector<OfficeArtBase*>;
+    template <class T>
+    static RecordList ListOf(const std::vector<Ref<T>>& records) {
+        RecordList list;
+        for (const auto& record : records) list.push_back(record.get());
+        return list;
+    }
+    static uint32_t GetRecordsLength(const RecordList& records);
+    static void SetupRecordsForWrite(const RecordList& records);
+    static bool WriteRecords(BaseBinaryOutputStream* stream, const RecordList& records);
+    static void TraverseRecords(OfficeBinaryTraverserBase* traverser, const RecordList& records);
+    // Lists of one length whose records this side has match the other side's at the same place.
+    static bool MatchRecords(const RecordList& mine, const RecordList& theirs);
     // A new buffer (SafeMalloc) with the next length bytes of the stream; null for 0.
     static uint8_t* ReadBodyBytes(BaseBinaryInputStream* stream, uint32_t length);
     [[noreturn]] static void RaiseMalformed(const OfficeBinaryRecordHeaderBase& header, const std::string& reason);

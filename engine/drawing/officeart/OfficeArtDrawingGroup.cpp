@@ -287,25 +287,15 @@ bool OfficeArtBStoreContainer::ReadBody(BaseBinaryInputStream* stream) {
     return true;
 }
 
-uint32_t OfficeArtBStoreContainer::GetBodyLength() const {
-    uint32_t total = 0;
-    for (const auto& block : rgfb) total += block->GetFullLength();
-    return total;
-}
+uint32_t OfficeArtBStoreContainer::GetBodyLength() const { return GetRecordsLength(ListOf(rgfb)); }
 
 bool OfficeArtBStoreContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (const auto& block : rgfb)
-        if (!block->Write(stream)) return false;
-    return true;
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, ListOf(rgfb));
 }
 
 bool OfficeArtBStoreContainer::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const OfficeArtBStoreContainer*>(other);
-    if (!that || !OfficeArtBase::Match(other) || rgfb.size() != that->rgfb.size()) return false;
-    for (size_t i = 0; i < rgfb.size(); ++i)
-        if (!rgfb[i]->Match(that->rgfb[i].get())) return false;
-    return true;
+    return that && OfficeArtBase::Match(other) && MatchRecords(ListOf(rgfb), ListOf(that->rgfb));
 }
 
 uint32_t OfficeArtBStoreContainer::GetNextOffset() const {
@@ -419,38 +409,27 @@ bool OfficeArtDggContainer::ReadBody(BaseBinaryInputStream* stream) {
     return ok;
 }
 
-std::vector<OfficeArtBase*> OfficeArtDggContainer::members() const {
+OfficeArtBase::RecordList OfficeArtDggContainer::members() const {
     return {drawingGroup.get(),           blipStore.get(), drawingPrimaryOptions.get(),
             drawingTertiaryOptions.get(), colorMRU.get(),  splitColors.get()};
 }
 
 uint32_t OfficeArtDggContainer::GetBodyLength() const {
-    uint32_t total = GetUnknownRecordsLength();
-    for (OfficeArtBase* member : members())
-        if (member) total += member->GetFullLength();
-    return total;
+    return GetRecordsLength(members()) + GetUnknownRecordsLength();
 }
 
 void OfficeArtDggContainer::SetupHeaderForWrite() {
     OfficeArtBase::SetupHeaderForWrite();
-    for (OfficeArtBase* member : members())
-        if (member) member->SetupHeaderForWrite();
+    SetupRecordsForWrite(members());
 }
 
 bool OfficeArtDggContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (OfficeArtBase* member : members())
-        if (member && !member->Write(stream)) return false;
-    return WriteUnknownRecords(stream);
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, members()) && WriteUnknownRecords(stream);
 }
 
 bool OfficeArtDggContainer::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const OfficeArtDggContainer*>(other);
-    if (!that || !OfficeArtBase::Match(other)) return false;
-    const std::vector<OfficeArtBase*> mine = members(), theirs = that->members();
-    for (size_t i = 0; i < mine.size(); ++i)
-        if (mine[i] && !mine[i]->Match(theirs[i])) return false;
-    return true;
+    return that && OfficeArtBase::Match(other) && MatchRecords(members(), that->members());
 }
 
 }  // namespace tsr

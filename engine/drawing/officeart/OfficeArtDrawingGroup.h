@@ -276,7 +276,7 @@ public:
     Ref<OfficeArtSplitMenuColorContainer> splitColors;
 
 private:
-    std::vector<OfficeArtBase*> members() const;
+    RecordList members() const;
 };
 
 }  // namespace tsr

@@ -14,14 +14,6 @@ namespace {
 // Signed and unsigned 32-bit fields share their bytes; the rows of fields are read as unsigned.
 uint32_t* officeArtSignedField(int32_t* value) { return reinterpret_cast<uint32_t*>(value); }
 
-// Present members of two records compared in order: one this side has and the other lacks fails.
-template <size_t N>
-bool matchOfficeArtMembers(const std::array<OfficeArtBase*, N>& mine, const std::array<OfficeArtBase*, N>& theirs) {
-    for (size_t i = 0; i < N; ++i)
-        if (mine[i] && !mine[i]->Match(theirs[i])) return false;
-    return true;
-}
-
 template <class Record>
 Ref<Record> readOfficeArtMember(BaseBinaryInputStream* stream, const OfficeBinaryRecordHeaderBase& header,
                                 Ref<Record> record, bool* ok) {
@@ -166,7 +158,7 @@ OfficeArtBase* OfficeArtSpContainer::GetOrCreateClientTextBox(bool* created) {
     return clientTextbox.get();
 }
 
-std::array<OfficeArtBase*, 10> OfficeArtSpContainer::memberSlots() const {
+OfficeArtBase::RecordList OfficeArtSpContainer::memberSlots() const {
     return {shapeGroup.get(),
             shapeProp.get(),
             deletedShape.get(),
@@ -207,34 +199,24 @@ bool OfficeArtSpContainer::ReadBody(BaseBinaryInputStream* stream) {
     return ok;
 }
 
-uint32_t OfficeArtSpContainer::GetBodyLength() const {
-    uint32_t total = 0;
-    for (OfficeArtBase* member : memberSlots())
-        if (member) total += member->GetFullLength();
-    return total;
-}
+uint32_t OfficeArtSpContainer::GetBodyLength() const { return GetRecordsLength(memberSlots()); }
 
 void OfficeArtSpContainer::SetupHeaderForWrite() {
     OfficeArtBase::SetupHeaderForWrite();
-    for (OfficeArtBase* member : memberSlots())
-        if (member) member->SetupHeaderForWrite();
+    SetupRecordsForWrite(memberSlots());
 }
 
 bool OfficeArtSpContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (OfficeArtBase* member : memberSlots())
-        if (member && !member->Write(stream)) return false;
-    return true;
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, memberSlots());
 }
 
 void OfficeArtSpContainer::DoTraverse(OfficeBinaryTraverserBase* traverser) {
-    for (OfficeArtBase* member : memberSlots())
-        if (member) member->Traverse(traverser);
+    TraverseRecords(traverser, memberSlots());
 }
 
 bool OfficeArtSpContainer::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const OfficeArtSpContainer*>(other);
-    return that && OfficeArtBase::Match(other) && matchOfficeArtMembers(memberSlots(), that->memberSlots());
+    return that && OfficeArtBase::Match(other) && MatchRecords(memberSlots(), that->memberSlots());
 }
 
 bool OfficeArtSpgrContainer::ReadBody(BaseBinaryInputStream* stream) {
@@ -253,29 +235,19 @@ bool OfficeArtSpgrContainer::ReadBody(BaseBinaryInputStream* stream) {
     return true;
 }
 
-uint32_t OfficeArtSpgrContainer::GetBodyLength() const {
-    uint32_t total = 0;
-    for (const auto& block : rgfb) total += block->GetFullLength();
-    return total;
-}
+uint32_t OfficeArtSpgrContainer::GetBodyLength() const { return GetRecordsLength(ListOf(rgfb)); }
 
 bool OfficeArtSpgrContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (const auto& block : rgfb)
-        if (!block->Write(stream)) return false;
-    return true;
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, ListOf(rgfb));
 }
 
 void OfficeArtSpgrContainer::DoTraverse(OfficeBinaryTraverserBase* traverser) {
-    for (const auto& block : rgfb) block->Traverse(traverser);
+    TraverseRecords(traverser, ListOf(rgfb));
 }
 
 bool OfficeArtSpgrContainer::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const OfficeArtSpgrContainer*>(other);
-    if (!that || !OfficeArtBase::Match(other) || rgfb.size() != that->rgfb.size()) return false;
-    for (size_t i = 0; i < rgfb.size(); ++i)
-        if (!rgfb[i]->Match(that->rgfb[i].get())) return false;
-    return true;
+    return that && OfficeArtBase::Match(other) && MatchRecords(ListOf(rgfb), ListOf(that->rgfb));
 }
 
 bool OfficeArtSolverContainer::ReadBody(BaseBinaryInputStream* stream) {
@@ -293,17 +265,10 @@ bool OfficeArtSolverContainer::ReadBody(BaseBinaryInputStream* stream) {
     return true;
 }
 
-uint32_t OfficeArtSolverContainer::GetBodyLength() const {
-    uint32_t total = 0;
-    for (const auto& block : rgfb) total += block->GetFullLength();
-    return total;
-}
+uint32_t OfficeArtSolverContainer::GetBodyLength() const { return GetRecordsLength(ListOf(rgfb)); }
 
 bool OfficeArtSolverContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (const auto& block : rgfb)
-        if (!block->Write(stream)) return false;
-    return true;
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, ListOf(rgfb));
 }
 
 OfficeArtDgContainer::OfficeArtDgContainer() : drawingData(make<OfficeArtFDG>()) { SetupRecordHeader(0xF, 0, 0xF002); }
@@ -378,45 +343,30 @@ bool OfficeArtDgContainer::ReadBody(BaseBinaryInputStream* stream) {
     return SkipToEndOfRecord(stream, start, rh.recLen);
 }
 
-std::vector<OfficeArtBase*> OfficeArtDgContainer::members() const {
-    std::vector<OfficeArtBase*> list = {drawingData.get(), regroupItems.get(), groupShape.get(), shape.get()};
+OfficeArtBase::RecordList OfficeArtDgContainer::members() const {
+    RecordList list = {drawingData.get(), regroupItems.get(), groupShape.get(), shape.get()};
     for (const auto& block : deletedShapes) list.push_back(block.get());
     list.push_back(solvers2.get());
     return list;
 }
 
-uint32_t OfficeArtDgContainer::GetBodyLength() const {
-    uint32_t total = GetUnknownRecordsLength();
-    for (OfficeArtBase* member : members())
-        if (member) total += member->GetFullLength();
-    return total;
-}
+uint32_t OfficeArtDgContainer::GetBodyLength() const { return GetRecordsLength(members()) + GetUnknownRecordsLength(); }
 
 void OfficeArtDgContainer::SetupHeaderForWrite() {
     OfficeArtBase::SetupHeaderForWrite();
-    for (OfficeArtBase* member : members())
-        if (member) member->SetupHeaderForWrite();
+    SetupRecordsForWrite(members());
 }
 
 bool OfficeArtDgContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (OfficeArtBase* member : members())
-        if (member && !member->Write(stream)) return false;
-    return WriteUnknownRecords(stream);
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, members()) && WriteUnknownRecords(stream);
 }
 
-void OfficeArtDgContainer::DoTraverse(OfficeBinaryTraverserBase* traverser) {
-    for (OfficeArtBase* member : members())
-        if (member) member->Traverse(traverser);
-}
+void OfficeArtDgContainer::DoTraverse(OfficeBinaryTraverserBase* traverser) { TraverseRecords(traverser, members()); }
 
 bool OfficeArtDgContainer::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const OfficeArtDgContainer*>(other);
-    if (!that || !OfficeArtBase::Match(other) || deletedShapes.size() != that->deletedShapes.size()) return false;
-    const std::vector<OfficeArtBase*> mine = members(), theirs = that->members();
-    for (size_t i = 0; i < mine.size(); ++i)
-        if (mine[i] && !mine[i]->Match(theirs[i])) return false;
-    return true;
+    // The lists are of one length only when both have as many deleted shapes.
+    return that && OfficeArtBase::Match(other) && MatchRecords(members(), that->members());
 }
 
 bool OfficeArtInlineSpContainer::Read(BaseBinaryInputStream* stream) {

@@ -2,7 +2,6 @@
 // One drawing: the drawing container with its group tree of shape containers, the records of a
 // shape (shape record and flags, group box, anchors, client records, rules, former position,
 // drawing record) and the inline shape container of inline pictures.
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -166,7 +165,7 @@ public:
 
 private:
     // The members in write order, absent ones null.
-    std::array<OfficeArtBase*, 10> memberSlots() const;
+    RecordList memberSlots() const;
 };
 
 class OfficeArtSpgrContainer : public OfficeArtBase {
@@ -216,7 +215,7 @@ public:
     Ref<OfficeArtSolverContainer> solvers2;
 
 private:
-    std::vector<OfficeArtBase*> members() const;
+    RecordList members() const;
 };
 
 // A shape container followed by its blip-store entries: a sequence of records, not a record.

@@ -57,8 +57,7 @@ bool OfficeBinaryTraverserBase::HandleProperty(OfficeArtFOPTE* entry, const uint
 }
 
 void OfficeBinaryReadWriteHelper::UpdateNextContainerID(uint32_t shapeId) {
-    // The counter is never 0 once made, so counter - 1 cannot wrap; an id of 0xFFFFFFFF wraps the
-    // result to 0 as the unsigned arithmetic of the file's ids does.
+    // Unsigned throughout, as the file's 32-bit ids are: an id of 0xFFFFFFFF wraps the counter to 0.
     m_nextContainerID = std::max(m_nextContainerID - 1, shapeId) + 1;
 }
 
