@@ -8,7 +8,9 @@
 #include "engine/containers/ZipHelper_Inflate.h"
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/drawing/ImageAttributes1.h"
-#include "engine/drawing/OfficeArtRecords.h"
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "engine/drawing/officeart/OfficeBinaryHelper.h"
 #include "engine/foundation/SafeMalloc.h"
 #include "platform/foundation/TextServices.h"
 
@@ -95,9 +97,9 @@ void SetShapeFillType(OfficeArtSpContainer* container, int32_t fillType, Object*
     shapeBooleans->op = (shapeBooleans->op & ~uint32_t(1)) | (uint32_t(1) << 16);
 }
 
-void SetLineConnectorType(OfficeArtSpContainer* container, int32_t connectorType, OfficeArtDrawing* drawing) {
+void SetLineConnectorType(OfficeArtSpContainer* container, int32_t connectorType, OfficeBinaryInfo* info) {
     if (!container) return;
-    OfficeArtFSP* shape = OfficeBinaryHelper::GetOrCreateShapeProp(container, drawing);
+    OfficeArtFSP* shape = OfficeBinaryHelper::GetOrCreateShapeProp(container, info);
     shape->SetInstance(connectorType == 2 ? 34 : connectorType == 1 ? 38 : 20);
     const uint32_t style = uint32_t(MSOCXSTYLEFromConnectorType(connectorType));
     container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(0x0303, style)->op = style;
@@ -176,10 +178,10 @@ Ref<ImageAttributes1> ImageAttributesFromOABlip(const OfficeArtBlip* blip) {
     const OfficeArtMetafileHeader* metafile = nullptr;
     if (auto* emf = dynamic_cast<const OfficeArtBlipEMF*>(blip)) {
         attributes->m_type = ImageAttributes1::EMF;
-        metafile = &emf->metafileHeader;
+        metafile = emf->metafileHeader.get();
     } else if (auto* wmf = dynamic_cast<const OfficeArtBlipWMF*>(blip)) {
         attributes->m_type = ImageAttributes1::WMF;
-        metafile = &wmf->metafileHeader;
+        metafile = wmf->metafileHeader.get();
     } else if (dynamic_cast<const OfficeArtBlipPICT*>(blip)) {
         attributes->m_type = ImageAttributes1::PICT;
     } else if (dynamic_cast<const OfficeArtBlipPNG*>(blip)) {

@@ -9,8 +9,8 @@ namespace tsr {
 
 class ImageAttributes1;
 class OfficeArtBlip;
-class OfficeArtDrawing;
 class OfficeArtSpContainer;
+class OfficeBinaryInfo;
 
 namespace OfficeDocumentHelper {
 
@@ -22,7 +22,8 @@ void set_ulNextObjectNumber(uint32_t value);
 // fillType: 0 none, 1 solid, 2 picture; context is not used.
 void SetShapeFillType(OfficeArtSpContainer* container, int32_t fillType, Object* context);
 // connectorType: 0 straight, 1 curved, 2 bent.
-void SetLineConnectorType(OfficeArtSpContainer* container, int32_t connectorType, OfficeArtDrawing* drawing);
+// A new shape record takes its shape id from info.
+void SetLineConnectorType(OfficeArtSpContainer* container, int32_t connectorType, OfficeBinaryInfo* info);
 // Adjust value 1 becomes fraction x 21600, held to the 32-bit unsigned range.
 void SetLineConnectionPoint(OfficeArtSpContainer* container, double fraction, Object* context);
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/drawing/ImageAttributes1.h"
-#include "engine/drawing/OfficeArtRecords.h"
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "engine/drawing/officeart/OfficeBinaryHelper.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 
 using namespace tsr;
@@ -24,7 +26,7 @@ std::string metafileText() {
 }
 
 uint32_t prop(OfficeArtSpContainer* c, uint16_t id) {
-    OfficeArtFOPTE* p = c->GetOrCreateShapePrimaryOptions()->FindProperty(id);
+    OfficeArtFOPTE* p = c->GetOrCreateShapePrimaryOptions()->GetProperty(id);
     return p ? p->op : 0xDEADBEEF;
 }
 
@@ -118,32 +120,36 @@ TEST(OfficeDocumentHelperShapes, ShapePropertyWriters) {
     shape->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(0x01BF, 0x10)->op = 0x10;  // filled
     ODH::SetShapeFillType(shape.get(), 0, nullptr);
     OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions();
-    EXPECT_FALSE(options->FindProperty(0x0180));
-    EXPECT_FALSE(options->FindProperty(0x0181));
+    EXPECT_FALSE(options->GetProperty(0x0180));
+    EXPECT_FALSE(options->GetProperty(0x0181));
     EXPECT_EQ(prop(shape.get(), 0x01BF), 1u << 20);
     EXPECT_EQ(prop(shape.get(), 0x033F), 1u << 16);
-    EXPECT_EQ(options->GetInstance(), options->m_properties.size());
+    EXPECT_EQ(options->GetInstance(), options->fopt.size());
 
     auto other = make<OfficeArtSpContainer>();
     ODH::SetShapeFillType(other.get(), 5, nullptr);
-    ASSERT_EQ(other->GetOrCreateShapePrimaryOptions()->m_properties.size(), 1u);
+    ASSERT_EQ(other->GetOrCreateShapePrimaryOptions()->fopt.size(), 1u);
     EXPECT_EQ(prop(other.get(), 0x033F), 1u << 16);
     ODH::SetShapeFillType(other.get(), 2, nullptr);
     EXPECT_EQ(prop(other.get(), 0x0180), 3u);
 
     auto line = make<OfficeArtSpContainer>();
-    auto drawing = make<OfficeArtDrawing>();
-    ODH::SetLineConnectorType(line.get(), 2, drawing.get());
-    ASSERT_TRUE(line->m_pShapeProp);
-    EXPECT_EQ(line->m_pShapeProp->GetInstance(), 34);
-    EXPECT_EQ(line->GetInstance(), 34);  // handed on to the container
-    EXPECT_TRUE(line->m_pShapeProp->fHaveSpt && line->m_pShapeProp->fHaveAnchor);
+    auto info = make<OfficeBinaryInfo>();
+    ODH::SetLineConnectorType(line.get(), 2, info.get());
+    ASSERT_TRUE(line->shapeProp);
+    EXPECT_EQ(line->shapeProp->GetInstance(), 34);
+    // The shape record is a member of its container, not wrapped by it: the container's own
+    // header keeps its instance (a wrapping file block would take the instance instead).
+    EXPECT_EQ(line->GetInstance(), 0);
+    EXPECT_EQ(line->shapeProp->spid, 2048u);  // the first id of a new drawing's counter
+    EXPECT_TRUE(line->shapeProp->fHaveSpt && line->shapeProp->fHaveAnchor);
     EXPECT_EQ(prop(line.get(), 0x0303), 1u);
-    ODH::SetLineConnectorType(line.get(), 1, drawing.get());
-    EXPECT_EQ(line->m_pShapeProp->GetInstance(), 38);
+    ODH::SetLineConnectorType(line.get(), 1, info.get());
+    EXPECT_EQ(line->shapeProp->GetInstance(), 38);
+    EXPECT_EQ(line->shapeProp->spid, 2048u);  // the record is kept, not made again
     EXPECT_EQ(prop(line.get(), 0x0303), 2u);
-    ODH::SetLineConnectorType(line.get(), 0, drawing.get());
-    EXPECT_EQ(line->m_pShapeProp->GetInstance(), 20);
+    ODH::SetLineConnectorType(line.get(), 0, info.get());
+    EXPECT_EQ(line->shapeProp->GetInstance(), 20);
 
     const std::pair<double, uint32_t> points[] = {
         {0.5, 10800}, {0.33333, 7199}, {-1, 0}, {1e12, 0xFFFFFFFFu}, {NAN, 0}};
@@ -187,10 +193,9 @@ TEST(OfficeDocumentHelperShapes, ZlibStreams) {
 TEST(OfficeDocumentHelperShapes, PictureRecords) {
     const std::string text = metafileText();
     auto emf = make<OfficeArtBlipEMF>();
-    emf->m_data = kZlibStream.data();
-    emf->m_ulDataLength = uint32_t(kZlibStream.size());
-    emf->metafileHeader.compression = 0;
-    emf->metafileHeader.cbSize = uint32_t(text.size());
+    emf->SetData(kZlibStream.data(), uint32_t(kZlibStream.size()), false);
+    emf->metafileHeader->compression = 0;
+    emf->metafileHeader->cbSize = uint32_t(text.size());
     Ref<ImageAttributes1> a = ODH::ImageAttributesFromOABlip(emf.get());
     EXPECT_EQ(a->m_type, 3);
     EXPECT_EQ(a->m_uiOriginalWidth, 100);
@@ -199,24 +204,21 @@ TEST(OfficeDocumentHelperShapes, PictureRecords) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(a->m_pData_->bytes()), a->m_pData_->length()), text);
 
     const uint8_t garbage[] = {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    emf->m_data = garbage;
-    emf->m_ulDataLength = sizeof garbage;
+    emf->SetData(garbage, sizeof garbage, false);
     a = ODH::ImageAttributesFromOABlip(emf.get());
     EXPECT_EQ(a->m_type, 3);
     ASSERT_TRUE(a->m_pData_);
     EXPECT_EQ(a->m_pData_->length(), 0u);
 
     auto wmf = make<OfficeArtBlipWMF>();
-    wmf->m_data = garbage;
-    wmf->m_ulDataLength = sizeof garbage;
-    wmf->metafileHeader.compression = 0xFE;  // kept as it is
+    wmf->SetData(garbage, sizeof garbage, false);
+    wmf->metafileHeader->compression = 0xFE;  // kept as it is
     a = ODH::ImageAttributesFromOABlip(wmf.get());
     EXPECT_EQ(a->m_type, 4);
     EXPECT_EQ(a->m_pData_->length(), sizeof garbage);
 
     auto png = make<OfficeArtBlipPNG>();
-    png->m_data = garbage;
-    png->m_ulDataLength = 3;
+    png->SetData(garbage, 3, false);
     a = ODH::ImageAttributesFromOABlip(png.get());
     EXPECT_EQ(a->m_type, 2);
     EXPECT_EQ(a->m_pData_->length(), 3u);
