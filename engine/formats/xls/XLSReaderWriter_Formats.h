@@ -15,6 +15,7 @@ class Workbook;
 class WorkbookStyle;
 class Worksheet;
 class XFExtRecord;
+class XLSInfo;
 struct CellXFTmp;
 
 namespace XLSReaderWriter {
