@@ -8,7 +8,13 @@
 
 namespace tsr {
 
+class CharacterStyle;
+class DocumentPosition;
+class Paragraph1;
+class ParagraphStyle1;
 class Section1;
+class TextRunBase;
+struct CharacterFormatValues;
 
 class DocumentContent : public BaseChildObject1 {
 public:
@@ -27,6 +33,23 @@ public:
     // Any change of length moves the breaks after it: the break caches go too.
     void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
 
+    // What a run or paragraph without formatting of its own shows: made on first use, nothing set.
+    CharacterStyle* GetOrCreateDefaultCharacterStyle();
+    CharacterStyle* GetCharacterStyle() override { return GetOrCreateDefaultCharacterStyle(); }
+
+    // --- the kept DOC file (when the document has one) or else the kept DOCX package
+    // Puts text into the kept structures at the position; answers the package's new run, if any.
+    Ref<Object> LowLevelInsertParagraphText(TextRunBase* run, DocumentPosition* position, const String* text);
+    // Writes the style's formatting over the range: every property with all, else those it sets.
+    // Nothing for no style or an empty range.
+    void ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition* start, DocumentPosition* end, bool all);
+    // Marks the run's text, glyphLength long from glyphOffset, as an insertion under review.
+    void LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength);
+    // Writes the properties named by bits over cpLength DOC characters from cp, or the same
+    // glyphs in the package's paragraphs.
+    void LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset, uint32_t glyphLength,
+                                    const CharacterFormatValues& values, uint16_t bits);
+
     uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
     uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);
 
@@ -35,6 +58,7 @@ private:
     WeakRef<Document1> m_pDocument;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
+    Ref<CharacterStyle> m_pDefaultCharacterStyle;
 };
 
 }  // namespace tsr
