@@ -1,7 +1,19 @@
 #include "engine/richtext/model/DocumentContent.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TabInfo.h"
+#include "platform/foundation/Data.h"
 
 namespace tsr {
 
@@ -30,6 +42,60 @@ void DocumentContent::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b
     m_pPageBreakOffsets.reset();
     m_pColumnBreakOffsets.reset();
     BaseChildObject1::ContentLengthChanged(t, d, a, b);
+}
+
+namespace {
+
+// Inches to 16-bit twips, rounded half away from zero and held to the 16-bit range.
+int16_t tabTwipsFromInches(double inches) {
+    const double twips = std::round(inches * 1440.0);
+    constexpr double low = std::numeric_limits<int16_t>::min();
+    constexpr double high = std::numeric_limits<int16_t>::max();
+    return static_cast<int16_t>(twips < low ? low : (twips > high ? high : twips));
+}
+
+// The operand of a tab-change property that deletes nothing and adds every stop: its byte
+// count, the count of deleted tabs (0), the count of added tabs, their positions in twips
+// (little-endian) and one descriptor byte each (justification in bits 0-2, leader in bits 3-5).
+// The format holds at most 64 added tabs.
+Ref<Data> tabChangeOperandOfStops(const MutableArray* stops) {
+    const uint32_t count = stops ? std::min<uint32_t>(stops->count(), 64u) : 0;
+    std::vector<uint8_t> bytes;
+    bytes.push_back(static_cast<uint8_t>(2 + 3 * count));
+    bytes.push_back(0);
+    bytes.push_back(static_cast<uint8_t>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto twips =
+            static_cast<uint16_t>(tabTwipsFromInches(cast<TabStop1>(stops->objectAtIndex(i))->GetPosition()));
+        bytes.push_back(static_cast<uint8_t>(twips & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(twips >> 8));
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* stop = cast<TabStop1>(stops->objectAtIndex(i));
+        bytes.push_back(static_cast<uint8_t>((stop->GetType() & 0x07) | ((stop->GetLeaderType() & 0x07) << 3)));
+    }
+    return Data::create(std::move(bytes));
+}
+
+}  // namespace
+
+void DocumentContent::LowLevelSetTabStops(Paragraph1* paragraph, TabInfo* tabInfo) {
+    Document1* document = m_pDocument.get();
+    if (!document || !paragraph || !tabInfo) return;
+    const MutableArray* stops = tabInfo->GetTabStops_();
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->SetParagraphTabStops(paragraph->GetDOCOffset(), tabChangeOperandOfStops(stops));
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    auto shown = MutableArray::create();
+    if (stops) {
+        for (const Ref<Object>& object : *stops) {
+            if (!static_cast<TabStop1*>(object.get())->IsIgnoreStop()) shown->addObject(object);
+        }
+    }
+    DOCXModifier::SetParagraphTabStops(docx, cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()), shown);
 }
 
 uint32_t DocumentContent::GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper) {

@@ -13,6 +13,7 @@ class DocumentPosition;
 class Paragraph1;
 class ParagraphStyle1;
 class Section1;
+class TabInfo;
 class TextRunBase;
 struct CharacterFormatValues;
 
@@ -49,6 +50,10 @@ public:
     // glyphs in the package's paragraphs.
     void LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset, uint32_t glyphLength,
                                     const CharacterFormatValues& values, uint16_t bits);
+
+    // The tab stops of the paragraph become the whole list of the tab info, in the kept DOC file
+    // (as added tabs of its tab-change property) or DOCX package (without its ignore stops).
+    void LowLevelSetTabStops(Paragraph1* paragraph, TabInfo* tabInfo);
 
     uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
     uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);

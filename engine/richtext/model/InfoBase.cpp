@@ -63,8 +63,4 @@ void FormatStyleBase::setContent(InfoBase* target) const {
     }
 }
 
-NamedStyle::NamedStyle(Document1* document) : m_pDocument(document), m_pCharacterStyle(make<CharacterStyle>(this)) {}
-
-NamedStyle::~NamedStyle() = default;
-
 }  // namespace tsr

@@ -1,25 +1,40 @@
 #pragma once
-// A named style of a document's style sheet, as far as character formatting reaches it: its
-// name and its own character style, through which the styles linked to it inherit. The paragraph
-// style and the binary style record join it with the paragraph model.
+// A named style of a document's style sheet: a name with the character and paragraph formatting
+// it stands for. Styles based on it inherit what they do not set themselves; its own paragraph
+// style may in turn be based on another named style.
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
+class DOC_STD;
 class Document1;
 
 class NamedStyle : public Object {
 public:
     // document: the document whose style sheet holds the style (it owns the style, so it is not
-    // retained). The new style has its own empty character style.
+    // retained). The new style has no name and its own empty character and paragraph styles.
     explicit NamedStyle(Document1* document = nullptr);
     ~NamedStyle() override;
+
+    // The name as the user interface reads and sets it.
+    String* styleName() const { return m_psName.get(); }
+    // Keeps the string given.
+    void setStyleName(String* name);
+
+    // A named style of the same document with a copy of the name and of both styles' contents,
+    // and the same DOC style definition.
+    Ref<NamedStyle> copy() const;
+    void setContent(NamedStyle* target) const;
 
     Document1* m_pDocument = nullptr;
     Ref<String> m_psName;
     Ref<CharacterStyle> m_pCharacterStyle;
+    Ref<ParagraphStyle1> m_pParagraphStyle;
+    // The style definition of the DOC file the style was read from; not owned.
+    DOC_STD* m_pSTD = nullptr;
 };
 
 }  // namespace tsr

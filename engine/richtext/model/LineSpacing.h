@@ -1,0 +1,36 @@
+#pragma once
+// The line spacing of a paragraph: a multiple of the single line height, which the presentation
+// readers may reduce by a fraction, or an exact line height in points. It answers only for
+// itself: the paragraph style decides which line spacing applies, so nothing here asks a parent
+// or the mask.
+#include "engine/richtext/model/InfoBase.h"
+
+namespace tsr {
+
+class LineSpacing : public InfoBase {
+public:
+    // 1.15 lines, no reduction.
+    explicit LineSpacing(Object* owner = nullptr);
+    ~LineSpacing() override;
+
+    bool IsMultiplier() const { return m_bMultiplier; }
+    // Lines, reduced; meaningful for a multiple only.
+    double GetMultipler() const { return m_dMultiplierOrSize * (1 - m_dLineSpacingReduction); }
+    // Points as stored; meaningful for an exact height only.
+    double GetPointSize() const { return m_dMultiplierOrSize; }
+    double GetLineSpacingReduction_() const { return m_dLineSpacingReduction; }
+
+    void SetLineSpacingMultiplier_(double lines, double reduction);
+    // The reduction stays as it was.
+    void SetLineSpacingPointSize_(double points);
+
+    Ref<InfoBase> copy() const override;
+    void setContent(InfoBase* target) const override;
+
+private:
+    double m_dMultiplierOrSize = 1.15;
+    bool m_bMultiplier = true;
+    double m_dLineSpacingReduction = 0;
+};
+
+}  // namespace tsr

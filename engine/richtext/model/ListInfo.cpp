@@ -1,0 +1,98 @@
+#include "engine/richtext/model/ListInfo.h"
+
+#include <algorithm>
+
+namespace tsr {
+
+namespace {
+
+// The own value when its bit is set, else the parent list info's answer; false without one.
+template <class T, class Again>
+bool resolveListProperty(const ListInfo* info, uint16_t bit, const T& stored, T* place, Again again) {
+    if (info->GetMask_() & bit) {
+        if (place) *place = stored;
+        return true;
+    }
+    const ListInfo* parent = cast<ListInfo>(info->GetParentInfo());
+    return parent && again(parent);
+}
+
+}  // namespace
+
+ListInfo::ListInfo(Object* owner) : InfoBase(owner) {}
+
+ListInfo::~ListInfo() = default;
+
+bool ListInfo::GetList(bool* place) const {
+    return resolveListProperty(this, kListBit, m_bList, place,
+                               [place](const ListInfo* i) { return i->GetList(place); });
+}
+
+bool ListInfo::GetNumbered(bool* place) const {
+    return resolveListProperty(this, kNumberedBit, m_bNumbered, place,
+                               [place](const ListInfo* i) { return i->GetNumbered(place); });
+}
+
+bool ListInfo::GetIndentLevel(uint32_t* place) const {
+    return resolveListProperty(this, kIndentLevelBit, m_uiIndentLevel_, place,
+                               [place](const ListInfo* i) { return i->GetIndentLevel(place); });
+}
+
+bool ListInfo::GetNumber(uint32_t* place) const {
+    return resolveListProperty(this, kNumberBit, m_uiNumber, place,
+                               [place](const ListInfo* i) { return i->GetNumber(place); });
+}
+
+bool ListInfo::GetNumberedList() const {
+    bool list = false;
+    bool numbered = false;
+    GetList(&list);
+    GetNumbered(&numbered);
+    return list && numbered;
+}
+
+bool ListInfo::GetBulletedList() const {
+    bool list = false;
+    bool numbered = false;
+    GetList(&list);
+    GetNumbered(&numbered);
+    return list && !numbered;
+}
+
+void ListInfo::SetList_(bool list) {
+    m_bList = list;
+    m_wMask_ |= kListBit;
+}
+
+void ListInfo::SetNumbered_(bool numbered) {
+    m_bNumbered = numbered;
+    m_wMask_ |= kNumberedBit;
+}
+
+void ListInfo::SetNumber_(uint32_t number) {
+    m_uiNumber = number;
+    m_wMask_ |= kNumberBit;
+}
+
+void ListInfo::SetIndentLevel_(uint32_t level) {
+    m_uiIndentLevel_ = std::min(level, kMaxIndentLevel);
+    m_wMask_ |= kIndentLevelBit;
+}
+
+Ref<InfoBase> ListInfo::copy() const {
+    auto info = make<ListInfo>(m_pOwner_.get());
+    setContent(info);
+    return info;
+}
+
+void ListInfo::setContent(InfoBase* target) const {
+    InfoBase::setContent(target);
+    ListInfo* info = cast<ListInfo>(target);
+    if (!info || info == this) return;
+    if (m_wMask_ & kListBit) info->m_bList = m_bList;
+    if (m_wMask_ & kNumberedBit) info->m_bNumbered = m_bNumbered;
+    if (m_wMask_ & kNumberBit) info->m_uiNumber = m_uiNumber;
+    if (m_wMask_ & kIndentLevelBit) info->m_uiIndentLevel_ = m_uiIndentLevel_;
+}
+
+}  // namespace tsr

@@ -1,0 +1,48 @@
+#pragma once
+// The list membership of a paragraph style: whether the paragraph is a list item, numbered or
+// bulleted, its number and its level. A property not set here is asked of the parent list info,
+// which is the list info of the style's parent style.
+#include "engine/richtext/model/InfoBase.h"
+
+namespace tsr {
+
+class ListInfo : public InfoBase {
+public:
+    static constexpr uint16_t kListBit = 0x0010;
+    static constexpr uint16_t kNumberedBit = 0x0020;
+    static constexpr uint16_t kIndentLevelBit = 0x0040;
+    static constexpr uint16_t kNumberBit = 0x0080;
+    // Ten levels, 0 to 9, can be stored.
+    static constexpr uint32_t kMaxIndentLevel = 9;
+
+    explicit ListInfo(Object* owner = nullptr);
+    ~ListInfo() override;
+
+    // Each answers whether the property was found here or in a parent, and writes the place only
+    // then.
+    bool GetList(bool* place) const;
+    bool GetNumbered(bool* place) const;
+    bool GetIndentLevel(uint32_t* place) const;
+    bool GetNumber(uint32_t* place) const;
+    // From the resolved flags, an unresolved one counting as false.
+    bool GetNumberedList() const;
+    bool GetBulletedList() const;
+
+    void SetList_(bool list);
+    void SetNumbered_(bool numbered);
+    void SetNumber_(uint32_t number);
+    // Levels above kMaxIndentLevel are stored as kMaxIndentLevel.
+    void SetIndentLevel_(uint32_t level);
+
+    Ref<InfoBase> copy() const override;
+    // The InfoBase part, then each value set here.
+    void setContent(InfoBase* target) const override;
+
+private:
+    bool m_bList = false;
+    bool m_bNumbered = false;
+    uint32_t m_uiNumber = 0;
+    uint32_t m_uiIndentLevel_ = 0;
+};
+
+}  // namespace tsr
