@@ -12,8 +12,10 @@
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/undo/DocSetParagraphStyleUndoAction.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
 #include "tests/support/richtext/RecordingDOCXDocument.h"
 #include "tests/support/richtext/TreeDump.h"
@@ -209,6 +211,24 @@ TEST(Paragraph, FactoriesPlaceTheirLeavesAndTheLargestFontSizeComesFromTheRuns) 
     EXPECT_EQ(paragraph->DoGetParagraphObjectAtOffsetEx(9, false, nullptr, true), nullptr);
 }
 
+TEST(Paragraph, ANamedStyleGoesUnderTheOwnStylesOfTheParagraphAndItsRuns) {
+    ParagraphsFixture f;
+    Paragraph1* paragraph = f.add(u"ab");
+    paragraph->NewPageBreak(0xFFFFFFFFu);
+    auto heading = make<NamedStyle>(f.document.get());
+    heading->m_pCharacterStyle->SetBold_(true);
+    paragraph->ApplyNamedStyle(heading.get());
+    ASSERT_NE(paragraph->m_style, nullptr);
+    EXPECT_EQ(paragraph->m_style->GetNamedStyle(), heading.get());
+    auto* run = cast<TextRun>(paragraph->GetObject(0));
+    ASSERT_NE(run->GetStyle(), nullptr);
+    EXPECT_EQ(run->GetStyle()->GetNamedStyle(), heading.get());
+    EXPECT_EQ(run->GetStyle()->GetParentInfo(), nullptr);  // the named style replaces the inherited one
+    bool bold = false;
+    EXPECT_TRUE(run->GetCharacterStyle()->GetBold(&bold));
+    EXPECT_TRUE(bold);
+}
+
 TEST(Paragraph, ACopyTakesACopyOfTheOwnStyleAndTheMarkFlag) {
     ParagraphsFixture f;
     Paragraph1* paragraph = f.add(u"abc");
@@ -279,6 +299,35 @@ TEST(Paragraph, RestoringASnapshotWithoutStyleReleasesTheOwnStyleAndWritesWhatIs
         EXPECT_EQ((docx ? package->log() : doc->log()).lines(), expected);
         EXPECT_TRUE((docx ? doc->log() : package->log()).lines().empty());
     }
+}
+
+// The whole road: the document's undoable edit, its undo and redo, with what reaches DOC.
+TEST(Paragraph, FormattingGivenToAFreshParagraphIsTakenAwayByItsUndo) {
+    ParagraphsFixture f;
+    f.add(u"ab");
+    Paragraph1* fresh = f.add(u"cd");
+    auto doc = make<tsr::testing::RecordingDOCDocument>(u"ab\rcd\r");
+    f.document->m_pDOCDocument = doc;
+    f.document->GetUndoManager()->SetEnabled(true);
+    auto centered = make<ParagraphStyle1>();
+    centered->SetAlignment_(ParagraphStyle1::kAlignCenter);
+    Ref<DocumentPosition> start = fresh->newStartPosition();
+    Ref<DocumentPosition> end = fresh->newOffsetPosition(2);
+    f.document->SetParagraphStyleEx(start.get(), end.get(), centered.get());
+    ASSERT_NE(fresh->m_style, nullptr);
+    EXPECT_EQ(fresh->m_style->GetAlignment_(), ParagraphStyle1::kAlignCenter);
+    EXPECT_EQ(f.content()->GetObject(0)->GetObject(0)->GetParagraphStyle(), f.content()->GetParagraphStyle());
+
+    ASSERT_TRUE(f.document->GetUndoManager()->Undo(nullptr));
+    EXPECT_EQ(fresh->m_style, nullptr);
+    ASSERT_TRUE(f.document->GetUndoManager()->Redo(nullptr));
+    ASSERT_NE(fresh->m_style, nullptr);
+    EXPECT_EQ(fresh->m_style->GetAlignment_(), ParagraphStyle1::kAlignCenter);
+    EXPECT_EQ(doc->log().lines(), (std::vector<std::string>{
+                                      "SetParagraphAlignment(3, 3, 1)",
+                                      "SetParagraphAlignment(3, 3, 0)",
+                                      "SetParagraphAlignment(3, 3, 1)",
+                                  }));
 }
 
 TEST(Paragraph, RestoringASnapshotWithStyleGivesTheParagraphItsFormattingBack) {
