@@ -2,7 +2,6 @@
 // formatting into the kept file structures: the DOC file of a document read from DOC, else the
 // DOCX package of one read from DOCX.
 #include <cmath>
-#include <limits>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -14,18 +13,11 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/RichTextTwips.h"
 
 namespace tsr {
 
 namespace {
-
-// Inches to twips, rounded half away from zero and held to the 16-bit range.
-int16_t paragraphTwipsFromInches(double inches) {
-    const double twips = std::round(inches * 1440.0);
-    constexpr double low = std::numeric_limits<int16_t>::min();
-    constexpr double high = std::numeric_limits<int16_t>::max();
-    return static_cast<int16_t>(twips < low ? low : (twips > high ? high : twips));
-}
 
 // The paragraphs a range touches, the last one only when the range reaches into it.
 void paragraphsOfRange(DocumentContent* content, DocumentPosition* start, DocumentPosition* end, Paragraph1** first,
@@ -51,7 +43,7 @@ void DocumentContent::DoSetParagraphStyle(DocumentPosition* start, DocumentPosit
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
     paragraphsOfRange(this, start, end, &first, &last);
-    for (Paragraph1* paragraph = first; paragraph; paragraph = GetNextParagraph(paragraph)) {
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
         paragraph->ModifyStyle(style, all);
         if (paragraph == last) break;
     }
@@ -81,8 +73,10 @@ void DocumentContent::ApplyLowLevelParagraphStyle(ParagraphStyle1* style, Docume
             if (set & MarginInfo::kTopMarginBit) bits |= ParagraphFormatValues::kSpaceAbove;
             if (set & MarginInfo::kBottomMarginBit) bits |= ParagraphFormatValues::kSpaceBelow;
         }
-        bool list = false;
-        if (style->GetListInfo_() && style->GetListInfo_()->GetList(&list)) bits |= ParagraphFormatValues::kList;
+        constexpr uint16_t kListBits =
+            ListInfo::kListBit | ListInfo::kNumberedBit | ListInfo::kIndentLevelBit | ListInfo::kNumberBit;
+        if (style->GetListInfo_() && (style->GetListInfo_()->GetMask_() & kListBits))
+            bits |= ParagraphFormatValues::kList;
     }
     LowLevelSetParagraphFormat(first, last, ParagraphFormatValues::resolve(style), bits);
 }
@@ -95,7 +89,7 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         const uint32_t cp = first->GetDOCOffset();
         const uint32_t n = last->GetDOCAfter() - cp;
-        auto twips = [](double inches) { return static_cast<uint16_t>(paragraphTwipsFromInches(inches)); };
+        auto twips = [](double inches) { return static_cast<uint16_t>(twipsFromInches16(inches)); };
         if (bits & V::kAlignment) doc->SetParagraphAlignment(cp, n, values.alignment);
         if (bits & V::kLeftMargin) doc->SetParagraphLeftMargin(cp, n, twips(values.leftMargin));
         if (bits & V::kRightMargin) doc->SetParagraphRightMargin(cp, n, twips(values.rightMargin));
@@ -121,12 +115,12 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
     DOCXDocumentObject* a = first->GetDOCXDocumentObject();
     DOCXDocumentObject* b = last->GetDOCXDocumentObject();
     if (bits & V::kAlignment) docx->SetParagraphAlignment(a, b, true, values.alignment);
-    if (bits & V::kLeftMargin) docx->SetParagraphLeftMargin(a, b, true, paragraphTwipsFromInches(values.leftMargin));
-    if (bits & V::kRightMargin) docx->SetParagraphRightMargin(a, b, true, paragraphTwipsFromInches(values.rightMargin));
-    if (bits & V::kSpaceAbove) docx->SetParagraphSpaceAbove(a, b, true, paragraphTwipsFromInches(values.spaceAbove));
-    if (bits & V::kSpaceBelow) docx->SetParagraphSpaceBelow(a, b, true, paragraphTwipsFromInches(values.spaceBelow));
+    if (bits & V::kLeftMargin) docx->SetParagraphLeftMargin(a, b, true, twipsFromInches16(values.leftMargin));
+    if (bits & V::kRightMargin) docx->SetParagraphRightMargin(a, b, true, twipsFromInches16(values.rightMargin));
+    if (bits & V::kSpaceAbove) docx->SetParagraphSpaceAbove(a, b, true, twipsFromInches16(values.spaceAbove));
+    if (bits & V::kSpaceBelow) docx->SetParagraphSpaceBelow(a, b, true, twipsFromInches16(values.spaceBelow));
     if (bits & V::kFirstLineOffset)
-        docx->SetParagraphFirstLeftIndent(a, b, true, paragraphTwipsFromInches(values.firstLineOffset));
+        docx->SetParagraphFirstLeftIndent(a, b, true, twipsFromInches16(values.firstLineOffset));
     if (bits & V::kNoSpaceWhenAdjacentSameStyle)
         docx->SetParagraphNoSpaceWhenAdjacentSameStyle(a, b, true, values.noSpaceWhenAdjacentSameStyle);
     if (bits & V::kLineSpacing) {

@@ -7,6 +7,7 @@
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/OwnStyleHelpers.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/TabInfo.h"
@@ -78,13 +79,7 @@ ParagraphStyle1* Paragraph1::GetParagraphStyle() {
     return BaseChildObject1::GetParagraphStyle();
 }
 
-void Paragraph1::SetupStyle() {
-    if (m_style) return;
-    ParagraphStyle1* inherited = BaseChildObject1::GetParagraphStyle();
-    auto style = make<ParagraphStyle1>(this);
-    style->SetParentInfo(inherited);
-    m_style = std::move(style);
-}
+void Paragraph1::SetupStyle() { setupOwnStyleOfNode(m_style, this, BaseChildObject1::GetParagraphStyle()); }
 
 ParagraphStyle1* Paragraph1::GetOrCreateParagraphStyle() {
     SetupStyle();
@@ -332,24 +327,14 @@ void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     DocumentObject1::Copy_(target, params);
     auto* paragraph = cast<Paragraph1>(target);
     if (!paragraph) return;
-    paragraph->m_style = m_style ? cast<ParagraphStyle1>(m_style->copy()) : nullptr;
-    if (paragraph->m_style) paragraph->m_style->SetOwner_(paragraph);
+    paragraph->m_style = ownedCopyOfStyle(m_style.get(), paragraph);
     paragraph->m_bHasEndMarker = m_bHasEndMarker;
 }
 
 Ref<BaseChildObject1> Paragraph1::newPlaceholderImpl() { return make<Paragraph1Placeholder>(); }
 
 void Paragraph1::CopyParagraphStyles(DocumentPosition*, DocumentPosition*, MutableArray* list) {
-    if (!list) return;
-    Ref<BaseChildObject1> made = newPlaceholder(false);
-    auto* placeholder = cast<Paragraph1Placeholder>(made.get());
-    if (!placeholder) return;
-    if (m_style) {
-        placeholder->m_pStyle = cast<ParagraphStyle1>(m_style->copy());
-        if (placeholder->m_pStyle) placeholder->m_pStyle->SetOwner_(placeholder);
-    }
-    placeholder->m_uiLength = GetGlyphLength();
-    list->addObject(std::move(made));
+    appendStyleSnapshotOfNode<Paragraph1Placeholder>(this, m_style.get(), list);
 }
 
 void Paragraph1::SetParagraphStyles(DocumentPosition*, DocumentPosition*, Array* list, uint32_t* index,
@@ -374,15 +359,7 @@ void Paragraph1::SetParagraphStyles(DocumentPosition*, DocumentPosition*, Array*
         SetDirty(true, false);
     }
 
-    uint32_t covered = 0;
-    if (offset) {
-        *offset += GetGlyphLength();
-        covered = *offset;
-    }
-    if (covered == placeholder->m_uiLength) {
-        if (offset) *offset = 0;
-        ++*index;
-    }
+    advanceStyleSnapshotCounters(GetGlyphLength(), placeholder->m_uiLength, index, offset);
 }
 
 void Paragraph1::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
@@ -411,11 +388,7 @@ Paragraph1Placeholder::~Paragraph1Placeholder() = default;
 
 void Paragraph1Placeholder::Copy_(BaseChildObject1* target, const CopyParams* params) {
     DocumentObject1::Copy_(target, params);
-    auto* placeholder = cast<Paragraph1Placeholder>(target);
-    if (!placeholder) return;
-    placeholder->m_pStyle = m_pStyle ? cast<ParagraphStyle1>(m_pStyle->copy()) : nullptr;
-    if (placeholder->m_pStyle) placeholder->m_pStyle->SetOwner_(placeholder);
-    placeholder->m_uiLength = m_uiLength;
+    copyStyleSnapshotFields(this, target);
 }
 
 void Paragraph1Placeholder::AppendText(MutableString* text, bool k) {

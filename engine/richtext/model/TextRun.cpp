@@ -8,6 +8,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/OwnStyleHelpers.h"
 #include "engine/richtext/model/Paragraph1.h"
 
 namespace tsr {
@@ -23,13 +24,7 @@ CharacterStyle* TextRun::GetCharacterStyle() {
     return BaseChildObject1::GetCharacterStyle();
 }
 
-void TextRun::SetupStyle() {
-    if (m_pStyle) return;
-    CharacterStyle* inherited = BaseChildObject1::GetCharacterStyle();
-    auto style = make<CharacterStyle>(this);
-    style->SetParentInfo(inherited);
-    m_pStyle = std::move(style);
-}
+void TextRun::SetupStyle() { setupOwnStyleOfNode(m_pStyle, this, BaseChildObject1::GetCharacterStyle()); }
 
 CharacterStyle* TextRun::GetOrCreateCharacterStyle() {
     SetupStyle();
@@ -134,16 +129,7 @@ void TextRun::AppendText(MutableString* text, bool) {
 }
 
 void TextRun::CopyCharacterStyles(DocumentPosition*, DocumentPosition*, MutableArray* list) {
-    if (!list) return;
-    Ref<BaseChildObject1> made = newPlaceholder(false);
-    auto* placeholder = cast<TextRunPlaceholder>(made.get());
-    if (!placeholder) return;
-    if (m_pStyle) {
-        placeholder->m_pStyle = cast<CharacterStyle>(m_pStyle->copy());
-        if (placeholder->m_pStyle) placeholder->m_pStyle->SetOwner_(placeholder);
-    }
-    placeholder->m_uiLength = GetGlyphLength();
-    list->addObject(std::move(made));
+    appendStyleSnapshotOfNode<TextRunPlaceholder>(this, m_pStyle.get(), list);
 }
 
 void TextRun::SetCharacterStyles(DocumentPosition*, DocumentPosition*, Array* list, uint32_t* index, uint32_t* offset) {
@@ -173,15 +159,7 @@ void TextRun::SetCharacterStyles(DocumentPosition*, DocumentPosition*, Array* li
         }
     }
 
-    uint32_t covered = 0;
-    if (offset) {
-        *offset += GetTextLength();
-        covered = *offset;
-    }
-    if (covered == placeholder->m_uiLength) {
-        if (offset) *offset = 0;
-        ++*index;
-    }
+    advanceStyleSnapshotCounters(GetTextLength(), placeholder->m_uiLength, index, offset);
 }
 
 Ref<BaseChildObject1> TextRun::newPlaceholderImpl() { return make<TextRunPlaceholder>(); }
@@ -215,11 +193,7 @@ TextRunPlaceholder::~TextRunPlaceholder() = default;
 
 void TextRunPlaceholder::Copy_(BaseChildObject1* target, const CopyParams* params) {
     ParagraphObject::Copy_(target, params);
-    auto* placeholder = cast<TextRunPlaceholder>(target);
-    if (!placeholder) return;
-    placeholder->m_pStyle = m_pStyle ? cast<CharacterStyle>(m_pStyle->copy()) : nullptr;
-    if (placeholder->m_pStyle) placeholder->m_pStyle->SetOwner_(placeholder);
-    placeholder->m_uiLength = m_uiLength;
+    copyStyleSnapshotFields(this, target);
 }
 
 }  // namespace tsr

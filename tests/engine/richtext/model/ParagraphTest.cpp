@@ -330,6 +330,27 @@ TEST(Paragraph, FormattingGivenToAFreshParagraphIsTakenAwayByItsUndo) {
                                   }));
 }
 
+TEST(Paragraph, APartialStyleReachesEveryParagraphOfTheRangeButNotOneTheRangeEndsAtTheStartOf) {
+    ParagraphsFixture f;
+    std::vector<Paragraph1*> paragraphs = {f.add(u"ab"), f.add(u"cd"), f.add(u"ef"), f.add(u"gh")};
+    auto doc = make<tsr::testing::RecordingDOCDocument>(u"ab\rcd\ref\rgh\r");
+    f.document->m_pDOCDocument = doc;
+    auto numbered = make<ParagraphStyle1>();
+    numbered->SetNumbered_(true);
+    numbered->SetList_(true);
+    Ref<DocumentPosition> start = paragraphs[0]->newOffsetPosition(1);
+    Ref<DocumentPosition> end = paragraphs[2]->newStartPosition();
+    f.content()->DoSetParagraphStyle(start.get(), end.get(), numbered.get(), false);
+    const std::vector<uint32_t> expected = {1, 2};
+    for (size_t i = 0; i < paragraphs.size(); ++i) {
+        SCOPED_TRACE("paragraph " + std::to_string(i));
+        uint32_t number = 0;
+        EXPECT_EQ(paragraphs[i]->GetParagraphNumber(&number), i < 2);
+        if (i < 2) EXPECT_EQ(number, expected[i]);
+    }
+    EXPECT_EQ(doc->log().lines(), (std::vector<std::string>{"SetParagraphNumbered(0, 6, 0)"}));
+}
+
 TEST(Paragraph, RestoringASnapshotWithStyleGivesTheParagraphItsFormattingBack) {
     ParagraphsFixture f;
     Paragraph1* paragraph = f.add(u"ab");

@@ -195,6 +195,14 @@ TEST(TextRun, OnePlaceholderCoversTheRunsASnapshottedRunWasSplitInto) {
     EXPECT_EQ(first->GetGlyphLength(), 10u);
     EXPECT_EQ(first->m_ulOriginalObjectNumber, f.runs[0]->m_ulObjectNumber);
     EXPECT_EQ(cast<TextRunPlaceholder>(list->objectAtIndex(1))->m_pStyle, nullptr);
+    Ref<BaseChildObject1> copied = first->copy(nullptr);
+    auto* copy = cast<TextRunPlaceholder>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->m_bPlaceholder);
+    EXPECT_EQ(copy->m_uiLength, 10u);
+    ASSERT_NE(copy->m_pStyle, nullptr);
+    EXPECT_NE(copy->m_pStyle, first->m_pStyle);
+    EXPECT_EQ(copy->m_pStyle->GetOwner_(), copy);
 
     // Split 4 + 6 and made bold after the snapshot; both pieces go back to italic only.
     Ref<TextRun> tail = f.runs[0]->Split(4);
