@@ -196,6 +196,8 @@ ColumnBreak* Paragraph1::NewColumnBreak(uint32_t index) { return addParagraphLea
 
 PageBreak* Paragraph1::NewPageBreak(uint32_t index) { return addParagraphLeaf<PageBreak>(this, index); }
 
+Tsr_Field* Paragraph1::NewField() { return addParagraphLeaf<Tsr_Field>(this, 0xFFFFFFFFu); }
+
 Line1* Paragraph1::NewLine(bool isLong) { return addParagraphLeaf<Line1>(this, 0xFFFFFFFFu, isLong); }
 
 // --- lookup, text, right-to-left, output

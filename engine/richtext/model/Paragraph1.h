@@ -14,6 +14,7 @@ class NamedStyle;
 class PageBreak;
 class ParagraphObject;
 class TextRun;
+class Tsr_Field;
 
 class Paragraph1 : public DocumentObject1 {
 public:
@@ -49,6 +50,7 @@ public:
     ColumnBreak* NewColumnBreak(uint32_t index);
     PageBreak* NewPageBreak(uint32_t index);
     // Appended, whatever the paragraph holds.
+    Tsr_Field* NewField();
     Line1* NewLine(bool isLong);
 
     // With f set, the paragraph mark holds no child.

@@ -197,12 +197,14 @@ TEST(Paragraph, FactoriesPlaceTheirLeavesAndTheLargestFontSizeComesFromTheRuns) 
     paragraph->NewPageBreak(0);
     paragraph->NewColumnBreak(1);
     paragraph->NewLine(true);
+    Tsr_Field* field = paragraph->NewField();
     TextRun* big = paragraph->NewTextRun(1);
     big->GetOrCreateCharacterStyle()->SetFontSize_(24, 1);
     EXPECT_EQ(tsr::testing::richtext::nodeKindName(paragraph->GetObject(0)), "PageBreak");
     EXPECT_EQ(paragraph->GetObject(1), big);
     EXPECT_EQ(tsr::testing::richtext::nodeKindName(paragraph->GetObject(2)), "ColumnBreak");
     EXPECT_EQ(tsr::testing::richtext::nodeKindName(paragraph->GetObject(4)), "Line1");
+    EXPECT_EQ(paragraph->GetObject(5), field);
     EXPECT_EQ(paragraph->GetLargestFontSize(), 24.0);
 
     // The leaf at an offset: an empty run at 1 is found only when empty leaves are not skipped.
