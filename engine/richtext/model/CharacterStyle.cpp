@@ -13,17 +13,11 @@ namespace {
 // else the named style's character style, each of which resolves the same way.
 template <class T, class Again>
 bool resolveCharacterProperty(const CharacterStyle* style, uint16_t bit, const T& stored, T* place, Again again) {
-    if (style->GetMask_() & bit) {
-        if (place) *place = stored;
-        return true;
-    }
-    if (const CharacterStyle* parent = cast<CharacterStyle>(style->GetParentInfo()); parent && again(parent)) {
-        return true;
-    }
-    if (NamedStyle* namedStyle = style->GetNamedStyle(); namedStyle && namedStyle->m_pCharacterStyle) {
-        return again(namedStyle->m_pCharacterStyle.get());
-    }
-    return false;
+    NamedStyle* namedStyle = style->GetNamedStyle();
+    return resolveInfoValue(
+        style, bit, stored, place,
+        {cast<CharacterStyle>(style->GetParentInfo()), namedStyle ? namedStyle->m_pCharacterStyle.get() : nullptr},
+        again);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // in its named style. InfoBase holds the mask, the parent and the owner; FormatStyleBase adds the
 // link to a named style.
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/foundation/Object.h"
 
@@ -66,5 +67,22 @@ public:
 protected:
     WeakRef<NamedStyle> m_pNamedStyle_;
 };
+
+// The lookup of the resolving getters of every kind of info: the stored value when the info's
+// mask has the property's bit; else each fallback in turn (the parent info, then the like info of
+// the named style), asked through again, which resolves the same way. The place is written only
+// when the value is found.
+template <class Info, class T, class Again>
+bool resolveInfoValue(const Info* info, uint16_t bit, const T& stored, T* place,
+                      std::initializer_list<const Info*> fallbacks, Again again) {
+    if (info->GetMask_() & bit) {
+        if (place) *place = stored;
+        return true;
+    }
+    for (const Info* fallback : fallbacks) {
+        if (fallback && again(fallback)) return true;
+    }
+    return false;
+}
 
 }  // namespace tsr

@@ -4,43 +4,29 @@
 
 namespace tsr {
 
-namespace {
-
-// The own value when its bit is set, else the parent list info's answer; false without one.
-template <class T, class Again>
-bool resolveListProperty(const ListInfo* info, uint16_t bit, const T& stored, T* place, Again again) {
-    if (info->GetMask_() & bit) {
-        if (place) *place = stored;
-        return true;
-    }
-    const ListInfo* parent = cast<ListInfo>(info->GetParentInfo());
-    return parent && again(parent);
-}
-
-}  // namespace
-
 ListInfo::ListInfo(Object* owner) : InfoBase(owner) {}
 
 ListInfo::~ListInfo() = default;
 
 bool ListInfo::GetList(bool* place) const {
-    return resolveListProperty(this, kListBit, m_bList, place,
-                               [place](const ListInfo* i) { return i->GetList(place); });
+    return resolveInfoValue<ListInfo>(this, kListBit, m_bList, place, {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetList(place); });
 }
 
 bool ListInfo::GetNumbered(bool* place) const {
-    return resolveListProperty(this, kNumberedBit, m_bNumbered, place,
-                               [place](const ListInfo* i) { return i->GetNumbered(place); });
+    return resolveInfoValue<ListInfo>(this, kNumberedBit, m_bNumbered, place, {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetNumbered(place); });
 }
 
 bool ListInfo::GetIndentLevel(uint32_t* place) const {
-    return resolveListProperty(this, kIndentLevelBit, m_uiIndentLevel_, place,
-                               [place](const ListInfo* i) { return i->GetIndentLevel(place); });
+    return resolveInfoValue<ListInfo>(this, kIndentLevelBit, m_uiIndentLevel_, place,
+                                      {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetIndentLevel(place); });
 }
 
 bool ListInfo::GetNumber(uint32_t* place) const {
-    return resolveListProperty(this, kNumberBit, m_uiNumber, place,
-                               [place](const ListInfo* i) { return i->GetNumber(place); });
+    return resolveInfoValue<ListInfo>(this, kNumberBit, m_uiNumber, place, {cast<ListInfo>(m_pParentInfo.get())},
+                                      [place](const ListInfo* i) { return i->GetNumber(place); });
 }
 
 bool ListInfo::GetNumberedList() const {

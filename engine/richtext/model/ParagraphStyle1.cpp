@@ -22,18 +22,11 @@ ParagraphStyle1* namedParagraphStyleOf(const ParagraphStyle1* style) {
 }
 
 // The value lookup: this style when its bit is set, else the parent, else the named style's
-// paragraph style, each of which resolves the same way.
+// paragraph style.
 template <class T, class Again>
 bool resolveParagraphProperty(const ParagraphStyle1* style, uint16_t bit, const T& stored, T* place, Again again) {
-    if (style->GetMask_() & bit) {
-        if (place) *place = stored;
-        return true;
-    }
-    if (const ParagraphStyle1* parent = cast<ParagraphStyle1>(style->GetParentInfo()); parent && again(parent)) {
-        return true;
-    }
-    const ParagraphStyle1* named = namedParagraphStyleOf(style);
-    return named && again(named);
+    return resolveInfoValue(style, bit, stored, place,
+                            {cast<ParagraphStyle1>(style->GetParentInfo()), namedParagraphStyleOf(style)}, again);
 }
 
 // The object lookup: the own object with its bit, else the parent's answer; when that finds

@@ -14,49 +14,35 @@ TabInfo* tabInfoOfParagraphForUndo(Paragraph1* paragraph) {
     return style ? style->GetTabInfo() : nullptr;
 }
 
-bool addTabStopAgain(Paragraph1* paragraph, const TabStop1* stop) {
-    TabInfo* info = tabInfoOfParagraphForUndo(paragraph);
-    if (!info || !stop) return false;
-    info->DoAddTabStop(stop->GetPosition(), stop->GetType(), stop->GetLeaderType());
-    return true;
-}
-
-bool deleteTabStopAgain(Paragraph1* paragraph, const TabStop1* stop) {
-    TabInfo* info = tabInfoOfParagraphForUndo(paragraph);
-    if (!info || !stop) return false;
-    const uint32_t index = info->GetTabStopIndex(stop->GetPosition());
-    if (index == TabInfo::kNoTabStop) return false;
-    info->DoDeleteTabStop(index);
-    paragraph->SetDirty(true, false);
-    return true;
-}
-
 }  // namespace
 
+DocTabStopUndoAction::DocTabStopUndoAction(Document1* document, const char16_t* titleKey, Paragraph1* paragraph,
+                                           const TabStop1* stop)
+    : DocUndoAction(document, titleKey), m_pParagraph(paragraph), m_pTabStop(stop ? stop->copy() : nullptr) {}
+
+DocTabStopUndoAction::~DocTabStopUndoAction() = default;
+
+bool DocTabStopUndoAction::addTabStopAgain() {
+    TabInfo* info = tabInfoOfParagraphForUndo(m_pParagraph.get());
+    if (!info || !m_pTabStop) return false;
+    info->DoAddTabStop(m_pTabStop->GetPosition(), m_pTabStop->GetType(), m_pTabStop->GetLeaderType());
+    return true;
+}
+
+bool DocTabStopUndoAction::deleteTabStopAgain() {
+    TabInfo* info = tabInfoOfParagraphForUndo(m_pParagraph.get());
+    if (!info || !m_pTabStop) return false;
+    const uint32_t index = info->GetTabStopIndex(m_pTabStop->GetPosition());
+    if (index == TabInfo::kNoTabStop) return false;
+    info->DoDeleteTabStop(index);
+    m_pParagraph->SetDirty(true, false);
+    return true;
+}
+
 DocAddTabStopUndoAction::DocAddTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop)
-    : DocUndoAction(document, u"Add Tab Stop"), m_pParagraph(paragraph), m_pTabStop(stop ? stop->copy() : nullptr) {}
-
-DocAddTabStopUndoAction::~DocAddTabStopUndoAction() = default;
-
-bool DocAddTabStopUndoAction::ApplyUndo(Object* /*cookie*/) {
-    return deleteTabStopAgain(m_pParagraph.get(), m_pTabStop.get());
-}
-
-bool DocAddTabStopUndoAction::ApplyRedo(Object* /*cookie*/) {
-    return addTabStopAgain(m_pParagraph.get(), m_pTabStop.get());
-}
+    : DocTabStopUndoAction(document, u"Add Tab Stop", paragraph, stop) {}
 
 DocDeleteTabStopUndoAction::DocDeleteTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop)
-    : DocUndoAction(document, u"Delete Tab Stop"), m_pParagraph(paragraph), m_pTabStop(stop ? stop->copy() : nullptr) {}
-
-DocDeleteTabStopUndoAction::~DocDeleteTabStopUndoAction() = default;
-
-bool DocDeleteTabStopUndoAction::ApplyUndo(Object* /*cookie*/) {
-    return addTabStopAgain(m_pParagraph.get(), m_pTabStop.get());
-}
-
-bool DocDeleteTabStopUndoAction::ApplyRedo(Object* /*cookie*/) {
-    return deleteTabStopAgain(m_pParagraph.get(), m_pTabStop.get());
-}
+    : DocTabStopUndoAction(document, u"Delete Tab Stop", paragraph, stop) {}
 
 }  // namespace tsr

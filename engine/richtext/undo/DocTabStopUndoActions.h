@@ -1,7 +1,5 @@
 #pragma once
-// Undo of adding and of deleting one tab stop of a paragraph. Each keeps the paragraph and a
-// copy of the stop, and finds the stop again by its exact position in the tab stops that the
-// paragraph's style then shows, so that it still works after the style's tab info was replaced.
+// Undo of adding and of deleting one tab stop of a paragraph.
 #include "engine/richtext/undo/DocUndoAction.h"
 
 namespace tsr {
@@ -9,39 +7,42 @@ namespace tsr {
 class Paragraph1;
 class TabStop1;
 
-class DocAddTabStopUndoAction : public DocUndoAction {
+// What both keep: the paragraph and a copy of the stop. The stop is found again by its exact
+// position among the tab stops that the paragraph's style shows then, so that undo still works
+// after the style's tab info was replaced.
+class DocTabStopUndoAction : public DocUndoAction {
 public:
-    DocAddTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop);
-    ~DocAddTabStopUndoAction() override;
-
-    // Removes the stop again.
-    bool ApplyUndo(Object* cookie) override;
-    // Adds it again.
-    bool ApplyRedo(Object* cookie) override;
+    ~DocTabStopUndoAction() override;
 
     TabStop1* GetTabStop() const { return m_pTabStop.get(); }
+
+protected:
+    DocTabStopUndoAction(Document1* document, const char16_t* titleKey, Paragraph1* paragraph, const TabStop1* stop);
+
+    bool addTabStopAgain();
+    // False when no stop stands at the position any more.
+    bool deleteTabStopAgain();
 
 private:
     Ref<Paragraph1> m_pParagraph;
     Ref<TabStop1> m_pTabStop;
 };
 
-class DocDeleteTabStopUndoAction : public DocUndoAction {
+class DocAddTabStopUndoAction : public DocTabStopUndoAction {
+public:
+    DocAddTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop);
+
+    bool ApplyUndo(Object* /*cookie*/) override { return deleteTabStopAgain(); }
+    bool ApplyRedo(Object* /*cookie*/) override { return addTabStopAgain(); }
+};
+
+class DocDeleteTabStopUndoAction : public DocTabStopUndoAction {
 public:
     // stop: the stop about to be deleted.
     DocDeleteTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop);
-    ~DocDeleteTabStopUndoAction() override;
 
-    // Adds the stop again.
-    bool ApplyUndo(Object* cookie) override;
-    // Removes it again.
-    bool ApplyRedo(Object* cookie) override;
-
-    TabStop1* GetTabStop() const { return m_pTabStop.get(); }
-
-private:
-    Ref<Paragraph1> m_pParagraph;
-    Ref<TabStop1> m_pTabStop;
+    bool ApplyUndo(Object* /*cookie*/) override { return addTabStopAgain(); }
+    bool ApplyRedo(Object* /*cookie*/) override { return deleteTabStopAgain(); }
 };
 
 }  // namespace tsr
