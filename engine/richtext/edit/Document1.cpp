@@ -4,6 +4,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/undo/DocSetParagraphStyleUndoAction.h"
 
 namespace tsr {
 
@@ -23,6 +24,16 @@ DocumentModifier* Document1::GetDocumentModifier() {
 DOCXDocument* Document1::GetDOCXDocument() const {
     auto* modifier = cast<DocumentModifier>(m_pOfficeDocumentModifier.get());
     return modifier ? modifier->m_pDOCXDocument.get() : nullptr;
+}
+
+void Document1::SetParagraphStyleEx(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style) {
+    const bool previous = SetInternalCallsAllowed(true);
+    if (GetUndoEnabled()) {
+        auto action = make<DocSetParagraphStyleUndoAction>(this, start, end, style);
+        RegisterUndoAction_(action.get());
+    }
+    m_pDocumentContent->DoSetParagraphStyle(start, end, style, false);
+    SetInternalCallsAllowed(previous);
 }
 
 }  // namespace tsr

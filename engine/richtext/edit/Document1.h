@@ -12,6 +12,8 @@ class DOCDocument;
 class DOCXDocument;
 class DocumentContent;
 class DocumentInfo_;
+class DocumentPosition;
+class ParagraphStyle1;
 
 // Holds the kept DOCX document of a document read from DOCX.
 class DocumentModifier : public OfficeDocumentModifier {
@@ -32,6 +34,10 @@ public:
     DocumentModifier* GetDocumentModifier();
     // The kept DOCX document, none without one.
     DOCXDocument* GetDOCXDocument() const;
+
+    // The undoable paragraph-style edit: the properties the partial style sets go to every
+    // paragraph of the range, in the kept file structures and the model.
+    void SetParagraphStyleEx(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style);
 
     Ref<DocumentContent> m_pDocumentContent;
     Ref<DOCDocument> m_pDOCDocument;

@@ -24,6 +24,25 @@ class Paragraph1;
 class ParagraphStyle1;
 class Table1;
 
+// What a copy of a node takes along: its children, and offsets computed afresh instead of the
+// caches of the node it was made from.
+struct CopyParams {
+    static CopyParams initWithFlags(bool copySubObjects, bool setupGlyphOffsets, bool setupDOCOffsets) {
+        CopyParams params;
+        params.m_bCopySubObjects = copySubObjects;
+        params.m_bSetupGlyphOffsets = setupGlyphOffsets;
+        params.m_bSetupDOCOffsets = setupDOCOffsets;
+        return params;
+    }
+
+    bool m_bCopySubObjects = false;
+    bool m_bSetupGlyphOffsets = false;
+    bool m_bSetupDOCOffsets = false;
+    bool m_bConvertHiddenToActualText = false;
+    bool m_bExcludeDeletedObjects = false;
+    bool m_bCopyLowLevelObjects = false;
+};
+
 class BaseChildObject1 : public Object {
 public:
     // init: the next object number, no parent, no children, inherited right-to-left.
@@ -137,6 +156,36 @@ public:
     // --- text
     Ref<MutableString> GetText(bool k);
     virtual void AppendText(MutableString* text, bool k);
+
+    // --- copies and undo snapshots (new nodes owned by the caller)
+    // copyObject, then Copy_ onto the new node.
+    Ref<BaseChildObject1> copy(const CopyParams* params);
+    // A new empty node of the receiver's kind.
+    virtual Ref<BaseChildObject1> copyObject();
+    // The target takes the receiver's parent link, caches (or freshly computed offsets when the
+    // parameters ask), object number as its original number and right-to-left state, and, when
+    // the parameters are none or ask for them, copies of the children.
+    virtual void Copy_(BaseChildObject1* target, const CopyParams* params);
+    // A stand-in that keeps only what an undo of formatting needs, frozen at the receiver's
+    // number, offsets and lengths; withChildren adds the children's stand-ins.
+    Ref<BaseChildObject1> newPlaceholder(bool withChildren);
+    virtual Ref<BaseChildObject1> newPlaceholderImpl();
+    void SetupPlaceholder(BaseChildObject1* placeholder);
+    // True when the node starts before the end and ends after the start, or is empty and stands
+    // exactly at the start.
+    bool InRange(DocumentPosition* start, DocumentPosition* end);
+    // The snapshot walks pass the call to every child in the range; the restoring walks stop once
+    // every snapshot is used. The counters are those of the restoring leaves (index into the list,
+    // length covered by the current snapshot).
+    virtual void CopyCharacterStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list);
+    virtual void SetCharacterStyles(DocumentPosition* start, DocumentPosition* end, Array* list, uint32_t* index,
+                                    uint32_t* offset);
+    virtual void CopyParagraphStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list);
+    virtual void SetParagraphStyles(DocumentPosition* start, DocumentPosition* end, Array* list, uint32_t* index,
+                                    uint32_t* offset);
+    // Mirrors the node into the kept file structures at the position, each child in turn at its
+    // place; the cookie (the node's file-level object or none) is given up.
+    virtual void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie);
 
     // --- break offsets
     void SetupPageBreakOffsets(OffsetCache* cache);

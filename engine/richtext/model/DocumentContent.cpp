@@ -11,6 +11,7 @@
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "platform/foundation/Data.h"
@@ -46,14 +47,6 @@ void DocumentContent::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b
 
 namespace {
 
-// Inches to 16-bit twips, rounded half away from zero and held to the 16-bit range.
-int16_t tabTwipsFromInches(double inches) {
-    const double twips = std::round(inches * 1440.0);
-    constexpr double low = std::numeric_limits<int16_t>::min();
-    constexpr double high = std::numeric_limits<int16_t>::max();
-    return static_cast<int16_t>(twips < low ? low : (twips > high ? high : twips));
-}
-
 // The operand of a tab-change property that deletes nothing and adds every stop: its byte
 // count, the count of deleted tabs (0), the count of added tabs, their positions in twips
 // (little-endian) and one descriptor byte each (justification in bits 0-2, leader in bits 3-5).
@@ -66,7 +59,7 @@ Ref<Data> tabChangeOperandOfStops(const MutableArray* stops) {
     bytes.push_back(static_cast<uint8_t>(count));
     for (uint32_t i = 0; i < count; ++i) {
         const auto twips =
-            static_cast<uint16_t>(tabTwipsFromInches(cast<TabStop1>(stops->objectAtIndex(i))->GetPosition()));
+            static_cast<uint16_t>(twipsFromInches16(cast<TabStop1>(stops->objectAtIndex(i))->GetPosition()));
         bytes.push_back(static_cast<uint8_t>(twips & 0xFF));
         bytes.push_back(static_cast<uint8_t>(twips >> 8));
     }

@@ -8,9 +8,15 @@
 
 namespace tsr {
 
+class CharacterStyle;
+class DocumentPosition;
 class Paragraph1;
+class ParagraphStyle1;
 class Section1;
 class TabInfo;
+class TextRunBase;
+struct CharacterFormatValues;
+struct ParagraphFormatValues;
 
 class DocumentContent : public BaseChildObject1 {
 public:
@@ -29,6 +35,45 @@ public:
     // Any change of length moves the breaks after it: the break caches go too.
     void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
 
+    // What a run or paragraph without formatting of its own shows: made on first use, nothing set.
+    CharacterStyle* GetOrCreateDefaultCharacterStyle();
+    CharacterStyle* GetCharacterStyle() override { return GetOrCreateDefaultCharacterStyle(); }
+
+    // Made on first use and owned by the content, nothing set.
+    ParagraphStyle1* GetOrCreateDefaultParagraphStyle();
+    ParagraphStyle1* GetParagraphStyle() override { return GetOrCreateDefaultParagraphStyle(); }
+    // The paragraph-style edit without its undo record: the kept file structures first, then the
+    // paragraphs from the start position's to the end position's (that one only when the end is
+    // not at its start) take the style, then the document is marked changed.
+    void DoSetParagraphStyle(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style, bool all);
+
+    // --- the kept DOC file (when the document has one) or else the kept DOCX package
+    // Puts text into the kept structures at the position; answers the package's new run, if any.
+    Ref<Object> LowLevelInsertParagraphText(TextRunBase* run, DocumentPosition* position, const String* text);
+    // Writes the style's formatting over the range: every property with all, else those it sets.
+    // Nothing for no style or an empty range.
+    void ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition* start, DocumentPosition* end, bool all);
+    // Marks the run's text, glyphLength long from glyphOffset, as an insertion under review.
+    void LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength);
+    // Writes the properties named by bits over cpLength DOC characters from cp, or the same
+    // glyphs in the package's paragraphs.
+    void LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset, uint32_t glyphLength,
+                                    const CharacterFormatValues& values, uint16_t bits);
+
+    // Writes what the partial style sets (every property with all) for the paragraphs of the range.
+    void ApplyLowLevelParagraphStyle(ParagraphStyle1* style, DocumentPosition* start, DocumentPosition* end, bool all);
+    // Writes the properties named by bits for the paragraphs from first to last.
+    void LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* last, const ParagraphFormatValues& values,
+                                    uint16_t bits);
+    // A paragraph mark at the position (DOC), or the package paragraph split there (DOCX), which
+    // is answered for LowLevelCreateParagraphFixup.
+    Ref<Object> LowLevelCreateParagraph(Paragraph1* paragraph, DocumentPosition* position);
+    // The package paragraph a paragraph without mark of its own ends in; none for DOC.
+    Ref<Object> LowLevelFindParagraph(DocumentPosition* position);
+    // Links the paragraph to the package paragraph made or found for it; gives that object up.
+    void LowLevelCreateParagraphFixup(Paragraph1* paragraph, Ref<Object> object, DocumentPosition* position,
+                                      uint32_t glyphOffset, bool flag);
+
     // The tab stops of the paragraph become the whole list of the tab info, in the kept DOC file
     // (as added tabs of its tab-change property) or DOCX package (without its ignore stops).
     void LowLevelSetTabStops(Paragraph1* paragraph, TabInfo* tabInfo);
@@ -41,6 +86,8 @@ private:
     WeakRef<Document1> m_pDocument;
     std::unique_ptr<OffsetCache> m_pPageBreakOffsets;
     std::unique_ptr<OffsetCache> m_pColumnBreakOffsets;
+    Ref<CharacterStyle> m_pDefaultCharacterStyle;
+    Ref<ParagraphStyle1> m_pDefaultParagraphStyle;
 };
 
 }  // namespace tsr

@@ -1,22 +1,25 @@
 #include "engine/richtext/model/Paragraph1.h"
 
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/OwnStyleHelpers.h"
+#include "engine/richtext/model/ParagraphFormatValues.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
-void Paragraph1::SetHasEndMarker(bool flag) {
-    if (flag == m_bHasEndMarker) return;
-    const uint32_t mark = GetGlyphOffset() + sumOfChildGlyphLengths();
-    m_bHasEndMarker = flag;
-    // Taking the mark away is a deletion: what follows now starts at the mark's offset.
-    ContentLengthChanged(mark, flag ? 1 : -1, !flag, false);
-}
+Paragraph1::Paragraph1(bool hasEndMarker) : m_bHasEndMarker(hasEndMarker) {}
 
-TextRun* Paragraph1::NewTextRun(uint32_t index) {
-    auto run = make<TextRun>();
-    AddObject_(run.get(), index);
-    return run.get();
-}
+Paragraph1::~Paragraph1() = default;
 
 uint32_t Paragraph1::DoGetGlyphLength() { return sumOfChildGlyphLengths() + (m_bHasEndMarker ? 1 : 0); }
 
@@ -35,6 +38,169 @@ char16_t Paragraph1::GetCharacterAtOffset(uint32_t t) {
     }
     return BaseChildObject1::GetCharacterAtOffset(t);
 }
+
+ParagraphObject* Paragraph1::DoGetParagraphObjectAtOffsetEx(uint32_t t, bool descend, BaseChildObject1* after,
+                                                            bool skipZeroLength) {
+    bool searching = after == nullptr;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = GetObjectEx(i);
+        if (!searching) {
+            searching = child == after;
+            continue;
+        }
+        if (!child) continue;
+        const uint32_t start = child->GetGlyphOffset();
+        if (start > t) return nullptr;
+        const bool inside = t < start + child->GetGlyphLength();
+        if (!inside && !(start == t && !skipZeroLength)) continue;
+        auto* field = cast<Tsr_Field>(child);
+        if (field && descend && field->m_pFieldContent) {
+            Paragraph1* paragraph = field->m_pFieldContent->GetParagraphAtOffset(t);
+            return paragraph ? paragraph->DoGetParagraphObjectAtOffsetEx(t, descend, after, skipZeroLength) : nullptr;
+        }
+        return cast<ParagraphObject>(child);
+    }
+    return nullptr;
+}
+
+void Paragraph1::SetHasEndMarker(bool flag) {
+    if (flag == m_bHasEndMarker) return;
+    const uint32_t mark = GetGlyphOffset() + sumOfChildGlyphLengths();
+    m_bHasEndMarker = flag;
+    // Taking the mark away is a deletion: what follows now starts at the mark's offset.
+    ContentLengthChanged(mark, flag ? 1 : -1, !flag, false);
+}
+
+// --- formatting
+
+ParagraphStyle1* Paragraph1::GetParagraphStyle() {
+    if (m_style) return m_style.get();
+    return BaseChildObject1::GetParagraphStyle();
+}
+
+void Paragraph1::SetupStyle() { setupOwnStyleOfNode(m_style, this, BaseChildObject1::GetParagraphStyle()); }
+
+ParagraphStyle1* Paragraph1::GetOrCreateParagraphStyle() {
+    SetupStyle();
+    return m_style.get();
+}
+
+void Paragraph1::ModifyStyle(ParagraphStyle1* style, bool all) {
+    SetupStyle();
+    if (!style) return;
+    ParagraphStyle1* own = m_style.get();
+    const uint16_t mask = style->GetMask_();
+    // A property is taken when all are, or when the style sets it and its getter finds it.
+    auto take = [all, mask](uint16_t bit, auto stored, auto get, auto set) {
+        if (all) {
+            set(stored);
+            return;
+        }
+        auto value = stored;
+        if ((mask & bit) && get(&value)) set(value);
+    };
+
+    take(
+        ParagraphStyle1::kAlignmentBit, style->GetAlignment_(), [style](int32_t* v) { return style->GetAlignment(v); },
+        [own](int32_t v) { own->SetAlignment_(v); });
+
+    if (const MarginInfo* margins = style->GetMarginInfo()) {
+        MarginInfo* target = own->GetOrCreateMarginInfo();
+        const uint16_t marginMask = margins->GetMask_();
+        if (all || (marginMask & MarginInfo::kLeftMarginBit)) target->SetLeftMargin_(margins->GetLeftMargin());
+        if (all || (marginMask & MarginInfo::kRightMarginBit)) target->SetRightMargin_(margins->GetRightMargin());
+        if (all || (marginMask & MarginInfo::kTopMarginBit)) target->SetTopMargin_(margins->GetTopMargin());
+        if (all || (marginMask & MarginInfo::kBottomMarginBit)) target->SetBottomMargin_(margins->GetBottomMargin());
+    }
+
+    take(
+        ParagraphStyle1::kFirstLineOffsetBit, style->GetFirstLineOffset_(),
+        [style](double* v) { return style->GetFirstLineOffset(v); }, [own](double v) { own->SetFirstLineOffset_(v); });
+
+    if (all || (mask & ParagraphStyle1::kLineSpacingBit)) {
+        LineSpacing* target = own->GetOrCreateLineSpacing();
+        const LineSpacing* spacing = (mask & ParagraphStyle1::kLineSpacingBit) ? style->GetLineSpacing_() : nullptr;
+        if (!spacing) target->SetLineSpacingMultiplier_(1.15, 0);
+        else if (spacing->IsMultiplier())
+            target->SetLineSpacingMultiplier_(spacing->GetPointSize(), spacing->GetLineSpacingReduction_());
+        else target->SetLineSpacingPointSize_(spacing->GetPointSize());
+    }
+
+    take(
+        ParagraphStyle1::kNoSpaceWhenAdjacentSameStyleBit, style->GetNoSpaceWhenAdjacentSameStyle_(),
+        [style](bool* v) { return style->GetNoSpaceWhenAdjacentSameStyle(v); },
+        [own](bool v) { own->SetNoSpaceWhenAdjacentSameStyle_(v); });
+
+    // List membership goes through the list infos of both styles, made on demand.
+    ListInfo* list = style->GetListInfo();
+    own->GetListInfo();
+    const uint16_t listMask = list->GetMask_();
+    if (all) {
+        bool flag = false;
+        uint32_t value = 0;
+        list->GetList(&flag);
+        own->SetList_(flag);
+        flag = false;
+        list->GetNumbered(&flag);
+        own->SetNumbered_(flag);
+        list->GetIndentLevel(&value);
+        own->SetIndentLevel_(value);
+        value = 0;
+        list->GetNumber(&value);
+        own->SetNumber_(value);
+    } else {
+        bool flag = false;
+        uint32_t value = 0;
+        if ((listMask & ListInfo::kListBit) && style->GetList(&flag)) own->SetList_(flag);
+        if ((listMask & ListInfo::kNumberedBit) && style->GetNumbered(&flag)) own->SetNumbered_(flag);
+        if ((listMask & ListInfo::kIndentLevelBit) && style->GetIndentLevel(&value)) own->SetIndentLevel_(value);
+        if ((listMask & ListInfo::kNumberBit) && style->GetNumber(&value)) own->SetNumber_(value);
+    }
+
+    uint32_t background = 0xFFFFFF00;
+    if (all || (mask & ParagraphStyle1::kBackgroundColorBit)) {
+        if (style->GetBackgroundColor_(&background) || all) own->SetBackgroundColor_(background);
+    }
+
+    if (TabInfo* tabs = style->GetTabInfo(); all || tabs) own->GetOrCreateTabInfo()->ReplaceTabStops_(tabs);
+}
+
+void Paragraph1::ApplyNamedStyle(NamedStyle* namedStyle) {
+    SetupStyle();
+    m_style->SetNamedStyle_(namedStyle);
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* leaf = cast<ParagraphObject>(GetObjectEx(i))) leaf->ApplyNamedStyle(namedStyle);
+    }
+}
+
+// --- factories
+
+namespace {
+
+template <class T, class... A>
+T* addParagraphLeaf(Paragraph1* paragraph, uint32_t index, A... arguments) {
+    auto leaf = make<T>(arguments...);
+    paragraph->AddObject_(leaf.get(), index);
+    return leaf.get();
+}
+
+}  // namespace
+
+TextRun* Paragraph1::NewTextRun(uint32_t index) { return addParagraphLeaf<TextRun>(this, index); }
+
+HiddenTextRun* Paragraph1::NewHiddenTextRun(uint32_t index) { return addParagraphLeaf<HiddenTextRun>(this, index); }
+
+ColumnBreak* Paragraph1::NewColumnBreak(uint32_t index) { return addParagraphLeaf<ColumnBreak>(this, index); }
+
+PageBreak* Paragraph1::NewPageBreak(uint32_t index) { return addParagraphLeaf<PageBreak>(this, index); }
+
+Tsr_Field* Paragraph1::NewField() { return addParagraphLeaf<Tsr_Field>(this, 0xFFFFFFFFu); }
+
+Line1* Paragraph1::NewLine(bool isLong) { return addParagraphLeaf<Line1>(this, 0xFFFFFFFFu, isLong); }
+
+// --- lookup, text, right-to-left, output
 
 BaseChildObject1* Paragraph1::GetBaseChildObjectAtOffsetEx(uint32_t t, BaseChildObject1* after, bool f) {
     if (f && m_bHasEndMarker) {
@@ -58,6 +224,180 @@ void Paragraph1::DoSetRTL(bool flag) {
     for (uint32_t i = 0; i < count; ++i) {
         if (auto* run = cast<TextRun>(GetObjectEx(i))) run->DoSetRTL(flag);
     }
+}
+
+void Paragraph1::DoOutput(uint32_t level, uint32_t flags) {
+    if (flags & 0x100) return;
+    BaseChildObject1::DoOutput(level, flags);
+}
+
+Paragraph1* Paragraph1::GetPrevParagraph() {
+    BaseChildObject1* p = GetParent();
+    if (!p) return nullptr;
+    const bool previous = SetInternalCallsAllowed(true);
+    Paragraph1* answer = p->GetPrevParagraph(this);
+    SetInternalCallsAllowed(previous);
+    return answer;
+}
+
+Paragraph1* Paragraph1::GetNextParagraph() {
+    BaseChildObject1* p = GetParent();
+    if (!p) return nullptr;
+    const bool previous = SetInternalCallsAllowed(true);
+    Paragraph1* answer = p->GetNextParagraph(this);
+    SetInternalCallsAllowed(previous);
+    return answer;
+}
+
+// --- numbering and font size
+
+namespace {
+
+// The list place of a paragraph in a numbered list: false for any other paragraph.
+bool numberedListPlaceOfParagraph(Paragraph1* paragraph, uint32_t* number, uint32_t* level) {
+    ParagraphStyle1* style = paragraph->GetParagraphStyle();
+    if (!style || !style->GetNumberedList()) return false;
+    *number = 0;
+    *level = 0;
+    style->GetNumber(number);
+    style->GetIndentLevel(level);
+    return true;
+}
+
+// The paragraphs before from in document order, nearest first, while visit answers true. Neighbours
+// in the same container are taken by index; only at a container's start or beside a table does
+// the general walk find the way on, so that a long list is walked back in linear time.
+template <class Visit>
+void visitParagraphsBefore(Paragraph1* from, Visit visit) {
+    Paragraph1* current = from;
+    while (current) {
+        BaseChildObject1* holder = current->GetParent();
+        int32_t index = current->GetIndexInParent();
+        while (holder && --index >= 0) {
+            auto* sibling = cast<Paragraph1>(holder->GetObjectEx(static_cast<uint32_t>(index)));
+            if (!sibling) break;
+            if (!visit(sibling)) return;
+            current = sibling;
+        }
+        current = current->GetPrevParagraph();
+        if (current && !visit(current)) return;
+    }
+}
+
+}  // namespace
+
+bool Paragraph1::GetParagraphNumber(uint32_t* number) {
+    uint32_t own = 0, level = 0;
+    if (!numberedListPlaceOfParagraph(this, &own, &level)) return false;
+    // Counting the paragraphs of the same level back to one with a number of its own (or to a
+    // shallower level, or the start) gives what asking each of them for its number would, without
+    // walking the same paragraphs again for every one of them.
+    uint32_t answer = own;
+    if (answer == 0) {
+        uint32_t counted = 0;
+        uint32_t base = 0;
+        visitParagraphsBefore(this, [&](Paragraph1* p) {
+            uint32_t theirs = 0, theirLevel = 0;
+            if (!numberedListPlaceOfParagraph(p, &theirs, &theirLevel) || theirLevel > level) return true;
+            if (theirLevel < level) return false;
+            ++counted;
+            if (theirs == 0) return true;
+            base = theirs - 1;
+            return false;
+        });
+        answer = base + counted + 1;
+    }
+    if (number) *number = answer;
+    return true;
+}
+
+double Paragraph1::GetLargestFontSize() {
+    double largest = 0.0;
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* run = cast<TextRun>(GetObjectEx(i));
+        CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
+        double size = 0.0;
+        if (style && style->GetFontSize(&size) && size > largest) largest = size;
+    }
+    return largest;
+}
+
+// --- copies and undo snapshots
+
+void Paragraph1::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    DocumentObject1::Copy_(target, params);
+    auto* paragraph = cast<Paragraph1>(target);
+    if (!paragraph) return;
+    paragraph->m_style = ownedCopyOfStyle(m_style.get(), paragraph);
+    paragraph->m_bHasEndMarker = m_bHasEndMarker;
+}
+
+Ref<BaseChildObject1> Paragraph1::newPlaceholderImpl() { return make<Paragraph1Placeholder>(); }
+
+void Paragraph1::CopyParagraphStyles(DocumentPosition*, DocumentPosition*, MutableArray* list) {
+    appendStyleSnapshotOfNode<Paragraph1Placeholder>(this, m_style.get(), list);
+}
+
+void Paragraph1::SetParagraphStyles(DocumentPosition*, DocumentPosition*, Array* list, uint32_t* index,
+                                    uint32_t* offset) {
+    if (!list || !index || *index >= list->count()) return;
+    auto* placeholder = cast<Paragraph1Placeholder>(list->objectAtIndex(*index));
+    if (!placeholder) return;
+    Document1* document = GetDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (placeholder->m_pStyle && content) {
+        const uint32_t length = GetGlyphLength();
+        Ref<DocumentPosition> start = newStartPosition();
+        Ref<DocumentPosition> end = newOffsetPosition(m_bHasEndMarker && length > 0 ? length - 1 : length);
+        content->DoSetParagraphStyle(start.get(), end.get(), placeholder->m_pStyle.get(), true);
+    } else if (!placeholder->m_pStyle && m_style) {
+        // The paragraph had no formatting of its own: it goes back to what it inherits, and the
+        // kept file gets those values where they differ from what it showed.
+        const ParagraphFormatValues before = ParagraphFormatValues::resolve(GetParagraphStyle());
+        m_style.reset();
+        const ParagraphFormatValues after = ParagraphFormatValues::resolve(GetParagraphStyle());
+        if (content) content->LowLevelSetParagraphFormat(this, this, after, after.differences(before));
+        SetDirty(true, false);
+    }
+
+    advanceStyleSnapshotCounters(GetGlyphLength(), placeholder->m_uiLength, index, offset);
+}
+
+void Paragraph1::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
+    const bool cellEnd = cast<TableCell1>(GetParent()) && IsLastObjectInParent();
+    Document1* document = GetDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (!cellEnd && content && position) {
+        Ref<DocumentPosition> moved = position->copy();
+        Ref<Object> made;
+        if (m_bHasEndMarker) {
+            made = content->LowLevelCreateParagraph(this, position);
+            moved->m_lOffset += static_cast<int32_t>(GetGlyphLength());
+        } else {
+            made = content->LowLevelFindParagraph(position);
+        }
+        content->LowLevelCreateParagraphFixup(this, std::move(made), moved.get(), position->GetGlyphOffset(), false);
+    }
+    DocumentObject1::LowLevelInsertObjectContent(position, std::move(cookie));
+}
+
+// --- the snapshot
+
+Paragraph1Placeholder::Paragraph1Placeholder() { m_bPlaceholder = true; }
+
+Paragraph1Placeholder::~Paragraph1Placeholder() = default;
+
+void Paragraph1Placeholder::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    DocumentObject1::Copy_(target, params);
+    copyStyleSnapshotFields(this, target);
+}
+
+void Paragraph1Placeholder::AppendText(MutableString* text, bool k) {
+    BaseChildObject1::AppendText(text, k);
+    if (!text) return;
+    text->appendCharacter(0x0D);
+    if (!k) text->appendCharacter(0x0A);
 }
 
 }  // namespace tsr

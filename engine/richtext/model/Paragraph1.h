@@ -1,34 +1,109 @@
 #pragma once
 // A paragraph: the leaves of one paragraph, usually followed by its own paragraph mark, which
-// counts as its last glyph and DOC character.
+// counts as its last glyph and DOC character. Its own paragraph style, once it has one, keeps the
+// style it inherited as its parent; Paragraph1Placeholder is what an undo of paragraph formatting
+// keeps of a paragraph: a copy of that own style and the paragraph's length.
 #include "engine/richtext/model/DocumentObject1.h"
 
 namespace tsr {
 
+class ColumnBreak;
+class HiddenTextRun;
+class Line1;
+class NamedStyle;
+class PageBreak;
+class ParagraphObject;
 class TextRun;
+class Tsr_Field;
 
 class Paragraph1 : public DocumentObject1 {
 public:
-    explicit Paragraph1(bool hasEndMarker) : m_bHasEndMarker(hasEndMarker) {}
-
-    bool GetHasEndMarker() const { return m_bHasEndMarker; }
-    // Reports the one glyph the mark adds or takes away, so the caches stay right.
-    void SetHasEndMarker(bool flag);
-    // The new run is owned by the paragraph; an index out of range appends.
-    TextRun* NewTextRun(uint32_t index);
+    explicit Paragraph1(bool hasEndMarker);
+    ~Paragraph1() override;
 
     uint32_t DoGetGlyphLength() override;
     uint32_t GetDOCLength() override;
     // The paragraph mark answers U+000D.
     char16_t GetCharacterAtOffset(uint32_t t) override;
+    // The leaf at t. descend looks into a field's content; after passes over the children up to
+    // and including it; skipZeroLength does not let an empty leaf starting at t match.
+    ParagraphObject* DoGetParagraphObjectAtOffsetEx(uint32_t t, bool descend, BaseChildObject1* after,
+                                                    bool skipZeroLength);
+    bool GetHasEndMarker() const { return m_bHasEndMarker; }
+    // Reports the one glyph the mark adds or takes away, so the caches stay right.
+    void SetHasEndMarker(bool flag);
+
+    // The own style, else the one inherited from the container and the document.
+    ParagraphStyle1* GetParagraphStyle() override;
+    ParagraphStyle1* GetOrCreateParagraphStyle();
+    // Gives a paragraph without own style one that inherits from what it showed until now.
+    void SetupStyle();
+    // Takes a style's paragraph properties into the own style: those it sets, or every one with
+    // all (borders never). The paragraph always ends up with an own style.
+    void ModifyStyle(ParagraphStyle1* style, bool all);
+    // The named style under the own style, and for every run.
+    void ApplyNamedStyle(NamedStyle* namedStyle);
+
+    // The factories: the paragraph holds the new leaf; an index out of range appends.
+    TextRun* NewTextRun(uint32_t index);
+    HiddenTextRun* NewHiddenTextRun(uint32_t index);
+    ColumnBreak* NewColumnBreak(uint32_t index);
+    PageBreak* NewPageBreak(uint32_t index);
+    // Appended, whatever the paragraph holds.
+    Tsr_Field* NewField();
+    Line1* NewLine(bool isLong);
+
     // With f set, the paragraph mark holds no child.
     BaseChildObject1* GetBaseChildObjectAtOffsetEx(uint32_t t, BaseChildObject1* after, bool f) override;
     void AppendText(MutableString* text, bool k) override;
     // After the base steps, a childless paragraph set to right-to-left gets a run to carry the
     // setting, and every run takes it.
     void DoSetRTL(bool flag) override;
+    // Flag 0x100 skips the paragraph with all it holds.
+    void DoOutput(uint32_t level, uint32_t flags) override;
 
+    Paragraph1* GetPrevParagraph();
+    Paragraph1* GetNextParagraph();
+    using BaseChildObject1::GetNextParagraph;
+    using BaseChildObject1::GetPrevParagraph;
+    // The number a numbered paragraph shows: its own, else one more than the nearest earlier
+    // paragraph of the same list level, counting only back to a shallower level. False outside a
+    // numbered list; number is written only when given.
+    bool GetParagraphNumber(uint32_t* number);
+    // The largest font size of the paragraph's runs, 0 when none reports one.
+    double GetLargestFontSize();
+
+    Ref<BaseChildObject1> copyObject() override { return make<Paragraph1>(m_bHasEndMarker); }
+    // The base copy, then a copy of the own style owned by the target, and the mark flag.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
+    void CopyParagraphStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list) override;
+    // Restores the paragraph from the snapshot at *index, through the document's paragraph-style
+    // edit; a snapshot without style takes the own style away, so the paragraph shows (and the
+    // kept file gets) what it inherits.
+    void SetParagraphStyles(DocumentPosition* start, DocumentPosition* end, Array* list, uint32_t* index,
+                            uint32_t* offset) override;
+    // A paragraph mark in the kept structures, then the children; the last paragraph of a table
+    // cell has the cell's end for its mark.
+    void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
+
+    Ref<ParagraphStyle1> m_style;
     bool m_bHasEndMarker;
+};
+
+class Paragraph1Placeholder : public DocumentObject1 {
+public:
+    Paragraph1Placeholder();
+    ~Paragraph1Placeholder() override;
+
+    uint32_t DoGetGlyphLength() override { return m_uiLength; }
+    Ref<BaseChildObject1> copyObject() override { return make<Paragraph1Placeholder>(); }
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // The children's text, then always a paragraph mark.
+    void AppendText(MutableString* text, bool k) override;
+
+    Ref<ParagraphStyle1> m_pStyle;
+    uint32_t m_uiLength = 0;
 };
 
 }  // namespace tsr

@@ -8,6 +8,7 @@
 namespace tsr {
 
 class DOCXParagraphObject;
+class NamedStyle;
 
 class ParagraphObject : public BaseChildObject1 {
 public:
@@ -23,20 +24,33 @@ public:
     void SetDOCXParagraphObject(DOCXParagraphObject* object);
     Ref<Object> GetLowLevelCookie() override;
     virtual bool IsEmpty() { return false; }
+    // Only runs take a named style; the other leaves let it pass.
+    virtual void ApplyNamedStyle(NamedStyle* namedStyle) { (void)namedStyle; }
+    // The base copy, then the same stamps (shared, not copied); the link to the kept package is
+    // the original's alone.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
 
     Ref<Tsr_TrackChangeInfo> m_pTrackInsertInfo;
     Ref<Tsr_TrackChangeInfo> m_pTrackDeleteInfo_;
     Ref<DOCXParagraphObject> m_pDOCXParagraphObject;
 };
 
-class PageBreak : public ParagraphObject {};
+class PageBreak : public ParagraphObject {
+public:
+    Ref<BaseChildObject1> copyObject() override { return make<PageBreak>(); }
+};
 
-class ColumnBreak : public ParagraphObject {};
+class ColumnBreak : public ParagraphObject {
+public:
+    Ref<BaseChildObject1> copyObject() override { return make<ColumnBreak>(); }
+};
 
 class Line1 : public ParagraphObject {
 public:
     // false: the short line that separates notes from the text; true: the continuation line.
     explicit Line1(bool isLong) : m_bLong(isLong) {}
+
+    Ref<BaseChildObject1> copyObject() override { return make<Line1>(m_bLong); }
 
     bool m_bLong;
 };

@@ -47,6 +47,15 @@ void TextRunBase::SetStyleClone(const CharacterStyle* style) {
     m_pStyle = std::move(copy);
 }
 
+void TextRunBase::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    ParagraphObject::Copy_(target, params);
+    auto* run = cast<TextRunBase>(target);
+    if (!run) return;
+    run->m_pStyle.reset();
+    run->SetStyleClone(m_pStyle.get());
+    run->m_psText = m_psText ? MutableString::create(m_psText->view()) : nullptr;
+}
+
 HiddenTextRun::HiddenTextRun() { m_bDeleted = true; }
 
 void HiddenTextRun::SetText(const String* text) { m_psText = text ? MutableString::create(text->view()) : nullptr; }

@@ -29,6 +29,8 @@ public:
     void SetStyle(CharacterStyle* style);
     // The run keeps a copy of the style and owns the copy; none changes nothing.
     void SetStyleClone(const CharacterStyle* style);
+    // The leaf copy, then a copy of the style owned by the target and a mutable copy of the text.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
 
     Ref<MutableString> m_psText;
     Ref<CharacterStyle> m_pStyle;
@@ -48,6 +50,7 @@ public:
     // a copy of the style, the hidden run's number as its original number, and its glyph offset and length preloaded
     // so it can be measured before it is inserted.
     Ref<TextRun> CreateTextRun();
+    Ref<BaseChildObject1> copyObject() override { return make<HiddenTextRun>(); }
 };
 
 class DeletedContent : public ParagraphObject {
@@ -57,6 +60,7 @@ public:
     uint32_t DoGetGlyphLength() override { return 0; }
     // The DOC length the reader preloaded (1 for the deleted picture character it stands for).
     uint32_t GetDOCLength() override { return m_bDOCLengthLoaded ? m_cpDOCLength : 1; }
+    Ref<BaseChildObject1> copyObject() override { return make<DeletedContent>(); }
 };
 
 }  // namespace tsr

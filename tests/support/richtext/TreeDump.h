@@ -12,11 +12,13 @@
 
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/CharacterFormatValues.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentText.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
@@ -85,6 +87,74 @@ inline std::vector<std::pair<std::string, BaseChildObject1*>> storedChildren(Bas
     return out;
 }
 
+inline std::string formatNumberForDump(const char* format, double value) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// The character formatting a style resolves to, as the words for what differs from the engine
+// defaults: "bold italic underline strike color=RRGGBBAA highlight=RRGGBBAA 14pt font=Name".
+inline std::string resolvedCharacterFormatForDump(const CharacterStyle* style) {
+    const CharacterFormatValues plain;
+    const CharacterFormatValues values = CharacterFormatValues::resolve(style);
+    std::vector<std::string> words;
+    if (values.bold) words.push_back("bold");
+    if (values.italic) words.push_back("italic");
+    if (values.underline) words.push_back("underline");
+    if (values.strikethrough) words.push_back("strike");
+    char hex[24];
+    if (values.textColor != plain.textColor) {
+        std::snprintf(hex, sizeof hex, "color=%08X", static_cast<unsigned>(values.textColor));
+        words.push_back(hex);
+    }
+    if (values.highlightColor != plain.highlightColor) {
+        std::snprintf(hex, sizeof hex, "highlight=%08X", static_cast<unsigned>(values.highlightColor));
+        words.push_back(hex);
+    }
+    if (values.fontSize != plain.fontSize) words.push_back(formatNumberForDump("%gpt", values.fontSize));
+    if (values.fontName) words.push_back("font=" + values.fontName->toUTF8());
+    std::string out;
+    for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
+// The paragraph formatting a paragraph resolves to, as the words for what differs from the
+// defaults: the alignment, "left=", "right=", "above=", "below=", "first=" in inches, the line
+// spacing ("1.5lines" or "18pt"), "nospace", and the list place ("numbered:L0#2", "bulleted:L1").
+inline std::string resolvedParagraphFormatForDump(Paragraph1* paragraph) {
+    static const char* const kAlignments[] = {"left", "center", "right", "justified", "distributed"};
+    const ParagraphFormatValues plain;
+    const ParagraphFormatValues values = ParagraphFormatValues::resolve(paragraph->GetParagraphStyle());
+    std::vector<std::string> words;
+    if (values.alignment != plain.alignment) {
+        words.push_back(values.alignment >= 0 && values.alignment <= 4 ? kAlignments[values.alignment]
+                                                                       : "align=" + std::to_string(values.alignment));
+    }
+    auto inches = [&](const char* name, double value, double fallback) {
+        if (value != fallback) words.push_back(name + formatNumberForDump("%g", value));
+    };
+    inches("left=", values.leftMargin, plain.leftMargin);
+    inches("right=", values.rightMargin, plain.rightMargin);
+    inches("above=", values.spaceAbove, plain.spaceAbove);
+    inches("below=", values.spaceBelow, plain.spaceBelow);
+    inches("first=", values.firstLineOffset, plain.firstLineOffset);
+    if (values.lineSpacing != plain.lineSpacing || values.lineSpacingIsMultiple != plain.lineSpacingIsMultiple) {
+        words.push_back(formatNumberForDump(values.lineSpacingIsMultiple ? "%glines" : "%gpt", values.lineSpacing));
+    }
+    if (values.noSpaceWhenAdjacentSameStyle) words.push_back("nospace");
+    if (values.list == ParagraphFormatValues::ListKind::bulleted) {
+        words.push_back("bulleted:L" + std::to_string(values.indentLevel));
+    } else if (values.list == ParagraphFormatValues::ListKind::numbered) {
+        uint32_t number = 0;
+        paragraph->GetParagraphNumber(&number);
+        words.push_back("numbered:L" + std::to_string(values.indentLevel) + "#" + std::to_string(number));
+    }
+    std::string out;
+    for (const std::string& word : words) out += (out.empty() ? "" : " ") + word;
+    return out;
+}
+
 inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, const std::string& role) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += role;
@@ -95,7 +165,8 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
     out += nodeKindName(node);
     out += " g" + std::to_string(node->GetGlyphOffset()) + "+" + std::to_string(node->GetGlyphLength());
     out += " d" + std::to_string(node->GetDOCOffset()) + "+" + std::to_string(node->GetDOCLength());
-    if (auto* paragraph = cast<Paragraph1>(node); paragraph && paragraph->m_bHasEndMarker) out += " mark";
+    auto* paragraph = cast<Paragraph1>(node);
+    if (paragraph && paragraph->m_bHasEndMarker) out += " mark";
     if (node->m_bDeleted) out += " deleted";
     if (node->m_b3RTL != -1) out += " rtl=" + std::to_string(node->m_b3RTL);
     if (auto* run = cast<TextRunBase>(node)) {
@@ -105,6 +176,14 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
             std::snprintf(mask, sizeof mask, " style=%04X", static_cast<unsigned>(style->GetMask_()));
             out += mask;
         }
+        const std::string format =
+            resolvedCharacterFormatForDump(run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle());
+        if (!format.empty()) out += " [" + format + "]";
+    }
+    if (paragraph) {
+        if (paragraph->m_style) out += " own-style";
+        const std::string format = resolvedParagraphFormatForDump(paragraph);
+        if (!format.empty()) out += " [" + format + "]";
     }
     if (auto* line = cast<Line1>(node)) out += line->m_bLong ? " long" : " short";
     out += '\n';
@@ -113,7 +192,9 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
 
 // One line per node, two spaces of indent per level: its class, "g<glyph offset>+<glyph length>",
 // "d<DOC offset>+<DOC length>", then the flags that are set (mark, deleted, rtl=0/1), a run's
-// text in quotes and the set-mask of its character style in hex (style=0003).
+// text in quotes and the set-mask of its character style in hex (style=0003), "own-style" for a
+// paragraph with formatting of its own, and in brackets the formatting a run or paragraph resolves
+// to where it differs from the defaults ([bold 14pt], [center left=0.5 numbered:L0#2]).
 inline std::string dumpTree(BaseChildObject1* root) {
     std::string out;
     dumpNodeInto(out, root, 0, "");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -36,7 +39,7 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "  Section1 g0+10 d0+10\n"
          "    Paragraph1 g0+10 d0+10 mark\n"
          "      TextRun g0+2 d0+2 \"Hi\"\n"
-         "      TextRun g2+7 d2+7 \"\\\"there\\\"\" style=0001\n"},
+         "      TextRun g2+7 d2+7 \"\\\"there\\\"\" style=0001 [bold]\n"},
         {"deleted text kept as a hidden run and a deleted picture character",
          [](rt::Scenario& s) {
              auto hidden = make<HiddenTextRun>();
@@ -53,7 +56,7 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "    Paragraph1 g0+10 d0+14 mark\n"
          "      TextRun g0+2 d0+2 \"Hi\"\n"
          "      HiddenTextRun g2+0 d2+3 deleted \"old\"\n"
-         "      TextRun g2+7 d5+7 \"\\\"there\\\"\" style=0001\n"
+         "      TextRun g2+7 d5+7 \"\\\"there\\\"\" style=0001 [bold]\n"
          "      DeletedContent g9+0 d12+1 deleted\n"},
         {"a table of two cells and a second section",
          [](rt::Scenario& s) {
@@ -72,7 +75,7 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "    Paragraph1 g0+10 d0+14 mark\n"
          "      TextRun g0+2 d0+2 \"Hi\"\n"
          "      HiddenTextRun g2+0 d2+3 deleted \"old\"\n"
-         "      TextRun g2+7 d5+7 \"\\\"there\\\"\" style=0001\n"
+         "      TextRun g2+7 d5+7 \"\\\"there\\\"\" style=0001 [bold]\n"
          "      DeletedContent g9+0 d12+1 deleted\n"
          "    Table1 g10+4 d14+4\n"
          "      TableRow1 g10+4 d14+4\n"
@@ -92,7 +95,7 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "    Paragraph1 g0+9 d0+13\n"
          "      TextRun g0+2 d0+2 \"Hi\"\n"
          "      HiddenTextRun g2+0 d2+3 deleted \"old\"\n"
-         "      TextRun g2+7 d5+7 \"\\\"there\\\"\" style=0001\n"
+         "      TextRun g2+7 d5+7 \"\\\"there\\\"\" style=0001 [bold]\n"
          "      DeletedContent g9+0 d12+1 deleted\n"
          "    Table1 g9+4 d13+4\n"
          "      TableRow1 g9+4 d13+4\n"
@@ -105,6 +108,132 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "  Section1 g15+2 d19+2\n"
          "    Paragraph1 g15+2 d19+2 mark\n"
          "      TextRun g15+1 d19+1 \"z\"\n"},
+    });
+}
+
+// A numbered paragraph of level 0 without a number of its own.
+void numberParagraphForScenario(Paragraph1* paragraph) {
+    ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+    style->SetList_(true);
+    style->SetNumbered_(true);
+}
+
+// The paragraph-style edit of the document over a paragraph, as the setters of the paragraph
+// formatting records hand a partial style to it.
+void setParagraphStyleForScenario(rt::Scenario& s, Paragraph1* paragraph, ParagraphStyle1* partial) {
+    Ref<DocumentPosition> start = paragraph->newStartPosition();
+    Ref<DocumentPosition> end = paragraph->newOffsetPosition(paragraph->GetGlyphLength() - 1);
+    s.content()->DoSetParagraphStyle(start.get(), end.get(), partial, false);
+}
+
+// Paragraphs of runs, hidden runs and marks, whose formatting resolves from their own styles, the
+// document's defaults and each other (list numbers), through edits and their undo snapshots.
+TEST(Scenario, ParagraphFormattingResolvesThroughTheTree) {
+    rt::runScenario({
+        {"three paragraphs, two of them numbered",
+         [](rt::Scenario& s) {
+             Section1* section = s.content()->NewSection(0);
+             Paragraph1* first = section->NewParagraph(0);
+             readRun(first, u"Hi", false);
+             first->NewHiddenTextRun(0xFFFFFFFFu)->SetText(String::literal(u"old").get());
+             readRun(first, u"yo", true);
+             Paragraph1* second = section->NewParagraph(0xFFFFFFFFu);
+             readRun(second, u"one", false);
+             numberParagraphForScenario(second);
+             Paragraph1* third = section->NewParagraph(0xFFFFFFFFu);
+             readRun(third, u"two", false);
+             numberParagraphForScenario(third);
+             s.name("p1", first);
+             s.name("p2", second);
+             s.name("p3", third);
+             s.content()->ClearCache();
+         },
+         "DocumentContent g0+13 d0+16\n"
+         "  Section1 g0+13 d0+16\n"
+         "    Paragraph1 g0+5 d0+8 mark\n"
+         "      TextRun g0+2 d0+2 \"Hi\"\n"
+         "      HiddenTextRun g2+0 d2+3 deleted \"old\"\n"
+         "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [numbered:L0#1]\n"
+         "      TextRun g5+3 d8+3 \"one\"\n"
+         "    Paragraph1 g9+4 d12+4 mark own-style [numbered:L0#2]\n"
+         "      TextRun g9+3 d12+3 \"two\"\n"},
+        {"the document's defaults reach what sets nothing of its own",
+         [](rt::Scenario& s) {
+             s.content()->GetOrCreateDefaultCharacterStyle()->SetFontSize_(14.0, 1.0);
+             s.content()->GetOrCreateDefaultParagraphStyle()->SetFirstLineOffset_(0.25);
+         },
+         "DocumentContent g0+13 d0+16\n"
+         "  Section1 g0+13 d0+16\n"
+         "    Paragraph1 g0+5 d0+8 mark [first=0.25]\n"
+         "      TextRun g0+2 d0+2 \"Hi\" [14pt]\n"
+         "      HiddenTextRun g2+0 d2+3 deleted \"old\" [14pt]\n"
+         "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [first=0.25 numbered:L0#1]\n"
+         "      TextRun g5+3 d8+3 \"one\" [14pt]\n"
+         "    Paragraph1 g9+4 d12+4 mark own-style [first=0.25 numbered:L0#2]\n"
+         "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
+        {"the first paragraph centred and indented, and numbered with an explicit 7",
+         [](rt::Scenario& s) {
+             auto partial = make<ParagraphStyle1>();
+             partial->SetAlignment_(ParagraphStyle1::kAlignCenter);
+             partial->GetOrCreateMarginInfo()->SetLeftMargin_(0.5);
+             partial->SetList_(true);
+             partial->SetNumbered_(true);
+             partial->SetNumber_(7);
+             setParagraphStyleForScenario(s, s.node<Paragraph1>("p1"), partial.get());
+         },
+         "DocumentContent g0+13 d0+16\n"
+         "  Section1 g0+13 d0+16\n"
+         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 first=0.25 numbered:L0#7]\n"
+         "      TextRun g0+2 d0+2 \"Hi\" [14pt]\n"
+         "      HiddenTextRun g2+0 d2+3 deleted \"old\" [14pt]\n"
+         "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [first=0.25 numbered:L0#8]\n"
+         "      TextRun g5+3 d8+3 \"one\" [14pt]\n"
+         "    Paragraph1 g9+4 d12+4 mark own-style [first=0.25 numbered:L0#9]\n"
+         "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
+        // Restoring takes every property of a snapshot, those its style did not set too: the first-line
+        // offset the paragraphs inherited becomes their own 0.
+        {"a snapshot, the second paragraph moved to level 1 and cut, then the snapshot restored",
+         [](rt::Scenario& s) {
+             auto list = MutableArray::create();
+             Ref<DocumentPosition> start = s.content()->newStartPosition();
+             Ref<DocumentPosition> end = s.content()->newOffsetPosition(s.content()->GetGlyphLength());
+             s.content()->CopyParagraphStyles(start.get(), end.get(), list.get());
+             auto deeper = make<ParagraphStyle1>();
+             deeper->SetIndentLevel_(1);
+             setParagraphStyleForScenario(s, s.node<Paragraph1>("p2"), deeper.get());
+             auto* run = cast<TextRun>(s.node<Paragraph1>("p2")->GetObject(0));
+             Ref<TextRun> tail = run->Split(1);
+             s.node<Paragraph1>("p2")->AddObject_(tail.get(), 1);
+             uint32_t index = 0, offset = 0;
+             s.content()->SetParagraphStyles(start.get(), end.get(), list.get(), &index, &offset);
+             EXPECT_EQ(index, 3u);
+         },
+         "DocumentContent g0+13 d0+16\n"
+         "  Section1 g0+13 d0+16\n"
+         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 numbered:L0#7]\n"
+         "      TextRun g0+2 d0+2 \"Hi\" [14pt]\n"
+         "      HiddenTextRun g2+0 d2+3 deleted \"old\" [14pt]\n"
+         "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [numbered:L0#8]\n"
+         "      TextRun g5+1 d8+1 \"o\" [14pt]\n"
+         "      TextRun g6+2 d9+2 \"ne\" [14pt]\n"
+         "    Paragraph1 g9+4 d12+4 mark own-style [numbered:L0#9]\n"
+         "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
+        {"the last paragraph loses its mark", [](rt::Scenario& s) { s.node<Paragraph1>("p3")->SetHasEndMarker(false); },
+         "DocumentContent g0+12 d0+15\n"
+         "  Section1 g0+12 d0+15\n"
+         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 numbered:L0#7]\n"
+         "      TextRun g0+2 d0+2 \"Hi\" [14pt]\n"
+         "      HiddenTextRun g2+0 d2+3 deleted \"old\" [14pt]\n"
+         "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [numbered:L0#8]\n"
+         "      TextRun g5+1 d8+1 \"o\" [14pt]\n"
+         "      TextRun g6+2 d9+2 \"ne\" [14pt]\n"
+         "    Paragraph1 g9+3 d12+3 own-style [numbered:L0#9]\n"
+         "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
     });
 }
 

@@ -78,7 +78,9 @@ TEST(TextRunBase, HiddenRunTextAndEmptiness) {
     EXPECT_EQ(into->u16(), u">xyxy");
     hidden->SetText(nullptr);
     EXPECT_EQ(hidden->GetText(), nullptr);
-    EXPECT_FALSE(make<TextRun>()->IsEmpty());
+    // A visible run is empty without text too (it used to keep the leaf's answer, false, before
+    // runs had their own): the kept-file writing skips it.
+    EXPECT_TRUE(make<TextRun>()->IsEmpty());
 }
 
 TEST(TextRunBase, StylesAreTakenOrCopiedAndNoneChangesNothing) {

@@ -1,0 +1,167 @@
+// The paragraph-style edit of the document content and the writing of paragraphs and their
+// formatting into the kept file structures: the DOC file of a document read from DOC, else the
+// DOCX package of one read from DOCX.
+#include <cmath>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ListInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphFormatValues.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/RichTextTwips.h"
+
+namespace tsr {
+
+namespace {
+
+// The paragraphs a range touches, the last one only when the range reaches into it.
+void paragraphsOfRange(DocumentContent* content, DocumentPosition* start, DocumentPosition* end, Paragraph1** first,
+                       Paragraph1** last) {
+    const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
+    *first = content->GetParagraphAtOffset(from);
+    *last = to > from ? content->GetParagraphAtOffset(to - 1) : *first;
+    if (!*last) *last = *first;
+}
+
+}  // namespace
+
+ParagraphStyle1* DocumentContent::GetOrCreateDefaultParagraphStyle() {
+    if (!m_pDefaultParagraphStyle) m_pDefaultParagraphStyle = make<ParagraphStyle1>(this);
+    return m_pDefaultParagraphStyle.get();
+}
+
+void DocumentContent::DoSetParagraphStyle(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style,
+                                          bool all) {
+    if (!start || !end) return;
+    ApplyLowLevelParagraphStyle(style, start, end, all);
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    paragraphsOfRange(this, start, end, &first, &last);
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+        paragraph->ModifyStyle(style, all);
+        if (paragraph == last) break;
+    }
+    SetDirty(true, false);
+}
+
+void DocumentContent::ApplyLowLevelParagraphStyle(ParagraphStyle1* style, DocumentPosition* start,
+                                                  DocumentPosition* end, bool all) {
+    if (!style || !start || !end) return;
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    paragraphsOfRange(this, start, end, &first, &last);
+    if (!first) return;
+    uint16_t bits = ParagraphFormatValues::kAllProperties;
+    if (!all) {
+        bits = 0;
+        const uint16_t mask = style->GetMask_();
+        if (mask & ParagraphStyle1::kAlignmentBit) bits |= ParagraphFormatValues::kAlignment;
+        if (mask & ParagraphStyle1::kFirstLineOffsetBit) bits |= ParagraphFormatValues::kFirstLineOffset;
+        if (mask & ParagraphStyle1::kLineSpacingBit) bits |= ParagraphFormatValues::kLineSpacing;
+        if (mask & ParagraphStyle1::kNoSpaceWhenAdjacentSameStyleBit)
+            bits |= ParagraphFormatValues::kNoSpaceWhenAdjacentSameStyle;
+        if (const MarginInfo* margins = (mask & ParagraphStyle1::kMarginInfoBit) ? style->GetMarginInfo_() : nullptr) {
+            const uint16_t set = margins->GetMask_();
+            if (set & MarginInfo::kLeftMarginBit) bits |= ParagraphFormatValues::kLeftMargin;
+            if (set & MarginInfo::kRightMarginBit) bits |= ParagraphFormatValues::kRightMargin;
+            if (set & MarginInfo::kTopMarginBit) bits |= ParagraphFormatValues::kSpaceAbove;
+            if (set & MarginInfo::kBottomMarginBit) bits |= ParagraphFormatValues::kSpaceBelow;
+        }
+        constexpr uint16_t kListBits =
+            ListInfo::kListBit | ListInfo::kNumberedBit | ListInfo::kIndentLevelBit | ListInfo::kNumberBit;
+        if (style->GetListInfo_() && (style->GetListInfo_()->GetMask_() & kListBits))
+            bits |= ParagraphFormatValues::kList;
+    }
+    LowLevelSetParagraphFormat(first, last, ParagraphFormatValues::resolve(style), bits);
+}
+
+void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* last,
+                                                 const ParagraphFormatValues& values, uint16_t bits) {
+    Document1* document = GetDocument();
+    if (!document || !first || !last || bits == 0) return;
+    using V = ParagraphFormatValues;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        const uint32_t cp = first->GetDOCOffset();
+        const uint32_t n = last->GetDOCAfter() - cp;
+        auto twips = [](double inches) { return static_cast<uint16_t>(twipsFromInches16(inches)); };
+        if (bits & V::kAlignment) doc->SetParagraphAlignment(cp, n, values.alignment);
+        if (bits & V::kLeftMargin) doc->SetParagraphLeftMargin(cp, n, twips(values.leftMargin));
+        if (bits & V::kRightMargin) doc->SetParagraphRightMargin(cp, n, twips(values.rightMargin));
+        if (bits & V::kSpaceAbove) doc->SetParagraphSpaceAbove(cp, n, twips(values.spaceAbove));
+        if (bits & V::kSpaceBelow) doc->SetParagraphSpaceBelow(cp, n, twips(values.spaceBelow));
+        if (bits & V::kFirstLineOffset) doc->SetParagraphFirstLeftIndent(cp, n, twips(values.firstLineOffset));
+        if (bits & V::kNoSpaceWhenAdjacentSameStyle)
+            doc->SetParagraphNoSpaceWhenAdjacentSameStyle(cp, n, values.noSpaceWhenAdjacentSameStyle);
+        if (bits & V::kLineSpacing) {
+            const double value =
+                values.lineSpacingIsMultiple ? values.lineSpacing : std::round(values.lineSpacing * 20);
+            doc->SetParagraphLineSpacing(cp, n, value, values.lineSpacingIsMultiple);
+        }
+        if (bits & V::kList) {
+            if (values.list == V::ListKind::numbered) doc->SetParagraphNumbered(cp, n, values.indentLevel);
+            else if (values.list == V::ListKind::bulleted) doc->SetParagraphBulleted(cp, n, values.indentLevel);
+            else doc->SetParagraphNoList(cp, n);
+        }
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    DOCXDocumentObject* a = first->GetDOCXDocumentObject();
+    DOCXDocumentObject* b = last->GetDOCXDocumentObject();
+    if (bits & V::kAlignment) docx->SetParagraphAlignment(a, b, true, values.alignment);
+    if (bits & V::kLeftMargin) docx->SetParagraphLeftMargin(a, b, true, twipsFromInches16(values.leftMargin));
+    if (bits & V::kRightMargin) docx->SetParagraphRightMargin(a, b, true, twipsFromInches16(values.rightMargin));
+    if (bits & V::kSpaceAbove) docx->SetParagraphSpaceAbove(a, b, true, twipsFromInches16(values.spaceAbove));
+    if (bits & V::kSpaceBelow) docx->SetParagraphSpaceBelow(a, b, true, twipsFromInches16(values.spaceBelow));
+    if (bits & V::kFirstLineOffset)
+        docx->SetParagraphFirstLeftIndent(a, b, true, twipsFromInches16(values.firstLineOffset));
+    if (bits & V::kNoSpaceWhenAdjacentSameStyle)
+        docx->SetParagraphNoSpaceWhenAdjacentSameStyle(a, b, true, values.noSpaceWhenAdjacentSameStyle);
+    if (bits & V::kLineSpacing) {
+        const double value = values.lineSpacingIsMultiple ? values.lineSpacing : std::round(values.lineSpacing * 20);
+        docx->SetParagraphLineSpacing(a, b, true, value, values.lineSpacingIsMultiple);
+    }
+    if (bits & V::kList) {
+        if (values.list == V::ListKind::numbered) docx->SetParagraphNumbered(a, b, true, values.indentLevel);
+        else if (values.list == V::ListKind::bulleted) docx->SetParagraphBulleted(a, b, true, values.indentLevel);
+        else docx->SetParagraphNoList(a, b, true);
+    }
+}
+
+Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, DocumentPosition* position) {
+    Document1* document = GetDocument();
+    if (!document || !position) return nullptr;
+    const uint32_t glyphOffset = position->GetGlyphOffset();
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->InsertParagraphBreak(GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset),
+                                  static_cast<int32_t>(position->m_uiTableLevel));
+        return nullptr;
+    }
+    if (!document->GetDOCXDocument()) return nullptr;
+    Paragraph1* at = GetParagraphAtOffset(glyphOffset);
+    auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
+    return paragraph ? Ref<Object>(paragraph->Split(glyphOffset - at->GetGlyphOffset())) : nullptr;
+}
+
+Ref<Object> DocumentContent::LowLevelFindParagraph(DocumentPosition* position) {
+    Document1* document = GetDocument();
+    if (!document || !position || document->m_pDOCDocument || !document->GetDOCXDocument()) return nullptr;
+    Paragraph1* at = GetParagraphAtOffset(position->GetGlyphOffset());
+    return at ? Ref<Object>(at->GetDOCXDocumentObject()) : nullptr;
+}
+
+void DocumentContent::LowLevelCreateParagraphFixup(Paragraph1* paragraph, Ref<Object> object, DocumentPosition*,
+                                                   uint32_t, bool) {
+    if (paragraph && !paragraph->GetDOCXDocumentObject()) {
+        if (auto* docxObject = cast<DOCXDocumentObject>(object.get())) paragraph->SetDOCXDocumentObject(docxObject);
+    }
+    object.reset();
+}
+
+}  // namespace tsr

@@ -1,0 +1,121 @@
+// The writing of text and character formatting into the kept file structures: the DOC file of a
+// document read from DOC, else the DOCX package of one read from DOCX. The author of inserted
+// text is not named yet: the document's author list comes with the document-edit work.
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterFormatValues.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/TextRunBase.h"
+
+namespace tsr {
+
+namespace {
+
+// The package paragraph of the model paragraph holding the glyph offset, with the offset inside it.
+DOCXParagraph* docxParagraphAtGlyphOffset(DocumentContent* content, uint32_t glyphOffset, uint32_t* offsetInside) {
+    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
+    if (!paragraph) return nullptr;
+    if (offsetInside) *offsetInside = glyphOffset - paragraph->GetGlyphOffset();
+    return cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+}
+
+}  // namespace
+
+CharacterStyle* DocumentContent::GetOrCreateDefaultCharacterStyle() {
+    if (!m_pDefaultCharacterStyle) m_pDefaultCharacterStyle = make<CharacterStyle>(this);
+    return m_pDefaultCharacterStyle.get();
+}
+
+Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase*, DocumentPosition* position, const String* text) {
+    Document1* document = GetDocument();
+    if (!document || !position || !text || text->empty()) return nullptr;
+    const uint32_t glyphOffset = position->GetGlyphOffset();
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->InsertText(text, GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset));
+        return nullptr;
+    }
+    if (!document->GetDOCXDocument()) return nullptr;
+    uint32_t inside = 0;
+    DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(this, glyphOffset, &inside);
+    return paragraph ? Ref<Object>(paragraph->InsertText(text, inside, nullptr)) : nullptr;
+}
+
+void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition* start, DocumentPosition* end,
+                                         bool all) {
+    if (!style || !start || !end) return;
+    const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
+    if (to <= from) return;
+    const uint32_t cp = GlyphOffsetToDOCOffsetRelative(from);
+    const uint32_t cpEnd = GlyphOffsetToDOCOffsetRelative(to);
+    const uint16_t bits = all ? CharacterFormatValues::kAllProperties
+                              : static_cast<uint16_t>(style->GetMask_() & CharacterFormatValues::kAllProperties);
+    LowLevelSetCharacterFormat(GetDOCOffset() + cp, cpEnd - cp, from, to - from, CharacterFormatValues::resolve(style),
+                               bits);
+}
+
+void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength) {
+    Document1* document = GetDocument();
+    if (!document || !run) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        const uint32_t cp = GlyphOffsetToDOCOffsetRelative(glyphOffset);
+        const uint32_t cpEnd = GlyphOffsetToDOCOffsetRelative(glyphOffset + glyphLength);
+        doc->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), GetDOCOffset() + cp, cpEnd - cp, nullptr);
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    uint32_t inside = 0;
+    if (DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(this, glyphOffset, &inside)) {
+        docx->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), paragraph, inside, glyphLength, nullptr);
+    }
+}
+
+void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength, uint32_t glyphOffset,
+                                                 uint32_t glyphLength, const CharacterFormatValues& values,
+                                                 uint16_t bits) {
+    Document1* document = GetDocument();
+    if (!document || bits == 0) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        if (bits & CharacterStyle::kBoldBit) doc->SetTextBold(cp, cpLength, values.bold);
+        if (bits & CharacterStyle::kItalicBit) doc->SetTextItalic(cp, cpLength, values.italic);
+        if (bits & CharacterStyle::kUnderlineBit) doc->SetTextUnderline(cp, cpLength, values.underline);
+        if (bits & CharacterStyle::kStrikethroughBit) doc->SetTextStrikethrough(cp, cpLength, values.strikethrough);
+        if (bits & CharacterStyle::kTextColorBit) doc->SetTextColor(cp, cpLength, values.textColor);
+        if (bits & CharacterStyle::kHighlightColorBit) doc->SetTextHighlightColor(cp, cpLength, values.highlightColor);
+        if (bits & CharacterStyle::kFontSizeBit) doc->SetTextFontSize(cp, cpLength, values.fontSize);
+        if (bits & CharacterStyle::kFontNameBit) doc->SetTextFontName(cp, cpLength, values.fontName.get());
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    const uint32_t glyphEnd = glyphOffset + glyphLength;
+    uint32_t firstOffset = 0, lastOffset = 0;
+    DOCXParagraph* first = docxParagraphAtGlyphOffset(this, glyphOffset, &firstOffset);
+    DOCXParagraph* last =
+        docxParagraphAtGlyphOffset(this, glyphEnd > glyphOffset ? glyphEnd - 1 : glyphOffset, &lastOffset);
+    if (!first || !last) return;
+    if (glyphEnd > glyphOffset) ++lastOffset;  // the end, not the last glyph
+    const uint32_t n = glyphLength;
+    if (bits & CharacterStyle::kBoldBit) docx->SetTextBold(first, firstOffset, last, lastOffset, n, values.bold);
+    if (bits & CharacterStyle::kItalicBit) docx->SetTextItalic(first, firstOffset, last, lastOffset, n, values.italic);
+    if (bits & CharacterStyle::kUnderlineBit)
+        docx->SetTextUnderline(first, firstOffset, last, lastOffset, n, values.underline);
+    if (bits & CharacterStyle::kStrikethroughBit)
+        docx->SetTextStrikethrough(first, firstOffset, last, lastOffset, n, values.strikethrough);
+    if (bits & CharacterStyle::kTextColorBit)
+        docx->SetTextColor(first, firstOffset, last, lastOffset, n, values.textColor);
+    if (bits & CharacterStyle::kHighlightColorBit)
+        docx->SetTextHighlightColor(first, firstOffset, last, lastOffset, n, values.highlightColor);
+    if (bits & CharacterStyle::kFontSizeBit)
+        docx->SetTextFontSize(first, firstOffset, last, lastOffset, n, values.fontSize);
+    if (bits & CharacterStyle::kFontNameBit)
+        docx->SetTextFontName(first, firstOffset, last, lastOffset, n, values.fontName.get());
+}
+
+}  // namespace tsr
