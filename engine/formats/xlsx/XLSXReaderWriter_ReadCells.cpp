@@ -12,6 +12,7 @@
 #include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXReadNames.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_NumberFormats.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
 #include "engine/formats/xlsx/XLSXSharedFormula.h"
@@ -40,42 +41,6 @@ constexpr double kXLSXReadMaxColWidth = 255.0;
 // Days from 1900-01-00 to 1904-01-01 in the 1900 system's numbering.
 constexpr double kXLSX1904DateOffset = 1462.0;
 
-struct XLSXSheetReadNames {
-    Ref<String> sheetFormatPr = String::literal(u"sheetFormatPr");
-    Ref<String> defaultRowHeight = String::literal(u"defaultRowHeight");
-    Ref<String> row = String::literal(u"row");
-    Ref<String> c = String::literal(u"c");
-    Ref<String> r = String::literal(u"r");
-    Ref<String> s = String::literal(u"s");
-    Ref<String> t = String::literal(u"t");
-    Ref<String> v = String::literal(u"v");
-    Ref<String> f = String::literal(u"f");
-    Ref<String> ht = String::literal(u"ht");
-    Ref<String> customHeight = String::literal(u"customHeight");
-    Ref<String> customFormat = String::literal(u"customFormat");
-    Ref<String> mergeCells = String::literal(u"mergeCells");
-    Ref<String> mergeCell = String::literal(u"mergeCell");
-    Ref<String> ref = String::literal(u"ref");
-    Ref<String> cols = String::literal(u"cols");
-    Ref<String> col = String::literal(u"col");
-    Ref<String> min = String::literal(u"min");
-    Ref<String> max = String::literal(u"max");
-    Ref<String> width = String::literal(u"width");
-    Ref<String> customWidth = String::literal(u"customWidth");
-    Ref<String> style = String::literal(u"style");
-    Ref<String> workbookPr = String::literal(u"workbookPr");
-    Ref<String> date1904 = String::literal(u"date1904");
-    Ref<String> definedNames = String::literal(u"definedNames");
-    Ref<String> definedName = String::literal(u"definedName");
-    Ref<String> name = String::literal(u"name");
-    Ref<String> localSheetId = String::literal(u"localSheetId");
-    Ref<String> mainURI = String::literal(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-};
-
-const XLSXSheetReadNames& xlsxSheetReadNames() {
-    static const XLSXSheetReadNames names;
-    return names;
-}
 
 std::u16string lowerXLSXName(std::u16string_view text) {
     std::u16string lower(text);
@@ -133,7 +98,7 @@ void visitXLSXDefinedNames(XLSXWorkbook* workbook, Visit&& visit) {
     XMLDocument* document = workbook ? workbook->m_pWorkbookXML_.get() : nullptr;
     const XMLTag* root = document ? document->GetRootTag() : nullptr;
     if (!root) return;
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const Ref<String> prefix = root->GetNamespace();
     const XMLTag* list = root->FindSubTagEx(prefix.get(), names.definedNames.get(), 0);
     if (!list) return;
@@ -307,30 +272,37 @@ void applyXLSXStyleValues(const XLSXStyleTarget& t, const CellFormat* f) {
                                 &W::DoSetColsBackgroundColor, f->GetBackgroundColor_());
     // The model keeps one line between two cells: a side this style leaves without a line must
     // not take away the line a neighbour's style drew there.
-    if (f->GetTopBorderStyle() != 0)
-        setXLSXStyleValue<int32_t>(t, &W::DoSetCellTopBorderStyle, &W::DoSetRowsTopBorderStyle,
-                                   &W::DoSetColsTopBorderStyle, f->GetTopBorderStyle());
-    if (f->GetBottomBorderStyle() != 0)
-        setXLSXStyleValue<int32_t>(t, &W::DoSetCellBottomBorderStyle, &W::DoSetRowsBottomBorderStyle,
-                                   &W::DoSetColsBottomBorderStyle, f->GetBottomBorderStyle());
-    if (f->GetLeftBorderStyle() != 0)
-        setXLSXStyleValue<int32_t>(t, &W::DoSetCellLeftBorderStyle, &W::DoSetRowsLeftBorderStyle,
-                                   &W::DoSetColsLeftBorderStyle, f->GetLeftBorderStyle());
-    if (f->GetRightBorderStyle() != 0)
-        setXLSXStyleValue<int32_t>(t, &W::DoSetCellRightBorderStyle, &W::DoSetRowsRightBorderStyle,
-                                   &W::DoSetColsRightBorderStyle, f->GetRightBorderStyle());
-    if (f->GetTopBorderStyle() != 0)
-        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellTopBorderColor, &W::DoSetRowsTopBorderColor,
-                                    &W::DoSetColsTopBorderColor, f->GetTopBorderColor_());
-    if (f->GetBottomBorderStyle() != 0)
-        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellBottomBorderColor, &W::DoSetRowsBottomBorderColor,
-                                    &W::DoSetColsBottomBorderColor, f->GetBottomBorderColor_());
-    if (f->GetLeftBorderStyle() != 0)
-        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellLeftBorderColor, &W::DoSetRowsLeftBorderColor,
-                                    &W::DoSetColsLeftBorderColor, f->GetLeftBorderColor_());
-    if (f->GetRightBorderStyle() != 0)
-        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellRightBorderColor, &W::DoSetRowsRightBorderColor,
-                                    &W::DoSetColsRightBorderColor, f->GetRightBorderColor_());
+    struct BorderSide {
+        int32_t style;
+        uint32_t color;
+        XLSXStyleSetter<int32_t> styleSetters[3];
+        XLSXStyleSetter<uint32_t> colorSetters[3];
+    };
+    const BorderSide sides[] = {
+        {f->GetTopBorderStyle(),
+         f->GetTopBorderColor_(),
+         {&W::DoSetCellTopBorderStyle, &W::DoSetRowsTopBorderStyle, &W::DoSetColsTopBorderStyle},
+         {&W::DoSetCellTopBorderColor, &W::DoSetRowsTopBorderColor, &W::DoSetColsTopBorderColor}},
+        {f->GetBottomBorderStyle(),
+         f->GetBottomBorderColor_(),
+         {&W::DoSetCellBottomBorderStyle, &W::DoSetRowsBottomBorderStyle, &W::DoSetColsBottomBorderStyle},
+         {&W::DoSetCellBottomBorderColor, &W::DoSetRowsBottomBorderColor, &W::DoSetColsBottomBorderColor}},
+        {f->GetLeftBorderStyle(),
+         f->GetLeftBorderColor_(),
+         {&W::DoSetCellLeftBorderStyle, &W::DoSetRowsLeftBorderStyle, &W::DoSetColsLeftBorderStyle},
+         {&W::DoSetCellLeftBorderColor, &W::DoSetRowsLeftBorderColor, &W::DoSetColsLeftBorderColor}},
+        {f->GetRightBorderStyle(),
+         f->GetRightBorderColor_(),
+         {&W::DoSetCellRightBorderStyle, &W::DoSetRowsRightBorderStyle, &W::DoSetColsRightBorderStyle},
+         {&W::DoSetCellRightBorderColor, &W::DoSetRowsRightBorderColor, &W::DoSetColsRightBorderColor}},
+    };
+    for (const BorderSide& side : sides)
+        if (side.style != 0)
+            setXLSXStyleValue<int32_t>(t, side.styleSetters[0], side.styleSetters[1], side.styleSetters[2], side.style);
+    for (const BorderSide& side : sides)
+        if (side.style != 0)
+            setXLSXStyleValue<uint32_t>(t, side.colorSetters[0], side.colorSetters[1], side.colorSetters[2],
+                                        side.color);
     setXLSXStyleValue<int32_t>(t, &W::DoSetCellVAlign, &W::DoSetRowsVAlign, &W::DoSetColsVAlign, f->GetVAlign());
     setXLSXStyleValue<int32_t>(t, &W::DoSetCellHAlign, &W::DoSetRowsHAlign, &W::DoSetColsHAlign, f->GetHAlign());
     setXLSXStyleValue<bool>(t, &W::DoSetCellWrap, &W::DoSetRowsWrap, &W::DoSetColsWrap, f->GetWrap());
@@ -419,7 +391,7 @@ const XMLTag* findXLSXSheetChild(const XLSXSheetReadState& state, const XMLTag* 
 }
 
 void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const Ref<String> reference = cellTag->GetUnquotedAttributeValue(names.r.get());
     uint32_t row = XLSXHelper::kNoIndex;
     uint32_t column = XLSXHelper::kNoIndex;
@@ -451,7 +423,7 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
 }
 
 void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const uint32_t row = XLSXHelper::OneBasedIndexFromText(rowTag->GetUnquotedAttributeValue(names.r.get()).get(),
                                                            XLSXHelper::kMaxRowCount);
     if (row == XLSXHelper::kNoIndex) return;
@@ -477,7 +449,7 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
 }
 
 void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* merges = findXLSXSheetChild(state, root, names.mergeCells);
     if (!merges) return;
     for (uint32_t i = 0; i < merges->GetSubTagCount(); ++i) {
@@ -502,7 +474,7 @@ void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
 }
 
 void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* cols = findXLSXSheetChild(state, root, names.cols);
     if (!cols) return;
     for (uint32_t i = 0; i < cols->GetSubTagCount(); ++i) {
@@ -588,8 +560,8 @@ bool XLSXWorkbookUses1904DateSystem(XLSXWorkbook* xlsxWorkbook) {
     const XMLTag* root = document ? document->GetRootTag() : nullptr;
     if (!root) return false;
     const Ref<String> prefix = root->GetNamespace();
-    const XMLTag* properties = root->FindSubTagEx(prefix.get(), xlsxSheetReadNames().workbookPr.get(), 0);
-    return properties && OpenXMLHelper::GetAttributeBoolean(properties, xlsxSheetReadNames().date1904.get());
+    const XMLTag* properties = root->FindSubTagEx(prefix.get(), xlsxReadNames().workbookPr.get(), 0);
+    return properties && OpenXMLHelper::GetAttributeBoolean(properties, xlsxReadNames().date1904.get());
 }
 
 void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
@@ -622,7 +594,7 @@ Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, c
                            const XMLTag* cellTag, uint32_t row, uint32_t column, MutableArray* sharedFormulas,
                            int32_t* valueKind) {
     if (!cellTag) return nullptr;
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     Ref<XLSXCell> cell = make<XLSXCell>(nullptr);
     cell->SetXMLCellTag(const_cast<XMLTag*>(cellTag));
     cell->SetColumnIndex_(column);
@@ -678,7 +650,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     if (!root) return;
     XLSXFileSyntaxScope fileSyntax;
     XLSXSheetCachingOff cachingOff(worksheet);
-    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
 
     XLSXSheetReadState state;
     state.sheet = worksheet;

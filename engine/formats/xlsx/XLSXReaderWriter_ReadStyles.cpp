@@ -6,6 +6,7 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReadNames.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/foundation/ObjectRef.h"
@@ -29,45 +30,6 @@ constexpr uint32_t kXLSXReadNoColor = 0xFFFFFF00;
 // The largest font size the model keeps from a file; larger sizes are no size a sheet shows.
 constexpr int32_t kXLSXReadMaxFontSize = 409;
 
-struct XLSXStyleReadNames {
-    Ref<String> val = String::literal(u"val");
-    Ref<String> b = String::literal(u"b");
-    Ref<String> i = String::literal(u"i");
-    Ref<String> u = String::literal(u"u");
-    Ref<String> sz = String::literal(u"sz");
-    Ref<String> color = String::literal(u"color");
-    Ref<String> name = String::literal(u"name");
-    Ref<String> rgb = String::literal(u"rgb");
-    Ref<String> theme = String::literal(u"theme");
-    Ref<String> indexed = String::literal(u"indexed");
-    Ref<String> patternFill = String::literal(u"patternFill");
-    Ref<String> patternType = String::literal(u"patternType");
-    Ref<String> fgColor = String::literal(u"fgColor");
-    Ref<String> fonts = String::literal(u"fonts");
-    Ref<String> font = String::literal(u"font");
-    Ref<String> cellXfs = String::literal(u"cellXfs");
-    Ref<String> xf = String::literal(u"xf");
-    Ref<String> fontId = String::literal(u"fontId");
-    Ref<String> fillId = String::literal(u"fillId");
-    Ref<String> borderId = String::literal(u"borderId");
-    Ref<String> applyFont = String::literal(u"applyFont");
-    Ref<String> applyFill = String::literal(u"applyFill");
-    Ref<String> applyBorder = String::literal(u"applyBorder");
-    Ref<String> applyAlignment = String::literal(u"applyAlignment");
-    Ref<String> alignment = String::literal(u"alignment");
-    Ref<String> vertical = String::literal(u"vertical");
-    Ref<String> horizontal = String::literal(u"horizontal");
-    Ref<String> wrapText = String::literal(u"wrapText");
-    Ref<String> top = String::literal(u"top");
-    Ref<String> bottom = String::literal(u"bottom");
-    Ref<String> left = String::literal(u"left");
-    Ref<String> right = String::literal(u"right");
-};
-
-const XLSXStyleReadNames& xlsxStyleReadNames() {
-    static const XLSXStyleReadNames names;
-    return names;
-}
 
 // A child in the element's own namespace.
 const XMLTag* xlsxStyleChild(const XMLTag* tag, const Ref<String>& localName) {
@@ -78,7 +40,7 @@ const XMLTag* xlsxStyleChild(const XMLTag* tag, const Ref<String>& localName) {
 
 // b, i and u stand for true unless their val says otherwise.
 bool xlsxFontFlag(const XMLTag* flag, bool underline) {
-    const Ref<String> value = flag->GetUnquotedAttributeValue(xlsxStyleReadNames().val.get());
+    const Ref<String> value = flag->GetUnquotedAttributeValue(xlsxReadNames().val.get());
     if (!value) return true;
     if (underline && value->view() == u"none") return false;
     return OpenXMLHelper::BoolFromString(value.get());
@@ -88,12 +50,12 @@ bool xlsxFontFlag(const XMLTag* flag, bool underline) {
 uint32_t xlsxCellFormatCount(XLSXStyles* styles) {
     XMLDocument* document = styles ? styles->m_pXMLDocument.get() : nullptr;
     const XMLTag* root = document ? document->GetRootTag() : nullptr;
-    const XMLTag* group = xlsxStyleChild(root, xlsxStyleReadNames().cellXfs);
+    const XMLTag* group = xlsxStyleChild(root, xlsxReadNames().cellXfs);
     if (!group) return 0;
     const Ref<String> prefix = group->GetNamespace();
     uint32_t count = 0;
     for (uint32_t i = 0; i < group->GetSubTagCount(); ++i)
-        if (group->GetSubTag(i)->MatchFullName(prefix.get(), xlsxStyleReadNames().xf.get())) ++count;
+        if (group->GetSubTag(i)->MatchFullName(prefix.get(), xlsxReadNames().xf.get())) ++count;
     return count;
 }
 
@@ -113,7 +75,7 @@ void SetWorkbookDefaultFont(Workbook* workbook, XLSXDocument* document) {
     if (!workbook || !xlsxPackageStyles(document)) return;
     XMLDocument* tree = document->GetStylesXMLDocument();
     const XMLTag* root = tree ? tree->GetRootTag() : nullptr;
-    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* font = xlsxStyleChild(xlsxStyleChild(root, names.fonts), names.font);
     if (!font) return;
     Ref<CellFormat> format = make<CellFormat>();
@@ -166,7 +128,7 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
 
     Ref<CellFormat> format = make<CellFormat>();
     if (const XMLTag* xf = styles->GetCellXF(index)) {
-        const XLSXStyleReadNames& names = xlsxStyleReadNames();
+        const XLSXReadNames& names = xlsxReadNames();
         XLSXDocument* document = cast<XLSXDocument>(styles->m_pOpenXMLDocument);
         if (OpenXMLHelper::GetAttributeBoolean(xf, names.applyFont.get())) {
             const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fontId.get());
@@ -230,7 +192,7 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
 void GetFontAttributes(XLSXDocument* document, const XMLTag* font, bool* bold, bool* italic, bool* underline,
                        uint32_t* color, ObjectRef* fontName, int32_t* size) {
     if (!font) return;
-    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     if (const XMLTag* b = xlsxStyleChild(font, names.b); b && bold) *bold = xlsxFontFlag(b, false);
     if (const XMLTag* i = xlsxStyleChild(font, names.i); i && italic) *italic = xlsxFontFlag(i, false);
     if (const XMLTag* u = xlsxStyleChild(font, names.u); u && underline) *underline = xlsxFontFlag(u, true);
@@ -246,7 +208,7 @@ void GetFontAttributes(XLSXDocument* document, const XMLTag* font, bool* bold, b
 }
 
 uint32_t GetFillColor(XLSXDocument* document, const XMLTag* fill) {
-    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* pattern = xlsxStyleChild(fill, names.patternFill);
     if (!pattern) return kXLSXReadNoColor;
     const Ref<String> type = pattern->GetUnquotedAttributeValue(names.patternType.get());
@@ -258,7 +220,7 @@ uint32_t GetFillColor(XLSXDocument* document, const XMLTag* fill) {
 
 uint32_t GetColor(XLSXDocument* document, const XMLTag* color, uint32_t fallback) {
     if (!color) return fallback;
-    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    const XLSXReadNames& names = xlsxReadNames();
     if (Ref<String> rgb = color->GetUnquotedAttributeValue(names.rgb.get()))
         return OpenXMLHelper::ColorFromColorString(rgb.get(), fallback);
     if (Ref<String> theme = color->GetUnquotedAttributeValue(names.theme.get())) {
