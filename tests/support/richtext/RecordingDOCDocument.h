@@ -251,7 +251,7 @@ public:
                   {m_log.name(stamp), RecordingLog::text(cp), RecordingLog::text(length)});
     }
     void InsertImage(uint32_t cp, uint32_t pictureFormat, int16_t width, int16_t height, uint16_t xRatio,
-                     uint16_t yRatio, const uint8_t* bytes, uint32_t byteCount) override {
+                     uint16_t yRatio, const uint8_t* /*bytes*/, uint32_t byteCount) override {
         m_log.add("InsertImage", {RecordingLog::text(cp), RecordingLog::text(pictureFormat), RecordingLog::text(width),
                                   RecordingLog::text(height), RecordingLog::text(xRatio), RecordingLog::text(yRatio),
                                   RecordingLog::text("bytes"), RecordingLog::text(byteCount)});
@@ -270,7 +270,7 @@ public:
         return nullptr;
     }
     OfficeArtSpContainer* InsertFloatingImage(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
-                                              uint32_t pictureFormat, const uint8_t* bytes, uint32_t byteCount,
+                                              uint32_t pictureFormat, const uint8_t* /*bytes*/, uint32_t byteCount,
                                               const String* description, ObjectRef* blipHolder) override {
         m_log.add("InsertFloatingImage",
                   {RecordingLog::text(cp), RecordingLog::text(left), RecordingLog::text(top), RecordingLog::text(width),

@@ -14,8 +14,6 @@
 namespace tsr {
 namespace {
 
-std::string readCellsU8(const Ref<String>& text) { return text ? text->toUTF8() : std::string("<null>"); }
-
 const char* const kFourSharedStrings =
     "<si><t>zero</t></si><si><t>one</t></si><si><t>two</t></si><si><t>three</t></si>"
     "<si><t>a&amp;amp;b</t></si><si><t>_x0041_ and _x005F_x0041_</t></si>";
@@ -212,7 +210,9 @@ TEST(XLSXReadCells, MergeKeepsTheFirstCellsValue) {
     EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "1");
     for (uint32_t row = 0; row < 3; ++row)
         for (uint32_t column = 0; column < 3; ++column)
-            if (row || column) EXPECT_EQ(sheet->GetCellValue(column, row)->toUTF8(), "") << column << "," << row;
+            if (row || column) {
+                EXPECT_EQ(sheet->GetCellValue(column, row)->toUTF8(), "") << column << "," << row;
+            }
     Ref<Cell> anchor = sheet->GetCell(0, 0);
     ASSERT_NE(anchor, nullptr);
     ASSERT_NE(anchor->GetFormat(), nullptr);
@@ -325,7 +325,9 @@ TEST(XLSXReadCells, Date1904SerialsMoveToTheEngineSystem) {
         ASSERT_NE(sheet, nullptr);
         ASSERT_NE(sheet->GetCell(0, 0), nullptr);
         EXPECT_DOUBLE_EQ(sheet->GetCell(0, 0)->GetNumber_(), date1904 ? 1462.0 : 0.0) << date1904;
-        if (date1904) EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "1904-01-01");
+        if (date1904) {
+            EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "1904-01-01");
+        }
         EXPECT_EQ(sheet->GetCellValue(1, 0)->toUTF8(), "0") << date1904;
         EXPECT_EQ(sheet->GetCellValue(2, 0)->toUTF8(), date1904 ? "2024-01-02" : "2020-01-01") << date1904;
     }

@@ -30,8 +30,8 @@ const char* const kReadStylesPart =
     "<fill><patternFill patternType=\"none\"><fgColor rgb=\"FF00FF00\"/></patternFill></fill></fills>"
     "<borders count=\"2\"><border/><border><left style=\"thin\"><color rgb=\"FF0000FF\"/></left>"
     "<bottom style=\"double\"/></border></borders>"
-    "<cellXfs count=\"20\">"
-    "<xf fontId=\"1\"/>"  // 0 no applyFont
+    "<cellXfs count=\"21\">"
+    "<xf fontId=\"1\"/>"  // 0 no applyFont: applies
     "<xf fontId=\"1\" applyFont=\"1\"/>"  // 1
     "<xf fontId=\"2\" applyFont=\"1\"/>"  // 2
     "<xf fontId=\"3\" applyFont=\"1\"/>"  // 3
@@ -46,11 +46,12 @@ const char* const kReadStylesPart =
     "<xf applyAlignment=\"1\"><alignment horizontal=\"general\" vertical=\"center\"/></xf>"  // 12
     "<xf applyAlignment=\"1\"><alignment horizontal=\"justify\" vertical=\"justify\" wrapText=\"1\"/></xf>"  // 13
     "<xf applyAlignment=\"1\"><alignment horizontal=\"center\" vertical=\"bottom\"/></xf>"  // 14
-    "<xf><alignment horizontal=\"right\" wrapText=\"1\"/></xf>"  // 15 no applyAlignment
+    "<xf><alignment horizontal=\"right\" wrapText=\"1\"/></xf>"  // 15 no applyAlignment: applies
     "<xf fontId=\"6\" applyFont=\"1\"/>"  // 16
     "<xf fontId=\"99\" applyFont=\"1\" fillId=\"-1\" applyFill=\"1\"/>"  // 17 ids past the lists
     "<xf fontId=\"7\" applyFont=\"1\"/>"  // 18
     "<xf applyAlignment=\"1\"><alignment horizontal=\"right\"/></xf>"  // 19
+    "<xf fontId=\"1\" applyFont=\"0\"/>"  // 20
     "</cellXfs>";
 
 struct StyleValues {
@@ -118,8 +119,12 @@ TEST(XLSXReadStyles, FormattingValuesOfEachStyle) {
     };
     const CellFormat fresh;
     const int32_t freshSize = fresh.GetFontSize_();
+    // A style without fontId applies the part's first font, as every other style piece does.
+    const auto font0 = font(false, false, false, 0x000000FF, "Calibri", 11);
     const StyleCase cases[] = {
-        {"fontId without applyFont", 0, values({[&](StyleValues& v) { v.fontSize = freshSize; }})},
+        // Writers leave the apply flags out (openpyxl writes none), so only an explicit "0" turns a piece off.
+        {"fontId without applyFont", 0, values({font(true, false, false, 0x112233FF, "A&B", 14)})},
+        {"applyFont 0", 20, values({[&](StyleValues& v) { v.fontSize = freshSize; }})},
         {"applyFont takes the second font", 1, values({font(true, false, false, 0x112233FF, "A&B", 14)})},
         {"val 0, false and none switch off", 2, values({font(false, false, false, 0x000000FF, "", 11)})},
         {"val 1, bare i, u double; size cut to whole points", 3, values({font(true, true, true, 0x000000FF, "", 10)})},
@@ -127,28 +132,24 @@ TEST(XLSXReadStyles, FormattingValuesOfEachStyle) {
         {"indexed 64 is opaque black", 5, values({font(false, false, false, 0x000000FF, "", 11)})},
         {"theme 4 is accent1", 16, values({font(false, false, false, 0x4F81BDFF, "", 11)})},
         {"font size out of range", 18, values({font(false, false, false, 0x000000FF, "", 409)})},
-        {"gray125 reads solid in its fgColor", 6,
-         values({[&](StyleValues& v) { v.fontSize = freshSize, v.background = 0xFF0000FF; }})},
+        {"gray125 reads solid in its fgColor", 6, values({font0, [&](StyleValues& v) { v.background = 0xFF0000FF; }})},
         // C0504D darkened by half, as spreadsheet programs show "accent 2, darker 50%".
         {"theme fill with the theme's own transform", 7,
-         values({[&](StyleValues& v) { v.fontSize = freshSize, v.background = 0x632523FF; }})},
-        {"pattern without type", 8, values({[&](StyleValues& v) { v.fontSize = freshSize; }})},
-        {"pattern none", 9, values({[&](StyleValues& v) { v.fontSize = freshSize; }})},
-        {"border sides", 10, values({[&](StyleValues& v) {
-             v.fontSize = freshSize, v.leftBorder = 1, v.leftBorderColor = 0x0000FFFF, v.bottomBorder = 13;
-         }})},
-        {"left top", 11, values({[&](StyleValues& v) { v.fontSize = freshSize, v.horizontal = 3, v.vertical = 0; }})},
-        {"general reads left, center", 12,
-         values({[&](StyleValues& v) { v.fontSize = freshSize, v.horizontal = 3, v.vertical = 1; }})},
+         values({font0, [&](StyleValues& v) { v.background = 0x632523FF; }})},
+        {"pattern without type", 8, values({font0})},
+        {"pattern none", 9, values({font0})},
+        {"border sides", 10,
+         values(
+             {font0, [&](StyleValues& v) { v.leftBorder = 1, v.leftBorderColor = 0x0000FFFF, v.bottomBorder = 13; }})},
+        {"left top", 11, values({font0, [&](StyleValues& v) { v.horizontal = 3, v.vertical = 0; }})},
+        {"general reads left, center", 12, values({font0, [&](StyleValues& v) { v.horizontal = 3, v.vertical = 1; }})},
         {"justify reads left and bottom, wrap", 13,
-         values({[&](StyleValues& v) { v.fontSize = freshSize, v.horizontal = 3, v.vertical = 2, v.wrap = true; }})},
-        {"center bottom", 14,
-         values({[&](StyleValues& v) { v.fontSize = freshSize, v.horizontal = 1, v.vertical = 2; }})},
-        {"alignment without applyAlignment", 15, values({[&](StyleValues& v) {
-             v.fontSize = freshSize, v.horizontal = fresh.GetHAlign(), v.vertical = fresh.GetVAlign();
-         }})},
+         values({font0, [&](StyleValues& v) { v.horizontal = 3, v.vertical = 2, v.wrap = true; }})},
+        {"center bottom", 14, values({font0, [&](StyleValues& v) { v.horizontal = 1, v.vertical = 2; }})},
+        {"alignment without applyAlignment", 15,
+         values({font0, [&](StyleValues& v) { v.horizontal = 2, v.wrap = true; }})},
         {"ids past the lists", 17, values({[&](StyleValues& v) { v.fontSize = freshSize; }})},
-        {"right", 19, values({[&](StyleValues& v) { v.fontSize = freshSize, v.horizontal = 2; }})},
+        {"right", 19, values({font0, [&](StyleValues& v) { v.horizontal = 2; }})},
     };
     testing::XLSXReadPackage spec;
     spec.sheets = {"<sheetData/>"};
@@ -160,7 +161,7 @@ TEST(XLSXReadStyles, FormattingValuesOfEachStyle) {
     for (const StyleCase& c : cases) {
         StyleValues expected = c.expected;
         // Alignment a style does not apply keeps a new format's.
-        if (c.index < 11 || c.index == 16 || c.index == 17 || c.index == 18) {
+        if (c.index < 11 || c.index == 16 || c.index == 17 || c.index == 18 || c.index == 20) {
             expected.horizontal = fresh.GetHAlign();
             expected.vertical = fresh.GetVAlign();
         }
@@ -191,10 +192,10 @@ TEST(XLSXReadStyles, CacheIsSizedByTheCellFormatCount) {
     CellFormat* first = XLSXReaderWriter::GetXLSXStylesStyleFormat(styles.get(), &cache, 3);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(XLSXReaderWriter::GetXLSXStylesStyleFormat(styles.get(), &cache, 3), first);
-    EXPECT_EQ(cache.m_formats.size(), 20u);
-    EXPECT_EQ(XLSXReaderWriter::GetXLSXStylesStyleFormat(styles.get(), &cache, 20), nullptr);
+    EXPECT_EQ(cache.m_formats.size(), 21u);
+    EXPECT_EQ(XLSXReaderWriter::GetXLSXStylesStyleFormat(styles.get(), &cache, 21), nullptr);
     EXPECT_EQ(XLSXReaderWriter::GetXLSXStylesStyleFormat(styles.get(), &cache, 0xFFFFFFF0u), nullptr);
-    EXPECT_EQ(cache.m_formats.size(), 20u);
+    EXPECT_EQ(cache.m_formats.size(), 21u);
 }
 
 // Without a styles part nothing is written, so the caller's starting values stay.

@@ -57,7 +57,9 @@ TEST(Paragraph, LengthsCountTheMarkOnceInBothOffsetSpacesAndHiddenTextOnlyInDOC)
         if (c.hidden) paragraph->NewHiddenTextRun(0xFFFFFFFFu)->SetText(String::literal(c.hidden).get());
         EXPECT_EQ(paragraph->GetGlyphLength(), c.glyphs);
         EXPECT_EQ(paragraph->GetDOCLength(), c.docCharacters);
-        if (c.mark) EXPECT_EQ(paragraph->GetCharacterAtOffset(c.glyphs - 1), 0x0D);
+        if (c.mark) {
+            EXPECT_EQ(paragraph->GetCharacterAtOffset(c.glyphs - 1), 0x0D);
+        }
     }
 }
 
@@ -348,7 +350,9 @@ TEST(Paragraph, APartialStyleReachesEveryParagraphOfTheRangeButNotOneTheRangeEnd
         SCOPED_TRACE("paragraph " + std::to_string(i));
         uint32_t number = 0;
         EXPECT_EQ(paragraphs[i]->GetParagraphNumber(&number), i < 2);
-        if (i < 2) EXPECT_EQ(number, expected[i]);
+        if (i < 2) {
+            EXPECT_EQ(number, expected[i]);
+        }
     }
     EXPECT_EQ(doc->log().lines(), (std::vector<std::string>{"SetParagraphNumbered(0, 6, 0)"}));
 }
