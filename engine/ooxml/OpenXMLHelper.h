@@ -59,6 +59,10 @@ Ref<String> StringFromAngle(double value);
 uint32_t ColorFromColorString(const String* text, uint32_t defaultColor);
 // Null for a colour whose alpha is 0, and for a colour that is no name when hex is not allowed.
 Ref<String> ColorStringFromColor(uint32_t color, bool useNames, bool allowHex, bool withHash, bool withAlpha);
+// The colour after the transform children of a colour element (lumMod, tint, alpha and the rest,
+// in the element's own namespace), each applied in document order to the running colour; children
+// of other names are passed over. A null element leaves the colour as it is.
+uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color);
 
 // "YYYY-MM-DDThh:mm:ss" with an optional zone ("Z" or "+hh:mm"/"-hh:mm"); text without a zone is
 // read in the machine's time zone. Missing pieces count 0; null gives null.

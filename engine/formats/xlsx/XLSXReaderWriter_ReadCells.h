@@ -1,0 +1,76 @@
+#pragma once
+// One worksheet part copied into one model worksheet as a workbook is read: default row height,
+// row heights and row styles, every cell's value or formula and style, merged ranges, frozen
+// panes, column widths and column styles; and the workbook's defined names.
+//
+// Everything is read in file syntax whatever separators the engine uses: numbers with "." and
+// formulas with "," between arguments. Numbers from the file are bounded: a style index at or
+// past the part's cell-format count is no style, rows and columns outside the sheet are skipped,
+// and heights, widths and splits must be finite and in range. A workbook in the 1904 date system
+// has the serials of its date-formatted numbers moved to the engine's 1900 system.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+class Workbook;
+class Worksheet;
+class XLSXDocument;
+class XLSXWorkbook;
+class XLSXWorksheet;
+class XMLTag;
+}  // namespace tsr
+
+namespace tsr::XLSXReaderWriter {
+
+// Value kinds DoGetCellValue hands the model's cell setter with a cell's text.
+inline constexpr int32_t kXLSXValueKindTyped = -1;  // parsed as typed input (formulas, errors)
+inline constexpr int32_t kXLSXValueKindText = 1;
+inline constexpr int32_t kXLSXValueKindNumber = 2;  // file syntax: "." decimals, no grouping
+inline constexpr int32_t kXLSXValueKindLogical = 6;
+
+// While one lives, the engine's separators are those of file text (decimal ".", list ","), so
+// that formulas from a file parse and shared formulas print back the way the file wrote them.
+// The engine's own are put back when it goes; nested scopes change nothing.
+class XLSXFileSyntaxScope {
+public:
+    XLSXFileSyntaxScope();
+    ~XLSXFileSyntaxScope();
+    XLSXFileSyntaxScope(const XLSXFileSyntaxScope&) = delete;
+    XLSXFileSyntaxScope& operator=(const XLSXFileSyntaxScope&) = delete;
+
+private:
+    bool m_bChanged = false;
+    char16_t m_cDecimal = 0;
+    char16_t m_cThousand = 0;
+    char16_t m_cList = 0;
+};
+
+// Reads the worksheet part into the model worksheet with the model-only setters. Every worksheet
+// of the workbook must exist first (formulas may name them).
+void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet);
+
+// The text of one cell element for the model's cell setter and its value kind (the caller sets
+// *valueKind to kXLSXValueKindTyped first); null when the cell has no value. A formula is
+// "=" and its text, prefixes such as "_xlfn." taken off, a shared formula's dependent shifted from
+// its master (masters are added to sharedFormulas); cached values are not read. Strings have
+// their _xHHHH_ escapes decoded.
+Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, const String* prefix,
+                           const XMLTag* cellTag, uint32_t row, uint32_t column, MutableArray* sharedFormulas,
+                           int32_t* valueKind);
+
+// Every workbook-level and sheet-level definedName that stands for one absolute cell or range
+// becomes a named value of the workbook (a workbook-level name wins over a sheet's one of the
+// same name); formulas that use such a name read it as its reference, as the binary reader does.
+// Other names (constants, formulas, relative references) are left out.
+void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook);
+
+// Whether the workbook part's workbookPr sets date1904.
+bool XLSXWorkbookUses1904DateSystem(XLSXWorkbook* xlsxWorkbook);
+
+// _xHHHH_ (four hexadecimal digits) decoded to that UTF-16 unit, left to right, so "_x005F_"
+// gives a literal "_" and what follows it stays as written.
+Ref<String> DecodeXLSXEscapedText(const String* text);
+
+}  // namespace tsr::XLSXReaderWriter

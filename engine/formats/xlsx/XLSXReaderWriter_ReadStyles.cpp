@@ -1,0 +1,279 @@
+#include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
+
+#include <algorithm>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
+#include "engine/formats/xlsx/XLSXStyles.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+
+namespace tsr {
+
+XMLDocument* XLSXSetupShapeHelper::GetThemeXMLDocument() {
+    return m_pXLSXDocument ? m_pXLSXDocument->GetThemesXMLDocument() : nullptr;
+}
+
+namespace XLSXReaderWriter {
+
+namespace {
+
+constexpr uint32_t kXLSXReadBlack = 0x000000FF;
+constexpr uint32_t kXLSXReadNoColor = 0xFFFFFF00;
+// The largest font size the model keeps from a file; larger sizes are no size a sheet shows.
+constexpr int32_t kXLSXReadMaxFontSize = 409;
+
+struct XLSXStyleReadNames {
+    Ref<String> val = String::literal(u"val");
+    Ref<String> b = String::literal(u"b");
+    Ref<String> i = String::literal(u"i");
+    Ref<String> u = String::literal(u"u");
+    Ref<String> sz = String::literal(u"sz");
+    Ref<String> color = String::literal(u"color");
+    Ref<String> name = String::literal(u"name");
+    Ref<String> rgb = String::literal(u"rgb");
+    Ref<String> theme = String::literal(u"theme");
+    Ref<String> indexed = String::literal(u"indexed");
+    Ref<String> patternFill = String::literal(u"patternFill");
+    Ref<String> patternType = String::literal(u"patternType");
+    Ref<String> fgColor = String::literal(u"fgColor");
+    Ref<String> fonts = String::literal(u"fonts");
+    Ref<String> font = String::literal(u"font");
+    Ref<String> cellXfs = String::literal(u"cellXfs");
+    Ref<String> xf = String::literal(u"xf");
+    Ref<String> fontId = String::literal(u"fontId");
+    Ref<String> fillId = String::literal(u"fillId");
+    Ref<String> borderId = String::literal(u"borderId");
+    Ref<String> applyFont = String::literal(u"applyFont");
+    Ref<String> applyFill = String::literal(u"applyFill");
+    Ref<String> applyBorder = String::literal(u"applyBorder");
+    Ref<String> applyAlignment = String::literal(u"applyAlignment");
+    Ref<String> alignment = String::literal(u"alignment");
+    Ref<String> vertical = String::literal(u"vertical");
+    Ref<String> horizontal = String::literal(u"horizontal");
+    Ref<String> wrapText = String::literal(u"wrapText");
+    Ref<String> top = String::literal(u"top");
+    Ref<String> bottom = String::literal(u"bottom");
+    Ref<String> left = String::literal(u"left");
+    Ref<String> right = String::literal(u"right");
+};
+
+const XLSXStyleReadNames& xlsxStyleReadNames() {
+    static const XLSXStyleReadNames names;
+    return names;
+}
+
+// A child in the element's own namespace.
+const XMLTag* xlsxStyleChild(const XMLTag* tag, const Ref<String>& localName) {
+    if (!tag) return nullptr;
+    const Ref<String> prefix = tag->GetNamespace();
+    return tag->FindSubTagEx(prefix.get(), localName.get(), 0);
+}
+
+// b, i and u stand for true unless their val says otherwise.
+bool xlsxFontFlag(const XMLTag* flag, bool underline) {
+    const Ref<String> value = flag->GetUnquotedAttributeValue(xlsxStyleReadNames().val.get());
+    if (!value) return true;
+    if (underline && value->view() == u"none") return false;
+    return OpenXMLHelper::BoolFromString(value.get());
+}
+
+// The number of xf elements of cellXfs: the indexes a file may use.
+uint32_t xlsxCellFormatCount(XLSXStyles* styles) {
+    XMLDocument* document = styles ? styles->m_pXMLDocument.get() : nullptr;
+    const XMLTag* root = document ? document->GetRootTag() : nullptr;
+    const XMLTag* group = xlsxStyleChild(root, xlsxStyleReadNames().cellXfs);
+    if (!group) return 0;
+    const Ref<String> prefix = group->GetNamespace();
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < group->GetSubTagCount(); ++i)
+        if (group->GetSubTag(i)->MatchFullName(prefix.get(), xlsxStyleReadNames().xf.get())) ++count;
+    return count;
+}
+
+// An attribute's value with its entities decoded (font names may hold "&amp;").
+Ref<String> xlsxDecodedAttribute(const XMLTag* tag, const Ref<String>& name) {
+    Ref<ObjectRef> holder = make<ObjectRef>();
+    if (!tag || !tag->GetAttributeValue(name.get(), holder.get(), true)) return nullptr;
+    return Ref<String>(holder->Str());
+}
+
+XLSXStyles* xlsxPackageStyles(XLSXDocument* document) {
+    return document ? cast<XLSXStyles>(document->m_pStyles.get()) : nullptr;
+}
+
+}  // namespace
+
+void SetWorkbookDefaultFont(Workbook* workbook, XLSXDocument* document) {
+    if (!workbook || !xlsxPackageStyles(document)) return;
+    XMLDocument* tree = document->GetStylesXMLDocument();
+    const XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    const XMLTag* font = xlsxStyleChild(xlsxStyleChild(root, names.fonts), names.font);
+    if (!font) return;
+    Ref<CellFormat> format = make<CellFormat>();
+    const XMLTag* size = xlsxStyleChild(font, names.sz);
+    const Ref<String> sizeText = size ? size->GetUnquotedAttributeValue(names.val.get()) : nullptr;
+    format->SetFontSize_(std::clamp(OpenXMLHelper::NumberFromString(sizeText.get()), 0, kXLSXReadMaxFontSize));
+    const XMLTag* name = xlsxStyleChild(font, names.name);
+    if (Ref<String> nameText = xlsxDecodedAttribute(name, names.val)) format->SetFontName(nameText.get());
+    workbook->SetDefaultFont(format.get());
+}
+
+void GetStyleAttributes(XLSXDocument* document, XLSXStyleCache* cache, uint32_t index, bool* bold, bool* italic,
+                        bool* underline, uint32_t* textColor, ObjectRef* fontName, int32_t* fontSize,
+                        uint32_t* backgroundColor, int32_t* topBorderStyle, int32_t* bottomBorderStyle,
+                        int32_t* leftBorderStyle, int32_t* rightBorderStyle, uint32_t* topBorderColor,
+                        uint32_t* bottomBorderColor, uint32_t* leftBorderColor, uint32_t* rightBorderColor,
+                        int32_t* verticalAlignment, int32_t* horizontalAlignment, bool* wrap) {
+    XLSXStyles* styles = xlsxPackageStyles(document);
+    if (!styles) return;
+    const CellFormat* format = GetXLSXStylesStyleFormat(styles, cache, index);
+    if (!format) return;
+    if (bold) *bold = format->GetBold();
+    if (italic) *italic = format->GetItalic();
+    if (underline) *underline = format->GetUnderlineStyle() != 0;
+    if (textColor) *textColor = format->GetTextColor_();
+    if (fontName) fontName->SetRef(Ref<Object>(format->GetFontName()));
+    if (fontSize) *fontSize = format->GetFontSize_();
+    if (backgroundColor) *backgroundColor = format->GetBackgroundColor_();
+    if (topBorderStyle) *topBorderStyle = format->GetTopBorderStyle();
+    if (bottomBorderStyle) *bottomBorderStyle = format->GetBottomBorderStyle();
+    if (leftBorderStyle) *leftBorderStyle = format->GetLeftBorderStyle();
+    if (rightBorderStyle) *rightBorderStyle = format->GetRightBorderStyle();
+    if (topBorderColor) *topBorderColor = format->GetTopBorderColor_();
+    if (bottomBorderColor) *bottomBorderColor = format->GetBottomBorderColor_();
+    if (leftBorderColor) *leftBorderColor = format->GetLeftBorderColor_();
+    if (rightBorderColor) *rightBorderColor = format->GetRightBorderColor_();
+    if (verticalAlignment) *verticalAlignment = format->GetVAlign();
+    if (horizontalAlignment) *horizontalAlignment = format->GetHAlign();
+    if (wrap) *wrap = format->GetWrap();
+}
+
+CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, uint32_t index) {
+    if (!styles || !cache) return nullptr;
+    if (!cache->m_bSized) {
+        cache->m_formats.resize(xlsxCellFormatCount(styles));
+        cache->m_bSized = true;
+    }
+    if (index >= cache->m_formats.size()) return nullptr;
+    if (cache->m_formats[index]) return cache->m_formats[index].get();
+
+    Ref<CellFormat> format = make<CellFormat>();
+    if (const XMLTag* xf = styles->GetCellXF(index)) {
+        const XLSXStyleReadNames& names = xlsxStyleReadNames();
+        XLSXDocument* document = cast<XLSXDocument>(styles->m_pOpenXMLDocument);
+        if (OpenXMLHelper::GetAttributeBoolean(xf, names.applyFont.get())) {
+            const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fontId.get());
+            if (const XMLTag* font = id >= 0 ? styles->GetFont(uint32_t(id)) : nullptr) {
+                bool bold = false;
+                bool italic = false;
+                bool underline = false;
+                uint32_t color = kXLSXReadBlack;
+                Ref<ObjectRef> name = make<ObjectRef>();
+                int32_t size = 11;
+                GetFontAttributes(document, font, &bold, &italic, &underline, &color, name.get(), &size);
+                format->SetBold(bold);
+                format->SetItalic(italic);
+                format->SetUnderlineStyle(underline ? 1 : 0);
+                format->SetTextColor_(color);
+                if (name->Str()) format->SetFontName(name->Str());
+                format->SetFontSize_(size);
+            }
+        }
+        if (OpenXMLHelper::GetAttributeBoolean(xf, names.applyFill.get())) {
+            const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fillId.get());
+            if (const XMLTag* fill = id >= 0 ? styles->GetFill(uint32_t(id)) : nullptr)
+                format->SetBackgroundColor_(GetFillColor(document, fill));
+        }
+        if (OpenXMLHelper::GetAttributeBoolean(xf, names.applyBorder.get())) {
+            const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.borderId.get());
+            if (const XMLTag* border = id >= 0 ? styles->GetBorder(uint32_t(id)) : nullptr) {
+                uint32_t colors[4] = {kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack};
+                const Ref<String>* sides[4] = {&names.top, &names.bottom, &names.left, &names.right};
+                int32_t codes[4] = {};
+                for (int side = 0; side < 4; ++side)
+                    codes[side] = int32_t(GetBorderStyleFromTag(xlsxStyleChild(border, *sides[side]), &colors[side]));
+                format->SetTopBorderStyle(codes[0]);
+                format->SetBottomBorderStyle(codes[1]);
+                format->SetLeftBorderStyle(codes[2]);
+                format->SetRightBorderStyle(codes[3]);
+                format->SetTopBorderColor_(colors[0]);
+                format->SetBottomBorderColor_(colors[1]);
+                format->SetLeftBorderColor_(colors[2]);
+                format->SetRightBorderColor_(colors[3]);
+            }
+        }
+        if (OpenXMLHelper::GetAttributeBoolean(xf, names.applyAlignment.get())) {
+            if (const XMLTag* alignment = xlsxStyleChild(xf, names.alignment)) {
+                if (Ref<String> vertical = alignment->GetUnquotedAttributeValue(names.vertical.get())) {
+                    const std::u16string_view v = vertical->view();
+                    format->SetVAlign(v == u"top" ? 0 : v == u"center" ? 1 : 2);
+                }
+                if (Ref<String> horizontal = alignment->GetUnquotedAttributeValue(names.horizontal.get())) {
+                    const std::u16string_view h = horizontal->view();
+                    format->SetHAlign(h == u"center" ? 1 : h == u"right" ? 2 : 3);
+                }
+                format->SetWrap(OpenXMLHelper::GetAttributeBoolean(alignment, names.wrapText.get()));
+            }
+        }
+    }
+    cache->m_formats[index] = format;
+    return format.get();
+}
+
+void GetFontAttributes(XLSXDocument* document, const XMLTag* font, bool* bold, bool* italic, bool* underline,
+                       uint32_t* color, ObjectRef* fontName, int32_t* size) {
+    if (!font) return;
+    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    if (const XMLTag* b = xlsxStyleChild(font, names.b); b && bold) *bold = xlsxFontFlag(b, false);
+    if (const XMLTag* i = xlsxStyleChild(font, names.i); i && italic) *italic = xlsxFontFlag(i, false);
+    if (const XMLTag* u = xlsxStyleChild(font, names.u); u && underline) *underline = xlsxFontFlag(u, true);
+    if (const XMLTag* sz = xlsxStyleChild(font, names.sz); sz && size) {
+        if (Ref<String> text = sz->GetUnquotedAttributeValue(names.val.get()))
+            *size = std::clamp(OpenXMLHelper::NumberFromString(text.get()), 0, kXLSXReadMaxFontSize);
+    }
+    if (const XMLTag* colorTag = xlsxStyleChild(font, names.color); colorTag && color)
+        *color = GetColor(document, colorTag, kXLSXReadBlack);
+    if (const XMLTag* name = xlsxStyleChild(font, names.name); name && fontName) {
+        if (Ref<String> text = xlsxDecodedAttribute(name, names.val)) fontName->SetRef(text);
+    }
+}
+
+uint32_t GetFillColor(XLSXDocument* document, const XMLTag* fill) {
+    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    const XMLTag* pattern = xlsxStyleChild(fill, names.patternFill);
+    if (!pattern) return kXLSXReadNoColor;
+    const Ref<String> type = pattern->GetUnquotedAttributeValue(names.patternType.get());
+    if (!type || type->view() == u"none") return kXLSXReadNoColor;
+    const XMLTag* foreground = xlsxStyleChild(pattern, names.fgColor);
+    if (!foreground) return kXLSXReadNoColor;
+    return GetColor(document, foreground, kXLSXReadNoColor);
+}
+
+uint32_t GetColor(XLSXDocument* document, const XMLTag* color, uint32_t fallback) {
+    if (!color) return fallback;
+    const XLSXStyleReadNames& names = xlsxStyleReadNames();
+    if (Ref<String> rgb = color->GetUnquotedAttributeValue(names.rgb.get()))
+        return OpenXMLHelper::ColorFromColorString(rgb.get(), fallback);
+    if (Ref<String> theme = color->GetUnquotedAttributeValue(names.theme.get())) {
+        const int32_t index = OpenXMLHelper::NumberFromString(theme.get());
+        if (index < 0) return OpenXMLReaderWriter::kNoThemeColor;
+        Ref<XLSXSetupShapeHelper> hook = make<XLSXSetupShapeHelper>(document);
+        return OpenXMLReaderWriter::GetThemeColor_(uint32_t(index), hook.get());
+    }
+    if (Ref<String> indexed = color->GetUnquotedAttributeValue(names.indexed.get())) {
+        const int32_t index = OpenXMLHelper::NumberFromString(indexed.get());
+        if (!document) return fallback;
+        return document->GetIndexedColor(index < 0 ? 0xFFFFFFFFu : uint32_t(index));
+    }
+    return fallback;
+}
+
+}  // namespace XLSXReaderWriter
+}  // namespace tsr

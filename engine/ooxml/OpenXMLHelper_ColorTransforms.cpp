@@ -1,0 +1,95 @@
+#include <string_view>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/foundation/ColorTransformHelper.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr::OpenXMLHelper {
+
+namespace {
+
+enum class ColorTransformArgument { kPercentage, kAngle, kNone };
+
+struct ColorTransformEntry {
+    std::u16string_view name;
+    ColorTransformArgument argument;
+    uint32_t (*withValue)(uint32_t, double);
+    uint32_t (*plain)(uint32_t);
+};
+
+namespace CTH = ColorTransformHelper;
+using enum ColorTransformArgument;
+
+// clang-format off
+constexpr ColorTransformEntry kColorTransformTable[] = {
+    {u"alpha", kPercentage, CTH::ApplyAlpha, nullptr},
+    {u"alphaMod", kPercentage, CTH::ApplyAlphaModulation, nullptr},
+    {u"alphaOff", kPercentage, CTH::ApplyAlphaOffset, nullptr},
+    {u"red", kPercentage, CTH::ApplyRed, nullptr},
+    {u"redMod", kPercentage, CTH::ApplyRedModulation, nullptr},
+    {u"redOff", kPercentage, CTH::ApplyRedOffset, nullptr},
+    {u"green", kPercentage, CTH::ApplyGreen, nullptr},
+    {u"greenMod", kPercentage, CTH::ApplyGreenModulation, nullptr},
+    {u"greenOff", kPercentage, CTH::ApplyGreenOffset, nullptr},
+    {u"blue", kPercentage, CTH::ApplyBlue, nullptr},
+    {u"blueMod", kPercentage, CTH::ApplyBlueModulation, nullptr},
+    {u"blueOff", kPercentage, CTH::ApplyBlueOffset, nullptr},
+    {u"hue", kAngle, CTH::ApplyHue, nullptr},
+    {u"hueMod", kPercentage, CTH::ApplyHueModulation, nullptr},
+    {u"hueOff", kAngle, CTH::ApplyHueOffset, nullptr},
+    {u"sat", kPercentage, CTH::ApplySaturation, nullptr},
+    {u"satMod", kPercentage, CTH::ApplySaturationModulation, nullptr},
+    {u"satOff", kPercentage, CTH::ApplySaturationOffset, nullptr},
+    {u"lum", kPercentage, CTH::ApplyLuminance, nullptr},
+    {u"lumMod", kPercentage, CTH::ApplyLuminanceModulation, nullptr},
+    {u"lumOff", kPercentage, CTH::ApplyLuminanceOffset, nullptr},
+    {u"shade", kPercentage, CTH::ApplyShade, nullptr},
+    {u"tint", kPercentage, CTH::ApplyTint, nullptr},
+    {u"comp", kNone, nullptr, CTH::ApplyComplement},
+    {u"gamma", kNone, nullptr, CTH::ApplyGamma},
+    {u"gray", kNone, nullptr, CTH::ApplyGray},
+    {u"inv", kNone, nullptr, CTH::ApplyInverse},
+    {u"invGamma", kNone, nullptr, CTH::ApplyInverseGamma},
+};
+// clang-format on
+
+// The local name when the child is in the colour element's namespace (or both have none).
+std::u16string_view colorTransformLocalName(const XMLTag* child, std::u16string_view prefix) {
+    const std::u16string_view name = child->NameView();
+    const size_t colon = name.find(u':');
+    const std::u16string_view childPrefix =
+        colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+    if (childPrefix != prefix) return {};
+    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+}  // namespace
+
+uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
+    if (!colorTag) return color;
+    static const Ref<String> val = String::literal(u"val");
+    const Ref<String> prefix = colorTag->GetNamespace();
+    const std::u16string_view prefixView = prefix ? prefix->view() : std::u16string_view();
+    for (uint32_t i = 0; i < colorTag->GetSubTagCount(); ++i) {
+        const XMLTag* child = colorTag->GetSubTag(i);
+        if (!child) continue;
+        const std::u16string_view local = colorTransformLocalName(child, prefixView);
+        if (local.empty()) continue;
+        for (const ColorTransformEntry& entry : kColorTransformTable) {
+            if (entry.name != local) continue;
+            if (entry.argument == kNone) {
+                color = entry.plain(color);
+            } else {
+                const Ref<String> text = child->GetUnquotedAttributeValue(val.get());
+                // The helper takes hue angles as fractions of the full circle.
+                const double value =
+                    entry.argument == kAngle ? AngleFromString(text.get()) / 360.0 : PercentageFromString(text.get());
+                color = entry.withValue(color, value);
+            }
+            break;
+        }
+    }
+    return color;
+}
+
+}  // namespace tsr::OpenXMLHelper
