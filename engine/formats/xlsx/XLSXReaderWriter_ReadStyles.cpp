@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
@@ -98,9 +99,8 @@ uint32_t xlsxCellFormatCount(XLSXStyles* styles) {
 
 // An attribute's value with its entities decoded (font names may hold "&amp;").
 Ref<String> xlsxDecodedAttribute(const XMLTag* tag, const Ref<String>& name) {
-    Ref<ObjectRef> holder = make<ObjectRef>();
-    if (!tag || !tag->GetAttributeValue(name.get(), holder.get(), true)) return nullptr;
-    return Ref<String>(holder->Str());
+    const Ref<String> raw = tag ? tag->GetUnquotedAttributeValue(name.get()) : nullptr;
+    return raw ? Ref<String>(XMLHelper::XMLDecode(raw.get())) : nullptr;
 }
 
 XLSXStyles* xlsxPackageStyles(XLSXDocument* document) {

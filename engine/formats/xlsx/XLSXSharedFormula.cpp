@@ -40,10 +40,12 @@ XLSXSharedFormula::XLSXSharedFormula() = default;
 XLSXSharedFormula::~XLSXSharedFormula() = default;
 
 Ref<String> XLSXSharedFormula::GetCellFormulaText(Worksheet* worksheet, MutableArray* sharedFormulas, XLSXCell* cell,
-                                                  uint32_t row) {
+                                                  uint32_t row,
+                                                  const std::function<Ref<String>(Ref<String>)>& prepare) {
     FormulaInfo* info = cell ? cell->GetFormulaInfo() : nullptr;
     if (!info) return nullptr;
     Ref<String> ownText = xlsxFormulaInputText(info);
+    if (prepare) ownText = prepare(std::move(ownText));
     if (info->Gettype() != FormulaInfo::kFormulaShared || !sharedFormulas) return ownText;
     const uint32_t column = cell->GetColumnIndex();
     const uint32_t id = readXlsxSharedIndex(cell->GetFormulaXMLTag());

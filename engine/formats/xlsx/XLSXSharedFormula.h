@@ -5,6 +5,7 @@
 //
 // A reader keeps one list of these records for the cells of one worksheet, met in document order.
 #include <cstdint>
+#include <functional>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -28,9 +29,11 @@ public:
     // its distance from the master. A dependent met before its master, or whose master's formula
     // is no formula to the model, keeps its own formula text; so do cells whose position, or a
     // `si` that does not read as a number, cannot place them in a group. Array and data-table
-    // formulas read as written.
+    // formulas read as written. prepare, when given, rewrites each formula text before the model
+    // sees it (a reader taking file-only prefixes off, say); a master is parsed as rewritten.
     static Ref<String> GetCellFormulaText(Worksheet* worksheet, MutableArray* sharedFormulas, XLSXCell* cell,
-                                          uint32_t row);
+                                          uint32_t row,
+                                          const std::function<Ref<String>(Ref<String>)>& prepare = nullptr);
 
     uint32_t m_uiId = 0;
     uint32_t m_uiRow = 0;

@@ -1,0 +1,713 @@
+#include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/xls/XLSReaderWriter_Formats.h"
+#include "engine/formats/xlsx/XLSXCell.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_NumberFormats.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
+#include "engine/formats/xlsx/XLSXSharedFormula.h"
+#include "engine/formats/xlsx/XLSXStyles.h"
+#include "engine/formats/xlsx/XLSXWorkbook.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellRefBase.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/grammar/BNFHelper.h"
+
+namespace tsr::XLSXReaderWriter {
+
+namespace {
+
+// The largest row height (points) and column width (characters) a sheet can hold.
+constexpr double kXLSXReadMaxRowHeight = 409.0;
+constexpr double kXLSXReadMaxColWidth = 255.0;
+// Days from 1900-01-00 to 1904-01-01 in the 1900 system's numbering.
+constexpr double kXLSX1904DateOffset = 1462.0;
+
+struct XLSXSheetReadNames {
+    Ref<String> sheetFormatPr = String::literal(u"sheetFormatPr");
+    Ref<String> defaultRowHeight = String::literal(u"defaultRowHeight");
+    Ref<String> row = String::literal(u"row");
+    Ref<String> c = String::literal(u"c");
+    Ref<String> r = String::literal(u"r");
+    Ref<String> s = String::literal(u"s");
+    Ref<String> t = String::literal(u"t");
+    Ref<String> v = String::literal(u"v");
+    Ref<String> f = String::literal(u"f");
+    Ref<String> ht = String::literal(u"ht");
+    Ref<String> customHeight = String::literal(u"customHeight");
+    Ref<String> customFormat = String::literal(u"customFormat");
+    Ref<String> mergeCells = String::literal(u"mergeCells");
+    Ref<String> mergeCell = String::literal(u"mergeCell");
+    Ref<String> ref = String::literal(u"ref");
+    Ref<String> cols = String::literal(u"cols");
+    Ref<String> col = String::literal(u"col");
+    Ref<String> min = String::literal(u"min");
+    Ref<String> max = String::literal(u"max");
+    Ref<String> width = String::literal(u"width");
+    Ref<String> customWidth = String::literal(u"customWidth");
+    Ref<String> style = String::literal(u"style");
+    Ref<String> workbookPr = String::literal(u"workbookPr");
+    Ref<String> date1904 = String::literal(u"date1904");
+    Ref<String> definedNames = String::literal(u"definedNames");
+    Ref<String> definedName = String::literal(u"definedName");
+    Ref<String> name = String::literal(u"name");
+    Ref<String> localSheetId = String::literal(u"localSheetId");
+    Ref<String> mainURI = String::literal(u"http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+};
+
+const XLSXSheetReadNames& xlsxSheetReadNames() {
+    static const XLSXSheetReadNames names;
+    return names;
+}
+
+std::u16string lowerXLSXName(std::u16string_view text) {
+    std::u16string lower(text);
+    for (char16_t& c : lower)
+        if (c >= u'A' && c <= u'Z') c = char16_t(c - u'A' + u'a');
+    return lower;
+}
+
+// Defined names that stand for one absolute reference: lower-case name to reference text.
+using XLSXNameReferences = std::unordered_map<std::u16string, std::u16string>;
+
+// A column or row part of an absolute reference: "$", then letters (columns) or digits (rows).
+bool readFixedXLSXRefPart(std::u16string_view text, size_t& at, bool letters) {
+    if (at >= text.size() || text[at] != u'$') return false;
+    const size_t start = ++at;
+    while (at < text.size() &&
+           (letters ? ((text[at] >= u'A' && text[at] <= u'Z') || (text[at] >= u'a' && text[at] <= u'z'))
+                    : (text[at] >= u'0' && text[at] <= u'9')))
+        ++at;
+    return at > start;
+}
+
+// "Sheet!$A$1", "'My sheet'!$A$1:$C$3" and the like: a sheet, then fixed cells only.
+bool isAbsoluteXLSXReference(std::u16string_view text) {
+    size_t at = 0;
+    if (!text.empty() && text[0] == u'\'') {
+        for (at = 1; at < text.size(); ++at) {
+            if (text[at] != u'\'') continue;
+            if (at + 1 < text.size() && text[at + 1] == u'\'') {
+                ++at;
+                continue;
+            }
+            break;
+        }
+        if (at >= text.size()) return false;
+        ++at;
+    } else {
+        at = text.find(u'!');
+        if (at == std::u16string_view::npos || at == 0) return false;
+    }
+    if (at >= text.size() || text[at] != u'!') return false;
+    ++at;
+    for (int part = 0; part < 2; ++part) {
+        if (!readFixedXLSXRefPart(text, at, true) || !readFixedXLSXRefPart(text, at, false)) return false;
+        if (at == text.size()) return true;
+        if (part == 1 || text[at] != u':') return false;
+        ++at;
+    }
+    return false;
+}
+
+// The definedName elements of the workbook part, each with its sheet (-1: the workbook's).
+template <class Visit>
+void visitXLSXDefinedNames(XLSXWorkbook* workbook, Visit&& visit) {
+    XMLDocument* document = workbook ? workbook->m_pWorkbookXML_.get() : nullptr;
+    const XMLTag* root = document ? document->GetRootTag() : nullptr;
+    if (!root) return;
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const Ref<String> prefix = root->GetNamespace();
+    const XMLTag* list = root->FindSubTagEx(prefix.get(), names.definedNames.get(), 0);
+    if (!list) return;
+    for (uint32_t i = 0; i < list->GetSubTagCount(); ++i) {
+        const XMLTag* entry = list->GetSubTag(i);
+        if (!entry->MatchFullName(prefix.get(), names.definedName.get())) continue;
+        const Ref<String> rawName = entry->GetUnquotedAttributeValue(names.name.get());
+        if (!rawName) continue;
+        const Ref<String> name = XMLHelper::XMLDecode(rawName.get());
+        const Ref<String> text = DecodeXLSXEscapedText(entry->GetCText(true).get());
+        if (!text || name->empty()) continue;
+        int32_t sheet = -1;
+        if (Ref<String> local = entry->GetUnquotedAttributeValue(names.localSheetId.get())) {
+            uint32_t index = 0;
+            if (!XLSXHelper::ParseUnsignedAttribute(local.get(), &index) || index > 0x7FFFFFFF) continue;
+            sheet = int32_t(index);
+        }
+        visit(name->view(), text->view(), sheet);
+    }
+}
+
+// The names a formula of that sheet may use: the sheet's own over the workbook's.
+XLSXNameReferences collectXLSXNameReferences(XLSXWorkbook* workbook, int32_t sheetIndex) {
+    XLSXNameReferences global;
+    XLSXNameReferences local;
+    visitXLSXDefinedNames(workbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
+        if (!isAbsoluteXLSXReference(text)) return;
+        if (sheet < 0) global.emplace(lowerXLSXName(name), std::u16string(text));
+        else if (sheet == sheetIndex) local.emplace(lowerXLSXName(name), std::u16string(text));
+    });
+    for (auto& entry : global) local.emplace(entry.first, std::move(entry.second));
+    return local;
+}
+
+bool isXLSXNameUnit(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.' ||
+           c == u'\\' || c == u'$' || c >= 0x80;
+}
+
+// A formula as the file wrote it, made ready for the model's parser: "_xlfn." and "_xlws."
+// prefixes taken off function names, and defined names that stand for one absolute reference
+// replaced by it. Text in quotes (strings, sheet names) is left alone.
+Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences& names) {
+    if (!formula) return formula;
+    const std::u16string_view text = formula->view();
+    std::u16string out;
+    out.reserve(text.size());
+    bool changed = false;
+    for (size_t at = 0; at < text.size();) {
+        const char16_t c = text[at];
+        if (c == u'"' || c == u'\'') {
+            size_t end = at + 1;
+            while (end < text.size()) {
+                if (text[end] == c) {
+                    if (end + 1 < text.size() && text[end + 1] == c) {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+            out.append(text.substr(at, end - at));
+            at = end;
+            continue;
+        }
+        if (!isXLSXNameUnit(c)) {
+            out += c;
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && isXLSXNameUnit(text[end])) ++end;
+        std::u16string_view token = text.substr(at, end - at);
+        for (std::u16string_view prefix : {std::u16string_view(u"_xlfn."), std::u16string_view(u"_xlws.")}) {
+            if (token.size() > prefix.size() && lowerXLSXName(token.substr(0, prefix.size())) == prefix) {
+                token.remove_prefix(prefix.size());
+                changed = true;
+            }
+        }
+        const char16_t before = out.empty() ? u'\0' : out.back();
+        const char16_t after = end < text.size() ? text[end] : u'\0';
+        auto found = names.empty() || before == u'!' || after == u'(' || after == u'!'
+                         ? names.end()
+                         : names.find(lowerXLSXName(token));
+        if (found != names.end()) {
+            out += found->second;
+            changed = true;
+        } else {
+            out.append(token);
+        }
+        at = end;
+    }
+    return changed ? String::create(std::move(out)) : formula;
+}
+
+// A real number as files write it ("1.5", "-2E-3", blanks around it), whatever the engine's
+// separators; false for anything else and for numbers that are not finite.
+bool xlsxFileNumber(const String* text, double* value) {
+    if (!text) return false;
+    std::u16string_view view = text->view();
+    while (!view.empty() && (view.front() == u' ' || view.front() == u'\t')) view.remove_prefix(1);
+    while (!view.empty() && (view.back() == u' ' || view.back() == u'\t')) view.remove_suffix(1);
+    if (!view.empty() && view.front() == u'+') view.remove_prefix(1);
+    if (view.empty() || view.size() > 64) return false;
+    char ascii[64];
+    for (size_t i = 0; i < view.size(); ++i) {
+        if (view[i] > 0x7F) return false;
+        ascii[i] = char(view[i]);
+    }
+    double number = 0.0;
+    const auto [end, error] = std::from_chars(ascii, ascii + view.size(), number);
+    if (error != std::errc() || end != ascii + view.size() || !std::isfinite(number)) return false;
+    *value = number;
+    return true;
+}
+
+double xlsxFiniteAttribute(const XMLTag* tag, const Ref<String>& name, double limit, bool* ok) {
+    const Ref<String> text = tag->GetUnquotedAttributeValue(name.get());
+    double value = 0.0;
+    *ok = text && xlsxFileNumber(text.get(), &value) && value >= 0.0 && value <= limit;
+    return value;
+}
+
+// A style index read from s or style: absent, empty or unreadable is no style.
+bool xlsxStyleIndexAttribute(const XMLTag* tag, const Ref<String>& name, uint32_t* index) {
+    const Ref<String> text = tag->GetUnquotedAttributeValue(name.get());
+    if (!text || text->empty()) return false;
+    return XLSXHelper::ParseUnsignedAttribute(text.get(), index);
+}
+
+enum class XLSXStyleTargetKind { kCell, kRows, kCols };
+
+struct XLSXStyleTarget {
+    Worksheet* sheet;
+    XLSXStyleTargetKind kind;
+    uint32_t first;  // the column of a cell, the first row or column of a run
+    uint32_t second;  // the row of a cell, the count of a run
+};
+
+template <class T>
+using XLSXStyleSetter = void (Worksheet::*)(uint32_t, uint32_t, T, bool);
+
+template <class T>
+void setXLSXStyleValue(const XLSXStyleTarget& target, XLSXStyleSetter<T> cell, XLSXStyleSetter<T> rows,
+                       XLSXStyleSetter<T> cols, T value) {
+    XLSXStyleSetter<T> setter = target.kind == XLSXStyleTargetKind::kCell   ? cell
+                                : target.kind == XLSXStyleTargetKind::kRows ? rows
+                                                                            : cols;
+    (target.sheet->*setter)(target.first, target.second, value, true);
+}
+
+// The formatting values of a style through the target's setters, in the model's order; the font
+// name only when the style has one and the size only when it is at least 1.
+void applyXLSXStyleValues(const XLSXStyleTarget& t, const CellFormat* f) {
+    using W = Worksheet;
+    setXLSXStyleValue<bool>(t, &W::DoSetCellBold, &W::DoSetRowsBold, &W::DoSetColsBold, f->GetBold());
+    setXLSXStyleValue<bool>(t, &W::DoSetCellItalic, &W::DoSetRowsItalic, &W::DoSetColsItalic, f->GetItalic());
+    setXLSXStyleValue<bool>(t, &W::DoSetCellUnderline, &W::DoSetRowsUnderline, &W::DoSetColsUnderline,
+                            f->GetUnderlineStyle() != 0);
+    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellTextColor, &W::DoSetRowsTextColor, &W::DoSetColsTextColor,
+                                f->GetTextColor_());
+    if (f->GetFontName() && !f->GetFontName()->empty())
+        setXLSXStyleValue<const String*>(t, &W::DoSetCellFontName, &W::DoSetRowsFontName, &W::DoSetColsFontName,
+                                         f->GetFontName());
+    if (f->GetFontSize_() >= 1)
+        setXLSXStyleValue<int32_t>(t, &W::DoSetCellFontSize, &W::DoSetRowsFontSize, &W::DoSetColsFontSize,
+                                   f->GetFontSize_());
+    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellBackgroundColor, &W::DoSetRowsBackgroundColor,
+                                &W::DoSetColsBackgroundColor, f->GetBackgroundColor_());
+    setXLSXStyleValue<int32_t>(t, &W::DoSetCellTopBorderStyle, &W::DoSetRowsTopBorderStyle, &W::DoSetColsTopBorderStyle,
+                               f->GetTopBorderStyle());
+    setXLSXStyleValue<int32_t>(t, &W::DoSetCellBottomBorderStyle, &W::DoSetRowsBottomBorderStyle,
+                               &W::DoSetColsBottomBorderStyle, f->GetBottomBorderStyle());
+    setXLSXStyleValue<int32_t>(t, &W::DoSetCellLeftBorderStyle, &W::DoSetRowsLeftBorderStyle,
+                               &W::DoSetColsLeftBorderStyle, f->GetLeftBorderStyle());
+    setXLSXStyleValue<int32_t>(t, &W::DoSetCellRightBorderStyle, &W::DoSetRowsRightBorderStyle,
+                               &W::DoSetColsRightBorderStyle, f->GetRightBorderStyle());
+    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellTopBorderColor, &W::DoSetRowsTopBorderColor,
+                                &W::DoSetColsTopBorderColor, f->GetTopBorderColor_());
+    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellBottomBorderColor, &W::DoSetRowsBottomBorderColor,
+                                &W::DoSetColsBottomBorderColor, f->GetBottomBorderColor_());
+    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellLeftBorderColor, &W::DoSetRowsLeftBorderColor,
+                                &W::DoSetColsLeftBorderColor, f->GetLeftBorderColor_());
+    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellRightBorderColor, &W::DoSetRowsRightBorderColor,
+                                &W::DoSetColsRightBorderColor, f->GetRightBorderColor_());
+    setXLSXStyleValue<int32_t>(t, &W::DoSetCellVAlign, &W::DoSetRowsVAlign, &W::DoSetColsVAlign, f->GetVAlign());
+    setXLSXStyleValue<int32_t>(t, &W::DoSetCellHAlign, &W::DoSetRowsHAlign, &W::DoSetColsHAlign, f->GetHAlign());
+    setXLSXStyleValue<bool>(t, &W::DoSetCellWrap, &W::DoSetRowsWrap, &W::DoSetColsWrap, f->GetWrap());
+}
+
+// The display type a style's number format asks for (0 without a code).
+struct XLSXNumberTypes {
+    XLSXStyles* styles = nullptr;
+    std::unordered_map<uint32_t, int32_t> byIndex;
+
+    int32_t DisplayTypeOf(uint32_t index) {
+        auto found = byIndex.find(index);
+        if (found != byIndex.end()) return found->second;
+        int32_t type = 0;
+        if (Ref<String> code = styles ? XLSXHelper::GetNumberFormatCode(styles, index) : nullptr) {
+            const std::u16string_view view = code->view();
+            Ref<String> positive = String::create(view.substr(0, std::min(view.find(u';'), view.size())));
+            int32_t dateType = 0;
+            int32_t timeType = 0;
+            uint32_t currency = 1002;
+            bool before = true;
+            Ref<MutableString> cleaned = XLSReaderWriter::UnmodifyFormatPart(positive.get());
+            type = XLSReaderWriter::GetFormatDisplayType(cleaned.get(), &dateType, &timeType, &currency, &before);
+        }
+        byIndex.emplace(index, type);
+        return type;
+    }
+};
+
+bool isXLSXDateDisplayType(int32_t type) {
+    return type == CellFormat::DisplayTypeDate || type == CellFormat::DisplayTypeTime ||
+           type == CellFormat::DisplayTypeDateTime;
+}
+
+// Value caching is off while a sheet is read and back on (clearing the caches) however it ends.
+class XLSXSheetCachingOff {
+public:
+    explicit XLSXSheetCachingOff(Worksheet* sheet) : m_pSheet(sheet) { m_pSheet->EnableCaching(false); }
+    ~XLSXSheetCachingOff() { m_pSheet->EnableCaching(true); }
+    XLSXSheetCachingOff(const XLSXSheetCachingOff&) = delete;
+    XLSXSheetCachingOff& operator=(const XLSXSheetCachingOff&) = delete;
+
+private:
+    Worksheet* m_pSheet;
+};
+
+// The names of the sheet SetupWorksheetFromXLSXWorksheet is reading (main thread only).
+const XLSXNameReferences* gXLSXSheetNames = nullptr;
+const XLSXWorksheet* gXLSXSheetNamesPart = nullptr;
+
+class XLSXSheetNamesInUse {
+public:
+    XLSXSheetNamesInUse(const XLSXNameReferences* names, const XLSXWorksheet* part)
+        : m_pNames(gXLSXSheetNames), m_pPart(gXLSXSheetNamesPart) {
+        gXLSXSheetNames = names;
+        gXLSXSheetNamesPart = part;
+    }
+    ~XLSXSheetNamesInUse() {
+        gXLSXSheetNames = m_pNames;
+        gXLSXSheetNamesPart = m_pPart;
+    }
+    XLSXSheetNamesInUse(const XLSXSheetNamesInUse&) = delete;
+    XLSXSheetNamesInUse& operator=(const XLSXSheetNamesInUse&) = delete;
+
+private:
+    const XLSXNameReferences* m_pNames;
+    const XLSXWorksheet* m_pPart;
+};
+
+struct XLSXSheetReadState {
+    Worksheet* sheet = nullptr;
+    XLSXWorksheet* part = nullptr;
+    XLSXDocument* package = nullptr;
+    XLSXStyles* styles = nullptr;
+    Ref<String> prefix;
+    XLSXStyleCache cache;
+    XLSXNumberTypes numberTypes;
+    XLSXNameReferences names;
+    bool date1904 = false;
+    Ref<WorksheetError> error;
+    Ref<MutableArray> sharedFormulas;
+};
+
+const XMLTag* findXLSXSheetChild(const XLSXSheetReadState& state, const XMLTag* tag, const Ref<String>& name) {
+    return tag ? tag->FindSubTagEx(state.prefix.get(), name.get(), 0) : nullptr;
+}
+
+void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const Ref<String> reference = cellTag->GetUnquotedAttributeValue(names.r.get());
+    uint32_t row = XLSXHelper::kNoIndex;
+    uint32_t column = XLSXHelper::kNoIndex;
+    if (!reference || !XLSXHelper::CellPositionFromRef(reference->view(), &row, &column)) return;
+
+    uint32_t styleIndex = XLSXHelper::kNoIndex;
+    const bool styled = state.styles && xlsxStyleIndexAttribute(cellTag, names.s, &styleIndex);
+    int32_t kind = kXLSXValueKindTyped;
+    Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
+                                      state.sharedFormulas.get(), &kind);
+    if (text && kind == kXLSXValueKindNumber) {
+        double number = 0.0;
+        if (xlsxFileNumber(text.get(), &number)) {
+            const int32_t displayType = styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0;
+            const bool date = isXLSXDateDisplayType(displayType);
+            // A date of the 1904 system names the same day 1,462 serials later in the engine's.
+            if (date && state.date1904 && displayType != CellFormat::DisplayTypeTime) number += kXLSX1904DateOffset;
+            state.sheet->SetCellNumericValue(column, row, number,
+                                             date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, displayType);
+        }
+    } else if (text) {
+        state.sheet->DoSetCellValue(column, row, text.get(), state.error.get(), kind, 0, true);
+    }
+    if (!styled) return;
+    if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
+        applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCell, column, row}, format);
+        SetupCellNumberFormat(state.styles, state.sheet, row, column, styleIndex);
+    }
+}
+
+void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const uint32_t row = XLSXHelper::OneBasedIndexFromText(rowTag->GetUnquotedAttributeValue(names.r.get()).get(),
+                                                           XLSXHelper::kMaxRowCount);
+    if (row == XLSXHelper::kNoIndex) return;
+    if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
+        bool ok = false;
+        const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok);
+        if (ok) state.sheet->SetRowHeights(row, 1, height * 4.0 / 3.0);
+    }
+    uint32_t styleIndex = 0;
+    if (state.styles && OpenXMLHelper::GetAttributeBoolean(rowTag, names.customFormat.get())) {
+        if (!rowTag->GetUnquotedAttributeValue(names.s.get()) ||
+            xlsxStyleIndexAttribute(rowTag, names.s, &styleIndex)) {
+            if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
+                applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kRows, row, 1}, format);
+                SetupRowsNumberFormat(state.styles, state.sheet, row, 1, styleIndex);
+            }
+        }
+    }
+    for (uint32_t i = 0; i < rowTag->GetSubTagCount(); ++i) {
+        const XMLTag* child = rowTag->GetSubTag(i);
+        if (child->MatchFullName(state.prefix.get(), names.c.get())) readXLSXCell(state, child);
+    }
+}
+
+void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XMLTag* merges = findXLSXSheetChild(state, root, names.mergeCells);
+    if (!merges) return;
+    for (uint32_t i = 0; i < merges->GetSubTagCount(); ++i) {
+        const XMLTag* merge = merges->GetSubTag(i);
+        if (!merge->MatchFullName(state.prefix.get(), names.mergeCell.get())) continue;
+        const Ref<String> ref = merge->GetUnquotedAttributeValue(names.ref.get());
+        if (!ref) continue;
+        const std::u16string_view text = ref->view();
+        const size_t colon = text.find(u':');
+        uint32_t row1 = 0, column1 = 0, row2 = 0, column2 = 0;
+        if (!XLSXHelper::CellPositionFromRef(text.substr(0, colon), &row1, &column1)) continue;
+        if (colon == std::u16string_view::npos) {
+            row2 = row1;
+            column2 = column1;
+        } else if (!XLSXHelper::CellPositionFromRef(text.substr(colon + 1), &row2, &column2)) {
+            continue;
+        }
+        if (row2 < row1) std::swap(row1, row2);
+        if (column2 < column1) std::swap(column1, column2);
+        state.sheet->DoMergeCells(column1, row1, column2 - column1, row2 - row1, true);
+    }
+}
+
+void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    const XMLTag* cols = findXLSXSheetChild(state, root, names.cols);
+    if (!cols) return;
+    for (uint32_t i = 0; i < cols->GetSubTagCount(); ++i) {
+        const XMLTag* col = cols->GetSubTag(i);
+        if (!col->MatchFullName(state.prefix.get(), names.col.get())) continue;
+        const uint32_t first = XLSXHelper::OneBasedIndexFromText(col->GetUnquotedAttributeValue(names.min.get()).get(),
+                                                                 XLSXHelper::kMaxColumnCount);
+        uint32_t last = XLSXHelper::OneBasedIndexFromText(col->GetUnquotedAttributeValue(names.max.get()).get(),
+                                                          XLSXHelper::kMaxColumnCount);
+        if (first == XLSXHelper::kNoIndex || last == XLSXHelper::kNoIndex || last < first) continue;
+        const uint32_t count = last - first + 1;
+        if (OpenXMLHelper::GetAttributeBoolean(col, names.customWidth.get())) {
+            bool ok = false;
+            const double width = xlsxFiniteAttribute(col, names.width, kXLSXReadMaxColWidth, &ok);
+            if (ok) state.sheet->SetColWidths(first, count, width * 10.0);
+        }
+        uint32_t styleIndex = 0;
+        if (state.styles && xlsxStyleIndexAttribute(col, names.style, &styleIndex)) {
+            if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
+                applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCols, first, count}, format);
+                SetupColsNumberFormat(state.styles, state.sheet, first, count, styleIndex);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+XLSXFileSyntaxScope::XLSXFileSyntaxScope() {
+    m_cDecimal = RirizoReruzu::get_cDecimalSeparator();
+    m_cThousand = RirizoReruzu::get_cThousandSeparator();
+    m_cList = RirizoReruzu::get_cListSeparator();
+    if (m_cDecimal == u'.' && m_cList == u',' && m_cThousand != u'.') return;
+    m_bChanged = true;
+    RirizoReruzu::set_cDecimalSeparator(u'.');
+    RirizoReruzu::set_cThousandSeparator(u',');
+    RirizoReruzu::set_cListSeparator(u',');
+    BNFHelper::Reset();
+}
+
+XLSXFileSyntaxScope::~XLSXFileSyntaxScope() {
+    if (!m_bChanged) return;
+    RirizoReruzu::set_cDecimalSeparator(m_cDecimal);
+    RirizoReruzu::set_cThousandSeparator(m_cThousand);
+    RirizoReruzu::set_cListSeparator(m_cList);
+    BNFHelper::Reset();
+}
+
+Ref<String> DecodeXLSXEscapedText(const String* text) {
+    if (!text) return nullptr;
+    const std::u16string_view view = text->view();
+    if (view.find(u"_x") == std::u16string_view::npos) return Ref<String>(const_cast<String*>(text));
+    auto hexValue = [](char16_t c) -> int {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        return -1;
+    };
+    std::u16string out;
+    out.reserve(view.size());
+    for (size_t at = 0; at < view.size();) {
+        if (at + 7 <= view.size() && view[at] == u'_' && view[at + 1] == u'x' && view[at + 6] == u'_') {
+            int value = 0;
+            bool hex = true;
+            for (size_t k = 2; k < 6 && hex; ++k) {
+                const int digit = hexValue(view[at + k]);
+                hex = digit >= 0;
+                value = value * 16 + digit;
+            }
+            if (hex) {
+                out += char16_t(value);
+                at += 7;
+                continue;
+            }
+        }
+        out += view[at++];
+    }
+    return String::create(std::move(out));
+}
+
+bool XLSXWorkbookUses1904DateSystem(XLSXWorkbook* xlsxWorkbook) {
+    XMLDocument* document = xlsxWorkbook ? xlsxWorkbook->m_pWorkbookXML_.get() : nullptr;
+    const XMLTag* root = document ? document->GetRootTag() : nullptr;
+    if (!root) return false;
+    const Ref<String> prefix = root->GetNamespace();
+    const XMLTag* properties = root->FindSubTagEx(prefix.get(), xlsxSheetReadNames().workbookPr.get(), 0);
+    return properties && OpenXMLHelper::GetAttributeBoolean(properties, xlsxSheetReadNames().date1904.get());
+}
+
+void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
+    if (!workbook || workbook->GetWorksheetCount() == 0) return;
+    Worksheet* first = workbook->FindWorksheetByIndex(0);
+    XLSXFileSyntaxScope fileSyntax;
+    std::unordered_map<std::u16string, bool> added;
+    auto addName = [&](std::u16string_view name, std::u16string_view text) {
+        const std::u16string key = lowerXLSXName(name);
+        if (added.count(key) || !isAbsoluteXLSXReference(text)) return;
+        Ref<String> formula = String::create(u"=" + std::u16string(text));
+        Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(first, formula.get(), nullptr));
+        CalculatedCell* node = cell ? cell->GetCalculatedCell() : nullptr;
+        CellRefBase* reference = node && !node->GetRHS() ? cast<CellRefBase>(node->GetLHS()) : nullptr;
+        if (!reference || !reference->GetValid()) return;
+        added.emplace(key, true);
+        Ref<String> nameText = String::create(name);
+        workbook->AddNamedValue(nameText.get(), reference);
+    };
+    // The workbook's names first, so a sheet's name of the same spelling never replaces one.
+    visitXLSXDefinedNames(xlsxWorkbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
+        if (sheet < 0) addName(name, text);
+    });
+    visitXLSXDefinedNames(xlsxWorkbook, [&](std::u16string_view name, std::u16string_view text, int32_t sheet) {
+        if (sheet >= 0) addName(name, text);
+    });
+}
+
+Ref<String> DoGetCellValue(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet, const String* prefix,
+                           const XMLTag* cellTag, uint32_t row, uint32_t column, MutableArray* sharedFormulas,
+                           int32_t* valueKind) {
+    if (!cellTag) return nullptr;
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+    Ref<XLSXCell> cell = make<XLSXCell>(nullptr);
+    cell->SetXMLCellTag(const_cast<XMLTag*>(cellTag));
+    cell->SetColumnIndex_(column);
+    if (cell->GetFormulaInfo()) {
+        // A sheet being read has its names collected once; a cell asked for alone collects them.
+        XLSXNameReferences own;
+        if (!gXLSXSheetNames || gXLSXSheetNamesPart != xlsxWorksheet) {
+            XLSXWorkbook* book = xlsxWorksheet ? xlsxWorksheet->m_pXLSXWorkbook : nullptr;
+            own = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
+        }
+        const XLSXNameReferences& formulaNames =
+            gXLSXSheetNames && gXLSXSheetNamesPart == xlsxWorksheet ? *gXLSXSheetNames : own;
+        return XLSXSharedFormula::GetCellFormulaText(worksheet, sharedFormulas, cell.get(), row, [&](Ref<String> text) {
+            return prepareXLSXFormulaText(std::move(text), formulaNames);
+        });
+    }
+    const Ref<String> type = cell->GetValueType();
+    const std::u16string_view typeView = type ? type->view() : std::u16string_view();
+    const bool hasValue = cellTag->FindSubTagEx(prefix, names.v.get(), 0) != nullptr;
+    if (typeView == u"inlineStr") {
+        if (valueKind) *valueKind = kXLSXValueKindText;
+        return DecodeXLSXEscapedText(cell->GetValueText(nullptr).get());
+    }
+    if (!hasValue) return nullptr;
+    if (typeView == u"s") {
+        Ref<String> text = cell->GetValueText([xlsxWorksheet](uint32_t index) -> Ref<String> {
+            return Ref<String>(xlsxWorksheet ? xlsxWorksheet->LookupString(index) : nullptr);
+        });
+        if (!text) return nullptr;
+        if (valueKind) *valueKind = kXLSXValueKindText;
+        return DecodeXLSXEscapedText(text.get());
+    }
+    if (typeView == u"b") {
+        if (valueKind) *valueKind = kXLSXValueKindLogical;
+        return cell->GetValueText(nullptr);
+    }
+    Ref<String> text = cell->GetValueText(nullptr);
+    // Numbers are file text whatever the engine's separators; a formula's string result without
+    // its formula is a text.
+    if (type == nullptr || typeView == u"n") {
+        if (valueKind) *valueKind = kXLSXValueKindNumber;
+    } else if (typeView == u"str") {
+        if (valueKind) *valueKind = kXLSXValueKindText;
+        return DecodeXLSXEscapedText(text.get());
+    }
+    return text;
+}
+
+void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet) {
+    if (!worksheet || !xlsxWorksheet) return;
+    XMLDocument* document = xlsxWorksheet->m_pXMLWorksheetDocument_.get();
+    const XMLTag* root = document ? document->GetRootTag() : nullptr;
+    if (!root) return;
+    XLSXFileSyntaxScope fileSyntax;
+    XLSXSheetCachingOff cachingOff(worksheet);
+    const XLSXSheetReadNames& names = xlsxSheetReadNames();
+
+    XLSXSheetReadState state;
+    state.sheet = worksheet;
+    state.part = xlsxWorksheet;
+    XLSXWorkbook* book = xlsxWorksheet->m_pXLSXWorkbook;
+    state.package = book ? book->m_pXLSXDocument : nullptr;
+    state.styles = state.package ? cast<XLSXStyles>(state.package->m_pStyles.get()) : nullptr;
+    state.numberTypes.styles = state.styles;
+    state.prefix = root->GetTagAttributeNamespaceForURI(names.mainURI.get());
+    if (state.prefix && state.prefix->empty()) state.prefix = nullptr;
+    state.date1904 = XLSXWorkbookUses1904DateSystem(book);
+    state.error = make<WorksheetError>();
+    state.names = collectXLSXNameReferences(book, book ? book->FindWorksheetIndex(xlsxWorksheet) : -1);
+    XLSXSheetNamesInUse namesInUse(&state.names, xlsxWorksheet);
+
+    if (const XMLTag* format = findXLSXSheetChild(state, root, names.sheetFormatPr)) {
+        bool ok = false;
+        const double height = xlsxFiniteAttribute(format, names.defaultRowHeight, kXLSXReadMaxRowHeight, &ok);
+        if (ok) worksheet->SetDefaultRowHeight(height * (4.0 / 3.0));
+    }
+
+    if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) {
+        state.sharedFormulas = MutableArray::create();
+        for (uint32_t i = 0; i < sheetData->GetSubTagCount(); ++i) {
+            const XMLTag* child = sheetData->GetSubTag(i);
+            if (child->MatchFullName(state.prefix.get(), names.row.get())) readXLSXRow(state, child);
+        }
+        state.sharedFormulas = nullptr;
+    }
+
+    readXLSXMerges(state, root);
+
+    uint32_t column = 0, row = 0, leftColumn = 0, topRow = 0;
+    if (xlsxWorksheet->GetFrozenPaneInfo(&column, &row, &leftColumn, &topRow) &&
+        Worksheet::IsInsideSheet(column, row) && Worksheet::IsInsideSheet(leftColumn, topRow))
+        worksheet->DoSetFrozenState(row, column, topRow, leftColumn, true);
+
+    readXLSXColumns(state, root);
+    SetupWorkbookNamesFromXLSXWorkbook(worksheet->GetWorkbook(), book);
+}
+
+}  // namespace tsr::XLSXReaderWriter
