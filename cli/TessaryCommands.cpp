@@ -281,8 +281,11 @@ private:
                     Fail(path, "unsupported: a binary workbook older than BIFF8");
                     return nullptr;
                 case kUnknownScheme:
-                    Fail(path, "unsupported: an unknown password protection scheme" +
-                                   (probe.detail.empty() ? std::string() : " (" + probe.detail + ")"));
+                    // A package of a known scheme is refused for its settings (a spin count past
+                    // what a key derivation may take, say): the scheme is named.
+                    Fail(path, probe.detail.empty() || !package
+                                   ? std::string("unsupported: an unknown password protection scheme")
+                                   : "unsupported password protection (" + probe.detail + ")");
                     return nullptr;
                 case kUnsupportedScheme:
                     Fail(path, std::string("unsupported password protection (") +

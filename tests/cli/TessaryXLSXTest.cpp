@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -148,6 +149,16 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
     const std::string unknown = folder.native("unknown.xlsx");
     WriteFileBytes(unknown,
                    protectedFileOf(extensible, readFixture("standard-aes128.package"), u"EncryptedPackage", true));
+    // Agile with a spin count past what a key derivation may take.
+    std::vector<uint8_t> slow = readFixture("agile-sha512-aes256.info");
+    const std::string spin = "spinCount=\"1000\"";
+    const auto at = std::search(slow.begin(), slow.end(), spin.begin(), spin.end());
+    ASSERT_NE(at, slow.end());
+    const std::string slower = "spinCount=\"99999999\"";
+    slow.insert(slow.erase(at, at + std::ptrdiff_t(spin.size())), slower.begin(), slower.end());
+    const std::string tooSlow = folder.native("slow.xlsx");
+    WriteFileBytes(tooSlow,
+                   protectedFileOf(slow, readFixture("agile-sha512-aes256.package"), u"EncryptedPackage", true));
     const std::string damagedZip = folder.native("damaged.xlsx");
     WriteFileText(damagedZip, std::string("PK\x03\x04", 4) + std::string(200, '\x7F'));
     const std::string otherZip = folder.native("other.xlsx");
@@ -162,6 +173,7 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
         {noWorkbook, kWithXLSXPassword, "not a workbook (the decrypted package holds no workbook part)"},
         {unknown, kWithXLSXPassword, "unsupported: an unknown password protection scheme"},
         {unknown, {}, "unsupported: an unknown password protection scheme"},
+        {tooSlow, kWithXLSXPassword, "unsupported password protection (Agile encryption (SHA512, AES-256))"},
         {damagedZip, {}, "damaged (the zip archive does not read)"},
         {otherZip, {}, "not a workbook (a zip package without a workbook part)"},
     };
