@@ -50,15 +50,14 @@ TEST_P(TessaryXLSXConvert, EverySheetEqualsLibreOfficeExport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workbooks, TessaryXLSXConvert,
-                         ::testing::Values(XLSXSheetCase{"lo.xlsx", "Summary", "lo-Summary.lo.csv"},
-                                           XLSXSheetCase{"lo.xlsx", "R&D", "lo-RD.lo.csv"},
-                                           XLSXSheetCase{"lo.xlsx", "Shared", "lo-Shared.lo.csv"},
+                         ::testing::Values(XLSXSheetCase{"lo.xlsx", "Summary", "lo-Summary.csv"},
+                                           XLSXSheetCase{"lo.xlsx", "R&D", "lo-R&D.csv"},
+                                           XLSXSheetCase{"lo.xlsx", "Shared", "lo-Shared.csv"},
                                            // Built-in format 14 is "m/d/yy" here; LibreOffice shows
                                            // it as its locale's date with four year digits.
-                                           XLSXSheetCase{"openpyxl.xlsx", "Data", "openpyxl-Data.lo.csv", 2, 4,
-                                                         "2/29/24"},
-                                           XLSXSheetCase{"openpyxl.xlsx", "R&D", "openpyxl-RD.lo.csv"},
-                                           XLSXSheetCase{"openpyxl.xlsx", "Shared", "openpyxl-Shared.lo.csv"}));
+                                           XLSXSheetCase{"openpyxl.xlsx", "Data", "openpyxl-Data.csv", 2, 4, "2/29/24"},
+                                           XLSXSheetCase{"openpyxl.xlsx", "R&D", "openpyxl-R&D.csv"},
+                                           XLSXSheetCase{"openpyxl.xlsx", "Shared", "openpyxl-Shared.csv"}));
 
 std::vector<std::string> XLSXOutputLines(const std::string& text) {
     std::vector<std::string> lines;

@@ -305,22 +305,32 @@ void applyXLSXStyleValues(const XLSXStyleTarget& t, const CellFormat* f) {
                                    f->GetFontSize_());
     setXLSXStyleValue<uint32_t>(t, &W::DoSetCellBackgroundColor, &W::DoSetRowsBackgroundColor,
                                 &W::DoSetColsBackgroundColor, f->GetBackgroundColor_());
-    setXLSXStyleValue<int32_t>(t, &W::DoSetCellTopBorderStyle, &W::DoSetRowsTopBorderStyle, &W::DoSetColsTopBorderStyle,
-                               f->GetTopBorderStyle());
-    setXLSXStyleValue<int32_t>(t, &W::DoSetCellBottomBorderStyle, &W::DoSetRowsBottomBorderStyle,
-                               &W::DoSetColsBottomBorderStyle, f->GetBottomBorderStyle());
-    setXLSXStyleValue<int32_t>(t, &W::DoSetCellLeftBorderStyle, &W::DoSetRowsLeftBorderStyle,
-                               &W::DoSetColsLeftBorderStyle, f->GetLeftBorderStyle());
-    setXLSXStyleValue<int32_t>(t, &W::DoSetCellRightBorderStyle, &W::DoSetRowsRightBorderStyle,
-                               &W::DoSetColsRightBorderStyle, f->GetRightBorderStyle());
-    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellTopBorderColor, &W::DoSetRowsTopBorderColor,
-                                &W::DoSetColsTopBorderColor, f->GetTopBorderColor_());
-    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellBottomBorderColor, &W::DoSetRowsBottomBorderColor,
-                                &W::DoSetColsBottomBorderColor, f->GetBottomBorderColor_());
-    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellLeftBorderColor, &W::DoSetRowsLeftBorderColor,
-                                &W::DoSetColsLeftBorderColor, f->GetLeftBorderColor_());
-    setXLSXStyleValue<uint32_t>(t, &W::DoSetCellRightBorderColor, &W::DoSetRowsRightBorderColor,
-                                &W::DoSetColsRightBorderColor, f->GetRightBorderColor_());
+    // The model keeps one line between two cells: a side this style leaves without a line must
+    // not take away the line a neighbour's style drew there.
+    if (f->GetTopBorderStyle() != 0)
+        setXLSXStyleValue<int32_t>(t, &W::DoSetCellTopBorderStyle, &W::DoSetRowsTopBorderStyle,
+                                   &W::DoSetColsTopBorderStyle, f->GetTopBorderStyle());
+    if (f->GetBottomBorderStyle() != 0)
+        setXLSXStyleValue<int32_t>(t, &W::DoSetCellBottomBorderStyle, &W::DoSetRowsBottomBorderStyle,
+                                   &W::DoSetColsBottomBorderStyle, f->GetBottomBorderStyle());
+    if (f->GetLeftBorderStyle() != 0)
+        setXLSXStyleValue<int32_t>(t, &W::DoSetCellLeftBorderStyle, &W::DoSetRowsLeftBorderStyle,
+                                   &W::DoSetColsLeftBorderStyle, f->GetLeftBorderStyle());
+    if (f->GetRightBorderStyle() != 0)
+        setXLSXStyleValue<int32_t>(t, &W::DoSetCellRightBorderStyle, &W::DoSetRowsRightBorderStyle,
+                                   &W::DoSetColsRightBorderStyle, f->GetRightBorderStyle());
+    if (f->GetTopBorderStyle() != 0)
+        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellTopBorderColor, &W::DoSetRowsTopBorderColor,
+                                    &W::DoSetColsTopBorderColor, f->GetTopBorderColor_());
+    if (f->GetBottomBorderStyle() != 0)
+        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellBottomBorderColor, &W::DoSetRowsBottomBorderColor,
+                                    &W::DoSetColsBottomBorderColor, f->GetBottomBorderColor_());
+    if (f->GetLeftBorderStyle() != 0)
+        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellLeftBorderColor, &W::DoSetRowsLeftBorderColor,
+                                    &W::DoSetColsLeftBorderColor, f->GetLeftBorderColor_());
+    if (f->GetRightBorderStyle() != 0)
+        setXLSXStyleValue<uint32_t>(t, &W::DoSetCellRightBorderColor, &W::DoSetRowsRightBorderColor,
+                                    &W::DoSetColsRightBorderColor, f->GetRightBorderColor_());
     setXLSXStyleValue<int32_t>(t, &W::DoSetCellVAlign, &W::DoSetRowsVAlign, &W::DoSetColsVAlign, f->GetVAlign());
     setXLSXStyleValue<int32_t>(t, &W::DoSetCellHAlign, &W::DoSetRowsHAlign, &W::DoSetColsHAlign, f->GetHAlign());
     setXLSXStyleValue<bool>(t, &W::DoSetCellWrap, &W::DoSetRowsWrap, &W::DoSetColsWrap, f->GetWrap());
@@ -690,6 +700,10 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         if (ok) worksheet->SetDefaultRowHeight(height * (4.0 / 3.0));
     }
 
+    // Columns come before the cells, as in a binary workbook: the model's column setters reach
+    // every cell of the column, so a column style read last would undo the cells' own styles.
+    readXLSXColumns(state, root);
+
     if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) {
         state.sharedFormulas = MutableArray::create();
         for (uint32_t i = 0; i < sheetData->GetSubTagCount(); ++i) {
@@ -706,7 +720,6 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         Worksheet::IsInsideSheet(column, row) && Worksheet::IsInsideSheet(leftColumn, topRow))
         worksheet->DoSetFrozenState(row, column, topRow, leftColumn, true);
 
-    readXLSXColumns(state, root);
     SetupWorkbookNamesFromXLSXWorkbook(worksheet->GetWorkbook(), book);
 }
 

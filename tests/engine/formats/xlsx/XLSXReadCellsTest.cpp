@@ -68,11 +68,12 @@ TEST(XLSXReadCells, ValuesByType) {
     }
 }
 
-// A row without r is passed over with its cells; a cell's own reference places it, not its row.
+// A row without r is passed over with its cells; a cell's own reference places it, not its row;
+// the dimension is a hint only, so cells outside it are read.
 TEST(XLSXReadCells, RowsAndCellsAreSkippedWithoutTheirReference) {
     testing::XLSXReadPackage spec;
     spec.sheets = {
-        "<sheetData><row><c r=\"A1\"><v>1</v></c></row>"
+        "<dimension ref=\"A1:A1\"/><sheetData><row><c r=\"A1\"><v>1</v></c></row>"
         "<row r=\"2\"><c r=\"B5\"><v>2</v></c><c><v>3</v></c></row></sheetData>"};
     testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
     Worksheet* sheet = read.Sheet(0);

@@ -83,18 +83,23 @@ struct XLSXReadResult {
     Worksheet* Sheet(uint32_t index) const { return workbook ? workbook->FindWorksheetByIndex(index) : nullptr; }
 };
 
+// Every worksheet of a package read into a new workbook, as a reader of the package would.
+inline Ref<Workbook> ReadXLSXDocumentIntoWorkbook(XLSXDocument* package) {
+    XLSXWorkbook* book = package ? package->GetXLSXWorkbook() : nullptr;
+    if (!book) return nullptr;
+    Ref<Workbook> workbook = make<Workbook>();
+    for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
+        workbook->DoCreateWorksheet(book->GetWorksheet(i)->GetName().get(), 0, 0, true);
+    XLSXReaderWriter::SetWorkbookDefaultFont(workbook.get(), package);
+    for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
+        XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(workbook->FindWorksheetByIndex(i), book->GetWorksheet(i));
+    return workbook;
+}
+
 inline XLSXReadResult ReadXLSXIntoWorkbook(const XLSXReadPackage& spec) {
     XLSXReadResult result;
     result.package = ReadXLSXPackage(XLSXReadPackageEntries(spec));
-    if (!result.package || !result.package->GetXLSXWorkbook()) return result;
-    XLSXWorkbook* book = result.package->GetXLSXWorkbook();
-    result.workbook = make<Workbook>();
-    for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
-        result.workbook->DoCreateWorksheet(book->GetWorksheet(i)->GetName().get(), 0, 0, true);
-    XLSXReaderWriter::SetWorkbookDefaultFont(result.workbook.get(), result.package.get());
-    for (uint32_t i = 0; i < book->GetWorksheetCount(); ++i)
-        XLSXReaderWriter::SetupWorksheetFromXLSXWorksheet(result.workbook->FindWorksheetByIndex(i),
-                                                          book->GetWorksheet(i));
+    result.workbook = ReadXLSXDocumentIntoWorkbook(result.package.get());
     return result;
 }
 

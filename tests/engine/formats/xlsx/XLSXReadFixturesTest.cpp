@@ -1,0 +1,182 @@
+// Packages written by LibreOffice and by openpyxl read into model workbooks and compared cell by
+// cell with LibreOffice's own CSV of each sheet (tests/fixtures/xlsx/README.md says how they were
+// made).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "tests/engine/formats/xlsx/XLSXReadTestSupport.h"
+#include "tests/support/CSVTable.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+Ref<XLSXDocument> readXLSXFixturePackage(const std::string& name) {
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(testing::FixturePath("xlsx/" + name));
+    if (bytes.empty()) return nullptr;
+    Ref<MutableData> data = MutableData::create(bytes);
+    auto package = make<XLSXDocument>();
+    if (!package->ReadFromData(data.get())) return nullptr;
+    return package;
+}
+
+// Numbers agree to 1e-12 relative, as the two programs may print the last digit differently.
+bool sameXLSXFixtureText(const std::string& ours, const std::string& theirs) {
+    if (ours == theirs) return true;
+    char* endOurs = nullptr;
+    char* endTheirs = nullptr;
+    const double a = std::strtod(ours.c_str(), &endOurs);
+    const double b = std::strtod(theirs.c_str(), &endTheirs);
+    if (ours.empty() || theirs.empty() || *endOurs || *endTheirs) return false;
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+struct XLSXFixtureSheet {
+    const char* package;
+    const char* csv;  // LibreOffice's CSV of the sheet
+    uint32_t sheet;
+};
+
+// clang-format off
+const XLSXFixtureSheet kXLSXFixtureSheets[] = {
+    {"lo.xlsx", "lo-Summary.csv", 0},
+    {"lo.xlsx", "lo-R&D.csv", 1},
+    {"lo.xlsx", "lo-Shared.csv", 2},
+    {"openpyxl.xlsx", "openpyxl-Data.csv", 0},
+    {"openpyxl.xlsx", "openpyxl-R&D.csv", 1},
+    {"openpyxl.xlsx", "openpyxl-Shared.csv", 2},
+};
+// clang-format on
+
+// Where the display differs from LibreOffice's for a reason outside the reader, the cell's text
+// is pinned here with the reason, so that a change either way shows.
+struct XLSXFixtureKnownDifference {
+    const char* csv;
+    uint32_t row;
+    uint32_t column;
+    const char* ours;
+    const char* why;
+};
+
+// clang-format off
+const XLSXFixtureKnownDifference kXLSXFixtureKnownDifferences[] = {
+    {"openpyxl-Data.csv", 1, 3, "2/29/24",
+     "built-in format 14 stands for m/d/yy in the number format table; LibreOffice shows four-digit years"},
+};
+// clang-format on
+
+const XLSXFixtureKnownDifference* findXLSXFixtureDifference(const char* csv, uint32_t row, uint32_t column) {
+    for (const XLSXFixtureKnownDifference& d : kXLSXFixtureKnownDifferences)
+        if (std::string(d.csv) == csv && d.row == row && d.column == column) return &d;
+    return nullptr;
+}
+
+TEST(XLSXReadFixtures, EveryCellShowsLibreOfficesText) {
+    for (const XLSXFixtureSheet& c : kXLSXFixtureSheets) {
+        Ref<XLSXDocument> package = readXLSXFixturePackage(c.package);
+        ASSERT_NE(package, nullptr) << c.package;
+        Ref<Workbook> workbook = testing::ReadXLSXDocumentIntoWorkbook(package.get());
+        ASSERT_NE(workbook, nullptr) << c.package;
+        Worksheet* sheet = workbook->FindWorksheetByIndex(c.sheet);
+        ASSERT_NE(sheet, nullptr) << c.csv;
+        const testing::CSVTable theirs =
+            testing::ParseCSVTable(testing::ReadFileText(testing::FixturePath(std::string("xlsx/") + c.csv)));
+        ASSERT_FALSE(theirs.empty()) << c.csv;
+        for (uint32_t row = 0; row < theirs.size(); ++row)
+            for (uint32_t column = 0; column < theirs[row].size(); ++column) {
+                const std::string ours = sheet->GetCellValue(column, row)->toUTF8();
+                if (const XLSXFixtureKnownDifference* known = findXLSXFixtureDifference(c.csv, row, column)) {
+                    EXPECT_EQ(ours, known->ours) << c.csv << ": " << known->why;
+                    continue;
+                }
+                EXPECT_TRUE(sameXLSXFixtureText(ours, theirs[row][column]))
+                    << c.csv << " row " << row + 1 << " column " << column + 1 << ": ours \"" << ours << "\", theirs \""
+                    << theirs[row][column] << "\"";
+            }
+    }
+}
+
+
+struct XLSXFixtureLayout {
+    const char* package;
+    uint32_t sheet;
+    std::vector<const char*> merges;  // anchors' ranges
+    uint32_t frozenRows;
+    uint32_t frozenColumns;
+    std::vector<std::pair<uint32_t, double>> widths;  // zero-based column, file width
+    std::vector<std::pair<uint32_t, double>> heights;  // zero-based row, file points
+    std::vector<uint32_t> defaultHeightRows;  // rows with ht but no customHeight
+};
+
+// The merges, panes, widths and heights openpyxl reads from the same packages (the JSON beside
+// them); a split pane that is not frozen freezes nothing.
+TEST(XLSXReadFixtures, MergesPanesWidthsAndHeights) {
+    const XLSXFixtureLayout layouts[] = {
+        {"lo.xlsx", 0, {"A5:C6", "E5:E7"}, 3, 2, {{0, 17.88}, {1, 7.66}, {3, 7.66}}, {{1, 34.0}, {3, 8.5}}, {0, 2}},
+        {"lo.xlsx", 1, {}, 0, 0, {}, {{1, 34.0}}, {0}},
+        {"openpyxl.xlsx", 0, {"A6:C7", "E6:E8"}, 1, 1, {{1, 14.0}, {3, 18.5}, {5, 18.5}}, {{2, 30.0}, {4, 6.75}}, {}},
+        {"openpyxl.xlsx", 1, {}, 0, 0, {{0, 30.0}}, {{1, 22.5}}, {}},
+    };
+    for (const XLSXFixtureLayout& c : layouts) {
+        Ref<XLSXDocument> package = readXLSXFixturePackage(c.package);
+        ASSERT_NE(package, nullptr) << c.package;
+        Ref<Workbook> workbook = testing::ReadXLSXDocumentIntoWorkbook(package.get());
+        Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(c.sheet) : nullptr;
+        ASSERT_NE(sheet, nullptr) << c.package << " " << c.sheet;
+        const std::string where = std::string(c.package) + " sheet " + std::to_string(c.sheet);
+        for (const char* merge : c.merges) {
+            uint32_t row1 = 0, column1 = 0, row2 = 0, column2 = 0;
+            const Ref<String> text = String::fromUTF8(merge);
+            const std::u16string_view view = text->view();
+            const size_t colon = view.find(u':');
+            ASSERT_TRUE(XLSXHelper::CellPositionFromRef(view.substr(0, colon), &row1, &column1));
+            ASSERT_TRUE(XLSXHelper::CellPositionFromRef(view.substr(colon + 1), &row2, &column2));
+            Ref<Cell> anchor = sheet->GetCell(column1, row1);
+            ASSERT_TRUE(anchor && anchor->GetFormat()) << where << " " << merge;
+            EXPECT_EQ(anchor->GetFormat()->GetMergeCols(), int32_t(column2 - column1)) << where << " " << merge;
+            EXPECT_EQ(anchor->GetFormat()->GetMergeRows(), int32_t(row2 - row1)) << where << " " << merge;
+        }
+        EXPECT_EQ(sheet->GetFrozenRows(), c.frozenRows) << where;
+        EXPECT_EQ(sheet->GetFrozenCols(), c.frozenColumns) << where;
+        for (const auto& [column, width] : c.widths)
+            EXPECT_DOUBLE_EQ(sheet->GetColWidth(column), width * 10.0) << where << " column " << column;
+        for (const auto& [row, height] : c.heights)
+            EXPECT_DOUBLE_EQ(sheet->GetRowHeight(row), height * 4.0 / 3.0) << where << " row " << row;
+        for (uint32_t row : c.defaultHeightRows)
+            EXPECT_DOUBLE_EQ(sheet->GetRowHeight(row), sheet->GetDefaultRowHeight()) << where << " row " << row;
+    }
+}
+
+// LibreOffice's first sheet: fonts, borders and alignment of its cell formats as written, and
+// the number format codes kept for display.
+TEST(XLSXReadFixtures, LibreOfficeCellFormats) {
+    Ref<XLSXDocument> package = readXLSXFixturePackage("lo.xlsx");
+    ASSERT_NE(package, nullptr);
+    Ref<Workbook> workbook = testing::ReadXLSXDocumentIntoWorkbook(package.get());
+    Worksheet* sheet = workbook ? workbook->FindWorksheetByIndex(0) : nullptr;
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(workbook->GetDefaultFont(), nullptr);
+    EXPECT_EQ(workbook->GetDefaultFont()->GetFontSize_(), 10);
+    EXPECT_EQ(workbook->GetDefaultFont()->GetFontName()->toUTF8(), "Arial");
+    Ref<Cell> a1 = sheet->GetCell(0, 0);
+    ASSERT_TRUE(a1 && a1->GetFormat());
+    EXPECT_TRUE(a1->GetFormat()->GetBold());
+    EXPECT_EQ(a1->GetFormat()->GetFontSize_(), 14);
+    EXPECT_EQ(a1->GetFormat()->GetTextColor_(), 0xC00000FFu);
+    EXPECT_EQ(a1->GetFormat()->GetBottomBorderStyle(), 1);
+    EXPECT_EQ(a1->GetFormat()->GetBottomBorderColor_(), 0x0000FFFFu);
+    Ref<Cell> b1 = sheet->GetCell(1, 0);
+    ASSERT_TRUE(b1 && b1->GetFormat());
+    EXPECT_FALSE(b1->GetFormat()->GetBold());
+    EXPECT_TRUE(b1->GetFormat()->GetItalic());
+    EXPECT_NE(b1->GetFormat()->GetUnderlineStyle(), 0);
+    EXPECT_EQ(b1->GetFormat()->GetRightBorderColor_(), 0xFF0000FFu);
+}
+
+}  // namespace
+}  // namespace tsr
