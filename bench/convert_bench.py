@@ -1,15 +1,23 @@
 #!/usr/bin/python3
-"""Times `tessary convert big.xls out.csv` against LibreOffice and gnumeric on the same workbook.
+"""Times `tessary convert big.xls out.csv` (or big.xlsx) against LibreOffice and gnumeric on the
+same workbook.
 
-usage: bench/convert_bench.py [--rows N] [--keep DIR]
+usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
-200,000 cells of numbers, texts and formulas) as .xls with LibreOffice, then converts it to
-comma-separated text with each program, best of three runs each, and prints the times, the
+200,000 cells of numbers, texts and formulas) as .xls (or .xlsx) with LibreOffice, then converts
+it to comma-separated text with each program, best of three runs each, and prints the times, the
 ratios (yardstick time / our time; the goals are 5 against LibreOffice and 2 against ssconvert)
-and our peak memory against the file's size (the goal is under 10). Not run by CI.
+and our peak memory against the file's size (the goal is under 10).
+
+With --format xlsx our CSV is first checked equal to LibreOffice's (numbers within 1e-12
+relative, 1e-9 for the columns computed by functions); LibreOffice is timed also with its
+start-up (a conversion of an empty workbook) taken off; our peak memory is compared with
+ssconvert's on the same file (the goal: no higher) and printed against the file's size and the
+uncompressed size of its parts; and `convert big.xlsx b2.xlsx` is timed against ssconvert's.
+Not run by CI.
 """
-import argparse, os, shutil, subprocess, sys, tempfile, time
+import argparse, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COLUMNS = 10
@@ -29,6 +37,17 @@ def cell(kind, value, formula=None):
         return '<table:table-cell office:value-type="string"><text:p>%s</text:p></table:table-cell>' % value
     attributes = ' table:formula="of:=%s"' % formula if formula else ''
     return '<table:table-cell%s office:value-type="float" office:value="%s"/>' % (attributes, value)
+
+
+def write_empty_source(path):
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                  '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                  'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" office:version="1.2" '
+                  'office:mimetype="application/vnd.oasis.opendocument.spreadsheet">'
+                  '<office:body><office:spreadsheet><table:table table:name="Data"><table:table-row>'
+                  '<table:table-cell/></table:table-row></table:table></office:spreadsheet></office:body>'
+                  '</office:document>\n')
 
 
 def write_source(path, rows):
@@ -73,10 +92,122 @@ def best_of(runs, command, cwd):
     return min(r[0] for r in results), max(r[1] for r in results)
 
 
+# Columns I and J are results of functions (IF, ROUND); the others are typed or arithmetic.
+FUNCTION_COLUMNS = (8, 9)
+
+
+def read_csv_rows(path):
+    """The rows without their empty trailing fields, and without empty rows at the end."""
+    with open(path, encoding='utf-8', newline='') as f:
+        rows = [row for row in csv.reader(f)]
+    trimmed = []
+    for row in rows:
+        while row and row[-1] == '':
+            row.pop()
+        trimmed.append(row)
+    while trimmed and not trimmed[-1]:
+        trimmed.pop()
+    return trimmed, len(rows) - len(trimmed)
+
+
+def csv_difference(ours, theirs):
+    """None when the two CSV files agree (empty trailing fields and rows aside), else the first
+    difference."""
+    (a, extra), (b, _) = read_csv_rows(ours), read_csv_rows(theirs)
+    if extra:
+        print('note: our CSV ends with %d empty row(s) more than its cells fill' % extra)
+    if len(a) != len(b):
+        return 'rows: %d against %d' % (len(a), len(b))
+    for r, (x, y) in enumerate(zip(a, b)):
+        if len(x) != len(y):
+            return 'row %d: %d fields against %d' % (r + 1, len(x), len(y))
+        for c, (p, q) in enumerate(zip(x, y)):
+            if p == q:
+                continue
+            try:
+                u, v = float(p), float(q)
+            except ValueError:
+                return 'row %d column %d: %r against %r' % (r + 1, c + 1, p, q)
+            tolerance = 1e-9 if c in FUNCTION_COLUMNS else 1e-12
+            if abs(u - v) > tolerance * max(1.0, abs(v)):
+                return 'row %d column %d: %r against %r' % (r + 1, c + 1, p, q)
+    return None
+
+
+def print_results(results, ours):
+    print('%-34s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
+    for name, seconds, goal in results:
+        ratio = seconds / ours if ours > 0 else float('inf')
+        print('%-34s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+
+
+def bench_xlsx(args, tessary, work, soffice):
+    source = os.path.join(work, 'big.fods')
+    big = os.path.join(work, 'big.xlsx')
+    xlsx_filter = 'xlsx:Calc MS Excel 2007 XML'
+    if not os.path.exists(big):
+        write_source(source, args.rows)
+        subprocess.run(soffice + ['--convert-to', xlsx_filter, '--outdir', work, source], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    empty_dir = os.path.join(work, 'empty')
+    os.makedirs(empty_dir, exist_ok=True)
+    empty = os.path.join(empty_dir, 'empty.xlsx')
+    if not os.path.exists(empty):
+        write_empty_source(os.path.join(empty_dir, 'empty.fods'))
+        subprocess.run(soffice + ['--convert-to', xlsx_filter, '--outdir', empty_dir,
+                                  os.path.join(empty_dir, 'empty.fods')], check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    size = os.path.getsize(big)
+    with zipfile.ZipFile(big) as z:
+        unpacked = sum(i.file_size for i in z.infolist())
+    print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB (parts %.1f MB uncompressed)' %
+          (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6, unpacked / 1e6))
+
+    ours_csv = os.path.join(work, 'ours.csv')
+    lo_dir = os.path.join(work, 'lo')
+    os.makedirs(lo_dir, exist_ok=True)
+    # The first start of a fresh profile sets it up; that run is not counted.
+    run_timed(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+    run_timed([tessary, 'convert', '-q', big, ours_csv], work)
+    difference = csv_difference(ours_csv, os.path.join(lo_dir, 'big.csv'))
+    if difference:
+        sys.exit('our CSV differs from LibreOffice\'s: ' + difference)
+    print('our CSV equals LibreOffice\'s (numbers within 1e-12 relative, 1e-9 for function results)')
+
+    ours, our_memory = best_of(3, [tessary, 'convert', '-q', big, ours_csv], work)
+    lo, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+    lo_start, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
+    results = [('tessary convert', ours, None), ('soffice --convert-to csv', lo, 5.0),
+               ('soffice, start-up taken off', max(lo - lo_start, 0.0), 5.0)]
+    gnumeric_memory = None
+    if shutil.which('ssconvert'):
+        gnumeric, gnumeric_memory = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+        results.append(('ssconvert', gnumeric, 2.0))
+    print_results(results, ours)
+    print('LibreOffice start-up (an empty workbook): %.3f s' % lo_start)
+    print('our peak memory: %.1f MB = %.2f x the file size, %.2f x the parts\' uncompressed size' %
+          (our_memory / 1024, our_memory * 1024 / size, our_memory * 1024 / unpacked))
+    if gnumeric_memory:
+        print('ssconvert peak memory: %.1f MB; ours / ssconvert\'s = %.2f (goal <= 1)' %
+              (gnumeric_memory / 1024, our_memory / gnumeric_memory))
+
+    print()
+    print('convert big.xlsx b2.xlsx:')
+    ours2, our_memory2 = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'b2.xlsx')], work)
+    results2 = [('tessary convert', ours2, None)]
+    if shutil.which('ssconvert'):
+        gnumeric2, gnumeric_memory2 = best_of(3, ['ssconvert', big, os.path.join(work, 'g2.xlsx')], work)
+        results2.append(('ssconvert', gnumeric2, None))
+    print_results(results2, ours2)
+    print('our peak memory: %.1f MB%s' % (our_memory2 / 1024, '' if not shutil.which('ssconvert') else
+                                          '; ssconvert\'s: %.1f MB' % (gnumeric_memory2 / 1024)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--rows', type=int, default=20000)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
+    parser.add_argument('--format', choices=('xls', 'xlsx'), default='xls')
     args = parser.parse_args()
 
     tessary = build_tessary()
@@ -85,6 +216,9 @@ def main():
     profile = 'file://' + os.path.join(work, 'lo-profile')
     soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=' + profile]
     try:
+        if args.format == 'xlsx':
+            bench_xlsx(args, tessary, work, soffice)
+            return
         source = os.path.join(work, 'big.fods')
         big = os.path.join(work, 'big.xls')
         if not os.path.exists(big):
@@ -106,10 +240,7 @@ def main():
             gnumeric, _ = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
             results.append(('ssconvert', gnumeric, 2.0))
 
-        print('%-26s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
-        for name, seconds, goal in results:
-            ratio = seconds / ours if ours > 0 else float('inf')
-            print('%-26s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+        print_results(results, ours)
         print('our peak memory: %.1f MB = %.2f x the file size (goal < 10)' %
               (ourMemory / 1024, ourMemory * 1024 / size))
     finally:

@@ -9,8 +9,11 @@
 #include <fstream>
 #include <optional>
 
+#include "cli/XLSXFiles.h"
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/EncryptionInfo.h"
+#include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
 
@@ -110,6 +113,8 @@ const char* InputProbe::ProtectionName(Protection protection) {
         case Protection::XOR: return "XOR obfuscation";
         case Protection::RC4: return "RC4";
         case Protection::RC4CryptoAPI: return "RC4 CryptoAPI";
+        case Protection::Standard: return "Standard encryption";
+        case Protection::Agile: return "Agile encryption";
         case Protection::Unknown: return "an unknown scheme";
     }
     return "an unknown scheme";
@@ -163,6 +168,15 @@ InputProbe InputProbe::Probe(const std::string& path) {
             probe.protection = FindProtection(stream, length);
         } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
             probe.kind = Kind::EncryptedPackage;
+            Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get());
+            probe.detail = XLSXFiles::ProtectionScheme(info.get());
+            if (dynamic_cast<EncryptionInfoAgile*>(info.get())) {
+                probe.protection = Protection::Agile;
+            } else if (dynamic_cast<EncryptionInfoStandard*>(info.get())) {
+                probe.protection = Protection::Standard;
+            } else {
+                probe.protection = Protection::Unknown;
+            }
         } else {
             probe.kind = Kind::OtherCompound;
         }

@@ -12,18 +12,20 @@ struct InputProbe {
         CSV,  // comma-separated text
         XLS,  // a compound file with a "Workbook" (else "Book") stream that is not older than BIFF8
         OlderXLS,  // a workbook older than BIFF8, in a compound file or as a bare record stream
-        EncryptedPackage,  // a compound file holding a password-protected XML document
+        EncryptedPackage,  // a compound file holding a password-protected XML document (protection says how)
         OtherCompound,  // a compound file of another kind of document
-        Zip,  // a zip package (an XML office document)
+        Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
         WMF,  // a Windows metafile, with or without the placeable header
         EMF,  // an enhanced metafile
         Damaged,  // a compound file that does not read
         NotOffice,  // none of the above
     };
-    enum class Protection { None, XOR, RC4, RC4CryptoAPI, Unknown };
+    // XOR to RC4CryptoAPI protect binary workbooks; Standard and Agile encrypt XML packages.
+    enum class Protection { None, XOR, RC4, RC4CryptoAPI, Standard, Agile, Unknown };
 
     Kind kind = Kind::Missing;
     Protection protection = Protection::None;
+    // Why a file is unreadable or damaged; for an encrypted package, its scheme in full.
     std::string detail;
 
     static InputProbe Probe(const std::string& path);

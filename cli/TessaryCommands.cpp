@@ -15,6 +15,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
+#include "cli/XLSXFiles.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/foundation/EngineDefaults.h"
@@ -40,12 +41,13 @@ constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsup
 // Tries at the prompt before a wrong password is final.
 constexpr int kPromptAttempts = 3;
 
-enum class OutputFormat { CSV, XLS, Unknown };
+enum class OutputFormat { CSV, XLS, XLSX, Unknown };
 
 OutputFormat OutputFormatOf(const std::string& path) {
     const std::string extension = InputProbe::Extension(path);
     if (extension == ".csv") return OutputFormat::CSV;
     if (extension == ".xls") return OutputFormat::XLS;
+    if (extension == ".xlsx") return OutputFormat::XLSX;
     return OutputFormat::Unknown;
 }
 
@@ -118,6 +120,11 @@ public:
         : m_commandLine(commandLine),
           m_passwords(commandLine),
           m_progress(make<ConsoleProgress>(!commandLine.quiet && ConsoleProgress::StandardErrorIsTerminal())) {}
+    ~Session() {
+        if (m_keptPassword) PasswordSource::Wipe(*m_keptPassword);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     // The workbook of path, recalculated, or null after reporting why.
     Ref<Workbook> Open(const std::string& path, InputProbe& probe) {
@@ -134,11 +141,10 @@ public:
                 Fail(path, "unsupported: a binary workbook older than BIFF8");
                 return nullptr;
             case InputProbe::Kind::EncryptedPackage:
-                Fail(path, "unsupported: a password-protected XML document (XML formats are not supported yet)");
-                return nullptr;
             case InputProbe::Kind::Zip:
-                Fail(path, "unsupported: a zip package (XML office documents are not supported yet)");
-                return nullptr;
+                workbook = OpenWithPassword(path, probe);
+                if (!workbook) return nullptr;
+                break;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
                 return nullptr;
@@ -161,7 +167,7 @@ public:
                 }
                 break;
             case InputProbe::Kind::XLS:
-                workbook = OpenXLS(path, probe);
+                workbook = OpenWithPassword(path, probe);
                 if (!workbook) return nullptr;
                 break;
         }
@@ -187,6 +193,14 @@ public:
             saved = Workbook::WriteWorksheetToCSVFile(workbook->FindWorksheetByIndex(0), String::createFromUTF8(path),
                                                       errorText);
             engineText = errorText->toUTF8();
+        } else if (format == OutputFormat::XLSX) {
+            Ref<ErrorOb> error = make<ErrorOb>();
+            // A workbook that came in a protected package is sealed again under the password it was
+            // opened with; any other is written without protection.
+            m_progress->m_psPassword = m_keptPassword ? String::createFromUTF8(*m_keptPassword) : nullptr;
+            saved = XLSXFiles::Write(workbook, path, error, m_progress);
+            m_progress->m_psPassword = nullptr;
+            if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
         } else {
             Ref<ErrorOb> error = make<ErrorOb>();
             // The converted file is written without password protection.
@@ -202,24 +216,39 @@ public:
     ConsoleProgress* Progress() { return m_progress; }
 
 private:
-    Ref<Workbook> OpenXLS(const std::string& path, const InputProbe& probe) {
+    // A binary workbook or an XML package, plain or protected: the password comes from the given
+    // sources or, failing those, the prompt. The password that opened an XML package is kept for
+    // sealing the workbook again when it is saved as one.
+    Ref<Workbook> OpenWithPassword(const std::string& path, const InputProbe& probe) {
+        const bool package = probe.kind != InputProbe::Kind::XLS;
         std::optional<std::string> password;
         std::string problem;
         if (!m_passwords.Given(password, problem)) {
             std::fprintf(stderr, "tessary: %s\n", problem.c_str());
             return nullptr;
         }
+        // Every copy of the password is overwritten before it is let go, however the read ends.
+        struct PasswordWiper {
+            std::optional<std::string>& password;
+            void operator()() {
+                if (password) PasswordSource::Wipe(*password);
+            }
+            ~PasswordWiper() { (*this)(); }
+        } wipePassword{password};
         const bool given = password.has_value();
         int prompts = 0;
         for (;;) {
             Ref<ErrorOb> error = make<ErrorOb>();
             m_progress->m_psPassword = password ? String::createFromUTF8(*password) : nullptr;
             m_progress->Stage("reading " + path);
-            Ref<Workbook> workbook = XLSFiles::Read(path, error, m_progress);
+            Ref<Workbook> workbook =
+                package ? XLSXFiles::Read(path, error, m_progress) : XLSFiles::Read(path, error, m_progress);
             m_progress->m_psPassword = nullptr;
             m_progress->Finish();
-            if (password) PasswordSource::Wipe(*password);
-            if (workbook) return workbook;
+            if (workbook) {
+                if (password && probe.kind == InputProbe::Kind::EncryptedPackage) m_keptPassword = *password;
+                return workbook;
+            }
             int32_t code = error->GetErrorCode();
             // The reader opens RC4 only; the schemes it refuses are named as such, not as a wrong password.
             const bool refusedScheme = probe.protection == InputProbe::Protection::XOR ||
@@ -229,6 +258,7 @@ private:
             }
             const bool mayPrompt = !given && PasswordSource::CanPrompt() && prompts < kPromptAttempts;
             if ((code == kPasswordNeeded || (code == kWrongPassword && prompts > 0)) && mayPrompt) {
+                wipePassword();
                 password = PasswordSource::Prompt(path, code == kWrongPassword);
                 ++prompts;
                 if (password) {
@@ -250,12 +280,22 @@ private:
                 case XLSReaderWriter::kXLSErrorOlderThanBiff8:
                     Fail(path, "unsupported: a binary workbook older than BIFF8");
                     return nullptr;
-                case kUnknownScheme: Fail(path, "unsupported: an unknown password protection scheme"); return nullptr;
+                case kUnknownScheme:
+                    // A package of a known scheme is refused for its settings (a spin count past
+                    // what a key derivation may take, say): the scheme is named.
+                    Fail(path, probe.detail.empty() || !package
+                                   ? std::string("unsupported: an unknown password protection scheme")
+                                   : "unsupported password protection (" + probe.detail + ")");
+                    return nullptr;
                 case kUnsupportedScheme:
                     Fail(path, std::string("unsupported password protection (") +
                                    InputProbe::ProtectionName(probe.protection) + ")");
                     return nullptr;
                 default: break;
+            }
+            if (package) {
+                FailUnreadablePackage(path, probe, password);
+                return nullptr;
             }
             const std::string text = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
             Fail(path, "damaged" + (text.empty() ? std::string() : " (" + text + ")"));
@@ -263,8 +303,31 @@ private:
         }
     }
 
+    // Why a package that passed any password check gave no workbook: it holds none, or it is damaged.
+    static void FailUnreadablePackage(const std::string& path, const InputProbe& probe,
+                                      const std::optional<std::string>& password) {
+        const bool encrypted = probe.kind == InputProbe::Kind::EncryptedPackage;
+        const XLSXFiles::PackageContent content =
+            encrypted ? XLSXFiles::EncryptedFileContent(path, password ? String::createFromUTF8(*password) : nullptr)
+                      : XLSXFiles::ZipFileContent(path);
+        switch (content) {
+            case XLSXFiles::PackageContent::OtherPackage:
+                Fail(path, encrypted ? "not a workbook (the decrypted package holds no workbook part)"
+                                     : "not a workbook (a zip package without a workbook part)");
+                return;
+            case XLSXFiles::PackageContent::Unreadable:
+                Fail(path, encrypted ? "damaged (the encrypted package does not decrypt to a readable zip package)"
+                                     : "damaged (the zip archive does not read)");
+                return;
+            case XLSXFiles::PackageContent::Workbook: break;
+        }
+        Fail(path, "damaged (the workbook in the package does not read)");
+    }
+
     const CommandLine& m_commandLine;
     PasswordSource m_passwords;
+    // The password that opened a protected XML package, wiped when the session ends.
+    std::optional<std::string> m_keptPassword;
     Ref<ConsoleProgress> m_progress;
 };
 
@@ -286,7 +349,7 @@ int RunConvert(const CommandLine& commandLine) {
         const std::string extension = InputProbe::Extension(out);
         return Fail(out, "unsupported output format " +
                              (extension.empty() ? std::string("(no extension)") : "'" + extension + "'") +
-                             "; use .xls or .csv");
+                             "; use .xlsx, .xls or .csv");
     }
     Session session(commandLine);
     InputProbe probe;
@@ -300,7 +363,12 @@ int RunConvert(const CommandLine& commandLine) {
 }
 
 const char* FormatName(InputProbe::Kind kind) {
-    return kind == InputProbe::Kind::XLS ? "binary workbook (XLS, BIFF8)" : "comma-separated text (CSV)";
+    switch (kind) {
+        case InputProbe::Kind::XLS: return "binary workbook (XLS, BIFF8)";
+        case InputProbe::Kind::Zip: return "SpreadsheetML package (XLSX)";
+        case InputProbe::Kind::EncryptedPackage: return "password-protected SpreadsheetML package (XLSX)";
+        default: return "comma-separated text (CSV)";
+    }
 }
 
 int RunInfo(const CommandLine& commandLine) {
@@ -309,14 +377,22 @@ int RunInfo(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
-    // Format and protection are known before any password is needed.
-    if (probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::XLS) {
+    // Format and protection are known before any password is needed; whether a zip package is a
+    // workbook is known once it is read.
+    const auto printHeader = [&] {
+        const std::string protection = probe.kind == InputProbe::Kind::EncryptedPackage && !probe.detail.empty()
+                                           ? probe.detail
+                                           : InputProbe::ProtectionName(probe.protection);
         std::printf("file: %s\nformat: %s\npassword protection: %s\n", path.c_str(), FormatName(probe.kind),
-                    InputProbe::ProtectionName(probe.protection));
+                    protection.c_str());
         std::fflush(stdout);
-    }
+    };
+    const bool headerFirst = probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::XLS ||
+                             probe.kind == InputProbe::Kind::EncryptedPackage;
+    if (headerFirst) printHeader();
     Ref<Workbook> workbook = session.Open(path, probe);
     if (!workbook) return kExitFailure;
+    if (!headerFirst) printHeader();
     const uint32_t count = workbook->GetWorksheetCount();
     std::printf("sheets: %u\n", count);
     for (uint32_t i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Interruption.h"
 #include "cli/TessaryCommands.h"
+#include "platform/foundation/Log.h"
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tessary: %s (tessary --help shows the usage)\n", error.c_str());
         return tsr::TessaryCommands::kExitUsage;
     }
+    // Every failure is reported in one line of the program's own; the engine's diagnostics (a
+    // damaged archive's reason, for one) would only add lines a script cannot tell from it.
+    tsr::SetLogEnabled(false);
     tsr::Interruption::Install();
     return tsr::TessaryCommands::Run(commandLine);
 }

@@ -5,20 +5,10 @@
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
-#include "engine/foundation/WSBaseOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
 #include "engine/spreadsheet/Worksheet.h"
-
-namespace {
-// Takes the text and forgets it: only the work of producing it matters here.
-class Sink : public tsr::WSBaseOutputStream {
-public:
-    int32_t WriteData(const void*, uint32_t, uint32_t count) override { return int32_t(count & 0x7FFFFFFF); }
-    int32_t WriteANSIString(const tsr::String* text) override { return text ? int32_t(text->length()) : 0; }
-    int32_t WriteANSIStringLiteral(const tsr::String* text) override { return WriteANSIString(text); }
-};
-}  // namespace
+#include "fuzz/FuzzCSVSink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
@@ -27,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsr::ErrorOb error;
     tsr::Ref<tsr::Workbook> workbook = tsr::XLSReaderWriter::WorkbookFromXLSData(bytes.get(), &error, &ui);
     if (!workbook) return 0;
-    Sink sink;
+    tsr::fuzzing::DiscardingCSVSink sink;
     for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i)
         tsr::Workbook::WriteWorksheetToCSVStream(workbook->FindWorksheetByIndex(i), &sink, nullptr);
     return 0;

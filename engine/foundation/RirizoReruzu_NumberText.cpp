@@ -1,6 +1,7 @@
 // Number text: integers and doubles written with printf-style formats in the C locale and then,
 // where asked, given the engine's decimal separator; parsing with that separator; thousands
 // separators; and the machine's default separators.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -287,6 +288,19 @@ void AddThousandSeparators(std::u16string& text) {
         if (k % 3 == 0 && insertAt >= 1 && IsAsciiDigit(text[c - 2])) text.insert(insertAt, 1, separator);
         if (insertAt == 0) break;
     }
+}
+
+bool AppendShortestDoubleString(std::u16string& out, double value) {
+    if (!std::isfinite(value)) return false;
+    if (value == 0.0) {
+        out.push_back(u'0');
+        return true;
+    }
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    if (written.ec != std::errc()) return false;
+    out.append(digits, written.ptr);
+    return true;
 }
 
 }  // namespace tsr::RirizoReruzu

@@ -3,6 +3,7 @@
 // comparison and number text. Every parser and formatter of the engine reads the separators from
 // here rather than from the machine's locale; the application sets them at start-up.
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/String.h"
 
@@ -90,6 +91,10 @@ void AppendDoubleStringWithDecimalPlaces(std::u16string& out, double value, int3
 void AppendDoubleString(std::u16string& out, double value, bool localize);
 void FormatDoubleAsEngineeringString(MutableString* target, double value);
 Ref<MutableString> DoubleString(double value);
+// The shortest text that reads back as exactly the same double, whatever the engine's separators:
+// "." for the decimal point and an exponent where it is shorter ("0.1", "1e-15", "1e+21"); zero
+// of either sign is "0". False, with nothing appended, for NaN and infinities.
+bool AppendShortestDoubleString(std::u16string& out, double value);
 void AddThousandSeparators(MutableString* target);
 void AddThousandSeparators(std::u16string& text);
 

@@ -91,6 +91,10 @@ public:
     int32_t FindNamedValueIndex(const String* name) const;
     void DeleteNamedValue(const String* name);
     uint32_t GetNamedValueCount() const { return m_pNamedValues->count(); }
+    // Null past the end; entries in the order they were added.
+    NamedValue* GetNamedValue(uint32_t index) const {
+        return index < GetNamedValueCount() ? static_cast<NamedValue*>(m_pNamedValues->objectAtIndex(index)) : nullptr;
+    }
 
     // --- the function picker's catalogue (Workbook_Functions.cpp) -----------------------------------
     static Ref<String> GetFunctionGroupName(int32_t group);

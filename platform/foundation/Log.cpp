@@ -1,5 +1,6 @@
 #include "platform/foundation/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -7,9 +8,13 @@
 namespace tsr {
 namespace {
 std::mutex logMutex;
-}
+std::atomic<bool> logEnabled{true};
+}  // namespace
+
+void SetLogEnabled(bool enabled) { logEnabled = enabled; }
 
 void Log(const char* format, ...) {
+    if (!logEnabled) return;
     std::lock_guard<std::mutex> lock(logMutex);
     va_list args;
     va_start(args, format);
@@ -19,6 +24,7 @@ void Log(const char* format, ...) {
 }
 
 void LogText(std::string_view text) {
+    if (!logEnabled) return;
     std::lock_guard<std::mutex> lock(logMutex);
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);

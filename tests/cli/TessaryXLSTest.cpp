@@ -18,29 +18,6 @@ namespace {
 
 using Grid = CSVTable;
 
-bool AsNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
-}
-
-// Numbers compare by value (the two programs may print them differently), everything else as text.
-void ExpectSameValues(const Grid& ours, const Grid& theirs) {
-    ASSERT_EQ(ours.size(), theirs.size());
-    for (size_t r = 0; r < ours.size(); ++r) {
-        ASSERT_EQ(ours[r].size(), theirs[r].size()) << "row " << r + 1;
-        for (size_t c = 0; c < ours[r].size(); ++c) {
-            double a = 0, b = 0;
-            if (AsNumber(ours[r][c], a) && AsNumber(theirs[r][c], b)) {
-                EXPECT_NEAR(a, b, 1e-9 * std::max(1.0, std::fabs(b))) << "row " << r + 1 << " column " << c + 1;
-            } else {
-                EXPECT_EQ(ours[r][c], theirs[r][c]) << "row " << r + 1 << " column " << c + 1;
-            }
-        }
-    }
-}
-
 const char* const kPassword = "p\xC3\xA4ssword 1";
 
 TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
@@ -49,11 +26,11 @@ TEST(TessaryXLS, ConvertEqualsLibreOfficeExportByValue) {
     const TessaryRun run = RunTessary({"convert", Fixture("values.xls"), out});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    ExpectSameValues(ParseCSVTable(ReadFileText(out)), ParseCSVTable(ReadFileText(Fixture("values-sheet1.lo.csv"))));
+    ExpectSameCSVValues(ParseCSVTable(ReadFileText(out)), ParseCSVTable(ReadFileText(Fixture("values-sheet1.lo.csv"))));
 
     const TessaryRun second = RunTessary({"cat", Fixture("values.xls"), "--sheet", "Second sheet"});
     ASSERT_EQ(second.status, 0) << second.err;
-    ExpectSameValues(ParseCSVTable(second.out), ParseCSVTable(ReadFileText(Fixture("values-sheet2.lo.csv"))));
+    ExpectSameCSVValues(ParseCSVTable(second.out), ParseCSVTable(ReadFileText(Fixture("values-sheet2.lo.csv"))));
     EXPECT_EQ(RunTessary({"cat", Fixture("values.xls"), "--sheet", "2"}).out, second.out);
 }
 
@@ -132,7 +109,7 @@ TEST(TessaryXLS, InfoListsSheetsWithUsedRanges) {
 TEST(TessaryXLS, MissingCachedResultsAreRecalculated) {
     const TessaryRun run = RunTessary({"cat", Fixture("stale-cache.xls")});
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectSameValues(ParseCSVTable(run.out), Grid{{"2", "3", "6"}, {"text", "", "11"}});
+    ExpectSameCSVValues(ParseCSVTable(run.out), Grid{{"2", "3", "6"}, {"text", "", "11"}});
 }
 
 TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
@@ -157,7 +134,7 @@ TEST(TessaryXLS, CommaSeparatedTextSurvivesAWorkbookRoundTrip) {
     const std::string back = folder.native("back.csv");
     const TessaryRun toText = RunTessary({"convert", book, back});
     ASSERT_EQ(toText.status, 0) << toText.err;
-    ExpectSameValues(ParseCSVTable(ReadFileText(back)), ParseCSVTable(ReadFileText(direct)));
+    ExpectSameCSVValues(ParseCSVTable(ReadFileText(back)), ParseCSVTable(ReadFileText(direct)));
     EXPECT_NE(ReadFileText(back).find("\"3.1416\""), std::string::npos);
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"back.csv", "book.xls", "direct.csv", "in.csv"}));
 }
@@ -184,12 +161,12 @@ TEST(TessaryXLS, ResultsOfFunctionsNotComputedHereComeFromTheFile) {
     const std::string csv = folder.native("cached.csv");
     const TessaryRun run = RunTessary({"convert", fixture, csv});
     ASSERT_EQ(run.status, 0) << run.err;
-    ExpectSameValues(ParseCSVTable(ReadFileText(csv)), expected);
+    ExpectSameCSVValues(ParseCSVTable(ReadFileText(csv)), expected);
     const std::string book = folder.native("again.xls");
     ASSERT_EQ(RunTessary({"convert", fixture, book}).status, 0);
     const TessaryRun again = RunTessary({"cat", book});
     ASSERT_EQ(again.status, 0) << again.err;
-    ExpectSameValues(ParseCSVTable(again.out), expected);
+    ExpectSameCSVValues(ParseCSVTable(again.out), expected);
 }
 
 // A record stream beginning with a BOF of the given record number, version and substream type,

@@ -3,6 +3,11 @@
 // program's: fields split by commas, quoted fields with doubled quotes, rows ended by LF, CR LF or
 // CR. Empty trailing fields and rows are dropped, so that a table written to the used range and
 // one written to the last cell compare alike.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -48,6 +53,31 @@ inline CSVTable ParseCSVTable(const std::string& text) {
     if (!field.empty() || !row.empty()) endRow();
     while (!table.empty() && table.back().empty()) table.pop_back();
     return table;
+}
+
+// A field that is a number as a whole, as strtod reads it.
+inline bool CSVFieldAsNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size();
+}
+
+// Numbers compare by value within the relative tolerance (two programs may print them
+// differently), everything else as text.
+inline void ExpectSameCSVValues(const CSVTable& ours, const CSVTable& theirs, double tolerance = 1e-9) {
+    ASSERT_EQ(ours.size(), theirs.size());
+    for (size_t r = 0; r < ours.size(); ++r) {
+        ASSERT_EQ(ours[r].size(), theirs[r].size()) << "row " << r + 1;
+        for (size_t c = 0; c < ours[r].size(); ++c) {
+            double a = 0, b = 0;
+            if (CSVFieldAsNumber(ours[r][c], a) && CSVFieldAsNumber(theirs[r][c], b)) {
+                EXPECT_NEAR(a, b, tolerance * std::max(1.0, std::fabs(b))) << "row " << r + 1 << " column " << c + 1;
+            } else {
+                EXPECT_EQ(ours[r][c], theirs[r][c]) << "row " << r + 1 << " column " << c + 1;
+            }
+        }
+    }
 }
 
 }  // namespace tsr::testing

@@ -11,6 +11,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/formula/FormulaEvaluation.h"
+#include "engine/spreadsheet/formula/FormulaFileSyntax.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "platform/foundation/Exception.h"
 
@@ -335,6 +336,16 @@ Ref<String> Cell::GetEditString(bool topLevel) {
             break;
         case CellTypeNumber:
         case CellTypeDateTime:
+            // A file holds the number itself: the text as typed may carry the engine's decimal
+            // separator, a percent sign or a date, none of which a file's formula can hold.
+            if (FormulaFileSyntax::IsActive()) {
+                std::u16string number;
+                if (RR::AppendShortestDoubleString(number, m_dValue)) {
+                    text = String::create(std::move(number));
+                    break;
+                }
+            }
+            [[fallthrough]];
         case CellTypeLogical:
         case CellTypeError:
             if (!m_psValue_) SetupConstantEditValue();

@@ -33,13 +33,14 @@ public:
 
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
 
+    // A sheet name as formulas write it: quoted, inner quotes doubled, unless it is a letter or "."
+    // followed by letters, digits, "." and "_".
+    static std::u16string QuotedSheetName(const String* name);
+
 protected:
     // Steps common to every shift: false when the shift does not concern this reference.
     bool ShiftApplies(const ShiftReferencesContext* shift) const;
     void FollowToDestination(const ShiftReferencesContext* shift);
-    // A sheet name as formulas write it: quoted, inner quotes doubled, unless it is a letter or "."
-    // followed by letters, digits, "." and "_".
-    static std::u16string QuotedSheetName(const String* name);
     // The text in front of the reference naming another sheet, and the brackets.
     Ref<String> DecorateEditString(const String* text) const;
 

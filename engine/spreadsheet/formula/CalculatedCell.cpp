@@ -8,6 +8,7 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/CellBase.h"
+#include "engine/spreadsheet/formula/FormulaFileSyntax.h"
 #include "engine/spreadsheet/formula/FormulaTreeRelease.h"
 #include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "platform/foundation/Exception.h"
@@ -249,7 +250,7 @@ Ref<String> CalculatedCell::GetEditString(bool withEquals) {
         case NodeFunction: {
             text.append(GetFunctionString(GetFunction())->view());
             text.push_back(u'(');
-            const char16_t separator = RirizoReruzu::GetListSeparator();
+            const char16_t separator = FormulaFileSyntax::ListSeparator();
             const uint32_t count = GetArgumentCount();
             for (uint32_t i = 0; i < count; ++i) {
                 if (i > 0) text.push_back(separator);

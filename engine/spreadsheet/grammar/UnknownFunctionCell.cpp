@@ -2,6 +2,7 @@
 
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/formula/FormulaFileSyntax.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr {
@@ -44,7 +45,7 @@ Ref<String> UnknownFunctionCell::GetEditString(bool topLevel) {
     text += m_psName->view();
     text += u'(';
     for (uint32_t i = 0; i < m_pArgs->count(); ++i) {
-        if (i > 0) text += RirizoReruzu::get_cListSeparator();
+        if (i > 0) text += FormulaFileSyntax::ListSeparator();
         if (auto* argument = cast<CellBase>(m_pArgs->objectAtIndex(i))) {
             if (Ref<String> part = argument->GetEditString(false)) text += part->view();
         }

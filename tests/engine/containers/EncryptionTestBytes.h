@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/support/Files.h"
@@ -48,6 +50,48 @@ inline Bytes dataSpaceMap(const std::u16string& packageStream) {
     AppendLE32(map, uint32_t(entry.size() + 4));
     map.insert(map.end(), entry.begin(), entry.end());
     return map;
+}
+
+inline Bytes dataSpaceDefinition() {
+    Bytes d;
+    AppendLE32(d, 8);
+    AppendLE32(d, 1);
+    lp(&d, u"StrongEncryptionTransform");
+    return d;
+}
+
+// A protected file: "EncryptionInfo", "EncryptedPackage" and, unless the writer left it out, the
+// data spaces storage.
+inline Bytes protectedFileOf(Bytes infoBytes, Bytes packageBytes, const std::u16string& mappedStream,
+                             bool withDataSpaces) {
+    std::vector<Bytes> buffers = {std::move(infoBytes), std::move(packageBytes), dataSpaceMap(mappedStream),
+                                  dataSpaceDefinition()};
+    auto stream = [&](size_t i, const std::u16string& name) {
+        return tsr::make<tsr::CompoundFileStream>(buffers[i].data(), uint32_t(buffers[i].size()),
+                                                  tsr::String::create(name));
+    };
+    auto info = stream(0, u"EncryptionInfo");
+    auto package = stream(1, u"EncryptedPackage");
+    info->m_pRightSibling_ = package.get();
+    auto list = tsr::MutableArray::create({info, package});
+    auto spaces =
+        tsr::make<tsr::CompoundFileStorage>(tsr::String::literal(u"\x06"
+                                                                 u"DataSpaces"));
+    auto map = stream(2, u"DataSpaceMap");
+    auto infoStorage = tsr::make<tsr::CompoundFileStorage>(tsr::String::literal(u"DataSpaceInfo"));
+    auto definition = stream(3, u"StrongEncryptionDataSpace");
+    if (withDataSpaces) {
+        package->m_pRightSibling_ = spaces.get();
+        spaces->m_pChild = map.get();
+        map->m_pRightSibling_ = infoStorage.get();
+        infoStorage->m_pChild = definition.get();
+        for (const tsr::Ref<tsr::CompoundFileObject>& o :
+             std::vector<tsr::Ref<tsr::CompoundFileObject>>{spaces, map, infoStorage, definition})
+            list->addObject(o);
+    }
+    tsr::Ref<tsr::MutableData> data =
+        tsr::CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, info.get(), list, nullptr);
+    return data ? data->vector() : Bytes{};
 }
 
 }  // namespace encryptiontest

@@ -26,6 +26,7 @@ using encryptiontest::dataSpaceMap;
 using encryptiontest::kFixtureDir;
 using encryptiontest::lp;
 using encryptiontest::password;
+using encryptiontest::protectedFileOf;
 using encryptiontest::readFixture;
 using tsr::testing::AppendLE32;
 using tsr::testing::kToolMissing;
@@ -34,45 +35,6 @@ using tsr::testing::TemporaryFolder;
 using tsr::testing::ToolRun;
 using tsr::testing::WriteFileBytes;
 
-
-Bytes dataSpaceDefinition() {
-    Bytes d;
-    AppendLE32(d, 8);
-    AppendLE32(d, 1);
-    lp(&d, u"StrongEncryptionTransform");
-    return d;
-}
-
-// A protected file: "EncryptionInfo", "EncryptedPackage" and, unless the writer left it out, the
-// data spaces storage.
-Bytes protectedFileOf(Bytes infoBytes, Bytes packageBytes, const std::u16string& mappedStream, bool withDataSpaces) {
-    std::vector<Bytes> buffers = {std::move(infoBytes), std::move(packageBytes), dataSpaceMap(mappedStream),
-                                  dataSpaceDefinition()};
-    auto stream = [&](size_t i, const std::u16string& name) {
-        return make<CompoundFileStream>(buffers[i].data(), uint32_t(buffers[i].size()), String::create(name));
-    };
-    auto info = stream(0, u"EncryptionInfo");
-    auto package = stream(1, u"EncryptedPackage");
-    info->m_pRightSibling_ = package.get();
-    auto list = MutableArray::create({info, package});
-    auto spaces =
-        make<CompoundFileStorage>(String::literal(u"\x06"
-                                                  u"DataSpaces"));
-    auto map = stream(2, u"DataSpaceMap");
-    auto infoStorage = make<CompoundFileStorage>(String::literal(u"DataSpaceInfo"));
-    auto definition = stream(3, u"StrongEncryptionDataSpace");
-    if (withDataSpaces) {
-        package->m_pRightSibling_ = spaces.get();
-        spaces->m_pChild = map.get();
-        map->m_pRightSibling_ = infoStorage.get();
-        infoStorage->m_pChild = definition.get();
-        for (const Ref<CompoundFileObject>& o :
-             std::vector<Ref<CompoundFileObject>>{spaces, map, infoStorage, definition})
-            list->addObject(o);
-    }
-    Ref<MutableData> data = CompoundFileHelper::WriteCompoundFileToDataEx(0, nullptr, -1, info.get(), list, nullptr);
-    return data ? data->vector() : Bytes{};
-}
 
 Bytes protectedFile(const std::string& fixture, const std::u16string& mappedStream = u"EncryptedPackage") {
     return protectedFileOf(readFixture(fixture + ".info"), readFixture(fixture + ".package"), mappedStream, true);

@@ -1,0 +1,33 @@
+#pragma once
+// The program's road to the SpreadsheetML reader and writer, and what it tells about a package
+// or a password-protected compound file before (or after) a read.
+#include <string>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class EncryptionInfoBase;
+class ErrorOb;
+class String;
+class Workbook;
+class WorkbookUIInfo;
+
+namespace XLSXFiles {
+
+Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo);
+// A workbook that came protected is written protected under uiInfo's password.
+bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo);
+
+// What a zip archive or a decrypted package holds.
+enum class PackageContent { Workbook, OtherPackage, Unreadable };
+PackageContent ZipFileContent(const std::string& path);
+// The package inside a protected compound file, decrypted with the password.
+PackageContent EncryptedFileContent(const std::string& path, const String* password);
+
+// The encryption a protected compound file names: "Standard encryption (SHA1, AES-128)", "Agile
+// encryption (SHA512, AES-256)"; empty for information of neither scheme.
+std::string ProtectionScheme(EncryptionInfoBase* info);
+
+}  // namespace XLSXFiles
+}  // namespace tsr

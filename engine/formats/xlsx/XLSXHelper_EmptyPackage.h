@@ -1,0 +1,30 @@
+#pragma once
+// The empty SpreadsheetML package a save starts from: content types, package relationships, the
+// styles template, a workbook part with no sheets and the workbook's relationships. Nothing of a
+// package read earlier is reused, so the new package has an empty source archive and a save
+// writes exactly the parts built here and by the workbook writer.
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+class Relationships;
+class XLSXContentTypes;
+class XLSXDocument;
+class XLSXWorkbook;
+}  // namespace tsr
+
+namespace tsr::XLSXHelper {
+
+// Fills a new, empty package. The flag is false on the save road; the template is the same
+// either way (the sheets come from the workbook writer).
+void SetupEmptyXLSXDocument(XLSXDocument* document, bool flag);
+// Defaults for rels and xml, and overrides for the workbook and styles parts.
+Ref<XLSXContentTypes> SetupContentTypes(XLSXDocument* document);
+// One relationship, rId1, to "xl/workbook.xml", in the tree only.
+Ref<Relationships> SetupRelationships();
+// The workbook part's tree: file version, properties, one book view, an empty sheets element
+// and the calculation properties. The flag is passed on from SetupEmptyXLSXDocument.
+void SetupWorkbook(XLSXWorkbook* workbook, bool flag);
+// The workbook's relationships with styles.xml as rId1.
+void SetupWorkbookRelationships(XLSXDocument* document);
+
+}  // namespace tsr::XLSXHelper

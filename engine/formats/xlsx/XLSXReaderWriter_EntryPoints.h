@@ -1,0 +1,65 @@
+#pragma once
+// The one way in and out of the workbook model for SpreadsheetML packages: a new workbook, a
+// workbook read from a file, bytes or a stream, and a workbook written to a file or bytes.
+//
+// A package arrives as a zip archive or, password-protected, as a compound file holding the
+// encrypted package. A protected package is checked against the information object's password
+// before anything is decrypted, and its compound file stays with the workbook: saving writes the
+// new package encrypted again under that password, with fresh keys and salts each time. Every
+// save builds a new package from the model; nothing of the package read is reused.
+//
+// The operations catch whatever is raised while they run and answer null (false). The error
+// object receives a code only on the protected road: kXLSXErrorPasswordNeeded,
+// kXLSXErrorWrongPassword, or kXLSXErrorUnknownEncryption for a compound file whose encryption
+// information is missing or of a scheme that cannot be opened.
+#include <cstdint>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+class ErrorOb;
+class String;
+class Workbook;
+class WorkbookUIInfo;
+class XLSXDocument;
+
+namespace XLSXReaderWriter {
+
+inline constexpr int32_t kXLSXErrorPasswordNeeded = 0x8000;
+inline constexpr int32_t kXLSXErrorUnknownEncryption = 0x8001;
+inline constexpr int32_t kXLSXErrorWrongPassword = 0x8002;
+
+// A workbook with one empty worksheet "Sheet 1", no modifier and no package.
+Ref<Workbook> NewWorkbookForXLSX();
+
+// --- reading --------------------------------------------------------------------------------
+// The information object's m_psPassword opens a protected package; it may be null for a plain one.
+Ref<Workbook> WorkbookFromXLSXFile(const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Workbook> WorkbookFromXLSXData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo);
+// The data must be a zip package.
+Ref<Workbook> WorkbookFromUnencryptedXLSXData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Workbook> WorkbookFromXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Workbook> WorkbookFromUnencryptedXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Workbook> WorkbookFromEncryptedXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
+// Every worksheet is created (with its low-level sheet holding its part) before any sheet's
+// contents are read, so formulas naming later sheets resolve. The package must hold a workbook.
+Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document);
+// Whether a package read from a zip archive has its workbook part: a zip of another kind of
+// document reads as a package too, but holds no workbook.
+bool XLSXDocumentHasWorkbookPart(XLSXDocument* document);
+
+// --- writing --------------------------------------------------------------------------------
+// A workbook that came protected is written protected again with the information object's
+// password; without one the save fails rather than write the workbook in the clear. Files are
+// replaced through a temporary file, so a failed save leaves the old one as it was.
+bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
+// The workbook's package (held by its modifier) encrypted into the compound file it keeps.
+bool WorkbookToEncryptedXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Data> WorkbookToEncryptedXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
+
+}  // namespace XLSXReaderWriter
+}  // namespace tsr

@@ -1,0 +1,254 @@
+// The program on SpreadsheetML packages: conversion against LibreOffice's own export, the format
+// told by content, protected packages (Standard and Agile) with every password outcome, and a
+// protected package saved again as one.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TessaryRunner.h"
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "tests/engine/containers/EncryptionTestBytes.h"
+#include "tests/support/CSVTable.h"
+#include "tests/support/ExternalTools.h"
+
+namespace tsr::testing {
+namespace {
+
+std::string XLSXFixture(const std::string& name) { return FixturePath("xlsx/" + name); }
+
+const char* const kXLSXPassword = "p\xC3\xA4ss-W0rd";
+const Environment kWithXLSXPassword = {{"TESSARY_PASSWORD", kXLSXPassword}};
+
+struct XLSXSheetCase {
+    const char* workbook;
+    const char* sheet;
+    const char* expected;  // LibreOffice's CSV of the sheet, cells as shown
+    // A cell (1-based) where the two programs show the same value differently, and what we show.
+    size_t row = 0, column = 0;
+    const char* ours = nullptr;
+};
+
+class TessaryXLSXConvert : public ::testing::TestWithParam<XLSXSheetCase> {};
+
+TEST_P(TessaryXLSXConvert, EverySheetEqualsLibreOfficeExport) {
+    const XLSXSheetCase& c = GetParam();
+    const TessaryRun run = RunTessary({"cat", XLSXFixture(c.workbook), "--sheet", c.sheet});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    CSVTable expected = ParseCSVTable(ReadFileText(XLSXFixture(c.expected)));
+    if (c.ours) {
+        ASSERT_LT(c.row - 1, expected.size());
+        ASSERT_LT(c.column - 1, expected[c.row - 1].size());
+        expected[c.row - 1][c.column - 1] = c.ours;
+    }
+    ExpectSameCSVValues(ParseCSVTable(run.out), expected, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, TessaryXLSXConvert,
+                         ::testing::Values(XLSXSheetCase{"lo.xlsx", "Summary", "lo-Summary.csv"},
+                                           XLSXSheetCase{"lo.xlsx", "R&D", "lo-R&D.csv"},
+                                           XLSXSheetCase{"lo.xlsx", "Shared", "lo-Shared.csv"},
+                                           // Built-in format 14 is "m/d/yy" here; LibreOffice shows
+                                           // it as its locale's date with four year digits.
+                                           XLSXSheetCase{"openpyxl.xlsx", "Data", "openpyxl-Data.csv", 2, 4, "2/29/24"},
+                                           XLSXSheetCase{"openpyxl.xlsx", "R&D", "openpyxl-R&D.csv"},
+                                           XLSXSheetCase{"openpyxl.xlsx", "Shared", "openpyxl-Shared.csv"}));
+
+std::vector<std::string> XLSXOutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+TEST(TessaryXLSX, InfoNamesTheFormatTheSchemeAndEverySheet) {
+    struct Case {
+        const char* file;
+        const char* format;
+        const char* protection;
+    };
+    for (const Case& c : {Case{"lo.xlsx", "SpreadsheetML package (XLSX)", "none"},
+                          Case{"lo-agile-sha512-aes256.xlsx", "password-protected SpreadsheetML package (XLSX)",
+                               "Agile encryption (SHA512, AES-256)"},
+                          Case{"lo-standard-aes128.xlsx", "password-protected SpreadsheetML package (XLSX)",
+                               "Standard encryption (SHA1, AES-128)"}}) {
+        SCOPED_TRACE(c.file);
+        const std::string path = XLSXFixture(c.file);
+        const TessaryRun run = RunTessary({"info", path}, kWithXLSXPassword);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = XLSXOutputLines(run.out);
+        ASSERT_EQ(lines.size(), 7u) << run.out;
+        EXPECT_EQ(lines[0], "file: " + path);
+        EXPECT_EQ(lines[1], std::string("format: ") + c.format);
+        EXPECT_EQ(lines[2], std::string("password protection: ") + c.protection);
+        EXPECT_EQ(lines[3], "sheets: 3");
+        EXPECT_EQ(lines[4], "  1. Summary: A1:E5");
+        EXPECT_EQ(lines[5], "  2. R&D: A1:C2");
+        EXPECT_EQ(lines[6], "  3. Shared: A1:E3");
+    }
+    // The scheme is told before any password is asked for.
+    const TessaryRun locked = RunTessary({"info", XLSXFixture("lo-agile-sha512-aes256.xlsx")});
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.out.find("password protection: Agile encryption (SHA512, AES-256)\n"), std::string::npos);
+}
+
+TEST(TessaryXLSX, ProtectedPackageOpensOnlyWithItsPassword) {
+    const TessaryRun plain = RunTessary({"cat", XLSXFixture("lo.xlsx")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const char* file : {"lo-agile-sha512-aes256.xlsx", "lo-standard-aes128.xlsx"}) {
+        SCOPED_TRACE(file);
+        const std::string path = XLSXFixture(file);
+        const TessaryRun right = RunTessary({"cat", path}, kWithXLSXPassword);
+        EXPECT_EQ(right.status, 0) << right.err;
+        EXPECT_EQ(right.out, plain.out);
+        const TessaryRun wrong = RunTessary({"cat", path}, {{"TESSARY_PASSWORD", "pass-W0rd"}});
+        EXPECT_EQ(wrong.status, 1);
+        EXPECT_EQ(wrong.err, "tessary: " + path + ": wrong password\n");
+        const TessaryRun none = RunTessary({"cat", path});
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.err.rfind("tessary: " + path + ": password needed (", 0), 0u) << none.err;
+        EXPECT_EQ(none.out, "");
+    }
+}
+
+// A zip package with a workbook part is a workbook whatever it is called.
+TEST(TessaryXLSX, ContentDecidesTheFormat) {
+    TemporaryFolder folder;
+    const std::string named = folder.native("book.xls");
+    const std::string unnamed = folder.native("data");
+    std::filesystem::copy_file(XLSXFixture("lo.xlsx"), named);
+    std::filesystem::copy_file(XLSXFixture("lo.xlsx"), unnamed);
+    const TessaryRun plain = RunTessary({"cat", XLSXFixture("lo.xlsx")});
+    for (const std::string& path : {named, unnamed}) {
+        const TessaryRun run = RunTessary({"cat", path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, plain.out);
+    }
+}
+
+// Each way a package can fail: status 1 and one line naming the file and the cause.
+TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
+    TemporaryFolder folder;
+    using encryptiontest::protectedFileOf;
+    using encryptiontest::readFixture;
+    // The encryption fixtures hold a package with content types only: no workbook part.
+    const std::string noWorkbook = folder.native("encrypted.xlsx");
+    WriteFileBytes(noWorkbook, protectedFileOf(readFixture("agile-sha1-aes128.info"),
+                                               readFixture("agile-sha1-aes128.package"), u"EncryptedPackage", true));
+    // Version 3.3 encryption information: neither scheme.
+    std::vector<uint8_t> extensible = readFixture("standard-aes128.info");
+    extensible[0] = 3;
+    extensible[2] = 3;
+    const std::string unknown = folder.native("unknown.xlsx");
+    WriteFileBytes(unknown,
+                   protectedFileOf(extensible, readFixture("standard-aes128.package"), u"EncryptedPackage", true));
+    // Agile with a spin count past what a key derivation may take.
+    std::vector<uint8_t> slow = readFixture("agile-sha512-aes256.info");
+    const std::string spin = "spinCount=\"1000\"";
+    const auto at = std::search(slow.begin(), slow.end(), spin.begin(), spin.end());
+    ASSERT_NE(at, slow.end());
+    const std::string slower = "spinCount=\"99999999\"";
+    slow.insert(slow.erase(at, at + std::ptrdiff_t(spin.size())), slower.begin(), slower.end());
+    const std::string tooSlow = folder.native("slow.xlsx");
+    WriteFileBytes(tooSlow,
+                   protectedFileOf(slow, readFixture("agile-sha512-aes256.package"), u"EncryptedPackage", true));
+    const std::string damagedZip = folder.native("damaged.xlsx");
+    WriteFileText(damagedZip, std::string("PK\x03\x04", 4) + std::string(200, '\x7F'));
+    const std::string otherZip = folder.native("other.xlsx");
+    std::filesystem::copy_file(FixturePath("containers/infozip.zip"), otherZip);
+
+    struct Case {
+        std::string file;
+        Environment environment;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {noWorkbook, kWithXLSXPassword, "not a workbook (the decrypted package holds no workbook part)"},
+        {unknown, kWithXLSXPassword, "unsupported: an unknown password protection scheme"},
+        {unknown, {}, "unsupported: an unknown password protection scheme"},
+        {tooSlow, kWithXLSXPassword, "unsupported password protection (Agile encryption (SHA512, AES-256))"},
+        {damagedZip, {}, "damaged (the zip archive does not read)"},
+        {otherZip, {}, "not a workbook (a zip package without a workbook part)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + ": " + c.cause);
+        const TessaryRun run = RunTessary({"convert", c.file, folder.native("out.csv")}, c.environment);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tessary: " + c.file + ": " + c.cause + "\n");
+        EXPECT_FALSE(std::filesystem::exists(folder.native("out.csv")));
+    }
+}
+
+std::vector<uint8_t> XLSXEncryptionInfoOf(const std::string& path) {
+    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::fromUTF8(path).get(), nullptr);
+    uint32_t length = 0;
+    const uint8_t* bytes = file ? file->GetStreamData(String::literal(u"\\EncryptionInfo"), &length) : nullptr;
+    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>{};
+}
+
+// Saved as .xlsx, a protected workbook stays protected under the same password and scheme, with
+// new salts each time, in a file only its owner may read; another tool opens it.
+TEST(TessaryXLSX, ProtectedPackageSavedAsXLSXStaysProtected) {
+    TemporaryFolder folder;
+    const std::string first = folder.native("first.xlsx");
+    const std::string second = folder.native("second.xlsx");
+    const std::string source = XLSXFixture("lo-agile-sha512-aes256.xlsx");
+    for (const std::string& out : {first, second}) {
+        const TessaryRun run = RunTessary({"convert", source, out}, kWithXLSXPassword);
+        ASSERT_EQ(run.status, 0) << run.err;
+        struct stat info {};
+        ASSERT_EQ(::stat(out.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+    const TessaryRun shown = RunTessary({"info", first}, kWithXLSXPassword);
+    EXPECT_NE(shown.out.find("password protection: Agile encryption (SHA512, AES-256)\n"), std::string::npos)
+        << shown.out;
+    // Compared as tables: the source's empty rows with a height of their own are not written back.
+    EXPECT_EQ(ParseCSVTable(RunTessary({"cat", first}, kWithXLSXPassword).out),
+              ParseCSVTable(RunTessary({"cat", XLSXFixture("lo.xlsx")}).out));
+    EXPECT_EQ(RunTessary({"cat", first}).status, 1);
+    const std::vector<uint8_t> firstInfo = XLSXEncryptionInfoOf(first);
+    EXPECT_FALSE(firstInfo.empty());
+    EXPECT_NE(firstInfo, XLSXEncryptionInfoOf(second));
+
+    if (!HavePythonModule("msoffcrypto")) GTEST_SKIP() << "msoffcrypto-tool is needed to open the saved file";
+    const std::string plain = folder.native("plain.xlsx");
+    const ToolRun tool = RunShell(PythonProgram() +
+                                  " -c 'import msoffcrypto,sys; f=msoffcrypto.OfficeFile(open(sys.argv[1],\"rb\")); "
+                                  "f.load_key(password=sys.argv[3]); f.decrypt(open(sys.argv[2],\"wb\"))' '" +
+                                  first + "' '" + plain + "' '" + kXLSXPassword + "'");
+    ASSERT_EQ(tool.status, 0) << tool.output;
+    EXPECT_EQ(ParseCSVTable(RunTessary({"cat", plain}).out),
+              ParseCSVTable(RunTessary({"cat", XLSXFixture("lo.xlsx")}).out));
+}
+
+// A round trip through each format keeps the values: .xlsx to .xlsx and .xls, and back.
+TEST(TessaryXLSX, RoundTripsThroughEachFormatKeepTheValues) {
+    TemporaryFolder folder;
+    const std::string source = XLSXFixture("openpyxl.xlsx");
+    const std::string again = folder.native("again.xlsx");
+    const std::string binary = folder.native("binary.xls");
+    const std::string back = folder.native("back.xlsx");
+    ASSERT_EQ(RunTessary({"convert", source, again}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", source, binary}).status, 0);
+    ASSERT_EQ(RunTessary({"convert", binary, back}).status, 0);
+    for (const char* sheet : {"Data", "R&D", "Shared"}) {
+        SCOPED_TRACE(sheet);
+        const TessaryRun original = RunTessary({"cat", source, "--sheet", sheet});
+        ASSERT_EQ(original.status, 0) << original.err;
+        for (const std::string& copy : {again, binary, back}) {
+            const TessaryRun run = RunTessary({"cat", copy, "--sheet", sheet});
+            EXPECT_EQ(run.status, 0) << copy << ": " << run.err;
+            ExpectSameCSVValues(ParseCSVTable(run.out), ParseCSVTable(original.out), 1e-12);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tsr::testing
