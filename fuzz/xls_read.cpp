@@ -1,9 +1,13 @@
 // Binary workbook reading of arbitrary bytes (a compound file or a bare workbook stream), then
 // every sheet written out as comma-separated text, which asks each shared-string cell for its
-// text and each formula for its value, as a viewer does after opening a file.
+// text and each formula for its value, as a viewer does after opening a file; then the whole
+// workbook written as an XLSX package, as a save in the other format does.
 #include <cstdint>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_Write.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
@@ -20,5 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsr::fuzzing::DiscardingCSVSink sink;
     for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i)
         tsr::Workbook::WriteWorksheetToCSVStream(workbook->FindWorksheetByIndex(i), &sink, nullptr);
+    auto package = tsr::make<tsr::XLSXDocument>();
+    tsr::XLSXHelper::SetupEmptyXLSXDocument(package.get(), false);
+    tsr::XLSXReaderWriter::SetupXLSXWorkbookFromWorkbook(workbook.get(), package->GetXLSXWorkbook());
+    package->SaveToData();
     return 0;
 }

@@ -1,12 +1,12 @@
 #include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXHelper_TemplateTags.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -14,15 +14,6 @@
 namespace tsr::XLSXHelper {
 
 namespace {
-
-using EmptyPackageAttributes = std::initializer_list<std::pair<const char16_t*, const char16_t*>>;
-
-XMLTag* appendEmptyPackageTag(XMLTag* parent, const char16_t* name, EmptyPackageAttributes attributes = {}) {
-    XMLTag* tag = parent->CreateSubTag(String::literal(name).get(), false);
-    for (const auto& [attribute, value] : attributes)
-        tag->AddAttribute(String::literal(attribute).get(), String::literal(value).get());
-    return tag;
-}
 
 // A tree with the declaration and a root of the name, with its default namespace.
 Ref<XMLDocument> newEmptyPackageDocument(const char16_t* rootName, const char16_t* xmlns) {
@@ -60,10 +51,10 @@ Ref<XLSXContentTypes> SetupContentTypes(XLSXDocument* document) {
     contentTypes->m_pXMLDocument =
         newEmptyPackageDocument(u"Types", u"http://schemas.openxmlformats.org/package/2006/content-types");
     XMLTag* root = contentTypes->m_pXMLDocument->GetRootTag();
-    appendEmptyPackageTag(
+    AppendTemplateTag(
         root, u"Default",
         {{u"Extension", u"rels"}, {u"ContentType", u"application/vnd.openxmlformats-package.relationships+xml"}});
-    appendEmptyPackageTag(root, u"Default", {{u"Extension", u"xml"}, {u"ContentType", u"application/xml"}});
+    AppendTemplateTag(root, u"Default", {{u"Extension", u"xml"}, {u"ContentType", u"application/xml"}});
     contentTypes->m_pWorkbook_ = newEmptyPackagePart(
         u"/xl/workbook.xml", u"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml");
     contentTypes->m_pStyles = newEmptyPackagePart(
@@ -76,11 +67,10 @@ Ref<XLSXContentTypes> SetupContentTypes(XLSXDocument* document) {
 Ref<Relationships> SetupRelationships() {
     auto relationships = make<Relationships>();
     // The tree only: the package relationships are never looked up in a package built here.
-    appendEmptyPackageTag(
-        relationships->GetOrCreateXMLDocument()->GetRootTag(), u"Relationship",
-        {{u"Id", u"rId1"},
-         {u"Type", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"},
-         {u"Target", u"xl/workbook.xml"}});
+    AppendTemplateTag(relationships->GetOrCreateXMLDocument()->GetRootTag(), u"Relationship",
+                      {{u"Id", u"rId1"},
+                       {u"Type", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"},
+                       {u"Target", u"xl/workbook.xml"}});
     return relationships;
 }
 
@@ -91,15 +81,14 @@ void SetupWorkbook(XLSXWorkbook* workbook, bool) {
     XMLTag* root = document->GetRootTag();
     root->AddAttribute(String::literal(u"xmlns:r").get(),
                        String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships").get());
-    appendEmptyPackageTag(
-        root, u"fileVersion",
-        {{u"appName", u"xl"}, {u"lastEdited", u"4"}, {u"lowestEdited", u"4"}, {u"rupBuild", u"4506"}});
-    appendEmptyPackageTag(root, u"workbookPr", {{u"defaultThemeVersion", u"124226"}});
-    appendEmptyPackageTag(
-        appendEmptyPackageTag(root, u"bookViews"), u"workbookView",
+    AppendTemplateTag(root, u"fileVersion",
+                      {{u"appName", u"xl"}, {u"lastEdited", u"4"}, {u"lowestEdited", u"4"}, {u"rupBuild", u"4506"}});
+    AppendTemplateTag(root, u"workbookPr", {{u"defaultThemeVersion", u"124226"}});
+    AppendTemplateTag(
+        AppendTemplateTag(root, u"bookViews"), u"workbookView",
         {{u"xWindow", u"240"}, {u"yWindow", u"240"}, {u"windowWidth", u"25360"}, {u"windowHeight", u"18780"}});
-    appendEmptyPackageTag(root, u"sheets");
-    appendEmptyPackageTag(root, u"calcPr", {{u"calcId", u"125725"}});
+    AppendTemplateTag(root, u"sheets");
+    AppendTemplateTag(root, u"calcPr", {{u"calcId", u"125725"}});
     workbook->m_pWorkbookXML_ = std::move(document);
 }
 

@@ -36,49 +36,49 @@ constexpr double kWriteHeightUnitsPerPoint = 1.3333333333333333;
 constexpr double kWriteMaxRowHeight = 409.5;
 constexpr double kWriteMaxColumnWidth = 255.0;
 
-Ref<String> writeLiteral(const char16_t* text) { return String::literal(text); }
+Ref<String> xlsxWriteLiteral(const char16_t* text) { return String::literal(text); }
 
-Ref<String> writeDecimal(uint64_t value) { return String::fromUTF8(std::to_string(value)); }
+Ref<String> xlsxWriteDecimal(uint64_t value) { return String::fromUTF8(std::to_string(value)); }
 
 void setWriteAttribute(XMLTag* tag, const char16_t* name, const String* value) {
-    tag->AddAttribute(writeLiteral(name).get(), value);
+    tag->AddAttribute(xlsxWriteLiteral(name).get(), value);
 }
 
 void setWriteAttribute(XMLTag* tag, const char16_t* name, const char16_t* value) {
-    tag->AddAttribute(writeLiteral(name).get(), writeLiteral(value).get());
+    tag->AddAttribute(xlsxWriteLiteral(name).get(), xlsxWriteLiteral(value).get());
 }
 
 XMLTag* appendWriteTag(XMLTag* parent, const char16_t* name, Ref<String> text = nullptr) {
-    XMLTag* tag = parent->CreateSubTag(writeLiteral(name).get(), false);
+    XMLTag* tag = parent->CreateSubTag(xlsxWriteLiteral(name).get(), false);
     if (text) tag->SetCText(std::move(text));
     return tag;
 }
 
 // A size of the model in the file's unit, within what the file can hold; NaN has no size.
-bool boundedWriteSize(double value, double maximum, double* size) {
+bool boundedXLSXWriteSize(double value, double maximum, double* size) {
     if (std::isnan(value)) return false;
     *size = std::clamp(value, 0.0, maximum);
     return true;
 }
 
-Ref<String> twoDecimalsText(double value) {
+Ref<String> xlsxTwoDecimalsText(double value) {
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.2f", value);
     return String::fromUTF8(digits);
 }
 
-uint32_t xfIndexOfFormat(const CellFormat* format) {
+uint32_t xlsxXfIndexOfFormat(const CellFormat* format) {
     const auto* style = format ? static_cast<const WorkbookStyle*>(format->GetCookie()) : nullptr;
     return style ? style->m_uiXFIndex : kWriteNoIndex;
 }
 
-bool isXMLSpaceUnit(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r'; }
+bool isXLSXSpaceUnit(char16_t unit) { return unit == u' ' || unit == u'\t' || unit == u'\n' || unit == u'\r'; }
 
-bool isHexUnit(char16_t unit) {
+bool isXLSXEscapeHexUnit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
 }
 
-void appendEscapedUnit(std::u16string& out, char16_t unit) {
+void appendXLSXEscapedUnit(std::u16string& out, char16_t unit) {
     static constexpr char16_t kHex[] = u"0123456789ABCDEF";
     out += u"_x";
     for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(unit >> shift) & 0xF]);
@@ -103,11 +103,12 @@ Ref<String> xlsxStringText(std::u16string_view text) {
             }
             escape = true;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) escape = true;
-        else if (unit == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && isHexUnit(text[i + 2]) &&
-                 isHexUnit(text[i + 3]) && isHexUnit(text[i + 4]) && isHexUnit(text[i + 5]) && text[i + 6] == u'_')
+        else if (unit == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && isXLSXEscapeHexUnit(text[i + 2]) &&
+                 isXLSXEscapeHexUnit(text[i + 3]) && isXLSXEscapeHexUnit(text[i + 4]) &&
+                 isXLSXEscapeHexUnit(text[i + 5]) && text[i + 6] == u'_')
             escape = true;
         if (escape) {
-            appendEscapedUnit(out, unit);
+            appendXLSXEscapedUnit(out, unit);
         } else {
             out.push_back(unit);
         }
@@ -118,13 +119,13 @@ Ref<String> xlsxStringText(std::u16string_view text) {
 // A t element with the text; white space at either end survives only with xml:space.
 void appendWriteTextTag(XMLTag* parent, const String* text) {
     const std::u16string_view view = text ? text->view() : std::u16string_view();
-    XMLTag* t = parent->CreateSubTag(writeLiteral(u"t").get(), false);
-    if (!view.empty() && (isXMLSpaceUnit(view.front()) || isXMLSpaceUnit(view.back())))
+    XMLTag* t = parent->CreateSubTag(xlsxWriteLiteral(u"t").get(), false);
+    if (!view.empty() && (isXLSXSpaceUnit(view.front()) || isXLSXSpaceUnit(view.back())))
         setWriteAttribute(t, u"xml:space", u"preserve");
     t->SetCText(xlsxStringText(view));
 }
 
-Ref<String> writeNumberText(double value) {
+Ref<String> xlsxNumberText(double value) {
     std::u16string text;
     if (!RirizoReruzu::AppendShortestDoubleString(text, value)) return nullptr;
     return String::create(std::move(text));
@@ -132,7 +133,7 @@ Ref<String> writeNumberText(double value) {
 
 // The error texts a file knows; the engine's own errors (circular references, bad arguments,
 // bad dates, general errors) have none and are written as #VALUE!.
-const char16_t* fileErrorText(int32_t code) {
+const char16_t* xlsxErrorText(int32_t code) {
     switch (code) {
         case ErrorNull: return u"#NULL!";
         case ErrorDivZero: return u"#DIV/0!";
@@ -146,19 +147,26 @@ const char16_t* fileErrorText(int32_t code) {
     }
 }
 
-void writeErrorCell(XMLTag* cellTag, const char16_t* text) {
+// The code of an error text a file knows; #VALUE! (3) for any other.
+int32_t xlsxErrorCodeOfText(const String* text) {
+    for (int32_t code = ErrorNull; text && code <= ErrorNA; ++code)
+        if (text->view() == xlsxErrorText(code)) return code;
+    return ErrorValue;
+}
+
+void writeXLSXErrorCell(XMLTag* cellTag, const char16_t* text) {
     setWriteAttribute(cellTag, u"t", u"e");
-    appendWriteTag(cellTag, u"v", writeLiteral(text));
+    appendWriteTag(cellTag, u"v", xlsxWriteLiteral(text));
 }
 
 // A number, or #NUM! for what no file can hold as a number.
-void writeNumberCell(XMLTag* cellTag, double value) {
-    Ref<String> text = writeNumberText(value);
-    if (!text) return writeErrorCell(cellTag, u"#NUM!");
+void writeXLSXNumberCell(XMLTag* cellTag, double value) {
+    Ref<String> text = xlsxNumberText(value);
+    if (!text) return writeXLSXErrorCell(cellTag, u"#NUM!");
     appendWriteTag(cellTag, u"v", std::move(text));
 }
 
-void writeFormulaCell(Cell* cell, XMLTag* cellTag) {
+void writeXLSXFormulaCell(Cell* cell, XMLTag* cellTag) {
     Ref<CalculatedCell> node = cell->GetFormulaNode();
     if (!node) return;
     Ref<String> formula = FormulaFileSyntax::GetFileFormulaString(node.get());
@@ -175,7 +183,6 @@ void writeFormulaCell(Cell* cell, XMLTag* cellTag) {
         case CalculatedCell::NodeMultiply:
         case CalculatedCell::NodeDivide:
         case CalculatedCell::NodePower:
-        case CalculatedCell::NodeConstant:
         case CalculatedCell::NodeNegate:
         case CalculatedCell::NodeUnaryPlus:
         case CalculatedCell::NodePercent:
@@ -191,6 +198,8 @@ void writeFormulaCell(Cell* cell, XMLTag* cellTag) {
             result = Result::Logical;
             logical = WorkbookHelper::GetCellLogicalValue(cell, kWriteNoIndex, kWriteNoIndex, &error);
             break;
+        // A constant may be a text or a logical as much as a number.
+        case CalculatedCell::NodeConstant:
         case CalculatedCell::NodeReference:
         case CalculatedCell::NodeFunction:
         case CalculatedCell::NodeConcatenate:
@@ -206,7 +215,9 @@ void writeFormulaCell(Cell* cell, XMLTag* cellTag) {
                 result = Result::Number;
                 number = WorkbookHelper::GetCellNumberValue(cell, kWriteNoIndex, kWriteNoIndex, &error);
             } else if (baseType == CellTypeError) {
-                error.SetInvalidValue();
+                // An error value the formula hands on (=#N/A, a reference to an error) is its own.
+                Ref<String> shown = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
+                error.SetErrorType(xlsxErrorCodeOfText(shown.get()));
             } else {
                 result = Result::Text;
                 text = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
@@ -227,11 +238,12 @@ void writeFormulaCell(Cell* cell, XMLTag* cellTag) {
     }
     appendWriteTag(cellTag, u"f", formula ? xlsxStringText(formula->view()) : String::literal(u""));
     Ref<String> value;
-    if (error.HasError()) value = writeLiteral(fileErrorText(error.GetErrorType()));
-    else if (result == Result::Number) value = writeNumberText(number);
-    else if (result == Result::Logical) value = writeLiteral(logical ? u"1" : u"0");
+    if (error.HasError()) value = xlsxWriteLiteral(xlsxErrorText(error.GetErrorType()));
+    else if (result == Result::Number) value = xlsxNumberText(number);
+    else if (result == Result::Logical) value = xlsxWriteLiteral(logical ? u"1" : u"0");
     else if (result == Result::Text) value = xlsxStringText(text ? text->view() : std::u16string_view());
-    appendWriteTag(cellTag, u"v", value ? std::move(value) : String::literal(u""));
+    // A formula of a kind that has no value gets none, rather than an empty one a reader takes for 0.
+    if (value) appendWriteTag(cellTag, u"v", std::move(value));
 }
 
 // Each cell of each row list of a sheet with rows and columns, with its column.
@@ -256,7 +268,7 @@ void forEachWrittenCell(MutableArray* list, Visit visit) {
 
 // The reference text of a defined name: a reference carries its sheet, whichever sheet it
 // stood on; any other value is its formula text.
-Ref<String> definedNameText(CellBase* value) {
+Ref<String> xlsxDefinedNameText(CellBase* value) {
     FormulaFileSyntax::Scope scope;
     Ref<String> text = value->GetEditString(false);
     if (!text) return nullptr;
@@ -275,18 +287,18 @@ Ref<String> definedNameText(CellBase* value) {
 }
 
 // Defined names go between sheets and calcPr; names of the model are workbook-wide.
-void writeDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
+void writeXLSXDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     XMLTag* root = xlsxWorkbook->m_pWorkbookXML_ ? xlsxWorkbook->m_pWorkbookXML_->GetRootTag() : nullptr;
     if (!root || workbook->GetNamedValueCount() == 0) return;
-    XMLTag* sheets = root->FindSubTag(writeLiteral(u"sheets").get(), 0);
+    XMLTag* sheets = root->FindSubTag(xlsxWriteLiteral(u"sheets").get(), 0);
     const int32_t at = sheets ? root->GetSubTagIndex(sheets) + 1 : int32_t(root->GetSubTagCount());
     XMLTag* names = nullptr;
     for (uint32_t i = 0; i < workbook->GetNamedValueCount(); ++i) {
         NamedValue* named = workbook->GetNamedValue(i);
         if (!named || !named->GetName() || !named->GetValue()) continue;
-        Ref<String> text = definedNameText(named->GetValue());
+        Ref<String> text = xlsxDefinedNameText(named->GetValue());
         if (!text) continue;
-        if (!names) names = root->CreateSubTagEx(writeLiteral(u"definedNames").get(), false, uint32_t(at));
+        if (!names) names = root->CreateSubTagEx(xlsxWriteLiteral(u"definedNames").get(), false, uint32_t(at));
         XMLTag* name = appendWriteTag(names, u"definedName", xlsxStringText(text->view()));
         Ref<MutableString> encoded = RirizoReruzu::XMLEncode(named->GetName(), true);
         setWriteAttribute(name, u"name", encoded.get());
@@ -295,7 +307,7 @@ void writeDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
 
 // The links the writer left in the model point into the package and the style list; neither
 // outlives the save, so they go before the save returns.
-void clearWriteLinks(Workbook* workbook) {
+void clearXLSXWriteLinks(Workbook* workbook) {
     for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
         Worksheet* worksheet = workbook->FindWorksheetByIndex(i);
         if (!worksheet) continue;
@@ -323,8 +335,8 @@ void SetupXLSXWorkbookFromWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWorkboo
         XLSXWorksheet* xlsxWorksheet = xlsxWorkbook->NewWorksheet(name.get(), i);
         SetupXLSXWorksheetFromWorksheet(worksheet, xlsxWorksheet);
     }
-    writeDefinedNames(workbook, xlsxWorkbook);
-    clearWriteLinks(workbook);
+    writeXLSXDefinedNames(workbook, xlsxWorkbook);
+    clearXLSXWriteLinks(workbook);
 }
 
 void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
@@ -349,22 +361,22 @@ void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     if (count == 0) return;
     if (XLSXContentTypes* contentTypes = package->GetXLSXContentTypes()) {
         contentTypes->m_pSharedStrings = make<ContentTypePart>(
-            writeLiteral(u"/xl/sharedStrings.xml"),
-            writeLiteral(u"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
+            xlsxWriteLiteral(u"/xl/sharedStrings.xml"),
+            xlsxWriteLiteral(u"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"));
         contentTypes->CreateOverrideTag(contentTypes->m_pSharedStrings.get());
     }
     if (!package->m_pWorkbookRelationships) package->m_pWorkbookRelationships = make<XLSXRelationships>();
     package->m_pWorkbookRelationships->GetOrCreateXMLDocument();
     package->m_pWorkbookRelationships->AddRelationship(
-        writeLiteral(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings").get(),
-        writeLiteral(u"sharedStrings.xml").get());
+        xlsxWriteLiteral(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings").get(),
+        xlsxWriteLiteral(u"sharedStrings.xml").get());
     auto document = make<XMLDocument>();
     OpenXMLHelper::SetupXMLHeaderTag(document->GetHeaderTag());
     XMLTag* root = document->GetRootTag();
-    root->SetName(writeLiteral(u"sst"));
+    root->SetName(xlsxWriteLiteral(u"sst"));
     setWriteAttribute(root, u"xmlns", u"http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-    setWriteAttribute(root, u"count", writeDecimal(count).get());
-    setWriteAttribute(root, u"uniqueCount", writeDecimal(count).get());
+    setWriteAttribute(root, u"count", xlsxWriteDecimal(count).get());
+    setWriteAttribute(root, u"uniqueCount", xlsxWriteDecimal(count).get());
     for (uint32_t i = 0; i < count; ++i)
         appendWriteTextTag(appendWriteTag(root, u"si"), table->GetEntry(i)->m_psString.get());
     table->m_pXMLDocument_ = std::move(document);
@@ -373,10 +385,11 @@ void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
 void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet) {
     if (!worksheet || !xlsxWorksheet || !xlsxWorksheet->m_pXMLWorksheetDocument_) return;
     XMLTag* root = xlsxWorksheet->m_pXMLWorksheetDocument_->GetRootTag();
-    if (XMLTag* format = root ? root->FindSubTag(writeLiteral(u"sheetFormatPr").get(), 0) : nullptr) {
+    if (XMLTag* format = root ? root->FindSubTag(xlsxWriteLiteral(u"sheetFormatPr").get(), 0) : nullptr) {
         double points = 0.0;
-        if (boundedWriteSize(worksheet->GetDefaultRowHeight() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight, &points))
-            format->SetAttribute(writeLiteral(u"defaultRowHeight").get(), writeDecimal(uint64_t(points)).get());
+        if (boundedXLSXWriteSize(worksheet->GetDefaultRowHeight() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
+                                 &points))
+            format->SetAttribute(xlsxWriteLiteral(u"defaultRowHeight").get(), xlsxWriteDecimal(uint64_t(points)).get());
     }
     AddWorksheetColumnInfo(xlsxWorksheet, worksheet);
     uint32_t leadingEmptyRows = 0;
@@ -394,13 +407,14 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
             rowDefaults && r < rowDefaults->count() ? cast<CellFormat>(rowDefaults->objectAtIndex(r)) : nullptr;
         if (rowFormat) {
             double points = 0.0;
-            if (boundedWriteSize(rowFormat->GetHeight_() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight, &points)) {
-                setWriteAttribute(rowTag, u"ht", twoDecimalsText(points).get());
+            if (boundedXLSXWriteSize(rowFormat->GetHeight_() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
+                                     &points)) {
+                setWriteAttribute(rowTag, u"ht", xlsxTwoDecimalsText(points).get());
                 setWriteAttribute(rowTag, u"customHeight", u"1");
             }
-            const uint32_t xfIndex = xfIndexOfFormat(rowFormat);
+            const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
             if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {
-                setWriteAttribute(rowTag, u"s", writeDecimal(xfIndex).get());
+                setWriteAttribute(rowTag, u"s", xlsxWriteDecimal(xfIndex).get());
                 setWriteAttribute(rowTag, u"customFormat", u"1");
             }
         }
@@ -440,7 +454,7 @@ void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) 
     XMLTag* root = xlsxWorksheet->m_pXMLWorksheetDocument_->GetRootTag();
     XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false);
     const int32_t at = sheetData ? root->GetSubTagIndex(sheetData) : 0;
-    XMLTag* cols = root->CreateSubTagEx(writeLiteral(u"cols").get(), false, uint32_t(std::max(at, 0)));
+    XMLTag* cols = root->CreateSubTagEx(xlsxWriteLiteral(u"cols").get(), false, uint32_t(std::max(at, 0)));
     xlsxWorksheet->m_pXMLColsTag = cols;
     struct Run {
         uint32_t first = 0;
@@ -455,12 +469,12 @@ void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) 
         auto* format = cast<CellFormat>(formats->objectAtIndex(i));
         double width = 0.0;
         // A column whose width is no number has nothing to write.
-        if (!format || !boundedWriteSize(format->GetWidth_() / 10.0, kWriteMaxColumnWidth, &width)) {
+        if (!format || !boundedXLSXWriteSize(format->GetWidth_() / 10.0, kWriteMaxColumnWidth, &width)) {
             if (open) xlsxWorksheet->DoAddColumnInfo(cols, run.first, run.last, run.width, run.style);
             open = false;
             continue;
         }
-        const uint32_t style = xfIndexOfFormat(format);
+        const uint32_t style = xlsxXfIndexOfFormat(format);
         if (open && width == run.width && style == run.style) {
             run.last = i;
             continue;
@@ -475,7 +489,7 @@ void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) 
 void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
     if (!cell || !cellTag) return;
     CellFormat* format = cell->GetFormat();
-    uint32_t xfIndex = xfIndexOfFormat(format);
+    uint32_t xfIndex = xlsxXfIndexOfFormat(format);
     const int32_t type = cell->GetCellType();
     // Dates and percentages without an xf of their own take the template's.
     if (xfIndex == kWriteNoIndex) {
@@ -483,13 +497,13 @@ void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
         else if (type == CellTypeNumber && format && format->GetDisplayType() == CellFormat::DisplayTypePercentage)
             xfIndex = 2;
     }
-    if (xfIndex != kWriteNoIndex) setWriteAttribute(cellTag, u"s", writeDecimal(xfIndex).get());
+    if (xfIndex != kWriteNoIndex) setWriteAttribute(cellTag, u"s", xlsxWriteDecimal(xfIndex).get());
     switch (type) {
         case CellTypeEmpty: break;
         case CellTypeText: {
             if (auto* entry = static_cast<XLSXStringTableEntry*>(cell->GetCookie_())) {
                 setWriteAttribute(cellTag, u"t", u"s");
-                appendWriteTag(cellTag, u"v", writeDecimal(entry->m_uiIndex));
+                appendWriteTag(cellTag, u"v", xlsxWriteDecimal(entry->m_uiIndex));
                 break;
             }
             // A cell written without the workbook's string table holds its text itself.
@@ -500,18 +514,18 @@ void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
             break;
         }
         case CellTypeNumber:
-        case CellTypeDateTime: writeNumberCell(cellTag, cell->GetNumber_()); break;
+        case CellTypeDateTime: writeXLSXNumberCell(cellTag, cell->GetNumber_()); break;
         case CellTypeLogical:
             setWriteAttribute(cellTag, u"t", u"b");
-            appendWriteTag(cellTag, u"v", writeLiteral(cell->GetNumber_() != 0.0 ? u"1" : u"0"));
+            appendWriteTag(cellTag, u"v", xlsxWriteLiteral(cell->GetNumber_() != 0.0 ? u"1" : u"0"));
             break;
         case CellTypeError: {
             const double code = cell->GetNumber_();
-            writeErrorCell(cellTag, fileErrorText(code >= 1 && code <= 8 ? int32_t(code) : 0));
+            writeXLSXErrorCell(cellTag, xlsxErrorText(code >= 1 && code <= 8 ? int32_t(code) : 0));
             break;
         }
-        case CellTypeFormula: writeFormulaCell(cell, cellTag); break;
-        default: writeNumberCell(cellTag, cell->GetNumber_()); break;
+        case CellTypeFormula: writeXLSXFormulaCell(cell, cellTag); break;
+        default: writeXLSXNumberCell(cellTag, cell->GetNumber_()); break;
     }
 }
 

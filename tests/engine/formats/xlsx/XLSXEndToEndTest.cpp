@@ -19,23 +19,7 @@
 namespace tsr {
 namespace {
 
-std::string JsonText(const String* text) {
-    if (!text) return "null";
-    std::string out = "\"";
-    for (unsigned char c : text->toUTF8()) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+std::string JsonText(const String* text) { return text ? tsr::testing::XLSXJsonText(text->toUTF8()) : "null"; }
 
 std::string JsonAttribute(const XMLTag* tag, const char16_t* name) {
     return tag ? JsonText(tag->GetUnquotedAttributeValue(String::literal(name).get()).get()) : "null";

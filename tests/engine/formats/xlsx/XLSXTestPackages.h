@@ -1,6 +1,7 @@
 #pragma once
 // Small SpreadsheetML packages built in memory for the package and part-model tests, and the
 // text a tree writes.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,31 @@ inline Ref<XLSXDocument> EmptyWorkbookPackage() {
         {"xl/workbook.xml", XLSXWorkbookXML("")},
         {"xl/_rels/workbook.xml.rels", XLSXWorksheetRelsXML({})},
     });
+}
+
+// An attribute's value as the tests compare it: "<absent>" without one, "<no element>" for null.
+inline std::string XLSXAttributeText(const XMLTag* tag, const char16_t* name) {
+    if (!tag) return "<no element>";
+    Ref<String> value = tag->GetUnquotedAttributeValue(String::literal(name).get());
+    return value ? value->toUTF8() : "<absent>";
+}
+
+// UTF-8 text as a JSON string, for the checkers' expectation files.
+inline std::string XLSXJsonText(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
 }
 
 inline std::string XLSXTreeText(const XMLTag* tag) {

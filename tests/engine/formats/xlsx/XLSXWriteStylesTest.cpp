@@ -20,9 +20,7 @@ namespace tsr {
 namespace {
 
 std::string writeStylesAttr(const XMLTag* tag, const char16_t* name) {
-    if (!tag) return "<no element>";
-    Ref<String> value = tag->GetUnquotedAttributeValue(String::literal(name).get());
-    return value ? value->toUTF8() : "<absent>";
+    return tsr::testing::XLSXAttributeText(tag, name);
 }
 
 std::vector<std::string> writeStylesChildNames(const XMLTag* tag) {

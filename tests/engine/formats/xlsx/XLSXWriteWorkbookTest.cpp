@@ -22,9 +22,7 @@ namespace tsr {
 namespace {
 
 std::string writeWorkbookAttr(const XMLTag* tag, const char16_t* name) {
-    if (!tag) return "<no element>";
-    Ref<String> value = tag->GetUnquotedAttributeValue(String::literal(name).get());
-    return value ? value->toUTF8() : "<absent>";
+    return tsr::testing::XLSXAttributeText(tag, name);
 }
 
 // A workbook of one sheet ("Sheet1") written into a package made by SetupEmptyXLSXDocument.
@@ -252,6 +250,10 @@ TEST_F(XLSXWriteWorkbookTest, ValuesOfEachCellType) {
         {"division by zero", [this] { Type(2, 0, u"=1/0"); }, "<c r=\"C1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"},
         {"failing function", [this] { Type(2, 0, u"=SQRT(-1)"); },
          "<c r=\"C1\" t=\"e\"><f>SQRT(-1)</f><v>#NUM!</v></c>"},
+        {"text constant formula", [this] { Type(2, 0, u"=\"abc\""); },
+         "<c r=\"C1\" t=\"str\"><f>&quot;abc&quot;</f><v>abc</v></c>"},
+        {"error formula", [this] { Type(2, 0, u"=#N/A"); }, "<c r=\"C1\" t=\"e\"><f>#N/A</f><v>#N/A</v></c>"},
+        {"number constant formula", [this] { Type(2, 0, u"=0.25"); }, "<c r=\"C1\"><f>0.25</f><v>0.25</v></c>"},
         {"exact result", [this] { Type(2, 0, u"=1/3"); }, "<c r=\"C1\"><f>1/3</f><v>0.3333333333333333</v></c>"},
     };
     for (const Case& c : cases) {
