@@ -134,11 +134,11 @@ class RememberedMatchTest : public tsr::testing::SpreadsheetTest {
 protected:
     void SetUp() override {
         SpreadsheetTest::SetUp();
+        // The texts name these sheets; a grammar of its own for the test.
+        for (const char16_t* name : {u"Sheet1", u"Data", u"It's here"})
+            book->CreateEmptyWorksheet(String::literal(name));
+        sheet = book->FindWorksheetByIndex(0);
         BNFHelper::Reset();
-        book = make<Workbook>();
-        sheet = book->CreateWorksheet(u"Sheet1"_s, 4, 4);
-        book->CreateWorksheet(u"Data"_s, 4, 4);
-        book->CreateWorksheet(u"It's here"_s, 4, 4);
     }
     void TearDown() override {
         BNFHelper::Reset();
@@ -153,7 +153,7 @@ protected:
         return std::u16string(1, char16_t(u'0' + cell->GetCellType())) + u":" + (edit ? edit->u16() : u"<null>");
     }
 
-    Ref<Workbook> book;
+    Ref<Workbook> book = make<Workbook>();
     Ref<Worksheet> sheet;
 };
 
