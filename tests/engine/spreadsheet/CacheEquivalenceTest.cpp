@@ -150,6 +150,8 @@ protected:
                 const std::vector<std::u16string> walked = Shown();
                 ExactLookupIndex::SetUsed(true);
                 book->ClearCache();
+                // The next edit starts from filled caches and indexes, as after the fresh reading.
+                ASSERT_EQ(Shown(), fresh);
                 ASSERT_EQ(fresh, walked) << "seed " << seed << " after edit " << step << ": " << edits.back();
             }
         }
