@@ -70,7 +70,7 @@ protected:
     std::string AnyFormula() {
         const std::string column(1, char('A' + Pick(kEquivColumns)));
         const std::string row = std::to_string(1 + Pick(kEquivRows));
-        switch (Pick(15)) {
+        switch (Pick(16)) {
             case 0: return "=" + AnyAddress() + "+" + AnyAddress();
             case 1: return "=" + OtherSheetPrefix() + AnyAddress() + "*2";
             case 2: return "=SUM(" + AnyRange() + ")";
@@ -87,6 +87,7 @@ protected:
                 return "=VLOOKUP(" + AnyKey() + "," + OtherSheetPrefix() + AnyRange() + ",1," +
                        (Pick(2) ? "FALSE)" : "TRUE)");
             case 13: return "=HLOOKUP(" + AnyKey() + "," + AnyBigRange() + ",1,FALSE)";
+            case 14: return "=SUM(A" + row + ":CZ" + std::to_string(1 + Pick(kEquivRows)) + ")";  // wide and short
             default: return "=" + AnyAddress();
         }
     }
