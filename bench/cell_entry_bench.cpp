@@ -2,9 +2,11 @@
 // comma-separated formula rows and reading every result back, for growing sizes. The time per
 // cell must stay flat as the size grows; a growing figure means some step walks the whole book.
 //
-// usage: bench_cell_entry_bench [largest-chain [largest-csv]]   (defaults 1000000 and 160000)
+// usage: bench_cell_entry_bench [largest-chain [largest-csv [largest-range-rows]]]
+//        (defaults 1000000, 160000 and 40000)
 // Chains of 10,000, 100,000, ... cells up to the first; CSV imports of 10,000, 40,000, ... rows up
-// to the second (0 skips either).
+// to the second; typed rows with formulas over the rows above of 10,000, 20,000, ... up to the
+// third (0 skips any).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +55,32 @@ void benchChainEntry(uint32_t cells) {
     std::fflush(stdout);
 }
 
+// Rows typed one after another whose formulas reach over every row above: a running sum of the
+// first column and an exact lookup into the first two. Each stored cell must find the formulas
+// over it without looking at every such formula.
+void benchRangeRowsEntry(uint32_t rows) {
+    Ref<Workbook> book = make<Workbook>();
+    Ref<Worksheet> sheet = book->CreateEmptyWorksheet(String::literal(u"Sheet1"));
+    WorksheetError error;
+    const auto start = BenchClock::now();
+    const std::clock_t cpuStart = std::clock();
+    for (uint32_t row = 0; row < rows; ++row) {
+        const std::string r = std::to_string(row + 1);
+        sheet->SetCellValue(0, row, benchText(r).get(), &error);
+        sheet->SetCellValue(1, row, benchText(std::to_string(row % 97)).get(), &error);
+        sheet->SetCellValue(2, row, benchText("=SUM(A$1:A" + r + ")").get(), &error);
+        sheet->SetCellValue(
+            3, row, benchText("=VLOOKUP(" + std::to_string((row + 2) / 2) + ",A$1:B" + r + ",2,FALSE)").get(), &error);
+    }
+    const double entered = secondsSince(start);
+    const double enteredCpu = cpuSecondsSince(cpuStart);
+    Ref<String> last = sheet->GetCellValue(3, rows - 1);
+    std::printf("range rows   %8u rows   enter %8.3f s  %7.2f us/row (cpu %7.2f)  last read %7.3f s  last=%s\n", rows,
+                entered, entered * 1e6 / rows, enteredCpu * 1e6 / rows, secondsSince(start) - entered,
+                last ? last->toUTF8().c_str() : "(none)");
+    std::fflush(stdout);
+}
+
 // Rows of numbers, a text, a row sum, a lookup into the rows above and a running total.
 std::string benchCsvRows(uint32_t rows) {
     std::string csv;
@@ -93,7 +121,9 @@ void benchCsvImport(uint32_t rows) {
 int main(int argc, char** argv) {
     const uint32_t largestChain = argc > 1 ? uint32_t(std::strtoul(argv[1], nullptr, 10)) : 1000000u;
     const uint32_t largestCsv = argc > 2 ? uint32_t(std::strtoul(argv[2], nullptr, 10)) : 160000u;
+    const uint32_t largestRangeRows = argc > 3 ? uint32_t(std::strtoul(argv[3], nullptr, 10)) : 40000u;
     for (uint32_t cells = 10000; cells <= largestChain; cells *= 10) benchChainEntry(cells);
+    for (uint32_t rows = 10000; rows <= largestRangeRows; rows *= 2) benchRangeRowsEntry(rows);
     for (uint32_t rows = 10000; rows <= largestCsv; rows *= 4) benchCsvImport(rows);
     return 0;
 }

@@ -39,7 +39,9 @@ int dumpParseTrees(const char* path) {
     std::string line;
     while (std::getline(in, line)) {
         Ref<String> text = String::fromUTF8(line);
-        Ref<BNFResult> top = BNFBaseHelper::MatchText(BNFHelper::SetupBNF(), text);
+        // Each text matched itself: a tree reused from a text of the same shape keeps that text's
+        // digits as the units its leaves read.
+        Ref<BNFResult> top = BNFBaseHelper::MatchTextAfresh(BNFHelper::SetupBNF(), text);
         std::string out = "TEXT " + line + "\n";
         if (top) dumpParseTree(top, 1, out);
         else out += "  (no match)\n";

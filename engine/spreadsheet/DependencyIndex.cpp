@@ -1,5 +1,6 @@
 #include "engine/spreadsheet/DependencyIndex.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 #include "engine/spreadsheet/Workbook.h"
@@ -39,6 +40,9 @@ void DependencyIndex::Rebuild(Workbook* workbook) {
     m_bValid = false;
     m_PointDependents.clear();
     m_AreasOf.clear();
+    m_AreasByColumn.clear();
+    m_AreasByRow.clear();
+    m_LargeAreas.clear();
     m_Untraceable.clear();
     for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
         Worksheet* sheet = workbook->FindWorksheetByIndex(i);
@@ -50,8 +54,86 @@ void DependencyIndex::Rebuild(Workbook* workbook) {
 }
 
 void DependencyIndex::Forget(const Position& at) {
-    m_AreasOf.erase(at);
+    auto areas = m_AreasOf.find(at);
+    if (areas != m_AreasOf.end()) {
+        for (const Area& area : areas->second) RemoveArea(area, at);
+        m_AreasOf.erase(areas);
+    }
     m_Untraceable.erase(at);
+}
+
+DependencyIndex::AreaShape DependencyIndex::ShapeOf(const Area& area) {
+    if (uint64_t(area.right) - area.left < kDependencyIndexPointsPerRange) return AreaShape::Narrow;
+    if (uint64_t(area.bottom) - area.top < kDependencyIndexPointsPerRange) return AreaShape::Short;
+    return AreaShape::Large;
+}
+
+void DependencyIndex::AddArea(const Area& area, const Position& dependent) {
+    switch (ShapeOf(area)) {
+        case AreaShape::Narrow:
+            for (uint64_t column = area.left; column <= area.right; ++column)
+                m_AreasByColumn[{area.sheet, uint32_t(column)}].emplace(area.bottom, std::pair(area.top, dependent));
+            break;
+        case AreaShape::Short:
+            for (uint64_t row = area.top; row <= area.bottom; ++row)
+                m_AreasByRow[{area.sheet, uint32_t(row)}].emplace(area.right, std::pair(area.left, dependent));
+            break;
+        case AreaShape::Large: m_LargeAreas.emplace_back(area, dependent); break;
+    }
+}
+
+void DependencyIndex::RemoveArea(const Area& area, const Position& dependent) {
+    auto removeFrom = [&](std::unordered_map<Line, AreasAlong, LineHash>& lines, Line line, uint32_t end,
+                          uint32_t begin) {
+        auto found = lines.find(line);
+        if (found == lines.end()) return;
+        auto [first, last] = found->second.equal_range(end);
+        for (auto entry = first; entry != last; ++entry) {
+            if (entry->second.first == begin && entry->second.second == dependent) {
+                found->second.erase(entry);
+                break;
+            }
+        }
+        if (found->second.empty()) lines.erase(found);
+    };
+    switch (ShapeOf(area)) {
+        case AreaShape::Narrow:
+            for (uint64_t column = area.left; column <= area.right; ++column)
+                removeFrom(m_AreasByColumn, {area.sheet, uint32_t(column)}, area.bottom, area.top);
+            break;
+        case AreaShape::Short:
+            for (uint64_t row = area.top; row <= area.bottom; ++row)
+                removeFrom(m_AreasByRow, {area.sheet, uint32_t(row)}, area.right, area.left);
+            break;
+        case AreaShape::Large: {
+            auto entry = std::find_if(m_LargeAreas.begin(), m_LargeAreas.end(), [&](const auto& large) {
+                return large.second == dependent && large.first.sheet == area.sheet && large.first.left == area.left &&
+                       large.first.top == area.top && large.first.right == area.right &&
+                       large.first.bottom == area.bottom;
+            });
+            if (entry != m_LargeAreas.end()) m_LargeAreas.erase(entry);
+            break;
+        }
+    }
+}
+
+template <class Visit>
+void DependencyIndex::ForEachAreaDependent(const Position& at, Visit visit) const {
+    auto along = [&](const std::unordered_map<Line, AreasAlong, LineHash>& lines, Line line, uint32_t position) {
+        auto found = lines.find(line);
+        if (found == lines.end()) return;
+        for (auto entry = found->second.lower_bound(position); entry != found->second.end(); ++entry) {
+            if (entry->second.first <= position) visit(entry->second.second);
+        }
+    };
+    along(m_AreasByColumn, {at.sheet, at.column}, at.row);
+    along(m_AreasByRow, {at.sheet, at.row}, at.column);
+    for (const auto& [area, dependent] : m_LargeAreas) {
+        if (area.sheet == at.sheet && at.column >= area.left && at.column <= area.right && at.row >= area.top &&
+            at.row <= area.bottom) {
+            visit(dependent);
+        }
+    }
 }
 
 void DependencyIndex::Register(const Position& at, Cell* cell) {
@@ -119,7 +201,10 @@ void DependencyIndex::Register(const Position& at, Cell* cell) {
         std::vector<Position>& dependents = m_PointDependents[point];
         if (dependents.empty() || !(dependents.back() == at)) dependents.push_back(at);
     }
-    if (!collected.areas.empty()) m_AreasOf[at] = std::move(collected.areas);
+    if (!collected.areas.empty()) {
+        for (const Area& area : collected.areas) AddArea(area, at);
+        m_AreasOf[at] = std::move(collected.areas);
+    }
 }
 
 void DependencyIndex::ClearFrom(const Position& start) {
@@ -138,17 +223,9 @@ void DependencyIndex::ClearFrom(const Position& start) {
                 if (seen.insert(dependent).second) work.push_back(dependent);
             }
         }
-        for (const auto& [dependent, areas] : m_AreasOf) {
-            if (seen.count(dependent)) continue;
-            for (const Area& area : areas) {
-                if (area.sheet == at.sheet && at.column >= area.left && at.column <= area.right && at.row >= area.top &&
-                    at.row <= area.bottom) {
-                    seen.insert(dependent);
-                    work.push_back(dependent);
-                    break;
-                }
-            }
-        }
+        ForEachAreaDependent(at, [&](const Position& dependent) {
+            if (seen.insert(dependent).second) work.push_back(dependent);
+        });
     }
 }
 

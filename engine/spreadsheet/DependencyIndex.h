@@ -10,6 +10,7 @@
 // rebuilds it from the formulas the sheets hold.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -57,11 +58,38 @@ private:
         bool untraceable = false;
     };
 
+    // One column (or row) of a sheet.
+    struct Line {
+        Worksheet* sheet;
+        uint32_t index;
+        bool operator==(const Line&) const = default;
+    };
+    struct LineHash {
+        size_t operator()(const Line& l) const {
+            return std::hash<const void*>()(l.sheet) ^ (size_t(l.index) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    // The areas over a line by where they end along it (bottom row or right column), with where
+    // they begin and the formula: a position finds the areas covering it among those ending at or
+    // after it, not among all of them.
+    using AreasAlong = std::multimap<uint32_t, std::pair<uint32_t, Position>>;
+    enum class AreaShape { Narrow, Short, Large };
+
     void Forget(const Position& at);
+    static AreaShape ShapeOf(const Area& area);
+    void AddArea(const Area& area, const Position& dependent);
+    void RemoveArea(const Area& area, const Position& dependent);
+    template <class Visit>
+    void ForEachAreaDependent(const Position& at, Visit visit) const;
 
     bool m_bValid = false;
     std::unordered_map<Position, std::vector<Position>, PositionHash> m_PointDependents;
     std::unordered_map<Position, std::vector<Area>, PositionHash> m_AreasOf;
+    // Areas a few columns wide by column; a few rows tall (and wider) by row; the rest, large both
+    // ways and rare, in one list every store looks through.
+    std::unordered_map<Line, AreasAlong, LineHash> m_AreasByColumn;
+    std::unordered_map<Line, AreasAlong, LineHash> m_AreasByRow;
+    std::vector<std::pair<Area, Position>> m_LargeAreas;
     std::unordered_set<Position, PositionHash> m_Untraceable;
 };
 

@@ -193,6 +193,7 @@ void Worksheet::InvalidateDependencyIndex() {
 bool Worksheet::SetCell(uint32_t column, uint32_t row, Cell* cell) {
     if (!IsInsideSheet(column, row)) return false;
     InvalidateDependencyIndex();
+    m_ExactLookups.ForgetAt(column, row);
     Ref<MutableArray> list = GetOrCreateRow(row);
     StoreAt(list, column, cell);
     if (column + 1 > m_uiColumns) m_uiColumns = column + 1;
@@ -205,6 +206,7 @@ Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* create
     if (!IsInsideSheet(column, row)) return nullptr;
     // The caller may change the cell in place.
     InvalidateDependencyIndex();
+    m_ExactLookups.ForgetAt(column, row);
     Ref<MutableArray> list = GetOrCreateRow(row);
     Ref<Cell> cell(OwnCellAt(list, column));
     if (!cell) {
@@ -217,6 +219,7 @@ Ref<Cell> Worksheet::GetOrCreateCell(uint32_t column, uint32_t row, bool* create
 }
 
 Ref<Cell> Worksheet::GetCellForEdit_(uint32_t column, uint32_t row) {
+    m_ExactLookups.ForgetAt(column, row);
     return Ref<Cell>(OwnCellAt(GetRow(row), column));
 }
 
@@ -231,6 +234,7 @@ Cell* Worksheet::OwnCellAt(MutableArray* list, uint32_t column) {
 bool Worksheet::AddOrReplaceCell(uint32_t column, uint32_t row, Cell* cell) {
     if (!IsInsideSheet(column, row)) return false;
     InvalidateDependencyIndex();
+    m_ExactLookups.ForgetAt(column, row);
     Ref<MutableArray> list = GetOrCreateRow(row);
     if (cell) {
         Ref<Cell> old(static_cast<Cell*>(ObjectAt(list, column)));
@@ -410,6 +414,7 @@ void Worksheet::ClearCache() {
     // Every edit road but the single-cell entry ends here, and none of them tells the dependency
     // index what it changed: the index is rebuilt before it is trusted again.
     InvalidateDependencyIndex();
+    m_ExactLookups.Clear();
     if (!m_bCacheEnabled) return;
     if (Workbook* workbook = GetWorkbook()) {
         workbook->ClearCache();
@@ -425,6 +430,7 @@ void Worksheet::ClearSheetLevelCache() {
 
 void Worksheet::DoClearCache() {
     ClearSheetLevelCache();
+    m_ExactLookups.Clear();
     const uint32_t rows = GetRowCount();
     for (uint32_t row = 0; row < rows; ++row) {
         auto* list = static_cast<MutableArray*>(ObjectAt(m_pRows_, row));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/spreadsheet/ExactLookupIndex.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -779,6 +780,8 @@ public:
     void ClearSheetLevelCache();
     // Every road that stores or hands out a cell to change marks the workbook's index stale.
     void InvalidateDependencyIndex();
+    // The index of the exact lookups into this sheet's columns and rows; used only while caching.
+    ExactLookupIndex& GetExactLookupIndex() { return m_ExactLookups; }
     void InvalidateReferenceToWorksheet(Worksheet* worksheet);
 
     // --- undo hooks: no worksheet edit records an undo step ---------------------------------------
@@ -979,6 +982,7 @@ private:
     uint32_t m_uiColumns = 0;
     bool m_bCacheEnabled = true;
     bool m_bUse1904DateSystem = false;
+    ExactLookupIndex m_ExactLookups;
 };
 
 }  // namespace tsr

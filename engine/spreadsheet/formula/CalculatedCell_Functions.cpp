@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/spreadsheet/ExactLookupIndex.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -681,6 +683,38 @@ Ref<Cell> FindLookupCell(CalculatedCell* node, bool vertical, MutableArray* stac
     return sheet->GetCell(match, table->GetTopRow() + offset);
 }
 
+// A key cell as the exact lookup index holds it: read by the walk's own rules, and only when it is
+// a constant whose reading can neither fail nor depend on other cells.
+ExactLookupIndex::KeyValue exactLookupKeyOf(Cell* cell, MutableArray* stack, uint32_t row, uint32_t column) {
+    using KeyValue = ExactLookupIndex::KeyValue;
+    KeyValue value;
+    if (!cell) return value;
+    switch (cell->GetCellType()) {
+        case CellTypeEmpty:
+        case CellTypeText:
+        case CellTypeNumber:
+        case CellTypeDateTime:
+        case CellTypeLogical:
+        case CellTypeError: break;
+        default: value.kind = KeyValue::NeedsWalk; return value;
+    }
+    if (typeid(*cell) != typeid(Cell)) {
+        value.kind = KeyValue::NeedsWalk;
+        return value;
+    }
+    WorksheetError scratch;
+    const int32_t rank = LookupRank(cell->GetBaseType(stack, &scratch));
+    if (!Failed(&scratch) && rank == 0) {
+        value.kind = KeyValue::Number;
+        value.number = cell->GetNumberValue(stack, row, column, false, &scratch);
+    } else if (!Failed(&scratch) && rank == 2) {
+        value.kind = KeyValue::Logical;
+        value.number = cell->GetLogicalValue(stack, row, column, &scratch) ? 1.0 : 0.0;
+    }
+    if (Failed(&scratch)) value.kind = KeyValue::NeedsWalk;
+    return value;
+}
+
 uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* lookup, CellRange* table, bool sorted,
                             MutableArray* stack, uint32_t row, uint32_t column, WorksheetError* error) {
     LookupKey key;
@@ -712,6 +746,27 @@ uint32_t FindLookupPosition(CalculatedCell* node, bool vertical, CellBase* looku
         return 0;
     }
     if (last >= stored) last = stored - 1;
+    // An exact lookup of a number or logical is answered from the key line's index where that
+    // gives the walk's answer; a text key, whose equality is the locale's, is walked.
+    if (!sorted && ExactLookupIndex::IsUsed() && sheet->IsCachingEnabled() && (key.rank == 0 || key.rank == 2)) {
+        using KeyValue = ExactLookupIndex::KeyValue;
+        KeyValue wanted;
+        wanted.kind = key.rank == 0 ? KeyValue::Number : KeyValue::Logical;
+        wanted.number = key.rank == 0 ? key.number : (key.logical ? 1.0 : 0.0);
+        const uint32_t line = vertical ? table->GetLeftCol() : table->GetTopRow();
+        auto read = [&](uint32_t at) {
+            const uint32_t keyRow = vertical ? at : line;
+            const uint32_t keyColumn = vertical ? line : at;
+            Ref<Cell> cell = sheet->GetCell(keyColumn, keyRow);
+            return exactLookupKeyOf(cell.get(), stack, keyRow, keyColumn);
+        };
+        uint32_t position = 0;
+        switch (sheet->GetExactLookupIndex().Find(vertical, line, stored, first, last, wanted, read, &position)) {
+            case ExactLookupIndex::Answer::Found: return position;
+            case ExactLookupIndex::Answer::NotFound: error->SetNA(); return 0;
+            case ExactLookupIndex::Answer::Walk: break;
+        }
+    }
     bool haveCandidate = false;
     uint32_t candidate = 0;
     for (uint32_t position = first; position <= last && position >= first; ++position) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace tsr {
 
@@ -779,6 +780,123 @@ bool BNFNode::Match(BNFStream* stream, BNFStack* stack, BNFResult* result, int32
 
 // --- helper ----------------------------------------------------------------------------------------
 
+namespace {
+
+// Whether some leaf the grammar reaches reads a digit from 1 to 9 differently from another. When
+// none does, two texts that differ only in which of those digits stand where match the same way:
+// every leaf answers alike at every position, so the matcher takes the same path and leaves the
+// same spans. A leaf of a kind not known here counts as telling them apart.
+bool bnfGrammarTellsDigitsApart(BNFBase* root) {
+    auto rangeSplits = [](char16_t first, char16_t last) {
+        const bool some = first <= u'9' && last >= u'1';
+        const bool all = first <= u'1' && last >= u'9';
+        return some && !all;
+    };
+    auto isNonZeroDigit = [](char16_t c) { return c >= u'1' && c <= u'9'; };
+    std::vector<BNFBase*> work{root};
+    std::vector<const BNFBase*> seen;
+    while (!work.empty()) {
+        BNFBase* node = work.back();
+        work.pop_back();
+        if (!node || std::find(seen.begin(), seen.end(), node) != seen.end()) continue;
+        seen.push_back(node);
+        const std::type_info& type = typeid(*node);
+        if (type == typeid(BNFNode)) {
+            for (const Ref<BNFSubNodeHolder>& holder : static_cast<BNFNode*>(node)->GetSubNodes())
+                work.push_back(holder->m_pNode.get());
+        } else if (type == typeid(BNFChar)) {
+            if (isNonZeroDigit(static_cast<BNFChar*>(node)->m_c)) return true;
+        } else if (type == typeid(BNFCharRange)) {
+            auto* range = static_cast<BNFCharRange*>(node);
+            if (rangeSplits(range->m_c1, range->m_c2)) return true;
+        } else if (type == typeid(BNFOneOf)) {
+            const std::u16string_view units = static_cast<BNFOneOf*>(node)->m_psOneOf->view();
+            const auto digits =
+                std::count_if(units.begin(), units.end(), [&](char16_t c) { return isNonZeroDigit(c); });
+            if (digits != 0) {
+                for (char16_t d = u'1'; d <= u'9'; ++d) {
+                    if (units.find(d) == std::u16string_view::npos) return true;
+                }
+            }
+        } else if (type == typeid(BNFText)) {
+            const std::u16string_view want = static_cast<BNFText*>(node)->m_psText->view();
+            if (std::any_of(want.begin(), want.end(), isNonZeroDigit)) return true;
+        } else if (type != typeid(BNFWhitespace)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The matches of recent texts, per grammar, under the text's shape: the digits 1 to 9 all read as
+// 1. A column of formulas that differ only in their row numbers is matched once; each further text
+// of the same shape reuses the result tree, whose spans are the same, with its own text. A leaf's
+// unit (m_c) in a reused tree is the first text's, which differs only for those digits: creators
+// read them from the text. Any grammar edit forgets everything.
+class BNFRememberedMatches {
+public:
+    Ref<BNFResult> Match(BNFBase* root, const String* text) {
+        const std::u16string_view units = text->view();
+        if (units.size() > kLongestRemembered) return BNFBaseHelper::MatchTextAfresh(root, text);
+        if (m_uiEdits != g_uiBNFGrammarEdits) {
+            m_grammars.clear();
+            m_uiEdits = g_uiBNFGrammarEdits;
+        }
+        if (GrammarOf(root).m_bTellsDigitsApart) return BNFBaseHelper::MatchTextAfresh(root, text);
+        std::u16string shape(units);
+        for (char16_t& c : shape) {
+            if (c >= u'2' && c <= u'9') c = u'1';
+        }
+        {
+            const auto& matches = GrammarOf(root).m_matches;
+            auto found = matches.find(shape);
+            if (found != matches.end()) return found->second;
+        }
+        Ref<BNFResult> result = BNFBaseHelper::MatchTextAfresh(root, text);
+        // A grammar built or edited meanwhile (one asked for the first time inside this match)
+        // makes what was found unfit to keep. The list is looked up again: a match started inside
+        // this one may have changed it.
+        if (m_uiEdits != g_uiBNFGrammarEdits) return result;
+        auto& matches = GrammarOf(root).m_matches;
+        if (matches.size() >= kMostRemembered) matches.clear();
+        matches.emplace(std::move(shape), result);
+        return result;
+    }
+
+private:
+    static constexpr size_t kLongestRemembered = 256;
+    static constexpr size_t kMostRemembered = 4096;
+    static constexpr size_t kMostGrammars = 8;
+
+    struct Grammar {
+        // Held so that no other grammar is made at its address while its matches are kept.
+        Ref<BNFBase> m_pRoot;
+        bool m_bTellsDigitsApart = true;
+        std::unordered_map<std::u16string, Ref<BNFResult>> m_matches;
+    };
+
+    Grammar& GrammarOf(BNFBase* root) {
+        for (Grammar& grammar : m_grammars) {
+            if (grammar.m_pRoot.get() == root) return grammar;
+        }
+        if (m_grammars.size() >= kMostGrammars) m_grammars.clear();
+        Grammar& grammar = m_grammars.emplace_back();
+        grammar.m_pRoot = Ref<BNFBase>(root);
+        grammar.m_bTellsDigitsApart = bnfGrammarTellsDigitsApart(root);
+        return grammar;
+    }
+
+    uint64_t m_uiEdits = 0;
+    std::vector<Grammar> m_grammars;
+};
+
+Ref<BNFResult> bnfMatchRemembered(BNFBase* root, const String* text) {
+    static thread_local BNFRememberedMatches s_remembered;
+    return s_remembered.Match(root, text);
+}
+
+}  // namespace
+
 namespace BNFBaseHelper {
 
 bool CheckForLastNode(BNFStream* stream) {
@@ -789,6 +907,11 @@ bool CheckForLastNode(BNFStream* stream) {
 }
 
 Ref<BNFResult> MatchText(BNFBase* root, const String* text) {
+    if (!root || !text) return nullptr;
+    return bnfMatchRemembered(root, text);
+}
+
+Ref<BNFResult> MatchTextAfresh(BNFBase* root, const String* text) {
     if (!root || !text) return nullptr;
     // One stack serves text after text, its tables cleared rather than freed; a match that
     // somehow starts inside another gets a stack of its own.

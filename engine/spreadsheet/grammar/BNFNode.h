@@ -342,7 +342,13 @@ bool CheckForLastNode(BNFStream* stream);
 // Matches a whole text (leading whitespace allowed, only whitespace after) against a grammar and
 // returns the top result with its node set to the root, or null when the text does not match or
 // the match was abandoned.
+// A text of the same shape as one matched lately (the same units but for which of the digits 1 to 9
+// stand where) gets that text's result tree again, shared: its spans fit this text, and callers
+// read what they need from their own text. Grammars whose leaves tell those digits apart are
+// always matched afresh.
 Ref<BNFResult> MatchText(BNFBase* root, const String* text);
+// The same, always matching the text itself.
+Ref<BNFResult> MatchTextAfresh(BNFBase* root, const String* text);
 }  // namespace BNFBaseHelper
 
 }  // namespace tsr

@@ -1,7 +1,8 @@
 // After every edit, what each cell shows with the caches the edit left must equal what it shows
 // when everything is worked out again from empty caches: whatever an edit leaves cached must still
-// be right. The edits are random (fixed seeds): values, formulas of every reference shape, emptied
-// cells, inserted and deleted rows and columns, and renamed sheets.
+// be right, and exact lookups answered from the index of their key line must equal the walk along
+// it. The edits are random (fixed seeds): values, formulas of every reference shape (ranges past the
+// filled cells included), emptied cells, inserted and deleted rows and columns, and renamed sheets.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/spreadsheet/ExactLookupIndex.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
@@ -47,12 +49,28 @@ protected:
         return Address(c1, r1) + ":" + Address(c2, r2);
     }
 
+    // A range reaching far past the filled cells: more positions than the dependency index looks
+    // up one by one.
+    std::string AnyBigRange() {
+        const uint32_t c1 = Pick(kEquivColumns), r1 = Pick(kEquivRows);
+        return Address(c1, r1) + ":" + Address(c1 + Pick(kEquivColumns - c1), 40 + Pick(300));
+    }
+    std::string AnyKey() {
+        switch (Pick(4)) {
+            case 0: return std::to_string(Pick(10));
+            case 1: return Pick(2) ? "TRUE" : "FALSE";
+            case 2: return "\"t" + std::to_string(Pick(5)) + "\"";
+            default: return AnyAddress();
+        }
+    }
+
     // Formulas of each shape a dependency can take: a cell, a cell on the other sheet, a range, a
-    // whole column and a whole row, a lookup, a condition, and text joined to a number.
+    // whole column and a whole row, big ranges, exact and sorted lookups down and across, a
+    // condition, and text joined to a number.
     std::string AnyFormula() {
         const std::string column(1, char('A' + Pick(kEquivColumns)));
         const std::string row = std::to_string(1 + Pick(kEquivRows));
-        switch (Pick(10)) {
+        switch (Pick(16)) {
             case 0: return "=" + AnyAddress() + "+" + AnyAddress();
             case 1: return "=" + OtherSheetPrefix() + AnyAddress() + "*2";
             case 2: return "=SUM(" + AnyRange() + ")";
@@ -62,13 +80,22 @@ protected:
             case 6: return "=IF(" + AnyAddress() + ">3," + AnyAddress() + "," + AnyAddress() + ")";
             case 7: return "=" + AnyAddress() + "&\"x\"";
             case 8: return "=SUM(" + OtherSheetPrefix() + AnyRange() + ")";
+            case 9: return "=SUM(" + AnyBigRange() + ")";
+            case 10: return "=VLOOKUP(" + AnyKey() + "," + AnyBigRange() + ",1,FALSE)";
+            case 11: return "=HLOOKUP(" + AnyKey() + "," + AnyRange() + ",1,0)";
+            case 12:
+                return "=VLOOKUP(" + AnyKey() + "," + OtherSheetPrefix() + AnyRange() + ",1," +
+                       (Pick(2) ? "FALSE)" : "TRUE)");
+            case 13: return "=HLOOKUP(" + AnyKey() + "," + AnyBigRange() + ",1,FALSE)";
+            case 14: return "=SUM(A" + row + ":CZ" + std::to_string(1 + Pick(kEquivRows)) + ")";  // wide and short
             default: return "=" + AnyAddress();
         }
     }
     std::string AnyValue() {
-        switch (Pick(3)) {
+        switch (Pick(5)) {
             case 0: return std::to_string(Pick(10));
             case 1: return "t" + std::to_string(Pick(5));
+            case 2: return Pick(3) ? std::to_string(Pick(4)) : (Pick(2) ? "TRUE" : "FALSE");
             default: return AnyFormula();
         }
     }
@@ -119,6 +146,14 @@ protected:
                 book->ClearCache();
                 const std::vector<std::u16string> fresh = Shown();
                 ASSERT_EQ(cached, fresh) << "seed " << seed << " after edit " << step << ": " << edits.back();
+                ExactLookupIndex::SetUsed(false);
+                book->ClearCache();
+                const std::vector<std::u16string> walked = Shown();
+                ExactLookupIndex::SetUsed(true);
+                book->ClearCache();
+                // The next edit starts from filled caches and indexes, as after the fresh reading.
+                ASSERT_EQ(Shown(), fresh);
+                ASSERT_EQ(fresh, walked) << "seed " << seed << " after edit " << step << ": " << edits.back();
             }
         }
     }
