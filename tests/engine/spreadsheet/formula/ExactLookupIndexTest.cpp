@@ -84,7 +84,9 @@ TEST_F(ExactLookupIndexTest, AnswersAsTheWalkDoes) {
     for (const Case& c : cases) {
         const auto [indexed, walked] = Both(c.formula);
         EXPECT_EQ(indexed, walked) << c.formula;
-        if (c.shown) EXPECT_EQ(indexed, c.shown) << c.formula;
+        if (c.shown) {
+            EXPECT_EQ(indexed, c.shown) << c.formula;
+        }
     }
 }
 
