@@ -10,6 +10,8 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "platform/foundation/TextEncoding.h"
 #include "platform/foundation/Utf.h"
 
@@ -196,6 +198,32 @@ bool ForEachCSVField(std::u16string_view units, char16_t separator, Field field)
     return fieldLength == 0 || field(row, column, fieldStart, fieldLength);
 }
 
+// Every imported cell is given a format of its own, and nearly all of them are alike (a general
+// number, a text, a date of one kind): alike ones are made one shared format, which a later edit
+// of any of those cells copies first. This keeps a format's couple of hundred bytes from being
+// paid for every cell of a large file.
+class CSVImportFormatSharing {
+public:
+    void Share(Cell* cell) {
+        CellFormat* format = cell ? cell->GetFormat() : nullptr;
+        if (!format || format->IsShared_() || format->GetCookie() || format->GetXLSFormat_()) return;
+        for (const Ref<CellFormat>& shared : m_shared) {
+            if (shared->HasSameFields_(*format)) {
+                cell->SetFormat(shared);
+                return;
+            }
+        }
+        // A file of many differing formats is left as it is rather than searched through per cell.
+        if (m_shared.size() >= kMostSharedFormats) return;
+        format->SetShared_();
+        m_shared.emplace_back(format);
+    }
+
+private:
+    static constexpr size_t kMostSharedFormats = 16;
+    std::vector<Ref<CellFormat>> m_shared;
+};
+
 }  // namespace
 
 Ref<Worksheet> ImportCSV(const String* text, char16_t separator, MutableString* beyondLimits) {
@@ -211,8 +239,11 @@ Ref<Worksheet> ImportCSV(const String* text, char16_t separator, MutableString* 
     // The cells are entered as a file reader enters them: no caches to clear on every field.
     const bool caching = sheet->EnableCaching(false);
     WorksheetError error;
+    CSVImportFormatSharing formats;
     ForEachCSVField(text->view(), separator, [&](uint32_t row, uint32_t column, uint32_t start, uint32_t length) {
+        const uint32_t at = column;
         AddCell(sheet, row, &column, text, &start, &length, &error);
+        if (Worksheet::IsInsideSheet(at, row)) formats.Share(sheet->GetCell(at, row));
         return true;
     });
     sheet->EnableCaching(caching);

@@ -23,7 +23,9 @@ namespace {
 
 [[noreturn]] void RaiseUnknownCellType() { throw Exception("Error", "Error"); }
 
-Ref<String> CopyOf(const String* text) { return text ? String::create(text->u16()) : nullptr; }
+// An immutable text is kept as it is (a CSV field or a read string is not copied per cell); only
+// a mutable one, which its owner may still change, is copied.
+Ref<String> CopyOf(const String* text) { return text ? text->copy() : nullptr; }
 
 // Pushes the cell for the length of one hook; a refused push is a circular reference.
 // A caller without a stack gets a private one, so a cycle is caught all the same.
