@@ -55,7 +55,14 @@ void Worksheet::InitializeColumnCapacities(uint32_t columnHint, uint32_t rowHint
 
 void Worksheet::StoreAt(MutableArray* list, uint32_t index, Object* object) {
     std::vector<Ref<Object>>& slots = list->mutableObjects();
-    if (slots.size() <= index) slots.resize(size_t(index) + 1, Ref<Object>(Null::null()));
+    if (slots.size() <= index) {
+        // A row filled cell by cell left to right would otherwise grow one slot at a time through
+        // 1, 2, 4, 8 …: it starts with room for a few cells and then doubles.
+        constexpr size_t kFirstRowRoom = 4;
+        if (slots.capacity() <= index)
+            slots.reserve(std::max({size_t(index) + 1, 2 * slots.capacity(), kFirstRowRoom}));
+        slots.resize(size_t(index) + 1, Ref<Object>(Null::null()));
+    }
     slots[index] = object ? Ref<Object>(object) : Ref<Object>(Null::null());
 }
 
