@@ -9,6 +9,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/UTF8OutputStream.h"
@@ -139,6 +140,35 @@ TEST_F(CSVReadTest, WhatIsWrittenReadsBack) {
     Ref<Workbook> again = ReadBytes(written.m_bytes);
     ASSERT_TRUE(again);
     EXPECT_EQ(DisplayTexts(again->FindWorksheetByIndex(0)), DisplayTexts(sheet));
+}
+
+// Alike cells of an import share one format to save memory; an edit of one of them must still
+// reach that cell alone.
+TEST_F(CSVReadTest, EditingOneImportedCellsFormatLeavesTheOthersAlone) {
+    if (!TypedTextIsParsed()) GTEST_SKIP() << "typed text is not parsed into values and formulas yet";
+    Ref<Workbook> book = ReadBytes("1,2\n3,4\n5,6\n");
+    ASSERT_TRUE(book);
+    Worksheet* sheet = book->FindWorksheetByIndex(0);
+    ASSERT_TRUE(sheet->GetCell(0, 0)->GetFormat());
+    EXPECT_EQ(sheet->GetCell(0, 0)->GetFormat(), sheet->GetCell(1, 2)->GetFormat());
+
+    sheet->SetCellBold(0, 0, true);
+    sheet->SetCellValue(1, 0, String::literal(u"50%"), nullptr);
+    sheet->SetCellDisplayType(0, 1, CellFormat::DisplayTypeCurrency);
+
+    EXPECT_TRUE(sheet->GetCellBold(0, 0));
+    EXPECT_EQ(Text(sheet->GetCellValue(1, 0)), u"50%");
+    EXPECT_EQ(sheet->GetCell(0, 1)->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeCurrency);
+    struct Untouched {
+        uint32_t column, row;
+        std::u16string text;
+    };
+    for (const Untouched& cell : {Untouched{1, 1, u"4"}, Untouched{0, 2, u"5"}, Untouched{1, 2, u"6"}}) {
+        SCOPED_TRACE(::testing::Message() << "column " << cell.column << " row " << cell.row);
+        EXPECT_FALSE(sheet->GetCellBold(cell.column, cell.row));
+        EXPECT_EQ(sheet->GetCell(cell.column, cell.row)->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeGeneral);
+        EXPECT_EQ(Text(sheet->GetCellValue(cell.column, cell.row)), cell.text);
+    }
 }
 
 TEST_F(CSVReadTest, BytesAreUTF8ElseWindows1252) {
