@@ -157,7 +157,8 @@ TEST_F(CSVReadTest, EditingOneImportedCellsFormatLeavesTheOthersAlone) {
     sheet->SetCellDisplayType(0, 1, CellFormat::DisplayTypeCurrency);
 
     EXPECT_TRUE(sheet->GetCellBold(0, 0));
-    EXPECT_EQ(Text(sheet->GetCellValue(1, 0)), u"50%");
+    // Typed as a percentage, shown with the two decimal places a format starts with.
+    EXPECT_EQ(Text(sheet->GetCellValue(1, 0)), u"50.00%");
     EXPECT_EQ(sheet->GetCell(0, 1)->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeCurrency);
     struct Untouched {
         uint32_t column, row;
