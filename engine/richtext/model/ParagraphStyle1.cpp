@@ -254,9 +254,32 @@ void ParagraphStyle1::applyPartialStyleToOwningParagraph(const InfoBase* info, P
     Document1* document = paragraph ? paragraph->GetDocument() : nullptr;
     if (!document || !partial) return;
     const bool previous = info->SetInternalCallsAllowed(true);
-    Ref<DocumentPosition> position = paragraph->newStartPosition();
-    handPartialParagraphStyleToDocument(document, position, partial);
+    handPartialParagraphStyleToDocument(document, paragraph, partial);
     info->SetInternalCallsAllowed(previous);
+}
+
+void ParagraphStyle1::restoreFromSnapshot(const ParagraphStyle1* snapshot) {
+    if (!snapshot || snapshot == this) return;
+    Object* owner = GetOwner_();
+    Ref<InfoBase> parent = m_pParentInfo;
+    // A sub-object left behind without its bit would be unseen, yet GetOrCreate would hand it out
+    // again without setting the bit: what the snapshot does not hold goes.
+    m_pMarginInfo.reset();
+    m_pLineSpacing.reset();
+    m_pTabInfo.reset();
+    m_pBorderInfo.reset();
+    m_pListInfo.reset();
+    m_firstLineOffset = 0;
+    m_bNoSpaceWhenAdjacentSameStyle = false;
+    m_eAlignment = kAlignLeft;
+    m_colBackground = 0xFFFFFF00;
+    snapshot->setContent(this);
+    SetOwner_(owner);
+    SetParentInfo(parent.get());
+    if (m_pListInfo) {
+        auto* parentStyle = cast<ParagraphStyle1>(parent.get());
+        m_pListInfo->SetParentInfo(parentStyle ? parentStyle->GetListInfo() : nullptr);
+    }
 }
 
 Ref<InfoBase> ParagraphStyle1::copy() const {
