@@ -61,11 +61,14 @@ Ref<T> paragraphStylePartCopy(const T* part, ParagraphStyle1* newOwner) {
     return copied;
 }
 
-// Hands a partial style to the document as the edit of the paragraph at position. The
-// document's paragraph-style edit (undo record, kept file structures, then the paragraph's own
-// style) comes with the document edits; until then the edit reaches no paragraph.
-void handPartialParagraphStyleToDocument(Document1* /*document*/, DocumentPosition* /*position*/,
-                                         ParagraphStyle1* /*partial*/) {}
+// Hands a partial style to the document as the undoable edit of the paragraph. The range ends
+// one glyph into the paragraph: a range that ends where it starts reaches the paragraph for the
+// edit itself, but the undo snapshot only takes the paragraphs a range overlaps.
+void handPartialParagraphStyleToDocument(Document1* document, Paragraph1* paragraph, ParagraphStyle1* partial) {
+    Ref<DocumentPosition> start = paragraph->newStartPosition();
+    Ref<DocumentPosition> end = paragraph->newOffsetPosition(paragraph->GetGlyphLength() > 0 ? 1 : 0);
+    document->SetParagraphStyleEx(start.get(), end.get(), partial);
+}
 
 }  // namespace
 
