@@ -2,7 +2,6 @@
 
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
-#include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
 
@@ -11,19 +10,6 @@ namespace {
 // A font-relative spacing without a paragraph to measure (a named style's, a partial style's)
 // is taken against this size, in points.
 constexpr double kMarginFallbackFontSize = 11.0;
-
-// The largest size any text run of the paragraph reports; 0 when none reports one.
-double largestRunFontSizeOfParagraph(Paragraph1* paragraph) {
-    double largest = 0.0;
-    const uint32_t count = paragraph->GetObjectCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* run = cast<TextRun>(paragraph->GetObjectEx(i));
-        CharacterStyle* style = run ? run->GetCharacterStyle() : nullptr;
-        double size = 0.0;
-        if (style && style->GetFontSize(&size) && size > largest) largest = size;
-    }
-    return largest;
-}
 
 }  // namespace
 
@@ -78,7 +64,7 @@ double MarginInfo::GetBottomMargin() const {
 double MarginInfo::inchesOfFontFraction(double fraction) const {
     double fontSize = kMarginFallbackFontSize;
     if (auto* style = cast<ParagraphStyle1>(m_pOwner_.get())) {
-        if (auto* paragraph = cast<Paragraph1>(style->GetOwner_())) fontSize = largestRunFontSizeOfParagraph(paragraph);
+        if (auto* paragraph = cast<Paragraph1>(style->GetOwner_())) fontSize = paragraph->GetLargestFontSize();
     }
     return fraction * fontSize / 72.0;
 }

@@ -346,11 +346,17 @@ void Paragraph1::SetParagraphStyles(DocumentPosition*, DocumentPosition*, Array*
     if (!placeholder) return;
     Document1* document = GetDocument();
     DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    if (placeholder->m_pStyle && content) {
-        const uint32_t length = GetGlyphLength();
-        Ref<DocumentPosition> start = newStartPosition();
-        Ref<DocumentPosition> end = newOffsetPosition(m_bHasEndMarker && length > 0 ? length - 1 : length);
-        content->DoSetParagraphStyle(start.get(), end.get(), placeholder->m_pStyle.get(), true);
+    if (placeholder->m_pStyle) {
+        // The own style becomes the snapshot's: what it set is set again and what it inherited is
+        // inherited again, not stamped into the own style with the values it then resolved to.
+        // The kept file gets every property as the paragraph now resolves it.
+        SetupStyle();
+        m_style->restoreFromSnapshot(placeholder->m_pStyle.get());
+        if (content) {
+            content->LowLevelSetParagraphFormat(this, this, ParagraphFormatValues::resolve(m_style.get()),
+                                                ParagraphFormatValues::kAllProperties);
+        }
+        SetDirty(true, false);
     } else if (!placeholder->m_pStyle && m_style) {
         // The paragraph had no formatting of its own: it goes back to what it inherits, and the
         // kept file gets those values where they differ from what it showed.

@@ -78,9 +78,10 @@ public:
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
     Ref<BaseChildObject1> newPlaceholderImpl() override;
     void CopyParagraphStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list) override;
-    // Restores the paragraph from the snapshot at *index, through the document's paragraph-style
-    // edit; a snapshot without style takes the own style away, so the paragraph shows (and the
-    // kept file gets) what it inherits.
+    // Restores the paragraph from the snapshot at *index: its own style becomes the snapshot's
+    // again, and the kept file gets every property as the paragraph then resolves it; a snapshot
+    // without style takes the own style away, so the paragraph shows (and the kept file gets, where
+    // it changed) what it inherits.
     void SetParagraphStyles(DocumentPosition* start, DocumentPosition* end, Array* list, uint32_t* index,
                             uint32_t* offset) override;
     // A paragraph mark in the kept structures, then the children; the last paragraph of a table

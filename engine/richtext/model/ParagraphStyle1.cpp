@@ -61,11 +61,14 @@ Ref<T> paragraphStylePartCopy(const T* part, ParagraphStyle1* newOwner) {
     return copied;
 }
 
-// Hands a partial style to the document as the edit of the paragraph at position. The
-// document's paragraph-style edit (undo record, kept file structures, then the paragraph's own
-// style) comes with the document edits; until then the edit reaches no paragraph.
-void handPartialParagraphStyleToDocument(Document1* /*document*/, DocumentPosition* /*position*/,
-                                         ParagraphStyle1* /*partial*/) {}
+// Hands a partial style to the document as the undoable edit of the paragraph. The range ends
+// one glyph into the paragraph: a range that ends where it starts reaches the paragraph for the
+// edit itself, but the undo snapshot only takes the paragraphs a range overlaps.
+void handPartialParagraphStyleToDocument(Document1* document, Paragraph1* paragraph, ParagraphStyle1* partial) {
+    Ref<DocumentPosition> start = paragraph->newStartPosition();
+    Ref<DocumentPosition> end = paragraph->newOffsetPosition(paragraph->GetGlyphLength() > 0 ? 1 : 0);
+    document->SetParagraphStyleEx(start.get(), end.get(), partial);
+}
 
 }  // namespace
 
@@ -254,9 +257,32 @@ void ParagraphStyle1::applyPartialStyleToOwningParagraph(const InfoBase* info, P
     Document1* document = paragraph ? paragraph->GetDocument() : nullptr;
     if (!document || !partial) return;
     const bool previous = info->SetInternalCallsAllowed(true);
-    Ref<DocumentPosition> position = paragraph->newStartPosition();
-    handPartialParagraphStyleToDocument(document, position, partial);
+    handPartialParagraphStyleToDocument(document, paragraph, partial);
     info->SetInternalCallsAllowed(previous);
+}
+
+void ParagraphStyle1::restoreFromSnapshot(const ParagraphStyle1* snapshot) {
+    if (!snapshot || snapshot == this) return;
+    Object* owner = GetOwner_();
+    Ref<InfoBase> parent = m_pParentInfo;
+    // A sub-object left behind without its bit would be unseen, yet GetOrCreate would hand it out
+    // again without setting the bit: what the snapshot does not hold goes.
+    m_pMarginInfo.reset();
+    m_pLineSpacing.reset();
+    m_pTabInfo.reset();
+    m_pBorderInfo.reset();
+    m_pListInfo.reset();
+    m_firstLineOffset = 0;
+    m_bNoSpaceWhenAdjacentSameStyle = false;
+    m_eAlignment = kAlignLeft;
+    m_colBackground = 0xFFFFFF00;
+    snapshot->setContent(this);
+    SetOwner_(owner);
+    SetParentInfo(parent.get());
+    if (m_pListInfo) {
+        auto* parentStyle = cast<ParagraphStyle1>(parent.get());
+        m_pListInfo->SetParentInfo(parentStyle ? parentStyle->GetListInfo() : nullptr);
+    }
 }
 
 Ref<InfoBase> ParagraphStyle1::copy() const {

@@ -112,6 +112,11 @@ public:
     // owns info.
     static void applyPartialStyleToOwningParagraph(const InfoBase* info, ParagraphStyle1* partial);
 
+    // Becomes what snapshot holds, as an undo gives a paragraph's own style back: the same bits,
+    // values and named style, copies of its sub-objects and list info, and nothing else, so that
+    // what the snapshot only inherited is inherited again. The owner and the parent stay.
+    void restoreFromSnapshot(const ParagraphStyle1* snapshot);
+
     Ref<InfoBase> copy() const override;
     // The FormatStyleBase part; then what the mask marks, objects as copies owned by the target;
     // the list info always. What the mask does not mark stays in the target, unseen.

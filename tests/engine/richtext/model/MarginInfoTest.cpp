@@ -79,6 +79,18 @@ TEST(MarginInfo, AFractionOfTheFontSizeIsMeasuredAgainstTheOwningParagraph) {
     EXPECT_EQ(margins->GetTopMargin(), 1.0);
 }
 
+// The size a run shows counts, its own or the one it inherits: here the document's default
+// character style gives the only run 24 points.
+TEST(MarginInfo, AFractionCountsTheFontSizeARunInherits) {
+    Ref<Document1> document = make<Document1>();
+    Paragraph1* paragraph = document->GetDocumentContent()->NewSection(0)->NewParagraph(0);
+    paragraph->NewTextRun(0)->SetText(String::literal(u"x").get());
+    document->GetDocumentContent()->GetOrCreateDefaultCharacterStyle()->SetFontSize_(24.0, 1.0);
+    MarginInfo* margins = paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo();
+    margins->SetTopMarginPercentage_(1.0);
+    EXPECT_DOUBLE_EQ(margins->GetTopMargin(), 24.0 / 72.0);
+}
+
 TEST(MarginInfo, CopiesTakeAllValuesAndFractions) {
     auto margins = make<MarginInfo>();
     margins->SetTopMarginPercentage_(0.5);

@@ -370,7 +370,12 @@ TEST(Paragraph, RestoringASnapshotWithStyleGivesTheParagraphItsFormattingBack) {
     EXPECT_EQ(restoreParagraphs(f.content(), list.get()), 1u);
     EXPECT_EQ(paragraph->GetParagraphStyle(), own);
     EXPECT_EQ(own->GetAlignment_(), ParagraphStyle1::kAlignJustified);
-    EXPECT_EQ(own->GetFirstLineOffset_(), 0.0);
+    // The snapshot did not set a first-line offset, so the own style sets none now (it used to be
+    // stamped with 0, hiding what the paragraph inherits); its tab info is a copy of the snapshot's.
+    EXPECT_FALSE(own->GetFirstLineOffset(nullptr));
+    EXPECT_EQ(own->GetMask_(), ParagraphStyle1::kAlignmentBit | ParagraphStyle1::kTabInfoBit);
+    ASSERT_NE(own->GetTabInfo(), nullptr);
+    EXPECT_EQ(own->GetTabInfo()->GetOwner_(), own);
 }
 
 TEST(Paragraph, InsertingIntoTheKeptFileWritesAMarkExceptForTheLastParagraphOfACell) {

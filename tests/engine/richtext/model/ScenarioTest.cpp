@@ -193,8 +193,8 @@ TEST(Scenario, ParagraphFormattingResolvesThroughTheTree) {
          "      TextRun g5+3 d8+3 \"one\" [14pt]\n"
          "    Paragraph1 g9+4 d12+4 mark own-style [first=0.25 numbered:L0#9]\n"
          "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
-        // Restoring takes every property of a snapshot, those its style did not set too: the first-line
-        // offset the paragraphs inherited becomes their own 0.
+        // Restoring gives each paragraph's own style back as the snapshot held it: the first-line
+        // offset the paragraphs inherited stays inherited (it once became an own 0 here).
         {"a snapshot, the second paragraph moved to level 1 and cut, then the snapshot restored",
          [](rt::Scenario& s) {
              auto list = MutableArray::create();
@@ -213,26 +213,26 @@ TEST(Scenario, ParagraphFormattingResolvesThroughTheTree) {
          },
          "DocumentContent g0+13 d0+16\n"
          "  Section1 g0+13 d0+16\n"
-         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 numbered:L0#7]\n"
+         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 first=0.25 numbered:L0#7]\n"
          "      TextRun g0+2 d0+2 \"Hi\" [14pt]\n"
          "      HiddenTextRun g2+0 d2+3 deleted \"old\" [14pt]\n"
          "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
-         "    Paragraph1 g5+4 d8+4 mark own-style [numbered:L0#8]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [first=0.25 numbered:L0#8]\n"
          "      TextRun g5+1 d8+1 \"o\" [14pt]\n"
          "      TextRun g6+2 d9+2 \"ne\" [14pt]\n"
-         "    Paragraph1 g9+4 d12+4 mark own-style [numbered:L0#9]\n"
+         "    Paragraph1 g9+4 d12+4 mark own-style [first=0.25 numbered:L0#9]\n"
          "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
         {"the last paragraph loses its mark", [](rt::Scenario& s) { s.node<Paragraph1>("p3")->SetHasEndMarker(false); },
          "DocumentContent g0+12 d0+15\n"
          "  Section1 g0+12 d0+15\n"
-         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 numbered:L0#7]\n"
+         "    Paragraph1 g0+5 d0+8 mark own-style [center left=0.5 first=0.25 numbered:L0#7]\n"
          "      TextRun g0+2 d0+2 \"Hi\" [14pt]\n"
          "      HiddenTextRun g2+0 d2+3 deleted \"old\" [14pt]\n"
          "      TextRun g2+2 d5+2 \"yo\" style=0001 [bold]\n"
-         "    Paragraph1 g5+4 d8+4 mark own-style [numbered:L0#8]\n"
+         "    Paragraph1 g5+4 d8+4 mark own-style [first=0.25 numbered:L0#8]\n"
          "      TextRun g5+1 d8+1 \"o\" [14pt]\n"
          "      TextRun g6+2 d9+2 \"ne\" [14pt]\n"
-         "    Paragraph1 g9+3 d12+3 own-style [numbered:L0#9]\n"
+         "    Paragraph1 g9+3 d12+3 own-style [first=0.25 numbered:L0#9]\n"
          "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
     });
 }

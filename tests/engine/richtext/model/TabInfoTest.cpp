@@ -32,14 +32,6 @@ std::vector<double> tabPositionsOf(const MutableArray* stops) {
     return positions;
 }
 
-// A paragraph that answers with its own style, as a paragraph does once it has one.
-class TabTestParagraph : public Paragraph1 {
-public:
-    TabTestParagraph() : Paragraph1(true) {}
-    ParagraphStyle1* GetParagraphStyle() override { return m_ownStyle.get(); }
-    Ref<ParagraphStyle1> m_ownStyle = make<ParagraphStyle1>(this);
-};
-
 // Keeps the bytes of every tab-change operand.
 class TabOperandDOCDocument : public tsr::testing::RecordingDOCDocument {
 public:
@@ -62,17 +54,17 @@ public:
     std::vector<std::vector<double>> lists;
 };
 
-// "abc" then the paragraph whose style holds the tab info, at DOC offset 4.
+// "abc" then the paragraph whose own style holds the tab info, at DOC offset 4.
 struct TabDocument {
     Ref<Document1> document = make<Document1>();
     Section1* section = document->GetDocumentContent()->NewSection(0);
-    Ref<TabTestParagraph> paragraph = make<TabTestParagraph>();
+    Paragraph1* paragraph = nullptr;
     TabInfo* tabs = nullptr;
     TabDocument() {
         section->NewParagraph(0)->NewTextRun(0)->SetText(String::literal(u"abc").get());
-        section->AddObject_(paragraph.get(), 0xFFFFFFFFu);
+        paragraph = section->NewParagraph(0xFFFFFFFFu);
         paragraph->NewTextRun(0)->SetText(String::literal(u"de").get());
-        tabs = paragraph->m_ownStyle->GetOrCreateTabInfo();
+        tabs = paragraph->GetOrCreateParagraphStyle()->GetOrCreateTabInfo();
     }
     OfficeUndoManager* undo() const { return document->GetUndoManager(); }
 };
