@@ -44,28 +44,18 @@ uint32_t measureTabChangeContent(const uint8_t* bytes, uint32_t length) {
 
 SPRM::~SPRM() { releaseBuffer(); }
 
-Ref<SPRM> SPRM::initWithByte(uint16_t opCode, uint8_t value) {
-    Ref<SPRM> sprm = make<SPRM>();
-    sprm->m_usOpCode = opCode;
-    sprm->m_cbParam = value;
-    sprm->m_usParamSize = 1;
-    return sprm;
-}
+Ref<SPRM> SPRM::initWithByte(uint16_t opCode, uint8_t value) { return initWithData(opCode, &value, 1); }
 
 Ref<SPRM> SPRM::initWithWord(uint16_t opCode, uint16_t value) {
-    Ref<SPRM> sprm = make<SPRM>();
-    sprm->m_usOpCode = opCode;
-    sprm->m_wParam = value;
-    sprm->m_usParamSize = 2;
-    return sprm;
+    uint8_t bytes[2];
+    LittleEndian::StoreWord(bytes, value);
+    return initWithData(opCode, bytes, 2);
 }
 
 Ref<SPRM> SPRM::initWithDWord(uint16_t opCode, uint32_t value) {
-    Ref<SPRM> sprm = make<SPRM>();
-    sprm->m_usOpCode = opCode;
-    sprm->m_dwParam = value;
-    sprm->m_usParamSize = 4;
-    return sprm;
+    uint8_t bytes[4];
+    LittleEndian::StoreDWord(bytes, value);
+    return initWithData(opCode, bytes, 4);
 }
 
 Ref<SPRM> SPRM::initWithBytes(uint16_t opCode, uint8_t b0, uint8_t b1, uint8_t b2) {
