@@ -118,7 +118,10 @@ uint32_t PLC::DeleteElementEx(uint32_t index, int32_t delta) {
     return m_uiElements;
 }
 
-void PLC::CalculateElementCount(uint32_t length) { m_uiElements = (length - 4) / (GetElementLength() + 4); }
+void PLC::CalculateElementCount(uint32_t length) {
+    // In 64 bits: an element length near 2^32 must not wrap the divisor to 0.
+    m_uiElements = uint32_t((uint64_t(length) - 4) / (uint64_t(GetElementLength()) + 4));
+}
 
 uint32_t PLC::GetLength() { return GetElementCount() * (GetElementLength() + 4) + 4; }
 
