@@ -1,0 +1,137 @@
+// The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
+// (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
+// whose element length is the second byte; the rest is its input. What reads is written, read
+// again and must agree, and the second writing must equal the first.
+#include <cstdint>
+#include <vector>
+
+#include "engine/formats/doc/PLC.h"
+#include "engine/formats/doc/PX.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/Exception.h"
+
+namespace {
+
+// Elements of any fixed length, kept as their bytes.
+class FuzzPlcBytes : public tsr::PLCElement {
+public:
+    explicit FuzzPlcBytes(uint32_t length) : m_bytes(length) {}
+    bool Read(tsr::BaseBinaryInputStream* stream) override {
+        return stream->ReadData(m_bytes.data(), 0, uint32_t(m_bytes.size())) == int32_t(m_bytes.size());
+    }
+    bool Write(tsr::BaseBinaryOutputStream* stream) override {
+        return stream->WriteData(m_bytes.data(), 0, uint32_t(m_bytes.size())) == int32_t(m_bytes.size());
+    }
+    std::vector<uint8_t> m_bytes;
+};
+
+class FuzzPlcOfBytes : public tsr::PLC {
+public:
+    explicit FuzzPlcOfBytes(uint32_t length) : m_length(length) {}
+    uint32_t GetElementLength() override { return m_length; }
+    uint32_t GetElementCount() override { return m_length ? PLC::GetElementCount() : m_uiElements; }
+    tsr::Ref<tsr::PLCElement> CreateElement() override { return tsr::make<FuzzPlcBytes>(m_length); }
+    uint32_t m_length;
+};
+
+std::vector<uint8_t> takeFuzzBytes(tsr::MemoryOutputStream& stream) {
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    return bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+}
+
+// A group of modifiers filling the bytes; none when one is refused.
+tsr::Ref<tsr::MutableArray> readFuzzGroup(const std::vector<uint8_t>& bytes) {
+    tsr::MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    tsr::Ref<tsr::MutableArray> sprms = tsr::MutableArray::create();
+    while (stream.GetOffset() < bytes.size()) {
+        tsr::Ref<tsr::SPRM> sprm = tsr::make<tsr::SPRM>();
+        if (sprm->Read(&stream) == 0) return nullptr;
+        sprms->addObject(std::move(sprm));
+    }
+    return sprms;
+}
+
+std::vector<uint8_t> writeFuzzGroup(const tsr::Array* sprms) {
+    tsr::MemoryOutputStream stream;
+    for (const tsr::Ref<tsr::Object>& sprm : sprms->objects()) {
+        if (!static_cast<tsr::SPRM*>(sprm.get())->Write(&stream)) __builtin_trap();
+    }
+    return takeFuzzBytes(stream);
+}
+
+void roundTripFuzzGroup(const std::vector<uint8_t>& input) {
+    tsr::Ref<tsr::MutableArray> first = readFuzzGroup(input);
+    if (!first) return;
+    const std::vector<uint8_t> written = writeFuzzGroup(first.get());
+    tsr::Ref<tsr::MutableArray> second = readFuzzGroup(written);
+    if (!second || !tsr::MatchSPRMLists(first.get(), second.get())) __builtin_trap();
+    if (writeFuzzGroup(second.get()) != written) __builtin_trap();
+}
+
+std::vector<uint8_t> writeFuzzUPX(const tsr::UPX* upx, int kind) {
+    tsr::MemoryOutputStream stream;
+    if (!upx->Write(&stream, kind)) __builtin_trap();
+    std::vector<uint8_t> bytes = takeFuzzBytes(stream);
+    if (bytes.size() != upx->GetSize(kind)) __builtin_trap();
+    return bytes;
+}
+
+void roundTripFuzzUPX(const std::vector<uint8_t>& input, int kind) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::Ref<tsr::UPX> first = tsr::make<tsr::UPX>();
+    if (!first->Read(&stream, kind)) return;
+    // Modifiers past 16 bits of bytes cannot be written back under one count.
+    uint32_t length = 0;
+    for (const tsr::Ref<tsr::Object>& sprm : first->m_sprms->objects())
+        length += static_cast<tsr::SPRM*>(sprm.get())->GetLength();
+    if (length > 0xFFFFu - 4) return;
+    const std::vector<uint8_t> written = writeFuzzUPX(first.get(), kind);
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::Ref<tsr::UPX> second = tsr::make<tsr::UPX>();
+    if (!second->Read(&again, kind) || again.GetOffset() != written.size()) __builtin_trap();
+    if (!first->Match(second.get()) || writeFuzzUPX(second.get(), kind) != written) __builtin_trap();
+}
+
+std::vector<uint8_t> writeFuzzPlc(FuzzPlcOfBytes* plc) {
+    tsr::MemoryOutputStream stream;
+    if (!plc->Write(&stream)) __builtin_trap();
+    return takeFuzzBytes(stream);
+}
+
+void roundTripFuzzPlc(const std::vector<uint8_t>& input, uint32_t elementLength) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    FuzzPlcOfBytes first(elementLength);
+    if (!first.Read(&stream, uint32_t(input.size()))) return;
+    const std::vector<uint8_t> written = writeFuzzPlc(&first);
+    if (first.GetElementCount() == 0) {
+        if (!written.empty()) __builtin_trap();
+        return;
+    }
+    if (written.size() != first.GetLength()) __builtin_trap();
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    FuzzPlcOfBytes second(elementLength);
+    if (!second.Read(&again, uint32_t(written.size())) || second.m_uiElements != first.m_uiElements) __builtin_trap();
+    if (writeFuzzPlc(&second) != written) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > (1u << 20)) return 0;
+    const uint8_t reader = data[0] % 5;
+    try {
+        if (reader == 4) {
+            if (size < 2) return 0;
+            roundTripFuzzPlc(std::vector<uint8_t>(data + 2, data + size), data[1]);
+        } else if (reader == 0) {
+            roundTripFuzzGroup(std::vector<uint8_t>(data + 1, data + size));
+        } else {
+            roundTripFuzzUPX(std::vector<uint8_t>(data + 1, data + size), reader);
+        }
+    } catch (const tsr::Exception&) {
+        // A stream that ends inside a record raises "Read Error": a refused input, not a fault.
+    }
+    return 0;
+}
