@@ -10,6 +10,9 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
@@ -18,7 +21,13 @@
 
 namespace tsr {
 
-DocumentContent::DocumentContent(Document1* document) : m_pDocument(document) {}
+DocumentContent::DocumentContent(Document1* document)
+    : m_namedStyles(MutableArray::create()),
+      m_pFootEndNotes(MutableArray::create()),
+      m_pCommentReferences(MutableArray::create()),
+      m_pObjectAnchors(MutableArray::create()),
+      m_pLists(MutableArray::create()),
+      m_pDocument(document) {}
 
 DocumentContent::~DocumentContent() = default;
 
@@ -26,6 +35,44 @@ Section1* DocumentContent::NewSection(uint32_t index) {
     auto section = make<Section1>();
     AddObject_(section.get(), index);
     return section.get();
+}
+
+void DocumentContent::EnsureDocumentHasASection() {
+    if (childCount() != 0) return;
+    const bool allowed = SetInternalCallsAllowed(true);
+    NewSection(0xFFFFFFFFu);
+    SetInternalCallsAllowed(allowed);
+}
+
+uint32_t DocumentContent::GetObjectCount() {
+    EnsureDocumentHasASection();
+    return BaseChildObject1::GetObjectCount();
+}
+
+BaseChildObject1* DocumentContent::GetObject(uint32_t index) {
+    EnsureDocumentHasASection();
+    return BaseChildObject1::GetObject(index);
+}
+
+NamedStyle* DocumentContent::GetStyle(uint32_t index) const {
+    return index < m_namedStyles->count() ? cast<NamedStyle>(m_namedStyles->objectAtIndex(index)) : nullptr;
+}
+
+PaperInfo* DocumentContent::GetOrCreateDefaultPaperInfo() {
+    if (!m_pDefaultPaperInfo) {
+        m_pDefaultPaperInfo = make<PaperInfo>(this);
+        m_pDefaultPaperInfo->SetWidth_(8.0);
+        m_pDefaultPaperInfo->SetHeight_(12.0);
+    }
+    return m_pDefaultPaperInfo.get();
+}
+
+MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo() {
+    if (!m_pDefaultMarginInfo) {
+        m_pDefaultMarginInfo = make<MarginInfo>(this);
+        m_pDefaultMarginInfo->SetupPageDefaults();
+    }
+    return m_pDefaultMarginInfo.get();
 }
 
 uint32_t DocumentContent::GetDOCOffset() {
