@@ -10,6 +10,7 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/PaperInfo.h"
@@ -17,6 +18,7 @@
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr {
@@ -73,6 +75,37 @@ MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo() {
         m_pDefaultMarginInfo->SetupPageDefaults();
     }
     return m_pDefaultMarginInfo.get();
+}
+
+Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*unused*/) {
+    if (!position || !position->m_start) return nullptr;
+    BaseChildObject1* top = position->m_start->GetTopLevelParent_();
+    if (!top) return nullptr;
+    const uint32_t t = position->GetGlyphOffset();
+    Paragraph1* paragraph = top->GetParagraphAtOffsetEx(t, true, true);
+    if (!paragraph) return top->GetParagraphAtOffsetEx(t, true, false);
+    auto* run = cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false));
+    if (!run) return paragraph;
+    const uint32_t start = run->GetGlyphOffset();
+    if (t <= start) return paragraph;
+    Ref<TextRun> tail = run->Split(t - start);
+    paragraph->AddObject_(tail.get(), static_cast<uint32_t>(run->GetIndexInParent() + 1));
+    return paragraph;
+}
+
+Ref<BaseChildObject1> DocumentContent::copyObject() { return make<DocumentContent>(m_pDocument.get()); }
+
+void DocumentContent::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    BaseChildObject1::Copy_(target, params);
+    auto* copy = cast<DocumentContent>(target);
+    if (!copy) return;
+    for (const Ref<Object>& style : *m_namedStyles) {
+        if (auto* named = cast<NamedStyle>(style.get())) copy->m_namedStyles->addObject(named->copy());
+    }
+    copy->m_pDefaultPaperInfo = m_pDefaultPaperInfo ? cast<PaperInfo>(m_pDefaultPaperInfo->copy()) : nullptr;
+    if (copy->m_pDefaultPaperInfo) copy->m_pDefaultPaperInfo->SetOwner_(copy);
+    copy->m_pDefaultMarginInfo = m_pDefaultMarginInfo ? cast<MarginInfo>(m_pDefaultMarginInfo->copy()) : nullptr;
+    if (copy->m_pDefaultMarginInfo) copy->m_pDefaultMarginInfo->SetOwner_(copy);
 }
 
 uint32_t DocumentContent::GetDOCOffset() {

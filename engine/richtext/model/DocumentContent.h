@@ -46,6 +46,18 @@ public:
     PaperInfo* GetOrCreateDefaultPaperInfo();
     MarginInfo* GetOrCreateDefaultMarginInfo();
 
+    // Makes a run boundary at the position, so that an insertion or a style change there touches
+    // whole runs: a text run the position lies inside (not at its start) is cut there and its
+    // second half put right after it. Answers the position's paragraph; none outside every
+    // paragraph. The second argument is not used.
+    Paragraph1* SplitTextRun(DocumentPosition* position, int32_t unused);
+
+    // A new empty content of the same document.
+    Ref<BaseChildObject1> copyObject() override;
+    // The sections as the parameters say, copies of the named styles and of the default paper and
+    // margins; the target keeps its own default styles, registries and caches.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+
     Document1* GetDocument() override { return m_pDocument.get(); }
     uint32_t DoGetGlyphOffset() override { return 0; }
     // Where the main text starts in the kept DOC file.

@@ -91,7 +91,9 @@ Ref<String> GetNumberStringForDecimalFullWidth(uint32_t number) {
     return GetNumberStringForDecimalWithWidth(number, u'\uFF10');
 }
 
-Ref<String> GetNumberStringForDecimalHalfWidth(uint32_t number) { return GetNumberStringForDecimalWithWidth(number, u'0'); }
+Ref<String> GetNumberStringForDecimalHalfWidth(uint32_t number) {
+    return GetNumberStringForDecimalWithWidth(number, u'0');
+}
 
 void AddAlphabetCharactersToArray(char16_t first, uint32_t count, char16_t* buffer, uint32_t start) {
     for (uint32_t k = 0; k < count; ++k) buffer[start + k] = static_cast<char16_t>(first + k);
@@ -164,7 +166,9 @@ Ref<String> GetNumberStringForLowerRoman(uint32_t number) { return GetNumberStri
 
 Ref<String> GetNumberStringForUpperRoman(uint32_t number) { return GetNumberStringForRoman(number, kUpperRomanDigits); }
 
-Ref<String> GetNumberStringForChicago(uint32_t number) { return GetNumberStringForCharacterSet(number, kChicagoSymbols, 4); }
+Ref<String> GetNumberStringForChicago(uint32_t number) {
+    return GetNumberStringForCharacterSet(number, kChicagoSymbols, 4);
+}
 
 Ref<String> GetNumberStringForDecimalZero(uint32_t number) {
     if (number > 9) return GetNumberStringForDecimal(number);

@@ -49,7 +49,8 @@ void Section1::SetDOCXParagraph(DOCXParagraph* paragraph) {
     m_pDOCXParagraphRef_->SetRef(Ref<Object>(paragraph));
     if (!paragraph) return;
     Document1* document = GetDocument();
-    if (DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr) docx->RegisterObject(m_pDOCXParagraphRef_);
+    if (DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr)
+        docx->RegisterObject(m_pDOCXParagraphRef_);
 }
 
 Ref<Object> Section1::GetLowLevelCookie() { return Ref<Object>(GetDOCXParagraph()); }
@@ -186,8 +187,8 @@ void Section1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     copy->m_gutterMargin = m_gutterMargin;
     copy->m_headerDistance = m_headerDistance;
     copy->m_footerDistance = m_footerDistance;
-    for (uint32_t kind : {kDefaultHeaderKind, kDefaultFooterKind, kFirstHeaderKind, kFirstFooterKind,
-                          kEvenHeaderKind, kEvenFooterKind}) {
+    for (uint32_t kind : {kDefaultHeaderKind, kDefaultFooterKind, kFirstHeaderKind, kFirstFooterKind, kEvenHeaderKind,
+                          kEvenFooterKind}) {
         HeaderFooter1* source = GetHeaderFooter(kind);
         Ref<HeaderFooter1>* slot = copy->headerFooterSlot(kind);
         *slot = source ? cast<HeaderFooter1>(source->copy(params)) : nullptr;
