@@ -70,10 +70,7 @@ PaperInfo* DocumentContent::GetOrCreateDefaultPaperInfo() {
 }
 
 MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo() {
-    if (!m_pDefaultMarginInfo) {
-        m_pDefaultMarginInfo = make<MarginInfo>(this);
-        m_pDefaultMarginInfo->SetupPageDefaults();
-    }
+    if (!m_pDefaultMarginInfo) m_pDefaultMarginInfo = newPageDefaultMarginInfo(this);
     return m_pDefaultMarginInfo.get();
 }
 
@@ -102,10 +99,8 @@ void DocumentContent::Copy_(BaseChildObject1* target, const CopyParams* params) 
     for (const Ref<Object>& style : *m_namedStyles) {
         if (auto* named = cast<NamedStyle>(style.get())) copy->m_namedStyles->addObject(named->copy());
     }
-    copy->m_pDefaultPaperInfo = m_pDefaultPaperInfo ? cast<PaperInfo>(m_pDefaultPaperInfo->copy()) : nullptr;
-    if (copy->m_pDefaultPaperInfo) copy->m_pDefaultPaperInfo->SetOwner_(copy);
-    copy->m_pDefaultMarginInfo = m_pDefaultMarginInfo ? cast<MarginInfo>(m_pDefaultMarginInfo->copy()) : nullptr;
-    if (copy->m_pDefaultMarginInfo) copy->m_pDefaultMarginInfo->SetOwner_(copy);
+    copy->m_pDefaultPaperInfo = copyInfoOwnedBy(m_pDefaultPaperInfo.get(), copy);
+    copy->m_pDefaultMarginInfo = copyInfoOwnedBy(m_pDefaultMarginInfo.get(), copy);
 }
 
 uint32_t DocumentContent::GetDOCOffset() {

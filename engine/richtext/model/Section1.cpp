@@ -107,10 +107,7 @@ PaperInfo* Section1::GetOrCreatePaperInfo() {
 }
 
 MarginInfo* Section1::GetOrCreateMarginInfo() {
-    if (!m_pMarginInfo) {
-        m_pMarginInfo = make<MarginInfo>(this);
-        m_pMarginInfo->SetupPageDefaults();
-    }
+    if (!m_pMarginInfo) m_pMarginInfo = newPageDefaultMarginInfo(this);
     return m_pMarginInfo.get();
 }
 
@@ -179,11 +176,8 @@ void Section1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     BaseChildObject1::Copy_(target, params);
     auto* copy = cast<Section1>(target);
     if (!copy) return;
-    // The copy owns its paper and margins: the source section may go before the copy does.
-    copy->m_pPaperInfo = m_pPaperInfo ? cast<PaperInfo>(m_pPaperInfo->copy()) : nullptr;
-    if (copy->m_pPaperInfo) copy->m_pPaperInfo->SetOwner_(copy);
-    copy->m_pMarginInfo = m_pMarginInfo ? cast<MarginInfo>(m_pMarginInfo->copy()) : nullptr;
-    if (copy->m_pMarginInfo) copy->m_pMarginInfo->SetOwner_(copy);
+    copy->m_pPaperInfo = copyInfoOwnedBy(m_pPaperInfo.get(), copy);
+    copy->m_pMarginInfo = copyInfoOwnedBy(m_pMarginInfo.get(), copy);
     copy->m_gutterMargin = m_gutterMargin;
     copy->m_headerDistance = m_headerDistance;
     copy->m_footerDistance = m_footerDistance;

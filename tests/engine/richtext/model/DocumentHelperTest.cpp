@@ -9,14 +9,25 @@ namespace {
 
 namespace DH = DocumentHelper;
 
+struct ListNumberCase {
+    int32_t format;
+    uint32_t number;
+    std::u16string text;
+};
+
+template <size_t N>
+void expectListNumberTexts(const ListNumberCase (&cases)[N]) {
+    for (const ListNumberCase& c : cases) {
+        Ref<String> text = DH::GetNumberStringForListStyle(c.format, c.number);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->u16(), c.text) << "format " << c.format << ", number " << c.number;
+        EXPECT_LE(text->length(), DH::kMaxListNumberTextLength);
+    }
+}
+
 TEST(DocumentHelper, NumberTextsOfEachFormat) {
-    struct Case {
-        int32_t format;
-        uint32_t number;
-        std::u16string text;
-    };
     // clang-format off
-    const Case cases[] = {
+    const ListNumberCase cases[] = {
         {DH::kListNone, 5, u""},
         {DH::kListBullet, 5, u""},
         {DH::kListDecimal, 0, u"0"},
@@ -65,22 +76,13 @@ TEST(DocumentHelper, NumberTextsOfEachFormat) {
         {1000, 12, u"12"},
     };
     // clang-format on
-    for (const Case& c : cases) {
-        Ref<String> text = DH::GetNumberStringForListStyle(c.format, c.number);
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->u16(), c.text) << "format " << c.format << ", number " << c.number;
-    }
+    expectListNumberTexts(cases);
 }
 
 // Letters and symbols stand for 1 upward, and they and the roman thousands repeat without end:
 // numbers they cannot show, or only in more than 64 characters, are written in decimal.
 TEST(DocumentHelper, NumbersTheRepeatingRulesCannotShowFallBackToDecimal) {
-    struct Case {
-        int32_t format;
-        uint32_t number;
-        std::u16string text;
-    };
-    const Case cases[] = {
+    const ListNumberCase cases[] = {
         {DH::kListUpperLetter, 0, u"0"},
         {DH::kListLowerLetter, 0, u"0"},
         {DH::kListChicago, 0, u"0"},
@@ -95,12 +97,7 @@ TEST(DocumentHelper, NumbersTheRepeatingRulesCannotShowFallBackToDecimal) {
         {DH::kListUpperRoman, 60888, u"60888"},  // 60 thousands and 13 more digits
         {DH::kListLowerRoman, 4294967295u, u"4294967295"},
     };
-    for (const Case& c : cases) {
-        Ref<String> text = DH::GetNumberStringForListStyle(c.format, c.number);
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->u16(), c.text) << "format " << c.format << ", number " << c.number;
-        EXPECT_LE(text->length(), DH::kMaxListNumberTextLength);
-    }
+    expectListNumberTexts(cases);
 }
 
 TEST(DocumentHelper, SectionBreakNamesGoBothWays) {
