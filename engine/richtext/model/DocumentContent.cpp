@@ -10,15 +10,26 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr {
 
-DocumentContent::DocumentContent(Document1* document) : m_pDocument(document) {}
+DocumentContent::DocumentContent(Document1* document)
+    : m_namedStyles(MutableArray::create()),
+      m_pFootEndNotes(MutableArray::create()),
+      m_pCommentReferences(MutableArray::create()),
+      m_pObjectAnchors(MutableArray::create()),
+      m_pLists(MutableArray::create()),
+      m_pDocument(document) {}
 
 DocumentContent::~DocumentContent() = default;
 
@@ -26,6 +37,70 @@ Section1* DocumentContent::NewSection(uint32_t index) {
     auto section = make<Section1>();
     AddObject_(section.get(), index);
     return section.get();
+}
+
+void DocumentContent::EnsureDocumentHasASection() {
+    if (childCount() != 0) return;
+    const bool allowed = SetInternalCallsAllowed(true);
+    NewSection(0xFFFFFFFFu);
+    SetInternalCallsAllowed(allowed);
+}
+
+uint32_t DocumentContent::GetObjectCount() {
+    EnsureDocumentHasASection();
+    return BaseChildObject1::GetObjectCount();
+}
+
+BaseChildObject1* DocumentContent::GetObject(uint32_t index) {
+    EnsureDocumentHasASection();
+    return BaseChildObject1::GetObject(index);
+}
+
+NamedStyle* DocumentContent::GetStyle(uint32_t index) const {
+    return index < m_namedStyles->count() ? cast<NamedStyle>(m_namedStyles->objectAtIndex(index)) : nullptr;
+}
+
+PaperInfo* DocumentContent::GetOrCreateDefaultPaperInfo() {
+    if (!m_pDefaultPaperInfo) {
+        m_pDefaultPaperInfo = make<PaperInfo>(this);
+        m_pDefaultPaperInfo->SetWidth_(8.0);
+        m_pDefaultPaperInfo->SetHeight_(12.0);
+    }
+    return m_pDefaultPaperInfo.get();
+}
+
+MarginInfo* DocumentContent::GetOrCreateDefaultMarginInfo() {
+    if (!m_pDefaultMarginInfo) m_pDefaultMarginInfo = newPageDefaultMarginInfo(this);
+    return m_pDefaultMarginInfo.get();
+}
+
+Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*unused*/) {
+    if (!position || !position->m_start) return nullptr;
+    BaseChildObject1* top = position->m_start->GetTopLevelParent_();
+    if (!top) return nullptr;
+    const uint32_t t = position->GetGlyphOffset();
+    Paragraph1* paragraph = top->GetParagraphAtOffsetEx(t, true, true);
+    if (!paragraph) return top->GetParagraphAtOffsetEx(t, true, false);
+    auto* run = cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false));
+    if (!run) return paragraph;
+    const uint32_t start = run->GetGlyphOffset();
+    if (t <= start) return paragraph;
+    Ref<TextRun> tail = run->Split(t - start);
+    paragraph->AddObject_(tail.get(), static_cast<uint32_t>(run->GetIndexInParent() + 1));
+    return paragraph;
+}
+
+Ref<BaseChildObject1> DocumentContent::copyObject() { return make<DocumentContent>(m_pDocument.get()); }
+
+void DocumentContent::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    BaseChildObject1::Copy_(target, params);
+    auto* copy = cast<DocumentContent>(target);
+    if (!copy) return;
+    for (const Ref<Object>& style : *m_namedStyles) {
+        if (auto* named = cast<NamedStyle>(style.get())) copy->m_namedStyles->addObject(named->copy());
+    }
+    copy->m_pDefaultPaperInfo = copyInfoOwnedBy(m_pDefaultPaperInfo.get(), copy);
+    copy->m_pDefaultMarginInfo = copyInfoOwnedBy(m_pDefaultMarginInfo.get(), copy);
 }
 
 uint32_t DocumentContent::GetDOCOffset() {

@@ -1,6 +1,8 @@
 #pragma once
-// The root of a document's tree: its sections, in order, and the break caches of the whole
-// main text. Later work adds the defaults and registries.
+// The root of a document's tree: its sections, in order, what belongs to the whole document
+// rather than to one place in it (named styles, the defaults that end every chain of style
+// inheritance, the registries of notes and comment references) and the break caches of the
+// whole main text.
 #include <memory>
 
 #include "engine/richtext/model/BaseChildObject1.h"
@@ -10,6 +12,10 @@ namespace tsr {
 
 class CharacterStyle;
 class DocumentPosition;
+class HeaderFooter1;
+class MarginInfo;
+class NamedStyle;
+class PaperInfo;
 class Paragraph1;
 class ParagraphStyle1;
 class Section1;
@@ -25,6 +31,32 @@ public:
 
     // The new section is owned by the content; an index out of range appends.
     Section1* NewSection(uint32_t index);
+    // A content never answers that it has no section: the first question about its children
+    // appends one, with the document's internal calls allowed for that hidden edit.
+    void EnsureDocumentHasASection();
+    uint32_t GetObjectCount() override;
+    BaseChildObject1* GetObject(uint32_t index) override;
+
+    uint32_t GetStyleCount() const { return m_namedStyles->count(); }
+    // None for an index out of range.
+    NamedStyle* GetStyle(uint32_t index) const;
+
+    // Made on first use and owned by the content: 8.0 by 12.0 inches portrait (not 8.5 by 11.0),
+    // and the page default margins.
+    PaperInfo* GetOrCreateDefaultPaperInfo();
+    MarginInfo* GetOrCreateDefaultMarginInfo();
+
+    // Makes a run boundary at the position, so that an insertion or a style change there touches
+    // whole runs: a text run the position lies inside (not at its start) is cut there and its
+    // second half put right after it. Answers the position's paragraph; none outside every
+    // paragraph. The second argument is not used.
+    Paragraph1* SplitTextRun(DocumentPosition* position, int32_t unused);
+
+    // A new empty content of the same document.
+    Ref<BaseChildObject1> copyObject() override;
+    // The sections as the parameters say, copies of the named styles and of the default paper and
+    // margins; the target keeps its own default styles, registries and caches.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
 
     Document1* GetDocument() override { return m_pDocument.get(); }
     uint32_t DoGetGlyphOffset() override { return 0; }
@@ -80,6 +112,24 @@ public:
 
     uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
     uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);
+
+    // Fields, in the order the model declares them.
+    Ref<MutableArray> m_namedStyles;
+    Ref<PaperInfo> m_pDefaultPaperInfo;
+    Ref<MarginInfo> m_pDefaultMarginInfo;
+    // Document-wide defaults that no edit sets; only the byte format carries them.
+    Ref<HeaderFooter1> m_pDefaultDefaultHeader;
+    Ref<HeaderFooter1> m_pDefaultDefaultFooter;
+    Ref<HeaderFooter1> m_pDefaultFirstHeader;
+    Ref<HeaderFooter1> m_pDefaultFirstFooter;
+    Ref<HeaderFooter1> m_pDefaultEvenHeader;
+    Ref<HeaderFooter1> m_pDefaultEvenFooter;
+    Ref<MutableArray> m_pFootEndNotes;
+    Ref<MutableArray> m_pCommentReferences;
+    // Nothing adds to these two yet.
+    Ref<MutableArray> m_pObjectAnchors;
+    bool m_bDifferentOddEvenHeaders = false;
+    Ref<MutableArray> m_pLists;
 
 private:
     // Not held: the document owns its content.

@@ -85,4 +85,14 @@ bool resolveInfoValue(const Info* info, uint16_t bit, const T& stored, T* place,
     return false;
 }
 
+// A copy of the info, none for none, owned by the given owner rather than the source's: a copied
+// node's infos must not name the node they were copied from, which may go first.
+template <class Info>
+Ref<Info> copyInfoOwnedBy(const Info* source, Object* owner) {
+    if (!source) return nullptr;
+    Ref<Info> copy = cast<Info>(source->copy());
+    if (copy) copy->SetOwner_(owner);
+    return copy;
+}
+
 }  // namespace tsr

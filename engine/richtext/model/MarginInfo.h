@@ -72,4 +72,11 @@ private:
     bool m_bBottomMarginIsPercentage = false;
 };
 
+// The page margins of a section or of the document's defaults.
+inline Ref<MarginInfo> newPageDefaultMarginInfo(Object* owner) {
+    auto margins = make<MarginInfo>(owner);
+    margins->SetupPageDefaults();
+    return margins;
+}
+
 }  // namespace tsr

@@ -49,9 +49,15 @@ public:
                   {RecordingLog::text(sourceCp), RecordingLog::text(targetCp), RecordingLog::text(length)});
         shadowMove(sourceCp, targetCp, length);
     }
+    // The header stream follows the main text and the stories between (footnotes): edits of the
+    // main text move it, as they move it in the file.
     uint32_t GetHeaderDocumentOffset() override {
         m_log.add("GetHeaderDocumentOffset", {});
-        return 0;
+        return static_cast<uint32_t>(m_shadowMainText.size()) + m_cpStoriesBeforeHeaders;
+    }
+    // The header stream starts at cp with the main text as it is now.
+    void setHeaderStreamStart(uint32_t cp) {
+        m_cpStoriesBeforeHeaders = cp - static_cast<uint32_t>(std::min<size_t>(cp, m_shadowMainText.size()));
     }
     void AddSectionBreak(uint32_t cp, uint8_t sbkc) override {
         m_log.add("AddSectionBreak", {RecordingLog::text(cp), RecordingLog::text(sbkc)});
@@ -415,6 +421,7 @@ private:
     std::u16string m_shadowMainText;
     uint32_t m_unprojectedCalls = 0;
     uint32_t m_outOfRangeCalls = 0;
+    uint32_t m_cpStoriesBeforeHeaders = 0;
 };
 
 }  // namespace tsr::testing

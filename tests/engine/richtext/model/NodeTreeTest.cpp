@@ -86,7 +86,10 @@ TEST(NodeTree, AChildsIndexFollowsInsertionsDeletionsAndMovesAroundIt) {
 }
 
 TEST(NodeTree, ContainersThatRequireAParagraphAreNeverEmpty) {
-    auto section = make<Section1>();
+    // A section's paragraph has its own mark only in the last section of a body (elsewhere the
+    // section mark stands in for it), so the section asked here is the body's last.
+    auto document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0xFFFFFFFFu);
     EXPECT_EQ(section->GetObjectCount(), 1u);
     auto* paragraph = cast<Paragraph1>(section->GetObject(0));
     ASSERT_NE(paragraph, nullptr);
