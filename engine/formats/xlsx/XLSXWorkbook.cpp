@@ -8,6 +8,7 @@
 #include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXHelper_WriteTags.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -605,9 +606,8 @@ XMLTag* XLSXWorksheet::InsertRowOld(uint32_t row) {
 
 XMLTag* XLSXWorksheet::AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column) {
     if (!rowTag) return nullptr;
-    XMLTag* cell = rowTag->CreateSubTag(workbookLiteral(u"c").get(), false);
-    cell->AddAttribute(workbookLiteral(u"r").get(),
-                       SpreadsheetBaseHelper::GetReferenceString(row, column, false, false).get());
+    XMLTag* cell = XLSXHelper::AppendWriteTag(rowTag, u"c");
+    XLSXHelper::AddWriteAttribute(cell, u"r", XLSXHelper::WriteCellReferenceText(row, column));
     return cell;
 }
 
