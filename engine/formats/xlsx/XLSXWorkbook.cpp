@@ -593,12 +593,14 @@ XMLTag* XLSXWorksheet::InsertRowOld(uint32_t row) {
             }
         }
         rowTag = sheetData->CreateSubTagEx(rowName.get(), false, position);
-        workbookSetNumber(rowTag, u"r", uint64_t(row) + 1);
+        XLSXHelper::AddWriteAttribute(rowTag, u"r", XLSXHelper::WriteDecimalText(uint64_t(row) + 1));
         m_rowAppend.largest = m_rowAppend.anyRow ? std::max(m_rowAppend.largest, row) : row;
         m_rowAppend.anyRow = true;
         m_rowAppend.count = count + 1;
         m_rowAppend.last = sheetData->GetSubTag(count);
-        m_rowAppend.lastRow = rowNumberOfTag(m_rowAppend.last);
+        // Appended, the last row is the new one; inserted, it kept its number.
+        m_rowAppend.lastRow =
+            position == count && row < XLSXHelper::kMaxRowCount ? row : rowNumberOfTag(m_rowAppend.last);
     }
     IncreaseWorksheetHeight(row, 1);
     return rowTag;
