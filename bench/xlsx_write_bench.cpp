@@ -6,6 +6,12 @@
 // The workbook is bench/convert_bench.py's: 20,000 rows of 10 columns (200,000 cells of
 // numbers, texts and formulas), and the same at twice the rows. Goals: at most 3 × pugixml's
 // time, and twice the rows at most 2.2 × the time. Prints the ratios after the table.
+// Each workbook is built once, before the timed loop of its first run, so the loop holds the
+// save alone (new package, workbook written into it, zip bytes, package released). A profile
+// still samples the build; give the save a few seconds so that the build is a small share:
+//   perf record --call-graph dwarf build/release/bench/bench_xlsx_write_bench
+//       --benchmark_filter=TessaryXLSXSave/20000 --benchmark_min_time=5s   (one line)
+// and read perf report below the frame of TessaryXLSXSave.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

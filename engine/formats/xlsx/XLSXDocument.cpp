@@ -118,7 +118,7 @@ XLSXStringTableEntry* XLSXStringTable::FindOrAddEntry(const String* text) {
         XLSXStringTableEntry* entry = GetEntry(m_uiIndexedCount);
         if (entry->m_psString) m_textIndex.emplace(std::u16string(entry->m_psString->view()), m_uiIndexedCount);
     }
-    auto found = m_textIndex.find(std::u16string(text->view()));
+    auto found = m_textIndex.find(text->view());
     if (found != m_textIndex.end()) return GetEntry(found->second);
     return AddEntry(text);
 }

@@ -6,7 +6,9 @@
 // "/xl/workbook.xml". Shared strings, the calculation chain and the worksheet parts are parsed
 // when first asked for. Saving writes the parts in a fixed order, then every other source entry.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/containers/XMLDocument.h"
@@ -71,7 +73,12 @@ public:
 
 private:
     // The first index of each text among the entries before m_uiIndexedCount.
-    std::unordered_map<std::u16string, uint32_t> m_textIndex;
+    // Looked up by a view of the cell's text, without a copy of it per cell.
+    struct TextIndexHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, uint32_t, TextIndexHash, std::equal_to<>> m_textIndex;
     uint32_t m_uiIndexedCount = 0;
 };
 

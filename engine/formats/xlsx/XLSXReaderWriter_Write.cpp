@@ -9,6 +9,7 @@
 #include "engine/containers/XMLDocument.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXHelper_WriteTags.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Styles.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
@@ -38,19 +39,24 @@ constexpr double kWriteMaxColumnWidth = 255.0;
 
 Ref<String> xlsxWriteLiteral(const char16_t* text) { return String::literal(text); }
 
-Ref<String> xlsxWriteDecimal(uint64_t value) { return String::fromUTF8(std::to_string(value)); }
+Ref<String> xlsxWriteDecimal(uint64_t value) { return XLSXHelper::WriteDecimalText(value); }
 
-void setWriteAttribute(XMLTag* tag, const char16_t* name, const String* value) {
-    tag->AddAttribute(xlsxWriteLiteral(name).get(), value);
+void setWriteAttribute(XMLTag* tag, const char16_t* name, Ref<String> value) {
+    XLSXHelper::AddWriteAttribute(tag, name, std::move(value));
 }
 
 void setWriteAttribute(XMLTag* tag, const char16_t* name, const char16_t* value) {
-    tag->AddAttribute(xlsxWriteLiteral(name).get(), xlsxWriteLiteral(value).get());
+    XLSXHelper::AddWriteAttribute(tag, name, std::u16string_view(value));
 }
 
 XMLTag* appendWriteTag(XMLTag* parent, const char16_t* name, Ref<String> text = nullptr) {
-    XMLTag* tag = parent->CreateSubTag(xlsxWriteLiteral(name).get(), false);
-    if (text) tag->SetCText(std::move(text));
+    return XLSXHelper::AppendWriteTag(parent, name, std::move(text));
+}
+
+// A text of static storage, held as a slice of it.
+XMLTag* appendWriteLiteralTag(XMLTag* parent, const char16_t* name, std::u16string_view text) {
+    XMLTag* tag = XLSXHelper::AppendWriteTag(parent, name);
+    tag->SetCText(text.data(), uint32_t(text.size()));
     return tag;
 }
 
@@ -119,7 +125,7 @@ Ref<String> xlsxStringText(std::u16string_view text) {
 // A t element with the text; white space at either end survives only with xml:space.
 void appendWriteTextTag(XMLTag* parent, const String* text) {
     const std::u16string_view view = text ? text->view() : std::u16string_view();
-    XMLTag* t = parent->CreateSubTag(xlsxWriteLiteral(u"t").get(), false);
+    XMLTag* t = XLSXHelper::AppendWriteTag(parent, u"t");
     if (!view.empty() && (isXLSXSpaceUnit(view.front()) || isXLSXSpaceUnit(view.back())))
         setWriteAttribute(t, u"xml:space", u"preserve");
     t->SetCText(xlsxStringText(view));
@@ -156,7 +162,7 @@ int32_t xlsxErrorCodeOfText(const String* text) {
 
 void writeXLSXErrorCell(XMLTag* cellTag, const char16_t* text) {
     setWriteAttribute(cellTag, u"t", u"e");
-    appendWriteTag(cellTag, u"v", xlsxWriteLiteral(text));
+    appendWriteLiteralTag(cellTag, u"v", text);
 }
 
 // A number, or #NUM! for what no file can hold as a number.
@@ -301,7 +307,7 @@ void writeXLSXDefinedNames(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
         if (!names) names = root->CreateSubTagEx(xlsxWriteLiteral(u"definedNames").get(), false, uint32_t(at));
         XMLTag* name = appendWriteTag(names, u"definedName", xlsxStringText(text->view()));
         Ref<MutableString> encoded = RirizoReruzu::XMLEncode(named->GetName(), true);
-        setWriteAttribute(name, u"name", encoded.get());
+        setWriteAttribute(name, u"name", encoded);
     }
 }
 
@@ -375,8 +381,8 @@ void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
     XMLTag* root = document->GetRootTag();
     root->SetName(xlsxWriteLiteral(u"sst"));
     setWriteAttribute(root, u"xmlns", u"http://schemas.openxmlformats.org/spreadsheetml/2006/main");
-    setWriteAttribute(root, u"count", xlsxWriteDecimal(count).get());
-    setWriteAttribute(root, u"uniqueCount", xlsxWriteDecimal(count).get());
+    setWriteAttribute(root, u"count", xlsxWriteDecimal(count));
+    setWriteAttribute(root, u"uniqueCount", xlsxWriteDecimal(count));
     for (uint32_t i = 0; i < count; ++i)
         appendWriteTextTag(appendWriteTag(root, u"si"), table->GetEntry(i)->m_psString.get());
     table->m_pXMLDocument_ = std::move(document);
@@ -409,12 +415,12 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
             double points = 0.0;
             if (boundedXLSXWriteSize(rowFormat->GetHeight_() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
                                      &points)) {
-                setWriteAttribute(rowTag, u"ht", xlsxTwoDecimalsText(points).get());
+                setWriteAttribute(rowTag, u"ht", xlsxTwoDecimalsText(points));
                 setWriteAttribute(rowTag, u"customHeight", u"1");
             }
             const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
             if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {
-                setWriteAttribute(rowTag, u"s", xlsxWriteDecimal(xfIndex).get());
+                setWriteAttribute(rowTag, u"s", xlsxWriteDecimal(xfIndex));
                 setWriteAttribute(rowTag, u"customFormat", u"1");
             }
         }
@@ -497,7 +503,7 @@ void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
         else if (type == CellTypeNumber && format && format->GetDisplayType() == CellFormat::DisplayTypePercentage)
             xfIndex = 2;
     }
-    if (xfIndex != kWriteNoIndex) setWriteAttribute(cellTag, u"s", xlsxWriteDecimal(xfIndex).get());
+    if (xfIndex != kWriteNoIndex) setWriteAttribute(cellTag, u"s", xlsxWriteDecimal(xfIndex));
     switch (type) {
         case CellTypeEmpty: break;
         case CellTypeText: {
@@ -517,7 +523,7 @@ void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
         case CellTypeDateTime: writeXLSXNumberCell(cellTag, cell->GetNumber_()); break;
         case CellTypeLogical:
             setWriteAttribute(cellTag, u"t", u"b");
-            appendWriteTag(cellTag, u"v", xlsxWriteLiteral(cell->GetNumber_() != 0.0 ? u"1" : u"0"));
+            appendWriteLiteralTag(cellTag, u"v", cell->GetNumber_() != 0.0 ? u"1" : u"0");
             break;
         case CellTypeError: {
             const double code = cell->GetNumber_();

@@ -8,6 +8,7 @@
 #include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXHelper_WriteTags.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -592,12 +593,14 @@ XMLTag* XLSXWorksheet::InsertRowOld(uint32_t row) {
             }
         }
         rowTag = sheetData->CreateSubTagEx(rowName.get(), false, position);
-        workbookSetNumber(rowTag, u"r", uint64_t(row) + 1);
+        XLSXHelper::AddWriteAttribute(rowTag, u"r", XLSXHelper::WriteDecimalText(uint64_t(row) + 1));
         m_rowAppend.largest = m_rowAppend.anyRow ? std::max(m_rowAppend.largest, row) : row;
         m_rowAppend.anyRow = true;
         m_rowAppend.count = count + 1;
         m_rowAppend.last = sheetData->GetSubTag(count);
-        m_rowAppend.lastRow = rowNumberOfTag(m_rowAppend.last);
+        // Appended, the last row is the new one; inserted, it kept its number.
+        m_rowAppend.lastRow =
+            position == count && row < XLSXHelper::kMaxRowCount ? row : rowNumberOfTag(m_rowAppend.last);
     }
     IncreaseWorksheetHeight(row, 1);
     return rowTag;
@@ -605,9 +608,8 @@ XMLTag* XLSXWorksheet::InsertRowOld(uint32_t row) {
 
 XMLTag* XLSXWorksheet::AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column) {
     if (!rowTag) return nullptr;
-    XMLTag* cell = rowTag->CreateSubTag(workbookLiteral(u"c").get(), false);
-    cell->AddAttribute(workbookLiteral(u"r").get(),
-                       SpreadsheetBaseHelper::GetReferenceString(row, column, false, false).get());
+    XMLTag* cell = XLSXHelper::AppendWriteTag(rowTag, u"c");
+    XLSXHelper::AddWriteAttribute(cell, u"r", XLSXHelper::WriteCellReferenceText(row, column));
     return cell;
 }
 

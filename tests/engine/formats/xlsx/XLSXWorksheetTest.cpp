@@ -424,6 +424,26 @@ TEST(XLSXWorksheetCells, AppendCellWritesReference) {
     EXPECT_EQ(tsr::testing::XLSXTreeText(row), "<row r=\"5\"><c r=\"AB5\"/></row>");
 }
 
+// The save spells references itself; the letters roll over at Z, ZZ and stop at the last column.
+TEST(XLSXWorksheetCells, AppendCellReferenceAtLetterBoundaries) {
+    struct Case {
+        uint32_t row;
+        uint32_t column;
+        const char* reference;
+    };
+    const Case cases[] = {
+        {0, 0, "A1"},   {0, 25, "Z1"},   {9, 26, "AA10"},  {0, 51, "AZ1"},
+        {0, 52, "BA1"}, {0, 701, "ZZ1"}, {0, 702, "AAA1"}, {1048575, 16383, "XFD1048576"},
+    };
+    for (const Case& c : cases) {
+        OneSheet sheet("<sheetData/>");
+        ASSERT_TRUE(sheet.sheet);
+        XMLTag* cell = sheet.sheet->AppendCell(sheet.sheet->InsertRowOld(c.row), c.row, c.column);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(tsr::testing::XLSXTreeText(cell), std::string("<c r=\"") + c.reference + "\"/>") << c.reference;
+    }
+}
+
 }  // namespace
 }  // namespace tsr
 
