@@ -9,6 +9,7 @@
 namespace tsr {
 
 class CharacterStyle;
+class DocumentIterator1;
 class DocumentPosition;
 class Paragraph1;
 class ParagraphStyle1;
@@ -25,6 +26,9 @@ public:
 
     // The new section is owned by the content; an index out of range appends.
     Section1* NewSection(uint32_t index);
+    // Walks the whole document with the visitor, from the root at level 0; false when the walk
+    // raised, which ends it.
+    bool Iterate(DocumentIterator1* iterator);
 
     Document1* GetDocument() override { return m_pDocument.get(); }
     uint32_t DoGetGlyphOffset() override { return 0; }

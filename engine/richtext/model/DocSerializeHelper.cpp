@@ -1,0 +1,83 @@
+#include "engine/richtext/model/DocSerializeHelper.h"
+
+#include <cstring>
+
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+
+void DocSerializeHelper::Fail(const char* reason) { throw Exception("Read Error", reason); }
+
+void DocSerializeHelper::requireRoom(uint32_t offset, uint32_t count) const {
+    if (offset > m_uiBufferLength || count > m_uiBufferLength - offset) Fail("record runs past the end of the data");
+}
+
+uint8_t DocSerializeHelper::ReadUInt8(const uint8_t* buffer, uint32_t& offset) const {
+    requireRoom(offset, 1);
+    return buffer[offset++];
+}
+
+uint16_t DocSerializeHelper::ReadUInt16(const uint8_t* buffer, uint32_t& offset) const {
+    requireRoom(offset, 2);
+    uint16_t value = uint16_t(buffer[offset] | (buffer[offset + 1] << 8));
+    offset += 2;
+    return value;
+}
+
+uint32_t DocSerializeHelper::ReadUInt32(const uint8_t* buffer, uint32_t& offset) const {
+    requireRoom(offset, 4);
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | buffer[offset + i];
+    offset += 4;
+    return value;
+}
+
+double DocSerializeHelper::ReadDouble(const uint8_t* buffer, uint32_t& offset) const {
+    requireRoom(offset, 8);
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | buffer[offset + i];
+    offset += 8;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+const uint8_t* DocSerializeHelper::ReadBytes(const uint8_t* buffer, uint32_t& offset, uint32_t count) const {
+    requireRoom(offset, count);
+    const uint8_t* start = buffer + offset;
+    offset += count;
+    return start;
+}
+
+void DocSerializeHelper::WriteUInt8(uint8_t* buffer, uint32_t& offset, uint8_t value) const {
+    requireRoom(offset, 1);
+    buffer[offset++] = value;
+}
+
+void DocSerializeHelper::WriteUInt16(uint8_t* buffer, uint32_t& offset, uint16_t value) const {
+    requireRoom(offset, 2);
+    buffer[offset] = uint8_t(value);
+    buffer[offset + 1] = uint8_t(value >> 8);
+    offset += 2;
+}
+
+void DocSerializeHelper::WriteUInt32(uint8_t* buffer, uint32_t& offset, uint32_t value) const {
+    requireRoom(offset, 4);
+    for (int i = 0; i < 4; ++i) buffer[offset + i] = uint8_t(value >> (8 * i));
+    offset += 4;
+}
+
+void DocSerializeHelper::WriteDouble(uint8_t* buffer, uint32_t& offset, double value) const {
+    requireRoom(offset, 8);
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 8; ++i) buffer[offset + i] = uint8_t(bits >> (8 * i));
+    offset += 8;
+}
+
+void DocSerializeHelper::WriteCount16(uint8_t* buffer, uint32_t& offset, uint32_t count) const {
+    if (count > 0xFFFF) throw Exception("Write Error", "more than 65535 entries for a 16-bit count");
+    WriteUInt16(buffer, offset, uint16_t(count));
+}
+
+}  // namespace tsr
