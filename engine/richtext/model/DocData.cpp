@@ -33,7 +33,7 @@ Ref<BaseChildObject1> newDocDataObject(uint8_t kind) {
         case kDocDataTableKind: return make<Table1>();
         case kDocDataRowKind: return make<TableRow1>();
         case kDocDataCellKind: return make<TableCell1>();
-        default: DocSerializeHelper::Fail("object kind without class");
+        default: DocSerializeHelper::Fail();
     }
 }
 

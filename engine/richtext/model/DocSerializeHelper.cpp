@@ -6,10 +6,10 @@
 
 namespace tsr {
 
-void DocSerializeHelper::Fail(const char* reason) { throw Exception("Read Error", reason); }
+void DocSerializeHelper::Fail() { throw Exception("Read Error", "Read Error"); }
 
 void DocSerializeHelper::requireRoom(uint32_t offset, uint32_t count) const {
-    if (offset > m_uiBufferLength || count > m_uiBufferLength - offset) Fail("record runs past the end of the data");
+    if (offset > m_uiBufferLength || count > m_uiBufferLength - offset) Fail();
 }
 
 uint8_t DocSerializeHelper::ReadUInt8(const uint8_t* buffer, uint32_t& offset) const {

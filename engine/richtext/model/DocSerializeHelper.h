@@ -24,8 +24,8 @@ public:
     // The number of nodes being read around the current one.
     uint32_t m_uiDepth = 0;
 
-    // Raises "Read Error" with the reason.
-    [[noreturn]] static void Fail(const char* reason);
+    // Raises "Read Error".
+    [[noreturn]] static void Fail();
 
     // Each reads at the offset and advances it; a field past the end raises "Read Error".
     uint8_t ReadUInt8(const uint8_t* buffer, uint32_t& offset) const;

@@ -17,7 +17,8 @@ void BaseChildObject1::DoIterate(int32_t level, int32_t index, int32_t count, Do
     // Counted once: callbacks change styles, never the children of the nodes being walked.
     const uint32_t children = GetObjectCount();
     for (uint32_t i = 0; i < children; ++i)
-        if (BaseChildObject1* child = GetObject(i)) child->DoIterate(level + 1, int32_t(i), int32_t(children), iterator);
+        if (BaseChildObject1* child = GetObject(i))
+            child->DoIterate(level + 1, int32_t(i), int32_t(children), iterator);
     iterator->HandleObjectEnd(this, level, index, count);
 }
 

@@ -25,14 +25,13 @@ namespace {
 Ref<String> readInfoRecordString(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     ObjectRef holder;
     if (!RirizoReruzu::ReadStringFromByteArray(buffer, offset, &holder, context->m_uiBufferLength))
-        DocSerializeHelper::Fail("string runs past the end of the data");
+        DocSerializeHelper::Fail();
     return Ref<String>(cast<String>(holder.Dereference().get()));
 }
 
 void writeInfoRecordString(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context, const String* text) {
     const uint32_t length = RirizoReruzu::GetStringLength(text);
-    if (offset > context->m_uiBufferLength || length > context->m_uiBufferLength - offset)
-        DocSerializeHelper::Fail("string runs past the end of the buffer");
+    if (offset > context->m_uiBufferLength || length > context->m_uiBufferLength - offset) DocSerializeHelper::Fail();
     RirizoReruzu::WriteStringToByteArray(buffer, offset, text);
 }
 
@@ -40,8 +39,8 @@ void writeInfoRecordString(uint8_t* buffer, uint32_t& offset, DocSerializeHelper
 // a record without fractions keeps the plain layout, and the mask read back is the one written.
 constexpr uint16_t kMarginRecordTopFractionBit = 0x0001;
 constexpr uint16_t kMarginRecordBottomFractionBit = 0x0008;
-constexpr uint16_t kMarginRecordValueBits = MarginInfo::kLeftMarginBit | MarginInfo::kRightMarginBit |
-                                            MarginInfo::kTopMarginBit | MarginInfo::kBottomMarginBit;
+constexpr uint16_t kMarginRecordValueBits =
+    MarginInfo::kLeftMarginBit | MarginInfo::kRightMarginBit | MarginInfo::kTopMarginBit | MarginInfo::kBottomMarginBit;
 
 // An ignore stop is written as the high bit of its type, which no stop type uses.
 constexpr uint16_t kTabStopRecordIgnoreBit = 0x8000;
@@ -78,7 +77,7 @@ void CharacterStyle::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeH
     m_fontSize_ = context->ReadDouble(buffer, offset);
     const double scale = context->ReadDouble(buffer, offset);
     // The shown size is divided by the scale when it is set.
-    if (!(scale > 0) || !std::isfinite(scale)) DocSerializeHelper::Fail("font scale not positive and finite");
+    if (!(scale > 0) || !std::isfinite(scale)) DocSerializeHelper::Fail();
     m_dFontScale = scale;
     m_psFontName_ = readInfoRecordString(buffer, offset, context);
     m_eCapsStyle = context->ReadUInt8(buffer, offset);
@@ -172,8 +171,8 @@ void TabStop1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
     const uint16_t type = context->ReadUInt16(buffer, offset);
     const uint16_t leader = context->ReadUInt16(buffer, offset);
     const uint16_t kind = type & ~kTabStopRecordIgnoreBit;
-    if (kind > kBar) DocSerializeHelper::Fail("tab stop type out of range");
-    if (leader > kUnderscoreLeader) DocSerializeHelper::Fail("tab stop leader out of range");
+    if (kind > kBar) DocSerializeHelper::Fail();
+    if (leader > kUnderscoreLeader) DocSerializeHelper::Fail();
     m_position = position;
     m_eType = kind;
     m_eLeaderType = leader;
@@ -198,8 +197,7 @@ void TabInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* 
     InfoBase::Read(buffer, offset, context);
     const uint16_t count = context->ReadUInt16(buffer, offset);
     if (count == 0) return;
-    if (uint32_t(count) * 12 > context->m_uiBufferLength - offset)
-        DocSerializeHelper::Fail("tab stops run past the end of the data");
+    if (uint32_t(count) * 12 > context->m_uiBufferLength - offset) DocSerializeHelper::Fail();
     if (!m_pTabStops) m_pTabStops = MutableArray::create();
     for (uint16_t i = 0; i < count; ++i) {
         Ref<TabStop1> stop = make<TabStop1>(false);
@@ -225,7 +223,7 @@ void ListInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper*
     m_bNumbered = context->ReadFlag(buffer, offset);
     m_uiNumber = context->ReadUInt32(buffer, offset);
     const uint32_t level = context->ReadUInt32(buffer, offset);
-    if (level > kMaxIndentLevel) DocSerializeHelper::Fail("list indent level out of range");
+    if (level > kMaxIndentLevel) DocSerializeHelper::Fail();
     m_uiIndentLevel_ = level;
 }
 
@@ -258,7 +256,7 @@ void ParagraphStyle1::Read(const uint8_t* buffer, uint32_t& offset, DocSerialize
     if (context->ReadFlag(buffer, offset)) GetOrCreateLineSpacing()->Read(buffer, offset, context);
     m_bNoSpaceWhenAdjacentSameStyle = context->ReadFlag(buffer, offset);
     const uint32_t alignment = context->ReadUInt32(buffer, offset);
-    if (alignment > uint32_t(kAlignDistributed)) DocSerializeHelper::Fail("paragraph alignment out of range");
+    if (alignment > uint32_t(kAlignDistributed)) DocSerializeHelper::Fail();
     m_eAlignment = int32_t(alignment);
     GetListInfo()->Read(buffer, offset, context);
     if (context->ReadFlag(buffer, offset)) GetOrCreateTabInfo()->Read(buffer, offset, context);
@@ -293,7 +291,7 @@ uint32_t NamedStyle::GetLength(DocSerializeHelper* context) {
 
 void NamedStyle::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     const uint32_t byteCount = context->ReadUInt32(buffer, offset);
-    if (byteCount % 2 != 0) DocSerializeHelper::Fail("odd byte count of a style name");
+    if (byteCount % 2 != 0) DocSerializeHelper::Fail();
     if (byteCount != 0) {
         const uint8_t* units = context->ReadBytes(buffer, offset, byteCount);
         std::u16string name(byteCount / 2, u'\0');

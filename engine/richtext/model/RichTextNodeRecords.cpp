@@ -30,18 +30,16 @@ bool isParagraphLeafTypeCode(uint8_t code) {
         case DocTypeCode::kObjectAnchor:
         case DocTypeCode::kHiddenTextRun:
         case DocTypeCode::kDeletedContent:
-        case DocTypeCode::kDataAnchor:
-            return true;
-        default:
-            return false;
+        case DocTypeCode::kDataAnchor: return true;
+        default: return false;
     }
 }
 
 // The nestings the writers produce; anything else in the data is not a tree of this model.
 bool parentTakesTypeCode(BaseChildObject1* parent, uint8_t code) {
     if (dynamic_cast<DocumentContent*>(parent)) return code == DocTypeCode::kSection;
-    if (dynamic_cast<Section1*>(parent) || dynamic_cast<TableCell1*>(parent) ||
-        dynamic_cast<HeaderFooter1*>(parent) || dynamic_cast<FieldContent*>(parent))
+    if (dynamic_cast<Section1*>(parent) || dynamic_cast<TableCell1*>(parent) || dynamic_cast<HeaderFooter1*>(parent) ||
+        dynamic_cast<FieldContent*>(parent))
         return code == DocTypeCode::kParagraph || code == DocTypeCode::kTable;
     if (dynamic_cast<Table1*>(parent)) return code == DocTypeCode::kTableRow;
     if (dynamic_cast<TableRow1*>(parent)) return code == DocTypeCode::kTableCell;
@@ -119,13 +117,13 @@ void BaseChildObject1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelp
 void BaseChildObject1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     const uint32_t count = context->ReadUInt32(buffer, offset);
     if (count == 0) return;
-    if (context->m_uiDepth >= DocSerializeHelper::kMaxNestingDepth) DocSerializeHelper::Fail("nodes nested too deep");
+    if (context->m_uiDepth >= DocSerializeHelper::kMaxNestingDepth) DocSerializeHelper::Fail();
     ++context->m_uiDepth;
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t code = context->ReadUInt8(buffer, offset);
-        if (!parentTakesTypeCode(this, code)) DocSerializeHelper::Fail("child of a kind its parent cannot hold");
+        if (!parentTakesTypeCode(this, code)) DocSerializeHelper::Fail();
         Ref<BaseChildObject1> child = newObjectForTypeCode(code);
-        if (!child) DocSerializeHelper::Fail("type code without class");
+        if (!child) DocSerializeHelper::Fail();
         child->Read(buffer, offset, context);
         AddObject_(child.get(), 0xFFFFFFFFu);
     }
@@ -151,7 +149,7 @@ void TextRunBase::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* c
 void TextRunBase::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     BaseChildObject1::Read(buffer, offset, context);
     const uint32_t byteCount = context->ReadUInt32(buffer, offset);
-    if (byteCount % 2 != 0) DocSerializeHelper::Fail("odd byte count of a run's text");
+    if (byteCount % 2 != 0) DocSerializeHelper::Fail();
     if (byteCount != 0) {
         const uint8_t* units = context->ReadBytes(buffer, offset, byteCount);
         std::u16string text(byteCount / 2, u'\0');
