@@ -17,26 +17,24 @@ uint8_t DocSerializeHelper::ReadUInt8(const uint8_t* buffer, uint32_t& offset) c
     return buffer[offset++];
 }
 
-uint16_t DocSerializeHelper::ReadUInt16(const uint8_t* buffer, uint32_t& offset) const {
-    requireRoom(offset, 2);
-    uint16_t value = uint16_t(buffer[offset] | (buffer[offset + 1] << 8));
-    offset += 2;
+uint64_t DocSerializeHelper::readLittleEndianField(const uint8_t* buffer, uint32_t& offset, uint32_t width) const {
+    requireRoom(offset, width);
+    uint64_t value = 0;
+    for (uint32_t i = width; i-- > 0;) value = (value << 8) | buffer[offset + i];
+    offset += width;
     return value;
+}
+
+uint16_t DocSerializeHelper::ReadUInt16(const uint8_t* buffer, uint32_t& offset) const {
+    return uint16_t(readLittleEndianField(buffer, offset, 2));
 }
 
 uint32_t DocSerializeHelper::ReadUInt32(const uint8_t* buffer, uint32_t& offset) const {
-    requireRoom(offset, 4);
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | buffer[offset + i];
-    offset += 4;
-    return value;
+    return uint32_t(readLittleEndianField(buffer, offset, 4));
 }
 
 double DocSerializeHelper::ReadDouble(const uint8_t* buffer, uint32_t& offset) const {
-    requireRoom(offset, 8);
-    uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i) bits = (bits << 8) | buffer[offset + i];
-    offset += 8;
+    const uint64_t bits = readLittleEndianField(buffer, offset, 8);
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
@@ -47,6 +45,14 @@ const uint8_t* DocSerializeHelper::ReadBytes(const uint8_t* buffer, uint32_t& of
     const uint8_t* start = buffer + offset;
     offset += count;
     return start;
+}
+
+std::u16string DocSerializeHelper::ReadCodeUnits(const uint8_t* buffer, uint32_t& offset, uint32_t byteCount) const {
+    if (byteCount % 2 != 0) Fail();
+    const uint8_t* units = ReadBytes(buffer, offset, byteCount);
+    std::u16string text(byteCount / 2, u'\0');
+    for (uint32_t i = 0; i < byteCount / 2; ++i) text[i] = char16_t(units[2 * i] | (units[2 * i + 1] << 8));
+    return text;
 }
 
 void DocSerializeHelper::WriteUInt8(uint8_t* buffer, uint32_t& offset, uint8_t value) const {

@@ -5,6 +5,8 @@
 // past the end of the buffer, or a value no writer produces, raises "Read Error" and the whole
 // conversion answers none.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/foundation/Object.h"
 
@@ -35,6 +37,8 @@ public:
     double ReadDouble(const uint8_t* buffer, uint32_t& offset) const;
     // The start of count bytes at the offset, which moves past them.
     const uint8_t* ReadBytes(const uint8_t* buffer, uint32_t& offset, uint32_t count) const;
+    // Text stored as byteCount bytes of UTF-16 code units; an odd count raises "Read Error".
+    std::u16string ReadCodeUnits(const uint8_t* buffer, uint32_t& offset, uint32_t byteCount) const;
 
     // Each writes at the offset and advances it. Buffers are sized from the records' lengths, so
     // running past the end is a fault of a record's GetLength; it raises rather than write outside.
@@ -43,11 +47,17 @@ public:
     void WriteUInt16(uint8_t* buffer, uint32_t& offset, uint16_t value) const;
     void WriteUInt32(uint8_t* buffer, uint32_t& offset, uint32_t value) const;
     void WriteDouble(uint8_t* buffer, uint32_t& offset, double value) const;
+    // The code units of text, 16-bit little-endian, without count or terminator.
+    void WriteCodeUnits(uint8_t* buffer, uint32_t& offset, std::u16string_view text) const {
+        for (char16_t unit : text) WriteUInt16(buffer, offset, unit);
+    }
     // A count the format keeps in 16 bits; a larger one cannot be written.
     void WriteCount16(uint8_t* buffer, uint32_t& offset, uint32_t count) const;
 
 private:
     void requireRoom(uint32_t offset, uint32_t count) const;
+    // The little-endian value of width bytes at the offset, which moves past them.
+    uint64_t readLittleEndianField(const uint8_t* buffer, uint32_t& offset, uint32_t width) const;
 };
 
 }  // namespace tsr

@@ -30,7 +30,8 @@ bool DocumentContent::Iterate(DocumentIterator1* iterator) {
     try {
         DoIterate(0, 0, 1, iterator);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Whatever a visitor or the tree raised ends the walk; the caller only learns it failed.
         return false;
     }
 }

@@ -291,13 +291,8 @@ uint32_t NamedStyle::GetLength(DocSerializeHelper* context) {
 
 void NamedStyle::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     const uint32_t byteCount = context->ReadUInt32(buffer, offset);
-    if (byteCount % 2 != 0) DocSerializeHelper::Fail();
-    if (byteCount != 0) {
-        const uint8_t* units = context->ReadBytes(buffer, offset, byteCount);
-        std::u16string name(byteCount / 2, u'\0');
-        for (uint32_t i = 0; i < byteCount / 2; ++i) name[i] = char16_t(units[2 * i] | (units[2 * i + 1] << 8));
-        m_psName = String::create(std::move(name));
-    }
+    std::u16string name = context->ReadCodeUnits(buffer, offset, byteCount);
+    if (byteCount != 0) m_psName = String::create(std::move(name));
     m_pCharacterStyle->Read(buffer, offset, context);
     m_pParagraphStyle->Read(buffer, offset, context);
 }
@@ -305,7 +300,7 @@ void NamedStyle::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelpe
 void NamedStyle::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     const uint32_t length = m_psName ? m_psName->length() : 0;
     context->WriteUInt32(buffer, offset, 2 * length);
-    for (uint32_t i = 0; i < length; ++i) context->WriteUInt16(buffer, offset, m_psName->data()[i]);
+    if (m_psName) context->WriteCodeUnits(buffer, offset, m_psName->view());
     m_pCharacterStyle->Write(buffer, offset, context);
     m_pParagraphStyle->Write(buffer, offset, context);
 }

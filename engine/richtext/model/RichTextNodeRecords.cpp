@@ -141,7 +141,7 @@ void TextRunBase::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* c
     BaseChildObject1::Write(buffer, offset, context);
     const uint32_t length = GetTextLength();
     context->WriteUInt32(buffer, offset, 2 * length);
-    for (uint32_t i = 0; i < length; ++i) context->WriteUInt16(buffer, offset, m_psText->data()[i]);
+    if (m_psText) context->WriteCodeUnits(buffer, offset, m_psText->view());
     context->WriteFlag(buffer, offset, m_pStyle != nullptr);
     if (m_pStyle) m_pStyle->Write(buffer, offset, context);
 }
@@ -149,13 +149,8 @@ void TextRunBase::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* c
 void TextRunBase::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     BaseChildObject1::Read(buffer, offset, context);
     const uint32_t byteCount = context->ReadUInt32(buffer, offset);
-    if (byteCount % 2 != 0) DocSerializeHelper::Fail();
-    if (byteCount != 0) {
-        const uint8_t* units = context->ReadBytes(buffer, offset, byteCount);
-        std::u16string text(byteCount / 2, u'\0');
-        for (uint32_t i = 0; i < byteCount / 2; ++i) text[i] = char16_t(units[2 * i] | (units[2 * i + 1] << 8));
-        m_psText = MutableString::create(text);
-    }
+    const std::u16string text = context->ReadCodeUnits(buffer, offset, byteCount);
+    if (byteCount != 0) m_psText = MutableString::create(text);
     if (context->ReadFlag(buffer, offset)) {
         Ref<CharacterStyle> style = make<CharacterStyle>(this);
         style->Read(buffer, offset, context);
