@@ -15,6 +15,8 @@
 
 namespace tsr {
 
+class DocSerializeHelper;
+class DocumentIterator1;
 class CharacterStyle;
 class Document1;
 class DocumentObject1;
@@ -186,6 +188,15 @@ public:
     // Mirrors the node into the kept file structures at the position, each child in turn at its
     // place; the cookie (the node's file-level object or none) is given up.
     virtual void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie);
+
+    // --- the engine byte format: the record's length, and reading and writing it at a moving
+    // offset. The node part is the child count and, per child, its type code and record.
+    virtual uint32_t GetLength(DocSerializeHelper* context);
+    virtual void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
+    virtual void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
+
+    // --- the depth-first walk: HandleObjectStart, the children one level deeper, HandleObjectEnd.
+    virtual void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator1* iterator);
 
     // --- break offsets
     void SetupPageBreakOffsets(OffsetCache* cache);

@@ -27,6 +27,9 @@ public:
     Ref<InfoBase> copy() const override;
     // The InfoBase part; the flags only when they were set here.
     void setContent(InfoBase* target) const override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
     // The info that answers for the flags: this one when they were set here or there is no

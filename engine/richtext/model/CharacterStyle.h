@@ -107,6 +107,9 @@ public:
     void CopyStyles(const CharacterStyle* other);
     Ref<InfoBase> copy() const override;
     void setContent(InfoBase* target) const override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
     bool m_bBold = false;

@@ -11,6 +11,7 @@
 namespace tsr {
 
 class CharacterStyle;
+class DocumentIterator1;
 class DocumentPosition;
 class HeaderFooter1;
 class MarginInfo;
@@ -57,6 +58,9 @@ public:
     // The sections as the parameters say, copies of the named styles and of the default paper and
     // margins; the target keeps its own default styles, registries and caches.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // Walks the whole document with the visitor, from the root at level 0; false when the walk
+    // raised, which ends it.
+    bool Iterate(DocumentIterator1* iterator);
 
     Document1* GetDocument() override { return m_pDocument.get(); }
     uint32_t DoGetGlyphOffset() override { return 0; }

@@ -10,6 +10,8 @@
 
 namespace tsr {
 
+class DocSerializeHelper;
+
 class Document1;
 class NamedStyle;
 
@@ -44,6 +46,10 @@ public:
     virtual Ref<InfoBase> copy() const;
     // Copies this info into the target: mask, parent info and owner.
     virtual void setContent(InfoBase* target) const;
+    // The engine byte format: the record's length, and reading and writing it at a moving offset.
+    virtual uint32_t GetLength(DocSerializeHelper* context);
+    virtual void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
+    virtual void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
 
 protected:
     uint16_t m_wMask_ = 0;

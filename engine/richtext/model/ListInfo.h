@@ -37,6 +37,9 @@ public:
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then each value set here.
     void setContent(InfoBase* target) const override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
     bool m_bList = false;

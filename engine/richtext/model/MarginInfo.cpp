@@ -1,5 +1,6 @@
 #include "engine/richtext/model/MarginInfo.h"
 
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 

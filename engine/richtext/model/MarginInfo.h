@@ -58,6 +58,9 @@ public:
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then all four values and both fractions, set or not.
     void setContent(InfoBase* target) const override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
     // Inches for a spacing stored as a fraction of the owning paragraph's largest font size

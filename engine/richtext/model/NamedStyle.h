@@ -9,6 +9,8 @@
 
 namespace tsr {
 
+class DocSerializeHelper;
+
 class DOC_STD;
 class Document1;
 
@@ -28,6 +30,10 @@ public:
     // and the same DOC style definition.
     Ref<NamedStyle> copy() const;
     void setContent(NamedStyle* target) const;
+    // The engine byte format: the record's length, and reading and writing it at a moving offset.
+    uint32_t GetLength(DocSerializeHelper* context);
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
 
     Document1* m_pDocument = nullptr;
     Ref<String> m_psName;

@@ -76,6 +76,9 @@ public:
     Ref<BaseChildObject1> copyObject() override { return make<Paragraph1>(m_bHasEndMarker); }
     // The base copy, then a copy of the own style owned by the target, and the mark flag.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
     Ref<BaseChildObject1> newPlaceholderImpl() override;
     void CopyParagraphStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list) override;
     // Restores the paragraph from the snapshot at *index: its own style becomes the snapshot's

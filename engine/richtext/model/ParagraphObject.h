@@ -29,6 +29,8 @@ public:
     // The base copy, then the same stamps (shared, not copied); the link to the kept package is
     // the original's alone.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // A leaf is not entered: the walk hands it to HandleLeaf.
+    void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator1* iterator) override;
 
     Ref<Tsr_TrackChangeInfo> m_pTrackInsertInfo;
     Ref<Tsr_TrackChangeInfo> m_pTrackDeleteInfo_;
@@ -51,6 +53,9 @@ public:
     explicit Line1(bool isLong) : m_bLong(isLong) {}
 
     Ref<BaseChildObject1> copyObject() override { return make<Line1>(m_bLong); }
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
     bool m_bLong;
 };

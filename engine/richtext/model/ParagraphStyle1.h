@@ -121,6 +121,9 @@ public:
     // The FormatStyleBase part; then what the mask marks, objects as copies owned by the target;
     // the list info always. What the mask does not mark stays in the target, unseen.
     void setContent(InfoBase* target) const override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
     Ref<MarginInfo> m_pMarginInfo;

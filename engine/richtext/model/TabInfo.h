@@ -69,6 +69,9 @@ public:
     // The InfoBase part; then, when the list is set here, the target's list is emptied and
     // receives a copy of each stop.
     void setContent(InfoBase* target) const override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
 private:
     // The paragraph whose style holds this tab info, with its document; none otherwise.

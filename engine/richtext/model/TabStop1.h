@@ -8,6 +8,8 @@
 
 namespace tsr {
 
+class DocSerializeHelper;
+
 class TabStop1 : public Object {
 public:
     // Alignment types.
@@ -41,6 +43,10 @@ public:
     Ref<TabStop1> copy() const;
     // Kind, position, type and leader; whether the stop is hidden is its list's business.
     void setContent(TabStop1* target) const;
+    // The engine byte format: the record's length, and reading and writing it at a moving offset.
+    uint32_t GetLength(DocSerializeHelper* context);
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context);
 
 private:
     bool m_bIgnoreStop;

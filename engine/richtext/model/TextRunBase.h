@@ -31,6 +31,9 @@ public:
     void SetStyleClone(const CharacterStyle* style);
     // The leaf copy, then a copy of the style owned by the target and a mutable copy of the text.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
     Ref<MutableString> m_psText;
     Ref<CharacterStyle> m_pStyle;

@@ -1,7 +1,8 @@
 #pragma once
 // The end-to-end check of the rich-text model: a dump of a tree (structure, text, lengths,
 // offsets, flags), the invariants every edit must keep, checked after each step, and a runner of
-// scenario tables (step, expected dump).
+// scenario tables (step, expected dump, optionally the DOC projection); every dumped tree also
+// goes through the byte format and back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include "engine/richtext/model/CharacterFormatValues.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentText.h"
+#include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
@@ -320,6 +323,44 @@ inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
     return problems;
 }
 
+// The DOC text as the writers' walk sees it: the runs' text, hidden text included, and a
+// paragraph mark (CR) at the end of every node where EmitEndParagraph answers true.
+class DocProjectionIterator : public DocumentIterator1 {
+public:
+    void HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) override {
+        if (EmitEndParagraph(node, index, count)) text += u'\r';
+    }
+    void HandleLeaf(BaseChildObject1* node, int32_t) override {
+        if (auto* run = dynamic_cast<TextRunBase*>(node); run && run->GetText()) text += run->GetText()->view();
+    }
+    std::u16string text;
+};
+
+inline std::string docProjection(DocumentContent* content) {
+    DocProjectionIterator projection;
+    if (!content->Iterate(&projection)) return "<walk raised>";
+    return escapeForDump(projection.text);
+}
+
+// Every paragraph-level object of the main text written as document data, read back and written
+// again: the read must succeed and the two writings must agree. Answers what went wrong.
+inline std::vector<std::string> checkBytesRoundTrip(DocumentContent* content) {
+    auto data = make<DocData>(nullptr, DocData::kRangeType);
+    for (const auto& [sectionRole, section] : storedChildren(content)) {
+        if (!section) continue;
+        for (const auto& [role, object] : storedChildren(section))
+            if (object) data->AddDataObject(object);
+    }
+    Ref<Data> written = data->ConvertToDocumentNSData();
+    if (!written) return {"the tree cannot be written as document data"};
+    Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, written.get());
+    if (!back) return {"the document data written cannot be read back"};
+    if (back->GetData()->count() != data->GetData()->count()) return {"the document data read back lost objects"};
+    Ref<Data> again = back->ConvertToDocumentNSData();
+    if (!again || again->vector() != written->vector()) return {"the document data read back writes other bytes"};
+    return {};
+}
+
 // The state a scenario's steps share: a document and the nodes the steps named.
 struct Scenario {
     Ref<Document1> document = make<Document1>();
@@ -338,6 +379,8 @@ struct ScenarioStep {
     std::string name;
     std::function<void(Scenario&)> action;
     std::string expectedDump;
+    // When given, the DOC projection (docProjection) the step must leave.
+    std::string expectedDocText = {};
 };
 
 // Runs the steps in order on one scenario; after each, the tree must keep its invariants and
@@ -349,6 +392,8 @@ inline void runScenario(const std::vector<ScenarioStep>& steps) {
         step.action(scenario);
         for (const std::string& problem : checkTreeInvariants(scenario.content())) ADD_FAILURE() << problem;
         EXPECT_EQ(dumpTree(scenario.content()), step.expectedDump);
+        if (!step.expectedDocText.empty()) EXPECT_EQ(docProjection(scenario.content()), step.expectedDocText);
+        for (const std::string& problem : checkBytesRoundTrip(scenario.content())) ADD_FAILURE() << problem;
     }
 }
 

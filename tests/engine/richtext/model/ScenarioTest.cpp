@@ -87,7 +87,11 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "    Paragraph1 g14+1 d18+1 mark\n"
          "  Section1 g16+2 d20+2\n"
          "    Paragraph1 g16+2 d20+2 mark\n"
-         "      TextRun g16+1 d20+1 \"z\"\n"},
+         "      TextRun g16+1 d20+1 \"z\"\n",
+         // A mark after the first paragraph (not its section's last), after each cell and the row,
+         // for the section break and at the end of the main text; the last paragraphs of the
+         // section and of the cells have theirs from what encloses them.
+         "Hiold\\\"there\\\"\\ra\\r\\r\\r\\rz\\r"},
         {"the paragraph mark taken away is reported",
          [](rt::Scenario& s) { s.node<Paragraph1>("p1")->SetHasEndMarker(false); },
          "DocumentContent g0+17 d0+21\n"
