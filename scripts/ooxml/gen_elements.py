@@ -1,0 +1,450 @@
+#!/usr/bin/env python3
+"""Writes the OOXML element classes from their descriptors (scripts/ooxml/elements/*.txt).
+
+Each descriptor is one family: it becomes engine/ooxml/<family>.h (forward declarations, classes
+and fields only) and engine/ooxml/<family>.cpp (constructors, destructors, factories and the parse
+hooks as plain chains of name tests). A family marked `hand` is written by hand; its lines only
+tell the generator (and the reflection table) what its classes are and read. All families together
+give tests/support/ElementReflection_Table.h, the table that tests walk element objects with.
+
+A descriptor, line by line (# starts a comment; comment lines right above a class become its
+comment in the header):
+
+    family <name> [hand]
+    class <Class> : <Base> [element "<name>" factory <Factory> style protocol]
+    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol]
+      attr "<name>" <field> string|bool|int|real   an attribute the class reads
+      child "<name>" <field> <Class>                 one child object, a later one replacing it
+      list "<name>" <field> <Class>                  every such child, in document order
+      pass attributes|children                       a hook that hands every item to the base
+
+Rows are tested in the order written. Style `protocol`: the factory makes the object over the tag
+and runs the base's Parse, so every item no class of the chain reads is kept as unrecognised.
+
+    python3 scripts/ooxml/gen_elements.py              # rewrite the outputs
+    python3 scripts/ooxml/gen_elements.py --out DIR    # write them under DIR instead
+    python3 scripts/ooxml/gen_elements.py --check      # regenerate into a temporary folder and
+                                                       # exit 1 with a diff when a committed
+                                                       # output differs
+
+Exit status 2: a descriptor the generator cannot read.
+"""
+
+import argparse
+import difflib
+import glob
+import os
+import re
+import shlex
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+DESCRIPTORS = os.path.join("scripts", "ooxml", "elements")
+SOURCE_DIR = os.path.join("engine", "ooxml")
+REFLECTION = os.path.join("tests", "support", "ElementReflection_Table.h")
+COLUMN_LIMIT = 120
+STYLES = ("protocol",)
+ATTRIBUTE_TYPES = {
+    # type: (C++ type, initialiser, value from ElementParse)
+    "string": ("Ref<String>", "", "StringValue"),
+    "bool": ("bool", " = false", "BooleanValue"),
+    "int": ("int32_t", " = 0", "NumberValue"),
+    "real": ("double", " = 0.0", "RealValue"),
+}
+# Classes the element classes may derive from that no descriptor describes.
+OUTSIDE_BASES = {
+    "OpenXMLBase": "engine/ooxml/OpenXMLBase.h",
+    "DrawingMLBase": "engine/ooxml/OpenXMLBase.h",
+    "PML_19_2_Base": "engine/ooxml/OpenXMLBase.h",
+    "PML_19_3_Base": "engine/ooxml/OpenXMLBase.h",
+}
+
+
+class DescriptorError(Exception):
+    pass
+
+
+class Row:
+    def __init__(self, kind, name, field, target):
+        self.kind = kind  # attr, child, list
+        self.name = name
+        self.field = field
+        self.target = target  # attribute type or element class
+
+
+class ElementClass:
+    def __init__(self, family, name, base, hand, comment):
+        self.family = family
+        self.name = name
+        self.base = base
+        self.hand = hand
+        self.comment = comment
+        self.element = None
+        self.factory = None
+        self.style = None
+        self.rows = []
+        self.pass_attributes = False
+        self.pass_children = False
+
+    def attributes(self):
+        return [r for r in self.rows if r.kind == "attr"]
+
+    def children(self):
+        return [r for r in self.rows if r.kind in ("child", "list")]
+
+    def has_own_members(self):
+        return bool(self.rows)
+
+
+class Family:
+    def __init__(self, name, hand, path):
+        self.name = name
+        self.hand = hand
+        self.path = path
+        self.comment = []
+        self.classes = []
+
+    def header(self):
+        return "engine/ooxml/%s.h" % self.name
+
+
+CLASS_LINE = re.compile(r'^(class|hand)\s+(\w+)\s*:\s*(\w+)(.*)$')
+
+
+def read_descriptor(path):
+    family = None
+    comment = []
+    current = None
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    for number, line in enumerate(lines, 1):
+        where = "%s:%d" % (os.path.relpath(path, ROOT), number)
+        stripped = line.strip()
+        if not stripped:
+            if family and not family.classes and comment:
+                family.comment = comment
+            comment = []
+            continue
+        if stripped.startswith("#"):
+            comment.append(stripped[1:].strip())
+            continue
+        words = shlex.split(stripped)
+        if words[0] == "family":
+            if family or len(words) not in (2, 3) or (len(words) == 3 and words[2] != "hand"):
+                raise DescriptorError("%s: expected one line `family <name> [hand]`" % where)
+            family = Family(words[1], len(words) == 3, path)
+            family.comment = comment
+            comment = []
+            continue
+        if family is None:
+            raise DescriptorError("%s: the descriptor must start with its family line" % where)
+        m = CLASS_LINE.match(stripped)
+        if m:
+            keyword, name, base, rest = m.groups()
+            if (keyword == "hand") != family.hand:
+                raise DescriptorError("%s: a hand family has only hand lines, a generated one only class lines" %
+                                      where)
+            current = ElementClass(family, name, base, keyword == "hand", comment)
+            comment = []
+            options = shlex.split(rest)
+            if len(options) % 2:
+                raise DescriptorError("%s: options come in pairs" % where)
+            for key, value in zip(options[::2], options[1::2]):
+                if key not in ("element", "factory", "style") or getattr(current, key) is not None:
+                    raise DescriptorError("%s: unknown or repeated option %r" % (where, key))
+                setattr(current, key, value)
+            if (current.element is None) != (current.factory is None) or (current.element is None) != (
+                    current.style is None):
+                raise DescriptorError("%s: element, factory and style go together" % where)
+            if current.style is not None and current.style not in STYLES:
+                raise DescriptorError("%s: unknown style %r" % (where, current.style))
+            family.classes.append(current)
+            continue
+        if current is None or not line.startswith(" "):
+            raise DescriptorError("%s: a row must be indented under its class" % where)
+        if words[0] == "pass" and len(words) == 2 and words[1] in ("attributes", "children"):
+            setattr(current, "pass_" + words[1], True)
+            continue
+        if words[0] not in ("attr", "child", "list") or len(words) != 4:
+            raise DescriptorError("%s: unknown row %r" % (where, stripped))
+        kind, name, field, target = words
+        if kind == "attr" and target not in ATTRIBUTE_TYPES:
+            raise DescriptorError("%s: unknown attribute type %r" % (where, target))
+        if any(r.field == field for r in current.rows) or any(r.name == name and (r.kind == "attr") == (
+                kind == "attr") for r in current.rows):
+            raise DescriptorError("%s: field or name read twice" % where)
+        current.rows.append(Row(kind, name, field, target))
+    if family is None:
+        raise DescriptorError("%s: no family line" % os.path.relpath(path, ROOT))
+    return family
+
+
+def read_families():
+    families = [read_descriptor(p) for p in sorted(glob.glob(os.path.join(ROOT, DESCRIPTORS, "*.txt")))]
+    classes = {}
+    for family in families:
+        for cls in family.classes:
+            if cls.name in classes:
+                raise DescriptorError("class %s is described twice" % cls.name)
+            classes[cls.name] = cls
+    for family in families:
+        seen = set()
+        for cls in family.classes:
+            base = classes.get(cls.base)
+            if base is None and cls.base not in OUTSIDE_BASES:
+                raise DescriptorError("%s: unknown base %s" % (cls.name, cls.base))
+            if base is not None and base.family is family and base.name not in seen:
+                raise DescriptorError("%s: its base must come first" % cls.name)
+            seen.add(cls.name)
+            for row in cls.children():
+                target = classes.get(row.target)
+                if target is None or target.factory is None:
+                    raise DescriptorError("%s: %s is no class with a factory" % (cls.name, row.target))
+    return families, classes
+
+
+# --- layout -----------------------------------------------------------------------------------
+
+
+def function(signature, body, indent=""):
+    """A definition laid out as clang-format does: one line when it fits and has one statement."""
+    if len(body) == 1:
+        one = "%s%s { %s }" % (indent, signature, body[0])
+        if len(one) <= COLUMN_LIMIT:
+            return [one]
+    return ["%s%s {" % (indent, signature)] + ["%s    %s" % (indent, b) for b in body] + [indent + "}"]
+
+
+def if_block(condition, body):
+    return ["    if (%s) {" % condition] + ["        " + b for b in body] + ["        return true;", "    }"]
+
+
+def literal(name):
+    return 'u"%s"' % name
+
+
+def header_includes(family, classes):
+    includes = set()
+    for cls in family.classes:
+        base = classes.get(cls.base)
+        if base is None:
+            includes.add(OUTSIDE_BASES[cls.base])
+        elif base.family is not family:
+            includes.add(base.family.header())
+    if any(r.kind == "attr" and r.target != "string" for c in family.classes for r in c.rows):
+        includes.add("<cstdint>")
+    if any(r.kind == "list" for c in family.classes for r in c.rows):
+        includes.add("<vector>")
+    return includes
+
+
+def include_lines(includes):
+    system = sorted(i for i in includes if i.startswith("<"))
+    local = sorted(i for i in includes if not i.startswith("<"))
+    lines = ["#include %s" % i for i in system]
+    if system and local:
+        lines.append("")
+    lines += ['#include "%s"' % i for i in local]
+    return lines
+
+
+def about(family):
+    return "// Generated by scripts/ooxml/gen_elements.py from %s: do not edit by hand." % (
+        os.path.relpath(family.path, ROOT))
+
+
+def comment_lines(texts, indent=""):
+    return ["%s// %s" % (indent, t) if t else indent + "//" for t in texts]
+
+
+def field_declaration(row):
+    if row.kind == "attr":
+        cpp, init, _ = ATTRIBUTE_TYPES[row.target]
+        return "    %s %s%s;" % (cpp, row.field, init)
+    if row.kind == "child":
+        return "    Ref<%s> %s;" % (row.target, row.field)
+    return "    std::vector<Ref<%s>> %s;" % (row.target, row.field)
+
+
+def write_header(family, classes):
+    out = ["#pragma once", about(family)]
+    out += comment_lines(family.comment)
+    out += include_lines(header_includes(family, classes))
+    out += ["", "namespace tsr {", ""]
+    referenced = sorted({r.target for c in family.classes for r in c.children()})
+    out += ["class %s;" % name for name in referenced]
+    if referenced:
+        out.append("")
+    for cls in family.classes:
+        out += comment_lines(cls.comment)
+        out.append("class %s : public %s {" % (cls.name, cls.base))
+        out.append("public:")
+        if cls.has_own_members():
+            out.append("    explicit %s(XMLTag* tag);" % cls.name)
+            out.append("    ~%s() override;" % cls.name)
+        else:
+            out.append("    using %s::%s;" % (cls.base, cls.base))
+        if cls.factory:
+            out.append("    static Ref<%s> %s(XMLTag* tag, Object* context);" % (cls.name, cls.factory))
+        if cls.attributes() or cls.pass_attributes:
+            out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
+        if cls.children() or cls.pass_children:
+            out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
+        if cls.rows:
+            out.append("")
+            out += [field_declaration(r) for r in cls.rows]
+        out += ["};", ""]
+    out.append("}  // namespace tsr")
+    return out
+
+
+def write_source(family, classes):
+    out = ['#include "%s"' % family.header(), about(family), ""]
+    includes = {"engine/ooxml/ElementParse.h"}
+    for cls in family.classes:
+        for row in cls.children():
+            target = classes[row.target].family
+            if target is not family:
+                includes.add(target.header())
+    out += include_lines(includes)
+    out += ["", "namespace tsr {", ""]
+    for cls in family.classes:
+        name, base = cls.name, cls.base
+        if cls.has_own_members():
+            out.append("%s::%s(XMLTag* tag) : %s(tag) {}" % (name, name, base))
+            out.append("%s::~%s() = default;" % (name, name))
+            out.append("")
+        if cls.factory:
+            out += function("Ref<%s> %s::%s(XMLTag* tag, Object* context)" % (name, name, cls.factory),
+                            ["Ref<%s> element = make<%s>(tag);" % (name, name), "element->Parse(context);",
+                             "return element;"])
+            out.append("")
+        if cls.attributes() or cls.pass_attributes:
+            body = []
+            for row in cls.attributes():
+                body += if_block("ElementParse::NameIs(attribute, %s)" % literal(row.name),
+                                 ["%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])])
+            signature = "bool %s::ParseAttribute(XMLAttribute* attribute, Object* context)" % name
+            tail = "return %s::ParseAttribute(attribute, context);" % base
+            out += function(signature, [tail]) if not body else ["%s {" % signature] + body + ["    " + tail, "}"]
+            out.append("")
+        if cls.children() or cls.pass_children:
+            body = []
+            for row in cls.children():
+                make_child = "%s::%s(tag, context)" % (row.target, classes[row.target].factory)
+                store = ("%s = %s;" % (row.field, make_child) if row.kind == "child" else "%s.push_back(%s);" %
+                         (row.field, make_child))
+                body += if_block("ElementParse::NameIs(tag, %s)" % literal(row.name), [store])
+            signature = "bool %s::ParseSubTag(XMLTag* tag, Object* context)" % name
+            tail = "return %s::ParseSubTag(tag, context);" % base
+            out += function(signature, [tail]) if not body else ["%s {" % signature] + body + ["    " + tail, "}"]
+            out.append("")
+    out.append("}  // namespace tsr")
+    return out
+
+
+def reflection_reader(cls, row):
+    cast = "static_cast<const %s*>(e)->%s" % (cls.name, row.field)
+    if row.kind == "attr" and row.target == "string":
+        return "nullptr, [](const OpenXMLBase* e) -> const String* { return %s.get(); }, nullptr" % cast
+    if row.kind == "attr":
+        return "[](const OpenXMLBase* e) { return static_cast<double>(%s); }, nullptr, nullptr" % cast
+    return "nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(%s); }" % cast
+
+
+def write_reflection(families, classes):
+    out = ["#pragma once", "// Generated by scripts/ooxml/gen_elements.py from scripts/ooxml/elements/*.txt: do not edit by hand.",
+           "// Every element class: what it claims, the fields it reads them into, how it is made and what",
+           "// it may drop. Tests walk element objects with it (ElementReflection.h)."]
+    includes = {"tests/support/ElementReflection.h"} | {f.header() for f in families}
+    out += include_lines(includes)
+    out += ["", "namespace tsr::testing {", "",
+            "// clang-format off",
+            "inline const std::vector<ReflectedClass>& ReflectedClasses() {",
+            "    static const std::vector<ReflectedClass> table = {"]
+    for family in families:
+        for cls in family.classes:
+            parse = "nullptr"
+            if cls.factory:
+                parse = "[](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return %s::%s(t, c); }" % (cls.name, cls.factory)
+            element = literal(cls.element) if cls.element else "nullptr"
+            out.append('        {"%s", "%s", %s, %s, %s, {' % (cls.name, cls.base, element, parse,
+                                                             "true" if cls.style == "protocol" else "false"))
+            for row in cls.rows:
+                kind = {"child": "ReflectedKind::Child", "list": "ReflectedKind::List"}.get(row.kind)
+                if kind is None:
+                    kind = "ReflectedKind::Text" if row.target == "string" else "ReflectedKind::Converted"
+                target = '"%s"' % row.target if row.kind != "attr" else "nullptr"
+                out.append('            {%s, %s, "%s", %s, %s},' % (literal(row.name), kind, row.field, target,
+                                                                  reflection_reader(cls, row)))
+            out.append("        }},")
+    out += ["    };", "    return table;", "}", "// clang-format on", "", "}  // namespace tsr::testing"]
+    return out
+
+
+def build(families, classes):
+    outputs = {}
+    for family in families:
+        if family.hand:
+            continue
+        outputs[os.path.join(SOURCE_DIR, family.name + ".h")] = write_header(family, classes)
+        outputs[os.path.join(SOURCE_DIR, family.name + ".cpp")] = write_source(family, classes)
+    outputs[REFLECTION] = write_reflection(families, classes)
+    return {path: "\n".join(lines) + "\n" for path, lines in outputs.items()}
+
+
+def write_all(outputs, root):
+    for path, text in outputs.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        old = None
+        if os.path.exists(full):
+            with open(full, encoding="utf-8") as f:
+                old = f.read()
+        if old != text:
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+
+
+def check(outputs):
+    """Regenerates into a temporary folder and compares every output with the committed one."""
+    status = 0
+    with tempfile.TemporaryDirectory() as folder:
+        write_all(outputs, folder)
+        for path in sorted(outputs):
+            with open(os.path.join(folder, path), encoding="utf-8") as f:
+                fresh = f.read()
+            committed_path = os.path.join(ROOT, path)
+            committed = ""
+            if os.path.exists(committed_path):
+                with open(committed_path, encoding="utf-8") as f:
+                    committed = f.read()
+            if fresh != committed:
+                status = 1
+                sys.stdout.writelines(difflib.unified_diff(committed.splitlines(True), fresh.splitlines(True),
+                                                           "committed/" + path, "generated/" + path))
+    if status:
+        print("gen_elements: committed outputs differ from the descriptors; run scripts/ooxml/gen_elements.py")
+    return status
+
+
+def main():
+    parser = argparse.ArgumentParser(description="Writes the OOXML element classes from their descriptors.")
+    parser.add_argument("--check", action="store_true", help="write nothing; exit 1 when an output is stale")
+    parser.add_argument("--out", help="write the outputs under this folder instead of the repository")
+    args = parser.parse_args()
+    try:
+        families, classes = read_families()
+        outputs = build(families, classes)
+    except DescriptorError as error:
+        print("gen_elements: %s" % error, file=sys.stderr)
+        return 2
+    if args.check:
+        return check(outputs)
+    write_all(outputs, args.out or ROOT)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,52 @@
+#pragma once
+// What the reflection table (ElementReflection_Table.h, written by scripts/ooxml/gen_elements.py)
+// says of each element class, so that tests can walk element objects without knowing their classes.
+#include <string_view>
+#include <vector>
+
+#include "engine/ooxml/OpenXMLBase.h"
+
+namespace tsr::testing {
+
+enum class ReflectedKind {
+    Text,  // an attribute kept as its decoded string
+    Converted,  // an attribute converted to a boolean, integer or real
+    Child,  // one child object, a later occurrence replacing an earlier one
+    List,  // every occurrence of a child, in document order
+};
+
+struct ReflectedField {
+    const char16_t* name;  // as tested: an attribute's or a child's written name
+    ReflectedKind kind;
+    const char* field;
+    const char* elementClass;  // Child and List: the class of the objects
+    double (*converted)(const OpenXMLBase*);  // Converted
+    const String* (*text)(const OpenXMLBase*);  // Text
+    std::vector<const OpenXMLBase*> (*objects)(const OpenXMLBase*);  // Child (none or one) and List
+    bool IsAttribute() const { return kind == ReflectedKind::Text || kind == ReflectedKind::Converted; }
+};
+
+struct ReflectedClass {
+    const char* name;
+    const char* base;  // a class outside the table ends the chain
+    const char16_t* element;  // null for a base that is never made by itself
+    Ref<OpenXMLBase> (*parse)(XMLTag* tag, Object* context);  // the class-level factory
+    // Made through the base's Parse: whatever no class of the chain reads is kept. What such a
+    // class may drop is only the earlier of two items of a name it reads (and of "val").
+    bool keepsUnrecognised;
+    std::vector<ReflectedField> fields;  // its own, in the order they are tested
+};
+
+template <class Element>
+std::vector<const OpenXMLBase*> ReflectedObjects(const Ref<Element>& child) {
+    if (!child) return {};
+    return {child.get()};
+}
+template <class Element>
+std::vector<const OpenXMLBase*> ReflectedObjects(const std::vector<Ref<Element>>& list) {
+    std::vector<const OpenXMLBase*> objects;
+    for (const Ref<Element>& child : list) objects.push_back(child.get());
+    return objects;
+}
+
+}  // namespace tsr::testing
