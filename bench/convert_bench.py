@@ -97,25 +97,14 @@ FUNCTION_COLUMNS = (8, 9)
 
 
 def read_csv_rows(path):
-    """The rows without their empty trailing fields, and without empty rows at the end."""
     with open(path, encoding='utf-8', newline='') as f:
-        rows = [row for row in csv.reader(f)]
-    trimmed = []
-    for row in rows:
-        while row and row[-1] == '':
-            row.pop()
-        trimmed.append(row)
-    while trimmed and not trimmed[-1]:
-        trimmed.pop()
-    return trimmed, len(rows) - len(trimmed)
+        return [row for row in csv.reader(f)]
 
 
 def csv_difference(ours, theirs):
-    """None when the two CSV files agree (empty trailing fields and rows aside), else the first
-    difference."""
-    (a, extra), (b, _) = read_csv_rows(ours), read_csv_rows(theirs)
-    if extra:
-        print('note: our CSV ends with %d empty row(s) more than its cells fill' % extra)
+    """None when the two CSV files agree (the same rows and fields, empty trailing ones included),
+    else the first difference."""
+    a, b = read_csv_rows(ours), read_csv_rows(theirs)
     if len(a) != len(b):
         return 'rows: %d against %d' % (len(a), len(b))
     for r, (x, y) in enumerate(zip(a, b)):

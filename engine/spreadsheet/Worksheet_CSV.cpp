@@ -1,4 +1,5 @@
 // Comma-separated text out: a worksheet's display texts, each non-empty one quoted.
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -153,8 +154,21 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
     FieldSink sink(stream);
     const Ref<String> empty = String::create(std::u16string());
     Ref<MutableArray> stack = MutableArray::create();
-    const uint32_t rows = GetRowCount();
-    const uint32_t columns = GetColCount();
+    // The text covers the cells that hold something, as other programs' comma-separated text
+    // does: a formatted blank past the last value, or the line a border draws on the cell below
+    // or beside the last one, adds no empty field or row.
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+    for (uint32_t row = 0, allRows = GetRowCount(); row < allRows; ++row) {
+        const Ref<MutableArray> cells = GetRow(row);
+        for (uint32_t column = cells ? cells->count() : 0; column > 0; --column) {
+            const auto* cell = static_cast<const Cell*>(ObjectAt(cells, column - 1));
+            if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty) continue;
+            rows = row + 1;
+            columns = std::max(columns, column);
+            break;
+        }
+    }
     for (uint32_t row = 0; row < rows; ++row) {
         const Ref<MutableArray> cells = GetRow(row);
         for (uint32_t column = 0; column < columns; ++column) {

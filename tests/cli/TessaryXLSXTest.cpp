@@ -40,13 +40,15 @@ TEST_P(TessaryXLSXConvert, EverySheetEqualsLibreOfficeExport) {
     const TessaryRun run = RunTessary({"cat", XLSXFixture(c.workbook), "--sheet", c.sheet});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    CSVTable expected = ParseCSVTable(ReadFileText(XLSXFixture(c.expected)));
+    // Trailing empty fields and rows count: the text covers the same range as LibreOffice's, not
+    // more (a border or formatted blank past the values adds nothing).
+    CSVTable expected = ParseCSVTable(ReadFileText(XLSXFixture(c.expected)), CSVBlanks::Kept);
     if (c.ours) {
         ASSERT_LT(c.row - 1, expected.size());
         ASSERT_LT(c.column - 1, expected[c.row - 1].size());
         expected[c.row - 1][c.column - 1] = c.ours;
     }
-    ExpectSameCSVValues(ParseCSVTable(run.out), expected, 1e-12);
+    ExpectSameCSVValues(ParseCSVTable(run.out, CSVBlanks::Kept), expected, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Workbooks, TessaryXLSXConvert,

@@ -2,7 +2,8 @@
 // Comma-separated text read back into a table, for tests that compare our output with another
 // program's: fields split by commas, quoted fields with doubled quotes, rows ended by LF, CR LF or
 // CR. Empty trailing fields and rows are dropped, so that a table written to the used range and
-// one written to the last cell compare alike.
+// one written to the last cell compare alike; CSVBlanks::Kept keeps them, for output that must
+// cover exactly the range another program's does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@ namespace tsr::testing {
 
 using CSVTable = std::vector<std::vector<std::string>>;
 
-inline CSVTable ParseCSVTable(const std::string& text) {
+enum class CSVBlanks { Dropped, Kept };
+
+inline CSVTable ParseCSVTable(const std::string& text, CSVBlanks blanks = CSVBlanks::Dropped) {
     CSVTable table;
     std::vector<std::string> row;
     std::string field;
@@ -23,7 +26,8 @@ inline CSVTable ParseCSVTable(const std::string& text) {
     auto endRow = [&] {
         row.push_back(field);
         field.clear();
-        while (!row.empty() && row.back().empty()) row.pop_back();
+        if (blanks == CSVBlanks::Dropped)
+            while (!row.empty() && row.back().empty()) row.pop_back();
         table.push_back(row);
         row.clear();
     };
@@ -51,7 +55,8 @@ inline CSVTable ParseCSVTable(const std::string& text) {
         }
     }
     if (!field.empty() || !row.empty()) endRow();
-    while (!table.empty() && table.back().empty()) table.pop_back();
+    if (blanks == CSVBlanks::Dropped)
+        while (!table.empty() && table.back().empty()) table.pop_back();
     return table;
 }
 

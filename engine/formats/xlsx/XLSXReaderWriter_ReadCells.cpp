@@ -372,6 +372,21 @@ private:
     const XLSXWorksheet* m_pPart;
 };
 
+// The format a style gives a cell that had none before, built once per style and shared by every
+// such cell of the sheet (the model copies a shared format before it edits one). Styles with a
+// border side are left out: their lines reach the neighbouring cells. Row and column styles
+// change what a cell's format starts from, so once one is read the cells are formatted one by
+// one again.
+struct XLSXSharedStyleFormats {
+    std::unordered_map<uint32_t, Ref<CellFormat>> byStyle;
+    bool off = false;
+
+    static bool hasBorderSide(const CellFormat* f) {
+        return f->GetTopBorderStyle() != 0 || f->GetBottomBorderStyle() != 0 || f->GetLeftBorderStyle() != 0 ||
+               f->GetRightBorderStyle() != 0;
+    }
+};
+
 struct XLSXSheetReadState {
     Worksheet* sheet = nullptr;
     XLSXWorksheet* part = nullptr;
@@ -384,6 +399,7 @@ struct XLSXSheetReadState {
     bool date1904 = false;
     Ref<WorksheetError> error;
     Ref<MutableArray> sharedFormulas;
+    XLSXSharedStyleFormats sharedFormats;
 };
 
 const XMLTag* findXLSXSheetChild(const XLSXSheetReadState& state, const XMLTag* tag, const Ref<String>& name) {
@@ -416,10 +432,23 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
         state.sheet->DoSetCellValue(column, row, text.get(), state.error.get(), kind, 0, true);
     }
     if (!styled) return;
-    if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
-        applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCell, column, row}, format);
-        SetupCellNumberFormat(state.styles, state.sheet, row, column, styleIndex);
+    const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex);
+    if (!format) return;
+    XLSXSharedStyleFormats& shared = state.sharedFormats;
+    const Ref<Cell> before = state.sheet->GetCell(column, row);
+    const bool fresh = !shared.off && (!before || !before->HasFormat_());
+    if (fresh) {
+        auto found = shared.byStyle.find(styleIndex);
+        if (found != shared.byStyle.end() && state.sheet->DoShareCellFormat_(column, row, found->second.get())) return;
     }
+    applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCell, column, row}, format);
+    SetupCellNumberFormat(state.styles, state.sheet, row, column, styleIndex);
+    if (!fresh || XLSXSharedStyleFormats::hasBorderSide(format) || shared.byStyle.count(styleIndex)) return;
+    const Ref<Cell> cell = state.sheet->GetCell(column, row);
+    CellFormat* made = cell ? cell->GetFormat() : nullptr;
+    if (!made || made->IsShared_()) return;
+    made->SetShared_();
+    shared.byStyle.emplace(styleIndex, Ref<CellFormat>(made));
 }
 
 void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
@@ -437,6 +466,7 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
         if (!rowTag->GetUnquotedAttributeValue(names.s.get()) ||
             xlsxStyleIndexAttribute(rowTag, names.s, &styleIndex)) {
             if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
+                state.sharedFormats.off = true;
                 applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kRows, row, 1}, format);
                 SetupRowsNumberFormat(state.styles, state.sheet, row, 1, styleIndex);
             }
@@ -494,6 +524,7 @@ void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
         uint32_t styleIndex = 0;
         if (state.styles && xlsxStyleIndexAttribute(col, names.style, &styleIndex)) {
             if (const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex)) {
+                state.sharedFormats.off = true;
                 applyXLSXStyleValues({state.sheet, XLSXStyleTargetKind::kCols, first, count}, format);
                 SetupColsNumberFormat(state.styles, state.sheet, first, count, styleIndex);
             }

@@ -81,6 +81,23 @@ TEST_F(CSVWriteTest, QuotesEveryNonEmptyFieldAndEndsEveryRowWithCRLF) {
     EXPECT_EQ(none.m_text, u"");
 }
 
+// Cells that hold only formatting (a bold blank, the top line a border below the last row puts on
+// the cell under it, a right border's line on the cell beside) lie past the values: the text ends
+// with the last row and column that hold one, as LibreOffice's does. A blank inside stays a field.
+TEST_F(CSVWriteTest, CoversTheCellsHoldingValuesNotFormattedBlanksPastThem) {
+    PutText(0, 0, u"a");
+    PutNumber(1, 1, 2);
+    sheet->DoSetCellBold(0, 1, true, true);
+    sheet->DoSetCellBottomBorderStyle(1, 1, 1, true);
+    sheet->DoSetCellRightBorderStyle(1, 1, 1, true);
+    sheet->DoSetCellBold(4, 0, true, true);
+    ASSERT_GT(sheet->GetRowCount(), 2u);
+    ASSERT_GT(sheet->GetColCount(), 2u);
+    RecordingStream stream;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+    EXPECT_EQ(stream.m_text, u"\"a\",\r\n,\"2\"\r\n");
+}
+
 TEST_F(CSVWriteTest, AFailedWriteIsReported) {
     PutText(0, 0, u"x");
     PutText(1, 1, u"y");
