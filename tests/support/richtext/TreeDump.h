@@ -392,7 +392,9 @@ inline void runScenario(const std::vector<ScenarioStep>& steps) {
         step.action(scenario);
         for (const std::string& problem : checkTreeInvariants(scenario.content())) ADD_FAILURE() << problem;
         EXPECT_EQ(dumpTree(scenario.content()), step.expectedDump);
-        if (!step.expectedDocText.empty()) EXPECT_EQ(docProjection(scenario.content()), step.expectedDocText);
+        if (!step.expectedDocText.empty()) {
+            EXPECT_EQ(docProjection(scenario.content()), step.expectedDocText);
+        }
         for (const std::string& problem : checkBytesRoundTrip(scenario.content())) ADD_FAILURE() << problem;
     }
 }

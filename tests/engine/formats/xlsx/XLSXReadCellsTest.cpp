@@ -288,6 +288,36 @@ TEST(XLSXReadCells, CellStyleIndexesAreBounded) {
     }
 }
 
+// Cells of one style are read with one format between them; a later edit of one cell's format
+// must leave the others of that style as they were read.
+TEST(XLSXReadCells, CellsOfOneStyleKeepTheirFormatsApartOnEdit) {
+    testing::XLSXReadPackage spec;
+    spec.sheets = {
+        "<sheetData><row r=\"1\"><c r=\"A1\" s=\"2\"><v>1</v></c><c r=\"B1\" s=\"2\" t=\"inlineStr\"><is><t>x</t></is>"
+        "</c><c r=\"C1\" s=\"1\"><v>45351</v></c></row><row r=\"2\"><c r=\"A2\" s=\"2\"><f>A1+1</f></c>"
+        "<c r=\"C2\" s=\"1\"><v>45352</v></c></row></sheetData>"};
+    spec.styles = testing::XLSXStylesXML(kReadCellsStyles);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    Worksheet* sheet = read.Sheet(0);
+    ASSERT_NE(sheet, nullptr);
+    auto bold = [&](uint32_t column, uint32_t row) {
+        Ref<Cell> cell = sheet->GetCell(column, row);
+        return cell && cell->GetFormat() && cell->GetFormat()->GetBold();
+    };
+    EXPECT_TRUE(bold(0, 0));
+    EXPECT_TRUE(bold(1, 0));
+    EXPECT_TRUE(bold(0, 1));
+    EXPECT_FALSE(bold(2, 0));
+    EXPECT_EQ(sheet->GetCellValue(2, 0)->toUTF8(), "2024-02-29");
+    EXPECT_EQ(sheet->GetCellValue(2, 1)->toUTF8(), "2024-03-01");
+
+    sheet->DoSetCellBold(0, 0, false, true);
+    EXPECT_FALSE(bold(0, 0));
+    EXPECT_TRUE(bold(1, 0));
+    EXPECT_TRUE(bold(0, 1));
+    EXPECT_EQ(sheet->GetCellValue(0, 1)->toUTF8(), "2");
+}
+
 TEST(XLSXReadCells, RowStyleNeedsCustomFormatAndColumnStyleNeedsStyle) {
     testing::XLSXReadPackage spec;
     spec.sheets = {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -10,6 +12,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/RecordingDOCXDocument.h"
 
 namespace tsr {
 namespace {
@@ -287,6 +290,21 @@ TEST(Section1, ACopyOwnsItsPaperAndMarginsAndDropsTheFirstPageFlag) {
     body.content()->DeleteObject(0);
     source.reset();
     EXPECT_EQ(copy->m_pPaperInfo->GetOwner_(), copy);
+}
+
+TEST(Section1, TheDOCXParagraphHolderIsRegisteredWithThePackage) {
+    SectionedDocument body(1);
+    auto package = make<tsr::testing::RecordingDOCXDocument>();
+    body.document->GetDocumentModifier()->m_pDOCXDocument = package;
+    Section1* section = body.section(0);
+    package->log().nameObject(section->m_pDOCXParagraphRef_.get(), "holder");
+    auto paragraph = make<DOCXParagraph>();
+    section->SetDOCXParagraph(paragraph.get());
+    EXPECT_EQ(section->GetDOCXParagraph(), paragraph.get());
+    EXPECT_EQ(section->GetLowLevelCookie().get(), paragraph.get());
+    section->SetDOCXParagraph(nullptr);  // nothing to register
+    EXPECT_EQ(section->GetDOCXParagraph(), nullptr);
+    EXPECT_EQ(package->log().lines(), std::vector<std::string>{"RegisterObject(holder)"});
 }
 
 TEST(DocumentContent, AnswersOneSectionWithoutBeingGivenOne) {
