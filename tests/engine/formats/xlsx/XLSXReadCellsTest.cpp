@@ -55,10 +55,10 @@ const CellValueCase kCellValueCases[] = {
 
 TEST(XLSXReadCells, ValuesByType) {
     for (const CellValueCase& c : kCellValueCases) {
-        testing::XLSXReadPackage spec;
-        spec.sheets = {std::string("<sheetData><row r=\"1\">") + c.cell + "</row></sheetData>"};
-        spec.sharedStrings = kFourSharedStrings;
-        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+        testing::XLSXReadPackage parts;
+        parts.sheets = {std::string("<sheetData><row r=\"1\">") + c.cell + "</row></sheetData>"};
+        parts.sharedStrings = kFourSharedStrings;
+        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
         ASSERT_NE(read.Sheet(0), nullptr) << c.what;
         EXPECT_EQ(read.Sheet(0)->GetCellValue(0, 0)->toUTF8(), c.shown) << c.what;
         Ref<Cell> cell = read.Sheet(0)->GetCell(0, 0);
@@ -69,11 +69,11 @@ TEST(XLSXReadCells, ValuesByType) {
 // A row without r is passed over with its cells; a cell's own reference places it, not its row;
 // the dimension is a hint only, so cells outside it are read.
 TEST(XLSXReadCells, RowsAndCellsAreSkippedWithoutTheirReference) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {
+    testing::XLSXReadPackage parts;
+    parts.sheets = {
         "<dimension ref=\"A1:A1\"/><sheetData><row><c r=\"A1\"><v>1</v></c></row>"
         "<row r=\"2\"><c r=\"B5\"><v>2</v></c><c><v>3</v></c></row></sheetData>"};
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* sheet = read.Sheet(0);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetCell(0, 0), nullptr);
@@ -90,12 +90,12 @@ TEST(XLSXReadCells, FileSyntaxWhateverTheEngineSeparators) {
     RirizoReruzu::set_cThousandSeparator(u'.');
     RirizoReruzu::set_cListSeparator(u';');
     BNFHelper::Reset();
-    testing::XLSXReadPackage spec;
-    spec.sheets = {
+    testing::XLSXReadPackage parts;
+    parts.sheets = {
         "<sheetData><row r=\"1\"><c r=\"A1\"><v>1.25</v></c><c r=\"B1\" t=\"n\"><v>1000.5</v></c>"
         "<c r=\"C1\"><f>SUM(A1,B1,0.25)</f></c><c r=\"D1\"><f>IF(A1&gt;1,\"a,b\",\"c\")</f></c>"
         "</row></sheetData>"};
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* sheet = read.Sheet(0);
     ASSERT_NE(sheet, nullptr);
     // The engine's own separators are back after the read.
@@ -136,9 +136,9 @@ const SharedFormulaCase kSharedFormulaCases[] = {
 
 TEST(XLSXReadCells, SharedFormulas) {
     for (const SharedFormulaCase& c : kSharedFormulaCases) {
-        testing::XLSXReadPackage spec;
-        spec.sheets = {std::string("<sheetData>") + c.cells + "</sheetData>"};
-        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+        testing::XLSXReadPackage parts;
+        parts.sheets = {std::string("<sheetData>") + c.cells + "</sheetData>"};
+        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
         Worksheet* sheet = read.Sheet(0);
         ASSERT_NE(sheet, nullptr) << c.what;
         EXPECT_EQ(sheet->GetEditString(3, 1)->toUTF8(), c.d2) << c.what;
@@ -171,9 +171,9 @@ const SizeCase kSizeCases[] = {
 
 TEST(XLSXReadCells, RowHeightsAndColumnWidths) {
     for (const SizeCase& c : kSizeCases) {
-        testing::XLSXReadPackage spec;
-        spec.sheets = {c.body};
-        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+        testing::XLSXReadPackage parts;
+        parts.sheets = {c.body};
+        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
         Worksheet* sheet = read.Sheet(0);
         ASSERT_NE(sheet, nullptr) << c.what;
         const double size = c.column ? sheet->GetColWidth(c.index) : sheet->GetRowHeight(c.index);
@@ -184,9 +184,9 @@ TEST(XLSXReadCells, RowHeightsAndColumnWidths) {
 }
 
 TEST(XLSXReadCells, DefaultRowHeightIsPointsTimesFourThirds) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {"<sheetFormatPr defaultRowHeight=\"15\"/><sheetData/>"};
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetFormatPr defaultRowHeight=\"15\"/><sheetData/>"};
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     ASSERT_NE(read.Sheet(0), nullptr);
     EXPECT_DOUBLE_EQ(read.Sheet(0)->GetDefaultRowHeight(), 20.0);
 }
@@ -200,11 +200,11 @@ TEST(XLSXReadCells, MergeKeepsTheFirstCellsValue) {
                 std::string("<c r=\"") + column + std::to_string(row) + "\"><v>" + std::to_string(row) + "</v></c>";
         cells += "</row>";
     }
-    testing::XLSXReadPackage spec;
-    spec.sheets = {"<sheetData>" + cells +
-                   "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A1:C3\"/>"
-                   "<mergeCell ref=\"bogus\"/></mergeCells>"};
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData>" + cells +
+                    "</sheetData><mergeCells count=\"2\"><mergeCell ref=\"A1:C3\"/>"
+                    "<mergeCell ref=\"bogus\"/></mergeCells>"};
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* sheet = read.Sheet(0);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "1");
@@ -238,10 +238,10 @@ const PaneCase kPaneCases[] = {
 
 TEST(XLSXReadCells, FrozenPanes) {
     for (const PaneCase& c : kPaneCases) {
-        testing::XLSXReadPackage spec;
-        spec.sheets = {std::string("<sheetViews><sheetView workbookViewId=\"0\">") + c.pane +
-                       "</sheetView></sheetViews><sheetData/>"};
-        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+        testing::XLSXReadPackage parts;
+        parts.sheets = {std::string("<sheetViews><sheetView workbookViewId=\"0\">") + c.pane +
+                        "</sheetView></sheetViews><sheetData/>"};
+        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
         ASSERT_NE(read.Sheet(0), nullptr) << c.what;
         EXPECT_EQ(read.Sheet(0)->GetFrozenRows(), c.rows) << c.what;
         EXPECT_EQ(read.Sheet(0)->GetFrozenCols(), c.columns) << c.what;
@@ -277,10 +277,10 @@ const StyleIndexCase kStyleIndexCases[] = {
 
 TEST(XLSXReadCells, CellStyleIndexesAreBounded) {
     for (const StyleIndexCase& c : kStyleIndexCases) {
-        testing::XLSXReadPackage spec;
-        spec.sheets = {std::string("<sheetData><row r=\"1\">") + c.cell + "</row></sheetData>"};
-        spec.styles = testing::XLSXStylesXML(kReadCellsStyles);
-        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+        testing::XLSXReadPackage parts;
+        parts.sheets = {std::string("<sheetData><row r=\"1\">") + c.cell + "</row></sheetData>"};
+        parts.styles = testing::XLSXStylesXML(kReadCellsStyles);
+        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
         ASSERT_NE(read.Sheet(0), nullptr) << c.what;
         Ref<Cell> cell = read.Sheet(0)->GetCell(0, 0);
         const bool bold = cell && cell->GetFormat() && cell->GetFormat()->GetBold();
@@ -291,13 +291,13 @@ TEST(XLSXReadCells, CellStyleIndexesAreBounded) {
 // Cells of one style are read with one format between them; a later edit of one cell's format
 // must leave the others of that style as they were read.
 TEST(XLSXReadCells, CellsOfOneStyleKeepTheirFormatsApartOnEdit) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {
+    testing::XLSXReadPackage parts;
+    parts.sheets = {
         "<sheetData><row r=\"1\"><c r=\"A1\" s=\"2\"><v>1</v></c><c r=\"B1\" s=\"2\" t=\"inlineStr\"><is><t>x</t></is>"
         "</c><c r=\"C1\" s=\"1\"><v>45351</v></c></row><row r=\"2\"><c r=\"A2\" s=\"2\"><f>A1+1</f></c>"
         "<c r=\"C2\" s=\"1\"><v>45352</v></c></row></sheetData>"};
-    spec.styles = testing::XLSXStylesXML(kReadCellsStyles);
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    parts.styles = testing::XLSXStylesXML(kReadCellsStyles);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* sheet = read.Sheet(0);
     ASSERT_NE(sheet, nullptr);
     auto bold = [&](uint32_t column, uint32_t row) {
@@ -319,12 +319,12 @@ TEST(XLSXReadCells, CellsOfOneStyleKeepTheirFormatsApartOnEdit) {
 }
 
 TEST(XLSXReadCells, RowStyleNeedsCustomFormatAndColumnStyleNeedsStyle) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {
+    testing::XLSXReadPackage parts;
+    parts.sheets = {
         "<cols><col min=\"3\" max=\"3\" style=\"2\"/><col min=\"4\" max=\"4\"/></cols>"
         "<sheetData><row r=\"1\" s=\"2\" customFormat=\"1\"/><row r=\"2\" s=\"2\"/></sheetData>"};
-    spec.styles = testing::XLSXStylesXML(kReadCellsStyles);
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    parts.styles = testing::XLSXStylesXML(kReadCellsStyles);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* sheet = read.Sheet(0);
     ASSERT_NE(sheet, nullptr);
     bool bold = false;
@@ -344,13 +344,13 @@ TEST(XLSXReadCells, RowStyleNeedsCustomFormatAndColumnStyleNeedsStyle) {
 // A 1904 workbook's dates name the same days in the engine's 1900 system; plain numbers stay.
 TEST(XLSXReadCells, Date1904SerialsMoveToTheEngineSystem) {
     for (const bool date1904 : {false, true}) {
-        testing::XLSXReadPackage spec;
-        spec.sheets = {
+        testing::XLSXReadPackage parts;
+        parts.sheets = {
             "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c><c r=\"B1\"><v>0</v></c>"
             "<c r=\"C1\" s=\"1\"><v>43831</v></c></row></sheetData>"};
-        spec.styles = testing::XLSXStylesXML(kReadCellsStyles);
-        if (date1904) spec.workbookExtra = "<workbookPr date1904=\"1\"/>";
-        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+        parts.styles = testing::XLSXStylesXML(kReadCellsStyles);
+        if (date1904) parts.workbookExtra = "<workbookPr date1904=\"1\"/>";
+        testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
         Worksheet* sheet = read.Sheet(0);
         ASSERT_NE(sheet, nullptr);
         ASSERT_NE(sheet->GetCell(0, 0), nullptr);
@@ -364,19 +364,19 @@ TEST(XLSXReadCells, Date1904SerialsMoveToTheEngineSystem) {
 }
 
 TEST(XLSXReadCells, CrossSheetFormulasAndDefinedNames) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {
+    testing::XLSXReadPackage parts;
+    parts.sheets = {
         "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>Two!A1*10</f></c>"
         "<c r=\"C1\"><f>SUM(Total)+Local</f></c><c r=\"D1\"><f>\"Total\"&amp;Local</f></c></row>"
         "<row r=\"2\"><c r=\"A2\"><v>3</v></c></row></sheetData>",
         "<sheetData><row r=\"1\"><c r=\"A1\"><v>4</v></c><c r=\"B1\"><f>Local*2</f></c></row></sheetData>"};
     // definedNames follow sheets in a file; the reader looks them up by name.
-    spec.workbookExtra =
+    parts.workbookExtra =
         "<definedNames><definedName name=\"Total\">One!$A$1:$A$2</definedName>"
         "<definedName name=\"Local\" localSheetId=\"0\">One!$A$2</definedName>"
         "<definedName name=\"Local\" localSheetId=\"1\">Two!$A$1</definedName>"
         "<definedName name=\"Relative\">One!A1</definedName></definedNames>";
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* one = read.Sheet(0);
     Worksheet* two = read.Sheet(1);
     ASSERT_NE(one, nullptr);

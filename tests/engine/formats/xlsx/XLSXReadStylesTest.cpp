@@ -151,11 +151,11 @@ TEST(XLSXReadStyles, FormattingValuesOfEachStyle) {
         {"ids past the lists", 17, values({[&](StyleValues& v) { v.fontSize = freshSize; }})},
         {"right", 19, values({font0, [&](StyleValues& v) { v.horizontal = 2; }})},
     };
-    testing::XLSXReadPackage spec;
-    spec.sheets = {"<sheetData/>"};
-    spec.styles = testing::XLSXStylesXML(kReadStylesPart);
-    spec.theme = testing::XLSXTestTheme();
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData/>"};
+    parts.styles = testing::XLSXStylesXML(kReadStylesPart);
+    parts.theme = testing::XLSXTestTheme();
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     ASSERT_NE(read.package, nullptr);
     XLSXStyleCache cache;
     for (const StyleCase& c : cases) {
@@ -200,9 +200,9 @@ TEST(XLSXReadStyles, CacheIsSizedByTheCellFormatCount) {
 
 // Without a styles part nothing is written, so the caller's starting values stay.
 TEST(XLSXReadStyles, NoStylesPartWritesNothing) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {"<sheetData/>"};
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData/>"};
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     ASSERT_NE(read.package, nullptr);
     XLSXStyleCache cache;
     bool bold = true;
@@ -215,11 +215,11 @@ TEST(XLSXReadStyles, NoStylesPartWritesNothing) {
 }
 
 TEST(XLSXReadStyles, DefaultFontFromTheFirstFont) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {"<sheetData/>"};
-    spec.styles =
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData/>"};
+    parts.styles =
         testing::XLSXStylesXML("<fonts><font><sz val=\"10.5\"/><name val=\"Liberation Sans\"/></font></fonts>");
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     ASSERT_NE(read.workbook, nullptr);
     ASSERT_NE(read.workbook->GetDefaultFont(), nullptr);
     EXPECT_EQ(read.workbook->GetDefaultFont()->GetFontSize_(), 10);
@@ -228,10 +228,10 @@ TEST(XLSXReadStyles, DefaultFontFromTheFirstFont) {
 
 // Colours by their first attribute; a theme colour without a theme part is no colour.
 TEST(XLSXReadStyles, ColorsWithoutATheme) {
-    testing::XLSXReadPackage spec;
-    spec.sheets = {"<sheetData/>"};
-    spec.styles = testing::XLSXStylesXML("<fonts><font/></fonts>");
-    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(spec);
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData/>"};
+    parts.styles = testing::XLSXStylesXML("<fonts><font/></fonts>");
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     ASSERT_NE(read.package, nullptr);
     struct {
         const char* element;

@@ -21,36 +21,36 @@ struct XLSXReadPackage {
     std::string workbookExtra;  // children of workbook put before sheets
 };
 
-inline std::vector<PackageEntry> XLSXReadPackageEntries(const XLSXReadPackage& spec) {
+inline std::vector<PackageEntry> XLSXReadPackageEntries(const XLSXReadPackage& parts) {
     static const char* const sheetNames[] = {"One", "Two", "Three", "Four"};
     std::string overrides = XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml");
     std::string sheetElements;
     std::vector<std::pair<std::string, std::string>> rels;
     std::vector<PackageEntry> entries;
-    for (size_t i = 0; i < spec.sheets.size() && i < 4; ++i) {
+    for (size_t i = 0; i < parts.sheets.size() && i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         overrides += XLSXOverride("/xl/worksheets/sheet" + n + ".xml", "spreadsheetml.worksheet+xml");
         sheetElements +=
             std::string("<sheet name=\"") + sheetNames[i] + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
         rels.emplace_back("rId" + n, "worksheets/sheet" + n + ".xml");
-        entries.push_back({"xl/worksheets/sheet" + n + ".xml", XLSXSheetXML(spec.sheets[i])});
+        entries.push_back({"xl/worksheets/sheet" + n + ".xml", XLSXSheetXML(parts.sheets[i])});
     }
-    if (!spec.styles.empty()) {
+    if (!parts.styles.empty()) {
         overrides += XLSXOverride("/xl/styles.xml", "spreadsheetml.styles+xml");
-        entries.push_back({"xl/styles.xml", spec.styles});
+        entries.push_back({"xl/styles.xml", parts.styles});
     }
-    if (!spec.sharedStrings.empty()) {
+    if (!parts.sharedStrings.empty()) {
         overrides += XLSXOverride("/xl/sharedStrings.xml", "spreadsheetml.sharedStrings+xml");
         entries.push_back(
             {"xl/sharedStrings.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") +
-                                         kXLSXMainNamespace + "\">" + spec.sharedStrings + "</sst>"});
+                                         kXLSXMainNamespace + "\">" + parts.sharedStrings + "</sst>"});
     }
-    if (!spec.theme.empty()) {
+    if (!parts.theme.empty()) {
         overrides += XLSXOverride("/xl/theme/theme1.xml", "theme+xml");
-        entries.push_back({"xl/theme/theme1.xml", spec.theme});
+        entries.push_back({"xl/theme/theme1.xml", parts.theme});
     }
     entries.push_back({"[Content_Types].xml", XLSXContentTypesXML(overrides)});
-    entries.push_back({"xl/workbook.xml", XLSXWorkbookXML(sheetElements, spec.workbookExtra)});
+    entries.push_back({"xl/workbook.xml", XLSXWorkbookXML(sheetElements, parts.workbookExtra)});
     entries.push_back({"xl/_rels/workbook.xml.rels", XLSXWorksheetRelsXML(rels)});
     return entries;
 }
@@ -96,9 +96,9 @@ inline Ref<Workbook> ReadXLSXDocumentIntoWorkbook(XLSXDocument* package) {
     return workbook;
 }
 
-inline XLSXReadResult ReadXLSXIntoWorkbook(const XLSXReadPackage& spec) {
+inline XLSXReadResult ReadXLSXIntoWorkbook(const XLSXReadPackage& parts) {
     XLSXReadResult result;
-    result.package = ReadXLSXPackage(XLSXReadPackageEntries(spec));
+    result.package = ReadXLSXPackage(XLSXReadPackageEntries(parts));
     result.workbook = ReadXLSXDocumentIntoWorkbook(result.package.get());
     return result;
 }
