@@ -12,6 +12,7 @@ namespace tsr {
 class XLSXDocument;
 class XLSXStyles;
 class XMLDocument;
+class XMLTag;
 }  // namespace tsr
 
 namespace tsr::XLSXHelper {
@@ -48,5 +49,12 @@ std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId);
 // The number format code of a cellXfs entry, or null: an entry that does not apply its number
 // format has none. A numFmt of the part wins over a built-in code of the same id.
 Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex);
+
+// Whether a cellXfs entry applies the piece its apply flag names (applyNumberFormat, applyFont …):
+// only an explicit "off" turns a piece off. Writers leave these flags out of entries whose pieces
+// they mean (openpyxl writes none of them, LibreOffice leaves out applyNumberFormat and
+// applyFill), and taking absence as "off" would drop those files' number formats, fonts, fills
+// and borders.
+bool StylePieceApplies(const XMLTag* xf, const String* flag);
 
 }  // namespace tsr::XLSXHelper

@@ -60,14 +60,14 @@ std::u16string_view GetBuiltInNumberFormatCode(int32_t formatId) {
     return kXLSXBuiltInNumFmtCodes[formatId];
 }
 
+bool StylePieceApplies(const XMLTag* xf, const String* flag) {
+    return OpenXMLHelper::GetAttributeBooleanEx(xf, flag) != 0;
+}
+
 Ref<String> GetNumberFormatCode(XLSXStyles* styles, uint32_t xfIndex) {
     if (!styles) return nullptr;
     XMLTag* xf = styles->GetCellXF(xfIndex);
-    // Only an explicit "not applied" turns the format off: other programs (LibreOffice among
-    // them) leave the flag out of cell formats whose number format they mean, and taking its
-    // absence as "off" would show their dates and amounts as bare numbers.
-    if (!xf || OpenXMLHelper::GetAttributeBooleanEx(xf, String::literal(u"applyNumberFormat").get()) == 0)
-        return nullptr;
+    if (!xf || !StylePieceApplies(xf, String::literal(u"applyNumberFormat").get())) return nullptr;
     const int32_t formatId = OpenXMLHelper::GetAttributeNumber(xf, String::literal(u"numFmtId").get());
     if (XMLTag* numFmt = styles->GetNumFmt(formatId))
         return numFmt->GetUnquotedAttributeValue(String::literal(u"formatCode").get());

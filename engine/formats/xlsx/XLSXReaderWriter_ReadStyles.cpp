@@ -6,6 +6,7 @@
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXReadNames.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Borders.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
@@ -117,13 +118,6 @@ void GetStyleAttributes(XLSXDocument* document, XLSXStyleCache* cache, uint32_t 
     if (wrap) *wrap = format->GetWrap();
 }
 
-// A piece of a cell format applies unless its flag says it does not: openpyxl writes no
-// applyFont, applyFill or applyBorder at all and LibreOffice leaves out applyFill, so reading the
-// flag as "off when absent" would drop the bold, fills and borders of every file they save.
-bool xlsxPieceApplies(const XMLTag* xf, const String* flag) {
-    return OpenXMLHelper::GetAttributeBooleanEx(xf, flag) != 0;
-}
-
 CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, uint32_t index) {
     if (!styles || !cache) return nullptr;
     if (!cache->m_bSized) {
@@ -137,7 +131,7 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
     if (const XMLTag* xf = styles->GetCellXF(index)) {
         const XLSXReadNames& names = xlsxReadNames();
         XLSXDocument* document = cast<XLSXDocument>(styles->m_pOpenXMLDocument);
-        if (xlsxPieceApplies(xf, names.applyFont.get())) {
+        if (XLSXHelper::StylePieceApplies(xf, names.applyFont.get())) {
             const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fontId.get());
             if (const XMLTag* font = id >= 0 ? styles->GetFont(uint32_t(id)) : nullptr) {
                 bool bold = false;
@@ -155,12 +149,12 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
                 format->SetFontSize_(size);
             }
         }
-        if (xlsxPieceApplies(xf, names.applyFill.get())) {
+        if (XLSXHelper::StylePieceApplies(xf, names.applyFill.get())) {
             const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.fillId.get());
             if (const XMLTag* fill = id >= 0 ? styles->GetFill(uint32_t(id)) : nullptr)
                 format->SetBackgroundColor_(GetFillColor(document, fill));
         }
-        if (xlsxPieceApplies(xf, names.applyBorder.get())) {
+        if (XLSXHelper::StylePieceApplies(xf, names.applyBorder.get())) {
             const int32_t id = OpenXMLHelper::GetAttributeNumber(xf, names.borderId.get());
             if (const XMLTag* border = id >= 0 ? styles->GetBorder(uint32_t(id)) : nullptr) {
                 uint32_t colors[4] = {kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack, kXLSXReadBlack};
@@ -178,7 +172,7 @@ CellFormat* GetXLSXStylesStyleFormat(XLSXStyles* styles, XLSXStyleCache* cache, 
                 format->SetRightBorderColor_(colors[3]);
             }
         }
-        if (xlsxPieceApplies(xf, names.applyAlignment.get())) {
+        if (XLSXHelper::StylePieceApplies(xf, names.applyAlignment.get())) {
             if (const XMLTag* alignment = xlsxStyleChild(xf, names.alignment)) {
                 if (Ref<String> vertical = alignment->GetUnquotedAttributeValue(names.vertical.get())) {
                     const std::u16string_view v = vertical->view();
