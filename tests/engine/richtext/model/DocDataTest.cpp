@@ -24,33 +24,17 @@
 #include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "tests/support/Files.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/ReadErrorExpectation.h"
+#include "tests/support/richtext/DocRecordBytes.h"
 
 namespace tsr {
 namespace {
 
-// The record an info or node writes, sized from its own GetLength.
-template <class Record>
-std::vector<uint8_t> recordBytesOf(Record* record) {
-    DocSerializeHelper sizing(false, 0);
-    std::vector<uint8_t> bytes(record->GetLength(&sizing));
-    DocSerializeHelper context(false, uint32_t(bytes.size()));
-    uint32_t offset = 0;
-    record->Write(bytes.data(), offset, &context);
-    EXPECT_EQ(offset, bytes.size());
-    return bytes;
-}
-
-// Reads the whole record into the receiver; the record must be used up exactly.
-template <class Record>
-void readRecordInto(Record* record, const std::vector<uint8_t>& bytes) {
-    DocSerializeHelper context(true, uint32_t(bytes.size()));
-    uint32_t offset = 0;
-    record->Read(bytes.data(), offset, &context);
-    EXPECT_EQ(offset, bytes.size());
-}
+using tsr::testing::richtext::readRecordInto;
+using tsr::testing::richtext::recordBytesOf;
 
 TextRun* docDataRun(Paragraph1* paragraph, std::u16string_view text) {
     TextRun* run = paragraph->NewTextRun(0xFFFFFFFFu);
@@ -256,7 +240,23 @@ TEST(DocByteFormat, NamedStyleRoundTripsAndRefusesAnOddNameByteCount) {
     }));
 }
 
-// Paragraphs, a table and a row, each kind once, with styles on runs and paragraphs.
+// A field after the paragraph's other leaves, with an instruction and a result of one paragraph
+// each, and an original result, which the format does not keep.
+Tsr_Field* appendDocDataField(Paragraph1* paragraph, std::u16string_view instruction, std::u16string_view result) {
+    Tsr_Field* field = paragraph->NewField();
+    auto instructions = make<FieldContent>();
+    docDataRun(instructions->NewParagraph(0), instruction);
+    field->SetFieldInstructions(instructions.get());
+    auto shown = make<FieldContent>();
+    docDataRun(shown->NewParagraph(0), result);
+    field->SetFieldContent(shown.get());
+    auto original = make<FieldContent>();
+    docDataRun(original->NewParagraph(0), u"old");
+    field->SetOriginalFieldContent(original.get());
+    return field;
+}
+
+// Paragraphs, a table and a row, each kind once, with styles on runs and paragraphs, and a field.
 Ref<DocData> mixedDocData() {
     auto content = make<DocData>(nullptr, DocData::kRangeType);
     auto first = docDataParagraph(u"Hello");
@@ -272,6 +272,7 @@ Ref<DocData> mixedDocData() {
     content->AddDataObject(table.get());
     auto last = make<Paragraph1>(false);
     last->NewPageBreak(0);
+    appendDocDataField(last.get(), u"PAGE", u"7");
     content->AddDataObject(last.get());
     return content;
 }
@@ -305,6 +306,47 @@ TEST(DocData, DocumentDataRoundTripsAndWritesTheSameBytesAgain) {
     back->m_iType = 0;
     std::vector<uint8_t> again = bytesOfData(back->ConvertToDocumentNSData().get());
     EXPECT_EQ(again, bytesOfData(data.get()));
+}
+
+// A field keeps its instruction and result through the format; its own child list stays empty in
+// the record, and data that puts a child there is refused.
+TEST(DocByteFormat, FieldWritesItsInstructionAndResultAndReadsThemBack) {
+    using namespace tsr::testing;
+    auto paragraph = make<Paragraph1>(true);
+    Tsr_Field* field = appendDocDataField(paragraph.get(), u"PAGE", u"7");
+    const std::vector<uint8_t> bytes = recordBytesOf(field);
+    const std::vector<uint8_t> expected = ConcatBytes({{0, 0, 0, 0, 1},
+                                                       recordBytesOf(field->m_pFieldInstructions.get()),
+                                                       {1},
+                                                       recordBytesOf(field->m_pFieldContent.get())});
+    EXPECT_EQ(bytes, expected);
+
+    auto content = make<DocData>(nullptr, DocData::kRangeType);
+    content->AddDataObject(paragraph.get());
+    Ref<Data> data = content->ConvertToDocumentNSData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->vector()[8 + 1 + 4], 8);  // the field's type code
+    Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, data.get());
+    ASSERT_NE(back, nullptr);
+    auto* read = dynamic_cast<Tsr_Field*>(cast<Paragraph1>(back->GetData()->objectAtIndex(0))->GetObject(0));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->m_pFieldInstructions, nullptr);
+    ASSERT_NE(read->m_pFieldContent, nullptr);
+    EXPECT_EQ(read->m_pFieldInstructions->parent.get(), read);
+    EXPECT_EQ(read->m_pFieldContent->parent.get(), read);
+    EXPECT_EQ(textOfRun(read->m_pFieldInstructions->GetObject(0), 0), u"PAGE");
+    EXPECT_EQ(textOfRun(read->m_pFieldContent->GetObject(0), 0), u"7");
+    EXPECT_EQ(read->m_pOriginalFieldContent, nullptr);
+    EXPECT_EQ(read->GetGlyphLength(), field->GetGlyphLength());
+    EXPECT_EQ(bytesOfData(back->ConvertToDocumentNSData().get()), data->vector());
+
+    // Without contents: the empty node part and two absent markers.
+    auto bare = make<Paragraph1>(true);
+    EXPECT_EQ(recordBytesOf(bare->NewField()), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0}));
+
+    std::vector<uint8_t> withChild = data->vector();
+    PutLE32At(withChild, 8 + 1 + 4 + 1, 1);
+    EXPECT_EQ(DocData::ConvertFromDocumentNSData(nullptr, dataOf(withChild).get()), nullptr);
 }
 
 TEST(DocData, EveryPrefixOfValidDocumentDataIsRefused) {
