@@ -14,12 +14,15 @@
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Table1.h"
@@ -498,8 +501,9 @@ TEST(DocData, TextDataBreaksAtEachCarriageReturnAndLineFeed) {
     }
 }
 
-// The seeds of the clipboard-data fuzz target are these contents' document data. With
-// TSR_WRITE_FUZZ_SEEDS set the test writes them; otherwise it checks the stored ones still read.
+// The seeds of the clipboard-data fuzz target are these contents' document data and one whole
+// content's own record. With TSR_WRITE_FUZZ_SEEDS set the test writes them; otherwise it checks
+// the stored ones still read.
 TEST(DocData, FuzzSeedsAreCurrentDocumentData) {
     const std::string folder = tsr::testing::FixturePath("../../fuzz/seeds/richtext_docdata");
     auto styled = make<DocData>(nullptr, 0);
@@ -518,17 +522,33 @@ TEST(DocData, FuzzSeedsAreCurrentDocumentData) {
     auto cellNode = make<TableCell1>();
     cellNode->EnsureHasAParagraph();
     cell->AddDataObject(cellNode.get());
+    auto content = make<DocumentContent>(nullptr);
+    Section1* first = content->NewSection(0xFFFFFFFFu);
+    docDataRun(first->NewParagraph(0), u"first");
+    first->GetOrCreatePaperInfo()->SetWidth_(8.5);
+    first->GetOrCreateMarginInfo()->SetLeftMargin_(1.5);
+    docDataRun(first->GetOrCreateDefaultHeader()->NewParagraph(0), u"header");
+    docDataRun(first->GetOrCreateEvenFooter()->NewParagraph(0), u"even footer");
+    Section1* second = content->NewSection(0xFFFFFFFFu);
+    second->SetColumnCount_(2);
+    docDataRun(second->NewParagraph(0), u"second");
+    content->m_namedStyles->addObject(make<NamedStyle>());
+    content->GetOrCreateDefaultPaperInfo();
+    content->GetOrCreateDefaultCharacterStyle()->SetBold_(true);
     const std::pair<const char*, Ref<Data>> seeds[] = {
         {"mixed.bin", mixedDocData()->ConvertToDocumentNSData()},
         {"styled.bin", styled->ConvertToDocumentNSData()},
         {"cell.bin", cell->ConvertToDocumentNSData()},
         {"text.bin", Data::create(utf16Bytes(u"one\r\ntwo\rthree\n"))},
+        {"content.bin", Data::create(recordBytesOf(content.get()))},
     };
     const bool write = std::getenv("TSR_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, data] : seeds) {
         ASSERT_NE(data, nullptr) << name;
-        // The target's first byte chooses the form: even for document data, odd for text.
-        std::vector<uint8_t> seed = {uint8_t(std::string(name) == "text.bin" ? 1 : 0)};
+        // The target's first byte chooses the form: 0 for document data, 1 for text, 2 for a
+        // content's own record.
+        const std::string seedName = name;
+        std::vector<uint8_t> seed = {uint8_t(seedName == "text.bin" ? 1 : seedName == "content.bin" ? 2 : 0)};
         seed.insert(seed.end(), data->vector().begin(), data->vector().end());
         if (write) tsr::testing::WriteFileBytes(folder + "/" + name, seed);
         EXPECT_EQ(tsr::testing::ReadFileBytes(folder + "/" + name), seed) << name;
