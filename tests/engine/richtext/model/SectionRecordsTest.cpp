@@ -53,6 +53,15 @@ void expectEveryPrefixRefused(const std::vector<uint8_t>& bytes, const std::func
     }
 }
 
+// A landscape paper read back, owned by the object that read it.
+void expectPaperReadAs(const PaperInfo* paper, double width, double height, Object* owner) {
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->GetWidth(), width);
+    EXPECT_EQ(paper->GetHeight(), height);
+    EXPECT_FALSE(paper->GetPortrait());
+    EXPECT_EQ(paper->GetOwner_(), owner);
+}
+
 template <class Record>
 bool writeIsRefused(Record* record) {
     try {
@@ -137,11 +146,7 @@ TEST(SectionRecord, PageSetupAndHeadersSurviveButTheFirstPageFlagAndTheHeaderOff
     auto back = make<Section1>();
     readRecordInto(back.get(), bytes);
 
-    ASSERT_NE(back->m_pPaperInfo, nullptr);
-    EXPECT_EQ(back->m_pPaperInfo->GetWidth(), 11.0);
-    EXPECT_EQ(back->m_pPaperInfo->GetHeight(), 17.0);
-    EXPECT_FALSE(back->m_pPaperInfo->GetPortrait());
-    EXPECT_EQ(back->m_pPaperInfo->GetOwner_(), back.get());
+    expectPaperReadAs(back->m_pPaperInfo.get(), 11.0, 17.0, back.get());
     ASSERT_NE(back->m_pMarginInfo, nullptr);
     EXPECT_EQ(back->m_pMarginInfo->GetLeftMargin_(), 0.75);
     EXPECT_EQ(back->m_pMarginInfo->GetMask_(), section->m_pMarginInfo->GetMask_());
@@ -254,11 +259,7 @@ TEST(RootContentRecord, SectionsStylesAndDefaultsSurvive) {
     ASSERT_EQ(back->GetStyleCount(), 1u);
     EXPECT_EQ(back->GetStyle(0)->styleName()->view(), u"Body");
     EXPECT_TRUE(back->GetStyle(0)->m_pCharacterStyle->GetItalic_());
-    ASSERT_NE(back->m_pDefaultPaperInfo, nullptr);
-    EXPECT_EQ(back->m_pDefaultPaperInfo->GetWidth(), 8.0);
-    EXPECT_EQ(back->m_pDefaultPaperInfo->GetHeight(), 12.0);
-    EXPECT_FALSE(back->m_pDefaultPaperInfo->GetPortrait());
-    EXPECT_EQ(back->m_pDefaultPaperInfo->GetOwner_(), back.get());
+    expectPaperReadAs(back->m_pDefaultPaperInfo.get(), 8.0, 12.0, back.get());
     ASSERT_NE(back->m_pDefaultMarginInfo, nullptr);
     EXPECT_EQ(back->m_pDefaultMarginInfo->GetTopMargin_(), 2.0);
     EXPECT_EQ(back->m_pDefaultMarginInfo->GetOwner_(), back.get());
