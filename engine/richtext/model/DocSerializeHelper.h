@@ -54,6 +54,17 @@ public:
     // A count the format keeps in 16 bits; a larger one cannot be written.
     void WriteCount16(uint8_t* buffer, uint32_t& offset, uint32_t count) const;
 
+    // An optional record: a presence byte, then the record when there is one.
+    template <class Record>
+    uint32_t OptionalRecordLength(Record* record) {
+        return 1 + (record ? record->GetLength(this) : 0);
+    }
+    template <class Record>
+    void WriteOptionalRecord(uint8_t* buffer, uint32_t& offset, Record* record) {
+        WriteFlag(buffer, offset, record != nullptr);
+        if (record) record->Write(buffer, offset, this);
+    }
+
 private:
     void requireRoom(uint32_t offset, uint32_t count) const;
     // The little-endian value of width bytes at the offset, which moves past them.

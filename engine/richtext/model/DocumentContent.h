@@ -58,6 +58,12 @@ public:
     // The sections as the parameters say, copies of the named styles and of the default paper and
     // margins; the target keeps its own default styles, registries and caches.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // The sections, the named styles (16-bit count), the ten optional defaults (paper, margins,
+    // paragraph and character style, the six headers and footers), then the note and
+    // comment-reference registries (16-bit counts). A count beyond 16 bits fails the write.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
     // Walks the whole document with the visitor, from the root at level 0; false when the walk
     // raised, which ends it.
     bool Iterate(DocumentIterator1* iterator);

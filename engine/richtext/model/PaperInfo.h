@@ -22,6 +22,10 @@ public:
     Ref<InfoBase> copy() const override;
     // The InfoBase part, then width, height and orientation.
     void setContent(InfoBase* target) const override;
+    // The InfoBase part, width, height, orientation: 19 bytes.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
     double m_width = 0;
     double m_height = 0;

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
@@ -142,6 +143,24 @@ void MarginInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* co
     context->WriteDouble(buffer, offset, m_rightMargin);
     context->WriteDouble(buffer, offset, m_topMargin);
     context->WriteDouble(buffer, offset, m_bottomMargin);
+}
+
+// --- PaperInfo
+
+uint32_t PaperInfo::GetLength(DocSerializeHelper* context) { return InfoBase::GetLength(context) + 17; }
+
+void PaperInfo::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    InfoBase::Read(buffer, offset, context);
+    m_width = context->ReadDouble(buffer, offset);
+    m_height = context->ReadDouble(buffer, offset);
+    m_bPortrait = context->ReadFlag(buffer, offset);
+}
+
+void PaperInfo::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    InfoBase::Write(buffer, offset, context);
+    context->WriteDouble(buffer, offset, m_width);
+    context->WriteDouble(buffer, offset, m_height);
+    context->WriteFlag(buffer, offset, m_bPortrait);
 }
 
 // --- LineSpacing

@@ -1,5 +1,5 @@
 // The node records of the engine's byte format: the child framing with its type codes, and the
-// records of runs, paragraphs and lines. Reading refuses what the writers never produce (a code
+// records of runs, paragraphs, lines and fields. Reading refuses what the writers never produce (a code
 // without a class here, a child its parent cannot hold, nesting beyond the cap, an odd text byte
 // count), raising "Read Error" from the context.
 #include "engine/richtext/model/CharacterStyle.h"
@@ -43,8 +43,8 @@ bool parentTakesTypeCode(BaseChildObject1* parent, uint8_t code) {
         return code == DocTypeCode::kParagraph || code == DocTypeCode::kTable;
     if (dynamic_cast<Table1*>(parent)) return code == DocTypeCode::kTableRow;
     if (dynamic_cast<TableRow1*>(parent)) return code == DocTypeCode::kTableCell;
+    // A field's contents follow in its own record, not among its children.
     if (dynamic_cast<Paragraph1*>(parent)) return isParagraphLeafTypeCode(code);
-    if (dynamic_cast<Tsr_Field*>(parent)) return code == DocTypeCode::kFieldContent;
     return false;
 }
 
@@ -58,6 +58,7 @@ Ref<BaseChildObject1> newObjectForTypeCode(uint8_t code) {
         case DocTypeCode::kTableRow: return make<TableRow1>();
         case DocTypeCode::kTableCell: return make<TableCell1>();
         case DocTypeCode::kTextRun: return make<TextRun>();
+        case DocTypeCode::kField: return make<Tsr_Field>();
         case DocTypeCode::kPageBreak: return make<PageBreak>();
         case DocTypeCode::kColumnBreak: return make<ColumnBreak>();
         case DocTypeCode::kLine: return make<Line1>(true);
@@ -194,6 +195,33 @@ void Line1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context
 void Line1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     BaseChildObject1::Read(buffer, offset, context);
     m_bLong = context->ReadFlag(buffer, offset);
+}
+
+// --- Tsr_Field
+
+uint32_t Tsr_Field::GetLength(DocSerializeHelper* context) {
+    return 4 + context->OptionalRecordLength(m_pFieldInstructions.get()) +
+           context->OptionalRecordLength(m_pFieldContent.get());
+}
+
+void Tsr_Field::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    context->WriteUInt32(buffer, offset, 0);
+    context->WriteOptionalRecord(buffer, offset, m_pFieldInstructions.get());
+    context->WriteOptionalRecord(buffer, offset, m_pFieldContent.get());
+}
+
+void Tsr_Field::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    if (context->ReadUInt32(buffer, offset) != 0) DocSerializeHelper::Fail();
+    if (context->ReadFlag(buffer, offset)) {
+        auto content = make<FieldContent>();
+        SetFieldInstructions(content.get());
+        content->Read(buffer, offset, context);
+    }
+    if (context->ReadFlag(buffer, offset)) {
+        auto content = make<FieldContent>();
+        SetFieldContent(content.get());
+        content->Read(buffer, offset, context);
+    }
 }
 
 }  // namespace tsr

@@ -100,6 +100,15 @@ public:
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
     Ref<BaseChildObject1> newPlaceholderImpl() override;
 
+    // The container part, then the page setup: paper and margins (each optional), gutter, header
+    // and footer distances, the six headers and footers (each optional), break type, column count
+    // and spacing, page-number restart and start, endnote placement. The different-first-page
+    // flag and the DOCX link are not kept. A column count the record cannot hold (0, or beyond 16
+    // bits) is refused both ways.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+
     // Fields, in the order the model declares them; lengths in inches. Those without accessors
     // are written by the file readers and read by the page layout directly.
     Ref<PaperInfo> m_pPaperInfo;

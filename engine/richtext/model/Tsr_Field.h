@@ -33,6 +33,12 @@ public:
     void ResetOffset() override;
     void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
 
+    // The node part with no children (the contents are not in the child list), then the
+    // instruction and the result, each optional. The original result is not kept.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+
     Ref<FieldContent> m_pFieldInstructions;
     Ref<FieldContent> m_pFieldContent;
     Ref<FieldContent> m_pOriginalFieldContent;

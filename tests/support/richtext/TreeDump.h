@@ -2,7 +2,7 @@
 // The end-to-end check of the rich-text model: a dump of a tree (structure, text, lengths,
 // offsets, flags), the invariants every edit must keep, checked after each step, and a runner of
 // scenario tables (step, expected dump, optionally the DOC projection); every dumped tree also
-// goes through the byte format and back.
+// goes through the byte format and back, as document data and as the content's own record.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentText.h"
 #include "engine/richtext/model/DocData.h"
+#include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/DocumentObject1.h"
@@ -28,6 +29,7 @@
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Null.h"
 
 namespace tsr::testing::richtext {
@@ -342,8 +344,35 @@ inline std::string docProjection(DocumentContent* content) {
     return escapeForDump(projection.text);
 }
 
+// The whole content as its own record (sections with their page setup, headers and footers,
+// styles and defaults), read into a new content and written again: the two writings must agree.
+inline std::vector<std::string> checkContentRecordRoundTrip(DocumentContent* content) {
+    try {
+        DocSerializeHelper sizing(false, 0);
+        std::vector<uint8_t> written(content->GetLength(&sizing));
+        DocSerializeHelper writing(false, uint32_t(written.size()));
+        uint32_t offset = 0;
+        content->Write(written.data(), offset, &writing);
+        if (offset != written.size()) return {"the content record is not as long as its GetLength says"};
+        auto back = make<DocumentContent>(nullptr);
+        DocSerializeHelper reading(true, uint32_t(written.size()));
+        offset = 0;
+        back->Read(written.data(), offset, &reading);
+        if (offset != written.size()) return {"the content record read back leaves bytes over"};
+        std::vector<uint8_t> again(back->GetLength(&sizing));
+        DocSerializeHelper rewriting(false, uint32_t(again.size()));
+        offset = 0;
+        back->Write(again.data(), offset, &rewriting);
+        if (again != written) return {"the content record read back writes other bytes"};
+    } catch (const Exception& e) {
+        return {"the content record does not go through the byte format: " + e.reason()};
+    }
+    return {};
+}
+
 // Every paragraph-level object of the main text written as document data, read back and written
-// again: the read must succeed and the two writings must agree. Answers what went wrong.
+// again: the read must succeed and the two writings must agree; then the whole content's record
+// the same way. Answers what went wrong.
 inline std::vector<std::string> checkBytesRoundTrip(DocumentContent* content) {
     auto data = make<DocData>(nullptr, DocData::kRangeType);
     for (const auto& [sectionRole, section] : storedChildren(content)) {
@@ -358,7 +387,7 @@ inline std::vector<std::string> checkBytesRoundTrip(DocumentContent* content) {
     if (back->GetData()->count() != data->GetData()->count()) return {"the document data read back lost objects"};
     Ref<Data> again = back->ConvertToDocumentNSData();
     if (!again || again->vector() != written->vector()) return {"the document data read back writes other bytes"};
-    return {};
+    return checkContentRecordRoundTrip(content);
 }
 
 // The state a scenario's steps share: a document and the nodes the steps named.

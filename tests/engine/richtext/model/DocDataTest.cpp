@@ -14,43 +14,30 @@
 #include "engine/richtext/model/BorderInfo.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "tests/support/Files.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/ReadErrorExpectation.h"
+#include "tests/support/richtext/DocRecordBytes.h"
 
 namespace tsr {
 namespace {
 
-// The record an info or node writes, sized from its own GetLength.
-template <class Record>
-std::vector<uint8_t> recordBytesOf(Record* record) {
-    DocSerializeHelper sizing(false, 0);
-    std::vector<uint8_t> bytes(record->GetLength(&sizing));
-    DocSerializeHelper context(false, uint32_t(bytes.size()));
-    uint32_t offset = 0;
-    record->Write(bytes.data(), offset, &context);
-    EXPECT_EQ(offset, bytes.size());
-    return bytes;
-}
-
-// Reads the whole record into the receiver; the record must be used up exactly.
-template <class Record>
-void readRecordInto(Record* record, const std::vector<uint8_t>& bytes) {
-    DocSerializeHelper context(true, uint32_t(bytes.size()));
-    uint32_t offset = 0;
-    record->Read(bytes.data(), offset, &context);
-    EXPECT_EQ(offset, bytes.size());
-}
+using tsr::testing::richtext::readRecordInto;
+using tsr::testing::richtext::recordBytesOf;
 
 TextRun* docDataRun(Paragraph1* paragraph, std::u16string_view text) {
     TextRun* run = paragraph->NewTextRun(0xFFFFFFFFu);
@@ -256,7 +243,23 @@ TEST(DocByteFormat, NamedStyleRoundTripsAndRefusesAnOddNameByteCount) {
     }));
 }
 
-// Paragraphs, a table and a row, each kind once, with styles on runs and paragraphs.
+// A field after the paragraph's other leaves, with an instruction and a result of one paragraph
+// each, and an original result, which the format does not keep.
+Tsr_Field* appendDocDataField(Paragraph1* paragraph, std::u16string_view instruction, std::u16string_view result) {
+    Tsr_Field* field = paragraph->NewField();
+    auto instructions = make<FieldContent>();
+    docDataRun(instructions->NewParagraph(0), instruction);
+    field->SetFieldInstructions(instructions.get());
+    auto shown = make<FieldContent>();
+    docDataRun(shown->NewParagraph(0), result);
+    field->SetFieldContent(shown.get());
+    auto original = make<FieldContent>();
+    docDataRun(original->NewParagraph(0), u"old");
+    field->SetOriginalFieldContent(original.get());
+    return field;
+}
+
+// Paragraphs, a table and a row, each kind once, with styles on runs and paragraphs, and a field.
 Ref<DocData> mixedDocData() {
     auto content = make<DocData>(nullptr, DocData::kRangeType);
     auto first = docDataParagraph(u"Hello");
@@ -272,6 +275,7 @@ Ref<DocData> mixedDocData() {
     content->AddDataObject(table.get());
     auto last = make<Paragraph1>(false);
     last->NewPageBreak(0);
+    appendDocDataField(last.get(), u"PAGE", u"7");
     content->AddDataObject(last.get());
     return content;
 }
@@ -305,6 +309,47 @@ TEST(DocData, DocumentDataRoundTripsAndWritesTheSameBytesAgain) {
     back->m_iType = 0;
     std::vector<uint8_t> again = bytesOfData(back->ConvertToDocumentNSData().get());
     EXPECT_EQ(again, bytesOfData(data.get()));
+}
+
+// A field keeps its instruction and result through the format; its own child list stays empty in
+// the record, and data that puts a child there is refused.
+TEST(DocByteFormat, FieldWritesItsInstructionAndResultAndReadsThemBack) {
+    using namespace tsr::testing;
+    auto paragraph = make<Paragraph1>(true);
+    Tsr_Field* field = appendDocDataField(paragraph.get(), u"PAGE", u"7");
+    const std::vector<uint8_t> bytes = recordBytesOf(field);
+    const std::vector<uint8_t> expected = ConcatBytes({{0, 0, 0, 0, 1},
+                                                       recordBytesOf(field->m_pFieldInstructions.get()),
+                                                       {1},
+                                                       recordBytesOf(field->m_pFieldContent.get())});
+    EXPECT_EQ(bytes, expected);
+
+    auto content = make<DocData>(nullptr, DocData::kRangeType);
+    content->AddDataObject(paragraph.get());
+    Ref<Data> data = content->ConvertToDocumentNSData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->vector()[8 + 1 + 4], 8);  // the field's type code
+    Ref<DocData> back = DocData::ConvertFromDocumentNSData(nullptr, data.get());
+    ASSERT_NE(back, nullptr);
+    auto* read = dynamic_cast<Tsr_Field*>(cast<Paragraph1>(back->GetData()->objectAtIndex(0))->GetObject(0));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->m_pFieldInstructions, nullptr);
+    ASSERT_NE(read->m_pFieldContent, nullptr);
+    EXPECT_EQ(read->m_pFieldInstructions->parent.get(), read);
+    EXPECT_EQ(read->m_pFieldContent->parent.get(), read);
+    EXPECT_EQ(textOfRun(read->m_pFieldInstructions->GetObject(0), 0), u"PAGE");
+    EXPECT_EQ(textOfRun(read->m_pFieldContent->GetObject(0), 0), u"7");
+    EXPECT_EQ(read->m_pOriginalFieldContent, nullptr);
+    EXPECT_EQ(read->GetGlyphLength(), field->GetGlyphLength());
+    EXPECT_EQ(bytesOfData(back->ConvertToDocumentNSData().get()), data->vector());
+
+    // Without contents: the empty node part and two absent markers.
+    auto bare = make<Paragraph1>(true);
+    EXPECT_EQ(recordBytesOf(bare->NewField()), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0}));
+
+    std::vector<uint8_t> withChild = data->vector();
+    PutLE32At(withChild, 8 + 1 + 4 + 1, 1);
+    EXPECT_EQ(DocData::ConvertFromDocumentNSData(nullptr, dataOf(withChild).get()), nullptr);
 }
 
 TEST(DocData, EveryPrefixOfValidDocumentDataIsRefused) {
@@ -456,8 +501,9 @@ TEST(DocData, TextDataBreaksAtEachCarriageReturnAndLineFeed) {
     }
 }
 
-// The seeds of the clipboard-data fuzz target are these contents' document data. With
-// TSR_WRITE_FUZZ_SEEDS set the test writes them; otherwise it checks the stored ones still read.
+// The seeds of the clipboard-data fuzz target are these contents' document data and one whole
+// content's own record. With TSR_WRITE_FUZZ_SEEDS set the test writes them; otherwise it checks
+// the stored ones still read.
 TEST(DocData, FuzzSeedsAreCurrentDocumentData) {
     const std::string folder = tsr::testing::FixturePath("../../fuzz/seeds/richtext_docdata");
     auto styled = make<DocData>(nullptr, 0);
@@ -476,17 +522,33 @@ TEST(DocData, FuzzSeedsAreCurrentDocumentData) {
     auto cellNode = make<TableCell1>();
     cellNode->EnsureHasAParagraph();
     cell->AddDataObject(cellNode.get());
+    auto content = make<DocumentContent>(nullptr);
+    Section1* first = content->NewSection(0xFFFFFFFFu);
+    docDataRun(first->NewParagraph(0), u"first");
+    first->GetOrCreatePaperInfo()->SetWidth_(8.5);
+    first->GetOrCreateMarginInfo()->SetLeftMargin_(1.5);
+    docDataRun(first->GetOrCreateDefaultHeader()->NewParagraph(0), u"header");
+    docDataRun(first->GetOrCreateEvenFooter()->NewParagraph(0), u"even footer");
+    Section1* second = content->NewSection(0xFFFFFFFFu);
+    second->SetColumnCount_(2);
+    docDataRun(second->NewParagraph(0), u"second");
+    content->m_namedStyles->addObject(make<NamedStyle>());
+    content->GetOrCreateDefaultPaperInfo();
+    content->GetOrCreateDefaultCharacterStyle()->SetBold_(true);
     const std::pair<const char*, Ref<Data>> seeds[] = {
         {"mixed.bin", mixedDocData()->ConvertToDocumentNSData()},
         {"styled.bin", styled->ConvertToDocumentNSData()},
         {"cell.bin", cell->ConvertToDocumentNSData()},
         {"text.bin", Data::create(utf16Bytes(u"one\r\ntwo\rthree\n"))},
+        {"content.bin", Data::create(recordBytesOf(content.get()))},
     };
     const bool write = std::getenv("TSR_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, data] : seeds) {
         ASSERT_NE(data, nullptr) << name;
-        // The target's first byte chooses the form: even for document data, odd for text.
-        std::vector<uint8_t> seed = {uint8_t(std::string(name) == "text.bin" ? 1 : 0)};
+        // The target's first byte chooses the form: 0 for document data, 1 for text, 2 for a
+        // content's own record.
+        const std::string seedName = name;
+        std::vector<uint8_t> seed = {uint8_t(seedName == "text.bin" ? 1 : seedName == "content.bin" ? 2 : 0)};
         seed.insert(seed.end(), data->vector().begin(), data->vector().end());
         if (write) tsr::testing::WriteFileBytes(folder + "/" + name, seed);
         EXPECT_EQ(tsr::testing::ReadFileBytes(folder + "/" + name), seed) << name;
