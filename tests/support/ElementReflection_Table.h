@@ -4,7 +4,10 @@
 // it may drop. Tests walk element objects with it (ElementReflection.h).
 #include "engine/ooxml/DML_ChoiceBases.h"
 #include "engine/ooxml/DML_Colors.h"
+#include "engine/ooxml/DML_EffectTags.h"
+#include "engine/ooxml/DML_Effects.h"
 #include "engine/ooxml/DML_ElementBases.h"
+#include "engine/ooxml/DML_Fills.h"
 #include "tests/support/ElementReflection.h"
 
 namespace tsr::testing {
@@ -147,6 +150,251 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_2_3_sysClr", "DML_20_1_2_3_ColorBase", u"a:sysClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_3_sysClr::ParseSysClr(t, c); }, true, {
             {u"lastClr", ReflectedKind::Text, "m_psLastClr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_3_sysClr*>(e)->m_psLastClr.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_effectDag", "DML_20_1_EffectContainerBase", u"a:effectDag", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_effectDag::ParseEffectDag(t, c); }, true, {
+        }},
+        {"DML_20_1_8_effect", "DML_20_1_Base", u"a:effect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_effect::ParseEffect(t, c); }, true, {
+            {u"ref", ReflectedKind::Text, "m_psRef", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_effect*>(e)->m_psRef.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_effectLst", "DML_20_1_Base", u"a:effectLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_effectLst::ParseEffectLst(t, c); }, true, {
+            {u"a:blur", ReflectedKind::Child, "m_blur", "DML_20_1_8_blur", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_blur); }},
+            {u"a:fillOverlay", ReflectedKind::Child, "m_fillOverlay", "DML_20_1_8_fillOverlay", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_fillOverlay); }},
+            {u"a:glow", ReflectedKind::Child, "m_glow", "DML_20_1_8_glow", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_glow); }},
+            {u"a:innerShdw", ReflectedKind::Child, "m_innerShdw", "DML_20_1_8_innerShdw", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_innerShdw); }},
+            {u"a:outerShdw", ReflectedKind::Child, "m_outerShdw", "DML_20_1_8_outerShdw", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_outerShdw); }},
+            {u"a:prstShdw", ReflectedKind::Child, "m_prstShdw", "DML_20_1_8_prstShdw", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_prstShdw); }},
+            {u"a:reflection", ReflectedKind::Child, "m_reflection", "DML_20_1_8_reflection", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_reflection); }},
+            {u"a:softEdge", ReflectedKind::Child, "m_softEdge", "DML_20_1_8_softEdge", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_effectLst*>(e)->m_softEdge); }},
+        }},
+        {"DML_20_1_8_cont", "DML_20_1_EffectContainerBase", u"a:cont", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_cont::ParseCont(t, c); }, true, {
+        }},
+        {"DML_20_1_8_alphaBiLevel", "DML_20_1_Base", u"a:alphaBiLevel", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaBiLevel::ParseAlphaBiLevel(t, c); }, true, {
+            {u"thresh", ReflectedKind::Text, "m_psThresh", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_alphaBiLevel*>(e)->m_psThresh.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_alphaMod", "DML_20_1_Base", u"a:alphaMod", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaMod::ParseAlphaMod(t, c); }, true, {
+            {u"a:cont", ReflectedKind::Child, "m_cont", "DML_20_1_8_cont", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_alphaMod*>(e)->m_cont); }},
+        }},
+        {"DML_20_1_8_alphaModFix", "DML_20_1_Base", u"a:alphaModFix", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaModFix::ParseAlphaModFix(t, c); }, true, {
+            {u"amt", ReflectedKind::Text, "m_psAmt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_alphaModFix*>(e)->m_psAmt.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_alphaRepl", "DML_20_1_Base", u"a:alphaRepl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaRepl::ParseAlphaRepl(t, c); }, true, {
+            {u"a", ReflectedKind::Text, "m_psA", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_alphaRepl*>(e)->m_psA.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_biLevel", "DML_20_1_Base", u"a:biLevel", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_biLevel::ParseBiLevel(t, c); }, true, {
+            {u"thresh", ReflectedKind::Text, "m_psThresh", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_biLevel*>(e)->m_psThresh.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_blur", "DML_20_1_Base", u"a:blur", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_blur::ParseBlur(t, c); }, true, {
+            {u"grow", ReflectedKind::Text, "m_psGrow", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blur*>(e)->m_psGrow.get(); }, nullptr},
+            {u"rad", ReflectedKind::Text, "m_psRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blur*>(e)->m_psRad.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_clrChange", "DML_20_1_Base", u"a:clrChange", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_clrChange::ParseClrChange(t, c); }, true, {
+            {u"useA", ReflectedKind::Text, "m_psUseA", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_clrChange*>(e)->m_psUseA.get(); }, nullptr},
+            {u"a:clrFrom", ReflectedKind::Child, "m_clrFrom", "DML_20_1_8_clrFrom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_clrChange*>(e)->m_clrFrom); }},
+            {u"a:clrTo", ReflectedKind::Child, "m_clrTo", "DML_20_1_8_clrTo", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_clrChange*>(e)->m_clrTo); }},
+        }},
+        {"DML_20_1_8_hsl", "DML_20_1_Base", u"a:hsl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_hsl::ParseHsl(t, c); }, true, {
+            {u"hue", ReflectedKind::Text, "m_psHue", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_hsl*>(e)->m_psHue.get(); }, nullptr},
+            {u"lum", ReflectedKind::Text, "m_psLum", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_hsl*>(e)->m_psLum.get(); }, nullptr},
+            {u"sat", ReflectedKind::Text, "m_psSat", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_hsl*>(e)->m_psSat.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_lum", "DML_20_1_Base", u"a:lum", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_lum::ParseLum(t, c); }, true, {
+            {u"bright", ReflectedKind::Text, "m_psBright", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_lum*>(e)->m_psBright.get(); }, nullptr},
+            {u"contrast", ReflectedKind::Text, "m_psContrast", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_lum*>(e)->m_psContrast.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_tint", "DML_20_1_Base", u"a:tint", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_tint::ParseTint(t, c); }, true, {
+            {u"amt", ReflectedKind::Text, "m_psAmt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tint*>(e)->m_psAmt.get(); }, nullptr},
+            {u"hue", ReflectedKind::Text, "m_psHue", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tint*>(e)->m_psHue.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_fillOverlay", "DML_20_1_FillBase", u"a:fillOverlay", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_fillOverlay::ParseFillOverlay(t, c); }, true, {
+            {u"blend", ReflectedKind::Text, "m_psBlend", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_fillOverlay*>(e)->m_psBlend.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_glow", "DML_20_1_ClrBase", u"a:glow", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_glow::ParseGlow(t, c); }, true, {
+            {u"rad", ReflectedKind::Text, "m_psRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_glow*>(e)->m_psRad.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_innerShdw", "DML_20_1_ClrBase", u"a:innerShdw", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_innerShdw::ParseInnerShdw(t, c); }, true, {
+            {u"blurRad", ReflectedKind::Text, "m_psBlurRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_innerShdw*>(e)->m_psBlurRad.get(); }, nullptr},
+            {u"dir", ReflectedKind::Text, "m_psDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_innerShdw*>(e)->m_psDir.get(); }, nullptr},
+            {u"dist", ReflectedKind::Text, "m_psDist", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_innerShdw*>(e)->m_psDist.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_outerShdw", "DML_20_1_ClrBase", u"a:outerShdw", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_outerShdw::ParseOuterShdw(t, c); }, true, {
+            {u"algn", ReflectedKind::Text, "m_psAlgn", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psAlgn.get(); }, nullptr},
+            {u"blurRad", ReflectedKind::Text, "m_psBlurRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psBlurRad.get(); }, nullptr},
+            {u"dir", ReflectedKind::Text, "m_psDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psDir.get(); }, nullptr},
+            {u"dist", ReflectedKind::Text, "m_psDist", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psDist.get(); }, nullptr},
+            {u"kx", ReflectedKind::Text, "m_psKx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psKx.get(); }, nullptr},
+            {u"ky", ReflectedKind::Text, "m_psKy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psKy.get(); }, nullptr},
+            {u"rotWithShape", ReflectedKind::Text, "m_psRotWithShape", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psRotWithShape.get(); }, nullptr},
+            {u"sx", ReflectedKind::Text, "m_psSx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psSx.get(); }, nullptr},
+            {u"sy", ReflectedKind::Text, "m_psSy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_outerShdw*>(e)->m_psSy.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_prstShdw", "DML_20_1_ClrBase", u"a:prstShdw", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_prstShdw::ParsePrstShdw(t, c); }, true, {
+            {u"dir", ReflectedKind::Text, "m_psDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_prstShdw*>(e)->m_psDir.get(); }, nullptr},
+            {u"dist", ReflectedKind::Text, "m_psDist", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_prstShdw*>(e)->m_psDist.get(); }, nullptr},
+            {u"prst", ReflectedKind::Text, "m_psPrst", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_prstShdw*>(e)->m_psPrst.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_reflection", "DML_20_1_Base", u"a:reflection", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_reflection::ParseReflection(t, c); }, true, {
+            {u"algn", ReflectedKind::Text, "m_psAlgn", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psAlgn.get(); }, nullptr},
+            {u"blurRad", ReflectedKind::Text, "m_psBlurRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psBlurRad.get(); }, nullptr},
+            {u"dir", ReflectedKind::Text, "m_psDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psDir.get(); }, nullptr},
+            {u"dist", ReflectedKind::Text, "m_psDist", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psDist.get(); }, nullptr},
+            {u"endA", ReflectedKind::Text, "m_psEndA", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psEndA.get(); }, nullptr},
+            {u"endPos", ReflectedKind::Text, "m_psEndPos", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psEndPos.get(); }, nullptr},
+            {u"fadeDir", ReflectedKind::Text, "m_psFadeDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psFadeDir.get(); }, nullptr},
+            {u"kx", ReflectedKind::Text, "m_psKx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psKx.get(); }, nullptr},
+            {u"ky", ReflectedKind::Text, "m_psKy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psKy.get(); }, nullptr},
+            {u"rotWithShape", ReflectedKind::Text, "m_psRotWithShape", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psRotWithShape.get(); }, nullptr},
+            {u"stA", ReflectedKind::Text, "m_psStA", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psStA.get(); }, nullptr},
+            {u"stPos", ReflectedKind::Text, "m_psStPos", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psStPos.get(); }, nullptr},
+            {u"sx", ReflectedKind::Text, "m_psSx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psSx.get(); }, nullptr},
+            {u"sy", ReflectedKind::Text, "m_psSy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_reflection*>(e)->m_psSy.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_softEdge", "DML_20_1_Base", u"a:softEdge", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_softEdge::ParseSoftEdge(t, c); }, true, {
+            {u"rad", ReflectedKind::Text, "m_psRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_softEdge*>(e)->m_psRad.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_alphaOutset", "DML_20_1_Base", u"a:alphaOutset", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaOutset::ParseAlphaOutset(t, c); }, true, {
+            {u"rad", ReflectedKind::Text, "m_psRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_alphaOutset*>(e)->m_psRad.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_blend", "DML_20_1_Base", u"a:blend", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_blend::ParseBlend(t, c); }, true, {
+            {u"blend", ReflectedKind::Text, "m_psBlend", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blend*>(e)->m_psBlend.get(); }, nullptr},
+            {u"a:cont", ReflectedKind::Child, "m_cont", "DML_20_1_8_cont", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blend*>(e)->m_cont); }},
+        }},
+        {"DML_20_1_8_relOff", "DML_20_1_Base", u"a:relOff", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_relOff::ParseRelOff(t, c); }, true, {
+            {u"tx", ReflectedKind::Text, "m_psTx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_relOff*>(e)->m_psTx.get(); }, nullptr},
+            {u"ty", ReflectedKind::Text, "m_psTy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_relOff*>(e)->m_psTy.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_xfrm", "DML_20_1_Base", u"a:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_xfrm::ParseXfrm(t, c); }, true, {
+            {u"kx", ReflectedKind::Text, "m_psKx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_xfrm*>(e)->m_psKx.get(); }, nullptr},
+            {u"ky", ReflectedKind::Text, "m_psKy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_xfrm*>(e)->m_psKy.get(); }, nullptr},
+            {u"sx", ReflectedKind::Text, "m_psSx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_xfrm*>(e)->m_psSx.get(); }, nullptr},
+            {u"sy", ReflectedKind::Text, "m_psSy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_xfrm*>(e)->m_psSy.get(); }, nullptr},
+            {u"tx", ReflectedKind::Text, "m_psTx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_xfrm*>(e)->m_psTx.get(); }, nullptr},
+            {u"ty", ReflectedKind::Text, "m_psTy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_xfrm*>(e)->m_psTy.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_alphaInv", "DML_20_1_ClrBase", u"a:alphaInv", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaInv::ParseAlphaInv(t, c); }, true, {
+        }},
+        {"DML_20_1_8_clrFrom", "DML_20_1_ClrBase", u"a:clrFrom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_clrFrom::ParseClrFrom(t, c); }, true, {
+        }},
+        {"DML_20_1_8_clrTo", "DML_20_1_ClrBase", u"a:clrTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_clrTo::ParseClrTo(t, c); }, true, {
+        }},
+        {"DML_20_1_8_clrRepl", "DML_20_1_ClrBase", u"a:clrRepl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_clrRepl::ParseClrRepl(t, c); }, true, {
+        }},
+        {"DML_20_1_8_duotone", "DML_20_1_ClrBase", u"a:duotone", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_duotone::ParseDuotone(t, c); }, true, {
+        }},
+        {"DML_20_1_8_alphaCeiling", "DML_20_1_Base", u"a:alphaCeiling", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaCeiling::ParseAlphaCeiling(t, c); }, true, {
+        }},
+        {"DML_20_1_8_alphaFloor", "DML_20_1_Base", u"a:alphaFloor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_alphaFloor::ParseAlphaFloor(t, c); }, true, {
+        }},
+        {"DML_20_1_8_grayscl", "DML_20_1_Base", u"a:grayscl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_grayscl::ParseGrayscl(t, c); }, true, {
+        }},
+        {"DML_20_1_8_solidFill", "DML_20_1_ClrBase", u"a:solidFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_solidFill::ParseSolidFill(t, c); }, true, {
+        }},
+        {"DML_20_1_8_gradFill", "DML_20_1_Base", u"a:gradFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_gradFill::ParseGradFill(t, c); }, true, {
+            {u"flip", ReflectedKind::Text, "m_psFlip", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_gradFill*>(e)->m_psFlip.get(); }, nullptr},
+            {u"rotWithShape", ReflectedKind::Text, "m_psRotWithShape", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_gradFill*>(e)->m_psRotWithShape.get(); }, nullptr},
+            {u"a:gsLst", ReflectedKind::Child, "m_gsLst", "DML_20_1_8_gsLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_gradFill*>(e)->m_gsLst); }},
+            {u"a:lin", ReflectedKind::Child, "m_lin", "DML_20_1_8_lin", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_gradFill*>(e)->m_lin); }},
+            {u"a:path", ReflectedKind::Child, "m_path", "DML_20_1_8_path", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_gradFill*>(e)->m_path); }},
+            {u"a:tileRect", ReflectedKind::Child, "m_tileRect", "DML_20_1_8_tileRect", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_gradFill*>(e)->m_tileRect); }},
+        }},
+        {"DML_20_1_8_gsLst", "DML_20_1_Base", u"a:gsLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_gsLst::ParseGsLst(t, c); }, true, {
+            {u"a:gs", ReflectedKind::List, "m_pGss", "DML_20_1_8_gs", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_gsLst*>(e)->m_pGss); }},
+        }},
+        {"DML_20_1_8_gs", "DML_20_1_ClrBase", u"a:gs", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_gs::ParseGs(t, c); }, true, {
+            {u"pos", ReflectedKind::Text, "m_psPos", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_gs*>(e)->m_psPos.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_lin", "DML_20_1_Base", u"a:lin", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_lin::ParseLin(t, c); }, true, {
+            {u"ang", ReflectedKind::Text, "m_psAng", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_lin*>(e)->m_psAng.get(); }, nullptr},
+            {u"scaled", ReflectedKind::Text, "m_psScaled", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_lin*>(e)->m_psScaled.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_path", "DML_20_1_Base", u"a:path", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_path::ParsePath(t, c); }, true, {
+            {u"path", ReflectedKind::Text, "m_psPath", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_path*>(e)->m_psPath.get(); }, nullptr},
+            {u"a:fillToRect", ReflectedKind::Child, "m_fillToRect", "DML_20_1_8_fillToRect", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_path*>(e)->m_fillToRect); }},
+        }},
+        {"DML_20_1_8_pattFill", "DML_20_1_Base", u"a:pattFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_pattFill::ParsePattFill(t, c); }, true, {
+            {u"prst", ReflectedKind::Text, "m_psPrst", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_pattFill*>(e)->m_psPrst.get(); }, nullptr},
+            {u"a:bgClr", ReflectedKind::Child, "m_bgClr", "DML_20_1_8_bgClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_pattFill*>(e)->m_bgClr); }},
+            {u"a:fgClr", ReflectedKind::Child, "m_fgClr", "DML_20_1_8_fgClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_pattFill*>(e)->m_fgClr); }},
+        }},
+        {"DML_20_1_8_blipFill", "DML_20_1_Base", u"a:blipFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_blipFill::ParseBlipFill(t, c); }, true, {
+            {u"dpi", ReflectedKind::Text, "m_psDpi", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blipFill*>(e)->m_psDpi.get(); }, nullptr},
+            {u"rotWithShape", ReflectedKind::Text, "m_psRotWithShape", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blipFill*>(e)->m_psRotWithShape.get(); }, nullptr},
+            {u"a:blip", ReflectedKind::Child, "m_blip", "DML_20_1_8_blip", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blipFill*>(e)->m_blip); }},
+            {u"a:srcRect", ReflectedKind::Child, "m_srcRect", "DML_20_1_8_srcRect", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blipFill*>(e)->m_srcRect); }},
+            {u"a:stretch", ReflectedKind::Child, "m_stretch", "DML_20_1_8_stretch", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blipFill*>(e)->m_stretch); }},
+            {u"a:tile", ReflectedKind::Child, "m_tile", "DML_20_1_8_tile", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blipFill*>(e)->m_tile); }},
+        }},
+        {"DML_20_1_8_blip", "DML_20_1_Base", u"a:blip", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_blip::ParseBlip(t, c); }, true, {
+            {u"xmlns:r", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"cstate", ReflectedKind::Text, "m_psCstate", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blip*>(e)->m_psCstate.get(); }, nullptr},
+            {u"r:embed", ReflectedKind::Text, "m_psEmbed", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blip*>(e)->m_psEmbed.get(); }, nullptr},
+            {u"r:link", ReflectedKind::Text, "m_psLink", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_blip*>(e)->m_psLink.get(); }, nullptr},
+            {u"a:alphaBiLevel", ReflectedKind::Child, "m_alphaBiLevel", "DML_20_1_8_alphaBiLevel", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaBiLevel); }},
+            {u"a:alphaCeiling", ReflectedKind::Child, "m_alphaCeiling", "DML_20_1_8_alphaCeiling", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaCeiling); }},
+            {u"a:alphaFloor", ReflectedKind::Child, "m_alphaFloor", "DML_20_1_8_alphaFloor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaFloor); }},
+            {u"a:alphaInv", ReflectedKind::Child, "m_alphaInv", "DML_20_1_8_alphaInv", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaInv); }},
+            {u"a:alphaMod", ReflectedKind::Child, "m_alphaMod", "DML_20_1_8_alphaMod", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaMod); }},
+            {u"a:alphaModFix", ReflectedKind::Child, "m_alphaModFix", "DML_20_1_8_alphaModFix", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaModFix); }},
+            {u"a:alphaRepl", ReflectedKind::Child, "m_alphaRepl", "DML_20_1_8_alphaRepl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_alphaRepl); }},
+            {u"a:biLevel", ReflectedKind::Child, "m_biLevel", "DML_20_1_8_biLevel", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_biLevel); }},
+            {u"a:blur", ReflectedKind::Child, "m_blur", "DML_20_1_8_blur", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_blur); }},
+            {u"a:clrChange", ReflectedKind::Child, "m_clrChange", "DML_20_1_8_clrChange", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_clrChange); }},
+            {u"a:clrRepl", ReflectedKind::Child, "m_clrRepl", "DML_20_1_8_clrRepl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_clrRepl); }},
+            {u"a:duotone", ReflectedKind::Child, "m_duotone", "DML_20_1_8_duotone", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_duotone); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_extLst); }},
+            {u"a:fillOverlay", ReflectedKind::Child, "m_fillOverlay", "DML_20_1_8_fillOverlay", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_fillOverlay); }},
+            {u"a:grayscl", ReflectedKind::Child, "m_grayscl", "DML_20_1_8_grayscl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_grayscl); }},
+            {u"a:hsl", ReflectedKind::Child, "m_hsl", "DML_20_1_8_hsl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_hsl); }},
+            {u"a:lum", ReflectedKind::Child, "m_lum", "DML_20_1_8_lum", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_lum); }},
+            {u"a:tint", ReflectedKind::Child, "m_tint", "DML_20_1_8_tint", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_blip*>(e)->m_tint); }},
+        }},
+        {"DML_20_1_8_stretch", "DML_20_1_Base", u"a:stretch", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_stretch::ParseStretch(t, c); }, true, {
+            {u"a:fillRect", ReflectedKind::Child, "m_fillRect", "DML_20_1_8_fillRect", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_stretch*>(e)->m_fillRect); }},
+        }},
+        {"DML_20_1_8_tile", "DML_20_1_Base", u"a:tile", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_tile::ParseTile(t, c); }, true, {
+            {u"algn", ReflectedKind::Text, "m_psAlgn", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tile*>(e)->m_psAlgn.get(); }, nullptr},
+            {u"flip", ReflectedKind::Text, "m_psFlip", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tile*>(e)->m_psFlip.get(); }, nullptr},
+            {u"sx", ReflectedKind::Text, "m_psSx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tile*>(e)->m_psSx.get(); }, nullptr},
+            {u"sy", ReflectedKind::Text, "m_psSy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tile*>(e)->m_psSy.get(); }, nullptr},
+            {u"tx", ReflectedKind::Text, "m_psTx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tile*>(e)->m_psTx.get(); }, nullptr},
+            {u"ty", ReflectedKind::Text, "m_psTy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_tile*>(e)->m_psTy.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_custDash", "DML_20_1_Base", u"a:custDash", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_custDash::ParseCustDash(t, c); }, true, {
+            {u"a:ds", ReflectedKind::Child, "m_ds", "DML_20_1_8_ds", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_8_custDash*>(e)->m_ds); }},
+        }},
+        {"DML_20_1_8_ds", "DML_20_1_Base", u"a:ds", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_ds::ParseDs(t, c); }, true, {
+            {u"d", ReflectedKind::Text, "m_psD", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_ds*>(e)->m_psD.get(); }, nullptr},
+            {u"sp", ReflectedKind::Text, "m_psSp", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_ds*>(e)->m_psSp.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_miter", "DML_20_1_Base", u"a:miter", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_miter::ParseMiter(t, c); }, true, {
+            {u"lim", ReflectedKind::Text, "m_psLim", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_8_miter*>(e)->m_psLim.get(); }, nullptr},
+        }},
+        {"DML_20_1_8_fgClr", "DML_20_1_ClrBase", u"a:fgClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_fgClr::ParseFgClr(t, c); }, true, {
+        }},
+        {"DML_20_1_8_bgClr", "DML_20_1_ClrBase", u"a:bgClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_bgClr::ParseBgClr(t, c); }, true, {
+        }},
+        {"DML_20_1_8_tileRect", "DML_20_1_RectBase", u"a:tileRect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_tileRect::ParseTileRect(t, c); }, true, {
+        }},
+        {"DML_20_1_8_fillToRect", "DML_20_1_RectBase", u"a:fillToRect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_fillToRect::ParseFillToRect(t, c); }, true, {
+        }},
+        {"DML_20_1_8_srcRect", "DML_20_1_RectBase", u"a:srcRect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_srcRect::ParseSrcRect(t, c); }, true, {
+        }},
+        {"DML_20_1_8_fillRect", "DML_20_1_RectBase", u"a:fillRect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_fillRect::ParseFillRect(t, c); }, true, {
+        }},
+        {"DML_20_1_8_noFill", "DML_20_1_Base", u"a:noFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_noFill::ParseNoFill(t, c); }, true, {
+        }},
+        {"DML_20_1_8_grpFill", "DML_20_1_Base", u"a:grpFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_grpFill::ParseGrpFill(t, c); }, true, {
+        }},
+        {"DML_20_1_8_fill", "DML_20_1_FillBase", u"a:fill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_fill::ParseFill(t, c); }, true, {
+        }},
+        {"DML_20_1_8_prstDash", "DML_20_1_Base", u"a:prstDash", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_prstDash::ParsePrstDash(t, c); }, true, {
+        }},
+        {"DML_20_1_8_round", "DML_20_1_Base", u"a:round", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_round::ParseRound(t, c); }, true, {
+        }},
+        {"DML_20_1_8_bevel", "DML_20_1_Base", u"a:bevel", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_bevel::ParseBevel(t, c); }, true, {
+        }},
+        {"DML_20_1_8_headEnd", "DML_20_1_LineEndBase", u"a:headEnd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_headEnd::ParseHeadEnd(t, c); }, true, {
+        }},
+        {"DML_20_1_8_tailEnd", "DML_20_1_LineEndBase", u"a:tailEnd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_tailEnd::ParseTailEnd(t, c); }, true, {
         }},
     };
     return table;
