@@ -2,6 +2,11 @@
 // factory, the rest is XML text. The root tag and each tag of the first two levels below it are
 // made into objects of that class, and each object tree must give back its tag less only what
 // its classes may drop (the conservation walk of the tests).
+//
+// The roots are first the classes other parts of the engine make directly, in a fixed order, then
+// every other class with a factory in the order of the reflection table. A seed's first byte below
+// the number of named roots keeps picking the class it was written for as families are added.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,11 +17,24 @@
 
 namespace {
 
+// New roots go at the end, so that the seeds keep their classes.
+const char* const kNamedFuzzRoots[] = {
+    "DML_20_1_2_2_extLst",   "DML_20_1_2_3_hslClr",  "DML_20_1_2_3_prstClr", "DML_20_1_2_3_schemeClr",
+    "DML_20_1_2_3_scrgbClr", "DML_20_1_2_3_srgbClr", "DML_20_1_2_3_sysClr",  "DML_20_1_8_solidFill",
+    "DML_20_1_8_blipFill",   "DML_20_1_8_gradFill",  "DML_20_1_8_grpFill",   "DML_20_1_8_noFill",
+    "DML_20_1_8_pattFill",   "DML_20_1_8_effectDag", "DML_20_1_8_effectLst",
+};
+
 const std::vector<const tsr::testing::ReflectedClass*>& fuzzedRootClasses() {
     static const std::vector<const tsr::testing::ReflectedClass*> roots = [] {
         std::vector<const tsr::testing::ReflectedClass*> made;
+        for (const char* name : kNamedFuzzRoots) {
+            const tsr::testing::ReflectedClass* cls = tsr::testing::FindReflectedClass(name);
+            if (!cls || !cls->parse) std::abort();
+            made.push_back(cls);
+        }
         for (const tsr::testing::ReflectedClass& cls : tsr::testing::ReflectedClasses()) {
-            if (cls.parse) made.push_back(&cls);
+            if (cls.parse && std::find(made.begin(), made.end(), &cls) == made.end()) made.push_back(&cls);
         }
         return made;
     }();
