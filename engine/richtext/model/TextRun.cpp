@@ -162,6 +162,12 @@ void TextRun::SetCharacterStyles(DocumentPosition*, DocumentPosition*, Array* li
     advanceStyleSnapshotCounters(GetTextLength(), placeholder->m_uiLength, index, offset);
 }
 
+// Out of line, as is the placeholder's constructor: making either needs the complete style type,
+// which the header only declares.
+Ref<BaseChildObject1> TextRun::copyObject() { return make<TextRun>(); }
+
+TextRunPlaceholder::TextRunPlaceholder() { m_bPlaceholder = true; }
+
 Ref<BaseChildObject1> TextRun::newPlaceholderImpl() { return make<TextRunPlaceholder>(); }
 
 void TextRun::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {

@@ -45,14 +45,14 @@ public:
     // kept file: the values the run resolves to afterwards, where they differ from before.
     void SetCharacterStyles(DocumentPosition* start, DocumentPosition* end, Array* list, uint32_t* index,
                             uint32_t* offset) override;
-    Ref<BaseChildObject1> copyObject() override { return make<TextRun>(); }
+    Ref<BaseChildObject1> copyObject() override;
     Ref<BaseChildObject1> newPlaceholderImpl() override;
     void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
 };
 
 class TextRunPlaceholder : public ParagraphObject {
 public:
-    TextRunPlaceholder() { m_bPlaceholder = true; }
+    TextRunPlaceholder();
     ~TextRunPlaceholder() override;
 
     uint32_t DoGetGlyphLength() override { return m_uiLength; }
