@@ -10,11 +10,6 @@ namespace {
 
 constexpr uint32_t kRgtplcValuesCount = 18;
 
-template <class Entry>
-Entry* sttbEntryOfKind(StringTableEntry* entry) {
-    return static_cast<Entry*>(entry);
-}
-
 char16_t xstUpperAscii(char16_t unit) { return unit >= u'a' && unit <= u'z' ? char16_t(unit - u'a' + u'A') : unit; }
 
 }  // namespace
@@ -35,21 +30,9 @@ bool GenericSTTBEntry::WriteExtraData(BaseBinaryOutputStream* stream) {
     return RirizoReruzu::WriteData(stream, m_pData.data(), 0, m_ulExtraDataLength);
 }
 
-GenericSTTB::GenericSTTB(bool fourByteCount) { m_b4ByteCDataSize = fourByteCount; }
+bool SttbfAtnBkmkEntry::ReadExtraData(BaseBinaryInputStream* stream, uint32_t) { return m_pATNBE->Read(stream); }
 
-Ref<StringTableEntry> GenericSTTB::ReadElement(BaseBinaryInputStream*, uint32_t) { return make<GenericSTTBEntry>(); }
-
-SttbfAtnBkmk::SttbfAtnBkmk() { m_nExtraData = uint16_t(ATNBE::GetLength()); }
-
-Ref<StringTableEntry> SttbfAtnBkmk::ReadElement(BaseBinaryInputStream*, uint32_t) { return make<SttbfAtnBkmkEntry>(); }
-
-bool SttbfAtnBkmk::ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) {
-    return sttbEntryOfKind<SttbfAtnBkmkEntry>(entry)->m_pATNBE->Read(stream);
-}
-
-bool SttbfAtnBkmk::WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) {
-    return sttbEntryOfKind<SttbfAtnBkmkEntry>(entry)->m_pATNBE->Write(stream);
-}
+bool SttbfAtnBkmkEntry::WriteExtraData(BaseBinaryOutputStream* stream) { return m_pATNBE->Write(stream); }
 
 Ref<StringTableEntry> SttbRgtplc::ReadElement(BaseBinaryInputStream* stream, uint32_t count) {
     Ref<RgtplcEntry> entry = make<RgtplcEntry>();
@@ -63,52 +46,38 @@ Ref<StringTableEntry> SttbRgtplc::ReadElement(BaseBinaryInputStream* stream, uin
 }
 
 uint32_t SttbRgtplc::GetElementLength(StringTableEntry* entry, uint32_t length) {
-    if (!sttbEntryOfKind<RgtplcEntry>(entry)->m_pTplcs.empty()) return kRgtplcValuesCount;
+    if (!static_cast<RgtplcEntry*>(entry)->m_pTplcs.empty()) return kRgtplcValuesCount;
     // An entry read as text is written as text: its count is the one its characters need.
     return STTB::GetElementLength(entry, length);
 }
 
 bool SttbRgtplc::WriteElement(BaseBinaryOutputStream* stream, StringTableEntry* entry) {
-    const std::vector<uint32_t>& values = sttbEntryOfKind<RgtplcEntry>(entry)->m_pTplcs;
+    const std::vector<uint32_t>& values = static_cast<RgtplcEntry*>(entry)->m_pTplcs;
     if (values.empty()) return true;
     if (!m_bExtended) return false;
     return RirizoReruzu::WriteDWordArray(stream, values.data(), 0, uint32_t(values.size()));
 }
 
-Ref<StringTableEntry> STTB_Message::ReadElement(BaseBinaryInputStream*, uint32_t) { return make<MessageEntry>(); }
+bool MessageEntry::ReadExtraData(BaseBinaryInputStream* stream, uint32_t) { return m_pMdp->Read(stream); }
 
-bool STTB_Message::ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) {
-    return sttbEntryOfKind<MessageEntry>(entry)->m_pMdp->Read(stream);
-}
+bool MessageEntry::WriteExtraData(BaseBinaryOutputStream* stream) { return m_pMdp->Write(stream); }
 
-bool STTB_Message::WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) {
-    return sttbEntryOfKind<MessageEntry>(entry)->m_pMdp->Write(stream);
-}
-
-Ref<StringTableEntry> STTB_AuthorAttrib::ReadElement(BaseBinaryInputStream*, uint32_t) {
-    return make<AuthorAttribEntry>();
-}
-
-bool STTB_AuthorAttrib::ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) {
-    sttbEntryOfKind<AuthorAttribEntry>(entry)->m_nAuthorIndex = RirizoReruzu::ReadShortX(stream);
+bool AuthorAttribEntry::ReadExtraData(BaseBinaryInputStream* stream, uint32_t) {
+    m_nAuthorIndex = RirizoReruzu::ReadShortX(stream);
     return true;
 }
 
-bool STTB_AuthorAttrib::WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) {
-    return RirizoReruzu::WriteShort(stream, sttbEntryOfKind<AuthorAttribEntry>(entry)->m_nAuthorIndex);
+bool AuthorAttribEntry::WriteExtraData(BaseBinaryOutputStream* stream) {
+    return RirizoReruzu::WriteShort(stream, m_nAuthorIndex);
 }
 
-Ref<StringTableEntry> STTB_MessageAttrib::ReadElement(BaseBinaryInputStream*, uint32_t) {
-    return make<MessageAttribEntry>();
-}
-
-bool STTB_MessageAttrib::ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) {
-    sttbEntryOfKind<MessageAttribEntry>(entry)->m_nMessageIndex = RirizoReruzu::ReadUShortX(stream);
+bool MessageAttribEntry::ReadExtraData(BaseBinaryInputStream* stream, uint32_t) {
+    m_nMessageIndex = RirizoReruzu::ReadUShortX(stream);
     return true;
 }
 
-bool STTB_MessageAttrib::WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) {
-    return RirizoReruzu::WriteUShort(stream, sttbEntryOfKind<MessageAttribEntry>(entry)->m_nMessageIndex);
+bool MessageAttribEntry::WriteExtraData(BaseBinaryOutputStream* stream) {
+    return RirizoReruzu::WriteUShort(stream, m_nMessageIndex);
 }
 
 Ref<Xst> Xst::initWithString(const String* string) {

@@ -13,6 +13,13 @@
 
 namespace tsr {
 
+// A table whose entries are all of one class; the entry reads and writes its own extra data.
+template <class Entry>
+class STTBOfEntries : public STTB {
+public:
+    Ref<StringTableEntry> ReadElement(BaseBinaryInputStream*, uint32_t) override { return make<Entry>(); }
+};
+
 // An entry that keeps its extra data.
 class GenericSTTBEntry : public StringTableEntry {
 public:
@@ -23,27 +30,28 @@ public:
     std::vector<uint8_t> m_pData;  // m_ulExtraDataLength bytes
 };
 
-class GenericSTTB : public STTB {
+class GenericSTTB : public STTBOfEntries<GenericSTTBEntry> {
 public:
-    explicit GenericSTTB(bool fourByteCount = false);
-    Ref<StringTableEntry> ReadElement(BaseBinaryInputStream* stream, uint32_t count) override;
+    explicit GenericSTTB(bool fourByteCount = false) { m_b4ByteCDataSize = fourByteCount; }
 };
 
 // Bookmark names: extra data, if any, is not kept and is written back as zeros.
 class SttbfBkmk : public STTB {};
 
+// The entries below read and write their extra data as a record of a fixed size, whatever cbExtra
+// the file gave; the table keeps that cbExtra for writing.
 class SttbfAtnBkmkEntry : public StringTableEntry {
 public:
+    bool ReadExtraData(BaseBinaryInputStream* stream, uint32_t length) override;
+    bool WriteExtraData(BaseBinaryOutputStream* stream) override;
+
     Ref<ATNBE> m_pATNBE = make<ATNBE>();
 };
 
 // Comment bookmark names; each entry's extra data is its ATNBE.
-class SttbfAtnBkmk : public STTB {
+class SttbfAtnBkmk : public STTBOfEntries<SttbfAtnBkmkEntry> {
 public:
-    SttbfAtnBkmk();
-    Ref<StringTableEntry> ReadElement(BaseBinaryInputStream* stream, uint32_t count) override;
-    bool ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) override;
-    bool WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) override;
+    SttbfAtnBkmk() { m_nExtraData = uint16_t(ATNBE::GetLength()); }
 };
 
 class RgtplcEntry : public StringTableEntry {
@@ -61,43 +69,37 @@ public:
     bool WriteElement(BaseBinaryOutputStream* stream, StringTableEntry* entry) override;
 };
 
+// The three threaded-comment tables: revision messages (8 bytes each), author attributions and
+// message attributions (2 bytes each).
 class MessageEntry : public StringTableEntry {
 public:
+    bool ReadExtraData(BaseBinaryInputStream* stream, uint32_t length) override;
+    bool WriteExtraData(BaseBinaryOutputStream* stream) override;
+
     Ref<MDP> m_pMdp = make<MDP>();
 };
 
-// The three threaded-comment tables read and write a fixed amount of extra data per entry (8, 2
-// and 2 bytes), whatever cbExtra the file gave; the table keeps that cbExtra for writing.
-class STTB_Message : public STTB {
-public:
-    Ref<StringTableEntry> ReadElement(BaseBinaryInputStream* stream, uint32_t count) override;
-    bool ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) override;
-    bool WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) override;
-};
+class STTB_Message : public STTBOfEntries<MessageEntry> {};
 
 class AuthorAttribEntry : public StringTableEntry {
 public:
+    bool ReadExtraData(BaseBinaryInputStream* stream, uint32_t length) override;
+    bool WriteExtraData(BaseBinaryOutputStream* stream) override;
+
     int16_t m_nAuthorIndex = 0;
 };
 
-class STTB_AuthorAttrib : public STTB {
-public:
-    Ref<StringTableEntry> ReadElement(BaseBinaryInputStream* stream, uint32_t count) override;
-    bool ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) override;
-    bool WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) override;
-};
+class STTB_AuthorAttrib : public STTBOfEntries<AuthorAttribEntry> {};
 
 class MessageAttribEntry : public StringTableEntry {
 public:
+    bool ReadExtraData(BaseBinaryInputStream* stream, uint32_t length) override;
+    bool WriteExtraData(BaseBinaryOutputStream* stream) override;
+
     uint16_t m_nMessageIndex = 0;
 };
 
-class STTB_MessageAttrib : public STTB {
-public:
-    Ref<StringTableEntry> ReadElement(BaseBinaryInputStream* stream, uint32_t count) override;
-    bool ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) override;
-    bool WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) override;
-};
+class STTB_MessageAttrib : public STTBOfEntries<MessageAttribEntry> {};
 
 // A 16-bit count of UTF-16 code units, then the units, no terminator.
 class Xst : public Object {
