@@ -1,12 +1,16 @@
 // The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
 // (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
-// whose element length is the second byte, 8 a string table of the kind the second byte names
-// (its low bit sets the 4-byte count), 9 a font table, 10 a counted string (Xst); the rest is
-// its input. What reads is written, read again and must agree, and the second writing must
-// equal the first.
+// The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
+// (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
+// whose element length is the second byte, 5 a file information block at the head of a
+// WordDocument stream, 8 a string table of the kind the second byte names (its low bit sets the
+// 4-byte count), 9 a font table, 10 a counted string (Xst); the rest is its input. What reads is
+// written, read again and must agree, and the second writing must equal the first.
 #include <cstdint>
 #include <vector>
 
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/formats/doc/FontTable.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
@@ -120,6 +124,27 @@ void roundTripFuzzPlc(const std::vector<uint8_t>& input, uint32_t elementLength)
     if (writeFuzzPlc(&second) != written) __builtin_trap();
 }
 
+std::vector<uint8_t> writeFuzzFib(tsr::DOCDocument* document) {
+    tsr::MemoryOutputStream stream;
+    if (!tsr::DocHelper::WriteFIB(document, &stream)) __builtin_trap();
+    std::vector<uint8_t> bytes = takeFuzzBytes(stream);
+    if (bytes.size() % 512 != 0) __builtin_trap();
+    return bytes;
+}
+
+// A FIB that reads is written in the form of its version, and that form reads again to the same.
+void roundTripFuzzFib(const std::vector<uint8_t>& input) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::Ref<tsr::DOCDocument> first = tsr::make<tsr::DOCDocument>();
+    if (!tsr::DocHelper::ReadFIB(&stream, nullptr, nullptr, first.get(), nullptr, nullptr)) return;
+    const std::vector<uint8_t> written = writeFuzzFib(first.get());
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::Ref<tsr::DOCDocument> second = tsr::make<tsr::DOCDocument>();
+    if (!tsr::DocHelper::ReadFIB(&again, nullptr, nullptr, second.get(), nullptr, nullptr)) __builtin_trap();
+    if (second->m_pFIB->GetnFib() != first->m_pFIB->GetnFib()) __builtin_trap();
+    if (writeFuzzFib(second.get()) != written) __builtin_trap();
+}
+
 // Every kind of string table, chosen by a byte.
 tsr::Ref<tsr::STTB> makeFuzzSttb(uint8_t kind) {
     switch ((kind >> 1) % 8) {
@@ -169,14 +194,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     const uint8_t reader = data[0] % 11;
     try {
-        if (reader == 8) {
+        if (reader == 5) {
+            roundTripFuzzFib(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader == 8) {
             if (size < 2) return 0;
             roundTripFuzzSttb(std::vector<uint8_t>(data + 2, data + size), data[1]);
         } else if (reader == 9) {
             roundTripFuzzSttb(std::vector<uint8_t>(data + 1, data + size), 14);
         } else if (reader == 10) {
             roundTripFuzzXst(std::vector<uint8_t>(data + 1, data + size));
-        } else if (reader >= 5) {
+        } else if (reader > 5) {
             return 0;
         } else if (reader == 4) {
             if (size < 2) return 0;

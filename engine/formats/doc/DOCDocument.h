@@ -10,6 +10,7 @@
 // them unconditionally.
 #include <cstdint>
 
+#include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/FontTable.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -147,6 +148,9 @@ public:
     virtual void DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blipStoreEntry);
     virtual void SetShapeText(OfficeArtSpContainer* shape, Document1* text);
     virtual void SetZOrder(OfficeArtSpContainer* shape, uint32_t index);
+
+    // The file information block: filled by the reader, or set up for a new file.
+    Ref<FIB> m_pFIB = make<FIB>();
 
     // The fonts that character properties name by index: as read, or as a new file sets them up.
     Ref<STTB_FontTable> m_pFontTable = make<STTB_FontTable>();
