@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Fonts.h"
 #include "engine/formats/doc/FontTable.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "tests/support/LittleEndian.h"
@@ -160,6 +162,49 @@ TEST(FontTable, AnExtendedTableCountsUnits) {
     EXPECT_TRUE(table.m_bExtended);
     EXPECT_EQ(table.FontAt(0)->m_psString->u16(), u"Ab");
     EXPECT_EQ(fontTableWritten(table), bytes);
+}
+
+TEST(FontTable, ReadAtThePlaceTheInformationBlockRecords) {
+    const std::vector<uint8_t> table = fontTableBytes({ffnBytes(0x00, 400, 0, u"Arial\0"s)});
+    std::vector<uint8_t> stream = {0xAA, 0xBB, 0xCC};
+    stream.insert(stream.end(), table.begin(), table.end());
+    const std::vector<uint8_t> cut = {1, 0, 0, 0, 41, 0, 0x90};
+    struct PlaceCase {
+        const char* name;
+        const std::vector<uint8_t>& bytes;
+        uint32_t fc, lcb;
+        bool read;
+        uint32_t fonts;
+    };
+    const PlaceCase cases[] = {
+        {"after other bytes", stream, 3, uint32_t(table.size()), true, 1},
+        {"length 0 reads nothing", stream, 3, 0, true, 0},
+        {"recorded past the end", stream, 4, uint32_t(table.size()), false, 0},
+        {"a stream that ends inside a font", cut, 0, uint32_t(cut.size()), false, 0},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCDocument> document = make<DOCDocument>();
+        document->m_pFIB->fcSttbfffn = c.fc;
+        document->m_pFIB->lcbSttbfffn = c.lcb;
+        MemoryInputStream input(c.bytes.data(), uint32_t(c.bytes.size()));
+        EXPECT_EQ(DocHelper::ReadFontTable(&input, document.get()), c.read);
+        if (c.read) EXPECT_EQ(document->m_pFontTable->GetEntryCount(), c.fonts);
+    }
+
+    // Written where the stream stands, with no alignment, and recorded there.
+    Ref<DOCDocument> document = make<DOCDocument>();
+    document->m_pFIB->fcSttbfffn = 3;
+    document->m_pFIB->lcbSttbfffn = uint32_t(table.size());
+    MemoryInputStream input(stream.data(), uint32_t(stream.size()));
+    ASSERT_TRUE(DocHelper::ReadFontTable(&input, document.get()));
+    MemoryOutputStream output;
+    output.Pad(5);
+    ASSERT_TRUE(DocHelper::WriteFontTable(document.get(), &output));
+    EXPECT_EQ(document->m_pFIB->fcSttbfffn, 5u);
+    EXPECT_EQ(document->m_pFIB->lcbSttbfffn, table.size());
+    const std::vector<uint8_t> written = tsr::testing::WrittenBytes(output);
+    EXPECT_EQ(std::vector<uint8_t>(written.begin() + 5, written.end()), table);
 }
 
 }  // namespace
