@@ -1,15 +1,20 @@
 // The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
 // (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
+// The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
+// (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
 // whose element length is the second byte, 5 a file information block at the head of a
-// WordDocument stream; the rest is its input. What reads is written, read
-// again and must agree, and the second writing must equal the first.
+// WordDocument stream, 8 a string table of the kind the second byte names (its low bit sets the
+// 4-byte count), 9 a font table, 10 a counted string (Xst); the rest is its input. What reads is
+// written, read again and must agree, and the second writing must equal the first.
 #include <cstdint>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/FontTable.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
+#include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
@@ -140,14 +145,66 @@ void roundTripFuzzFib(const std::vector<uint8_t>& input) {
     if (writeFuzzFib(second.get()) != written) __builtin_trap();
 }
 
+// Every kind of string table, chosen by a byte.
+tsr::Ref<tsr::STTB> makeFuzzSttb(uint8_t kind) {
+    switch ((kind >> 1) % 8) {
+        case 0: return tsr::make<tsr::GenericSTTB>((kind & 1) != 0);
+        case 1: return tsr::make<tsr::SttbfBkmk>();
+        case 2: return tsr::make<tsr::SttbfAtnBkmk>();
+        case 3: return tsr::make<tsr::SttbRgtplc>();
+        case 4: return tsr::make<tsr::STTB_Message>();
+        case 5: return tsr::make<tsr::STTB_AuthorAttrib>();
+        case 6: return tsr::make<tsr::STTB_MessageAttrib>();
+        default: return tsr::make<tsr::STTB_FontTable>();
+    }
+}
+
+void roundTripFuzzSttb(const std::vector<uint8_t>& input, uint8_t kind) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::Ref<tsr::STTB> first = makeFuzzSttb(kind);
+    first->m_b4ByteCDataSize = (kind & 1) != 0;
+    if (!first->Read(&stream)) return;
+    // Strings that the file counted in one byte can be too long to count again once their
+    // terminator is added: that table is refused, not written wrong.
+    tsr::MemoryOutputStream out;
+    if (!first->Write(&out)) return;
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::Ref<tsr::STTB> second = makeFuzzSttb(kind);
+    second->m_b4ByteCDataSize = first->m_b4ByteCDataSize;
+    if (!second->Read(&again) || again.GetOffset() != written.size()) __builtin_trap();
+    if (second->GetEntryCount() != first->GetEntryCount()) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!second->Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
+void roundTripFuzzXst(const std::vector<uint8_t>& input) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::Xst xst;
+    if (!xst.Read(&stream)) return;
+    tsr::MemoryOutputStream out;
+    if (!xst.Write(&out)) __builtin_trap();
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    if (written != std::vector<uint8_t>(input.begin(), input.begin() + stream.GetOffset())) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    const uint8_t reader = data[0] % 6;
+    const uint8_t reader = data[0] % 11;
     try {
         if (reader == 5) {
             roundTripFuzzFib(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader == 8) {
+            if (size < 2) return 0;
+            roundTripFuzzSttb(std::vector<uint8_t>(data + 2, data + size), data[1]);
+        } else if (reader == 9) {
+            roundTripFuzzSttb(std::vector<uint8_t>(data + 1, data + size), 14);
+        } else if (reader == 10) {
+            roundTripFuzzXst(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader > 5) {
+            return 0;
         } else if (reader == 4) {
             if (size < 2) return 0;
             roundTripFuzzPlc(std::vector<uint8_t>(data + 2, data + size), data[1]);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/formats/doc/FIB.h"
+#include "engine/formats/doc/FontTable.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -150,6 +151,9 @@ public:
 
     // The file information block: filled by the reader, or set up for a new file.
     Ref<FIB> m_pFIB = make<FIB>();
+
+    // The fonts that character properties name by index: as read, or as a new file sets them up.
+    Ref<STTB_FontTable> m_pFontTable = make<STTB_FontTable>();
 };
 
 }  // namespace tsr

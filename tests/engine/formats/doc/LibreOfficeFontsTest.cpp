@@ -1,0 +1,161 @@
+// The font tables and bookmark names of the LibreOffice-made .doc fixtures (tests/fixtures/doc),
+// found through each file's information block: they read, and write back byte for byte; the font
+// names are those LibreOffice itself declares when it exports the same file as a flat text
+// document, and the bookmark names are those the document's source set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/DocHelper_Fonts.h"
+#include "engine/formats/doc/StringTables.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+const char* const kLibreOfficeDocFixtures[] = {"lo_paragraphs", "lo_table3", "lo_table13", "lo_fonts_bookmarks"};
+
+// One fixture's table stream, and its DOC file with the information block and font table read.
+struct LibreOfficeDocFile {
+    std::vector<uint8_t> table;
+    Ref<DOCDocument> document = make<DOCDocument>();
+};
+
+std::vector<uint8_t> compoundStreamBytes(const std::string& name, const char16_t* stream) {
+    ErrorOb error;
+    uint32_t length = 0;
+    Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
+        String::fromUTF8(tsr::testing::FixturePath("doc/" + name + ".doc")).get(), String::literal(stream).get(),
+        &length, &error);
+    return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
+}
+
+void readLibreOfficeDocFile(const std::string& name, LibreOfficeDocFile& doc) {
+    const std::vector<uint8_t> word = compoundStreamBytes(name, u"\\WordDocument");
+    const std::vector<uint8_t> table0 = compoundStreamBytes(name, u"\\0Table");
+    const std::vector<uint8_t> table1 = compoundStreamBytes(name, u"\\1Table");
+    MemoryInputStream wordStream(word.data(), uint32_t(word.size()));
+    MemoryInputStream table0Stream(table0.data(), uint32_t(table0.size()));
+    MemoryInputStream table1Stream(table1.data(), uint32_t(table1.size()));
+    ASSERT_TRUE(DocHelper::ReadFIB(&wordStream, table0.empty() ? nullptr : &table0Stream,
+                                   table1.empty() ? nullptr : &table1Stream, doc.document.get(), nullptr, nullptr));
+    doc.table = doc.document->m_pFIB->fWhichTblStm ? table1 : table0;
+    ASSERT_FALSE(doc.table.empty());
+    MemoryInputStream tableStream(doc.table.data(), uint32_t(doc.table.size()));
+    ASSERT_TRUE(DocHelper::ReadFontTable(&tableStream, doc.document.get()));
+}
+
+std::vector<uint8_t> tableSlice(const std::vector<uint8_t>& table, uint32_t fc, uint32_t lcb) {
+    if (uint64_t(fc) + lcb > table.size()) return {};
+    return std::vector<uint8_t>(table.begin() + fc, table.begin() + fc + lcb);
+}
+
+std::vector<std::string> sttbNames(const STTB& table) {
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < table.m_pEntries->count(); ++i) {
+        const String* name = table.EntryAt(i)->m_psString.get();
+        names.push_back(name ? name->toUTF8() : "");
+    }
+    return names;
+}
+
+TEST(LibreOfficeDocFonts, FontTablesReadAndWriteBackByteForByte) {
+    for (const char* name : kLibreOfficeDocFixtures) {
+        SCOPED_TRACE(name);
+        LibreOfficeDocFile doc;
+        readLibreOfficeDocFile(name, doc);
+        if (::testing::Test::HasFatalFailure()) return;
+        const FIB* fib = doc.document->m_pFIB.get();
+        STTB_FontTable* fonts = doc.document->m_pFontTable.get();
+        EXPECT_FALSE(fonts->m_bExtended);
+        // LibreOffice writes these three first whether or not the text uses them.
+        const std::vector<std::string> names = sttbNames(*fonts);
+        ASSERT_GE(names.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+                  (std::vector<std::string>{"Times New Roman", "Symbol", "Arial"}));
+        // Its "Liberation Serif" carries "Times New Roman" as an alternate name.
+        const int32_t serif = fonts->FindStringEntryNoCase(String::literal(u"liberation serif").get());
+        ASSERT_GE(serif, 0);
+        const FontTableEntry* serifFont = fonts->FontAt(uint32_t(serif));
+        ASSERT_TRUE(serifFont->m_psAlternateUnits);
+        EXPECT_EQ(serifFont->m_psAlternateUnits->u16(), std::u16string(u"Times New Roman\0", 16));
+        EXPECT_EQ(serifFont->m_cbIxchSzAlt, 17);
+
+        const std::vector<uint8_t> original = tableSlice(doc.table, fib->fcSttbfffn, fib->lcbSttbfffn);
+        MemoryOutputStream out;
+        out.Pad(7);  // the table need not start at 0, nor on any boundary
+        ASSERT_TRUE(DocHelper::WriteFontTable(doc.document.get(), &out));
+        EXPECT_EQ(fib->fcSttbfffn, 7u);
+        EXPECT_EQ(fib->lcbSttbfffn, original.size());
+        const std::vector<uint8_t> written = tsr::testing::WrittenBytes(out);
+        EXPECT_EQ(std::vector<uint8_t>(written.begin() + 7, written.end()), original);
+    }
+}
+
+TEST(LibreOfficeDocFonts, BookmarkNamesAreThoseTheSourceSet) {
+    LibreOfficeDocFile doc;
+    readLibreOfficeDocFile("lo_fonts_bookmarks", doc);
+    if (::testing::Test::HasFatalFailure()) return;
+    const FC_LCB* pair = doc.document->m_pFIB->m_sttbfbkmk.get();
+    ASSERT_NE(pair->m_lcb, 0u);
+    const std::vector<uint8_t> original = tableSlice(doc.table, pair->m_fc, pair->m_lcb);
+    MemoryInputStream stream(original.data(), uint32_t(original.size()));
+    SttbfBkmk bookmarks;
+    ASSERT_TRUE(bookmarks.Read(&stream));
+    // As make_fixtures.py names them, in text order.
+    EXPECT_EQ(sttbNames(bookmarks), (std::vector<std::string>{"Intro", "Middle_Range", "Point7", "LastWords"}));
+    EXPECT_EQ(tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* s) { return bookmarks.Write(s); }), original);
+}
+
+// The style:font-face names of a flat text document. LibreOffice declares a face once per way
+// it is used and tells the copies apart by a counter after the name ("Liberation Serif1"): a
+// name that is another declared name plus digits is that name.
+std::set<std::string> fodtFontFaceNames(const std::string& fodt) {
+    std::set<std::string> declared;
+    const std::regex face("<style:font-face style:name=\"([^\"]*)\"");
+    for (auto it = std::sregex_iterator(fodt.begin(), fodt.end(), face); it != std::sregex_iterator(); ++it)
+        declared.insert((*it)[1].str());
+    std::set<std::string> names;
+    for (const std::string& name : declared) {
+        const size_t digits = name.find_last_not_of("0123456789") + 1;
+        const std::string base = name.substr(0, digits);
+        names.insert(digits < name.size() && declared.count(base) ? base : name);
+    }
+    return names;
+}
+
+TEST(LibreOfficeDocFonts, FontNamesAreThoseLibreOfficeExports) {
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    tsr::testing::TemporaryFolder folder;
+    std::string files;
+    for (const char* name : kLibreOfficeDocFixtures) files += " '" + tsr::testing::FixturePath("doc/") + name + ".doc'";
+    const tsr::testing::ToolRun run = tsr::testing::RunShell(
+        "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to fodt --outdir '" + folder.native("") + "'" + files);
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : kLibreOfficeDocFixtures) {
+        SCOPED_TRACE(name);
+        LibreOfficeDocFile doc;
+        readLibreOfficeDocFile(name, doc);
+        if (::testing::Test::HasFatalFailure()) return;
+        const std::vector<std::string> names = sttbNames(*doc.document->m_pFontTable);
+        // The first three are written into every file and declared only when used.
+        const std::set<std::string> ours(names.begin() + 3, names.end());
+        EXPECT_EQ(ours, fodtFontFaceNames(folder.read(std::string(name) + ".fodt"))) << run.output;
+    }
+}
+
+}  // namespace
+}  // namespace tsr
