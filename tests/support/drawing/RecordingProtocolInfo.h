@@ -9,6 +9,9 @@
 
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "engine/formats/ppt/PPTInfo.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
 #include "platform/foundation/String.h"
 
 namespace tsr::testing {
@@ -24,7 +27,10 @@ struct RecordedDrawingCall {
     std::string Text() const { return name == "dirty" ? name : name + "(" + arguments + ")"; }
 };
 
-class RecordingProtocolInfo : public OfficeProtocolInfo {
+// Base is the write-back class recorded for: OfficeProtocolInfo, or a document kind's own one
+// where the owner keeps that type (a presentation keeps a PPTInfo).
+template <typename Base = OfficeProtocolInfo>
+class RecordingProtocolInfoOf : public Base {
 public:
     // Numbers are shown to 15 significant digits: 11 as "11", 0.5 as "0.5", π as 3.14159265358979.
     static std::string FormatValue(double value) {
@@ -110,6 +116,19 @@ private:
         ((arguments += (arguments.empty() ? "" : ", ") + FormatValue(values)), ...);
         m_calls.push_back({name, shape, arguments});
     }
+};
+
+using RecordingProtocolInfo = RecordingProtocolInfoOf<>;
+
+// A presentation whose slide show records the write-back calls, with one slide of the slide list
+// and one master to own shapes. Only the slide marks the presentation changed.
+struct RecordingSlideShow {
+    Ref<PresentationDocument> document = make<PresentationDocument>();
+    Ref<RecordingProtocolInfoOf<PPTInfo>> info = make<RecordingProtocolInfoOf<PPTInfo>>();
+    Ref<Slide> slide = make<Slide>(document.get());
+    Ref<MasterSlideBase> master = make<MasterSlideBase>(document.get());
+
+    RecordingSlideShow() { document->m_pPPTInfo = info; }
 };
 
 // A parentless group that answers the recording interface to its members and notes being marked
