@@ -7,6 +7,14 @@
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/AngleHelper.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentIterator1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
 
@@ -225,6 +233,40 @@ void TessaryGraphicObjectBase::SetFillOpacity(double opacity) {
     SetParentDirty();
 }
 
+Ref<TessaryDocumentObject> TessaryGraphicObjectBase::GetEmbeddedText(bool create) {
+    if (m_pEmbeddedText || !create) return m_pEmbeddedText;
+    m_pEmbeddedText = make<TessaryDocumentObject>(this);
+    auto document = make<Document1>();
+    const bool allowed = document->SetInternalCallsAllowed(true);
+    Section1* section = document->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
+    Paragraph1* paragraph = section->NewParagraph(0);
+    paragraph->GetOrCreateParagraphStyle()->SetAlignment_(1);
+    paragraph->NewTextRun(0)->GetOrCreateCharacterStyle()->SetFontSize_(22.0, 1.0);
+    m_pEmbeddedText->SetDocument_(document.get());
+    document->SetInternalCallsAllowed(allowed);
+    return m_pEmbeddedText;
+}
+
+void TessaryGraphicObjectBase::iterateText(DocumentIterator1* iterator) {
+    Document1* document = m_pEmbeddedText ? m_pEmbeddedText->GetDocument() : nullptr;
+    if (document) document->GetDocumentContent()->Iterate(iterator);
+}
+
+void TessaryGraphicObjectBase::SetTextBold_(bool bold) {
+    SetBoldDocumentIterator iterator(bold);
+    iterateText(&iterator);
+}
+
+void TessaryGraphicObjectBase::SetTextItalic_(bool italic) {
+    SetItalicDocumentIterator iterator(italic);
+    iterateText(&iterator);
+}
+
+void TessaryGraphicObjectBase::SetTextColor_(uint32_t rgba) {
+    SetTextColorDocumentIterator iterator(rgba);
+    iterateText(&iterator);
+}
+
 void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) {
     if (!source) return;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -249,6 +291,12 @@ void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, 
     if (mask & 0x400) SetRotation(source->GetRotation());
     if (mask & 0x800) SetFlipX(source->GetFlipX());
     if (mask & 0x1000) SetFlipY(source->GetFlipY());
+    // Both shapes then hold the one document.
+    if ((mask & 0x200000) && source->m_pEmbeddedText) {
+        Ref<TessaryDocumentObject> text = GetEmbeddedText(true);
+        text->SetDocument(source->m_pEmbeddedText->GetDocument());
+        text->SetTextAlignment(source->m_pEmbeddedText->GetTextAlignment());
+    }
 }
 
 void TessaryGraphicObjectBase::takePathsOf(const TessaryGraphicObjectBase* source) {
@@ -467,8 +515,8 @@ bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* conte
     readGraphicHolder(stream, m_pCropInfo, this, context, ok);
     readGraphicHolder(stream, m_pTextBoxInfo, this, context, ok);
     readGraphicHolder(stream, m_pAltTextInfo, this, context, ok);
-    // The drawing model has no text object yet, so a shape that carries text cannot be read back:
-    // the read fails here rather than taking the text's bytes for the role.
+    // The text object's record is not streamed yet, so a shape that carries text cannot be read
+    // back: the read fails here rather than taking the text's bytes for the role.
     if (RirizoReruzu::ReadBoolX(stream)) ok = false;
     if (!ok) return false;
     m_eShapeType = RirizoReruzu::ReadShortX(stream);
@@ -485,7 +533,9 @@ bool TessaryGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* con
            writeGraphicMember(stream, m_pAdjustPictureStyle, context) &&
            writeGraphicMember(stream, m_pArtisticFiltersStyle, context) &&
            writeGraphicMember(stream, m_pCropInfo, context) && writeGraphicMember(stream, m_pTextBoxInfo, context) &&
-           writeGraphicMember(stream, m_pAltTextInfo, context) && RirizoReruzu::WriteBool(stream, false) &&
+           writeGraphicMember(stream, m_pAltTextInfo, context) &&
+           // The text object's record is not streamed yet: a copy through the stream has no text.
+           RirizoReruzu::WriteBool(stream, false) &&
            RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));
 }
 

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "engine/drawing/objects/HandleBase.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/drawing/objects/TessaryPathPoint.h"
 #include "engine/drawing/objects/TessaryPictureStyles.h"
 #include "engine/drawing/objects/TessaryStyles.h"
 
 namespace tsr {
+
+class DocumentIterator1;
 
 class TessaryGraphicObjectBase : public TessaryObjectBase {
 public:
@@ -56,6 +59,14 @@ public:
     double GetTextRotation() const { return m_angTextRotation; }
     // Stored in [-pi, pi) like the shape's rotation; a non-finite angle is stored as 0.
     void SetTextRotation_(double radians);
+
+    // The text inside the shape; with create, a shape without text first gets one centred paragraph
+    // holding one 22-point run. The caller holds its own reference.
+    Ref<TessaryDocumentObject> GetEmbeddedText(bool create);
+    // Set on every run of the shape's text; a shape without text is left without.
+    void SetTextBold_(bool bold);
+    void SetTextItalic_(bool italic);
+    void SetTextColor_(uint32_t rgba);
 
     // Shortcuts to the line and fill styles. The plain forms take the engine's client colour and
     // go through the styles' writing setters; the forms ending in an underscore take 0xRRGGBBAA and
@@ -141,6 +152,7 @@ public:
     Ref<TessaryCropInfo> m_pCropInfo;
     Ref<TessaryTextBoxInfo> m_pTextBoxInfo;
     Ref<TessaryAltTextInfo> m_pAltTextInfo;
+    Ref<TessaryDocumentObject> m_pEmbeddedText;
     TessaryPathList m_pPaths;
     int32_t m_eShapeType = 0;
     double m_angTextRotation = 0;
@@ -157,6 +169,7 @@ private:
     void reportAdjustedPosition(OfficeProtocolInfo* info, double x, double y, double width, double height);
     void reportAdjustedExtent(OfficeProtocolInfo* info, double x, double y, double width, double height);
     void takePathsOf(const TessaryGraphicObjectBase* source);
+    void iterateText(DocumentIterator1* iterator);
 
     bool m_bPathsBuilt = false;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PlaceholderAtom.h"
@@ -193,6 +194,7 @@ bool TessaryObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) c
 Ref<TessaryObjectBase> TessaryObjectBase::CreateObjectFromType_(int32_t code, const String* presetName,
                                                                 Object* parent) {
     switch (code) {
+        case 1: return make<TessaryDocumentObject>(parent);
         case 2: return make<TessaryObjectGroup>(parent, false);
         case 3:
         case 4:
@@ -220,13 +222,14 @@ Ref<TessaryObjectBase> TessaryObjectBase::CreateObjectFromType_(int32_t code, co
         case 14: return QuilletPolygon::initWithSides(parent, 8);
         default:
             if (code >= 15 && code <= 27) return make<TessaryComplexShape>(parent, presetName);
-            // Text objects (1) and pictures (10) have no class in the drawing model yet.
+            // Pictures (10) have no class in the drawing model yet.
             return nullptr;
     }
 }
 
 int32_t TessaryObjectBase::GetShapeTypeFromObject_(const TessaryObjectBase* object) {
     if (!object) return 0;
+    if (dynamic_cast<const TessaryDocumentObject*>(object)) return 1;
     if (dynamic_cast<const TessaryObjectGroup*>(object)) return 2;
     if (auto* line = dynamic_cast<const TessaryLine*>(object)) {
         const int32_t type = line->GetConnectorType();
