@@ -3,16 +3,49 @@
 #include <cmath>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "engine/foundation/AngleHelper.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentIterator1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
 
 namespace {
-// The style and info holders of the drawn-shape stream after the line style (shadow, edge,
-// reflection, 3-D format, 3-D rotation, picture corrections, artistic filter, crop, text box,
-// alternative text): their records are empty, so only their presence bytes are carried.
-constexpr int kEmptyStyleRecordCount = 10;
+template <typename Holder>
+Holder* graphicHolderOnRequest(Ref<Holder>& slot, TessaryGraphicObjectBase* owner) {
+    if (!slot) slot = make<Holder>(owner);
+    return slot.get();
+}
+
+// An optional member of the stream: a presence byte, then the member's record when present.
+template <typename Member>
+bool writeGraphicMember(BaseBinaryOutputStream* stream, const Ref<Member>& member, Object* context) {
+    if (!RirizoReruzu::WriteBool(stream, member != nullptr)) return false;
+    return !member || member->Write(stream, context);
+}
+
+// A presence byte of yes makes the member even after an earlier failure; it is read only while
+// nothing has failed.
+template <typename Member>
+void readGraphicHolder(BaseBinaryInputStream* stream, Ref<Member>& member, TessaryGraphicObjectBase* owner,
+                       Object* context, bool& ok) {
+    if (!RirizoReruzu::ReadBoolX(stream)) return;
+    member = make<Member>(owner);
+    if (ok) ok = member->Read(stream, context);
+}
+
+template <typename Member>
+uint32_t graphicMemberLength(const Ref<Member>& member) {
+    return member ? member->GetLength() : 0;
+}
 }  // namespace
 
 TessaryGraphicObjectBase::~TessaryGraphicObjectBase() {
@@ -20,69 +53,218 @@ TessaryGraphicObjectBase::~TessaryGraphicObjectBase() {
     m_pPaths.clear();
 }
 
+QuilletPosition* TessaryGraphicObjectBase::GetEnd() {
+    if (!m_pEnd) m_pEnd = make<QuilletPosition>();
+    return m_pEnd.get();
+}
+
+void TessaryGraphicObjectBase::reportAdjustedPosition(OfficeProtocolInfo* info, double x, double y, double width,
+                                                      double height) {
+    if (!info) return;
+    ShapeHelper::ActualToRotatedLocation(m_dRotation, &x, &y, width, height);
+    info->SetShapeAdjustedPosition(this, x, y);
+}
+
+void TessaryGraphicObjectBase::reportAdjustedExtent(OfficeProtocolInfo* info, double x, double y, double width,
+                                                    double height) {
+    if (!info) return;
+    ShapeHelper::ActualToRotatedLocation(m_dRotation, &x, &y, width, height);
+    info->SetShapeAdjustedExtent(this, width, height);
+}
+
+void TessaryGraphicObjectBase::SetPosition(double x, double y) {
+    OfficeProtocolInfo* info = GetProtocolInfo();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    GetExtent(&left, &top, &right, &bottom);
+    const double width = right - left, height = bottom - top;
+    TessaryObjectBase::SetPosition(x, y);
+    // Moving keeps the size: the end follows the corner.
+    SetEnd_(x + width, y + height);
+    reportAdjustedPosition(info, x, y, width, height);
+}
+
 void TessaryGraphicObjectBase::SetEnd(double x, double y) {
+    OfficeProtocolInfo* info = GetProtocolInfo();
     SetEnd_(x, y);
+    QuilletPosition* position = GetPosition();
+    reportAdjustedExtent(info, position->GetX(), position->GetY(), x - position->GetX(), y - position->GetY());
     SetParentDirty();
 }
 
-void TessaryGraphicObjectBase::SetEnd_(double x, double y) {
-    if (!m_pEnd) m_pEnd = make<QuilletPosition>();
-    m_pEnd->SetPosition_(x, y);
-}
+void TessaryGraphicObjectBase::SetEnd_(double x, double y) { GetEnd()->SetPosition_(x, y); }
 
 void TessaryGraphicObjectBase::GetSize(double* width, double* height) const {
     const double x = m_pPosition ? m_pPosition->GetX() : 0;
     const double y = m_pPosition ? m_pPosition->GetY() : 0;
-    if (width) *width = m_pEnd ? m_pEnd->GetX() - x : 0;
-    if (height) *height = m_pEnd ? m_pEnd->GetY() - y : 0;
+    if (width) *width = (m_pEnd ? m_pEnd->GetX() : 0) - x;
+    if (height) *height = (m_pEnd ? m_pEnd->GetY() : 0) - y;
 }
 
-TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() {
-    if (!m_pLineStyle) m_pLineStyle = make<TessaryLineStyle>(this);
-    return m_pLineStyle.get();
+void TessaryGraphicObjectBase::SetSize(double width, double height) {
+    QuilletPosition* position = GetPosition();
+    SetEnd(position->GetX() + width, position->GetY() + height);
 }
 
-TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() {
-    if (!m_pFillStyle) m_pFillStyle = make<TessaryFillStyle>(this);
-    return m_pFillStyle.get();
+TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return graphicHolderOnRequest(m_pLineStyle, this); }
+TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return graphicHolderOnRequest(m_pFillStyle, this); }
+TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() { return graphicHolderOnRequest(m_pShadowStyle, this); }
+TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() { return graphicHolderOnRequest(m_pEdgeStyle, this); }
+TessaryReflectionStyle* TessaryGraphicObjectBase::GetReflectionStyle() {
+    return graphicHolderOnRequest(m_pReflectionStyle, this);
 }
+Tessary3DFormatStyle* TessaryGraphicObjectBase::Get3DFormatStyle() {
+    return graphicHolderOnRequest(m_p3DFormatStyle, this);
+}
+Tessary3DRotationStyle* TessaryGraphicObjectBase::Get3DRotationStyle() {
+    return graphicHolderOnRequest(m_p3DRotationStyle, this);
+}
+TessaryAdjustPictureStyle* TessaryGraphicObjectBase::GetAdjustPictureStyle() {
+    return graphicHolderOnRequest(m_pAdjustPictureStyle, this);
+}
+TessaryArtisticFiltersStyle* TessaryGraphicObjectBase::GetArtisticFiltersStyle() {
+    return graphicHolderOnRequest(m_pArtisticFiltersStyle, this);
+}
+TessaryCropInfo* TessaryGraphicObjectBase::GetCropInfo() { return graphicHolderOnRequest(m_pCropInfo, this); }
+TessaryTextBoxInfo* TessaryGraphicObjectBase::GetTextBoxInfo() { return graphicHolderOnRequest(m_pTextBoxInfo, this); }
+TessaryAltTextInfo* TessaryGraphicObjectBase::GetAltTextInfo() { return graphicHolderOnRequest(m_pAltTextInfo, this); }
 
-void TessaryGraphicObjectBase::SetShapeType(int32_t code) {
-    if (auto* info = GetProtocolInfo()) info->SetShapeType(this, code);
-    SetShapeType_(code);
+void TessaryGraphicObjectBase::SetShapeType(int32_t role) {
+    if (auto* info = GetProtocolInfo()) info->SetShapeType(this, role);
+    SetShapeType_(role);
     SetParentDirty();
 }
 
 void TessaryGraphicObjectBase::SetRotation(double radians) {
-    if (auto* info = GetProtocolInfo()) info->SetShapeRotation(this, radians);
-    SetRotation_(radians);
-    SetParentDirty();
+    OfficeProtocolInfo* info = GetProtocolInfo();
+    if (info) info->SetShapeRotation(this, radians);
+    TessaryObjectBase::SetRotation(radians);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    GetExtent(&left, &top, &right, &bottom);
+    // A flat frame has no anchor box worth turning.
+    if (right == left || bottom == top) return;
+    reportAdjustedPosition(info, left, top, right - left, bottom - top);
+    reportAdjustedExtent(info, left, top, right - left, bottom - top);
 }
 
 void TessaryGraphicObjectBase::SetFlipX(bool flag) {
     if (auto* info = GetProtocolInfo()) info->SetShapeFlipX(this, flag);
-    SetFlipX_(flag);
-    SetParentDirty();
+    TessaryObjectBase::SetFlipX(flag);
 }
 
 void TessaryGraphicObjectBase::SetFlipY(bool flag) {
     if (auto* info = GetProtocolInfo()) info->SetShapeFlipY(this, flag);
-    SetFlipY_(flag);
-    SetParentDirty();
+    TessaryObjectBase::SetFlipY(flag);
 }
 
 void TessaryGraphicObjectBase::SetFlipX_(bool flag) {
     if (flag == m_bFlipX) return;
+    DoFlipPaths(true, false);
     m_bFlipX = flag;
-    for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(true, false);
 }
 
 void TessaryGraphicObjectBase::SetFlipY_(bool flag) {
     if (flag == m_bFlipY) return;
+    DoFlipPaths(false, true);
     m_bFlipY = flag;
-    for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(false, true);
+}
+
+void TessaryGraphicObjectBase::SetTextRotation_(double radians) {
+    // Normalising a non-finite angle gives NaN, which the 16.16 and x 21600 conversions of the
+    // binary formats cannot hold.
+    m_angTextRotation = std::isfinite(radians) ? AngleHelper::NormalizeRadians(radians, false) : 0.0;
+}
+
+namespace {
+double graphicAlphaOpacity(uint32_t rgba) { return (rgba & 0xFF) / 255.0; }
+}  // namespace
+
+void TessaryGraphicObjectBase::SetLineStyles(uint32_t clientColor, double thickness, int32_t dashStyle) {
+    TessaryLineStyle* line = GetLineStyle();
+    line->SetColor(clientColor);
+    line->SetThickness(thickness);
+    line->SetStyle(dashStyle);
+}
+
+void TessaryGraphicObjectBase::SetLineStyles_(uint32_t rgba, double thickness, int32_t dashStyle) {
+    TessaryLineStyle* line = GetLineStyle();
+    line->SetColor_(rgba);
+    line->SetThickness_(thickness);
+    line->SetStyle_(dashStyle);
+}
+
+void TessaryGraphicObjectBase::SetLineColor(uint32_t clientColor) {
+    GetLineStyle()->SetColor(clientColor);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetLineColorWithOpacity_(uint32_t rgba) {
+    GetLineStyle()->SetColor_(rgba);
+    GetLineStyle()->SetOpacity_(graphicAlphaOpacity(rgba));
+}
+
+void TessaryGraphicObjectBase::SetLineThickness(double points) {
+    GetLineStyle()->SetThickness(points);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetLineOpacity(double opacity) {
+    GetLineStyle()->SetOpacity(opacity);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetFillColor(uint32_t clientColor) {
+    GetFillStyle()->SetColor(clientColor);
+    GetFillStyle()->SetFillType(1);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetFillColor_(uint32_t rgba) {
+    GetFillStyle()->SetColor_(rgba);
+    GetFillStyle()->SetFillType_(1);
+}
+
+void TessaryGraphicObjectBase::SetFillColorWithOpacity_(uint32_t rgba) {
+    SetFillColor_(rgba);
+    GetFillStyle()->SetOpacity_(graphicAlphaOpacity(rgba));
+}
+
+void TessaryGraphicObjectBase::SetFillOpacity(double opacity) {
+    GetFillStyle()->SetOpacity(opacity);
+    SetParentDirty();
+}
+
+Ref<TessaryDocumentObject> TessaryGraphicObjectBase::GetEmbeddedText(bool create) {
+    if (m_pEmbeddedText || !create) return m_pEmbeddedText;
+    m_pEmbeddedText = make<TessaryDocumentObject>(this);
+    auto document = make<Document1>();
+    const bool allowed = document->SetInternalCallsAllowed(true);
+    Section1* section = document->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
+    Paragraph1* paragraph = section->NewParagraph(0);
+    paragraph->GetOrCreateParagraphStyle()->SetAlignment_(1);
+    paragraph->NewTextRun(0)->GetOrCreateCharacterStyle()->SetFontSize_(22.0, 1.0);
+    m_pEmbeddedText->SetDocument_(document.get());
+    document->SetInternalCallsAllowed(allowed);
+    return m_pEmbeddedText;
+}
+
+void TessaryGraphicObjectBase::iterateText(DocumentIterator1* iterator) {
+    Document1* document = m_pEmbeddedText ? m_pEmbeddedText->GetDocument() : nullptr;
+    if (document) document->GetDocumentContent()->Iterate(iterator);
+}
+
+void TessaryGraphicObjectBase::SetTextBold_(bool bold) {
+    SetBoldDocumentIterator iterator(bold);
+    iterateText(&iterator);
+}
+
+void TessaryGraphicObjectBase::SetTextItalic_(bool italic) {
+    SetItalicDocumentIterator iterator(italic);
+    iterateText(&iterator);
+}
+
+void TessaryGraphicObjectBase::SetTextColor_(uint32_t rgba) {
+    SetTextColorDocumentIterator iterator(rgba);
+    iterateText(&iterator);
 }
 
 void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) {
@@ -91,63 +273,69 @@ void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, 
     source->GetExtent(&x1, &y1, &x2, &y2);
     if (mask & 0x1) SetPosition(x1, y1);
     if (mask & 0x2) SetEnd(x2, y2);
-    TessaryLineStyle* sourceLine = source->GetLineStyle();
-    if (mask & 0x4) GetLineStyle()->SetHasLine(sourceLine->GetHasLine());
-    if (mask & 0x8) {
-        GetLineStyle()->SetThickness(sourceLine->GetThickness());
-        SetParentDirty();
+    // The styles are made on either shape only when one of their bits asks for them.
+    if (mask & 0x7C) {
+        TessaryLineStyle* sourceLine = source->GetLineStyle();
+        if (mask & 0x4) SetHasLine(sourceLine->GetHasLine());
+        if (mask & 0x20) SetLineStyle(sourceLine->GetStyle());
+        if (mask & 0x10) SetLineColor(sourceLine->GetColor());
+        if (mask & 0x8) SetLineThickness(sourceLine->GetThickness());
+        if (mask & 0x40) SetLineOpacity(sourceLine->GetOpacity());
     }
-    if (mask & 0x10) GetLineStyle()->SetColor_(sourceLine->GetColor_());
-    if (mask & 0x20) GetLineStyle()->SetStyle(sourceLine->GetStyle());
-    if (mask & 0x40) GetLineStyle()->SetOpacity(sourceLine->GetOpacity());
-    if (mask & 0x80) GetFillStyle()->SetColor(source->GetFillStyle()->GetColor_());
-    if (mask & 0x100) GetFillStyle()->SetOpacity(source->GetFillStyle()->GetOpacity());
+    if (mask & 0x180) {
+        TessaryFillStyle* sourceFill = source->GetFillStyle();
+        if (mask & 0x80) SetFillColor(sourceFill->GetColor());
+        if (mask & 0x100) SetFillOpacity(sourceFill->GetOpacity());
+    }
     if (mask & 0x200) SetShapeType(source->GetShapeType());
     if (mask & 0x400) SetRotation(source->GetRotation());
     if (mask & 0x800) SetFlipX(source->GetFlipX());
     if (mask & 0x1000) SetFlipY(source->GetFlipY());
+    // Both shapes then hold the one document.
+    if ((mask & 0x200000) && source->m_pEmbeddedText) {
+        Ref<TessaryDocumentObject> text = GetEmbeddedText(true);
+        text->SetDocument(source->m_pEmbeddedText->GetDocument());
+        text->SetTextAlignment(source->m_pEmbeddedText->GetTextAlignment());
+    }
+}
+
+void TessaryGraphicObjectBase::takePathsOf(const TessaryGraphicObjectBase* source) {
+    m_pPaths = source->copyPaths();
+    m_bPathsBuilt = source->m_bPathsBuilt;
 }
 
 void TessaryGraphicObjectBase::setContent(TessaryObjectBase* target) const {
     TessaryObjectBase::setContent(target);
     auto* shape = cast<TessaryGraphicObjectBase>(target);
     if (!shape) return;
-    if (m_pEnd) shape->SetEnd(m_pEnd->GetX(), m_pEnd->GetY());
-    if (m_pFillStyle) shape->m_pFillStyle = m_pFillStyle->copy();
-    if (m_pFillStyle) shape->m_pFillStyle->m_pParent = shape;
+    shape->SetEnd(m_pEnd ? m_pEnd->GetX() : 0, m_pEnd ? m_pEnd->GetY() : 0);
+    if (m_pFillStyle) m_pFillStyle->setContent(shape->GetFillStyle());
     if (m_pLineStyle) {
-        TessaryLineStyle* line = shape->GetLineStyle();
-        line->SetHasLine(m_pLineStyle->GetHasLine());
-        line->SetColor_(m_pLineStyle->GetColor_());
-        line->SetThickness(m_pLineStyle->GetThickness());
-        line->SetStyle(m_pLineStyle->GetStyle());
-        line->SetOpacity(m_pLineStyle->GetOpacity());
+        shape->SetHasLine(m_pLineStyle->GetHasLine());
+        shape->SetLineStyles(m_pLineStyle->GetColor(), m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
+        shape->SetLineOpacity(m_pLineStyle->GetOpacity());
     }
     shape->SetShapeType(m_eShapeType);
-    shape->m_dTextRotation = m_dTextRotation;
+    shape->SetTextRotation_(m_angTextRotation);
     shape->m_bBackground_ = m_bBackground_;
+    shape->takePathsOf(this);
 }
 
 void TessaryGraphicObjectBase::setContent_(TessaryObjectBase* target) const {
     TessaryObjectBase::setContent_(target);
     auto* shape = cast<TessaryGraphicObjectBase>(target);
     if (!shape) return;
-    if (m_pEnd) shape->SetEnd_(m_pEnd->GetX(), m_pEnd->GetY());
-    if (m_pFillStyle) {
-        shape->m_pFillStyle = m_pFillStyle->copy();
-        shape->m_pFillStyle->m_pParent = shape;
-    }
+    shape->SetEnd_(m_pEnd ? m_pEnd->GetX() : 0, m_pEnd ? m_pEnd->GetY() : 0);
+    if (m_pFillStyle) m_pFillStyle->setContent_(shape->GetFillStyle());
     if (m_pLineStyle) {
-        TessaryLineStyle* line = shape->GetLineStyle();
-        line->SetHasLine_(m_pLineStyle->GetHasLine());
-        line->SetColor_(m_pLineStyle->GetColor_());
-        line->SetThickness_(m_pLineStyle->GetThickness());
-        line->SetStyle_(m_pLineStyle->GetStyle());
-        line->SetOpacity_(m_pLineStyle->GetOpacity());
+        shape->SetHasLine_(m_pLineStyle->GetHasLine());
+        shape->SetLineStyles_(m_pLineStyle->GetColor_(), m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
+        shape->SetLineOpacity_(m_pLineStyle->GetOpacity());
     }
     shape->SetShapeType_(m_eShapeType);
-    shape->m_dTextRotation = m_dTextRotation;
+    shape->SetTextRotation_(m_angTextRotation);
     shape->m_bBackground_ = m_bBackground_;
+    shape->takePathsOf(this);
 }
 
 const std::vector<Ref<HandleBase>>& TessaryGraphicObjectBase::GetHandles() {
@@ -193,10 +381,19 @@ const TessaryPathList& TessaryGraphicObjectBase::GetPaths() {
     return m_pPaths;
 }
 
-void TessaryGraphicObjectBase::FlipPaths() {
-    if (!m_bFlipX && !m_bFlipY) return;
+void TessaryGraphicObjectBase::FlipPaths() { DoFlipPaths(m_bFlipX, m_bFlipY); }
+
+void TessaryGraphicObjectBase::DoFlipPaths(bool flipX, bool flipY) {
+    if (!flipX && !flipY) return;
     for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(m_bFlipX, m_bFlipY);
+        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(flipX, flipY);
+}
+
+TessaryPathList TessaryGraphicObjectBase::copyPathList(const TessaryPathList& paths) {
+    TessaryPathList result;
+    result.reserve(paths.size());
+    for (const auto& path : paths) result.push_back(path->copy());
+    return result;
 }
 
 double TessaryGraphicObjectBase::GetAspectRatio() const {
@@ -295,11 +492,9 @@ void TessaryGraphicObjectBase::AdjustForTopBottomChangeWhileRotated(double oldCe
 }
 
 uint32_t TessaryGraphicObjectBase::GetLength() const {
-    uint32_t length = TessaryObjectBase::GetLength() + 14 + 2;
-    if (m_pEnd) length += m_pEnd->GetLength();
-    if (m_pFillStyle) length += m_pFillStyle->GetLength();
-    if (m_pLineStyle) length += m_pLineStyle->GetLength();
-    return length;
+    // Fourteen presence bytes and the 2-byte role; the holders after the line style add nothing.
+    return TessaryObjectBase::GetLength() + 14 + 2 + graphicMemberLength(m_pEnd) + graphicMemberLength(m_pFillStyle) +
+           graphicMemberLength(m_pLineStyle);
 }
 
 bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
@@ -308,32 +503,40 @@ bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* conte
         m_pEnd = make<QuilletPosition>();
         if (ok) ok = m_pEnd->Read(stream, context);
     }
-    if (RirizoReruzu::ReadBoolX(stream)) {
-        m_pFillStyle = make<TessaryFillStyle>(this);
-        if (ok) ok = m_pFillStyle->Read(stream, context);
-    }
-    if (RirizoReruzu::ReadBoolX(stream)) {
-        m_pLineStyle = make<TessaryLineStyle>(this);
-        if (ok) ok = m_pLineStyle->Read(stream, context);
-    }
-    for (int i = 0; i < kEmptyStyleRecordCount; ++i) RirizoReruzu::ReadBoolX(stream);
-    // A text body cannot be read back yet: its record is not understood, so the read fails here.
+    readGraphicHolder(stream, m_pFillStyle, this, context, ok);
+    readGraphicHolder(stream, m_pLineStyle, this, context, ok);
+    readGraphicHolder(stream, m_pShadowStyle, this, context, ok);
+    readGraphicHolder(stream, m_pEdgeStyle, this, context, ok);
+    readGraphicHolder(stream, m_pReflectionStyle, this, context, ok);
+    readGraphicHolder(stream, m_p3DFormatStyle, this, context, ok);
+    readGraphicHolder(stream, m_p3DRotationStyle, this, context, ok);
+    readGraphicHolder(stream, m_pAdjustPictureStyle, this, context, ok);
+    readGraphicHolder(stream, m_pArtisticFiltersStyle, this, context, ok);
+    readGraphicHolder(stream, m_pCropInfo, this, context, ok);
+    readGraphicHolder(stream, m_pTextBoxInfo, this, context, ok);
+    readGraphicHolder(stream, m_pAltTextInfo, this, context, ok);
+    // The text object's record is not streamed yet, so a shape that carries text cannot be read
+    // back: the read fails here rather than taking the text's bytes for the role.
     if (RirizoReruzu::ReadBoolX(stream)) ok = false;
+    if (!ok) return false;
     m_eShapeType = RirizoReruzu::ReadShortX(stream);
-    return ok;
+    return true;
 }
 
 bool TessaryGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) const {
-    if (!TessaryObjectBase::Write(stream, context)) return false;
-    if (!RirizoReruzu::WriteBool(stream, m_pEnd != nullptr)) return false;
-    if (m_pEnd && !m_pEnd->Write(stream, context)) return false;
-    if (!RirizoReruzu::WriteBool(stream, m_pFillStyle != nullptr)) return false;
-    if (m_pFillStyle && !m_pFillStyle->Write(stream, context)) return false;
-    if (!RirizoReruzu::WriteBool(stream, m_pLineStyle != nullptr)) return false;
-    if (m_pLineStyle && !m_pLineStyle->Write(stream, context)) return false;
-    for (int i = 0; i < kEmptyStyleRecordCount + 1; ++i)
-        if (!RirizoReruzu::WriteBool(stream, false)) return false;
-    return RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));
+    return TessaryObjectBase::Write(stream, context) && writeGraphicMember(stream, m_pEnd, context) &&
+           writeGraphicMember(stream, m_pFillStyle, context) && writeGraphicMember(stream, m_pLineStyle, context) &&
+           writeGraphicMember(stream, m_pShadowStyle, context) && writeGraphicMember(stream, m_pEdgeStyle, context) &&
+           writeGraphicMember(stream, m_pReflectionStyle, context) &&
+           writeGraphicMember(stream, m_p3DFormatStyle, context) &&
+           writeGraphicMember(stream, m_p3DRotationStyle, context) &&
+           writeGraphicMember(stream, m_pAdjustPictureStyle, context) &&
+           writeGraphicMember(stream, m_pArtisticFiltersStyle, context) &&
+           writeGraphicMember(stream, m_pCropInfo, context) && writeGraphicMember(stream, m_pTextBoxInfo, context) &&
+           writeGraphicMember(stream, m_pAltTextInfo, context) &&
+           // The text object's record is not streamed yet: a copy through the stream has no text.
+           RirizoReruzu::WriteBool(stream, false) &&
+           RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));
 }
 
 }  // namespace tsr
