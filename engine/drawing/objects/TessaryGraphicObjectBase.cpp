@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "engine/foundation/AngleHelper.h"
+#include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
@@ -20,21 +23,56 @@ TessaryGraphicObjectBase::~TessaryGraphicObjectBase() {
     m_pPaths.clear();
 }
 
+QuilletPosition* TessaryGraphicObjectBase::GetEnd() {
+    if (!m_pEnd) m_pEnd = make<QuilletPosition>();
+    return m_pEnd.get();
+}
+
+void TessaryGraphicObjectBase::reportAdjustedPosition(OfficeProtocolInfo* info, double x, double y, double width,
+                                                      double height) {
+    if (!info) return;
+    ShapeHelper::ActualToRotatedLocation(m_dRotation, &x, &y, width, height);
+    info->SetShapeAdjustedPosition(this, x, y);
+}
+
+void TessaryGraphicObjectBase::reportAdjustedExtent(OfficeProtocolInfo* info, double x, double y, double width,
+                                                    double height) {
+    if (!info) return;
+    ShapeHelper::ActualToRotatedLocation(m_dRotation, &x, &y, width, height);
+    info->SetShapeAdjustedExtent(this, width, height);
+}
+
+void TessaryGraphicObjectBase::SetPosition(double x, double y) {
+    OfficeProtocolInfo* info = GetProtocolInfo();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    GetExtent(&left, &top, &right, &bottom);
+    const double width = right - left, height = bottom - top;
+    TessaryObjectBase::SetPosition(x, y);
+    // Moving keeps the size: the end follows the corner.
+    SetEnd_(x + width, y + height);
+    reportAdjustedPosition(info, x, y, width, height);
+}
+
 void TessaryGraphicObjectBase::SetEnd(double x, double y) {
+    OfficeProtocolInfo* info = GetProtocolInfo();
     SetEnd_(x, y);
+    QuilletPosition* position = GetPosition();
+    reportAdjustedExtent(info, position->GetX(), position->GetY(), x - position->GetX(), y - position->GetY());
     SetParentDirty();
 }
 
-void TessaryGraphicObjectBase::SetEnd_(double x, double y) {
-    if (!m_pEnd) m_pEnd = make<QuilletPosition>();
-    m_pEnd->SetPosition_(x, y);
-}
+void TessaryGraphicObjectBase::SetEnd_(double x, double y) { GetEnd()->SetPosition_(x, y); }
 
 void TessaryGraphicObjectBase::GetSize(double* width, double* height) const {
     const double x = m_pPosition ? m_pPosition->GetX() : 0;
     const double y = m_pPosition ? m_pPosition->GetY() : 0;
-    if (width) *width = m_pEnd ? m_pEnd->GetX() - x : 0;
-    if (height) *height = m_pEnd ? m_pEnd->GetY() - y : 0;
+    if (width) *width = (m_pEnd ? m_pEnd->GetX() : 0) - x;
+    if (height) *height = (m_pEnd ? m_pEnd->GetY() : 0) - y;
+}
+
+void TessaryGraphicObjectBase::SetSize(double width, double height) {
+    QuilletPosition* position = GetPosition();
+    SetEnd(position->GetX() + width, position->GetY() + height);
 }
 
 TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() {
@@ -47,42 +85,109 @@ TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() {
     return m_pFillStyle.get();
 }
 
-void TessaryGraphicObjectBase::SetShapeType(int32_t code) {
-    if (auto* info = GetProtocolInfo()) info->SetShapeType(this, code);
-    SetShapeType_(code);
+void TessaryGraphicObjectBase::SetShapeType(int32_t role) {
+    if (auto* info = GetProtocolInfo()) info->SetShapeType(this, role);
+    SetShapeType_(role);
     SetParentDirty();
 }
 
 void TessaryGraphicObjectBase::SetRotation(double radians) {
-    if (auto* info = GetProtocolInfo()) info->SetShapeRotation(this, radians);
-    SetRotation_(radians);
-    SetParentDirty();
+    OfficeProtocolInfo* info = GetProtocolInfo();
+    if (info) info->SetShapeRotation(this, radians);
+    TessaryObjectBase::SetRotation(radians);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    GetExtent(&left, &top, &right, &bottom);
+    // A flat frame has no anchor box worth turning.
+    if (right == left || bottom == top) return;
+    reportAdjustedPosition(info, left, top, right - left, bottom - top);
+    reportAdjustedExtent(info, left, top, right - left, bottom - top);
 }
 
 void TessaryGraphicObjectBase::SetFlipX(bool flag) {
     if (auto* info = GetProtocolInfo()) info->SetShapeFlipX(this, flag);
-    SetFlipX_(flag);
-    SetParentDirty();
+    TessaryObjectBase::SetFlipX(flag);
 }
 
 void TessaryGraphicObjectBase::SetFlipY(bool flag) {
     if (auto* info = GetProtocolInfo()) info->SetShapeFlipY(this, flag);
-    SetFlipY_(flag);
-    SetParentDirty();
+    TessaryObjectBase::SetFlipY(flag);
 }
 
 void TessaryGraphicObjectBase::SetFlipX_(bool flag) {
     if (flag == m_bFlipX) return;
+    DoFlipPaths(true, false);
     m_bFlipX = flag;
-    for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(true, false);
 }
 
 void TessaryGraphicObjectBase::SetFlipY_(bool flag) {
     if (flag == m_bFlipY) return;
+    DoFlipPaths(false, true);
     m_bFlipY = flag;
-    for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(false, true);
+}
+
+void TessaryGraphicObjectBase::SetTextRotation_(double radians) {
+    // Normalising a non-finite angle gives NaN, which the 16.16 and x 21600 conversions of the
+    // binary formats cannot hold.
+    m_angTextRotation = std::isfinite(radians) ? AngleHelper::NormalizeRadians(radians, false) : 0.0;
+}
+
+namespace {
+double graphicAlphaOpacity(uint32_t rgba) { return (rgba & 0xFF) / 255.0; }
+}  // namespace
+
+void TessaryGraphicObjectBase::SetLineStyles(uint32_t clientColor, double thickness, int32_t dashStyle) {
+    TessaryLineStyle* line = GetLineStyle();
+    line->SetColor(clientColor);
+    line->SetThickness(thickness);
+    line->SetStyle(dashStyle);
+}
+
+void TessaryGraphicObjectBase::SetLineStyles_(uint32_t rgba, double thickness, int32_t dashStyle) {
+    TessaryLineStyle* line = GetLineStyle();
+    line->SetColor_(rgba);
+    line->SetThickness_(thickness);
+    line->SetStyle_(dashStyle);
+}
+
+void TessaryGraphicObjectBase::SetLineColor(uint32_t clientColor) {
+    GetLineStyle()->SetColor(clientColor);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetLineColorWithOpacity_(uint32_t rgba) {
+    GetLineStyle()->SetColor_(rgba);
+    GetLineStyle()->SetOpacity_(graphicAlphaOpacity(rgba));
+}
+
+void TessaryGraphicObjectBase::SetLineThickness(double points) {
+    GetLineStyle()->SetThickness(points);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetLineOpacity(double opacity) {
+    GetLineStyle()->SetOpacity(opacity);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetFillColor(uint32_t clientColor) {
+    GetFillStyle()->SetColor(clientColor);
+    GetFillStyle()->SetFillType(1);
+    SetParentDirty();
+}
+
+void TessaryGraphicObjectBase::SetFillColor_(uint32_t rgba) {
+    GetFillStyle()->SetColor_(rgba);
+    GetFillStyle()->SetFillType_(1);
+}
+
+void TessaryGraphicObjectBase::SetFillColorWithOpacity_(uint32_t rgba) {
+    SetFillColor_(rgba);
+    GetFillStyle()->SetOpacity_(graphicAlphaOpacity(rgba));
+}
+
+void TessaryGraphicObjectBase::SetFillOpacity(double opacity) {
+    GetFillStyle()->SetOpacity(opacity);
+    SetParentDirty();
 }
 
 void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) {
@@ -91,63 +196,70 @@ void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, 
     source->GetExtent(&x1, &y1, &x2, &y2);
     if (mask & 0x1) SetPosition(x1, y1);
     if (mask & 0x2) SetEnd(x2, y2);
-    TessaryLineStyle* sourceLine = source->GetLineStyle();
-    if (mask & 0x4) GetLineStyle()->SetHasLine(sourceLine->GetHasLine());
-    if (mask & 0x8) {
-        GetLineStyle()->SetThickness(sourceLine->GetThickness());
-        SetParentDirty();
+    // The styles are made on either shape only when one of their bits asks for them.
+    if (mask & 0x7C) {
+        TessaryLineStyle* sourceLine = source->GetLineStyle();
+        if (mask & 0x4) SetHasLine(sourceLine->GetHasLine());
+        if (mask & 0x20) SetLineStyle(sourceLine->GetStyle());
+        if (mask & 0x10) SetLineColor(ColorTransformHelper::RGBAToClientColor(sourceLine->GetColor_()));
+        if (mask & 0x8) SetLineThickness(sourceLine->GetThickness());
+        if (mask & 0x40) SetLineOpacity(sourceLine->GetOpacity());
     }
-    if (mask & 0x10) GetLineStyle()->SetColor_(sourceLine->GetColor_());
-    if (mask & 0x20) GetLineStyle()->SetStyle(sourceLine->GetStyle());
-    if (mask & 0x40) GetLineStyle()->SetOpacity(sourceLine->GetOpacity());
-    if (mask & 0x80) GetFillStyle()->SetColor(source->GetFillStyle()->GetColor_());
-    if (mask & 0x100) GetFillStyle()->SetOpacity(source->GetFillStyle()->GetOpacity());
+    if (mask & 0x180) {
+        TessaryFillStyle* sourceFill = source->GetFillStyle();
+        if (mask & 0x80) SetFillColor(ColorTransformHelper::RGBAToClientColor(sourceFill->GetColor_()));
+        if (mask & 0x100) SetFillOpacity(sourceFill->GetOpacity());
+    }
     if (mask & 0x200) SetShapeType(source->GetShapeType());
     if (mask & 0x400) SetRotation(source->GetRotation());
     if (mask & 0x800) SetFlipX(source->GetFlipX());
     if (mask & 0x1000) SetFlipY(source->GetFlipY());
 }
 
+void TessaryGraphicObjectBase::takePathsOf(const TessaryGraphicObjectBase* source) {
+    m_pPaths = source->copyPaths();
+    m_bPathsBuilt = source->m_bPathsBuilt;
+}
+
 void TessaryGraphicObjectBase::setContent(TessaryObjectBase* target) const {
     TessaryObjectBase::setContent(target);
     auto* shape = cast<TessaryGraphicObjectBase>(target);
     if (!shape) return;
-    if (m_pEnd) shape->SetEnd(m_pEnd->GetX(), m_pEnd->GetY());
-    if (m_pFillStyle) shape->m_pFillStyle = m_pFillStyle->copy();
-    if (m_pFillStyle) shape->m_pFillStyle->m_pParent = shape;
+    shape->SetEnd(m_pEnd ? m_pEnd->GetX() : 0, m_pEnd ? m_pEnd->GetY() : 0);
+    if (m_pFillStyle) {
+        shape->m_pFillStyle = m_pFillStyle->copy();
+        shape->m_pFillStyle->m_pParent = shape;
+    }
     if (m_pLineStyle) {
-        TessaryLineStyle* line = shape->GetLineStyle();
-        line->SetHasLine(m_pLineStyle->GetHasLine());
-        line->SetColor_(m_pLineStyle->GetColor_());
-        line->SetThickness(m_pLineStyle->GetThickness());
-        line->SetStyle(m_pLineStyle->GetStyle());
-        line->SetOpacity(m_pLineStyle->GetOpacity());
+        shape->SetHasLine(m_pLineStyle->GetHasLine());
+        shape->SetLineStyles(ColorTransformHelper::RGBAToClientColor(m_pLineStyle->GetColor_()),
+                             m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
+        shape->SetLineOpacity(m_pLineStyle->GetOpacity());
     }
     shape->SetShapeType(m_eShapeType);
-    shape->m_dTextRotation = m_dTextRotation;
+    shape->SetTextRotation_(m_angTextRotation);
     shape->m_bBackground_ = m_bBackground_;
+    shape->takePathsOf(this);
 }
 
 void TessaryGraphicObjectBase::setContent_(TessaryObjectBase* target) const {
     TessaryObjectBase::setContent_(target);
     auto* shape = cast<TessaryGraphicObjectBase>(target);
     if (!shape) return;
-    if (m_pEnd) shape->SetEnd_(m_pEnd->GetX(), m_pEnd->GetY());
+    shape->SetEnd_(m_pEnd ? m_pEnd->GetX() : 0, m_pEnd ? m_pEnd->GetY() : 0);
     if (m_pFillStyle) {
         shape->m_pFillStyle = m_pFillStyle->copy();
         shape->m_pFillStyle->m_pParent = shape;
     }
     if (m_pLineStyle) {
-        TessaryLineStyle* line = shape->GetLineStyle();
-        line->SetHasLine_(m_pLineStyle->GetHasLine());
-        line->SetColor_(m_pLineStyle->GetColor_());
-        line->SetThickness_(m_pLineStyle->GetThickness());
-        line->SetStyle_(m_pLineStyle->GetStyle());
-        line->SetOpacity_(m_pLineStyle->GetOpacity());
+        shape->SetHasLine_(m_pLineStyle->GetHasLine());
+        shape->SetLineStyles_(m_pLineStyle->GetColor_(), m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
+        shape->SetLineOpacity_(m_pLineStyle->GetOpacity());
     }
     shape->SetShapeType_(m_eShapeType);
-    shape->m_dTextRotation = m_dTextRotation;
+    shape->SetTextRotation_(m_angTextRotation);
     shape->m_bBackground_ = m_bBackground_;
+    shape->takePathsOf(this);
 }
 
 const std::vector<Ref<HandleBase>>& TessaryGraphicObjectBase::GetHandles() {
@@ -193,10 +305,19 @@ const TessaryPathList& TessaryGraphicObjectBase::GetPaths() {
     return m_pPaths;
 }
 
-void TessaryGraphicObjectBase::FlipPaths() {
-    if (!m_bFlipX && !m_bFlipY) return;
+void TessaryGraphicObjectBase::FlipPaths() { DoFlipPaths(m_bFlipX, m_bFlipY); }
+
+void TessaryGraphicObjectBase::DoFlipPaths(bool flipX, bool flipY) {
+    if (!flipX && !flipY) return;
     for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(m_bFlipX, m_bFlipY);
+        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(flipX, flipY);
+}
+
+TessaryPathList TessaryGraphicObjectBase::copyPathList(const TessaryPathList& paths) {
+    TessaryPathList result;
+    result.reserve(paths.size());
+    for (const auto& path : paths) result.push_back(path->copy());
+    return result;
 }
 
 double TessaryGraphicObjectBase::GetAspectRatio() const {

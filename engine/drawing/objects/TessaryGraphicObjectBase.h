@@ -16,26 +16,58 @@ public:
     explicit TessaryGraphicObjectBase(Object* parent) : TessaryObjectBase(parent) {}
     ~TessaryGraphicObjectBase() override;
 
-    QuilletPosition* GetEnd() const { return m_pEnd.get(); }
+    // Made as (0, 0) when missing.
+    QuilletPosition* GetEnd();
+    // The writing setters of the frame report the anchor box the binary formats keep for a
+    // rotated shape (ShapeHelper::ActualToRotatedLocation) after storing the new corner.
+    void SetPosition(double x, double y) override;
     void SetEnd(double x, double y);
     void SetEnd_(double x, double y) override;
-    // The frame's size; a shape without an end point has none.
+    // The frame's size; a missing corner counts as (0, 0) and is not made.
     void GetSize(double* width, double* height) const override;
+    void SetSize(double width, double height) override;
 
     TessaryLineStyle* GetLineStyle();
     TessaryFillStyle* GetFillStyle();
-    void SetFillType_(int32_t type) { GetFillStyle()->SetFillType_(type); }
-    void SetFillColor_(uint32_t rgba) { GetFillStyle()->SetColor_(rgba); }
     int32_t GetShapeType() const { return m_eShapeType; }
-    void SetShapeType(int32_t code);
-    void SetShapeType_(int32_t code) { m_eShapeType = code; }
+    // The placeholder role on a slide layout, 0 for an ordinary shape.
+    void SetShapeType(int32_t role);
+    void SetShapeType_(int32_t role) { m_eShapeType = role; }
 
+    // The document is told the angle as given, before it is normalised and stored.
     void SetRotation(double radians) override;
-    // Setting a flip mirrors the cached outline when the flip changes.
     void SetFlipX(bool flag) override;
     void SetFlipY(bool flag) override;
+    // A change of flip mirrors the cached outline before the flag is stored.
     void SetFlipX_(bool flag) override;
     void SetFlipY_(bool flag) override;
+    double GetTextRotation() const { return m_angTextRotation; }
+    // Stored in [-pi, pi) like the shape's rotation; a non-finite angle is stored as 0.
+    void SetTextRotation_(double radians);
+
+    // Shortcuts to the line and fill styles. The plain forms take the engine's client colour and
+    // go through the styles' writing setters; the forms ending in an underscore take 0xRRGGBBAA and
+    // only store. The styles keep the colour opaque and the alpha byte as their opacity.
+    void SetLineStyles(uint32_t clientColor, double thickness, int32_t dashStyle);
+    void SetLineStyles_(uint32_t rgba, double thickness, int32_t dashStyle);
+    void SetHasLine(bool flag) { GetLineStyle()->SetHasLine(flag); }
+    void SetHasLine_(bool flag) { GetLineStyle()->SetHasLine_(flag); }
+    void SetLineStyle(int32_t dashStyle) { GetLineStyle()->SetStyle(dashStyle); }
+    void SetLineStyle_(int32_t dashStyle) { GetLineStyle()->SetStyle_(dashStyle); }
+    void SetLineColor(uint32_t clientColor);
+    void SetLineColor_(uint32_t rgba) { GetLineStyle()->SetColor_(rgba); }
+    void SetLineColorWithOpacity_(uint32_t rgba);
+    void SetLineThickness(double points);
+    void SetLineThickness_(double points) { GetLineStyle()->SetThickness_(points); }
+    void SetLineOpacity(double opacity);
+    void SetLineOpacity_(double opacity) { GetLineStyle()->SetOpacity_(opacity); }
+    // Also makes the fill solid.
+    void SetFillColor(uint32_t clientColor);
+    void SetFillColor_(uint32_t rgba);
+    void SetFillColorWithOpacity_(uint32_t rgba);
+    void SetFillOpacity(double opacity);
+    void SetFillOpacity_(double opacity) { GetFillStyle()->SetOpacity_(opacity); }
+    void SetFillType_(int32_t type) { GetFillStyle()->SetFillType_(type); }
 
     // Copies what the mask selects from the source through this shape's writing setters.
     virtual void SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask);
@@ -55,6 +87,11 @@ public:
         m_pPaths.clear();
         m_bPathsBuilt = false;
     }
+    // Mirrors every point of the cached outline; nothing when neither flag is set.
+    void DoFlipPaths(bool flipX, bool flipY);
+    // A copy of each cached path, for a copied shape; empty when no outline is cached.
+    TessaryPathList copyPaths() const { return copyPathList(m_pPaths); }
+    static TessaryPathList copyPathList(const TessaryPathList& paths);
     // The preset's outline for this frame, with the preset's default adjust points.
     TessaryPathList GetPrimitivePaths(const String* presetName) const;
     // The preset's outline with one adjust value, limited by the preset to 0 ... 1.
@@ -84,7 +121,7 @@ public:
     Ref<TessaryFillStyle> m_pFillStyle;
     TessaryPathList m_pPaths;
     int32_t m_eShapeType = 0;
-    double m_dTextRotation = 0;
+    double m_angTextRotation = 0;
     bool m_bBackground_ = false;
 
 protected:
@@ -93,6 +130,12 @@ protected:
     void FlipPaths();
 
 private:
+    // Tells the write-back interface the anchor box of the frame (left, top, width, height) as the
+    // binary formats keep it for the stored rotation.
+    void reportAdjustedPosition(OfficeProtocolInfo* info, double x, double y, double width, double height);
+    void reportAdjustedExtent(OfficeProtocolInfo* info, double x, double y, double width, double height);
+    void takePathsOf(const TessaryGraphicObjectBase* source);
+
     bool m_bPathsBuilt = false;
 };
 

@@ -6,24 +6,32 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/formats/ppt/PlaceholderAtom.h"
 #include "engine/foundation/AngleHelper.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
 
 namespace tsr {
 
 TessaryObjectBase::~TessaryObjectBase() = default;
 
+void TessaryObjectBase::ReleaseFromParent(Object* owner) {
+    if (m_pParent == owner) m_pParent = nullptr;
+}
+
 Object* TessaryObjectBase::GetRootParent() const {
-    const TessaryObjectBase* object = this;
-    while (auto* owner = cast<TessaryObjectBase>(object->m_pParent)) object = owner;
-    return object->m_pParent;
+    if (auto* owner = cast<TessaryObjectBase>(m_pParent)) return owner->GetRootParent();
+    return m_pParent;
 }
 
 OfficeProtocolInfo* TessaryObjectBase::GetProtocolInfo() const {
-    auto* owner = cast<TessaryObjectBase>(m_pParent);
-    return owner ? owner->GetProtocolInfo() : nullptr;
+    if (auto* owner = cast<TessaryObjectBase>(m_pParent)) return owner->GetProtocolInfo();
+    if (auto* slide = cast<SlideBase>(m_pParent))
+        return slide->m_pDocument ? slide->m_pDocument->m_pPPTInfo.get() : nullptr;
+    return nullptr;
 }
 
 Ref<TessaryObjectBase> TessaryObjectBase::copy() const {
@@ -55,6 +63,11 @@ void TessaryObjectBase::setContent_(TessaryObjectBase* target) const {
     target->SetRotation_(m_dRotation);
     target->SetFlipX_(m_bFlipX);
     target->SetFlipY_(m_bFlipY);
+}
+
+QuilletPosition* TessaryObjectBase::GetPosition() {
+    if (!m_pPosition) m_pPosition = make<QuilletPosition>();
+    return m_pPosition.get();
 }
 
 void TessaryObjectBase::SetPosition(double x, double y) {
@@ -100,17 +113,17 @@ void TessaryObjectBase::SetExtent(double x1, double y1, double x2, double y2) {
 void TessaryObjectBase::SetExtent_(double x1, double y1, double x2, double y2) {
     SetPosition_(std::fmin(x1, x2), std::fmin(y1, y2));
     SetEnd_(std::fmax(x1, x2), std::fmax(y1, y2));
-    if (x2 < x1) SetFlipX_(true);
-    if (y2 < y1) SetFlipY_(true);
+    if (x2 < x1) SetFlipX(true);
+    if (y2 < y1) SetFlipY(true);
 }
 
-void TessaryObjectBase::GetSize(double* width, double* height) const {
-    if (width) *width = 0;
-    if (height) *height = 0;
-}
+void TessaryObjectBase::GetSize(double*, double*) const {}
+
+void TessaryObjectBase::SetSize(double, double) {}
 
 void TessaryObjectBase::SetParentDirty() {
     if (auto* owner = cast<TessaryObjectBase>(m_pParent)) owner->SetParentDirty();
+    else if (auto* slide = cast<Slide>(m_pParent)) slide->SetDirty();
 }
 
 void TessaryObjectBase::SetRotation(double radians) {
@@ -130,6 +143,19 @@ void TessaryObjectBase::SetFlipX(bool flag) {
 void TessaryObjectBase::SetFlipY(bool flag) {
     SetFlipY_(flag);
     SetParentDirty();
+}
+
+void TessaryObjectBase::FlipTransform(double* x, double* y) const {
+    if (!m_bFlipX && !m_bFlipY) return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    GetExtent(&left, &top, &right, &bottom);
+    if (m_bFlipX && x) *x = right - (*x - left);
+    if (m_bFlipY && y) *y = bottom - (*y - top);
+}
+
+bool TessaryObjectBase::IsPlaceholder() const {
+    auto* atom = cast<PlaceholderAtom>(m_pCookie);
+    return atom && atom->position != -1 && cast<MasterSlideBase>(GetRootParent());
 }
 
 void TessaryObjectBase::Traverse(QuilletDocumentTraverseHelper* visitor) {

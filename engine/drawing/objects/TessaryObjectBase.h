@@ -19,9 +19,15 @@ public:
     explicit TessaryObjectBase(Object* parent) : m_pParent(parent) {}
     ~TessaryObjectBase() override;
 
-    // The outermost owner, walking up through the drawing objects that own this one.
-    Object* GetRootParent() const;
-    // The write-back interface of the owning document, asked of the owner; none without one.
+    // When the owner is the given one, forgets it, so an object that outlives its removal from a
+    // container no longer reaches the container. The container holds its reference in a Ref and
+    // drops it by removing the entry.
+    virtual void ReleaseFromParent(Object* owner);
+    // The outermost owner that is not a drawing object, none without an owner.
+    virtual Object* GetRootParent() const;
+    // The write-back interface of the document at the root: a slide's presentation answers its
+    // slide show's; a drawing-object owner is asked in turn, so a container may answer its own.
+    // None means edits are not written back.
     virtual OfficeProtocolInfo* GetProtocolInfo() const;
 
     virtual Ref<TessaryObjectBase> GetObjectCopy() const = 0;
@@ -31,8 +37,9 @@ public:
     virtual void setContent(TessaryObjectBase* target) const;
     virtual void setContent_(TessaryObjectBase* target) const;
 
-    QuilletPosition* GetPosition() const { return m_pPosition.get(); }
-    void SetPosition(double x, double y);
+    // Made as (0, 0) when missing.
+    QuilletPosition* GetPosition();
+    virtual void SetPosition(double x, double y);
     virtual void SetPosition_(double x, double y);
     virtual void SetEnd_(double x, double y);
     // Right and bottom are left + width and top + height; each out-parameter may be absent.
@@ -40,10 +47,14 @@ public:
     double GetWidth() const;
     double GetHeight() const;
     void SetExtent(double x1, double y1, double x2, double y2);
-    // Stores the smaller corner as the position and the larger as the end; a reversed pair sets
-    // the flip of that axis (never clears it).
+    // Stores the smaller corner as the position and the larger as the end; a reversed pair turns
+    // the flip of that axis on through the writing flip setter (never off).
     void SetExtent_(double x1, double y1, double x2, double y2);
+    // The base has no size: the results are left as they are.
     virtual void GetSize(double* width, double* height) const;
+    virtual void SetSize(double width, double height);
+    // Marks the owning document changed: a drawing-object owner passes it on, a slide of the
+    // slide list is marked; masters, layouts and other owners are not.
     virtual void SetParentDirty();
 
     double GetRotation() const { return m_dRotation; }
@@ -56,6 +67,10 @@ public:
     virtual void SetFlipY(bool flag);
     virtual void SetFlipX_(bool flag) { m_bFlipX = flag; }
     virtual void SetFlipY_(bool flag) { m_bFlipY = flag; }
+    // Maps a point of the unflipped frame into the flipped one; either place may be absent.
+    void FlipTransform(double* x, double* y) const;
+    // Only a placeholder record with a position index, on a master or layout.
+    bool IsPlaceholder() const;
 
     void Traverse(QuilletDocumentTraverseHelper* visitor);
     virtual void DoTraverse(QuilletDocumentTraverseHelper* visitor);
@@ -63,6 +78,7 @@ public:
     virtual uint32_t GetLength() const;
     virtual bool Read(BaseBinaryInputStream* stream, Object* context);
     virtual bool Write(BaseBinaryOutputStream* stream, Object* context) const;
+    virtual void Output() {}
 
     // The shape-type codes of the object stream: a new empty object for a code (none for an
     // unknown one), and the code of an object (0 for one that cannot stand in a stream).
@@ -74,6 +90,7 @@ public:
     double m_dRotation = 0;
     bool m_bFlipX = false;
     bool m_bFlipY = false;
+    Object* m_pCookie = nullptr;  // the source record, not held
 };
 
 }  // namespace tsr

@@ -71,6 +71,9 @@ void TessaryPathPoint::Flip(bool flipX, bool flipY) {
 Ref<TessaryPath> TessaryPath::copy() const {
     auto result = make<TessaryPath>();
     for (const auto& point : m_points) result->AddPathPoint(point->copy());
+    result->m_dShadeAdjust = m_dShadeAdjust;
+    result->m_bBorders = m_bBorders;
+    result->m_bFill = m_bFill;
     return result;
 }
 

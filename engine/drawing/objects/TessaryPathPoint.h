@@ -39,13 +39,37 @@ public:
 
 class TessaryPath : public Object {
 public:
+    void MoveToPoint(double x, double y) {
+        AddPathPoint(TessaryPathPoint::initWithPoint(TessaryPathPoint::kMove, x, y));
+    }
+    void LineToPoint(double x, double y) {
+        AddPathPoint(TessaryPathPoint::initWithPoint(TessaryPathPoint::kLine, x, y));
+    }
+    // The radii are fractions of the box height and width; both flags are off.
+    void ArcTo(double hR, double wR, double stAng, double swAng) {
+        AddPathPoint(TessaryPathPoint::initWithArc(TessaryPathPoint::kArc, false, wR, hR, stAng, swAng, false, false));
+    }
+    void QuadBezToPoint(double x1, double y1, double x2, double y2) {
+        AddPathPoint(TessaryPathPoint::initWithPoints(TessaryPathPoint::kQuadratic, x1, y1, x2, y2, 0, 0));
+    }
+    void CubicBezToPoint(double x1, double y1, double x2, double y2, double x3, double y3) {
+        AddPathPoint(TessaryPathPoint::initWithPoints(TessaryPathPoint::kCubic, x1, y1, x2, y2, x3, y3));
+    }
+    void Close() { AddPathPoint(TessaryPathPoint::initWithType(TessaryPathPoint::kClose)); }
+
     uint32_t GetPathPointCount() const { return static_cast<uint32_t>(m_points.size()); }
     // None for an index past the end.
     TessaryPathPoint* GetPathPoint(uint32_t index) const {
         return index < m_points.size() ? m_points[index].get() : nullptr;
     }
     void AddPathPoint(Ref<TessaryPathPoint> point) { m_points.push_back(std::move(point)); }
+    // Copies every point, the shade and both flags.
     Ref<TessaryPath> copy() const;
+
+    // Added to each channel of a solid fill, times 255, when the path is filled: below 0 darkens.
+    double m_dShadeAdjust = 0;
+    bool m_bBorders = true;  // stroked with the shape's line style
+    bool m_bFill = true;  // filled with the shape's fill style
 
 private:
     std::vector<Ref<TessaryPathPoint>> m_points;

@@ -1,17 +1,18 @@
 #pragma once
 // The write-back of drawing-object edits into a document's kept binary records. Each document kind
 // that keeps records derives its own; documents that keep none have no object, and the drawing
-// objects then write nothing back. Every operation here does nothing.
+// objects then write nothing back. Every operation here does nothing; the client records and
+// container ids come from the binary base.
 #include <cstdint>
 
-#include "platform/foundation/Object.h"
+#include "engine/drawing/officeart/OfficeBinaryRecordHeaderBase.h"
 
 namespace tsr {
 
 class String;
 class TessaryObjectBase;
 
-class OfficeProtocolInfo : public Object {
+class OfficeProtocolInfo : public OfficeBinaryInfo {
 public:
     ~OfficeProtocolInfo() override;
 

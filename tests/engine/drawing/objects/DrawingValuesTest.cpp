@@ -7,10 +7,10 @@
 #include "engine/drawing/objects/TessaryPathPoint.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
-#include "tests/engine/drawing/objects/RecordingOwner.h"
 #include "tests/support/Hex.h"
 #include "tests/support/ReadErrorExpectation.h"
 #include "tests/support/StreamBytes.h"
+#include "tests/support/drawing/RecordingProtocolInfo.h"
 
 namespace tsr {
 namespace {
@@ -162,19 +162,19 @@ TEST(QuilletArrowheadTest, ACopyKeepsOnlyTheStyle) {
 }
 
 TEST(QuilletArrowheadTest, SettersWriteThroughInOrderAndOnlyTheStyleMarksTheLine) {
-    auto owner = make<tsr::testing::RecordingOwner>();
+    auto owner = make<tsr::testing::RecordingDrawingOwner>();
     auto line = make<TessaryLine>(owner.get());
     QuilletArrowhead* end = line->GetEndArrowhead();
     end->SetStyle(3);
-    EXPECT_EQ((std::vector<std::string>{"SetLineEndArrow(3)", "dirty"}), owner->m_log);
+    EXPECT_EQ((std::vector<std::string>{"SetLineEndArrow(3)", "dirty"}), owner->Texts());
     EXPECT_EQ(3, end->GetStyle());
-    owner->m_log.clear();
+    owner->Clear();
     end->SetSideLength(0.3);
-    EXPECT_EQ((std::vector<std::string>{"SetLineEndArrowLength(0.300000)"}), owner->m_log);
+    EXPECT_EQ((std::vector<std::string>{"SetLineEndArrowLength(0.3)"}), owner->Texts());
     EXPECT_EQ(0.3, end->GetSideLength());
-    owner->m_log.clear();
+    owner->Clear();
     line->SetStartArrowWidth(0.1);
-    EXPECT_EQ((std::vector<std::string>{"SetLineStartArrowWidth(0.100000)", "dirty"}), owner->m_log);
+    EXPECT_EQ((std::vector<std::string>{"SetLineStartArrowWidth(0.1)", "dirty"}), owner->Texts());
 }
 
 TEST(TessaryLineTest, ArrowheadsFollowTheLinePartOfTheStreamAndComeBack) {

@@ -11,8 +11,8 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
-#include "tests/engine/drawing/objects/RecordingOwner.h"
 #include "tests/support/StreamBytes.h"
+#include "tests/support/drawing/RecordingProtocolInfo.h"
 
 namespace tsr {
 namespace {
@@ -71,43 +71,43 @@ TEST(SimpleShapesTest, CornerRadiusIsTheShorterSideTimesTheRatio) {
 }
 
 TEST(SimpleShapesTest, ARectangleIsRoundedOrATextBoxAndTellsTheDocumentSo) {
-    auto owner = make<tsr::testing::RecordingOwner>();
+    auto owner = make<tsr::testing::RecordingDrawingOwner>();
     auto rectangle = make<QuilletRectangle>(owner.get());
     rectangle->SetCornerRadiusRatio_(true, 0.2);
 
     rectangle->SetTextBox(true);
-    EXPECT_EQ((Log{"SetRectangleRoundedCorners(false)", "SetRectangleTextBox(true)", "dirty"}), owner->m_log);
+    EXPECT_EQ((Log{"SetRectangleRoundedCorners(false)", "SetRectangleTextBox(true)", "dirty"}), owner->Texts());
     EXPECT_TRUE(rectangle->IsTextBox());
     EXPECT_FALSE(rectangle->GetHasCornerRadius());
     EXPECT_EQ(0.2, rectangle->m_dCornerRadiusRatio);
 
-    owner->m_log.clear();
+    owner->Clear();
     rectangle->SetCornerRadiusRatio(false, 0.3);
-    EXPECT_EQ((Log{"dirty"}), owner->m_log);
+    EXPECT_EQ((Log{"dirty"}), owner->Texts());
     EXPECT_EQ(0.2, rectangle->m_dCornerRadiusRatio);
 
-    owner->m_log.clear();
+    owner->Clear();
     rectangle->SetCornerRadiusRatio(true, 0.7);
     EXPECT_EQ((Log{"SetRectangleTextBox(false)", "SetRectangleRoundedCorners(true)",
-                   "SetRectangleCornerRadiusRatio(0.700000)", "dirty"}),
-              owner->m_log);
+                   "SetRectangleCornerRadiusRatio(0.7)", "dirty"}),
+              owner->Texts());
     EXPECT_FALSE(rectangle->IsTextBox());
     EXPECT_EQ(0.5, rectangle->GetCornerRadiusRatio());
 
-    owner->m_log.clear();
+    owner->Clear();
     rectangle->SetTextBox(false);
-    EXPECT_EQ((Log{"dirty"}), owner->m_log);
+    EXPECT_EQ((Log{"dirty"}), owner->Texts());
 }
 
 TEST(SimpleShapesTest, TheApexOffsetIsReadAsACoordinateAndSetAsADistance) {
-    auto owner = make<tsr::testing::RecordingOwner>();
+    auto owner = make<tsr::testing::RecordingDrawingOwner>();
     auto triangle = make<QuilletTriangle>(owner.get());
     triangle->SetExtent_(2, 0, 6, 1);
     triangle->SetApexRatio_(0.5);
     EXPECT_EQ(4, triangle->GetApexOffset());
     triangle->SetApexOffset(1);
     EXPECT_EQ(0.25, triangle->GetApexRatio());
-    EXPECT_EQ((Log{"SetTriangleApexRatio(0.250000)", "dirty"}), owner->m_log);
+    EXPECT_EQ((Log{"SetTriangleApexRatio(0.25)", "dirty"}), owner->Texts());
 
     auto flat = make<QuilletTriangle>(nullptr);
     flat->SetExtent_(2, 0, 2, 1);
@@ -160,16 +160,16 @@ TEST(SimpleShapesTest, CopiesOfARectangleWriteThroughOnlyThroughCopy) {
     source->SetCornerRadiusRatio_(true, 0.3);
     source->SetRotation_(0.5);
 
-    auto owner = make<tsr::testing::RecordingOwner>();
+    auto owner = make<tsr::testing::RecordingDrawingOwner>();
     auto target = make<QuilletRectangle>(owner.get());
     source->setContent_(target);
-    EXPECT_TRUE(owner->m_log.empty());
+    EXPECT_TRUE(owner->Texts().empty());
     EXPECT_EQ(0.3, target->GetCornerRadiusRatio());
     EXPECT_EQ(0.5, target->GetRotation());
     EXPECT_EQ(2, target->GetWidth());
     source->setContent(target);
-    EXPECT_NE(owner->m_log.end(),
-              std::find(owner->m_log.begin(), owner->m_log.end(), "SetRectangleCornerRadiusRatio(0.300000)"));
+    const auto written = owner->Texts();
+    EXPECT_NE(written.end(), std::find(written.begin(), written.end(), "SetRectangleCornerRadiusRatio(0.3)"));
 
     Ref<TessaryObjectBase> internal = source->copyInternal();
     EXPECT_EQ(nullptr, internal->m_pParent);

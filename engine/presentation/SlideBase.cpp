@@ -1,0 +1,14 @@
+#include "engine/presentation/SlideBase.h"
+
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/presentation/PresentationDocument.h"
+
+namespace tsr {
+
+SlideBase::~SlideBase() = default;
+
+void SlideBase::SetDirty() {
+    if (m_pDocument) m_pDocument->SetDirty();
+}
+
+}  // namespace tsr
