@@ -12,6 +12,8 @@
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
 #include "tests/engine/drawing/objects/StyleWriteBackProbe.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/ReadErrorExpectation.h"
@@ -172,6 +174,49 @@ TEST(StyleWriteBackTest, StylesWithoutADocumentOnlyStore) {
     fillOfNothing->SetOpacity(0.1);
     EXPECT_EQ(4, fillOfNothing->GetFillType());
     EXPECT_EQ(0.1, fillOfNothing->GetOpacity());
+}
+
+// A slide that notes being marked changed.
+class DirtyCountingSlide : public Slide {
+public:
+    using Slide::Slide;
+    void SetDirty() override { ++m_dirtyMarks; }
+    int m_dirtyMarks = 0;
+};
+
+TEST(FillStyleTest, ASlideBackgroundIsMarkedChangedByColourAndPictureOnly) {
+    auto document = make<PresentationDocument>();
+    document->m_pPPTInfo = make<PPTInfo>();
+    auto keptRecord = make<Object>();
+    struct Case {
+        const char* name;
+        std::function<void(TessaryFillStyle*)> edit;
+        int dirtyMarks;
+    };
+    auto picture = samplePicture();
+    const Case cases[] = {
+        {"type", [](auto* f) { f->SetFillType(1); }, 0},
+        {"colour", [](auto* f) { f->SetColor(0x11223344); }, 1},
+        {"opacity", [](auto* f) { f->SetOpacity(0.5); }, 0},
+        {"picture", [&](auto* f) { f->SetImage(picture); }, 1},
+    };
+    for (const auto& c : cases) {
+        for (bool binary : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (binary ? " on a binary slide" : " on a slide without records"));
+            auto slide = make<DirtyCountingSlide>(document.get());
+            if (binary) slide->m_pContainer = keptRecord.get();
+            auto fill = make<TessaryFillStyle>(slide.get());
+            c.edit(fill.get());
+            EXPECT_EQ(c.dirtyMarks, slide->m_dirtyMarks);
+        }
+    }
+    // A slide outside any presentation still stores what it is given.
+    auto loose = make<Slide>(nullptr);
+    auto fill = make<TessaryFillStyle>(loose.get());
+    fill->SetColor(0x11223344);
+    fill->SetImage(picture);
+    EXPECT_EQ(0x112233FFu, fill->GetColor_());
+    EXPECT_EQ(2, fill->GetFillType());
 }
 
 TEST(FillStyleTest, CopyingWritesThroughTheTargetAndTheStoringCopyWritesNothing) {
