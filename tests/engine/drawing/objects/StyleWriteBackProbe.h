@@ -1,14 +1,13 @@
 #pragma once
-// A shape's owner whose write-back interface records each fill and line call with its value, and
-// what the shape's fill and line held when the call arrived, so a test sees the order of calls and
-// change marks and that every call came before the value was stored.
+// A recording write-back interface that also notes what the shape's fill and line held when each
+// of their calls arrived, so a test sees that every call came before the value was stored, and an
+// owner that hands it out and records change marks into the same log.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
-#include "engine/drawing/objects/TessaryObjectGroup.h"
-#include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "tests/support/drawing/RecordingProtocolInfo.h"
 
 namespace tsr::testing {
 
@@ -23,37 +22,37 @@ inline std::string StyleSnapshot(TessaryGraphicObjectBase* shape) {
     return text;
 }
 
-class StyleWriteBackProbe : public OfficeProtocolInfo {
+class StyleWriteBackProbe : public RecordingProtocolInfo {
 public:
-    void SetShapeFillType(TessaryObjectBase* s, int32_t v) override { note(s, "SetShapeFillType", std::to_string(v)); }
-    void SetShapeFillColor(TessaryObjectBase* s, uint32_t v) override { note(s, "SetShapeFillColor", hex(v)); }
-    void SetShapeFillOpacity(TessaryObjectBase* s, double v) override { note(s, "SetShapeFillOpacity", num(v)); }
-    void SetShapeHasLine(TessaryObjectBase* s, bool v) override { note(s, "SetShapeHasLine", v ? "true" : "false"); }
-    void SetShapeLineColor(TessaryObjectBase* s, uint32_t v) override { note(s, "SetShapeLineColor", hex(v)); }
-    void SetShapeLineThickness(TessaryObjectBase* s, double v) override { note(s, "SetShapeLineThickness", num(v)); }
-    void SetShapeLineStyle(TessaryObjectBase* s, int32_t v) override {
-        note(s, "SetShapeLineStyle", std::to_string(v));
+    void SetShapeFillType(TessaryObjectBase* s, int32_t v) override {
+        see(s), RecordingProtocolInfo::SetShapeFillType(s, v);
     }
-    void SetShapeLineOpacity(TessaryObjectBase* s, double v) override { note(s, "SetShapeLineOpacity", num(v)); }
+    void SetShapeFillColor(TessaryObjectBase* s, uint32_t v) override {
+        see(s), RecordingProtocolInfo::SetShapeFillColor(s, v);
+    }
+    void SetShapeFillOpacity(TessaryObjectBase* s, double v) override {
+        see(s), RecordingProtocolInfo::SetShapeFillOpacity(s, v);
+    }
+    void SetShapeHasLine(TessaryObjectBase* s, bool v) override {
+        see(s), RecordingProtocolInfo::SetShapeHasLine(s, v);
+    }
+    void SetShapeLineColor(TessaryObjectBase* s, uint32_t v) override {
+        see(s), RecordingProtocolInfo::SetShapeLineColor(s, v);
+    }
+    void SetShapeLineThickness(TessaryObjectBase* s, double v) override {
+        see(s), RecordingProtocolInfo::SetShapeLineThickness(s, v);
+    }
+    void SetShapeLineStyle(TessaryObjectBase* s, int32_t v) override {
+        see(s), RecordingProtocolInfo::SetShapeLineStyle(s, v);
+    }
+    void SetShapeLineOpacity(TessaryObjectBase* s, double v) override {
+        see(s), RecordingProtocolInfo::SetShapeLineOpacity(s, v);
+    }
 
-    std::vector<std::string> m_log;  // "Name(value)" or "dirty", in order
     std::vector<std::string> m_snapshotsAtCall;  // StyleSnapshot when each call arrived
-    std::vector<TessaryObjectBase*> m_shapesCalled;  // the shape each call named
 
 private:
-    static std::string hex(uint32_t v) {
-        char text[16];
-        std::snprintf(text, sizeof text, "0x%08X", v);
-        return text;
-    }
-    static std::string num(double v) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%.15g", v);
-        return text;
-    }
-    void note(TessaryObjectBase* shape, const char* name, const std::string& value) {
-        m_log.push_back(std::string(name) + "(" + value + ")");
-        m_shapesCalled.push_back(shape);
+    void see(TessaryObjectBase* shape) {
         auto* graphic = cast<TessaryGraphicObjectBase>(shape);
         m_snapshotsAtCall.push_back(graphic ? StyleSnapshot(graphic) : "not a drawn shape");
     }
@@ -64,9 +63,10 @@ class StyleProbeOwner : public TessaryObjectGroup {
 public:
     StyleProbeOwner() : TessaryObjectGroup(nullptr, false), m_pProbe(make<StyleWriteBackProbe>()) {}
     OfficeProtocolInfo* GetProtocolInfo() const override { return m_pProbe.get(); }
-    void SetParentDirty() override { m_pProbe->m_log.push_back("dirty"); }
+    void SetParentDirty() override { m_pProbe->NoteDirty(); }
 
     StyleWriteBackProbe* Probe() const { return m_pProbe.get(); }
+    std::vector<std::string> Texts() const { return m_pProbe->Texts(); }
 
 private:
     Ref<StyleWriteBackProbe> m_pProbe;

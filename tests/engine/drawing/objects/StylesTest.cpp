@@ -136,9 +136,10 @@ TEST(StyleWriteBackTest, EachSetterCallsTheDocumentBeforeStoringAndMarksAsItShou
         const std::string before = tsr::testing::StyleSnapshot(shape.get());
         c.edit(shape.get());
         auto* probe = owner->Probe();
-        EXPECT_EQ(c.expected, probe->m_log);
+        EXPECT_EQ(c.expected, probe->Texts());
         for (const auto& seen : probe->m_snapshotsAtCall) EXPECT_EQ(before, seen);
-        for (auto* called : probe->m_shapesCalled) EXPECT_EQ(shape.get(), called);
+        for (const auto& call : probe->m_calls)
+            if (call.name != "dirty") EXPECT_EQ(shape.get(), call.shape);
         EXPECT_NE(before, tsr::testing::StyleSnapshot(shape.get()));
     }
 }
@@ -156,7 +157,7 @@ TEST(StyleWriteBackTest, TheDocumentGetsTheClientFormAndTheStyleKeepsTheModelFor
     shape->GetFillStyle()->SetColor(0x80445566);
     EXPECT_EQ(0x445566FFu, shape->GetFillStyle()->GetColor_());
     EXPECT_EQ((Log{"SetShapeLineColor(0x80112233)", "dirty", "SetShapeFillColor(0x44556680)", "dirty"}),
-              owner->Probe()->m_log);
+              owner->Texts());
 }
 
 TEST(StyleWriteBackTest, StylesWithoutADocumentOnlyStore) {
@@ -231,15 +232,15 @@ TEST(FillStyleTest, CopyingWritesThroughTheTargetAndTheStoringCopyWritesNothing)
     source->GetFillStyle()->setContent(target->GetFillStyle());
     EXPECT_EQ(
         (Log{"SetShapeFillType(1)", "SetShapeFillColor(0x102030FF)", "dirty", "SetShapeFillOpacity(0.75)", "dirty"}),
-        targetOwner->Probe()->m_log);
-    EXPECT_TRUE(sourceOwner->Probe()->m_log.empty());
+        targetOwner->Texts());
+    EXPECT_TRUE(sourceOwner->Texts().empty());
     EXPECT_EQ(0x102030FFu, target->GetFillStyle()->GetColor_());
     EXPECT_EQ(0.75, target->GetFillStyle()->GetOpacity());
 
     auto quiet = make<QuilletRectangle>(targetOwner.get());
-    targetOwner->Probe()->m_log.clear();
+    targetOwner->Probe()->Clear();
     source->GetFillStyle()->setContent_(quiet->GetFillStyle());
-    EXPECT_TRUE(targetOwner->Probe()->m_log.empty());
+    EXPECT_TRUE(targetOwner->Texts().empty());
     EXPECT_EQ(1, quiet->GetFillStyle()->GetFillType());
     EXPECT_EQ(0x102030FFu, quiet->GetFillStyle()->GetColor_());
     EXPECT_EQ(0.75, quiet->GetFillStyle()->GetOpacity());
@@ -355,7 +356,7 @@ TEST(LineStyleTest, ACopyKeepsItsShapeAndEverythingButTheDashStyle) {
     EXPECT_EQ(0.3, copy->GetOpacity());
     // The copy is filled through the writing setters, so the shape's document hears of it.
     EXPECT_EQ((Log{"SetShapeHasLine(true)", "dirty", "SetShapeLineThickness(4)", "SetShapeLineOpacity(0.3)", "dirty"}),
-              owner->Probe()->m_log);
+              owner->Texts());
 }
 
 TEST(StyleRecordsTest, LineRecordIs23BytesAndComesBackEqual) {
