@@ -6,16 +6,38 @@
 #include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/AngleHelper.h"
-#include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
 
 namespace {
-// The style and info holders of the drawn-shape stream after the line style (shadow, edge,
-// reflection, 3-D format, 3-D rotation, picture corrections, artistic filter, crop, text box,
-// alternative text): their records are empty, so only their presence bytes are carried.
-constexpr int kEmptyStyleRecordCount = 10;
+template <typename Holder>
+Holder* graphicHolderOnRequest(Ref<Holder>& slot, TessaryGraphicObjectBase* owner) {
+    if (!slot) slot = make<Holder>(owner);
+    return slot.get();
+}
+
+// An optional member of the stream: a presence byte, then the member's record when present.
+template <typename Member>
+bool writeGraphicMember(BaseBinaryOutputStream* stream, const Ref<Member>& member, Object* context) {
+    if (!RirizoReruzu::WriteBool(stream, member != nullptr)) return false;
+    return !member || member->Write(stream, context);
+}
+
+// A presence byte of yes makes the member even after an earlier failure; it is read only while
+// nothing has failed.
+template <typename Member>
+void readGraphicHolder(BaseBinaryInputStream* stream, Ref<Member>& member, TessaryGraphicObjectBase* owner,
+                       Object* context, bool& ok) {
+    if (!RirizoReruzu::ReadBoolX(stream)) return;
+    member = make<Member>(owner);
+    if (ok) ok = member->Read(stream, context);
+}
+
+template <typename Member>
+uint32_t graphicMemberLength(const Ref<Member>& member) {
+    return member ? member->GetLength() : 0;
+}
 }  // namespace
 
 TessaryGraphicObjectBase::~TessaryGraphicObjectBase() {
@@ -75,15 +97,28 @@ void TessaryGraphicObjectBase::SetSize(double width, double height) {
     SetEnd(position->GetX() + width, position->GetY() + height);
 }
 
-TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() {
-    if (!m_pLineStyle) m_pLineStyle = make<TessaryLineStyle>(this);
-    return m_pLineStyle.get();
+TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return graphicHolderOnRequest(m_pLineStyle, this); }
+TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return graphicHolderOnRequest(m_pFillStyle, this); }
+TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() { return graphicHolderOnRequest(m_pShadowStyle, this); }
+TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() { return graphicHolderOnRequest(m_pEdgeStyle, this); }
+TessaryReflectionStyle* TessaryGraphicObjectBase::GetReflectionStyle() {
+    return graphicHolderOnRequest(m_pReflectionStyle, this);
 }
-
-TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() {
-    if (!m_pFillStyle) m_pFillStyle = make<TessaryFillStyle>(this);
-    return m_pFillStyle.get();
+Tessary3DFormatStyle* TessaryGraphicObjectBase::Get3DFormatStyle() {
+    return graphicHolderOnRequest(m_p3DFormatStyle, this);
 }
+Tessary3DRotationStyle* TessaryGraphicObjectBase::Get3DRotationStyle() {
+    return graphicHolderOnRequest(m_p3DRotationStyle, this);
+}
+TessaryAdjustPictureStyle* TessaryGraphicObjectBase::GetAdjustPictureStyle() {
+    return graphicHolderOnRequest(m_pAdjustPictureStyle, this);
+}
+TessaryArtisticFiltersStyle* TessaryGraphicObjectBase::GetArtisticFiltersStyle() {
+    return graphicHolderOnRequest(m_pArtisticFiltersStyle, this);
+}
+TessaryCropInfo* TessaryGraphicObjectBase::GetCropInfo() { return graphicHolderOnRequest(m_pCropInfo, this); }
+TessaryTextBoxInfo* TessaryGraphicObjectBase::GetTextBoxInfo() { return graphicHolderOnRequest(m_pTextBoxInfo, this); }
+TessaryAltTextInfo* TessaryGraphicObjectBase::GetAltTextInfo() { return graphicHolderOnRequest(m_pAltTextInfo, this); }
 
 void TessaryGraphicObjectBase::SetShapeType(int32_t role) {
     if (auto* info = GetProtocolInfo()) info->SetShapeType(this, role);
@@ -201,13 +236,13 @@ void TessaryGraphicObjectBase::SetupFromShape(TessaryGraphicObjectBase* source, 
         TessaryLineStyle* sourceLine = source->GetLineStyle();
         if (mask & 0x4) SetHasLine(sourceLine->GetHasLine());
         if (mask & 0x20) SetLineStyle(sourceLine->GetStyle());
-        if (mask & 0x10) SetLineColor(ColorTransformHelper::RGBAToClientColor(sourceLine->GetColor_()));
+        if (mask & 0x10) SetLineColor(sourceLine->GetColor());
         if (mask & 0x8) SetLineThickness(sourceLine->GetThickness());
         if (mask & 0x40) SetLineOpacity(sourceLine->GetOpacity());
     }
     if (mask & 0x180) {
         TessaryFillStyle* sourceFill = source->GetFillStyle();
-        if (mask & 0x80) SetFillColor(ColorTransformHelper::RGBAToClientColor(sourceFill->GetColor_()));
+        if (mask & 0x80) SetFillColor(sourceFill->GetColor());
         if (mask & 0x100) SetFillOpacity(sourceFill->GetOpacity());
     }
     if (mask & 0x200) SetShapeType(source->GetShapeType());
@@ -226,14 +261,10 @@ void TessaryGraphicObjectBase::setContent(TessaryObjectBase* target) const {
     auto* shape = cast<TessaryGraphicObjectBase>(target);
     if (!shape) return;
     shape->SetEnd(m_pEnd ? m_pEnd->GetX() : 0, m_pEnd ? m_pEnd->GetY() : 0);
-    if (m_pFillStyle) {
-        shape->m_pFillStyle = m_pFillStyle->copy();
-        shape->m_pFillStyle->m_pParent = shape;
-    }
+    if (m_pFillStyle) m_pFillStyle->setContent(shape->GetFillStyle());
     if (m_pLineStyle) {
         shape->SetHasLine(m_pLineStyle->GetHasLine());
-        shape->SetLineStyles(ColorTransformHelper::RGBAToClientColor(m_pLineStyle->GetColor_()),
-                             m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
+        shape->SetLineStyles(m_pLineStyle->GetColor(), m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
         shape->SetLineOpacity(m_pLineStyle->GetOpacity());
     }
     shape->SetShapeType(m_eShapeType);
@@ -247,10 +278,7 @@ void TessaryGraphicObjectBase::setContent_(TessaryObjectBase* target) const {
     auto* shape = cast<TessaryGraphicObjectBase>(target);
     if (!shape) return;
     shape->SetEnd_(m_pEnd ? m_pEnd->GetX() : 0, m_pEnd ? m_pEnd->GetY() : 0);
-    if (m_pFillStyle) {
-        shape->m_pFillStyle = m_pFillStyle->copy();
-        shape->m_pFillStyle->m_pParent = shape;
-    }
+    if (m_pFillStyle) m_pFillStyle->setContent_(shape->GetFillStyle());
     if (m_pLineStyle) {
         shape->SetHasLine_(m_pLineStyle->GetHasLine());
         shape->SetLineStyles_(m_pLineStyle->GetColor_(), m_pLineStyle->GetThickness(), m_pLineStyle->GetStyle());
@@ -416,11 +444,9 @@ void TessaryGraphicObjectBase::AdjustForTopBottomChangeWhileRotated(double oldCe
 }
 
 uint32_t TessaryGraphicObjectBase::GetLength() const {
-    uint32_t length = TessaryObjectBase::GetLength() + 14 + 2;
-    if (m_pEnd) length += m_pEnd->GetLength();
-    if (m_pFillStyle) length += m_pFillStyle->GetLength();
-    if (m_pLineStyle) length += m_pLineStyle->GetLength();
-    return length;
+    // Fourteen presence bytes and the 2-byte role; the holders after the line style add nothing.
+    return TessaryObjectBase::GetLength() + 14 + 2 + graphicMemberLength(m_pEnd) + graphicMemberLength(m_pFillStyle) +
+           graphicMemberLength(m_pLineStyle);
 }
 
 bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
@@ -429,32 +455,38 @@ bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* conte
         m_pEnd = make<QuilletPosition>();
         if (ok) ok = m_pEnd->Read(stream, context);
     }
-    if (RirizoReruzu::ReadBoolX(stream)) {
-        m_pFillStyle = make<TessaryFillStyle>(this);
-        if (ok) ok = m_pFillStyle->Read(stream, context);
-    }
-    if (RirizoReruzu::ReadBoolX(stream)) {
-        m_pLineStyle = make<TessaryLineStyle>(this);
-        if (ok) ok = m_pLineStyle->Read(stream, context);
-    }
-    for (int i = 0; i < kEmptyStyleRecordCount; ++i) RirizoReruzu::ReadBoolX(stream);
-    // A text body cannot be read back yet: its record is not understood, so the read fails here.
+    readGraphicHolder(stream, m_pFillStyle, this, context, ok);
+    readGraphicHolder(stream, m_pLineStyle, this, context, ok);
+    readGraphicHolder(stream, m_pShadowStyle, this, context, ok);
+    readGraphicHolder(stream, m_pEdgeStyle, this, context, ok);
+    readGraphicHolder(stream, m_pReflectionStyle, this, context, ok);
+    readGraphicHolder(stream, m_p3DFormatStyle, this, context, ok);
+    readGraphicHolder(stream, m_p3DRotationStyle, this, context, ok);
+    readGraphicHolder(stream, m_pAdjustPictureStyle, this, context, ok);
+    readGraphicHolder(stream, m_pArtisticFiltersStyle, this, context, ok);
+    readGraphicHolder(stream, m_pCropInfo, this, context, ok);
+    readGraphicHolder(stream, m_pTextBoxInfo, this, context, ok);
+    readGraphicHolder(stream, m_pAltTextInfo, this, context, ok);
+    // The drawing model has no text object yet, so a shape that carries text cannot be read back:
+    // the read fails here rather than taking the text's bytes for the role.
     if (RirizoReruzu::ReadBoolX(stream)) ok = false;
+    if (!ok) return false;
     m_eShapeType = RirizoReruzu::ReadShortX(stream);
-    return ok;
+    return true;
 }
 
 bool TessaryGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) const {
-    if (!TessaryObjectBase::Write(stream, context)) return false;
-    if (!RirizoReruzu::WriteBool(stream, m_pEnd != nullptr)) return false;
-    if (m_pEnd && !m_pEnd->Write(stream, context)) return false;
-    if (!RirizoReruzu::WriteBool(stream, m_pFillStyle != nullptr)) return false;
-    if (m_pFillStyle && !m_pFillStyle->Write(stream, context)) return false;
-    if (!RirizoReruzu::WriteBool(stream, m_pLineStyle != nullptr)) return false;
-    if (m_pLineStyle && !m_pLineStyle->Write(stream, context)) return false;
-    for (int i = 0; i < kEmptyStyleRecordCount + 1; ++i)
-        if (!RirizoReruzu::WriteBool(stream, false)) return false;
-    return RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));
+    return TessaryObjectBase::Write(stream, context) && writeGraphicMember(stream, m_pEnd, context) &&
+           writeGraphicMember(stream, m_pFillStyle, context) && writeGraphicMember(stream, m_pLineStyle, context) &&
+           writeGraphicMember(stream, m_pShadowStyle, context) && writeGraphicMember(stream, m_pEdgeStyle, context) &&
+           writeGraphicMember(stream, m_pReflectionStyle, context) &&
+           writeGraphicMember(stream, m_p3DFormatStyle, context) &&
+           writeGraphicMember(stream, m_p3DRotationStyle, context) &&
+           writeGraphicMember(stream, m_pAdjustPictureStyle, context) &&
+           writeGraphicMember(stream, m_pArtisticFiltersStyle, context) &&
+           writeGraphicMember(stream, m_pCropInfo, context) && writeGraphicMember(stream, m_pTextBoxInfo, context) &&
+           writeGraphicMember(stream, m_pAltTextInfo, context) && RirizoReruzu::WriteBool(stream, false) &&
+           RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));
 }
 
 }  // namespace tsr

@@ -7,6 +7,7 @@
 #include "engine/drawing/objects/HandleBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/drawing/objects/TessaryPathPoint.h"
+#include "engine/drawing/objects/TessaryPictureStyles.h"
 #include "engine/drawing/objects/TessaryStyles.h"
 
 namespace tsr {
@@ -27,8 +28,19 @@ public:
     void GetSize(double* width, double* height) const override;
     void SetSize(double width, double height) override;
 
+    // Each style and info holder is made with this shape as owner on first request.
     TessaryLineStyle* GetLineStyle();
     TessaryFillStyle* GetFillStyle();
+    TessaryShadowStyle* GetShadowStyle();
+    TessaryEdgeStyle* GetEdgeStyle();
+    TessaryReflectionStyle* GetReflectionStyle();
+    Tessary3DFormatStyle* Get3DFormatStyle();
+    Tessary3DRotationStyle* Get3DRotationStyle();
+    TessaryAdjustPictureStyle* GetAdjustPictureStyle();
+    TessaryArtisticFiltersStyle* GetArtisticFiltersStyle();
+    TessaryCropInfo* GetCropInfo();
+    TessaryTextBoxInfo* GetTextBoxInfo();
+    TessaryAltTextInfo* GetAltTextInfo();
     int32_t GetShapeType() const { return m_eShapeType; }
     // The placeholder role on a slide layout, 0 for an ordinary shape.
     void SetShapeType(int32_t role);
@@ -119,6 +131,16 @@ public:
     bool m_bMaintainAspectRatio = false;
     Ref<TessaryLineStyle> m_pLineStyle;
     Ref<TessaryFillStyle> m_pFillStyle;
+    Ref<TessaryShadowStyle> m_pShadowStyle;
+    Ref<TessaryEdgeStyle> m_pEdgeStyle;
+    Ref<TessaryReflectionStyle> m_pReflectionStyle;
+    Ref<Tessary3DFormatStyle> m_p3DFormatStyle;
+    Ref<Tessary3DRotationStyle> m_p3DRotationStyle;
+    Ref<TessaryAdjustPictureStyle> m_pAdjustPictureStyle;
+    Ref<TessaryArtisticFiltersStyle> m_pArtisticFiltersStyle;
+    Ref<TessaryCropInfo> m_pCropInfo;
+    Ref<TessaryTextBoxInfo> m_pTextBoxInfo;
+    Ref<TessaryAltTextInfo> m_pAltTextInfo;
     TessaryPathList m_pPaths;
     int32_t m_eShapeType = 0;
     double m_angTextRotation = 0;
