@@ -564,6 +564,28 @@ TEST(EffectStylesTest, HoldersStartAtTheirDefaultsAndStreamNothing) {
     EXPECT_EQ(1u, in.GetBytesRemaining());
 }
 
+TEST(EffectStylesTest, AShadowStreamedWithItsShapeComesBackWithItsDefaults) {
+    auto shape = make<QuilletRectangle>(nullptr);
+    shape->SetExtent_(0, 0, 2, 1);
+    const uint32_t lengthWithout = shape->GetLength();
+    TessaryShadowStyle* shadow = shape->GetShadowStyle();
+    shadow->SetHasShadow_(true);
+    shadow->SetDistance_(3);
+    // Only the presence byte is counted, and it is there with or without the holder.
+    EXPECT_EQ(lengthWithout, shape->GetLength());
+
+    MemoryOutputStream out;
+    ASSERT_TRUE(shape->Write(&out, nullptr));
+    const auto bytes = tsr::testing::WrittenBytes(out);
+    EXPECT_EQ(shape->GetLength(), bytes.size());
+    auto back = make<QuilletRectangle>(nullptr);
+    EXPECT_TRUE(readRecord(*back, bytes));
+    ASSERT_NE(nullptr, back->m_pShadowStyle.get());
+    EXPECT_FALSE(back->GetShadowStyle()->GetHasShadow());
+    EXPECT_EQ(0, back->GetShadowStyle()->GetDistance());
+    EXPECT_EQ(1, back->GetShadowStyle()->GetShadowStyle());
+}
+
 TEST(EffectStylesTest, AltTextSharesItsStringsAndNoneClearsThem) {
     auto info = make<TessaryAltTextInfo>(nullptr);
     auto title = String::create(std::u16string(u"Chart of sales"));
