@@ -2,11 +2,15 @@
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/pptx/PPTXHelper.h"
 #include "engine/foundation/AngleHelper.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
 
 namespace tsr {
 
@@ -152,11 +156,25 @@ bool TessaryPattern::Write(BaseBinaryOutputStream* stream, Object*) const {
 
 namespace {
 TessaryGraphicObjectBase* fillOwnerShape(Object* owner) { return cast<TessaryGraphicObjectBase>(owner); }
+
+// The slide show's write-back object, which the slide-background operations of the binary format
+// take; none for a slide outside a presentation or one read from an XML package.
+OfficeProtocolInfo* fillOwnerSlideInfo(SlideBase* slide) {
+    return slide->m_pDocument ? slide->m_pDocument->m_pPPTInfo.get() : nullptr;
+}
 }  // namespace
 
 void TessaryFillStyle::SetFillType(int32_t type) {
     if (auto* shape = fillOwnerShape(m_pParent)) {
         if (auto* info = shape->GetProtocolInfo()) info->SetShapeFillType(shape, type);
+    } else if (auto* slide = cast<SlideBase>(m_pParent)) {
+        if (slide->m_pContainer) {
+            PPTHelper::SetSlideFillType(slide->m_pContainer, type, fillOwnerSlideInfo(slide));
+        } else if (slide->m_pPPTXSlideBase) {
+            if (type == kTessaryFillSolid) PPTXHelper::SetSlideBackgroundColor(slide->m_pPPTXSlideBase, GetColor_());
+            else if (type == kTessaryFillNone) PPTXHelper::SetSlideNoBackground(slide->m_pPPTXSlideBase);
+            else if (m_pImage) PPTXHelper::SetSlideBackgroundImage(slide->m_pPPTXSlideBase, m_pImage.get());
+        }
     }
     SetFillType_(type);
 }
@@ -171,10 +189,15 @@ void TessaryFillStyle::DoSetColor(uint32_t rgba) {
     if (auto* shape = fillOwnerShape(m_pParent)) {
         if (auto* info = shape->GetProtocolInfo()) info->SetShapeFillColor(shape, rgba);
         shape->SetParentDirty();
+    } else if (auto* slide = cast<SlideBase>(m_pParent)) {
+        // A slide read from an XML package takes its colour with the fill type.
+        if (slide->m_pContainer) PPTHelper::SetSlideFillColor(slide->m_pContainer, rgba, fillOwnerSlideInfo(slide));
+        slide->SetDirty();
     }
     SetColor_(rgba);
 }
 
+// Slides are not written through for opacity.
 void TessaryFillStyle::SetOpacity(double opacity) {
     if (auto* shape = fillOwnerShape(m_pParent)) {
         if (auto* info = shape->GetProtocolInfo()) info->SetShapeFillOpacity(shape, opacity);
@@ -185,7 +208,17 @@ void TessaryFillStyle::SetOpacity(double opacity) {
 
 void TessaryFillStyle::SetImage(ImageAttributes1* picture) {
     SetImage_(picture);
-    if (auto* shape = fillOwnerShape(m_pParent)) shape->SetParentDirty();
+    if (auto* shape = fillOwnerShape(m_pParent)) {
+        shape->SetParentDirty();
+    } else if (auto* slide = cast<SlideBase>(m_pParent)) {
+        OfficeProtocolInfo* info = fillOwnerSlideInfo(slide);
+        if (slide->m_pContainer)
+            PPTHelper::SetSlideFillImage(slide->m_pContainer, &slide->m_pOfficeArtFBSE_, picture, info);
+        else if (slide->m_pNotesContainer)
+            PPTHelper::SetNotesSlideFillImage(slide->m_pNotesContainer, &slide->m_pOfficeArtFBSE_, picture, info);
+        else if (slide->m_pPPTXSlideBase) PPTXHelper::SetSlideBackgroundImage(slide->m_pPPTXSlideBase, picture);
+        slide->SetDirty();
+    }
 }
 
 void TessaryFillStyle::SetImage_(ImageAttributes1* picture) {
