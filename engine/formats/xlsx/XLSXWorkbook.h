@@ -145,6 +145,31 @@ public:
     void SetupMergeCellsCount();
     void UnmergeAllCells();
 
+    // --- row insertion and deletion (XLSXWorksheet_Rows.cpp) ------------------------------------
+    // They renumber this part's rows and cells and rewrite the references to the rows moved or
+    // deleted in the formulas of every worksheet part and in the calculation chain. An area is
+    // first column, first row, last column, last row (inclusive; 0xFFFFFFFF as a last index
+    // reaches to the end). False, with nothing done, when the part has no sheetData.
+    bool InsertRows(uint32_t row, uint32_t count);
+    bool DeleteRows(uint32_t row, uint32_t count);
+    void MoveRowIndexesFrom(uint32_t row, int32_t delta);
+    void MoveReferencesToRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                               int32_t columnDelta, int32_t rowDelta);
+    // The A1 text of the reference moved, or null when it lies outside the area, is no plain
+    // reference of a cell, or would leave the sheet.
+    static Ref<String> MoveReferenceToRange(const String* reference, uint32_t firstColumn, uint32_t firstRow,
+                                            uint32_t lastColumn, uint32_t lastRow, int32_t columnDelta,
+                                            int32_t rowDelta);
+    void MoveReferencesToWorksheetRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                                        int32_t columnDelta, int32_t rowDelta);
+    void MoveCalcChainReferences(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                                 int32_t columnDelta, int32_t rowDelta);
+    void DoDeleteRows(uint32_t firstRow, uint32_t endRow);
+    void ChangeReferencesToRefError(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow);
+    void ChangeReferencesToWorksheetRangeToRefError(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
+                                                    uint32_t lastRow);
+    void RemoveCalcChainReferences(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow);
+
     Ref<String> m_psName;
     Ref<String> m_psSheetId;
     Ref<String> m_psId;
