@@ -172,12 +172,10 @@ bool XLSXWorksheet::InsertRows(uint32_t row, uint32_t count) {
     const uint32_t moved = std::min(count, XLSXHelper::kMaxRowCount - row);
     if (moved == 0) return true;
     const uint32_t fallOff = XLSXHelper::kMaxRowCount - moved;
-    if (fallOff > row) {
-        DoDeleteRows(fallOff, XLSXHelper::kMaxRowCount);
-        ChangeReferencesToRefError(0, fallOff, kNoIndex, kNoIndex);
-        ChangeReferencesToWorksheetRangeToRefError(0, fallOff, kNoIndex, kNoIndex);
-        RemoveCalcChainReferences(0, fallOff, kNoIndex, kNoIndex);
-    }
+    DoDeleteRows(fallOff, XLSXHelper::kMaxRowCount);
+    ChangeReferencesToRefError(0, fallOff, kNoIndex, kNoIndex);
+    ChangeReferencesToWorksheetRangeToRefError(0, fallOff, kNoIndex, kNoIndex);
+    RemoveCalcChainReferences(0, fallOff, kNoIndex, kNoIndex);
     const int32_t delta = int32_t(moved);
     MoveRowIndexesFrom(row, delta);
     MoveReferencesToRange(0, row, kNoIndex, kNoIndex, 0, delta);

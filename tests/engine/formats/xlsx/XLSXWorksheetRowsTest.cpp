@@ -154,6 +154,11 @@ TEST(XLSXWorksheetInsertRows, RowsPushedPastTheSheetFallOff) {
     EXPECT_TRUE(sheets.data->InsertRows(0, 2));
     EXPECT_EQ(TwoSheets::sheetDataText(sheets.data),
               "<sheetData><row r=\"3\"><c r=\"A3\" t=\"e\"><f>#REF!</f></c></row></sheetData>");
+    // A count reaching past the sheet: every row from the first one moved falls off.
+    TwoSheets last("<row r=\"1048575\"><c r=\"A1048575\"/></row><row r=\"1048576\"/>", "");
+    ASSERT_TRUE(last.package);
+    EXPECT_TRUE(last.data->InsertRows(1048574, 3));
+    EXPECT_EQ(TwoSheets::sheetDataText(last.data), "<sheetData/>");
 }
 
 TEST(XLSXWorksheetRows, UnreadableRowAndCellNumbersArePassedOver) {
