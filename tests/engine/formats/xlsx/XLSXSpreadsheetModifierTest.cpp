@@ -192,6 +192,8 @@ TEST(XLSXSpreadsheetModifier, SheetsAddedRenamedMovedDeletedAndSelected) {
     EXPECT_EQ(read.package->GetXLSXContentTypes()->m_pWorksheets->count(), 4u);
     read.sheet(1)->SetName(String::literal(u"A&B").get());
     EXPECT_EQ(read.part(1)->GetName()->toUTF8(), "A&B");
+    EXPECT_NE(read.workbookText().find("<sheet name=\"A&amp;B\" sheetId=\"2\""), std::string::npos)
+        << read.workbookText();
     // The model's target counts positions before the sheet left its own.
     read.workbook->MoveWorksheet(0, 4);
     const std::vector<std::string> order = {"A&B", "Notes", "R&D<\"x\">", "Data"};
@@ -204,6 +206,16 @@ TEST(XLSXSpreadsheetModifier, SheetsAddedRenamedMovedDeletedAndSelected) {
     EXPECT_EQ(read.part(1)->GetName()->toUTF8(), "R&D<\"x\">");
     read.workbook->SelectWorksheet(2);
     EXPECT_EQ(read.package->GetXLSXWorkbook()->GetActiveTab(), 2u);
+}
+
+TEST(XLSXSpreadsheetModifier, PartWithoutMergesOrViews) {
+    ReadWorkbook read;
+    ASSERT_TRUE(read.workbook);
+    // Notes has neither mergeCells nor sheetViews: unmerging and unfreezing leave it as it is.
+    const std::string before = read.partText(2);
+    read.sheet(2)->UnMergeCell(0, 0);
+    read.lowLevel(2)->UnfreezePane();
+    EXPECT_EQ(read.partText(2), before);
 }
 
 TEST(XLSXSpreadsheetModifier, WithoutAPackage) {
