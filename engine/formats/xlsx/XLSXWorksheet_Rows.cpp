@@ -165,23 +165,36 @@ Ref<String> XLSXWorksheet::MoveReferenceToRange(const String* reference, uint32_
     return SpreadsheetBaseHelper::GetReferenceString(uint32_t(newRow), uint32_t(newColumn), false, false);
 }
 
+namespace {
+
+// The rows first to end (exclusive) leave the part; references into them become "#REF!" and their
+// calculation-chain entries go.
+void xlsxRowsRemoveLines(XLSXWorksheet* worksheet, uint32_t first, uint32_t end) {
+    worksheet->DoDeleteRows(first, end);
+    worksheet->ChangeReferencesToRefError(0, first, kNoIndex, end - 1);
+    worksheet->ChangeReferencesToWorksheetRangeToRefError(0, first, kNoIndex, end - 1);
+    worksheet->RemoveCalcChainReferences(0, first, kNoIndex, end - 1);
+}
+
+// The rows from first on move by delta, and every reference to them with them.
+void xlsxRowsShiftLines(XLSXWorksheet* worksheet, uint32_t first, int32_t delta) {
+    worksheet->MoveRowIndexesFrom(first, delta);
+    worksheet->MoveReferencesToRange(0, first, kNoIndex, kNoIndex, 0, delta);
+    worksheet->CalculateWorksheetDimensions();
+    worksheet->MoveReferencesToWorksheetRange(0, first, kNoIndex, kNoIndex, 0, delta);
+    worksheet->MoveCalcChainReferences(0, first, kNoIndex, kNoIndex, 0, delta);
+}
+
+}  // namespace
+
 bool XLSXWorksheet::InsertRows(uint32_t row, uint32_t count) {
     if (!GetSheetDataXMLTag(false)) return false;
     if (row >= XLSXHelper::kMaxRowCount) return true;
-    // Rows pushed past the sheet's last row fall off it, as they do in the model.
     const uint32_t moved = std::min(count, XLSXHelper::kMaxRowCount - row);
     if (moved == 0) return true;
-    const uint32_t fallOff = XLSXHelper::kMaxRowCount - moved;
-    DoDeleteRows(fallOff, XLSXHelper::kMaxRowCount);
-    ChangeReferencesToRefError(0, fallOff, kNoIndex, kNoIndex);
-    ChangeReferencesToWorksheetRangeToRefError(0, fallOff, kNoIndex, kNoIndex);
-    RemoveCalcChainReferences(0, fallOff, kNoIndex, kNoIndex);
-    const int32_t delta = int32_t(moved);
-    MoveRowIndexesFrom(row, delta);
-    MoveReferencesToRange(0, row, kNoIndex, kNoIndex, 0, delta);
-    CalculateWorksheetDimensions();
-    MoveReferencesToWorksheetRange(0, row, kNoIndex, kNoIndex, 0, delta);
-    MoveCalcChainReferences(0, row, kNoIndex, kNoIndex, 0, delta);
+    // Rows pushed past the sheet's last row fall off it, as they do in the model.
+    xlsxRowsRemoveLines(this, XLSXHelper::kMaxRowCount - moved, XLSXHelper::kMaxRowCount);
+    xlsxRowsShiftLines(this, row, int32_t(moved));
     return true;
 }
 
@@ -191,17 +204,8 @@ bool XLSXWorksheet::DeleteRows(uint32_t row, uint32_t count) {
     // A count reaching past the sheet deletes to its end; the row numbers never wrap.
     const uint32_t deleted = std::min(count, XLSXHelper::kMaxRowCount - row);
     if (deleted == 0) return true;
-    const uint32_t end = row + deleted;
-    DoDeleteRows(row, end);
-    ChangeReferencesToRefError(0, row, kNoIndex, end - 1);
-    ChangeReferencesToWorksheetRangeToRefError(0, row, kNoIndex, end - 1);
-    RemoveCalcChainReferences(0, row, kNoIndex, end - 1);
-    const int32_t delta = -int32_t(deleted);
-    MoveRowIndexesFrom(end, delta);
-    MoveReferencesToRange(0, end, kNoIndex, kNoIndex, 0, delta);
-    CalculateWorksheetDimensions();
-    MoveReferencesToWorksheetRange(0, end, kNoIndex, kNoIndex, 0, delta);
-    MoveCalcChainReferences(0, end, kNoIndex, kNoIndex, 0, delta);
+    xlsxRowsRemoveLines(this, row, row + deleted);
+    xlsxRowsShiftLines(this, row + deleted, -int32_t(deleted));
     return true;
 }
 
