@@ -23,6 +23,7 @@ class XLSXRelationships;
 class XLSXStyles;
 class XLSXWorksheet;
 class XLSXXfStyle;
+class ObjectRef;
 
 class XLSXWorkbook : public Object {
 public:
@@ -144,6 +145,59 @@ public:
     void MergeCells(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow, bool updateCount);
     void SetupMergeCellsCount();
     void UnmergeAllCells();
+
+    // --- row insertion and deletion (XLSXWorksheet_Rows.cpp) ------------------------------------
+    // They renumber this part's rows and cells and rewrite the references to the rows moved or
+    // deleted in the formulas of every worksheet part and in the calculation chain. An area is
+    // first column, first row, last column, last row (inclusive; 0xFFFFFFFF as a last index
+    // reaches to the end). False, with nothing done, when the part has no sheetData.
+    bool InsertRows(uint32_t row, uint32_t count);
+    bool DeleteRows(uint32_t row, uint32_t count);
+    void MoveRowIndexesFrom(uint32_t row, int32_t delta);
+    void MoveReferencesToRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                               int32_t columnDelta, int32_t rowDelta);
+    // The A1 text of the reference moved, or null when it lies outside the area, is no plain
+    // reference of a cell, or would leave the sheet.
+    static Ref<String> MoveReferenceToRange(const String* reference, uint32_t firstColumn, uint32_t firstRow,
+                                            uint32_t lastColumn, uint32_t lastRow, int32_t columnDelta,
+                                            int32_t rowDelta);
+    void MoveReferencesToWorksheetRange(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                                        int32_t columnDelta, int32_t rowDelta);
+    void MoveCalcChainReferences(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow,
+                                 int32_t columnDelta, int32_t rowDelta);
+    void DoDeleteRows(uint32_t firstRow, uint32_t endRow);
+    void ChangeReferencesToRefError(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow);
+    void ChangeReferencesToWorksheetRangeToRefError(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn,
+                                                    uint32_t lastRow);
+    void RemoveCalcChainReferences(uint32_t firstColumn, uint32_t firstRow, uint32_t lastColumn, uint32_t lastRow);
+
+    // --- cell style setters (XLSXWorksheet_CellStyles.cpp) ---------------------------------------
+    // A setter never edits an xf, font or border: the cell is pointed at an xf that has the value
+    // asked for and equals its current one otherwise, an existing one when there is one, else one
+    // appended. A request for the value the cell has already changes nothing.
+    // The cell's s, else the row's style, else the style of the column range holding the column.
+    uint32_t GetCellStyleIndex(uint32_t column, uint32_t row);
+    void SetCellStyleIndex(uint32_t column, uint32_t row, uint32_t index);
+    void SetCellHorizontalAlignment(uint32_t column, uint32_t row, uint32_t alignment);
+    void SetCellVerticalAlignment(uint32_t column, uint32_t row, uint32_t alignment);
+    void SetCellWrap(uint32_t column, uint32_t row, bool wrap);
+    // Sides as XLSXBorderStyle::GetBorderSettings numbers them (0 top, 1 left, 2 bottom, 3 right).
+    void SetCellBorderStyle(uint32_t column, uint32_t row, uint32_t side, uint32_t style);
+    void SetCellTopBorderStyle(uint32_t column, uint32_t row, uint32_t style);
+    void SetCellLeftBorderStyle(uint32_t column, uint32_t row, uint32_t style);
+    void SetCellBottomBorderStyle(uint32_t column, uint32_t row, uint32_t style);
+    void SetCellRightBorderStyle(uint32_t column, uint32_t row, uint32_t style);
+    static uint32_t GetBorderMatchMaskStyle(uint32_t side);
+    // The new border when the index was 0xFFFFFFFF and one was made, else null.
+    XLSXBorderStyle* SetCellBorderStyleIndex(uint32_t column, uint32_t row, uint32_t index, XLSXXfStyle* xf,
+                                             XLSXBorderStyle* border);
+    uint32_t CreateBorderStyleIndex(ObjectRef* newBorder, XLSXXfStyle* xf, XLSXBorderStyle* border);
+    void SetCellBold(uint32_t column, uint32_t row, bool bold);
+    void SetCellItalic(uint32_t column, uint32_t row, bool italic);
+    // The flag is the underline code the font gets: 1 for true.
+    void SetCellUnderline(uint32_t column, uint32_t row, int8_t underline);
+    XLSXFontStyle* SetCellFontStyleIndex(uint32_t column, uint32_t row, uint32_t index, XLSXXfStyle* xf,
+                                         XLSXFontStyle* font);
 
     Ref<String> m_psName;
     Ref<String> m_psSheetId;
