@@ -64,13 +64,19 @@ public:
     Ref<BaseChildObject1> newPlaceholderImpl() override;
 };
 
-// What a range snapshot keeps of a field content the range cuts.
-class FieldContent1Placeholder : public DocumentObjectContainer1 {
+// The base of the stand-ins for containers in range snapshots: they hold only the snapshot of
+// their part of the range, which may be nothing, so they never make a paragraph of their own.
+class DocumentObjectContainer1Placeholder : public DocumentObjectContainer1 {
 public:
-    FieldContent1Placeholder() {
+    DocumentObjectContainer1Placeholder() {
         m_bPlaceholder = true;
         m_bRequiresParagraph = false;
     }
+};
+
+// What a range snapshot keeps of a field content the range cuts.
+class FieldContent1Placeholder : public DocumentObjectContainer1Placeholder {
+public:
     Ref<BaseChildObject1> copyObject() override { return make<FieldContent1Placeholder>(); }
 };
 

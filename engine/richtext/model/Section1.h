@@ -131,12 +131,8 @@ private:
 };
 
 // Stands in for a section in undo snapshots that keep only lengths.
-class Section1Placeholder : public DocumentObjectContainer1 {
+class Section1Placeholder : public DocumentObjectContainer1Placeholder {
 public:
-    Section1Placeholder() {
-        m_bPlaceholder = true;
-        m_bRequiresParagraph = false;
-    }
     Ref<BaseChildObject1> copyObject() override { return make<Section1Placeholder>(); }
 };
 

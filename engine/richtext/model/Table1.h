@@ -64,12 +64,8 @@ public:
     Ref<BaseChildObject1> copyObject() override { return make<TableRow1Placeholder>(); }
 };
 
-class TableCell1Placeholder : public DocumentObjectContainer1 {
+class TableCell1Placeholder : public DocumentObjectContainer1Placeholder {
 public:
-    TableCell1Placeholder() {
-        m_bPlaceholder = true;
-        m_bRequiresParagraph = false;
-    }
     Ref<BaseChildObject1> copyObject() override { return make<TableCell1Placeholder>(); }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
+#include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -19,25 +20,13 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
-TextRun* addCopyTestRun(Paragraph1* paragraph, std::u16string_view text) {
-    TextRun* run = paragraph->NewTextRun(0xFFFFFFFFu);
-    run->SetText(String::create(text).get());
-    return run;
-}
-
-HiddenTextRun* addCopyTestHiddenRun(Paragraph1* paragraph, std::u16string_view text) {
-    auto hidden = make<HiddenTextRun>();
-    hidden->SetText(String::create(text).get());
-    paragraph->AddObject_(hidden.get(), 0xFFFFFFFFu);
-    return hidden.get();
-}
-
 // A paragraph of runs, hidden runs in brackets: {"ab", "[x]", "cd"}.
 Paragraph1* addCopyTestParagraph(DocumentObjectContainer1* container, std::vector<std::u16string_view> runs) {
     Paragraph1* paragraph = container->NewParagraph(0xFFFFFFFFu);
     for (std::u16string_view text : runs) {
-        if (text.size() > 2 && text.front() == u'[') addCopyTestHiddenRun(paragraph, text.substr(1, text.size() - 2));
-        else addCopyTestRun(paragraph, text);
+        if (text.size() > 2 && text.front() == u'[')
+            rt::appendHiddenTextRun(paragraph, text.substr(1, text.size() - 2));
+        else rt::appendTextRun(paragraph, text);
     }
     return paragraph;
 }
@@ -174,9 +163,9 @@ TEST(CopyContent, SnapshotsCopyWhatLiesInsideAndStandInForWhatTheEdgesCut) {
         Paragraph1* paragraph = addCopyTestParagraph(section, {u"ab", u"[x]", u"cd"});
         Tsr_Field* field = paragraph->NewField();
         auto result = make<FieldContent>();
-        addCopyTestRun(result->NewParagraphEx(0, false), u"42");
+        rt::appendTextRun(result->NewParagraphEx(0, false), u"42");
         field->SetFieldContent(result.get());
-        addCopyTestRun(paragraph, u"ef");
+        rt::appendTextRun(paragraph, u"ef");
         ASSERT_EQ(paragraph->GetGlyphLength(), 9u);
 
         CopyParams params = CopyParams::init();
@@ -249,7 +238,7 @@ TEST(CopyContent, ReinsertionTakesThePlaceOfTheReplacingHiddenRun) {
     paragraph->AddObject_(hidden.get(), 1);
     // A second hidden run at the same offset, after it: the lookup by offset would put the copy
     // after that one.
-    addCopyTestHiddenRun(paragraph, u"zz");
+    rt::appendHiddenTextRun(paragraph, u"zz");
     paragraph->MoveObject(paragraph->GetObject(3), 3, paragraph, 2);
     cast<BaseChildObject1>(list->objectAtIndex(0))->m_pReplacedBy = hidden.get();
     document->GetDocumentContent()->DoClearCache();
