@@ -60,6 +60,24 @@ public:
     // Behind the field's begin mark, and for a result also behind the instruction and the
     // separator mark.
     uint32_t GetDOCOffset() override;
+    Ref<BaseChildObject1> copyObject() override { return make<FieldContent>(); }
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
+};
+
+// The base of the stand-ins for containers in range snapshots: they hold only the snapshot of
+// their part of the range, which may be nothing, so they never make a paragraph of their own.
+class DocumentObjectContainer1Placeholder : public DocumentObjectContainer1 {
+public:
+    DocumentObjectContainer1Placeholder() {
+        m_bPlaceholder = true;
+        m_bRequiresParagraph = false;
+    }
+};
+
+// What a range snapshot keeps of a field content the range cuts.
+class FieldContent1Placeholder : public DocumentObjectContainer1Placeholder {
+public:
+    Ref<BaseChildObject1> copyObject() override { return make<FieldContent1Placeholder>(); }
 };
 
 }  // namespace tsr

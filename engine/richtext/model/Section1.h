@@ -140,9 +140,8 @@ private:
 };
 
 // Stands in for a section in undo snapshots that keep only lengths.
-class Section1Placeholder : public DocumentObjectContainer1 {
+class Section1Placeholder : public DocumentObjectContainer1Placeholder {
 public:
-    Section1Placeholder() { m_bPlaceholder = true; }
     Ref<BaseChildObject1> copyObject() override { return make<Section1Placeholder>(); }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
+#include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -15,17 +16,10 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
-TextRun* addRun(Paragraph1* paragraph, std::u16string_view text) {
-    TextRun* run = paragraph->NewTextRun(0xFFFFFFFFu);
-    run->SetText(String::create(text).get());
-    return run;
-}
+TextRun* addRun(Paragraph1* paragraph, std::u16string_view text) { return rt::appendTextRun(paragraph, text); }
 
 HiddenTextRun* addHiddenRun(Paragraph1* paragraph, std::u16string_view text) {
-    auto hidden = make<HiddenTextRun>();
-    hidden->SetText(String::create(text).get());
-    paragraph->AddObject_(hidden.get(), 0xFFFFFFFFu);
-    return hidden.get();
+    return rt::appendHiddenTextRun(paragraph, text);
 }
 
 // A paragraph holding text, with its mark, appended to container.
