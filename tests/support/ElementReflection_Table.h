@@ -4,6 +4,8 @@
 // it may drop. Tests walk element objects with it (ElementReflection.h).
 #include "engine/ooxml/DML_Colors.h"
 #include "engine/ooxml/DML_ElementBases.h"
+#include "engine/ooxml/DML_Geometry.h"
+#include "engine/ooxml/DML_Transforms.h"
 #include "tests/support/ElementReflection.h"
 
 namespace tsr::testing {
@@ -126,6 +128,79 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_2_3_sysClr", "DML_20_1_2_3_ColorBase", u"a:sysClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_3_sysClr::ParseSysClr(t, c); }, true, {
             {u"lastClr", ReflectedKind::Text, "m_psLastClr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_3_sysClr*>(e)->m_psLastClr.get(); }, nullptr},
+        }},
+        {"DML_20_1_9_prstGeom", "DML_20_1_Base", u"a:prstGeom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_prstGeom::ParsePrstGeom(t, c); }, true, {
+        }},
+        {"DML_20_1_9_custGeom", "DML_20_1_Base", u"a:custGeom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_custGeom::ParseCustGeom(t, c); }, true, {
+        }},
+        {"DML_20_1_9_prstTxWarp", "DML_20_1_Base", u"a:prstTxWarp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_prstTxWarp::ParsePrstTxWarp(t, c); }, true, {
+        }},
+        {"DML_20_1_9_avLst", "DML_20_1_Base", u"a:avLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_avLst::ParseAvLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_gdLst", "DML_20_1_Base", u"a:gdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_gdLst::ParseGdLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_gd", "DML_20_1_Base", u"a:gd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_gd::ParseGd(t, c); }, true, {
+        }},
+        {"DML_20_1_9_ahLst", "DML_20_1_Base", u"a:ahLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_ahLst::ParseAhLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_ahXY", "DML_20_1_Base", u"a:ahXY", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_ahXY::ParseAhXY(t, c); }, true, {
+        }},
+        {"DML_20_1_9_ahPolar", "DML_20_1_Base", u"a:ahPolar", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_ahPolar::ParseAhPolar(t, c); }, true, {
+        }},
+        {"DML_20_1_9_cxnLst", "DML_20_1_Base", u"a:cxnLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_cxnLst::ParseCxnLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_cxn", "DML_20_1_Base", u"a:cxn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_cxn::ParseCxn(t, c); }, true, {
+        }},
+        {"DML_20_1_9_pos", "DML_20_1_Base", u"a:pos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pos::ParsePos(t, c); }, true, {
+        }},
+        {"DML_20_1_9_rect", "DML_20_1_Base", u"a:rect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_rect::ParseRect(t, c); }, true, {
+        }},
+        {"DML_20_1_9_pathLst", "DML_20_1_Base", u"a:pathLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pathLst::ParsePathLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_path", "DML_20_1_Base", u"a:path", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_path::ParsePath(t, c); }, true, {
+        }},
+        {"DML_20_1_9_moveTo", "DML_20_1_Base", u"a:moveTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_moveTo::ParseMoveTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_lnTo", "DML_20_1_Base", u"a:lnTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_lnTo::ParseLnTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_arcTo", "DML_20_1_Base", u"a:arcTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_arcTo::ParseArcTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_quadBezTo", "DML_20_1_Base", u"a:quadBezTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_quadBezTo::ParseQuadBezTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_cubicBezTo", "DML_20_1_Base", u"a:cubicBezTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_cubicBezTo::ParseCubicBezTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_close", "DML_20_1_Base", u"a:close", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_close::ParseClose(t, c); }, true, {
+        }},
+        {"DML_20_1_9_pt", "DML_20_1_Base", u"a:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pt::ParsePt(t, c); }, true, {
+        }},
+        {"DML_20_1_7_XfrmBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"flipH", ReflectedKind::Text, "m_psFlipH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psFlipH.get(); }, nullptr},
+            {u"flipV", ReflectedKind::Text, "m_psFlipV", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psFlipV.get(); }, nullptr},
+            {u"rot", ReflectedKind::Text, "m_psRot", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psRot.get(); }, nullptr},
+            {u"a:ext", ReflectedKind::Child, "m_ext", "DML_20_1_7_ext", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_XfrmBase*>(e)->m_ext); }},
+            {u"a:off", ReflectedKind::Child, "m_off", "DML_20_1_7_off", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_XfrmBase*>(e)->m_off); }},
+        }},
+        {"DML_20_1_7_off", "DML_20_1_Base", u"a:off", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_off::ParseOff(t, c); }, true, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_off*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_off*>(e)->m_psY.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_ext", "DML_20_1_Base", u"a:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_ext::ParseExt(t, c); }, true, {
+            {u"cx", ReflectedKind::Text, "m_psCx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_ext*>(e)->m_psCx.get(); }, nullptr},
+            {u"cy", ReflectedKind::Text, "m_psCy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_ext*>(e)->m_psCy.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_chOff", "DML_20_1_Base", u"a:chOff", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_chOff::ParseChOff(t, c); }, true, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chOff*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chOff*>(e)->m_psY.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_chExt", "DML_20_1_Base", u"a:chExt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_chExt::ParseChExt(t, c); }, true, {
+            {u"cx", ReflectedKind::Text, "m_psCx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chExt*>(e)->m_psCx.get(); }, nullptr},
+            {u"cy", ReflectedKind::Text, "m_psCy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chExt*>(e)->m_psCy.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_6_xfrm", "DML_20_1_7_XfrmBase", u"a:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_6_xfrm::ParseXfrm(t, c); }, true, {
+        }},
+        {"DML_20_1_7_5_xfrm", "DML_20_1_7_XfrmBase", u"a:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_5_xfrm::ParseXfrm(t, c); }, true, {
+            {u"a:chExt", ReflectedKind::Child, "m_chExt", "DML_20_1_7_chExt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chExt); }},
+            {u"a:chOff", ReflectedKind::Child, "m_chOff", "DML_20_1_7_chOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chOff); }},
         }},
     };
     return table;
