@@ -298,10 +298,6 @@ Ref<DML_20_1_2_3_hslClr> DML_20_1_2_3_hslClr::ParseHslClr(XMLTag* tag, Object* c
     return element;
 }
 
-bool DML_20_1_2_3_hslClr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    return DML_20_1_2_3_ColorBase::ParseAttribute(attribute, context);
-}
-
 Ref<DML_20_1_2_3_prstClr> DML_20_1_2_3_prstClr::ParsePrstClr(XMLTag* tag, Object* context) {
     Ref<DML_20_1_2_3_prstClr> element = make<DML_20_1_2_3_prstClr>(tag);
     element->Parse(context);
@@ -318,14 +314,6 @@ Ref<DML_20_1_2_3_scrgbClr> DML_20_1_2_3_scrgbClr::ParseScrgbClr(XMLTag* tag, Obj
     Ref<DML_20_1_2_3_scrgbClr> element = make<DML_20_1_2_3_scrgbClr>(tag);
     element->Parse(context);
     return element;
-}
-
-bool DML_20_1_2_3_scrgbClr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    return DML_20_1_2_3_ColorBase::ParseAttribute(attribute, context);
-}
-
-bool DML_20_1_2_3_scrgbClr::ParseSubTag(XMLTag* tag, Object* context) {
-    return DML_20_1_2_3_ColorBase::ParseSubTag(tag, context);
 }
 
 Ref<DML_20_1_2_3_srgbClr> DML_20_1_2_3_srgbClr::ParseSrgbClr(XMLTag* tag, Object* context) {

@@ -246,7 +246,6 @@ class DML_20_1_2_3_hslClr : public DML_20_1_2_3_ColorBase {
 public:
     using DML_20_1_2_3_ColorBase::DML_20_1_2_3_ColorBase;
     static Ref<DML_20_1_2_3_hslClr> ParseHslClr(XMLTag* tag, Object* context);
-    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;
 };
 
 class DML_20_1_2_3_prstClr : public DML_20_1_2_3_ColorBase {
@@ -265,8 +264,6 @@ class DML_20_1_2_3_scrgbClr : public DML_20_1_2_3_ColorBase {
 public:
     using DML_20_1_2_3_ColorBase::DML_20_1_2_3_ColorBase;
     static Ref<DML_20_1_2_3_scrgbClr> ParseScrgbClr(XMLTag* tag, Object* context);
-    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;
-    bool ParseSubTag(XMLTag* tag, Object* context) override;
 };
 
 class DML_20_1_2_3_srgbClr : public DML_20_1_2_3_ColorBase {

@@ -14,9 +14,13 @@ comment in the header):
     class <Class> : <Base> [element "<name>" factory <Factory> style protocol]
     hand <Class> : <Base> [element "<name>" factory <Factory> style protocol]
       attr "<name>" <field> string|bool|int|real   an attribute the class reads
+      drop "<name>"                                  an attribute the class accepts and drops: it
+                                                     is neither stored nor kept
       child "<name>" <field> <Class>                 one child object, a later one replacing it
       list "<name>" <field> <Class>                  every such child, in document order
-      pass attributes|children                       a hook that hands every item to the base
+      pass attributes|children                       the class hands every item of that kind to
+                                                     its base; no hook is written for it, since
+                                                     the inherited one gives the same result
 
 Rows are tested in the order written. Style `protocol`: the factory makes the object over the tag
 and runs the base's Parse, so every item no class of the chain reads is kept as unrecognised.
@@ -67,7 +71,7 @@ class DescriptorError(Exception):
 
 class Row:
     def __init__(self, kind, name, field, target):
-        self.kind = kind  # attr, child, list
+        self.kind = kind  # attr, drop, child, list
         self.name = name
         self.field = field
         self.target = target  # attribute type or element class
@@ -88,13 +92,17 @@ class ElementClass:
         self.pass_children = False
 
     def attributes(self):
-        return [r for r in self.rows if r.kind == "attr"]
+        """The attribute rows, dropped ones included, in the order they are tested."""
+        return [r for r in self.rows if r.kind in ("attr", "drop")]
+
+    def fields(self):
+        return [r for r in self.rows if r.field is not None]
 
     def children(self):
         return [r for r in self.rows if r.kind in ("child", "list")]
 
     def has_own_members(self):
-        return bool(self.rows)
+        return bool(self.fields())
 
 
 class Family:
@@ -166,17 +174,25 @@ def read_descriptor(path):
         if words[0] == "pass" and len(words) == 2 and words[1] in ("attributes", "children"):
             setattr(current, "pass_" + words[1], True)
             continue
-        if words[0] not in ("attr", "child", "list") or len(words) != 4:
+        if words[0] == "drop" and len(words) == 2:
+            kind, name, field, target = "drop", words[1], None, None
+        elif words[0] in ("attr", "child", "list") and len(words) == 4:
+            kind, name, field, target = words
+        else:
             raise DescriptorError("%s: unknown row %r" % (where, stripped))
-        kind, name, field, target = words
         if kind == "attr" and target not in ATTRIBUTE_TYPES:
             raise DescriptorError("%s: unknown attribute type %r" % (where, target))
-        if any(r.field == field for r in current.rows) or any(r.name == name and (r.kind == "attr") == (
-                kind == "attr") for r in current.rows):
+        is_attribute = kind in ("attr", "drop")
+        if any(field is not None and r.field == field for r in current.rows) or any(
+                r.name == name and (r.kind in ("attr", "drop")) == is_attribute for r in current.rows):
             raise DescriptorError("%s: field or name read twice" % where)
         current.rows.append(Row(kind, name, field, target))
     if family is None:
         raise DescriptorError("%s: no family line" % os.path.relpath(path, ROOT))
+    for cls in family.classes:
+        if (cls.pass_attributes and cls.attributes()) or (cls.pass_children and cls.children()):
+            raise DescriptorError("%s: a class that hands every item of a kind to its base reads none itself" %
+                                  cls.name)
     return family
 
 
@@ -287,13 +303,13 @@ def write_header(family, classes):
             out.append("    using %s::%s;" % (cls.base, cls.base))
         if cls.factory:
             out.append("    static Ref<%s> %s(XMLTag* tag, Object* context);" % (cls.name, cls.factory))
-        if cls.attributes() or cls.pass_attributes:
+        if cls.attributes():
             out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
-        if cls.children() or cls.pass_children:
+        if cls.children():
             out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
-        if cls.rows:
+        if cls.fields():
             out.append("")
-            out += [field_declaration(r) for r in cls.rows]
+            out += [field_declaration(r) for r in cls.fields()]
         out += ["};", ""]
     out.append("}  // namespace tsr")
     return out
@@ -320,16 +336,17 @@ def write_source(family, classes):
                             ["Ref<%s> element = make<%s>(tag);" % (name, name), "element->Parse(context);",
                              "return element;"])
             out.append("")
-        if cls.attributes() or cls.pass_attributes:
+        if cls.attributes():
             body = []
             for row in cls.attributes():
-                body += if_block("ElementParse::NameIs(attribute, %s)" % literal(row.name),
-                                 ["%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])])
+                store = [] if row.kind == "drop" else [
+                    "%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])]
+                body += if_block("ElementParse::NameIs(attribute, %s)" % literal(row.name), store)
             signature = "bool %s::ParseAttribute(XMLAttribute* attribute, Object* context)" % name
             tail = "return %s::ParseAttribute(attribute, context);" % base
-            out += function(signature, [tail]) if not body else ["%s {" % signature] + body + ["    " + tail, "}"]
+            out += ["%s {" % signature] + body + ["    " + tail, "}"]
             out.append("")
-        if cls.children() or cls.pass_children:
+        if cls.children():
             body = []
             for row in cls.children():
                 make_child = "%s::%s(tag, context)" % (row.target, classes[row.target].factory)
@@ -338,7 +355,7 @@ def write_source(family, classes):
                 body += if_block("ElementParse::NameIs(tag, %s)" % literal(row.name), [store])
             signature = "bool %s::ParseSubTag(XMLTag* tag, Object* context)" % name
             tail = "return %s::ParseSubTag(tag, context);" % base
-            out += function(signature, [tail]) if not body else ["%s {" % signature] + body + ["    " + tail, "}"]
+            out += ["%s {" % signature] + body + ["    " + tail, "}"]
             out.append("")
     out.append("}  // namespace tsr")
     return out
@@ -372,6 +389,10 @@ def write_reflection(families, classes):
             out.append('        {"%s", "%s", %s, %s, %s, {' % (cls.name, cls.base, element, parse,
                                                              "true" if cls.style == "protocol" else "false"))
             for row in cls.rows:
+                if row.kind == "drop":
+                    out.append('            {%s, ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},' %
+                               literal(row.name))
+                    continue
                 kind = {"child": "ReflectedKind::Child", "list": "ReflectedKind::List"}.get(row.kind)
                 if kind is None:
                     kind = "ReflectedKind::Text" if row.target == "string" else "ReflectedKind::Converted"

@@ -71,19 +71,19 @@ inline std::vector<ClaimedField> ClaimedFields(const std::vector<const Reflected
     return claimed;
 }
 
-inline bool NameClaimed(const std::vector<ClaimedField>& claimed, const XMLItem* item, bool attribute, bool* single) {
+inline const ReflectedField* NameClaimed(const std::vector<ClaimedField>& claimed, const XMLItem* item,
+                                         bool attribute) {
     for (const ClaimedField& c : claimed) {
         if (c.field->IsAttribute() == attribute && item->MatchName(std::u16string_view(c.field->name))) {
-            *single = c.field->kind != ReflectedKind::List;
-            return true;
+            return c.field;
         }
     }
-    return false;
+    return nullptr;
 }
 
 // The positions of the source's items that must come back: every item, except that only the last
-// of a name read into one field survives, and a class that keeps nothing gives back only what
-// it reads.
+// of a name read into one field survives, a dropped name never does, and a class that keeps
+// nothing gives back only what it reads.
 inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const std::vector<ClaimedField>& claimed,
                                                const XMLTag* source, bool attributes) {
     const uint32_t count = attributes ? source->GetAttributeCount() : source->GetSubTagCount();
@@ -93,8 +93,10 @@ inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const 
     std::vector<uint32_t> positions;
     for (uint32_t i = 0; i < count; ++i) {
         const XMLItem* item = itemAt(i);
-        bool single = true;
-        bool claimedName = NameClaimed(claimed, item, attributes, &single);
+        const ReflectedField* field = NameClaimed(claimed, item, attributes);
+        if (field && field->kind == ReflectedKind::Dropped) continue;
+        const bool single = !field || field->kind != ReflectedKind::List;
+        bool claimedName = field != nullptr;
         if (!claimedName && attributes && cls.keepsUnrecognised && item->MatchName(std::u16string_view(u"val"))) {
             claimedName = true;  // the base's value
         }
@@ -174,7 +176,7 @@ inline void Walk(const OpenXMLBase* element, std::string_view className, const X
     std::vector<PlacedItem> attributes;
     for (const ClaimedField& c : claimed) {
         const ReflectedField& field = *c.field;
-        if (!field.IsAttribute()) continue;
+        if (!field.IsAttribute() || field.kind == ReflectedKind::Dropped) continue;
         const int64_t last = LastAttributeNamed(source, field.name);
         const String* text = field.kind == ReflectedKind::Text ? field.text(element) : nullptr;
         if (field.kind == ReflectedKind::Text && (c.shadowed || last < 0) != (text == nullptr)) {

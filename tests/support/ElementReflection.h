@@ -13,6 +13,7 @@ enum class ReflectedKind {
     Converted,  // an attribute converted to a boolean, integer or real
     Child,  // one child object, a later occurrence replacing an earlier one
     List,  // every occurrence of a child, in document order
+    Dropped,  // an attribute accepted and neither stored nor kept; it has no field
 };
 
 struct ReflectedField {
@@ -23,7 +24,9 @@ struct ReflectedField {
     double (*converted)(const OpenXMLBase*);  // Converted
     const String* (*text)(const OpenXMLBase*);  // Text
     std::vector<const OpenXMLBase*> (*objects)(const OpenXMLBase*);  // Child (none or one) and List
-    bool IsAttribute() const { return kind == ReflectedKind::Text || kind == ReflectedKind::Converted; }
+    bool IsAttribute() const {
+        return kind == ReflectedKind::Text || kind == ReflectedKind::Converted || kind == ReflectedKind::Dropped;
+    }
 };
 
 struct ReflectedClass {
