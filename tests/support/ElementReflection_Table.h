@@ -6,6 +6,7 @@
 #include "engine/ooxml/DML_Colors.h"
 #include "engine/ooxml/DML_ElementBases.h"
 #include "engine/ooxml/DML_Geometry.h"
+#include "engine/ooxml/DML_ThreeD.h"
 #include "engine/ooxml/DML_Transforms.h"
 #include "tests/support/ElementReflection.h"
 
@@ -193,6 +194,76 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_20_1_9_close", "DML_20_1_Base", u"a:close", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_close::ParseClose(t, c); }, true, {
         }},
         {"DML_20_1_9_pt", "DML_20_1_Base", u"a:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pt::ParsePt(t, c); }, true, {
+        }},
+        {"DML_20_1_5_sp3d", "DML_20_1_Base", u"a:sp3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_sp3d::ParseSp3d(t, c); }, true, {
+            {u"contourW", ReflectedKind::Text, "m_psContourW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psContourW.get(); }, nullptr},
+            {u"extrusionH", ReflectedKind::Text, "m_psExtrusionH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psExtrusionH.get(); }, nullptr},
+            {u"prstMaterial", ReflectedKind::Text, "m_psPrstMaterial", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psPrstMaterial.get(); }, nullptr},
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psZ.get(); }, nullptr},
+            {u"a:bevelB", ReflectedKind::Child, "m_bevelB", "DML_20_1_5_bevelB", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_bevelB); }},
+            {u"a:bevelT", ReflectedKind::Child, "m_bevelT", "DML_20_1_5_bevelT", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_bevelT); }},
+            {u"a:contourClr", ReflectedKind::Child, "m_contourClr", "DML_20_1_5_contourClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_contourClr); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_extLst); }},
+            {u"a:extrusionClr", ReflectedKind::Child, "m_extrusionClr", "DML_20_1_5_extrusionClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_extrusionClr); }},
+        }},
+        {"DML_20_1_5_BevelBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"h", ReflectedKind::Text, "m_psH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_BevelBase*>(e)->m_psH.get(); }, nullptr},
+            {u"prst", ReflectedKind::Text, "m_psPrst", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_BevelBase*>(e)->m_psPrst.get(); }, nullptr},
+            {u"w", ReflectedKind::Text, "m_psW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_BevelBase*>(e)->m_psW.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_bevelT", "DML_20_1_5_BevelBase", u"a:bevelT", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_bevelT::ParseBevelT(t, c); }, true, {
+        }},
+        {"DML_20_1_5_bevelB", "DML_20_1_5_BevelBase", u"a:bevelB", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_bevelB::ParseBevelB(t, c); }, true, {
+        }},
+        {"DML_20_1_5_extrusionClr", "DML_20_1_ClrBase", u"a:extrusionClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_extrusionClr::ParseExtrusionClr(t, c); }, true, {
+        }},
+        {"DML_20_1_5_contourClr", "DML_20_1_ClrBase", u"a:contourClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_contourClr::ParseContourClr(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_scene3d", "DML_20_1_Base", u"a:scene3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_scene3d::ParseScene3d(t, c); }, true, {
+            {u"a:backdrop", ReflectedKind::Child, "m_backdrop", "DML_20_1_5_backdrop", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_backdrop); }},
+            {u"a:camera", ReflectedKind::Child, "m_camera", "DML_20_1_5_camera", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_camera); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_extLst); }},
+            {u"a:lightRig", ReflectedKind::Child, "m_lightRig", "DML_20_1_5_lightRig", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_lightRig); }},
+        }},
+        {"DML_20_1_5_camera", "DML_20_1_Base", u"a:camera", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_camera::ParseCamera(t, c); }, true, {
+            {u"fov", ReflectedKind::Text, "m_psFov", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_camera*>(e)->m_psFov.get(); }, nullptr},
+            {u"prst", ReflectedKind::Text, "m_psPrst", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_camera*>(e)->m_psPrst.get(); }, nullptr},
+            {u"zoom", ReflectedKind::Text, "m_psZoom", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_camera*>(e)->m_psZoom.get(); }, nullptr},
+            {u"a:rot", ReflectedKind::Child, "m_rot", "DML_20_1_5_rot", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_camera*>(e)->m_rot); }},
+        }},
+        {"DML_20_1_5_lightRig", "DML_20_1_Base", u"a:lightRig", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_lightRig::ParseLightRig(t, c); }, true, {
+            {u"dir", ReflectedKind::Text, "m_psDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_lightRig*>(e)->m_psDir.get(); }, nullptr},
+            {u"rig", ReflectedKind::Text, "m_psRig", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_lightRig*>(e)->m_psRig.get(); }, nullptr},
+            {u"a:rot", ReflectedKind::Child, "m_rot", "DML_20_1_5_rot", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_lightRig*>(e)->m_rot); }},
+        }},
+        {"DML_20_1_5_rot", "DML_20_1_Base", u"a:rot", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_rot::ParseRot(t, c); }, true, {
+            {u"lat", ReflectedKind::Text, "m_psLat", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_rot*>(e)->m_psLat.get(); }, nullptr},
+            {u"lon", ReflectedKind::Text, "m_psLon", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_rot*>(e)->m_psLon.get(); }, nullptr},
+            {u"rev", ReflectedKind::Text, "m_psRev", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_rot*>(e)->m_psRev.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_backdrop", "DML_20_1_Base", u"a:backdrop", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_backdrop::ParseBackdrop(t, c); }, true, {
+            {u"a:anchor", ReflectedKind::Child, "m_anchor", "DML_20_1_5_anchor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_anchor); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_extLst); }},
+            {u"a:norm", ReflectedKind::Child, "m_norm", "DML_20_1_5_norm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_norm); }},
+            {u"a:up", ReflectedKind::Child, "m_up", "DML_20_1_5_up", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_up); }},
+        }},
+        {"DML_20_1_5_anchor", "DML_20_1_Base", u"a:anchor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_anchor::ParseAnchor(t, c); }, true, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_anchor*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_anchor*>(e)->m_psY.get(); }, nullptr},
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_anchor*>(e)->m_psZ.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_norm", "DML_20_1_Base", u"a:norm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_norm::ParseNorm(t, c); }, true, {
+            {u"dx", ReflectedKind::Text, "m_psDx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_norm*>(e)->m_psDx.get(); }, nullptr},
+            {u"dy", ReflectedKind::Text, "m_psDy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_norm*>(e)->m_psDy.get(); }, nullptr},
+            {u"dz", ReflectedKind::Text, "m_psDz", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_norm*>(e)->m_psDz.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_up", "DML_20_1_Base", u"a:up", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_up::ParseUp(t, c); }, true, {
+            {u"dx", ReflectedKind::Text, "m_psDx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_up*>(e)->m_psDx.get(); }, nullptr},
+            {u"dy", ReflectedKind::Text, "m_psDy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_up*>(e)->m_psDy.get(); }, nullptr},
+            {u"dz", ReflectedKind::Text, "m_psDz", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_up*>(e)->m_psDz.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_flatTx", "DML_20_1_Base", u"a:flatTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_flatTx::ParseFlatTx(t, c); }, true, {
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_flatTx*>(e)->m_psZ.get(); }, nullptr},
         }},
         {"DML_20_1_7_XfrmBase", "DML_20_1_Base", nullptr, nullptr, false, {
             {u"flipH", ReflectedKind::Text, "m_psFlipH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psFlipH.get(); }, nullptr},
