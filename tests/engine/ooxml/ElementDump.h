@@ -53,11 +53,18 @@ inline std::string ElementDump(const OpenXMLBase* element, std::string_view clas
     return out;
 }
 
+// One case of a table: the class made over the XML's root tag, and the dump expected of it.
+struct ElementCase {
+    const char* className;
+    const char* xml;
+    const char* expected;
+};
+
 // One case of a table: the XML's root tag, made into an object by the class's factory, dumps as
 // expected, gives back its tag less only what its classes may drop, reads the same with a context
 // given, and writes nothing.
 inline void ExpectElementReads(std::string_view className, const char* xml, const std::string& expected) {
-    SCOPED_TRACE(xml);
+    SCOPED_TRACE(std::string(className) + " over " + xml);
     const ReflectedClass* cls = FindReflectedClass(className);
     ASSERT_NE(cls, nullptr) << className;
     ASSERT_NE(cls->parse, nullptr) << className;

@@ -60,12 +60,7 @@ TEST(GeometryElements, EveryClassKeepsAllItsContent) {
 }
 
 TEST(GeometryElements, PresetAndCustomGeometryKeepTheirContentAsTags) {
-    struct Case {
-        const char* className;
-        const char* xml;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const testing::ElementCase cases[] = {
         {"DML_20_1_9_prstGeom",
          "<a:prstGeom prst=\"roundRect\"><a:avLst><a:gd name=\"adj1\" fmla=\"val 16667\"/>"
          "<a:gd name=\"adj2\" fmla=\"val 5000\"/></a:avLst></a:prstGeom>",
@@ -80,7 +75,7 @@ TEST(GeometryElements, PresetAndCustomGeometryKeepTheirContentAsTags) {
         {"DML_20_1_9_prstGeom", "<a:prstGeom val=\"rect\" prst=\"ellipse\"/>",
          "DML_20_1_9_prstGeom{val=\"rect\" kept=[@prst]}"},
     };
-    for (const Case& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
+    for (const testing::ElementCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
 
     // The guides are reachable only inside the kept list tag, the document's own.
     Ref<XMLDocument> document = Parse(cases[0].xml);

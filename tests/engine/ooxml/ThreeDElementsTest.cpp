@@ -12,14 +12,8 @@ namespace {
 using xmltest::Parse;
 using xmltest::Utf8;
 
-struct ThreeDCase {
-    const char* className;
-    const char* xml;
-    const char* expected;
-};
-
 TEST(ThreeDElements, ShapePropertiesBevelsAndColours) {
-    const ThreeDCase cases[] = {
+    const testing::ElementCase cases[] = {
         {"DML_20_1_5_sp3d",
          "<a:sp3d extrusionH=\"76200\" prstMaterial=\"warmMatte\"><a:bevelT w=\"139700\" h=\"38100\" prst=\"circle\"/>"
          "<a:extrusionClr><a:srgbClr val=\"FF0000\"/></a:extrusionClr></a:sp3d>",
@@ -43,11 +37,11 @@ TEST(ThreeDElements, ShapePropertiesBevelsAndColours) {
          "DML_20_1_5_extrusionClr{m_prstClr=DML_20_1_2_3_prstClr{val=\"red\"} kept=[a:bevelT]}"},
         {"DML_20_1_5_flatTx", "<a:flatTx z=\"12700\"/>", "DML_20_1_5_flatTx{m_psZ=\"12700\"}"},
     };
-    for (const ThreeDCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
+    for (const testing::ElementCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
 }
 
 TEST(ThreeDElements, SceneCameraLightRigAndBackdrop) {
-    const ThreeDCase cases[] = {
+    const testing::ElementCase cases[] = {
         {"DML_20_1_4_1_scene3d",
          "<a:scene3d><a:camera prst=\"orthographicFront\"/><a:lightRig rig=\"threePt\" dir=\"t\"/>"
          "<a:sp3d/></a:scene3d>",
@@ -76,7 +70,7 @@ TEST(ThreeDElements, SceneCameraLightRigAndBackdrop) {
         {"DML_20_1_5_up", "<a:up dz=\"3\" dx=\"1\" x=\"9\"/>", "DML_20_1_5_up{m_psDx=\"1\" m_psDz=\"3\" kept=[@x]}"},
         {"DML_20_1_5_anchor", "<a:anchor dx=\"1\" z=\"&#45;1\"/>", "DML_20_1_5_anchor{m_psZ=\"-1\" kept=[@dx]}"},
     };
-    for (const ThreeDCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
+    for (const testing::ElementCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
 }
 
 // The two roots readers of other formats call, each with a tag of its own: neither looks at the

@@ -12,19 +12,13 @@ namespace {
 using xmltest::Parse;
 using xmltest::Utf8;
 
-struct TransformCase {
-    const char* className;
-    const char* xml;
-    const char* expected;
-};
-
 // The same "a:xfrm" reads differently by who holds it: the single-shape form keeps a child offset
 // and extents as tags, the group form reads them. Every value is the text written.
 TEST(TransformElements, XfrmOfAShapeOrOfAGroup) {
     const char* withChildSpace =
         "<a:xfrm rot=\"5400000\" flipH=\"1\" flipV=\"true\"><a:off x=\"914400\" y=\"457200\"/>"
         "<a:ext cx=\"1828800\" cy=\"914400\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"100\" cy=\"200\"/></a:xfrm>";
-    const TransformCase cases[] = {
+    const testing::ElementCase cases[] = {
         {"DML_20_1_7_6_xfrm", withChildSpace,
          "DML_20_1_7_6_xfrm{m_psFlipH=\"1\" m_psFlipV=\"true\" m_psRot=\"5400000\" "
          "m_ext=DML_20_1_7_ext{m_psCx=\"1828800\" m_psCy=\"914400\"} "
@@ -49,16 +43,13 @@ TEST(TransformElements, XfrmOfAShapeOrOfAGroup) {
          "<a:xfrm Rot=\"1\" val=\"v\"><p:off x=\"1\"/><a:ChOff/><a:ext cx=\"5\"/><a:rot lat=\"1\"/></a:xfrm>",
          "DML_20_1_7_5_xfrm{m_ext=DML_20_1_7_ext{m_psCx=\"5\"} val=\"v\" kept=[@Rot p:off a:ChOff a:rot]}"},
     };
-    for (const TransformCase& c : cases) {
-        SCOPED_TRACE(c.className);
-        testing::ExpectElementReads(c.className, c.xml, c.expected);
-    }
+    for (const testing::ElementCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
 }
 
 // Offsets and extents keep the attribute text: no sign, unit or range is looked at, and only a
 // reference is decoded.
 TEST(TransformElements, OffsetsAndExtentsKeepTheirText) {
-    const TransformCase cases[] = {
+    const testing::ElementCase cases[] = {
         {"DML_20_1_7_off", "<a:off x=\"-12700\" y=\"+0\"/>", "DML_20_1_7_off{m_psX=\"-12700\" m_psY=\"+0\"}"},
         {"DML_20_1_7_off", "<a:off y=\"1in\" x=\"&#x31;2\"/>", "DML_20_1_7_off{m_psX=\"12\" m_psY=\"1in\"}"},
         {"DML_20_1_7_ext", "<a:ext cx=\"3048000\"/>", "DML_20_1_7_ext{m_psCx=\"3048000\"}"},
@@ -70,10 +61,7 @@ TEST(TransformElements, OffsetsAndExtentsKeepTheirText) {
         {"DML_20_1_7_off", "<a:off cx=\"1\" x=\"2\"/>", "DML_20_1_7_off{m_psX=\"2\" kept=[@cx]}"},
         {"DML_20_1_7_ext", "<a:ext x=\"1\" cy=\"2\"/>", "DML_20_1_7_ext{m_psCy=\"2\" kept=[@x]}"},
     };
-    for (const TransformCase& c : cases) {
-        SCOPED_TRACE(c.className);
-        testing::ExpectElementReads(c.className, c.xml, c.expected);
-    }
+    for (const testing::ElementCase& c : cases) testing::ExpectElementReads(c.className, c.xml, c.expected);
 }
 
 // The factories that readers of other formats call with a tag of their own: none looks at the
