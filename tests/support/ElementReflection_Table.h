@@ -8,6 +8,9 @@
 #include "engine/ooxml/DML_Effects.h"
 #include "engine/ooxml/DML_ElementBases.h"
 #include "engine/ooxml/DML_Fills.h"
+#include "engine/ooxml/DML_Geometry.h"
+#include "engine/ooxml/DML_ThreeD.h"
+#include "engine/ooxml/DML_Transforms.h"
 #include "tests/support/ElementReflection.h"
 
 namespace tsr::testing {
@@ -395,6 +398,149 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_20_1_8_headEnd", "DML_20_1_LineEndBase", u"a:headEnd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_headEnd::ParseHeadEnd(t, c); }, true, {
         }},
         {"DML_20_1_8_tailEnd", "DML_20_1_LineEndBase", u"a:tailEnd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_tailEnd::ParseTailEnd(t, c); }, true, {
+        }},
+        {"DML_20_1_9_prstGeom", "DML_20_1_Base", u"a:prstGeom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_prstGeom::ParsePrstGeom(t, c); }, true, {
+        }},
+        {"DML_20_1_9_custGeom", "DML_20_1_Base", u"a:custGeom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_custGeom::ParseCustGeom(t, c); }, true, {
+        }},
+        {"DML_20_1_9_prstTxWarp", "DML_20_1_Base", u"a:prstTxWarp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_prstTxWarp::ParsePrstTxWarp(t, c); }, true, {
+        }},
+        {"DML_20_1_9_avLst", "DML_20_1_Base", u"a:avLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_avLst::ParseAvLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_gdLst", "DML_20_1_Base", u"a:gdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_gdLst::ParseGdLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_gd", "DML_20_1_Base", u"a:gd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_gd::ParseGd(t, c); }, true, {
+        }},
+        {"DML_20_1_9_ahLst", "DML_20_1_Base", u"a:ahLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_ahLst::ParseAhLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_ahXY", "DML_20_1_Base", u"a:ahXY", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_ahXY::ParseAhXY(t, c); }, true, {
+        }},
+        {"DML_20_1_9_ahPolar", "DML_20_1_Base", u"a:ahPolar", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_ahPolar::ParseAhPolar(t, c); }, true, {
+        }},
+        {"DML_20_1_9_cxnLst", "DML_20_1_Base", u"a:cxnLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_cxnLst::ParseCxnLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_cxn", "DML_20_1_Base", u"a:cxn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_cxn::ParseCxn(t, c); }, true, {
+        }},
+        {"DML_20_1_9_pos", "DML_20_1_Base", u"a:pos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pos::ParsePos(t, c); }, true, {
+        }},
+        {"DML_20_1_9_rect", "DML_20_1_Base", u"a:rect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_rect::ParseRect(t, c); }, true, {
+        }},
+        {"DML_20_1_9_pathLst", "DML_20_1_Base", u"a:pathLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pathLst::ParsePathLst(t, c); }, true, {
+        }},
+        {"DML_20_1_9_path", "DML_20_1_Base", u"a:path", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_path::ParsePath(t, c); }, true, {
+        }},
+        {"DML_20_1_9_moveTo", "DML_20_1_Base", u"a:moveTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_moveTo::ParseMoveTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_lnTo", "DML_20_1_Base", u"a:lnTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_lnTo::ParseLnTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_arcTo", "DML_20_1_Base", u"a:arcTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_arcTo::ParseArcTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_quadBezTo", "DML_20_1_Base", u"a:quadBezTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_quadBezTo::ParseQuadBezTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_cubicBezTo", "DML_20_1_Base", u"a:cubicBezTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_cubicBezTo::ParseCubicBezTo(t, c); }, true, {
+        }},
+        {"DML_20_1_9_close", "DML_20_1_Base", u"a:close", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_close::ParseClose(t, c); }, true, {
+        }},
+        {"DML_20_1_9_pt", "DML_20_1_Base", u"a:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pt::ParsePt(t, c); }, true, {
+        }},
+        {"DML_20_1_5_sp3d", "DML_20_1_Base", u"a:sp3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_sp3d::ParseSp3d(t, c); }, true, {
+            {u"contourW", ReflectedKind::Text, "m_psContourW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psContourW.get(); }, nullptr},
+            {u"extrusionH", ReflectedKind::Text, "m_psExtrusionH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psExtrusionH.get(); }, nullptr},
+            {u"prstMaterial", ReflectedKind::Text, "m_psPrstMaterial", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psPrstMaterial.get(); }, nullptr},
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psZ.get(); }, nullptr},
+            {u"a:bevelB", ReflectedKind::Child, "m_bevelB", "DML_20_1_5_bevelB", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_bevelB); }},
+            {u"a:bevelT", ReflectedKind::Child, "m_bevelT", "DML_20_1_5_bevelT", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_bevelT); }},
+            {u"a:contourClr", ReflectedKind::Child, "m_contourClr", "DML_20_1_5_contourClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_contourClr); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_extLst); }},
+            {u"a:extrusionClr", ReflectedKind::Child, "m_extrusionClr", "DML_20_1_5_extrusionClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_sp3d*>(e)->m_extrusionClr); }},
+        }},
+        {"DML_20_1_5_BevelBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"h", ReflectedKind::Text, "m_psH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_BevelBase*>(e)->m_psH.get(); }, nullptr},
+            {u"prst", ReflectedKind::Text, "m_psPrst", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_BevelBase*>(e)->m_psPrst.get(); }, nullptr},
+            {u"w", ReflectedKind::Text, "m_psW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_BevelBase*>(e)->m_psW.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_bevelT", "DML_20_1_5_BevelBase", u"a:bevelT", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_bevelT::ParseBevelT(t, c); }, true, {
+        }},
+        {"DML_20_1_5_bevelB", "DML_20_1_5_BevelBase", u"a:bevelB", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_bevelB::ParseBevelB(t, c); }, true, {
+        }},
+        {"DML_20_1_5_extrusionClr", "DML_20_1_ClrBase", u"a:extrusionClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_extrusionClr::ParseExtrusionClr(t, c); }, true, {
+        }},
+        {"DML_20_1_5_contourClr", "DML_20_1_ClrBase", u"a:contourClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_contourClr::ParseContourClr(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_scene3d", "DML_20_1_Base", u"a:scene3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_scene3d::ParseScene3d(t, c); }, true, {
+            {u"a:backdrop", ReflectedKind::Child, "m_backdrop", "DML_20_1_5_backdrop", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_backdrop); }},
+            {u"a:camera", ReflectedKind::Child, "m_camera", "DML_20_1_5_camera", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_camera); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_extLst); }},
+            {u"a:lightRig", ReflectedKind::Child, "m_lightRig", "DML_20_1_5_lightRig", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_scene3d*>(e)->m_lightRig); }},
+        }},
+        {"DML_20_1_5_camera", "DML_20_1_Base", u"a:camera", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_camera::ParseCamera(t, c); }, true, {
+            {u"fov", ReflectedKind::Text, "m_psFov", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_camera*>(e)->m_psFov.get(); }, nullptr},
+            {u"prst", ReflectedKind::Text, "m_psPrst", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_camera*>(e)->m_psPrst.get(); }, nullptr},
+            {u"zoom", ReflectedKind::Text, "m_psZoom", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_camera*>(e)->m_psZoom.get(); }, nullptr},
+            {u"a:rot", ReflectedKind::Child, "m_rot", "DML_20_1_5_rot", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_camera*>(e)->m_rot); }},
+        }},
+        {"DML_20_1_5_lightRig", "DML_20_1_Base", u"a:lightRig", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_lightRig::ParseLightRig(t, c); }, true, {
+            {u"dir", ReflectedKind::Text, "m_psDir", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_lightRig*>(e)->m_psDir.get(); }, nullptr},
+            {u"rig", ReflectedKind::Text, "m_psRig", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_lightRig*>(e)->m_psRig.get(); }, nullptr},
+            {u"a:rot", ReflectedKind::Child, "m_rot", "DML_20_1_5_rot", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_lightRig*>(e)->m_rot); }},
+        }},
+        {"DML_20_1_5_rot", "DML_20_1_Base", u"a:rot", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_rot::ParseRot(t, c); }, true, {
+            {u"lat", ReflectedKind::Text, "m_psLat", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_rot*>(e)->m_psLat.get(); }, nullptr},
+            {u"lon", ReflectedKind::Text, "m_psLon", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_rot*>(e)->m_psLon.get(); }, nullptr},
+            {u"rev", ReflectedKind::Text, "m_psRev", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_rot*>(e)->m_psRev.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_backdrop", "DML_20_1_Base", u"a:backdrop", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_backdrop::ParseBackdrop(t, c); }, true, {
+            {u"a:anchor", ReflectedKind::Child, "m_anchor", "DML_20_1_5_anchor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_anchor); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_extLst); }},
+            {u"a:norm", ReflectedKind::Child, "m_norm", "DML_20_1_5_norm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_norm); }},
+            {u"a:up", ReflectedKind::Child, "m_up", "DML_20_1_5_up", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_5_backdrop*>(e)->m_up); }},
+        }},
+        {"DML_20_1_5_anchor", "DML_20_1_Base", u"a:anchor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_anchor::ParseAnchor(t, c); }, true, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_anchor*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_anchor*>(e)->m_psY.get(); }, nullptr},
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_anchor*>(e)->m_psZ.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_norm", "DML_20_1_Base", u"a:norm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_norm::ParseNorm(t, c); }, true, {
+            {u"dx", ReflectedKind::Text, "m_psDx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_norm*>(e)->m_psDx.get(); }, nullptr},
+            {u"dy", ReflectedKind::Text, "m_psDy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_norm*>(e)->m_psDy.get(); }, nullptr},
+            {u"dz", ReflectedKind::Text, "m_psDz", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_norm*>(e)->m_psDz.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_up", "DML_20_1_Base", u"a:up", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_up::ParseUp(t, c); }, true, {
+            {u"dx", ReflectedKind::Text, "m_psDx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_up*>(e)->m_psDx.get(); }, nullptr},
+            {u"dy", ReflectedKind::Text, "m_psDy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_up*>(e)->m_psDy.get(); }, nullptr},
+            {u"dz", ReflectedKind::Text, "m_psDz", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_up*>(e)->m_psDz.get(); }, nullptr},
+        }},
+        {"DML_20_1_5_flatTx", "DML_20_1_Base", u"a:flatTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_flatTx::ParseFlatTx(t, c); }, true, {
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_flatTx*>(e)->m_psZ.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_XfrmBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"flipH", ReflectedKind::Text, "m_psFlipH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psFlipH.get(); }, nullptr},
+            {u"flipV", ReflectedKind::Text, "m_psFlipV", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psFlipV.get(); }, nullptr},
+            {u"rot", ReflectedKind::Text, "m_psRot", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_XfrmBase*>(e)->m_psRot.get(); }, nullptr},
+            {u"a:ext", ReflectedKind::Child, "m_ext", "DML_20_1_7_ext", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_XfrmBase*>(e)->m_ext); }},
+            {u"a:off", ReflectedKind::Child, "m_off", "DML_20_1_7_off", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_XfrmBase*>(e)->m_off); }},
+        }},
+        {"DML_20_1_7_off", "DML_20_1_Base", u"a:off", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_off::ParseOff(t, c); }, true, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_off*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_off*>(e)->m_psY.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_ext", "DML_20_1_Base", u"a:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_ext::ParseExt(t, c); }, true, {
+            {u"cx", ReflectedKind::Text, "m_psCx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_ext*>(e)->m_psCx.get(); }, nullptr},
+            {u"cy", ReflectedKind::Text, "m_psCy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_ext*>(e)->m_psCy.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_chOff", "DML_20_1_Base", u"a:chOff", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_chOff::ParseChOff(t, c); }, true, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chOff*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chOff*>(e)->m_psY.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_chExt", "DML_20_1_Base", u"a:chExt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_chExt::ParseChExt(t, c); }, true, {
+            {u"cx", ReflectedKind::Text, "m_psCx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chExt*>(e)->m_psCx.get(); }, nullptr},
+            {u"cy", ReflectedKind::Text, "m_psCy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_7_chExt*>(e)->m_psCy.get(); }, nullptr},
+        }},
+        {"DML_20_1_7_6_xfrm", "DML_20_1_7_XfrmBase", u"a:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_6_xfrm::ParseXfrm(t, c); }, true, {
+        }},
+        {"DML_20_1_7_5_xfrm", "DML_20_1_7_XfrmBase", u"a:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_7_5_xfrm::ParseXfrm(t, c); }, true, {
+            {u"a:chExt", ReflectedKind::Child, "m_chExt", "DML_20_1_7_chExt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chExt); }},
+            {u"a:chOff", ReflectedKind::Child, "m_chOff", "DML_20_1_7_chOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chOff); }},
         }},
     };
     return table;

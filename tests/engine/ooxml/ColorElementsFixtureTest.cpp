@@ -7,11 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/containers/XMLHelper.h"
-#include "engine/containers/ZipFile.h"
-#include "engine/containers/ZipHelper_Inflate.h"
-#include "engine/containers/ZipHelper_Read.h"
 #include "engine/ooxml/DML_Colors.h"
+#include "tests/engine/ooxml/ElementFixtureParts.h"
 #include "tests/support/ElementConservation.h"
 #include "tests/support/Files.h"
 
@@ -85,25 +82,12 @@ TEST(ColorElementsFixtures, ReadAsLxmlReadsThem) {
     bool firstPackage = true;
     for (const char* package : kColorFixturePackages) {
         SCOPED_TRACE(package);
-        const std::vector<uint8_t> bytes = testing::ReadFileBytes(testing::FixturePath("ooxml/elements/") + package);
-        Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(bytes.data(), uint32_t(bytes.size()));
-        ASSERT_TRUE(zip);
         std::vector<std::pair<std::string, XMLTag*>> parts;
         std::vector<Ref<XMLDocument>> documents;
-        for (uint32_t i = 0; i < zip->m_pZippedFiles->count(); ++i) {
-            auto* entry = static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(i));
-            const std::string name = entry->GetFilePath()->toUTF8();
-            if (!std::regex_search(name, partNames)) continue;
-            Ref<Data> data = ZipHelper::Decompress(entry);
-            ASSERT_TRUE(data) << name;
-            Ref<XMLDocument> document = XMLHelper::ParseXML(
-                String::fromUTF8(std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length())), false,
-                false);
-            ASSERT_TRUE(document) << name;
-            documents.push_back(document);
-            parts.emplace_back(name, document->GetRootTag());
+        for (const testing::ElementFixturePart& part : testing::ReadElementFixtureParts(package, partNames)) {
+            parts.emplace_back(part.name, part.document->GetRootTag());
+            documents.push_back(part.document);
         }
-        std::sort(parts.begin(), parts.end());
         json += std::string(firstPackage ? "\n" : ",\n") + " \"" + package + "\": {";
         firstPackage = false;
         bool firstPart = true;

@@ -1,0 +1,54 @@
+#pragma once
+// The XML parts of one package of tests/fixtures/ooxml/elements (see the NOTE there), parsed, for
+// the element tests that read what LibreOffice wrote.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/containers/XMLHelper.h"
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Inflate.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "tests/support/Files.h"
+
+namespace tsr::testing {
+
+struct ElementFixturePart {
+    std::string name;
+    Ref<XMLDocument> document;
+};
+
+// The parts whose path matches, sorted by path; a part that cannot be read fails the test.
+inline std::vector<ElementFixturePart> ReadElementFixtureParts(const char* package, const std::regex& partNames) {
+    std::vector<ElementFixturePart> parts;
+    const std::vector<uint8_t> bytes = ReadFileBytes(FixturePath("ooxml/elements/") + package);
+    Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(bytes.data(), uint32_t(bytes.size()));
+    if (!zip) {
+        ADD_FAILURE() << package << " is no zip archive";
+        return parts;
+    }
+    for (uint32_t i = 0; i < zip->m_pZippedFiles->count(); ++i) {
+        auto* entry = static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(i));
+        const std::string name = entry->GetFilePath()->toUTF8();
+        if (!std::regex_search(name, partNames)) continue;
+        Ref<Data> data = ZipHelper::Decompress(entry);
+        Ref<XMLDocument> document =
+            data ? XMLHelper::ParseXML(
+                       String::fromUTF8(std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length())),
+                       false, false)
+                 : nullptr;
+        if (!document) {
+            ADD_FAILURE() << package << ": " << name << " does not read";
+            continue;
+        }
+        parts.push_back({name, document});
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const ElementFixturePart& a, const ElementFixturePart& b) { return a.name < b.name; });
+    return parts;
+}
+
+}  // namespace tsr::testing
