@@ -25,19 +25,32 @@ class OffsetCache;
 class Paragraph1;
 class ParagraphStyle1;
 class Table1;
+class UndoAction;
 
 // What a copy of a node takes along: its children, and offsets computed afresh instead of the
-// caches of the node it was made from.
+// caches of the node it was made from; and what a range snapshot does with deleted text.
 struct CopyParams {
+    // Children copied, caches copied as they stand.
+    static CopyParams init() { return CopyParams(); }
     static CopyParams initWithFlags(bool copySubObjects, bool setupGlyphOffsets, bool setupDOCOffsets) {
         CopyParams params;
         params.m_bCopySubObjects = copySubObjects;
         params.m_bSetupGlyphOffsets = setupGlyphOffsets;
         params.m_bSetupDOCOffsets = setupDOCOffsets;
+        params.m_bConvertHiddenToActualText = false;
+        params.m_bExcludeDeletedObjects = false;
+        params.m_bCopyLowLevelObjects = false;
+        return params;
+    }
+    // Everything but m_bCopyLowLevelObjects, which only the copy of a whole document reads.
+    CopyParams copy() const {
+        CopyParams params = initWithFlags(m_bCopySubObjects, m_bSetupGlyphOffsets, m_bSetupDOCOffsets);
+        params.m_bConvertHiddenToActualText = m_bConvertHiddenToActualText;
+        params.m_bExcludeDeletedObjects = m_bExcludeDeletedObjects;
         return params;
     }
 
-    bool m_bCopySubObjects = false;
+    bool m_bCopySubObjects = true;
     bool m_bSetupGlyphOffsets = false;
     bool m_bSetupDOCOffsets = false;
     bool m_bConvertHiddenToActualText = false;
@@ -162,17 +175,41 @@ public:
     // --- copies and undo snapshots (new nodes owned by the caller)
     // copyObject, then Copy_ onto the new node.
     Ref<BaseChildObject1> copy(const CopyParams* params);
-    // A new empty node of the receiver's kind.
+    // A new empty node of the receiver's kind; none for a kind that cannot be copied.
     virtual Ref<BaseChildObject1> copyObject();
     // The target takes the receiver's parent link, caches (or freshly computed offsets when the
     // parameters ask), object number as its original number and right-to-left state, and, when
     // the parameters are none or ask for them, copies of the children.
     virtual void Copy_(BaseChildObject1* target, const CopyParams* params);
-    // A stand-in that keeps only what an undo of formatting needs, frozen at the receiver's
-    // number, offsets and lengths; withChildren adds the children's stand-ins.
+    bool IsPlaceholder() const { return m_bPlaceholder; }
+    // A stand-in frozen at the receiver's number, offsets and lengths; withChildren adds the
+    // children's stand-ins. Only kinds a range can cut have one.
     Ref<BaseChildObject1> newPlaceholder(bool withChildren);
     virtual Ref<BaseChildObject1> newPlaceholderImpl();
     void SetupPlaceholder(BaseChildObject1* placeholder);
+    // Appends to list the snapshot of this node's content between the two positions: copies of
+    // what lies wholly inside, placeholders (holding their own part) of what the edges cut.
+    void setContent(DocumentPosition* start, DocumentPosition* end, MutableArray* list, const CopyParams* params);
+    void DoCopyContent(DocumentPosition* start, DocumentPosition* end, BaseChildObject1* newParent, MutableArray* list,
+                       const CopyParams* params);
+    // Puts copies of a snapshot's nodes back at the position, placeholders leading into the live
+    // nodes they stand for; answers the glyph offset after the inserted content. A placeholder
+    // whose live node is gone inserts nothing and sets *lost when given.
+    uint32_t InsertContent(DocumentPosition* position, const Array* list, bool* lost = nullptr);
+    virtual uint32_t DoInsertContent(DocumentPosition* position, const Array* list, bool* lost = nullptr);
+    // Tells every undo record that what it knew by the source's original number is now this
+    // node, and the same for the children pairwise.
+    void UpdateObjectFromObject(BaseChildObject1* source);
+    virtual void DoUpdateObjectFromObject(BaseChildObject1* source);
+    // Re-attaches the nodes whose parent was the node numbered oldNumber to node, over the whole
+    // document (this subtree when detached).
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* node);
+    void DoUpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* node);
+    // Tells receiver that the source's nodes are now this node and its children, pairwise.
+    void UpdateLinkFromObject(BaseChildObject1* source, UndoAction* receiver);
+    void DoUpdateLinkFromObject(BaseChildObject1* source, UndoAction* receiver);
+    // The first node, depth first from this one, copied from the node numbered number.
+    BaseChildObject1* FindObjectWithOriginalObjectNumber(uint32_t number);
     // True when the node starts before the end and ends after the start, or is empty and stands
     // exactly at the start.
     bool InRange(DocumentPosition* start, DocumentPosition* end);

@@ -1,8 +1,15 @@
 // Copies of nodes, the stand-ins that undo of formatting keeps, the walks that take and restore
 // those snapshots over a range, and the base of the writing of inserted nodes into the kept file
 // structures.
+#include "engine/foundation/UndoAction.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "platform/foundation/Log.h"
 
 namespace tsr {
 
@@ -12,7 +19,8 @@ Ref<BaseChildObject1> BaseChildObject1::copy(const CopyParams* params) {
     return target;
 }
 
-Ref<BaseChildObject1> BaseChildObject1::copyObject() { return make<BaseChildObject1>(); }
+// Only the concrete kinds know what they are.
+Ref<BaseChildObject1> BaseChildObject1::copyObject() { return nullptr; }
 
 void BaseChildObject1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     target->parent = parent;
@@ -38,7 +46,7 @@ void BaseChildObject1::Copy_(BaseChildObject1* target, const CopyParams* params)
     }
 }
 
-Ref<BaseChildObject1> BaseChildObject1::newPlaceholderImpl() { return copyObject(); }
+Ref<BaseChildObject1> BaseChildObject1::newPlaceholderImpl() { return nullptr; }
 
 Ref<BaseChildObject1> BaseChildObject1::newPlaceholder(bool withChildren) {
     Ref<BaseChildObject1> placeholder = newPlaceholderImpl();
@@ -124,6 +132,227 @@ void BaseChildObject1::LowLevelInsertObjectContent(DocumentPosition* position, R
         }
     }
     cookie.reset();
+}
+
+// --- range snapshots and their re-insertion
+
+void BaseChildObject1::setContent(DocumentPosition* start, DocumentPosition* end, MutableArray* list,
+                                  const CopyParams* params) {
+    DoCopyContent(start, end, nullptr, list, params);
+}
+
+void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* end, BaseChildObject1* newParent,
+                                     MutableArray* list, const CopyParams* params) {
+    if (!start || !end || !list) return;
+    // Children are taken by this walk, never by copy, so the filters reach every depth.
+    CopyParams working = params ? params->copy() : CopyParams::init();
+    working.m_bCopySubObjects = false;
+    const uint32_t s = start->GetGlyphOffset();
+    const uint32_t e = end->GetGlyphOffset();
+    uint32_t q = GetGlyphOffset();
+    const uint32_t count = GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* c = GetObjectEx(i);
+        const uint32_t l = c ? c->GetGlyphLength() : 1;
+        const uint32_t r = q + l;
+        if (q > e || (q == e && !(s == e && q == s))) break;
+        const bool takesPart = r > s || (r == s && l == 0);
+        if (!c || !takesPart) {
+            q = r;
+            continue;
+        }
+        Ref<BaseChildObject1> taken;
+        if (q < s || r > e) {
+            taken = c->newPlaceholder(false);
+        } else if (auto* field = cast<Tsr_Field>(c)) {
+            taken = field->CreateNonFieldObject();
+        } else if (auto* hidden = cast<HiddenTextRun>(c); hidden && working.m_bConvertHiddenToActualText) {
+            taken = hidden->CreateTextRun();
+        } else if (cast<HiddenTextRun>(c) && working.m_bExcludeDeletedObjects) {
+            q = r;
+            continue;
+        } else {
+            taken = c->copy(&working);
+        }
+        if (taken) {
+            taken->SetParent(newParent);
+            if (c->objects) {
+                if (!taken->objects) taken->objects = MutableArray::create();
+                c->DoCopyContent(start, end, taken.get(), taken->objects.get(), &working);
+            }
+            list->addObject(std::move(taken));
+        }
+        q = r;
+    }
+}
+
+uint32_t BaseChildObject1::InsertContent(DocumentPosition* position, const Array* list, bool* lost) {
+    const uint32_t after = DoInsertContent(position, list, lost);
+    ClearCache();
+    SetDirty(true, false);
+    return after;
+}
+
+namespace {
+
+// The paragraph break a re-inserted snapshot puts back between the two paragraphs it spanned:
+// the paragraph keeps what lies before the position and its mark, a new paragraph after it takes
+// the rest. Answers false when there is no paragraph to split there.
+bool splitParagraphForReinsertion(BaseChildObject1* live, DocumentPosition* at) {
+    auto* paragraph = cast<Paragraph1>(live);
+    BaseChildObject1* container = paragraph ? paragraph->GetParent() : nullptr;
+    if (!container) return false;
+    Document1* document = paragraph->GetDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    Ref<Object> made = content ? content->LowLevelCreateParagraph(nullptr, at) : nullptr;
+    if (content) content->SplitTextRun(at, 0);
+    const uint32_t o = at->GetGlyphOffset();
+    auto second = make<Paragraph1>(paragraph->GetHasEndMarker());
+    const CopyParams ownPropertiesOnly = CopyParams::initWithFlags(false, false, false);
+    paragraph->Copy_(second.get(), &ownPropertiesOnly);
+    container->AddObject_(second.get(), static_cast<uint32_t>(paragraph->GetIndexInParent()) + 1);
+    // Everything from the position on moves, in order, to the new paragraph.
+    uint32_t index = 0;
+    while (index < paragraph->BaseChildObject1::GetObjectCount()) {
+        BaseChildObject1* child = paragraph->GetObjectEx(index);
+        if (child && child->GetGlyphOffset() >= o) {
+            paragraph->MoveObject(child, index, second.get(), 0xFFFFFFFFu);
+        } else {
+            ++index;
+        }
+    }
+    paragraph->m_bHasEndMarker = true;
+    second->DoClearCache();
+    paragraph->DoClearCache();
+    container->ContentLengthChanged(o, 1, false, false);
+    Ref<DocumentPosition> after = at->copy();
+    after->Move(1);
+    if (content) content->LowLevelCreateParagraphFixup(second.get(), std::move(made), after.get(), o, false);
+    return true;
+}
+
+}  // namespace
+
+uint32_t BaseChildObject1::DoInsertContent(DocumentPosition* position, const Array* list, bool* lost) {
+    if (!position || !list) return position ? position->GetGlyphOffset() : 0;
+    Ref<DocumentPosition> q = position->copy();
+    uint32_t t = position->GetGlyphOffset();
+    int32_t k = -1;
+    const uint32_t itemCount = list->count();
+    for (uint32_t item = 0; item < itemCount; ++item) {
+        auto* x = cast<BaseChildObject1>(list->objectAtIndex(item));
+        if (!x) continue;
+        if (!x->IsPlaceholder()) {
+            Ref<BaseChildObject1> y = x->copy(nullptr);
+            if (!y) continue;
+            int32_t index = -1;
+            Ref<Object> cookie;
+            if (Ref<BaseChildObject1> replacing = x->m_pReplacedBy.lock()) {
+                index = GetObjectIndex(replacing.get());
+                if (index >= 0) {
+                    cookie = replacing->GetLowLevelCookie();
+                    replacing->DeleteObjectFromParent(false);
+                }
+                x->m_pReplacedBy = nullptr;
+            }
+            if (index < 0) {
+                BaseChildObject1* at = GetBaseChildObjectAtOffset_(t);
+                index = at ? GetObjectIndex(at) : -1;
+            }
+            AddObject_(y.get(), static_cast<uint32_t>(index));
+            y->UpdateObjectFromObject(x);
+            ClearCache();
+            const uint32_t l = y->GetGlyphLength();
+            ContentLengthChanged(t, static_cast<int32_t>(l), false, false);
+            y->LowLevelInsertObjectContent(q.get(), std::move(cookie));
+            q->Move(static_cast<int32_t>(l));
+            t += l;
+            continue;
+        }
+        BaseChildObject1* live = nullptr;
+        if (k == -1) {
+            live = GetBaseChildObjectAtOffsetEx(x->GetGlyphOffset(), nullptr, true);
+        } else {
+            live = GetObjectEx(static_cast<uint32_t>(k));
+        }
+        const int32_t liveIndex = live ? GetObjectIndex(live) : -1;
+        if (liveIndex < 0) {
+            // What the placeholder stood for is gone: its content has nowhere to go, and the
+            // caller must not believe it was put back.
+            Log("rich text: no node for placeholder of object %u; its content is not put back",
+                x->m_ulOriginalObjectNumber);
+            if (lost) *lost = true;
+            continue;
+        }
+        k = liveIndex + 1;
+        if (x->objects) {
+            t = live->DoInsertContent(q.get(), x->objects.get(), lost);
+            q->Move(static_cast<int32_t>(t - q->GetGlyphOffset()));
+        }
+        if (cast<Paragraph1Placeholder>(x) && item + 1 < itemCount && splitParagraphForReinsertion(live, q.get())) {
+            q->Move(1);
+            t += 1;
+        }
+    }
+    return t;
+}
+
+// --- object numbers across copies and undo
+
+void BaseChildObject1::UpdateObjectFromObject(BaseChildObject1* source) { DoUpdateObjectFromObject(source); }
+
+void BaseChildObject1::DoUpdateObjectFromObject(BaseChildObject1* source) {
+    if (!source) return;
+    if (source->m_ulOriginalObjectNumber != 0) {
+        Document1* document = GetDocument();
+        if (OfficeUndoManager* manager = document ? document->GetUndoManager() : nullptr)
+            manager->UpdateObjectNumber(source->m_ulOriginalObjectNumber, m_ulObjectNumber, this);
+    }
+    const uint32_t count = std::min(GetObjectCount(), source->GetObjectCount());
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* mine = GetObjectEx(i);
+        BaseChildObject1* theirs = source->GetObjectEx(i);
+        if (mine && theirs) mine->DoUpdateObjectFromObject(theirs);
+    }
+}
+
+void BaseChildObject1::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* node) {
+    Document1* document = GetDocument();
+    BaseChildObject1* root = document ? static_cast<BaseChildObject1*>(document->GetDocumentContent()) : this;
+    if (root) root->DoUpdateObjectNumber(oldNumber, newNumber, node);
+}
+
+void BaseChildObject1::DoUpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, BaseChildObject1* node) {
+    if (m_ulParentObjectNumber == oldNumber && node != this) SetParent(node);
+    const uint32_t count = childCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (BaseChildObject1* child = childAtIndex(i)) child->DoUpdateObjectNumber(oldNumber, newNumber, node);
+    }
+}
+
+void BaseChildObject1::UpdateLinkFromObject(BaseChildObject1* source, UndoAction* receiver) {
+    DoUpdateLinkFromObject(source, receiver);
+}
+
+void BaseChildObject1::DoUpdateLinkFromObject(BaseChildObject1* source, UndoAction* receiver) {
+    if (!source || !receiver) return;
+    receiver->UpdateObjectNumber(source->m_ulObjectNumber, m_ulObjectNumber, this);
+    const uint32_t count = source->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* mine = GetObject(i);
+        BaseChildObject1* theirs = source->GetObjectEx(i);
+        if (mine && theirs) mine->DoUpdateLinkFromObject(theirs, receiver);
+    }
+}
+
+BaseChildObject1* BaseChildObject1::FindObjectWithOriginalObjectNumber(uint32_t number) {
+    if (m_ulOriginalObjectNumber == number) return this;
+    const uint32_t count = childCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = childAtIndex(i);
+        if (BaseChildObject1* found = child ? child->FindObjectWithOriginalObjectNumber(number) : nullptr) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace tsr

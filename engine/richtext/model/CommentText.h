@@ -8,6 +8,7 @@ namespace tsr {
 class CommentText : public DocumentObjectContainer1 {
 public:
     CommentText() = default;
+    Ref<BaseChildObject1> copyObject() override { return make<CommentText>(); }
 };
 
 }  // namespace tsr

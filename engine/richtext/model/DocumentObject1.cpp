@@ -89,4 +89,6 @@ uint32_t FieldContent::GetDOCOffset() {
     return cp;
 }
 
+Ref<BaseChildObject1> FieldContent::newPlaceholderImpl() { return make<FieldContent1Placeholder>(); }
+
 }  // namespace tsr

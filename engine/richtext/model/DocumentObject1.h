@@ -60,6 +60,18 @@ public:
     // Behind the field's begin mark, and for a result also behind the instruction and the
     // separator mark.
     uint32_t GetDOCOffset() override;
+    Ref<BaseChildObject1> copyObject() override { return make<FieldContent>(); }
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
+};
+
+// What a range snapshot keeps of a field content the range cuts.
+class FieldContent1Placeholder : public DocumentObjectContainer1 {
+public:
+    FieldContent1Placeholder() {
+        m_bPlaceholder = true;
+        m_bRequiresParagraph = false;
+    }
+    Ref<BaseChildObject1> copyObject() override { return make<FieldContent1Placeholder>(); }
 };
 
 }  // namespace tsr

@@ -133,7 +133,10 @@ private:
 // Stands in for a section in undo snapshots that keep only lengths.
 class Section1Placeholder : public DocumentObjectContainer1 {
 public:
-    Section1Placeholder() { m_bPlaceholder = true; }
+    Section1Placeholder() {
+        m_bPlaceholder = true;
+        m_bRequiresParagraph = false;
+    }
     Ref<BaseChildObject1> copyObject() override { return make<Section1Placeholder>(); }
 };
 

@@ -53,4 +53,12 @@ void TableCell1::AppendText(MutableString* text, bool k) {
     if (k) text->appendCharacter(0x09);
 }
 
+Ref<BaseChildObject1> Table1::newPlaceholderImpl() { return make<Table1Placeholder>(); }
+
+Ref<BaseChildObject1> TableRow1::newPlaceholderImpl() { return make<TableRow1Placeholder>(); }
+
+Ref<BaseChildObject1> TableCell1::copyObject() { return make<TableCell1>(); }
+
+Ref<BaseChildObject1> TableCell1::newPlaceholderImpl() { return make<TableCell1Placeholder>(); }
+
 }  // namespace tsr

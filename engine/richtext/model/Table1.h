@@ -15,6 +15,8 @@ public:
     // The new row is owned by the table; an index out of range appends.
     TableRow1* NewRow(uint32_t index);
     uint32_t GetRowCount() { return GetObjectCount(); }
+    Ref<BaseChildObject1> copyObject() override { return make<Table1>(); }
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
 };
 
 class TableRow1 : public BaseChildObject1 {
@@ -30,6 +32,8 @@ public:
     char16_t GetCharacterAtOffset(uint32_t t) override;
     // CR LF after the cells, unless this is the table's last row.
     void AppendText(MutableString* text, bool k) override;
+    Ref<BaseChildObject1> copyObject() override { return make<TableRow1>(); }
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
 };
 
 class TableCell1 : public DocumentObjectContainer1 {
@@ -41,6 +45,32 @@ public:
     uint32_t GetDOCLength() override;
     // k clear: a tab before every cell but the first of its row; k set: a tab after each cell.
     void AppendText(MutableString* text, bool k) override;
+    // Empty: a copy's paragraphs come from the copy of the children or from a snapshot.
+    Ref<BaseChildObject1> copyObject() override;
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
+};
+
+// What a range snapshot keeps of a table, row or cell that the range cuts: only what it was
+// frozen at, and the snapshot of its part of the range as children.
+class Table1Placeholder : public DocumentObject1 {
+public:
+    Table1Placeholder() { m_bPlaceholder = true; }
+    Ref<BaseChildObject1> copyObject() override { return make<Table1Placeholder>(); }
+};
+
+class TableRow1Placeholder : public BaseChildObject1 {
+public:
+    TableRow1Placeholder() { m_bPlaceholder = true; }
+    Ref<BaseChildObject1> copyObject() override { return make<TableRow1Placeholder>(); }
+};
+
+class TableCell1Placeholder : public DocumentObjectContainer1 {
+public:
+    TableCell1Placeholder() {
+        m_bPlaceholder = true;
+        m_bRequiresParagraph = false;
+    }
+    Ref<BaseChildObject1> copyObject() override { return make<TableCell1Placeholder>(); }
 };
 
 }  // namespace tsr

@@ -1,5 +1,7 @@
 #include "engine/richtext/model/Tsr_Field.h"
 
+#include "engine/richtext/model/TextRun.h"
+
 namespace tsr {
 
 Tsr_Field::~Tsr_Field() {
@@ -84,6 +86,48 @@ void Tsr_Field::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool) {
         if (content) content->ResetOffset();
     }
     if (BaseChildObject1* p = parent.get()) p->ContentLengthChanged(t, d, a, false);
+}
+
+void Tsr_Field::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    ParagraphObject::Copy_(target, params);
+    auto* field = cast<Tsr_Field>(target);
+    if (!field) return;
+    auto copyContent = [params](FieldContent* content) -> Ref<FieldContent> {
+        if (!content) return nullptr;
+        Ref<BaseChildObject1> made = content->copy(params);
+        return Ref<FieldContent>(cast<FieldContent>(made.get()));
+    };
+    field->SetFieldInstructions(copyContent(m_pFieldInstructions.get()).get());
+    field->SetOriginalFieldContent(copyContent(m_pOriginalFieldContent.get()).get());
+    // The result is the field's only child, so it goes along only when the children do.
+    if (!params || params->m_bCopySubObjects) field->SetFieldContent(copyContent(m_pFieldContent.get()).get());
+}
+
+Ref<BaseChildObject1> Tsr_Field::newPlaceholderImpl() { return make<FieldPlaceholder>(); }
+
+namespace {
+
+TextRun* firstTextRunOfFieldResult(BaseChildObject1* node) {
+    if (!node) return nullptr;
+    if (auto* run = cast<TextRun>(node)) return run;
+    const uint32_t count = node->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (TextRun* run = firstTextRunOfFieldResult(node->GetObjectEx(i))) return run;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Ref<TextRun> Tsr_Field::CreateNonFieldObject() {
+    auto run = make<TextRun>();
+    Ref<MutableString> result = GetText(false);
+    run->SetText(result.get());
+    if (TextRun* first = firstTextRunOfFieldResult(m_pFieldContent.get())) run->SetStyleClone(first->GetStyle());
+    run->m_ulOriginalObjectNumber = m_ulObjectNumber;
+    run->m_b3RTL = m_b3RTL;
+    run->m_pTrackInsertInfo = m_pTrackInsertInfo;
+    return run;
 }
 
 }  // namespace tsr

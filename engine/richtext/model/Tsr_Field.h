@@ -7,6 +7,8 @@
 
 namespace tsr {
 
+class TextRun;
+
 class Tsr_Field : public ParagraphObject {
 public:
     Tsr_Field() = default;
@@ -32,6 +34,14 @@ public:
     void DoClearCache() override;
     void ResetOffset() override;
     void ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b) override;
+    Ref<BaseChildObject1> copyObject() override { return make<Tsr_Field>(); }
+    // The leaf copy, then copies of the instruction and original result, and of the result when
+    // the children are copied.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    Ref<BaseChildObject1> newPlaceholderImpl() override;
+    // What a snapshot keeps of a field wholly inside its range: a plain run of the result text,
+    // in the style of the result's first run.
+    Ref<TextRun> CreateNonFieldObject();
 
     Ref<FieldContent> m_pFieldInstructions;
     Ref<FieldContent> m_pFieldContent;
@@ -40,6 +50,13 @@ public:
 private:
     // Where the result starts, relative to the field's DOC offset.
     uint32_t resultDOCStart();
+};
+
+// What a range snapshot keeps of a field the range cuts.
+class FieldPlaceholder : public ParagraphObject {
+public:
+    FieldPlaceholder() { m_bPlaceholder = true; }
+    Ref<BaseChildObject1> copyObject() override { return make<FieldPlaceholder>(); }
 };
 
 }  // namespace tsr
