@@ -80,10 +80,7 @@ Ref<Object> TakeLast(MutableArray* list) {
 
 OfficeUndoManager::OfficeUndoManager() : m_pUndoList(MutableArray::create()), m_pRedoList(MutableArray::create()) {}
 
-OfficeUndoManager::~OfficeUndoManager() {
-    m_pUndoList->removeAllObjects();
-    m_pRedoList->removeAllObjects();
-}
+OfficeUndoManager::~OfficeUndoManager() { RemoveAllActions(); }
 
 bool OfficeUndoManager::SetEnabled(bool enabled) {
     bool previous = m_bEnabled;
@@ -155,6 +152,11 @@ void OfficeUndoManager::StopTethering(const String* description) {
 void OfficeUndoManager::EnsureListsNotTooLarge() {
     uint32_t undoSteps = DropOldestRecords(m_pUndoList, ListKind::Undo, GetUndoActionCount(), m_uiMaxUndoCount);
     DropOldestRecords(m_pRedoList, ListKind::Redo, GetRedoActionCount(), m_uiMaxUndoCount - undoSteps);
+}
+
+void OfficeUndoManager::RemoveAllActions() {
+    m_pUndoList->removeAllObjects();
+    m_pRedoList->removeAllObjects();
 }
 
 void OfficeUndoManager::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) {

@@ -47,6 +47,8 @@ public:
     void StopTethering(const String* description);
 
     void EnsureListsNotTooLarge();
+    // Drops every record of both lists; an owner does so before the model they refer to goes.
+    void RemoveAllActions();
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object);
 
     // The records, oldest first / in the order they were undone.

@@ -1,19 +1,34 @@
 #pragma once
-// A word-processing document: its tree's root content, the kept structures of the file it was
-// read from (the DOC document, or the DOCX document on its modifier) and where its main text
-// starts in the DOC file. Later work adds the edit entry points.
+// A word-processing document: its tree's root content, its authors and review objects, the state
+// of change tracking, and the kept structures of the file it was read from (the DOC document, or
+// the DOCX document on its modifier). Every edit goes through an entry point here, which runs the
+// edit protocol around the content's Do operation: internal calls allowed, the entry point's
+// check, an optional undo group, one undo record registered before the change, the change. Each
+// step of that protocol is a scope, so an edit that throws leaves no flag set and no group open.
 #include <cstdint>
+#include <optional>
 
 #include "engine/foundation/OfficeDocument.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
+class CharacterStyle;
 class DOCDocument;
 class DOCXDocument;
 class DocumentContent;
 class DocumentInfo_;
 class DocumentPosition;
+class DocumentRange;
+class MarginInfo;
+class NamedStyle;
+class ObjectRef;
+class PaperInfo;
+class ParagraphObject;
 class ParagraphStyle1;
+class Section1;
+struct CopyParams;
 
 // Holds the kept DOCX document of a document read from DOCX.
 class DocumentModifier : public OfficeDocumentModifier {
@@ -21,28 +36,121 @@ public:
     explicit DocumentModifier(OfficeDocument* document);
     ~DocumentModifier() override;
 
+    // Typing is told to the modifier of other document kinds; here it has nothing to do.
+    void InsertText() {}
+
     Ref<DOCXDocument> m_pDOCXDocument;
 };
 
+// The base of the kept file's own list handles; a list grouping keeps one.
+class LowLevelDocumentList : public Object {};
+
 class Document1 : public OfficeDocument {
 public:
+    static constexpr uint32_t kNoAuthor = 0xFFFFFFFFu;
+
     Document1();
+    // Empties the undo and redo lists first, while the content and kept structures that the
+    // records refer to are still there.
     ~Document1() override;
 
+    // --- construction and access (no protocol, no undo)
     DocumentContent* GetDocumentContent() const { return m_pDocumentContent.get(); }
-    // Made on first use.
     DocumentModifier* GetDocumentModifier();
     // The kept DOCX document, none without one.
     DOCXDocument* GetDOCXDocument() const;
+    uint32_t GetStyleCount() const;
+    // None for an index out of range.
+    NamedStyle* GetStyle(uint32_t index) const;
+    uint32_t GetGlyphOffset() const { return 0; }
+    uint32_t GetGlyphLength() const;
+    Ref<DocumentPosition> newStartPosition() const;
+    Ref<DocumentPosition> newOffsetPosition(uint32_t glyphOffset) const;
+    Ref<DocumentRange> newRange(uint32_t start, uint32_t end) const;
+    // Asking makes the first section when there is none.
+    uint32_t GetSectionCount() const;
+    Section1* GetSection(uint32_t index) const;
+    // The section holding the glyph; none at or beyond the total length. Makes no section.
+    Section1* GetSectionAtOffset(uint32_t glyphOffset) const;
+    char16_t GetCharacterAtOffset(uint32_t glyphOffset) const;
+    uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper) const;
+    uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper) const;
+    // The DOC character position of the glyph: through the paragraph object there (after after,
+    // first non-hidden when skipZeroLength and no after), else the paragraph, the table's child or
+    // the section there, whose last glyph is its mark.
+    uint32_t ConvertGlyphOffsetToDOCOffset(uint32_t glyphOffset, ParagraphObject* after, bool skipZeroLength) const;
+    uint32_t ConvertDOCOffsetToGlyphOffset(uint32_t docOffset) const;
+    // The offset of the glyph inside its DOCX paragraph, put into holder; -1 (holder untouched)
+    // when the glyph has none.
+    int32_t ConvertGlyphOffsetToDOCXOffset(uint32_t glyphOffset, ObjectRef* holder) const;
+    // Replace the content's default of that kind; none clears it (made again on demand).
+    void SetDefaultPaperInfo(PaperInfo* info);
+    void SetDefaultMarginInfo(MarginInfo* info);
+    void SetDefaultParagraphStyle(ParagraphStyle1* style);
+    void SetDefaultCharacterStyle(CharacterStyle* style);
 
+    // Authors are one whatever their case; indices never change.
+    void SetAuthor(const String* name);
+    uint32_t AddAuthor(const String* name);
+    // None for kNoAuthor and any other index out of range.
+    String* GetAuthor(uint32_t index) const;
+    uint32_t GetOrAddAuthor(const String* name);
+    uint32_t GetCurrentAuthorIndex() const { return m_uiAuthor; }
+    // What a revision is stamped with: the current author, and with tracking on an empty name
+    // rather than none when there is no author.
+    Ref<String> GetAuthorForRevision() const;
+    uint32_t GetAuthorCount() const { return m_authors->count(); }
+
+    // A new document with copies of the content (its default styles too, so that the copy shows
+    // the same formatting), the review objects and the authors; with
+    // m_bCopyLowLevelObjects it shares this document's kept DOC document. Owned by the caller.
+    Ref<Document1> copy(const CopyParams* params);
+
+    // --- edit entry points
     // The undoable paragraph-style edit: the properties the partial style sets go to every
     // paragraph of the range, in the kept file structures and the model.
     void SetParagraphStyleEx(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style);
+    void SetParagraphStyle(DocumentRange* range, ParagraphStyle1* style);
+
+    // The edit protocol every entry point runs. check answers false to stop before anything
+    // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called
+    // only while undo records) answers the record registered before change runs.
+    template <class Check, class MakeRecord, class Change>
+    bool RunEditProtocol(Check check, const char16_t* groupKey, MakeRecord makeRecord, Change change);
 
     Ref<DocumentContent> m_pDocumentContent;
+    uint32_t m_uiAuthor = kNoAuthor;
+    // The comments, in the order of their start.
+    Ref<MutableArray> m_pReviewObjects;
+    bool m_bTrackChanges = false;
+    // The other version of a document with tracked changes; not held.
+    WeakRef<Document1> m_pFinalDocument;
+    uint32_t m_uiNextTrackChangeNumber = 0;
+    bool m_bTrackedChangesNeedMerging = true;
+    Ref<MutableArray> m_authors;
+    uint32_t m_cpDocumentDOCOffset = 0;
     Ref<DOCDocument> m_pDOCDocument;
     Ref<DocumentInfo_> m_pDocumentInfo;
-    uint32_t m_cpDocumentDOCOffset = 0;
 };
+
+}  // namespace tsr
+
+#include "engine/richtext/undo/DocUndoAction.h"
+
+namespace tsr {
+
+template <class Check, class MakeRecord, class Change>
+bool Document1::RunEditProtocol(Check check, const char16_t* groupKey, MakeRecord makeRecord, Change change) {
+    InternalCallsScope internalCalls(this);
+    if (!check()) return false;
+    std::optional<UndoGroupScope> group;
+    if (groupKey) group.emplace(this, groupKey);
+    if (GetUndoEnabled()) {
+        Ref<UndoAction> record = makeRecord();
+        if (record) RegisterUndoAction_(record.get());
+    }
+    change();
+    return true;
+}
 
 }  // namespace tsr

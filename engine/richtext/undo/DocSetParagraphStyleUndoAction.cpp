@@ -23,14 +23,14 @@ DocSetParagraphStyleUndoAction::DocSetParagraphStyleUndoAction(Document1* docume
 
 DocSetParagraphStyleUndoAction::~DocSetParagraphStyleUndoAction() = default;
 
-void DocSetParagraphStyleUndoAction::Setup() {
+void DocSetParagraphStyleUndoAction::DoSetup() {
     Document1* document = GetDocument();
     if (!document || !m_pStart || !m_pEnd) return;
     m_pStyles->removeAllObjects();
     document->GetDocumentContent()->CopyParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pStyles.get());
 }
 
-bool DocSetParagraphStyleUndoAction::ApplyUndo(Object*) {
+bool DocSetParagraphStyleUndoAction::DoApplyUndo(DocUndoCookie*) {
     Document1* document = GetDocument();
     if (!document || !m_pStart || !m_pEnd) return false;
     uint32_t index = 0, offset = 0;
@@ -38,7 +38,7 @@ bool DocSetParagraphStyleUndoAction::ApplyUndo(Object*) {
     return true;
 }
 
-bool DocSetParagraphStyleUndoAction::ApplyRedo(Object*) {
+bool DocSetParagraphStyleUndoAction::DoApplyRedo(DocUndoCookie*) {
     Document1* document = GetDocument();
     if (!document || !m_pStart || !m_pEnd) return false;
     document->GetDocumentContent()->DoSetParagraphStyle(m_pStart.get(), m_pEnd.get(), m_pStyle.get(), false);

@@ -17,9 +17,9 @@ public:
                                    const ParagraphStyle1* style);
     ~DocSetParagraphStyleUndoAction() override;
 
-    void Setup() override;
-    bool ApplyUndo(Object* cookie) override;
-    bool ApplyRedo(Object* cookie) override;
+    void DoSetup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
 
     const Array* GetSnapshot() const { return m_pStyles.get(); }
 

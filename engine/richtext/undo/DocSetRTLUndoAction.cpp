@@ -42,7 +42,7 @@ void writeRestoredRTL(BaseChildObject1* node) {
 
 }  // namespace
 
-bool DocSetRTLUndoAction::ApplyUndo(Object*) {
+bool DocSetRTLUndoAction::DoApplyUndo(DocUndoCookie*) {
     if (!m_pObject) return true;
     restoreSettings(m_pObject.get());
     writeRestoredRTL(m_pObject.get());
@@ -50,7 +50,7 @@ bool DocSetRTLUndoAction::ApplyUndo(Object*) {
     return true;
 }
 
-bool DocSetRTLUndoAction::ApplyRedo(Object*) {
+bool DocSetRTLUndoAction::DoApplyRedo(DocUndoCookie*) {
     if (m_pObject) m_pObject->DoSetRTL(m_bRTL);
     return true;
 }

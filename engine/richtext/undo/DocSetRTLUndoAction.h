@@ -17,8 +17,8 @@ public:
     DocSetRTLUndoAction(Document1* document, BaseChildObject1* node, bool rtl);
     ~DocSetRTLUndoAction() override;
 
-    bool ApplyUndo(Object* cookie) override;
-    bool ApplyRedo(Object* cookie) override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
 
     BaseChildObject1* GetObject() const { return m_pObject.get(); }

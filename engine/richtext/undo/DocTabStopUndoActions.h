@@ -32,8 +32,8 @@ class DocAddTabStopUndoAction : public DocTabStopUndoAction {
 public:
     DocAddTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop);
 
-    bool ApplyUndo(Object* /*cookie*/) override { return deleteTabStopAgain(); }
-    bool ApplyRedo(Object* /*cookie*/) override { return addTabStopAgain(); }
+    bool DoApplyUndo(DocUndoCookie* /*cookie*/) override { return deleteTabStopAgain(); }
+    bool DoApplyRedo(DocUndoCookie* /*cookie*/) override { return addTabStopAgain(); }
 };
 
 class DocDeleteTabStopUndoAction : public DocTabStopUndoAction {
@@ -41,8 +41,8 @@ public:
     // stop: the stop about to be deleted.
     DocDeleteTabStopUndoAction(Document1* document, Paragraph1* paragraph, const TabStop1* stop);
 
-    bool ApplyUndo(Object* /*cookie*/) override { return addTabStopAgain(); }
-    bool ApplyRedo(Object* /*cookie*/) override { return deleteTabStopAgain(); }
+    bool DoApplyUndo(DocUndoCookie* /*cookie*/) override { return addTabStopAgain(); }
+    bool DoApplyRedo(DocUndoCookie* /*cookie*/) override { return deleteTabStopAgain(); }
 };
 
 }  // namespace tsr

@@ -1,14 +1,104 @@
 #include "engine/richtext/undo/DocUndoAction.h"
 
+#include <exception>
+
+#include "engine/foundation/OfficeDocument.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/Table1.h"
 
 namespace tsr {
 
+namespace {
+
+Ref<String> localizedUndoTitle(const char16_t* titleKey) {
+    return titleKey ? RirizoReruzu::LocalizeString(String::literal(titleKey).get(), 0) : nullptr;
+}
+
+}  // namespace
+
+DocUndoCookie::DocUndoCookie() = default;
+
+DocUndoCookie::~DocUndoCookie() = default;
+
+void DocUndoCookie::SetSelection(Ref<DocumentRange> range) {
+    if (range.get() != m_pSelection.get()) m_pSelection = std::move(range);
+}
+
+void DocUndoCookie::SetTableColumnSelection(Ref<Object> selection) {
+    if (selection.get() != m_pTableColumnSelection.get()) m_pTableColumnSelection = std::move(selection);
+}
+
 DocUndoAction::DocUndoAction(Document1* document, const char16_t* titleKey)
-    : UndoAction(titleKey ? RirizoReruzu::LocalizeString(String::literal(titleKey).get(), 0).get() : nullptr),
-      m_pDocument(document) {}
+    : UndoAction(localizedUndoTitle(titleKey).get()), m_pDocument(document) {}
 
 DocUndoAction::~DocUndoAction() = default;
+
+void DocUndoAction::Setup() {
+    InternalCallsScope internalCalls(GetDocument());
+    DoSetup();
+}
+
+void DocUndoAction::DoSetup() {}
+
+bool DocUndoAction::DoApplyUndo(DocUndoCookie*) { return false; }
+
+bool DocUndoAction::DoApplyRedo(DocUndoCookie*) { return false; }
+
+bool DocUndoAction::ApplyUndo(Object* cookie) {
+    // The record's own reference keeps a caller's cookie alive through the replay.
+    Ref<DocUndoCookie> held(cast<DocUndoCookie>(cookie));
+    if (!held) held = make<DocUndoCookie>();
+    return replayInFrame(held.get(), true);
+}
+
+bool DocUndoAction::ApplyRedo(Object* cookie) {
+    Ref<DocUndoCookie> held(cast<DocUndoCookie>(cookie));
+    return replayInFrame(held.get(), false);
+}
+
+bool DocUndoAction::replayInFrame(DocUndoCookie* cookie, bool undo) {
+    InternalCallsScope internalCalls(GetDocument());
+    bool answer = false;
+    {
+        UndoRecordingOffScope recordingOff(GetUndoManager());
+        answer = undo ? DoApplyUndo(cookie) : DoApplyRedo(cookie);
+    }
+    if (cookie && cookie->m_pSelection) {
+        if (DocumentPosition* start = cookie->m_pSelection->GetStart()) start->StartRelativeToTopLevelParent();
+        if (DocumentPosition* end = cookie->m_pSelection->GetEnd()) end->StartRelativeToTopLevelParent();
+    }
+    return answer;
+}
+
+InternalCallsScope::InternalCallsScope(OfficeDocument* document) : m_pScopeDocument(document) {
+    if (m_pScopeDocument) m_bPrevious = m_pScopeDocument->SetInternalCallsAllowed(true);
+}
+
+InternalCallsScope::~InternalCallsScope() {
+    if (m_pScopeDocument) m_pScopeDocument->SetInternalCallsAllowed(m_bPrevious);
+}
+
+UndoRecordingOffScope::UndoRecordingOffScope(OfficeUndoManager* manager) : m_pScopeManager(manager) {
+    if (m_pScopeManager) m_bPrevious = m_pScopeManager->SetEnabled(false);
+}
+
+UndoRecordingOffScope::~UndoRecordingOffScope() {
+    if (m_pScopeManager) m_pScopeManager->SetEnabled(m_bPrevious);
+}
+
+UndoGroupScope::UndoGroupScope(OfficeDocument* document, const char16_t* titleKey)
+    : m_pScopeDocument(document), m_pTitleKey(titleKey), m_iUncaughtAtOpen(std::uncaught_exceptions()) {
+    if (m_pScopeDocument) m_pScopeDocument->StartUndoTethering();
+}
+
+UndoGroupScope::~UndoGroupScope() {
+    if (!m_pScopeDocument) return;
+    // While unwinding, the group closes without a title: the step it leaves is not the edit.
+    Ref<String> title = std::uncaught_exceptions() > m_iUncaughtAtOpen ? nullptr : localizedUndoTitle(m_pTitleKey);
+    m_pScopeDocument->StopUndoTethering(title.get());
+}
 
 }  // namespace tsr

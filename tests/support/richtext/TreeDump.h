@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/CharacterFormatValues.h"
@@ -412,19 +413,48 @@ struct ScenarioStep {
     std::string expectedDocText = {};
 };
 
+// The checks every state of a scenario passes: the invariants, the expected dump, the byte format
+// round trip, and a copy of the whole document that dumps the same.
+inline void checkScenarioState(Scenario& scenario, const std::string& expectedDump) {
+    for (const std::string& problem : checkTreeInvariants(scenario.content())) ADD_FAILURE() << problem;
+    EXPECT_EQ(dumpTree(scenario.content()), expectedDump);
+    for (const std::string& problem : checkBytesRoundTrip(scenario.content())) ADD_FAILURE() << problem;
+    Ref<Document1> copied = scenario.document->copy(nullptr);
+    EXPECT_EQ(dumpTree(copied->GetDocumentContent()), expectedDump) << "the document's copy";
+}
+
 // Runs the steps in order on one scenario; after each, the tree must keep its invariants and
-// dump as expected.
+// dump as expected. Then the steps that went through undo are reversed: from the last step back
+// to the last one that recorded nothing (or to the empty document), each undone step must leave
+// the dump of the step before it, and redoing them forward again each step's own dump.
 inline void runScenario(const std::vector<ScenarioStep>& steps) {
     Scenario scenario;
+    OfficeUndoManager* undo = scenario.document->GetUndoManager();
+    // Dumping computes lengths, which makes an empty content's first section: the start is
+    // dumped from a document of its own.
+    std::vector<std::string> dumps{dumpTree(make<Document1>()->GetDocumentContent())};
+    std::vector<uint32_t> undoSteps{undo->GetUndoActionCount()};
     for (const ScenarioStep& step : steps) {
         SCOPED_TRACE("step: " + step.name);
         step.action(scenario);
-        for (const std::string& problem : checkTreeInvariants(scenario.content())) ADD_FAILURE() << problem;
-        EXPECT_EQ(dumpTree(scenario.content()), step.expectedDump);
+        checkScenarioState(scenario, step.expectedDump);
         if (!step.expectedDocText.empty()) {
             EXPECT_EQ(docProjection(scenario.content()), step.expectedDocText);
         }
-        for (const std::string& problem : checkBytesRoundTrip(scenario.content())) ADD_FAILURE() << problem;
+        dumps.push_back(step.expectedDump);
+        undoSteps.push_back(undo->GetUndoActionCount());
+    }
+    size_t first = steps.size();
+    while (first > 0 && undoSteps[first] > undoSteps[first - 1]) --first;
+    for (size_t i = steps.size(); i > first; --i) {
+        SCOPED_TRACE("undoing step: " + steps[i - 1].name);
+        for (uint32_t n = undoSteps[i - 1]; n < undoSteps[i]; ++n) EXPECT_TRUE(undo->CanUndo() && undo->Undo(nullptr));
+        checkScenarioState(scenario, dumps[i - 1]);
+    }
+    for (size_t i = first + 1; i <= steps.size(); ++i) {
+        SCOPED_TRACE("redoing step: " + steps[i - 1].name);
+        for (uint32_t n = undoSteps[i - 1]; n < undoSteps[i]; ++n) EXPECT_TRUE(undo->CanRedo() && undo->Redo(nullptr));
+        checkScenarioState(scenario, dumps[i]);
     }
 }
 

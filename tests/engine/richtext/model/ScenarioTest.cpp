@@ -4,6 +4,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/undo/DocUndoAction.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -238,6 +239,69 @@ TEST(Scenario, ParagraphFormattingResolvesThroughTheTree) {
          "      TextRun g6+2 d9+2 \"ne\" [14pt]\n"
          "    Paragraph1 g9+3 d12+3 own-style [first=0.25 numbered:L0#9]\n"
          "      TextRun g9+3 d12+3 \"two\" [14pt]\n"},
+    });
+}
+
+// Edits through the document's entry points after a tree was read: the runner undoes them back to
+// the tree as read and redoes them, each state dumping as the step that made it.
+TEST(Scenario, RecordedEditsAreUndoneAndRedoneStepByStep) {
+    const auto centred = [] {
+        auto partial = make<ParagraphStyle1>();
+        partial->SetAlignment_(ParagraphStyle1::kAlignCenter);
+        return partial;
+    };
+    rt::runScenario({
+        {"two paragraphs as read",
+         [](rt::Scenario& s) {
+             Section1* section = s.content()->NewSection(0);
+             Paragraph1* first = section->NewParagraph(0);
+             readRun(first, u"ab", false);
+             Paragraph1* second = section->NewParagraph(0xFFFFFFFFu);
+             readRun(second, u"cd", true);
+             s.name("p1", first);
+             s.name("p2", second);
+             s.content()->ClearCache();
+         },
+         "DocumentContent g0+6 d0+6\n"
+         "  Section1 g0+6 d0+6\n"
+         "    Paragraph1 g0+3 d0+3 mark\n"
+         "      TextRun g0+2 d0+2 \"ab\"\n"
+         "    Paragraph1 g3+3 d3+3 mark\n"
+         "      TextRun g3+2 d3+2 \"cd\" style=0001 [bold]\n"},
+        {"the first paragraph centred",
+         [&](rt::Scenario& s) {
+             Paragraph1* paragraph = s.node<Paragraph1>("p1");
+             Ref<DocumentPosition> start = paragraph->newStartPosition();
+             Ref<DocumentPosition> end = paragraph->newOffsetPosition(1);
+             s.document->SetParagraphStyleEx(start.get(), end.get(), centred().get());
+         },
+         "DocumentContent g0+6 d0+6\n"
+         "  Section1 g0+6 d0+6\n"
+         "    Paragraph1 g0+3 d0+3 mark own-style [center]\n"
+         "      TextRun g0+2 d0+2 \"ab\"\n"
+         "    Paragraph1 g3+3 d3+3 mark\n"
+         "      TextRun g3+2 d3+2 \"cd\" style=0001 [bold]\n"},
+        {"the second paragraph right-to-left", [](rt::Scenario& s) { s.node<Paragraph1>("p2")->SetRTL(true); },
+         "DocumentContent g0+6 d0+6\n"
+         "  Section1 g0+6 d0+6\n"
+         "    Paragraph1 g0+3 d0+3 mark own-style [center]\n"
+         "      TextRun g0+2 d0+2 \"ab\"\n"
+         "    Paragraph1 g3+3 d3+3 mark rtl=1\n"
+         "      TextRun g3+2 d3+2 rtl=1 \"cd\" style=0001 [bold]\n"},
+        {"one undo step of two edits: the whole text centred, the first paragraph left-to-right",
+         [&](rt::Scenario& s) {
+             UndoGroupScope group(s.document.get(), u"Format");
+             Ref<DocumentPosition> start = s.content()->newStartPosition();
+             Ref<DocumentPosition> end = s.content()->newOffsetPosition(s.content()->GetGlyphLength() - 1);
+             s.document->SetParagraphStyleEx(start.get(), end.get(), centred().get());
+             s.node<Paragraph1>("p1")->SetRTL(false);
+         },
+         "DocumentContent g0+6 d0+6\n"
+         "  Section1 g0+6 d0+6\n"
+         "    Paragraph1 g0+3 d0+3 mark rtl=0 own-style [center]\n"
+         "      TextRun g0+2 d0+2 rtl=0 \"ab\"\n"
+         "    Paragraph1 g3+3 d3+3 mark rtl=1 own-style [center]\n"
+         "      TextRun g3+2 d3+2 rtl=1 \"cd\" style=0001 [bold]\n"},
     });
 }
 
