@@ -82,13 +82,13 @@ public:
     CharacterStyle* GetCharacterStyle() override { return GetOrCreateDefaultCharacterStyle(); }
     // The default as it stands, none before first use; storing none lets the next use make one.
     CharacterStyle* GetDefaultCharacterStyle_() const { return m_pDefaultCharacterStyle.get(); }
-    void SetDefaultCharacterStyle_(CharacterStyle* style) { m_pDefaultCharacterStyle = style; }
+    void SetDefaultCharacterStyle_(CharacterStyle* style);
 
     // Made on first use and owned by the content, nothing set.
     ParagraphStyle1* GetOrCreateDefaultParagraphStyle();
     ParagraphStyle1* GetParagraphStyle() override { return GetOrCreateDefaultParagraphStyle(); }
     ParagraphStyle1* GetDefaultParagraphStyle_() const { return m_pDefaultParagraphStyle.get(); }
-    void SetDefaultParagraphStyle_(ParagraphStyle1* style) { m_pDefaultParagraphStyle = style; }
+    void SetDefaultParagraphStyle_(ParagraphStyle1* style);
     // The paragraph-style edit without its undo record: the kept file structures first, then the
     // paragraphs from the start position's to the end position's (that one only when the end is
     // not at its start) take the style, then the document is marked changed.

@@ -36,6 +36,8 @@ ParagraphStyle1* DocumentContent::GetOrCreateDefaultParagraphStyle() {
     return m_pDefaultParagraphStyle.get();
 }
 
+void DocumentContent::SetDefaultParagraphStyle_(ParagraphStyle1* style) { m_pDefaultParagraphStyle = style; }
+
 void DocumentContent::DoSetParagraphStyle(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style,
                                           bool all) {
     if (!start || !end) return;

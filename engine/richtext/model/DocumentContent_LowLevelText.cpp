@@ -31,6 +31,8 @@ CharacterStyle* DocumentContent::GetOrCreateDefaultCharacterStyle() {
     return m_pDefaultCharacterStyle.get();
 }
 
+void DocumentContent::SetDefaultCharacterStyle_(CharacterStyle* style) { m_pDefaultCharacterStyle = style; }
+
 Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase*, DocumentPosition* position, const String* text) {
     Document1* document = GetDocument();
     if (!document || !position || !text || text->empty()) return nullptr;

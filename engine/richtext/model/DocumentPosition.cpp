@@ -39,6 +39,8 @@ Section1* positionSectionAtGlyphOffset(DocumentContent* content, uint32_t g) {
 
 // --- creation, copying and rebasing
 
+DocumentPosition::DocumentPosition(BaseChildObject1* start, int32_t offset) : m_start(start), m_lOffset(offset) {}
+
 Ref<DocumentPosition> DocumentPosition::copy() const {
     auto position = make<DocumentPosition>(m_start.get(), m_lOffset);
     position->m_uiTableLevel = m_uiTableLevel;
@@ -106,9 +108,14 @@ int32_t DocumentPosition::GetCharacterOffset(const DocumentPosition* other) cons
 
 uint32_t DocumentPosition::GetDOCOffset() { return GetDOCOffsetEx(m_bSkipZeroLengthObjects); }
 
-uint32_t DocumentPosition::GetDOCOffsetEx(bool) {
+uint32_t DocumentPosition::GetDOCOffsetEx(bool skipZeroLength) {
     auto* content = cast<DocumentContent>(GetTopLevelParent());
     if (!content) return 0;
+    // The document's conversion knows the after-object and the paragraph marks; a content not
+    // yet in a document has only its own relative offsets.
+    if (Document1* document = content->GetDocument()) {
+        return document->ConvertGlyphOffsetToDOCOffset(GetGlyphOffset(), m_pAfterParagraphObject.get(), skipZeroLength);
+    }
     return content->GetDOCOffset() + content->GlyphOffsetToDOCOffsetRelative(GetGlyphOffset());
 }
 

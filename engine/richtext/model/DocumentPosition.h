@@ -23,7 +23,8 @@ class Tsr_Field;
 class DocumentPosition : public Object {
 public:
     // init: table level 0, no after-object, zero-length objects skipped, no caches, clamped moves.
-    DocumentPosition(BaseChildObject1* start, int32_t offset) : m_start(start), m_lOffset(offset) {}
+    // Out of line: the cached paragraph and table need their complete types to be made.
+    DocumentPosition(BaseChildObject1* start, int32_t offset);
 
     // --- creation, copying and rebasing
     // Caches are not copied; the copy holds its own reference to the after-object.
