@@ -115,38 +115,39 @@ void TessaryComplexShape::GetGeometryBox(int32_t* left, int32_t* top, int32_t* r
 
 // ---- Geometry copies and style transfer
 
+// The geometry in the order the document is told of it; with writeBack the target's plain setters
+// carry it into the target's document.
+void TessaryComplexShape::copyGeometryTo(TessaryComplexShape* target, bool writeBack) const {
+    target->SetShapePrst_(m_psPrst_.get());
+    target->SetName(m_psName.get());
+    if (writeBack) target->SetVertices(m_pVertices_.get());
+    else target->SetVertices_(m_pVertices_.get());
+    target->SetSegmentInfo_(m_pPathEscapeInfos_.get());
+    const uint32_t count = GetAdjustorCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (writeBack) target->SetAdjustValue(i, GetAdjustValue(i));
+        else target->SetAdjustValue_(i, GetAdjustValue(i));
+    }
+    if (writeBack) target->SetShapePath(m_msoShapePath_);
+    else target->SetShapePath_(m_msoShapePath_);
+    const std::pair<int32_t, uint16_t> box[] = {{m_geometryLeft, kGeometryLeftId},
+                                                {m_geometryRight, kGeometryRightId},
+                                                {m_geometryTop, kGeometryTopId},
+                                                {m_geometryBottom, kGeometryBottomId}};
+    for (const auto& [value, id] : box) {
+        if (writeBack) target->SetGeometryValue(value, id);
+        else target->SetGeometryValue_(value, id);
+    }
+}
+
 void TessaryComplexShape::setContent(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent(target);
-    auto* shape = cast<TessaryComplexShape>(target);
-    if (!shape) return;
-    shape->SetShapePrst_(m_psPrst_.get());
-    shape->SetName(m_psName.get());
-    shape->SetVertices(m_pVertices_.get());
-    shape->SetSegmentInfo_(m_pPathEscapeInfos_.get());
-    const uint32_t count = GetAdjustorCount();
-    for (uint32_t i = 0; i < count; ++i) shape->SetAdjustValue(i, GetAdjustValue(i));
-    shape->SetShapePath(m_msoShapePath_);
-    shape->SetGeometryValue(m_geometryLeft, kGeometryLeftId);
-    shape->SetGeometryValue(m_geometryRight, kGeometryRightId);
-    shape->SetGeometryValue(m_geometryTop, kGeometryTopId);
-    shape->SetGeometryValue(m_geometryBottom, kGeometryBottomId);
+    if (auto* shape = cast<TessaryComplexShape>(target)) copyGeometryTo(shape, true);
 }
 
 void TessaryComplexShape::setContent_(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent_(target);
-    auto* shape = cast<TessaryComplexShape>(target);
-    if (!shape) return;
-    shape->SetShapePrst_(m_psPrst_.get());
-    shape->SetName(m_psName.get());
-    shape->SetVertices_(m_pVertices_.get());
-    shape->SetSegmentInfo_(m_pPathEscapeInfos_.get());
-    const uint32_t count = GetAdjustorCount();
-    for (uint32_t i = 0; i < count; ++i) shape->SetAdjustValue_(i, GetAdjustValue(i));
-    shape->SetShapePath_(m_msoShapePath_);
-    shape->SetGeometryValue_(m_geometryLeft, kGeometryLeftId);
-    shape->SetGeometryValue_(m_geometryRight, kGeometryRightId);
-    shape->SetGeometryValue_(m_geometryTop, kGeometryTopId);
-    shape->SetGeometryValue_(m_geometryBottom, kGeometryBottomId);
+    if (auto* shape = cast<TessaryComplexShape>(target)) copyGeometryTo(shape, false);
 }
 
 void TessaryComplexShape::SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) {

@@ -136,6 +136,7 @@ protected:
     TessaryPathList GetPrimitivePaths_() const;
 
 private:
+    void copyGeometryTo(TessaryComplexShape* target, bool writeBack) const;
     // The downArrowCallout's adjust values from its four guides, once the shape has a width.
     void SetupAdjustors() const;
     static void storeAdjustValue(std::vector<Ref<TessaryAdjustor>>& adjustors, uint32_t index, double value);
