@@ -1,15 +1,20 @@
 #pragma once
-// A preset or custom-geometry shape, its adjust points, and the outlines of the presets that the
-// simple shapes draw with: "rect", "roundRect", "ellipse", "triangle", "parallelogram",
-// "diamond", "pentagon", "hexagon" and "octagon". Any other preset has no outline yet.
+// A preset or custom-geometry shape: its preset name, adjust values and OfficeArt geometry, the
+// outline decoded from OfficeArt vertices and segments, the preset dispatch, and the adjust points
+// the preset outlines are built from. Of the presets, "roundRect", "ellipse", "triangle",
+// "parallelogram", "diamond", "pentagon", "hexagon" and "octagon" have outlines of their own; every
+// other name is drawn as its frame, the rectangle.
+#include <cstdint>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/officeart/OfficeArtProperties.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
-// One adjust value of a preset as a point, in fractions of the frame, with its limits.
+// One adjust value of a preset as a point, in fractions of the frame (or radians for an angle),
+// with its limits.
 class TessaryAdjusmentPoint : public Object {
 public:
     TessaryAdjusmentPoint(double x, double y, double minX, double maxX, double minY, double maxY)
@@ -22,18 +27,80 @@ public:
 
 using TessaryAdjusmentPointList = std::vector<Ref<TessaryAdjusmentPoint>>;
 
+class TessaryGuide : public Object {
+public:
+    explicit TessaryGuide(double value) : m_dValue(value) {}
+    double m_dValue;
+};
+
+class TessaryAdjustor : public Object {
+public:
+    explicit TessaryAdjustor(double adjust) : m_dAdjust(adjust) {}
+    double m_dAdjust;
+};
+
 class TessaryComplexShape : public TessaryGraphicObjectBase {
 public:
+    // The OfficeArt property ids of the geometry box.
+    static constexpr uint16_t kGeometryLeftId = 0x140;
+    static constexpr uint16_t kGeometryTopId = 0x141;
+    static constexpr uint16_t kGeometryRightId = 0x142;
+    static constexpr uint16_t kGeometryBottomId = 0x143;
+
     // An empty name stands for a custom geometry.
     TessaryComplexShape(Object* parent, const String* presetName);
 
     Ref<TessaryObjectBase> GetObjectCopy() const override;
+    // Copies the geometry after the base's fields; guides are not copied, the adjust values made
+    // from them are.
     void setContent(TessaryObjectBase* target) const override;
     void setContent_(TessaryObjectBase* target) const override;
+    // Bit 27 of the mask copies the preset name, bit 28 the adjust values.
+    void SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) override;
 
     const String* GetPresetShapeType() const { return m_psPrst_.get(); }
-    void SetPresetShapeType(const String* name);
+    const String* GetName() const { return m_psName.get(); }
+    int32_t GetShapePath() const { return m_msoShapePath_; }
+    const IMsoArray* GetVertices() const { return m_pVertices_.get(); }
+    const IMsoArray* GetSegmentInfo() const { return m_pPathEscapeInfos_.get(); }
+    // The box the vertices are given in: left, top, right, bottom.
+    void GetGeometryBox(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const;
+    uint32_t GetGuideCount() const { return uint32_t(m_pGuides.size()); }
 
+    // The vertices that can be read: none for an element size other than 0xFFF0 (two 16-bit
+    // values) or 8 (two 32-bit values), and no more than the array's bytes hold.
+    uint32_t GetVertexCount() const;
+    uint32_t GetPathEscapeInfoCount() const;
+    // The vertex as fractions of the geometry box; an empty side of the box gives 0 on that axis.
+    bool GetVertex(uint32_t index, double* x, double* y) const;
+    // The segment type, escape code and count of one segment entry.
+    bool GetMsoPathEscapeInfo(uint32_t index, int32_t* type, int32_t* escape, int32_t* count) const;
+
+    uint32_t GetAdjustorCount() const;
+    // The default where the value is missing.
+    double GetAdjustValueEx(uint32_t index, double defaultValue) const;
+    double GetAdjustValue(uint32_t index) const { return GetAdjustValueEx(index, 0.0); }
+
+    void SetShapePrst_(const String* name);
+    void SetName(const String* name);
+    void SetGuideValue_(uint32_t index, double value);
+    void SetAdjustValue_(uint32_t index, double value);
+    // Other property ids are ignored.
+    void SetGeometryValue_(int32_t value, uint16_t propertyId);
+    void SetShapePath_(int32_t kind) { m_msoShapePath_ = kind; }
+    void SetVertices_(IMsoArray* vertices);
+    void SetSegmentInfo_(IMsoArray* segments);
+
+    void SetPresetShapeType(const String* name);
+    void SetAdjustValue(uint32_t index, double value);
+    void SetGeometryValue(int32_t value, uint16_t propertyId);
+    void SetShapePath(int32_t kind);
+    void SetVertices(IMsoArray* vertices);
+
+    // The six presets whose points come from the shape's adjust values, then the defaults of the
+    // shape's own preset; the name given is not used.
+    TessaryAdjusmentPointList GetAdjustmentPoints(const String* presetName) const;
+    // aspect is height / width; a ratio that is not finite counts as 0.
     static TessaryAdjusmentPointList GetDefaultAdjusmentPoints(const String* presetName, double aspect);
     // The first five adjust points go to DoDoGetPrimitivePaths.
     static TessaryPathList DoGetPrimitivePaths(const String* presetName, double aspect,
@@ -43,11 +110,36 @@ public:
                                                  const TessaryAdjusmentPoint* a1, const TessaryAdjusmentPoint* a2,
                                                  const TessaryAdjusmentPoint* a3, const TessaryAdjusmentPoint* a4,
                                                  const TessaryAdjusmentPoint* a5);
+    // Draws the preset by its OfficeArt shape type number into the first path (which is in paths).
+    static void DoDoGetPrimitivePaths2(const String* presetName, double aspect, TessaryPathList& paths,
+                                       TessaryPath* firstPath, const TessaryAdjusmentPoint* a1,
+                                       const TessaryAdjusmentPoint* a2, const TessaryAdjusmentPoint* a3,
+                                       const TessaryAdjusmentPoint* a4, const TessaryAdjusmentPoint* a5);
+    static void SetupPathPoints_Rectangle(TessaryPathList& paths, TessaryPath* path);
 
     Ref<String> m_psPrst_;
+    Ref<String> m_psName;
+    std::vector<Ref<TessaryGuide>> m_pGuides;
+    // Derived from the guides on first reading, so readers that are const may fill it.
+    mutable std::vector<Ref<TessaryAdjustor>> m_pAdjustors;
+    int32_t m_geometryLeft = 0;
+    int32_t m_geometryRight = 21600;
+    int32_t m_geometryTop = 0;
+    int32_t m_geometryBottom = 21600;
+    int32_t m_msoShapePath_ = 0;
+    Ref<IMsoArray> m_pVertices_;
+    Ref<IMsoArray> m_pPathEscapeInfos_;
 
 protected:
     void DoSetupPaths() override;
+    // None without a preset name.
+    TessaryPathList GetPrimitivePaths_() const;
+
+private:
+    void copyGeometryTo(TessaryComplexShape* target, bool writeBack) const;
+    // The downArrowCallout's adjust values from its four guides, once the shape has a width.
+    void SetupAdjustors() const;
+    static void storeAdjustValue(std::vector<Ref<TessaryAdjustor>>& adjustors, uint32_t index, double value);
 };
 
 }  // namespace tsr

@@ -215,10 +215,11 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
     EXPECT_EQ(0, noFrame->GetAspectRatio());
 }
 
-TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineYetAnswerNoPaths) {
+// A preset without an outline of its own used to answer no paths; it is now drawn as its frame.
+TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineYetAreDrawnAsTheirFrame) {
     auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"can").get());
     shape->SetExtent_(0, 0, 2, 1);
-    EXPECT_TRUE(shape->GetPaths().empty());
+    EXPECT_EQ("M(0.0000,0.0000) L(1.0000,0.0000) L(1.0000,1.0000) L(0.0000,1.0000) Z", outlineText(shape->GetPaths()));
     shape->SetPresetShapeType(String::literal(u"diamond").get());
     EXPECT_EQ("M(0.5000,0.0000) L(1.0000,0.5000) L(0.5000,1.0000) L(0.0000,0.5000) Z", outlineText(shape->GetPaths()));
 }
