@@ -30,6 +30,12 @@ const Array* groupAt(const CLX* clx, uint32_t index) {
     return static_cast<Prc*>(clx->m_pPRCs->objectAtIndex(index))->data->GrpPrl.get();
 }
 
+// Whether the bytes read as a piece table that ends at their end.
+bool readsAsWholeClx(const std::vector<uint8_t>& bytes, CLX& clx) {
+    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    return clx.Read(&stream) && stream.GetOffset() == bytes.size();
+}
+
 struct FcCompressedCase {
     uint32_t stored;
     uint32_t fc;
@@ -98,10 +104,8 @@ const char* const kClxWithTwoGroups =
 
 TEST(CLX, GroupsThenPiecesReadInOrderAndWriteBackByteForByte) {
     const std::vector<uint8_t> bytes = tsr::testing::HexBytes(kClxWithTwoGroups);
-    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     CLX clx;
-    ASSERT_TRUE(clx.Read(&stream));
-    EXPECT_EQ(stream.GetOffset(), bytes.size());
+    ASSERT_TRUE(readsAsWholeClx(bytes, clx));
     ASSERT_EQ(clx.m_pPRCs->count(), 2u);
     ASSERT_EQ(groupAt(&clx, 0)->count(), 1u);
     EXPECT_EQ(static_cast<const SPRM*>(groupAt(&clx, 0)->objectAtIndex(0))->m_cbParam, 1);
@@ -126,9 +130,8 @@ TEST(CLX, ANewOneAndOneWithoutGroups) {
     const std::vector<uint8_t> bytes = tsr::testing::HexBytes(
         "02 10 00 00 00 00 00 00 00 03 00 00 00 "
         "00 00 00 08 00 00 00 00");
-    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     CLX clx;
-    ASSERT_TRUE(clx.Read(&stream));
+    ASSERT_TRUE(readsAsWholeClx(bytes, clx));
     EXPECT_EQ(clx.m_pPRCs->count(), 0u);
     EXPECT_EQ(clx.m_pPCDT->m_pPlcPcd->GetElementCount(), 1u);
     EXPECT_EQ(tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* s) { return clx.Write(s); }), bytes);
@@ -166,9 +169,8 @@ TEST(PrcData, AModifierOverrunningTheCountEndsTheGroup) {
     const std::vector<uint8_t> bytes = tsr::testing::HexBytes(
         "01 02 00 0F 84 68 01 "
         "02 04 00 00 00 00 00 00 00 ");
-    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     CLX clx;
-    ASSERT_TRUE(clx.Read(&stream));
+    ASSERT_TRUE(readsAsWholeClx(bytes, clx));
     ASSERT_EQ(groupAt(&clx, 0)->count(), 1u);
     EXPECT_EQ(static_cast<const SPRM*>(groupAt(&clx, 0)->objectAtIndex(0))->m_wParam, 0x0168);
     EXPECT_EQ(tsr::testing::BytesWrittenBy([&](BaseBinaryOutputStream* s) { return clx.Write(s); }),
@@ -233,10 +235,8 @@ TEST(LibreOfficeDocPieceTable, ReadsAsTheDecoderListsAndWritesBack) {
         const FIB* fib = doc.document->m_pFIB.get();
         const std::vector<uint8_t> original = tsr::testing::TableSlice(doc.table, fib->fcClx, fib->lcbClx);
         ASSERT_FALSE(original.empty());
-        MemoryInputStream stream(original.data(), uint32_t(original.size()));
         CLX clx;
-        ASSERT_TRUE(clx.Read(&stream));
-        EXPECT_EQ(stream.GetOffset(), original.size());
+        ASSERT_TRUE(readsAsWholeClx(original, clx));
         ASSERT_EQ(clx.m_pPCDT->m_pPlcPcd->GetElementCount(), 1u);
         EXPECT_EQ(pieceAt(&clx, 0)->m_pFCCompressed->GetFC(), 0x800u);
         EXPECT_FALSE(pieceAt(&clx, 0)->m_pFCCompressed->m_bCompressed);
