@@ -34,7 +34,7 @@ FKP::~FKP() { std::free(m_pExtraData__); }
 
 Ref<PX> FKP::CreatePX(uint32_t, uint32_t) { return nullptr; }
 
-Ref<PX> FKP::ReadPX(BaseBinaryInputStream*, BaseBinaryInputStream*, uint32_t, uint32_t) { return nullptr; }
+Ref<PX> FKP::ReadPX(BaseBinaryInputStream*, const Data*, uint32_t, uint32_t) { return nullptr; }
 
 uint32_t FKP::GetPXLength(PX*) { return 0; }
 
@@ -47,7 +47,7 @@ uint32_t FKP::GetMaximumRunCount() const {
     return runs;
 }
 
-bool FKP::Read(BaseBinaryInputStream* stream, BaseBinaryInputStream* dataStream) {
+bool FKP::Read(BaseBinaryInputStream* stream, const Data* dataStream) {
     uint8_t page[kPageSize];
     RirizoReruzu::ReadData(stream, page, 0, kPageSize, true);
     const uint32_t runs = page[kFkpCountOffset];

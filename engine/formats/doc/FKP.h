@@ -16,6 +16,7 @@ namespace tsr {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class Data;
 
 class FKP : public PLCElement {
 public:
@@ -29,8 +30,8 @@ public:
     // Hooks of the page kinds. The base makes, reads and writes nothing, so a bare page can hold
     // only runs handed to it.
     virtual Ref<PX> CreatePX(uint32_t fcMin, uint32_t fcMax);
-    virtual Ref<PX> ReadPX(BaseBinaryInputStream* stream, BaseBinaryInputStream* dataStream, uint32_t fcMin,
-                           uint32_t fcMax);
+    // dataStream: the Data stream's bytes, where very large paragraph runs live; none when absent.
+    virtual Ref<PX> ReadPX(BaseBinaryInputStream* stream, const Data* dataStream, uint32_t fcMin, uint32_t fcMax);
     virtual uint32_t GetPXLength(PX* px);
     virtual bool WritePX(BaseBinaryOutputStream* stream, PX* px);
 
@@ -39,7 +40,7 @@ public:
     // for a run count that cannot fit a page of this kind or FCs that go down; fails at the run
     // whose body runs past byte 510 or whose hook gives none, keeping the runs before it. A page
     // that ends early raises "Read Error".
-    bool Read(BaseBinaryInputStream* stream, BaseBinaryInputStream* dataStream);
+    bool Read(BaseBinaryInputStream* stream, const Data* dataStream);
     // Writes the 512 bytes at the stream's position and leaves it at the page end. A page whose
     // runs do not fit (GetRequiredSpace above 512) is refused before anything is written.
     bool Write(BaseBinaryOutputStream* stream) override;
