@@ -1,12 +1,11 @@
 // The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
 // (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
-// The DOC record readers on arbitrary bytes. The first byte picks the reader: 0 a modifier group
-// (modifiers back to back up to the end), 1 to 3 a style exception (UPX) of that kind, 4 a plex
 // whose element length is the second byte, 5 a file information block at the head of a
-// WordDocument stream, 8 a string table of the kind the second byte names (its low bit sets the
-// 4-byte count), 9 a font table, 10 a counted string (Xst), 11 a character page, 12 a paragraph
-// page (512 bytes, the rest its Data stream); the rest is its input. What reads is written, read
-// again and must agree, and the second writing must equal the first.
+// WordDocument stream, 6 a piece table (CLX), 7 an LPXCharBuffer9, 8 a string table of the kind
+// the second byte names (its low bit sets the 4-byte count), 9 a font table, 10 a counted string
+// (Xst), 11 a character page, 12 a paragraph page (512 bytes, the rest its Data stream); the rest
+// is its input. What reads is written, read again and must agree, and the second writing must
+// equal the first.
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +15,9 @@
 #include "engine/formats/doc/FontTable.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
+#include "engine/formats/doc/PieceTable.h"
 #include "engine/formats/doc/PropertyRunPages.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -191,6 +192,41 @@ void roundTripFuzzXst(const std::vector<uint8_t>& input) {
     if (written != std::vector<uint8_t>(input.begin(), input.begin() + stream.GetOffset())) __builtin_trap();
 }
 
+// Bits the piece table does not keep come back as 0, so the first writing may differ from the
+// input; from there on it is stable.
+void roundTripFuzzClx(const std::vector<uint8_t>& input) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::CLX first;
+    if (!first.Read(&stream)) return;
+    // A group whose last modifier overran a 16-bit count cannot be counted again.
+    tsr::MemoryOutputStream out;
+    if (!first.Write(&out)) return;
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::CLX second;
+    if (!second.Read(&again) || again.GetOffset() != written.size()) __builtin_trap();
+    if (second.m_pPRCs->count() != first.m_pPRCs->count()) __builtin_trap();
+    if (second.m_pPCDT->m_pPlcPcd->GetElementCount() != first.m_pPCDT->m_pPlcPcd->GetElementCount()) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!second.Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
+void roundTripFuzzLpxCharBuffer(const std::vector<uint8_t>& input) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::LPXCharBuffer9 first;
+    if (!first.Read(&stream)) return;
+    if (first.cch > 9) __builtin_trap();
+    tsr::MemoryOutputStream out;
+    if (!first.Write(&out)) __builtin_trap();
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    if (written.size() != tsr::LPXCharBuffer9::GetLength()) __builtin_trap();
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::LPXCharBuffer9 second;
+    if (!second.Read(&again) || second.cch != first.cch) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!second.Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
 tsr::Ref<tsr::FKP> makeFuzzPage(bool paragraph) {
     if (paragraph) return tsr::make<tsr::PAPX_FKP>(0, 0);
     return tsr::make<tsr::CHPX_FKP>(0, 0);
@@ -246,10 +282,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             roundTripFuzzSttb(std::vector<uint8_t>(data + 1, data + size), 14);
         } else if (reader == 10) {
             roundTripFuzzXst(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader == 6) {
+            roundTripFuzzClx(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader == 7) {
+            roundTripFuzzLpxCharBuffer(std::vector<uint8_t>(data + 1, data + size));
         } else if (reader == 11 || reader == 12) {
             roundTripFuzzPage(std::vector<uint8_t>(data + 1, data + size), reader == 12);
-        } else if (reader > 5) {
-            return 0;
         } else if (reader == 4) {
             if (size < 2) return 0;
             roundTripFuzzPlc(std::vector<uint8_t>(data + 2, data + size), data[1]);

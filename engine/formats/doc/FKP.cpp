@@ -178,7 +178,7 @@ void FKP::AddPX(PX* px, uint32_t index) {
     // Only slots the old block really holds are copied: its length may be short of the run count.
     const uint32_t oldLength = m_pExtraData__ ? m_ulExtraDataLength : 0;
     const uint32_t before = std::min(at * skip, oldLength);
-    std::memcpy(block, m_pExtraData__, before);
+    if (before != 0) std::memcpy(block, m_pExtraData__, before);
     if (oldLength > at * skip)
         std::memcpy(block + (at + 1) * skip, m_pExtraData__ + at * skip,
                     std::min(oldLength - at * skip, (runs - at) * skip));

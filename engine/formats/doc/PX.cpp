@@ -34,6 +34,18 @@ bool MatchSPRMLists(const Array* first, const Array* second) {
     return true;
 }
 
+bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms) {
+    uint32_t consumed = 0;
+    while (consumed < byteCount) {
+        Ref<SPRM> sprm = make<SPRM>();
+        const uint16_t length = sprm->Read(stream);
+        if (length == 0) return false;
+        sprms->addObject(std::move(sprm));
+        consumed += length;
+    }
+    return true;
+}
+
 PX::PX(uint32_t fcMin, uint32_t fcMax) : m_fcMin(fcMin), m_fcMax(fcMax), m_pSPRMs(MutableArray::create()) {}
 
 PX::~PX() = default;
@@ -73,20 +85,12 @@ UPX::UPX() : m_sprms(MutableArray::create()) {}
 UPX::~UPX() = default;
 
 bool UPX::Read(BaseBinaryInputStream* stream, int kind) {
-    const uint32_t count = RirizoReruzu::ReadUShortX(stream);
-    uint32_t consumed = 0;
+    uint32_t count = RirizoReruzu::ReadUShortX(stream);
     if (kind == kUPXParagraphKind) {
         m_usParaISTD = RirizoReruzu::ReadUShortX(stream);
-        consumed = 2;
+        count = count > 2 ? count - 2 : 0;
     }
-    while (consumed < count) {
-        Ref<SPRM> sprm = make<SPRM>();
-        const uint16_t length = sprm->Read(stream);
-        if (length == 0) return false;
-        m_sprms->addObject(std::move(sprm));
-        consumed += length;
-    }
-    return true;
+    return ReadSPRMGroup(stream, count, m_sprms.get());
 }
 
 uint16_t UPX::GetSize(int kind) const {

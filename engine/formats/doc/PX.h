@@ -48,6 +48,11 @@ protected:
 // Whether two modifier lists hold equal modifiers in the same order.
 bool MatchSPRMLists(const Array* first, const Array* second);
 
+// Appends modifiers read from the stream until the bytes consumed reach or pass byteCount, the
+// last one kept whole: a modifier that overruns the count does not read on into the next record.
+// False when a modifier is refused; a stream that ends early raises "Read Error".
+bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
+
 // A style's property exception. Its kind is named by the caller: 1 (paragraph, with a style
 // index on file), 2 (character), 3 (table); every kind but 1 behaves as 2.
 class UPX : public Object {

@@ -402,24 +402,6 @@ TEST(ReadFIB, AProtectedFileStopsAfterFibBase) {
     EXPECT_EQ(document->m_pFIB->wMagicCreated, 0x6A62) << "nothing after FibBase is read";
 }
 
-// Refuses the one write that would start at a given position and takes every other.
-class RefusingOneWriteStream : public MemoryOutputStream {
-public:
-    explicit RefusingOneWriteStream(uint32_t refuseAt) : m_refuseAt(refuseAt) {}
-    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
-        if (!m_refused && GetPosition() == m_refuseAt) {
-            m_refused = true;
-            return -1;
-        }
-        return MemoryOutputStream::WriteData(buffer, offset, count);
-    }
-    bool WriteByte(uint8_t value) override { return WriteData(&value, 0, 1) == 1; }
-
-private:
-    uint32_t m_refuseAt;
-    bool m_refused = false;
-};
-
 // A failed write, in a plain pair or inside a page-description object, ends the FIB there; the
 // stream is still padded to a whole sector.
 TEST(WriteFIB, AFailedWriteStopsTheChainAndStillPads) {
@@ -430,7 +412,7 @@ TEST(WriteFIB, AFailedWriteStopsTheChainAndStillPads) {
         Ref<DOCDocument> document = make<DOCDocument>();
         setUpNewDocumentFib(document->m_pFIB.get(), 1);
         numberFibPairs(document->m_pFIB.get());
-        RefusingOneWriteStream stream(refuseAt);
+        tsr::testing::RefusingOneWriteStream stream(refuseAt);
         EXPECT_FALSE(DocHelper::WriteFIB(document.get(), &stream));
         const Bytes bytes = tsr::testing::WrittenBytes(stream);
         EXPECT_EQ(bytes.size(), (refuseAt + 511) / 512 * 512);

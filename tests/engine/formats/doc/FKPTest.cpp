@@ -45,10 +45,11 @@ std::vector<uint8_t> fkpTestWrite(FKP* page) {
 }
 
 template <class Page>
-Ref<Page> fkpTestRead(const std::vector<uint8_t>& bytes, bool* ok, const Data* data = nullptr) {
+Ref<Page> fkpTestRead(const std::vector<uint8_t>& bytes, bool* ok, uint32_t fcMin = 0, uint32_t fcMax = 0) {
     MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
-    Ref<Page> page = make<Page>(0, 0);
-    *ok = page->Read(&stream, data);
+    // The bounds come from the bin table, not from the page.
+    Ref<Page> page = make<Page>(fcMin, fcMax);
+    *ok = page->Read(&stream, nullptr);
     return page;
 }
 
@@ -167,7 +168,7 @@ TEST(FKPLayout, FirstBodyEndsAtTheCountByteOrOneBeforeItAndLaterBodiesStackBelow
         EXPECT_EQ(page->GetRequiredSpace(), 20 + (firstLength + (firstLength % 2 ? 0 : 1)) + 6 + 1);
         EXPECT_EQ(page->GetRequiredSpace(), 512 - secondStart + 20);
         bool ok = false;
-        Ref<CHPX_FKP> again = fkpTestRead<CHPX_FKP>(bytes, &ok);
+        Ref<CHPX_FKP> again = fkpTestRead<CHPX_FKP>(bytes, &ok, 0x800, 0x820);
         ASSERT_TRUE(ok);
         EXPECT_TRUE(again->Match(page.get()));
     }
@@ -228,7 +229,8 @@ TEST(FKPRead, PagesBuiltByHand) {
         // The same body two bytes on runs over the count byte.
         std::vector<uint8_t> late = fkpTestCharacterPage({0x800, 0x810, 0x820}, {0, 254});
         late[508] = 3, late[509] = 0x35, late[510] = 0x08;
-        cases.push_back({"a body ending past 510", late, false, 0});
+        // The run before it stays read.
+        cases.push_back({"a body ending past 510", late, false, 1});
     }
     {
         std::vector<uint8_t> page = fkpTestCharacterPage({0x800, 0x810}, {0});
@@ -293,7 +295,7 @@ TEST(FKPRead, ParagraphPageKeepsItsSlotsAndRunsAndWritesThemBack) {
     EXPECT_EQ(bytes[16], bytes[16 + 26]) << "equal style and modifiers share a body";
     EXPECT_NE(bytes[16], bytes[16 + 13]) << "a different style index does not";
     bool ok = false;
-    Ref<PAPX_FKP> read = fkpTestRead<PAPX_FKP>(bytes, &ok);
+    Ref<PAPX_FKP> read = fkpTestRead<PAPX_FKP>(bytes, &ok, 0x800, 0x830);
     ASSERT_TRUE(ok);
     EXPECT_TRUE(read->Match(page.get()));
     EXPECT_EQ(static_cast<PAPX*>(fkpTestRun(read.get(), 2))->m_usISTD, 5);

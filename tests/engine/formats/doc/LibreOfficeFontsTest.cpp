@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/formats/doc/DocHelper_Fonts.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/StreamBytes.h"
@@ -25,41 +25,15 @@
 namespace tsr {
 namespace {
 
-const char* const kLibreOfficeDocFixtures[] = {"lo_paragraphs", "lo_table3", "lo_table13", "lo_fonts_bookmarks"};
-
-// One fixture's table stream, and its DOC file with the information block and font table read.
-struct LibreOfficeDocFile {
-    std::vector<uint8_t> table;
-    Ref<DOCDocument> document = make<DOCDocument>();
-};
-
-std::vector<uint8_t> compoundStreamBytes(const std::string& name, const char16_t* stream) {
-    ErrorOb error;
-    uint32_t length = 0;
-    Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
-        String::fromUTF8(tsr::testing::FixturePath("doc/" + name + ".doc")).get(), String::literal(stream).get(),
-        &length, &error);
-    return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
-}
+using tsr::testing::kLibreOfficeDocFixtures;
+using tsr::testing::LibreOfficeDocFile;
+using tsr::testing::TableSlice;
 
 void readLibreOfficeDocFile(const std::string& name, LibreOfficeDocFile& doc) {
-    const std::vector<uint8_t> word = compoundStreamBytes(name, u"\\WordDocument");
-    const std::vector<uint8_t> table0 = compoundStreamBytes(name, u"\\0Table");
-    const std::vector<uint8_t> table1 = compoundStreamBytes(name, u"\\1Table");
-    MemoryInputStream wordStream(word.data(), uint32_t(word.size()));
-    MemoryInputStream table0Stream(table0.data(), uint32_t(table0.size()));
-    MemoryInputStream table1Stream(table1.data(), uint32_t(table1.size()));
-    ASSERT_TRUE(DocHelper::ReadFIB(&wordStream, table0.empty() ? nullptr : &table0Stream,
-                                   table1.empty() ? nullptr : &table1Stream, doc.document.get(), nullptr, nullptr));
-    doc.table = doc.document->m_pFIB->fWhichTblStm ? table1 : table0;
-    ASSERT_FALSE(doc.table.empty());
+    tsr::testing::ReadLibreOfficeDocFib(name, doc);
+    if (::testing::Test::HasFatalFailure()) return;
     MemoryInputStream tableStream(doc.table.data(), uint32_t(doc.table.size()));
     ASSERT_TRUE(DocHelper::ReadFontTable(&tableStream, doc.document.get()));
-}
-
-std::vector<uint8_t> tableSlice(const std::vector<uint8_t>& table, uint32_t fc, uint32_t lcb) {
-    if (uint64_t(fc) + lcb > table.size()) return {};
-    return std::vector<uint8_t>(table.begin() + fc, table.begin() + fc + lcb);
 }
 
 std::vector<std::string> sttbNames(const STTB& table) {
@@ -93,7 +67,7 @@ TEST(LibreOfficeDocFonts, FontTablesReadAndWriteBackByteForByte) {
         EXPECT_EQ(serifFont->m_psAlternateUnits->u16(), std::u16string(u"Times New Roman\0", 16));
         EXPECT_EQ(serifFont->m_cbIxchSzAlt, 17);
 
-        const std::vector<uint8_t> original = tableSlice(doc.table, fib->fcSttbfffn, fib->lcbSttbfffn);
+        const std::vector<uint8_t> original = TableSlice(doc.table, fib->fcSttbfffn, fib->lcbSttbfffn);
         MemoryOutputStream out;
         out.Pad(7);  // the table need not start at 0, nor on any boundary
         ASSERT_TRUE(DocHelper::WriteFontTable(doc.document.get(), &out));
@@ -110,7 +84,7 @@ TEST(LibreOfficeDocFonts, BookmarkNamesAreThoseTheSourceSet) {
     if (::testing::Test::HasFatalFailure()) return;
     const FC_LCB* pair = doc.document->m_pFIB->m_sttbfbkmk.get();
     ASSERT_NE(pair->m_lcb, 0u);
-    const std::vector<uint8_t> original = tableSlice(doc.table, pair->m_fc, pair->m_lcb);
+    const std::vector<uint8_t> original = TableSlice(doc.table, pair->m_fc, pair->m_lcb);
     MemoryInputStream stream(original.data(), uint32_t(original.size()));
     SttbfBkmk bookmarks;
     ASSERT_TRUE(bookmarks.Read(&stream));

@@ -1,0 +1,56 @@
+#pragma once
+// The LibreOffice-made .doc fixtures (tests/fixtures/doc): a file's streams, its information
+// block read, and slices of its table stream.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "tests/support/Files.h"
+
+namespace tsr::testing {
+
+inline const char* const kLibreOfficeDocFixtures[] = {"lo_paragraphs", "lo_table3", "lo_table13", "lo_fonts_bookmarks"};
+
+// One fixture's table stream, and its DOC file with the information block read.
+struct LibreOfficeDocFile {
+    std::vector<uint8_t> table;
+    Ref<DOCDocument> document = make<DOCDocument>();
+};
+
+// Empty when the fixture has no such stream.
+inline std::vector<uint8_t> LibreOfficeDocStream(const std::string& name, const char16_t* stream) {
+    ErrorOb error;
+    uint32_t length = 0;
+    Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
+        String::fromUTF8(FixturePath("doc/" + name + ".doc")).get(), String::literal(stream).get(), &length, &error);
+    return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
+}
+
+// Fails the test fatally when the information block does not read or names no table stream.
+inline void ReadLibreOfficeDocFib(const std::string& name, LibreOfficeDocFile& doc) {
+    const std::vector<uint8_t> word = LibreOfficeDocStream(name, u"\\WordDocument");
+    const std::vector<uint8_t> table0 = LibreOfficeDocStream(name, u"\\0Table");
+    const std::vector<uint8_t> table1 = LibreOfficeDocStream(name, u"\\1Table");
+    MemoryInputStream wordStream(word.data(), uint32_t(word.size()));
+    MemoryInputStream table0Stream(table0.data(), uint32_t(table0.size()));
+    MemoryInputStream table1Stream(table1.data(), uint32_t(table1.size()));
+    ASSERT_TRUE(DocHelper::ReadFIB(&wordStream, table0.empty() ? nullptr : &table0Stream,
+                                   table1.empty() ? nullptr : &table1Stream, doc.document.get(), nullptr, nullptr));
+    doc.table = doc.document->m_pFIB->fWhichTblStm ? table1 : table0;
+    ASSERT_FALSE(doc.table.empty());
+}
+
+// Empty when the range leaves the table.
+inline std::vector<uint8_t> TableSlice(const std::vector<uint8_t>& table, uint32_t fc, uint32_t lcb) {
+    if (uint64_t(fc) + lcb > table.size()) return {};
+    return std::vector<uint8_t>(table.begin() + fc, table.begin() + fc + lcb);
+}
+
+}  // namespace tsr::testing
