@@ -3,17 +3,20 @@
 // whose element length is the second byte, 5 a file information block at the head of a
 // WordDocument stream, 6 a piece table (CLX), 7 an LPXCharBuffer9, 8 a string table of the kind
 // the second byte names (its low bit sets the 4-byte count), 9 a font table, 10 a counted string
-// (Xst); the rest is its input. What reads is written, read again and must agree, and the second
-// writing must equal the first.
+// (Xst), 11 a character page, 12 a paragraph page (512 bytes, the rest its Data stream); the rest
+// is its input. What reads is written, read again and must agree, and the second writing must
+// equal the first.
 #include <cstdint>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/FontTable.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
 #include "engine/formats/doc/PieceTable.h"
+#include "engine/formats/doc/PropertyRunPages.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/MemoryInputStream.h"
@@ -224,11 +227,51 @@ void roundTripFuzzLpxCharBuffer(const std::vector<uint8_t>& input) {
     if (!second.Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
 }
 
+tsr::Ref<tsr::FKP> makeFuzzPage(bool paragraph) {
+    if (paragraph) return tsr::make<tsr::PAPX_FKP>(0, 0);
+    return tsr::make<tsr::CHPX_FKP>(0, 0);
+}
+
+// Whether every run of the page has a size its body can state: a character run's count is one
+// byte, a paragraph run's page-form size stays under 512.
+bool fuzzPageRunsEncodable(tsr::FKP* page, bool paragraph) {
+    for (const tsr::Ref<tsr::Object>& entry : page->m_pPXs->objects()) {
+        tsr::PX* run = static_cast<tsr::PX*>(entry.get());
+        if (paragraph ? static_cast<tsr::PAPX*>(run)->GetLength(false) >= 512 : run->GetSPRMsLength() > 255)
+            return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> writeFuzzPage(tsr::FKP* page) {
+    tsr::MemoryOutputStream stream;
+    if (!page->Write(&stream)) __builtin_trap();
+    std::vector<uint8_t> bytes = takeFuzzBytes(stream);
+    if (bytes.size() != tsr::FKP::kPageSize) __builtin_trap();
+    return bytes;
+}
+
+void roundTripFuzzPage(const std::vector<uint8_t>& input, bool paragraph) {
+    if (input.size() < tsr::FKP::kPageSize) return;
+    tsr::Ref<tsr::Data> data =
+        tsr::Data::create(input.data() + tsr::FKP::kPageSize, input.size() - tsr::FKP::kPageSize);
+    tsr::MemoryInputStream stream(input.data(), tsr::FKP::kPageSize);
+    tsr::Ref<tsr::FKP> first = makeFuzzPage(paragraph);
+    if (!first->Read(&stream, data.get()) || first->m_pPXs->count() == 0) return;
+    // Runs moved out to the Data stream can be too large to come back into one page.
+    if (first->GetRequiredSpace() > tsr::FKP::kPageSize || !fuzzPageRunsEncodable(first.get(), paragraph)) return;
+    const std::vector<uint8_t> written = writeFuzzPage(first.get());
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::Ref<tsr::FKP> second = makeFuzzPage(paragraph);
+    if (!second->Read(&again, nullptr) || !second->Match(first.get())) __builtin_trap();
+    if (writeFuzzPage(second.get()) != written) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    const uint8_t reader = data[0] % 11;
+    const uint8_t reader = data[0] % 13;
     try {
         if (reader == 5) {
             roundTripFuzzFib(std::vector<uint8_t>(data + 1, data + size));
@@ -243,6 +286,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             roundTripFuzzClx(std::vector<uint8_t>(data + 1, data + size));
         } else if (reader == 7) {
             roundTripFuzzLpxCharBuffer(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader == 11 || reader == 12) {
+            roundTripFuzzPage(std::vector<uint8_t>(data + 1, data + size), reader == 12);
         } else if (reader == 4) {
             if (size < 2) return 0;
             roundTripFuzzPlc(std::vector<uint8_t>(data + 2, data + size), data[1]);
