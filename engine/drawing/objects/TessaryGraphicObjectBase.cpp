@@ -428,55 +428,51 @@ TessaryPathList TessaryGraphicObjectBase::GetPrimitivePaths1(const String* prese
 
 namespace {
 // Moves the first (left or top) or the second edge of one axis to v; when it passes the other edge
-// the two change places. Answers whether they did.
-bool moveFrameEdge(double v, bool movingFirst, double& first, double& second) {
-    const bool passed = movingFirst ? !(v <= second) : !(first <= v);
-    if (!passed) (movingFirst ? first : second) = v;
+// the two change places and flipped (when given) says so. Answers NO, changing nothing, when either
+// edge is missing; otherwise the axis's old centre is left in centre.
+bool moveFrameEdge(double v, bool movingFirst, double* first, double* second, bool* flipped, double& centre) {
+    if (!first || !second) return false;
+    centre = (*first + *second) / 2;
+    const bool passed = movingFirst ? !(v <= *second) : !(*first <= v);
+    if (!passed) *(movingFirst ? first : second) = v;
     else if (movingFirst) {
-        first = second;
-        second = v;
+        *first = *second;
+        *second = v;
     } else {
-        second = first;
-        first = v;
+        *second = *first;
+        *first = v;
     }
-    return passed;
+    if (flipped) *flipped = passed;
+    return true;
 }
 }  // namespace
 
 void TessaryGraphicObjectBase::SetLeftPosition(double v, double* left, double* top, double* right, double* bottom,
                                                bool* flipped) {
-    if (!left || !right) return;
-    const double centre = (*left + *right) / 2;
-    const bool passed = moveFrameEdge(v, true, *left, *right);
-    if (flipped) *flipped = passed;
-    AdjustForLeftRightChangeWhileRotated(centre, left, top, right, bottom);
+    double centre = 0;
+    if (moveFrameEdge(v, true, left, right, flipped, centre))
+        AdjustForLeftRightChangeWhileRotated(centre, left, top, right, bottom);
 }
 
 void TessaryGraphicObjectBase::SetRightPosition(double v, double* left, double* top, double* right, double* bottom,
                                                 bool* flipped) {
-    if (!left || !right) return;
-    const double centre = (*left + *right) / 2;
-    const bool passed = moveFrameEdge(v, false, *left, *right);
-    if (flipped) *flipped = passed;
-    AdjustForLeftRightChangeWhileRotated(centre, left, top, right, bottom);
+    double centre = 0;
+    if (moveFrameEdge(v, false, left, right, flipped, centre))
+        AdjustForLeftRightChangeWhileRotated(centre, left, top, right, bottom);
 }
 
 void TessaryGraphicObjectBase::SetTopPosition(double v, double* left, double* top, double* right, double* bottom,
                                               bool* flipped) {
-    if (!top || !bottom) return;
-    const double centre = (*top + *bottom) / 2;
-    const bool passed = moveFrameEdge(v, true, *top, *bottom);
-    if (flipped) *flipped = passed;
-    AdjustForTopBottomChangeWhileRotated(centre, left, top, right, bottom);
+    double centre = 0;
+    if (moveFrameEdge(v, true, top, bottom, flipped, centre))
+        AdjustForTopBottomChangeWhileRotated(centre, left, top, right, bottom);
 }
 
 void TessaryGraphicObjectBase::SetBottomPosition(double v, double* left, double* top, double* right, double* bottom,
                                                  bool* flipped) {
-    if (!top || !bottom) return;
-    const double centre = (*top + *bottom) / 2;
-    const bool passed = moveFrameEdge(v, false, *top, *bottom);
-    if (flipped) *flipped = passed;
-    AdjustForTopBottomChangeWhileRotated(centre, left, top, right, bottom);
+    double centre = 0;
+    if (moveFrameEdge(v, false, top, bottom, flipped, centre))
+        AdjustForTopBottomChangeWhileRotated(centre, left, top, right, bottom);
 }
 
 namespace {
