@@ -43,16 +43,16 @@ void HandleBase::GetShapeFrame(double& x1, double& y1, double& x2, double& y2) c
 void HandleBase::MoveHorizontalEdge(bool leftRole, double x, double& x1, double& y1, double& x2, double& y2) {
     const bool flipX = m_pShape->GetFlipX();
     bool crossed = false;
-    if (leftRole != flipX) m_pShape->SetLeftPosition(x, x1, y1, x2, y2, &crossed);
-    else m_pShape->SetRightPosition(x, x1, y1, x2, y2, &crossed);
+    if (leftRole != flipX) m_pShape->SetLeftPosition(x, &x1, &y1, &x2, &y2, &crossed);
+    else m_pShape->SetRightPosition(x, &x1, &y1, &x2, &y2, &crossed);
     if (crossed) m_pShape->SetFlipX(!flipX);
 }
 
 void HandleBase::MoveVerticalEdge(bool topRole, double y, double& x1, double& y1, double& x2, double& y2) {
     const bool flipY = m_pShape->GetFlipY();
     bool crossed = false;
-    if (topRole != flipY) m_pShape->SetTopPosition(y, x1, y1, x2, y2, &crossed);
-    else m_pShape->SetBottomPosition(y, x1, y1, x2, y2, &crossed);
+    if (topRole != flipY) m_pShape->SetTopPosition(y, &x1, &y1, &x2, &y2, &crossed);
+    else m_pShape->SetBottomPosition(y, &x1, &y1, &x2, &y2, &crossed);
     if (crossed) m_pShape->SetFlipY(!flipY);
 }
 

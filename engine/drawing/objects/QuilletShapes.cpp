@@ -207,24 +207,28 @@ void QuilletParallelogram::turnSlantOnCrossing(const bool* crossed) {
     if (crossed && *crossed) SetSlantedRight(!m_bSlantedRight);
 }
 
-void QuilletParallelogram::SetLeftPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) {
-    TessaryGraphicObjectBase::SetLeftPosition(v, x1, y1, x2, y2, crossed);
-    turnSlantOnCrossing(crossed);
+void QuilletParallelogram::SetLeftPosition(double v, double* left, double* top, double* right, double* bottom,
+                                           bool* flipped) {
+    TessaryGraphicObjectBase::SetLeftPosition(v, left, top, right, bottom, flipped);
+    turnSlantOnCrossing(flipped);
 }
 
-void QuilletParallelogram::SetRightPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) {
-    TessaryGraphicObjectBase::SetRightPosition(v, x1, y1, x2, y2, crossed);
-    turnSlantOnCrossing(crossed);
+void QuilletParallelogram::SetRightPosition(double v, double* left, double* top, double* right, double* bottom,
+                                            bool* flipped) {
+    TessaryGraphicObjectBase::SetRightPosition(v, left, top, right, bottom, flipped);
+    turnSlantOnCrossing(flipped);
 }
 
-void QuilletParallelogram::SetTopPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) {
-    TessaryGraphicObjectBase::SetTopPosition(v, x1, y1, x2, y2, crossed);
-    turnSlantOnCrossing(crossed);
+void QuilletParallelogram::SetTopPosition(double v, double* left, double* top, double* right, double* bottom,
+                                          bool* flipped) {
+    TessaryGraphicObjectBase::SetTopPosition(v, left, top, right, bottom, flipped);
+    turnSlantOnCrossing(flipped);
 }
 
-void QuilletParallelogram::SetBottomPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) {
-    TessaryGraphicObjectBase::SetBottomPosition(v, x1, y1, x2, y2, crossed);
-    turnSlantOnCrossing(crossed);
+void QuilletParallelogram::SetBottomPosition(double v, double* left, double* top, double* right, double* bottom,
+                                             bool* flipped) {
+    TessaryGraphicObjectBase::SetBottomPosition(v, left, top, right, bottom, flipped);
+    turnSlantOnCrossing(flipped);
 }
 
 bool QuilletParallelogram::Read(BaseBinaryInputStream* stream, Object* context) {

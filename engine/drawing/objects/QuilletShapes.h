@@ -99,10 +99,10 @@ public:
     void setContent_(TessaryObjectBase* target) const override;
     void SetupHandles() override;
     // Every flip of the box, either way, turns the slant direction over.
-    void SetLeftPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) override;
-    void SetRightPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) override;
-    void SetTopPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) override;
-    void SetBottomPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) override;
+    void SetLeftPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped) override;
+    void SetRightPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped) override;
+    void SetTopPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped) override;
+    void SetBottomPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped) override;
     uint32_t GetLength() const override { return TessaryGraphicObjectBase::GetLength() + 10; }
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;

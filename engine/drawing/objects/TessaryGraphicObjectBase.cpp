@@ -372,21 +372,28 @@ HandleBase* TessaryGraphicObjectBase::GetHandleAtPosition(double x, double y, do
 }
 
 const TessaryPathList& TessaryGraphicObjectBase::GetPaths() {
-    if (!m_bPathsBuilt) {
-        m_pPaths.clear();
-        DoSetupPaths();
-        FlipPaths();
-        m_bPathsBuilt = true;
-    }
+    if (!m_bPathsBuilt) SetupPaths();
     return m_pPaths;
 }
 
-void TessaryGraphicObjectBase::FlipPaths() { DoFlipPaths(m_bFlipX, m_bFlipY); }
+void TessaryGraphicObjectBase::SetupPaths() {
+    // A subclass that draws nothing must not leave an older outline behind to be mirrored again.
+    m_pPaths.clear();
+    DoSetupPaths();
+    FlipPaths();
+    m_bPathsBuilt = true;
+}
+
+TessaryPath* TessaryGraphicObjectBase::CreatePath() {
+    m_pPaths.push_back(make<TessaryPath>());
+    m_bPathsBuilt = true;
+    return m_pPaths.back().get();
+}
 
 void TessaryGraphicObjectBase::DoFlipPaths(bool flipX, bool flipY) {
     if (!flipX && !flipY) return;
     for (const auto& path : m_pPaths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) path->GetPathPoint(i)->Flip(flipX, flipY);
+        for (const auto& point : path->m_pPoints) point->Flip(flipX, flipY);
 }
 
 TessaryPathList TessaryGraphicObjectBase::copyPathList(const TessaryPathList& paths) {
@@ -404,10 +411,13 @@ double TessaryGraphicObjectBase::GetAspectRatio() const {
     return std::isfinite(aspect) && aspect > 0 ? aspect : 0;
 }
 
+TessaryAdjusmentPointList TessaryGraphicObjectBase::GetAdjustmentPoints(const String* presetName) const {
+    return TessaryComplexShape::GetDefaultAdjusmentPoints(presetName, GetAspectRatio());
+}
+
 TessaryPathList TessaryGraphicObjectBase::GetPrimitivePaths(const String* presetName) const {
-    const double aspect = GetAspectRatio();
-    auto points = TessaryComplexShape::GetDefaultAdjusmentPoints(presetName, aspect);
-    return TessaryComplexShape::DoGetPrimitivePaths(presetName, aspect, points);
+    const TessaryAdjusmentPointList points = GetAdjustmentPoints(presetName);
+    return TessaryComplexShape::DoGetPrimitivePaths(presetName, GetAspectRatio(), points);
 }
 
 TessaryPathList TessaryGraphicObjectBase::GetPrimitivePaths1(const String* presetName, double value) const {
@@ -418,77 +428,79 @@ TessaryPathList TessaryGraphicObjectBase::GetPrimitivePaths1(const String* prese
 
 namespace {
 // Moves the first (left or top) or the second edge of one axis to v; when it passes the other edge
-// the two change places. Answers whether they did.
-bool moveFrameEdge(double v, bool movingFirst, double& first, double& second) {
-    const bool passed = movingFirst ? !(v <= second) : !(first <= v);
-    if (!passed) (movingFirst ? first : second) = v;
+// the two change places and flipped (when given) says so. Answers NO, changing nothing, when either
+// edge is missing; otherwise the axis's old centre is left in centre.
+bool moveFrameEdge(double v, bool movingFirst, double* first, double* second, bool* flipped, double& centre) {
+    if (!first || !second) return false;
+    centre = (*first + *second) / 2;
+    const bool passed = movingFirst ? !(v <= *second) : !(*first <= v);
+    if (!passed) *(movingFirst ? first : second) = v;
     else if (movingFirst) {
-        first = second;
-        second = v;
+        *first = *second;
+        *second = v;
     } else {
-        second = first;
-        first = v;
+        *second = *first;
+        *first = v;
     }
-    return passed;
+    if (flipped) *flipped = passed;
+    return true;
 }
 }  // namespace
 
-void TessaryGraphicObjectBase::SetLeftPosition(double v, double& x1, double& y1, double& x2, double& y2,
-                                               bool* crossed) {
-    const double centre = (x1 + x2) / 2;
-    const bool passed = moveFrameEdge(v, true, x1, x2);
-    if (crossed) *crossed = passed;
-    AdjustForLeftRightChangeWhileRotated(centre, x1, y1, x2, y2);
+void TessaryGraphicObjectBase::SetLeftPosition(double v, double* left, double* top, double* right, double* bottom,
+                                               bool* flipped) {
+    double centre = 0;
+    if (moveFrameEdge(v, true, left, right, flipped, centre))
+        AdjustForLeftRightChangeWhileRotated(centre, left, top, right, bottom);
 }
 
-void TessaryGraphicObjectBase::SetRightPosition(double v, double& x1, double& y1, double& x2, double& y2,
-                                                bool* crossed) {
-    const double centre = (x1 + x2) / 2;
-    const bool passed = moveFrameEdge(v, false, x1, x2);
-    if (crossed) *crossed = passed;
-    AdjustForLeftRightChangeWhileRotated(centre, x1, y1, x2, y2);
+void TessaryGraphicObjectBase::SetRightPosition(double v, double* left, double* top, double* right, double* bottom,
+                                                bool* flipped) {
+    double centre = 0;
+    if (moveFrameEdge(v, false, left, right, flipped, centre))
+        AdjustForLeftRightChangeWhileRotated(centre, left, top, right, bottom);
 }
 
-void TessaryGraphicObjectBase::SetTopPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed) {
-    const double centre = (y1 + y2) / 2;
-    const bool passed = moveFrameEdge(v, true, y1, y2);
-    if (crossed) *crossed = passed;
-    AdjustForTopBottomChangeWhileRotated(centre, x1, y1, x2, y2);
+void TessaryGraphicObjectBase::SetTopPosition(double v, double* left, double* top, double* right, double* bottom,
+                                              bool* flipped) {
+    double centre = 0;
+    if (moveFrameEdge(v, true, top, bottom, flipped, centre))
+        AdjustForTopBottomChangeWhileRotated(centre, left, top, right, bottom);
 }
 
-void TessaryGraphicObjectBase::SetBottomPosition(double v, double& x1, double& y1, double& x2, double& y2,
-                                                 bool* crossed) {
-    const double centre = (y1 + y2) / 2;
-    const bool passed = moveFrameEdge(v, false, y1, y2);
-    if (crossed) *crossed = passed;
-    AdjustForTopBottomChangeWhileRotated(centre, x1, y1, x2, y2);
+void TessaryGraphicObjectBase::SetBottomPosition(double v, double* left, double* top, double* right, double* bottom,
+                                                 bool* flipped) {
+    double centre = 0;
+    if (moveFrameEdge(v, false, top, bottom, flipped, centre))
+        AdjustForTopBottomChangeWhileRotated(centre, left, top, right, bottom);
 }
 
 namespace {
-void shiftFrame(double dx, double dy, double& x1, double& y1, double& x2, double& y2) {
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
+// Shifts whichever of the four edges are given.
+void shiftFrame(double dx, double dy, double* left, double* top, double* right, double* bottom) {
+    for (double* x : {left, right})
+        if (x) *x += dx;
+    for (double* y : {top, bottom})
+        if (y) *y += dy;
 }
 }  // namespace
 
-void TessaryGraphicObjectBase::AdjustForLeftRightChangeWhileRotated(double oldCentre, double& x1, double& y1,
-                                                                    double& x2, double& y2) const {
+void TessaryGraphicObjectBase::AdjustForLeftRightChangeWhileRotated(double oldCentre, double* left, double* top,
+                                                                    double* right, double* bottom) const {
     const double a = m_dRotation;
-    if (a == 0) return;
+    if (a == 0 || !left || !right) return;
     // The centre should move along the frame's own turned x axis, (cos a, sin a), not the page's.
-    const double s = (x1 + x2) / 2 - oldCentre;
-    shiftFrame(-s * (1 - std::cos(a)), s * std::sin(a), x1, y1, x2, y2);
+    const double d = (*left + *right) / 2 - oldCentre;
+    shiftFrame(-d * (1 - std::cos(a)), d * std::sin(a), left, top, right, bottom);
 }
 
-void TessaryGraphicObjectBase::AdjustForTopBottomChangeWhileRotated(double oldCentre, double& x1, double& y1,
-                                                                    double& x2, double& y2) const {
+void TessaryGraphicObjectBase::AdjustForTopBottomChangeWhileRotated(double oldCentre, double* left, double* top,
+                                                                    double* right, double* bottom) const {
     const double a = m_dRotation;
-    if (a == 0) return;
+    if (a == 0 || !top || !bottom) return;
     // The centre should move along the frame's turned y axis, (-sin a, cos a).
-    const double d = (y1 + y2) / 2 - oldCentre;
-    shiftFrame(-d * std::sin(a), -d * (1 - std::cos(a)), x1, y1, x2, y2);
+    const double d = (*top + *bottom) / 2 - oldCentre;
+    shiftFrame(-d * std::sin(a), -d * (1 - std::cos(a)), left, top, right, bottom);
 }
 
 uint32_t TessaryGraphicObjectBase::GetLength() const {

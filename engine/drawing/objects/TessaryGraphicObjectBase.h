@@ -14,6 +14,8 @@
 namespace tsr {
 
 class DocumentIterator1;
+class TessaryAdjusmentPoint;
+using TessaryAdjusmentPointList = std::vector<Ref<TessaryAdjusmentPoint>>;
 
 class TessaryGraphicObjectBase : public TessaryObjectBase {
 public:
@@ -105,33 +107,48 @@ public:
     // Drops the handle list; the next GetHandles builds it again.
     void ResetHandles() { m_pHandles.clear(); }
 
+    // The cached outline, built by SetupPaths on first request; empty when the class draws none.
     const TessaryPathList& GetPaths();
+    // Builds the outline of the unflipped frame afresh, then mirrors it by the current flips.
+    void SetupPaths();
+    void FlipPaths() { DoFlipPaths(m_bFlipX, m_bFlipY); }
+    // Drops the outline; the next GetPaths builds it again.
     void ResetPaths() {
         m_pPaths.clear();
         m_bPathsBuilt = false;
     }
+    // A new empty path at the end of the outline, for a reader that draws a shape's own geometry;
+    // the outline then counts as built, so GetPaths keeps what the reader drew.
+    TessaryPath* CreatePath();
     // Mirrors every point of the cached outline; nothing when neither flag is set.
     void DoFlipPaths(bool flipX, bool flipY);
     // A copy of each cached path, for a copied shape; empty when no outline is cached.
     TessaryPathList copyPaths() const { return copyPathList(m_pPaths); }
     static TessaryPathList copyPathList(const TessaryPathList& paths);
-    // The preset's outline for this frame, with the preset's default adjust points.
+    // The preset's outline for this frame, with this shape's adjust points for it.
     TessaryPathList GetPrimitivePaths(const String* presetName) const;
     // The preset's outline with one adjust value, limited by the preset to 0 ... 1.
     TessaryPathList GetPrimitivePaths1(const String* presetName, double value) const;
+    // The preset's default adjust points at this frame's ratio; a shape that keeps adjust values
+    // of its own answers those.
+    virtual TessaryAdjusmentPointList GetAdjustmentPoints(const String* presetName) const;
     // height / width, or 0 for a frame without width or height: outlines of a flat frame stay
     // finite.
     double GetAspectRatio() const;
 
-    // Move one edge of the frame given in x1 ... y2 to v; when it passes the opposite edge the two
-    // change places and crossed (when given) is set. A rotated frame is then shifted so that the
-    // unmoved edge stays in place on the page. Nothing is stored in the shape.
-    virtual void SetLeftPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed);
-    virtual void SetRightPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed);
-    virtual void SetTopPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed);
-    virtual void SetBottomPosition(double v, double& x1, double& y1, double& x2, double& y2, bool* crossed);
-    void AdjustForLeftRightChangeWhileRotated(double oldCentre, double& x1, double& y1, double& x2, double& y2) const;
-    void AdjustForTopBottomChangeWhileRotated(double oldCentre, double& x1, double& y1, double& x2, double& y2) const;
+    // Move one edge of the frame given as left, top, right, bottom to v; when it passes the
+    // opposite edge the two change places and flipped (when given) is set. A rotated frame is then
+    // shifted so that the unmoved edge stays in place on the page. The moved edge and its opposite
+    // must be given; the other two may be absent and are then left out of that shift. Nothing is
+    // stored in the shape.
+    virtual void SetLeftPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped);
+    virtual void SetRightPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped);
+    virtual void SetTopPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped);
+    virtual void SetBottomPosition(double v, double* left, double* top, double* right, double* bottom, bool* flipped);
+    void AdjustForLeftRightChangeWhileRotated(double oldCentre, double* left, double* top, double* right,
+                                              double* bottom) const;
+    void AdjustForTopBottomChangeWhileRotated(double oldCentre, double* left, double* top, double* right,
+                                              double* bottom) const;
 
     uint32_t GetLength() const override;
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
@@ -161,7 +178,6 @@ public:
 protected:
     // Builds the outline of the unflipped frame into m_pPaths; the base builds nothing.
     virtual void DoSetupPaths() {}
-    void FlipPaths();
 
 private:
     // Tells the write-back interface the anchor box of the frame (left, top, width, height) as the

@@ -70,7 +70,7 @@ void TessaryPathPoint::Flip(bool flipX, bool flipY) {
 
 Ref<TessaryPath> TessaryPath::copy() const {
     auto result = make<TessaryPath>();
-    for (const auto& point : m_points) result->AddPathPoint(point->copy());
+    for (const auto& point : m_pPoints) result->AddPathPoint(point->copy());
     result->m_dShadeAdjust = m_dShadeAdjust;
     result->m_bBorders = m_bBorders;
     result->m_bFill = m_bFill;

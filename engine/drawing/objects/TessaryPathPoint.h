@@ -57,22 +57,21 @@ public:
     }
     void Close() { AddPathPoint(TessaryPathPoint::initWithType(TessaryPathPoint::kClose)); }
 
-    uint32_t GetPathPointCount() const { return static_cast<uint32_t>(m_points.size()); }
+    uint32_t GetPathPointCount() const { return static_cast<uint32_t>(m_pPoints.size()); }
     // None for an index past the end.
     TessaryPathPoint* GetPathPoint(uint32_t index) const {
-        return index < m_points.size() ? m_points[index].get() : nullptr;
+        return index < m_pPoints.size() ? m_pPoints[index].get() : nullptr;
     }
-    void AddPathPoint(Ref<TessaryPathPoint> point) { m_points.push_back(std::move(point)); }
+    void AddPathPoint(Ref<TessaryPathPoint> point) { m_pPoints.push_back(std::move(point)); }
     // Copies every point, the shade and both flags.
     Ref<TessaryPath> copy() const;
 
+    // In drawing order; the path owns them.
+    std::vector<Ref<TessaryPathPoint>> m_pPoints;
     // Added to each channel of a solid fill, times 255, when the path is filled: below 0 darkens.
     double m_dShadeAdjust = 0;
     bool m_bBorders = true;  // stroked with the shape's line style
     bool m_bFill = true;  // filled with the shape's fill style
-
-private:
-    std::vector<Ref<TessaryPathPoint>> m_points;
 };
 
 // A shape's outline: its paths, drawn in order.

@@ -1,6 +1,7 @@
 // Edit handles: where the frame handles of a shape and the ends of a line sit, what dragging them
-// does to the frame and its flips, the connection point of connectors, and the parameter handles
-// of the simple shapes and of adjust points, flat frames included.
+// does to the frame and its flips, the connection point of connectors, the parameter handles of
+// the simple shapes and of adjust points, flat frames included, the hit test, and the edge moves
+// with their shift of a rotated box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -312,6 +313,163 @@ TEST(HandleSearchTest, OnlyAFrameDragOnACustomGeometryKeepsItsOutline) {
     preset->GetHandles()[6]->SetPosition(3, 2);
     EXPECT_TRUE(preset->m_pPaths.empty());
     EXPECT_EQ(1u, preset->GetPaths().size());
+}
+
+TEST(HandleSearchTest, TheToleranceSquareHoldsItsLowSidesAndNotItsHighSides) {
+    auto rectangle = shapeOnFrame<QuilletRectangle>(0, 0, 10, 10);
+    HandleBase* right = rectangle->GetHandles()[7];  // the middle of the right edge, (10, 5)
+    struct Case {
+        Point touch;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{9.75, 5}, true}, {{10.25, 5}, false}, {{10, 4.75}, true}, {{10, 5.25}, false}, {{10.24, 5.24}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.hit ? right : nullptr, rectangle->GetHandleAtPosition(c.touch.first, c.touch.second, 0.25))
+            << c.touch.first << ", " << c.touch.second;
+}
+
+TEST(HandleSearchTest, OfTwoLineEndsInReachTheStartIsFoundAndAShapeWithoutHandlesHasNone) {
+    auto line = shapeOnFrame<TessaryLine>(0, 0, 0.1, 0.1);
+    ASSERT_EQ(2u, line->GetHandles().size());
+    EXPECT_EQ(line->GetHandles()[0].get(), line->GetHandleAtPosition(0.05, 0.05, 1));
+
+    struct HandleLessShape : TessaryGraphicObjectBase {
+        HandleLessShape() : TessaryGraphicObjectBase(nullptr) {}
+        Ref<TessaryObjectBase> GetObjectCopy() const override { return make<HandleLessShape>(); }
+        void SetupHandles() override {}
+    };
+    auto bare = make<HandleLessShape>();
+    bare->SetExtent_(0, 0, 1, 1);
+    EXPECT_EQ(nullptr, bare->GetHandleAtPosition(0, 0, 10));
+}
+
+using EdgeMove = void (TessaryGraphicObjectBase::*)(double, double*, double*, double*, double*, bool*);
+
+TEST(FrameEdgeMoveTest, AnEdgeMovedPastItsOppositeTurnsTheBoxOver) {
+    struct Case {
+        const char* name;
+        EdgeMove move;
+        double v;
+        Frame after;
+        bool flipped;
+    };
+    const Case cases[] = {
+        {"left", &TessaryGraphicObjectBase::SetLeftPosition, 5, {4, 2, 5, 4}, true},
+        {"left", &TessaryGraphicObjectBase::SetLeftPosition, 3, {3, 2, 4, 4}, false},
+        {"left", &TessaryGraphicObjectBase::SetLeftPosition, 4, {4, 2, 4, 4}, false},
+        {"right", &TessaryGraphicObjectBase::SetRightPosition, 1, {1, 2, 2, 4}, true},
+        {"right", &TessaryGraphicObjectBase::SetRightPosition, 3, {2, 2, 3, 4}, false},
+        {"right", &TessaryGraphicObjectBase::SetRightPosition, 2, {2, 2, 2, 4}, false},
+        {"top", &TessaryGraphicObjectBase::SetTopPosition, 5, {2, 4, 4, 5}, true},
+        {"top", &TessaryGraphicObjectBase::SetTopPosition, 1, {2, 1, 4, 4}, false},
+        {"bottom", &TessaryGraphicObjectBase::SetBottomPosition, 1, {2, 1, 4, 2}, true},
+        {"bottom", &TessaryGraphicObjectBase::SetBottomPosition, 6, {2, 2, 4, 6}, false},
+    };
+    auto rectangle = shapeOnFrame<QuilletRectangle>(0, 0, 1, 1);
+    for (const Case& c : cases) {
+        Frame f{2, 2, 4, 4};
+        bool flipped = !c.flipped;
+        ((*rectangle).*c.move)(c.v, &f.x1, &f.y1, &f.x2, &f.y2, &flipped);
+        EXPECT_EQ(c.after, f) << c.name << " to " << c.v;
+        EXPECT_EQ(c.flipped, flipped) << c.name << " to " << c.v;
+    }
+    // The moves work on the values handed in only.
+    EXPECT_EQ((Frame{0, 0, 1, 1}), frameOf(rectangle));
+}
+
+TEST(FrameEdgeMoveTest, ARotatedBoxShiftsAlongItsOwnAxes) {
+    auto rectangle = shapeOnFrame<QuilletRectangle>(0, 0, 1, 1);
+    Frame f{2, 0, 6, 1};
+    rectangle->AdjustForLeftRightChangeWhileRotated(3, &f.x1, &f.y1, &f.x2, &f.y2);
+    EXPECT_EQ((Frame{2, 0, 6, 1}), f);
+
+    rectangle->SetRotation_(0.5);
+    rectangle->AdjustForLeftRightChangeWhileRotated(3, &f.x1, &f.y1, &f.x2, &f.y2);
+    EXPECT_NEAR(-0.12241743810962724, f.x1 - 2, 1e-15);
+    EXPECT_NEAR(-0.12241743810962724, f.x2 - 6, 1e-15);
+    EXPECT_NEAR(0.479425538604203, f.y1, 1e-15);
+    EXPECT_NEAR(0.479425538604203, f.y2 - 1, 1e-15);
+
+    // The twin on the other axis: the centre moved down by 1 is carried along (-sin, cos).
+    Frame g{0, 2, 1, 6};
+    rectangle->AdjustForTopBottomChangeWhileRotated(3, &g.x1, &g.y1, &g.x2, &g.y2);
+    EXPECT_NEAR(-0.479425538604203, g.x1, 1e-15);
+    EXPECT_NEAR(-0.479425538604203, g.x2 - 1, 1e-15);
+    EXPECT_NEAR(-0.12241743810962724, g.y1 - 2, 1e-15);
+    EXPECT_NEAR(-0.12241743810962724, g.y2 - 6, 1e-15);
+}
+
+// Where a point of the box lies on the page once the box is turned by a about its centre.
+Point pagePointOfTurnedBox(const Frame& f, double a, double x, double y) {
+    const double cx = (f.x1 + f.x2) / 2, cy = (f.y1 + f.y2) / 2;
+    return {cx + std::cos(a) * (x - cx) - std::sin(a) * (y - cy), cy + std::sin(a) * (x - cx) + std::cos(a) * (y - cy)};
+}
+
+// The middle of one edge: a left or right edge at x, or a top or bottom edge at y.
+Point pageEdgeMiddle(const Frame& f, double a, bool sideEdge, double at) {
+    return sideEdge ? pagePointOfTurnedBox(f, a, at, (f.y1 + f.y2) / 2)
+                    : pagePointOfTurnedBox(f, a, (f.x1 + f.x2) / 2, at);
+}
+
+TEST(FrameEdgeMoveTest, TheUnmovedEdgeOfATurnedBoxKeepsItsMiddleOnThePage) {
+    struct Case {
+        const char* name;
+        EdgeMove move;
+        bool sideEdge;
+        double v;
+        // The unmoved edge: where it was, and where it is when the box turned over.
+        double Frame::*unmoved;
+        double Frame::*unmovedTurned;
+    };
+    const Case cases[] = {
+        {"left", &TessaryGraphicObjectBase::SetLeftPosition, true, 2, &Frame::x2, &Frame::x1},
+        {"left", &TessaryGraphicObjectBase::SetLeftPosition, true, 7, &Frame::x2, &Frame::x1},
+        {"right", &TessaryGraphicObjectBase::SetRightPosition, true, 3, &Frame::x1, &Frame::x2},
+        {"right", &TessaryGraphicObjectBase::SetRightPosition, true, -1, &Frame::x1, &Frame::x2},
+        {"top", &TessaryGraphicObjectBase::SetTopPosition, false, 3, &Frame::y2, &Frame::y1},
+        {"top", &TessaryGraphicObjectBase::SetTopPosition, false, 6, &Frame::y2, &Frame::y1},
+        {"bottom", &TessaryGraphicObjectBase::SetBottomPosition, false, 3.5, &Frame::y1, &Frame::y2},
+        {"bottom", &TessaryGraphicObjectBase::SetBottomPosition, false, 0, &Frame::y1, &Frame::y2},
+    };
+    for (double angle : {0.5, -2.0, 1.5707963267948966, 3.0}) {
+        auto rectangle = shapeOnFrame<QuilletRectangle>(0, 0, 1, 1);
+        rectangle->SetRotation_(angle);
+        const double a = rectangle->GetRotation();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << " to " << c.v << " at " << angle);
+            const Frame before{1, 2, 5, 4};
+            Frame f = before;
+            bool flipped = false;
+            ((*rectangle).*c.move)(c.v, &f.x1, &f.y1, &f.x2, &f.y2, &flipped);
+            const Point was = pageEdgeMiddle(before, a, c.sideEdge, before.*c.unmoved);
+            const Point is = pageEdgeMiddle(f, a, c.sideEdge, f.*(flipped ? c.unmovedTurned : c.unmoved));
+            EXPECT_NEAR(was.first, is.first, 1e-12);
+            EXPECT_NEAR(was.second, is.second, 1e-12);
+            // The moved edge did move: the box is not merely where it was.
+            EXPECT_NE(before, f);
+        }
+    }
+}
+
+TEST(FrameEdgeMoveTest, EdgesLeftOutAreNotShifted) {
+    auto rectangle = shapeOnFrame<QuilletRectangle>(0, 0, 1, 1);
+    rectangle->SetRotation_(0.5);
+    Frame full{1, 2, 5, 4};
+    rectangle->SetLeftPosition(2, &full.x1, &full.y1, &full.x2, &full.y2, nullptr);
+    double left = 1, right = 5;
+    rectangle->SetLeftPosition(2, &left, nullptr, &right, nullptr, nullptr);
+    EXPECT_EQ(full.x1, left);
+    EXPECT_EQ(full.x2, right);
+
+    Frame tall{1, 2, 5, 4};
+    rectangle->SetBottomPosition(6, &tall.x1, &tall.y1, &tall.x2, &tall.y2, nullptr);
+    double top = 2, bottom = 4;
+    rectangle->SetBottomPosition(6, nullptr, &top, nullptr, &bottom, nullptr);
+    EXPECT_EQ(tall.y1, top);
+    EXPECT_EQ(tall.y2, bottom);
+    EXPECT_NE(4, bottom);
 }
 
 }  // namespace

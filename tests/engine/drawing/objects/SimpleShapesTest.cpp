@@ -120,21 +120,21 @@ TEST(SimpleShapesTest, AParallelogramTurnsItsSlantWheneverItsBoxTurnsOver) {
     auto parallelogram = make<QuilletParallelogram>(nullptr);
     double x1 = 0, y1 = 0, x2 = 4, y2 = 2;
     bool crossed = false;
-    parallelogram->SetLeftPosition(6, x1, y1, x2, y2, &crossed);
+    parallelogram->SetLeftPosition(6, &x1, &y1, &x2, &y2, &crossed);
     EXPECT_TRUE(crossed);
     EXPECT_EQ(4, x1);
     EXPECT_EQ(6, x2);
     EXPECT_FALSE(parallelogram->GetSlantedRight());
-    parallelogram->SetRightPosition(2, x1, y1, x2, y2, &crossed);
+    parallelogram->SetRightPosition(2, &x1, &y1, &x2, &y2, &crossed);
     EXPECT_TRUE(crossed);
     EXPECT_TRUE(parallelogram->GetSlantedRight());
-    parallelogram->SetBottomPosition(-1, x1, y1, x2, y2, &crossed);
+    parallelogram->SetBottomPosition(-1, &x1, &y1, &x2, &y2, &crossed);
     EXPECT_FALSE(parallelogram->GetSlantedRight());
-    parallelogram->SetTopPosition(-3, x1, y1, x2, y2, &crossed);
+    parallelogram->SetTopPosition(-3, &x1, &y1, &x2, &y2, &crossed);
     EXPECT_FALSE(crossed);
     EXPECT_FALSE(parallelogram->GetSlantedRight());
     // Without the out-flag nothing is known of a crossing, and the slant stays.
-    parallelogram->SetLeftPosition(100, x1, y1, x2, y2, nullptr);
+    parallelogram->SetLeftPosition(100, &x1, &y1, &x2, &y2, nullptr);
     EXPECT_FALSE(parallelogram->GetSlantedRight());
 }
 
