@@ -25,7 +25,6 @@ public:
     double m_dMinY, m_dMaxY;
 };
 
-using TessaryAdjusmentPointList = std::vector<Ref<TessaryAdjusmentPoint>>;
 
 class TessaryGuide : public Object {
 public:
@@ -99,7 +98,7 @@ public:
 
     // The six presets whose points come from the shape's adjust values, then the defaults of the
     // shape's own preset; the name given is not used.
-    TessaryAdjusmentPointList GetAdjustmentPoints(const String* presetName) const;
+    TessaryAdjusmentPointList GetAdjustmentPoints(const String* presetName) const override;
     // aspect is height / width; a ratio that is not finite counts as 0.
     static TessaryAdjusmentPointList GetDefaultAdjusmentPoints(const String* presetName, double aspect);
     // The first five adjust points go to DoDoGetPrimitivePaths.
