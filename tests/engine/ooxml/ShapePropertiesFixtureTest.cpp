@@ -3,7 +3,6 @@
 #include <map>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -210,15 +209,8 @@ TEST(ShapePropertiesFixtures, ReadAsLxmlReadsThem) {
         json += firstPart ? "}" : "\n }";
     }
     json += "\n}\n";
-    // Line by line, so that a failure names the first line that differs.
-    const std::string expected = testing::ReadFileText(testing::FixturePath("ooxml/elements/shape_properties.json"));
-    std::istringstream ours(json), theirs(expected);
-    std::string ourLine, theirLine;
-    for (int line = 1; std::getline(theirs, theirLine); ++line) {
-        std::getline(ours, ourLine);
-        ASSERT_EQ(ourLine, theirLine) << "shape_properties.json line " << line;
-    }
-    EXPECT_FALSE(std::getline(ours, ourLine)) << "more tags than lxml found: " << ourLine;
+    testing::ExpectFixtureJsonLines(json, "shape_properties.json");
+    if (::testing::Test::HasFatalFailure()) return;
     // Counted with lxml: every shape, picture and group of the slides, layouts, master and the
     // .docx.
     EXPECT_EQ(tags, 97u);
