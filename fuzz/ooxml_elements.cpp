@@ -24,6 +24,7 @@ const char* const kNamedFuzzRoots[] = {
     "DML_20_1_8_blipFill",   "DML_20_1_8_gradFill",  "DML_20_1_8_grpFill",   "DML_20_1_8_noFill",
     "DML_20_1_8_pattFill",   "DML_20_1_8_effectDag", "DML_20_1_8_effectLst", "DML_20_1_9_custGeom",
     "DML_20_1_9_prstGeom",   "DML_20_1_4_1_scene3d", "DML_20_1_5_sp3d",      "DML_20_1_7_6_xfrm",
+    "DML_20_1_2_2_ln",
 };
 
 const std::vector<const tsr::testing::ReflectedClass*>& fuzzedRootClasses() {

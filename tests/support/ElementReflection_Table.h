@@ -9,6 +9,7 @@
 #include "engine/ooxml/DML_ElementBases.h"
 #include "engine/ooxml/DML_Fills.h"
 #include "engine/ooxml/DML_Geometry.h"
+#include "engine/ooxml/DML_ShapeTree.h"
 #include "engine/ooxml/DML_ThreeD.h"
 #include "engine/ooxml/DML_Transforms.h"
 #include "tests/support/ElementReflection.h"
@@ -442,6 +443,121 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_20_1_9_close", "DML_20_1_Base", u"a:close", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_close::ParseClose(t, c); }, true, {
         }},
         {"DML_20_1_9_pt", "DML_20_1_Base", u"a:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pt::ParsePt(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_SpPrBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"bwMode", ReflectedKind::Text, "m_psBwMode_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_psBwMode_.get(); }, nullptr},
+            {u"a:blipFill", ReflectedKind::Child, "m_blipFill_", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_blipFill_); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_effectDag_", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_effectDag_); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_effectLst_", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_effectLst_); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst_", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_extLst_); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_gradFill_", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_gradFill_); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_grpFill_", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_grpFill_); }},
+            {u"a:noFill", ReflectedKind::Child, "m_noFill_", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_noFill_); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pattFill_", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_pattFill_); }},
+            {u"a:scene3d", ReflectedKind::Child, "m_scene3d_", "DML_20_1_4_1_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_scene3d_); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_solidFill_", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_solidFill_); }},
+        }},
+        {"DML_20_1_2_2_spPr", "DML_20_1_2_2_SpPrBase", u"a:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_spPr::ParseSpPr(t, c); }, true, {
+            {u"a:custGeom", ReflectedKind::Child, "m_custGeom", "DML_20_1_9_custGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_spPr*>(e)->m_custGeom); }},
+            {u"a:ln", ReflectedKind::Child, "m_ln", "DML_20_1_2_2_ln", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_spPr*>(e)->m_ln); }},
+            {u"a:prstGeom", ReflectedKind::Child, "m_prstGeom", "DML_20_1_9_prstGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_spPr*>(e)->m_prstGeom); }},
+            {u"a:sp3d", ReflectedKind::Child, "m_sp3d", "DML_20_1_5_sp3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_spPr*>(e)->m_sp3d); }},
+            {u"a:xfrm", ReflectedKind::Child, "m_xfrm", "DML_20_1_7_6_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_spPr*>(e)->m_xfrm); }},
+        }},
+        {"DML_20_1_2_2_grpSpPr", "DML_20_1_2_2_SpPrBase", u"a:grpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_grpSpPr::ParseGrpSpPr(t, c); }, true, {
+            {u"a:xfrm", ReflectedKind::Child, "m_xfrm", "DML_20_1_7_5_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_grpSpPr*>(e)->m_xfrm); }},
+        }},
+        {"DML_20_1_2_2_ln", "DML_20_1_Base", u"a:ln", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_ln::ParseLn(t, c); }, true, {
+            {u"algn", ReflectedKind::Text, "m_psAlgn", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_ln*>(e)->m_psAlgn.get(); }, nullptr},
+            {u"cap", ReflectedKind::Text, "m_psCap", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_ln*>(e)->m_psCap.get(); }, nullptr},
+            {u"cmpd", ReflectedKind::Text, "m_psCmpd", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_ln*>(e)->m_psCmpd.get(); }, nullptr},
+            {u"w", ReflectedKind::Text, "m_psW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_ln*>(e)->m_psW.get(); }, nullptr},
+            {u"a:bevel", ReflectedKind::Child, "m_bevel", "DML_20_1_8_bevel", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_bevel); }},
+            {u"a:custDash", ReflectedKind::Child, "m_custDash", "DML_20_1_8_custDash", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_custDash); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_extLst); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_gradFill", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_gradFill); }},
+            {u"a:headEnd", ReflectedKind::Child, "m_headEnd", "DML_20_1_8_headEnd", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_headEnd); }},
+            {u"a:miter", ReflectedKind::Child, "m_miter", "DML_20_1_8_miter", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_miter); }},
+            {u"a:noFill", ReflectedKind::Child, "m_noFill", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pattFill", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_pattFill); }},
+            {u"a:prstDash", ReflectedKind::Child, "m_prstDash", "DML_20_1_8_prstDash", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_prstDash); }},
+            {u"a:round", ReflectedKind::Child, "m_round", "DML_20_1_8_round", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_round); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_solidFill); }},
+            {u"a:tailEnd", ReflectedKind::Child, "m_tailEnd", "DML_20_1_8_tailEnd", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_ln*>(e)->m_tailEnd); }},
+        }},
+        {"DML_20_1_2_2_sp", "DML_20_1_Base", u"a:sp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_sp::ParseSp(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_pic", "DML_20_1_Base", u"a:pic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_pic::ParsePic(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cxnSp", "DML_20_1_Base", u"a:cxnSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cxnSp::ParseCxnSp(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_grpSp", "DML_20_1_Base", u"a:grpSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_grpSp::ParseGrpSp(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_graphicFrame", "DML_20_1_Base", u"a:graphicFrame", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_graphicFrame::ParseGraphicFrame(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_graphic", "DML_20_1_Base", u"a:graphic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_graphic::ParseGraphic(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_graphicData", "DML_20_1_Base", u"a:graphicData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_graphicData::ParseGraphicData(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_nvSpPr", "DML_20_1_Base", u"a:nvSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_nvSpPr::ParseNvSpPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_nvPicPr", "DML_20_1_Base", u"a:nvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_nvPicPr::ParseNvPicPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_nvCxnSpPr", "DML_20_1_Base", u"a:nvCxnSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_nvCxnSpPr::ParseNvCxnSpPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_nvGrpSpPr", "DML_20_1_Base", u"a:nvGrpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_nvGrpSpPr::ParseNvGrpSpPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_nvGraphicFramePr", "DML_20_1_Base", u"a:nvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_nvGraphicFramePr::ParseNvGraphicFramePr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cNvPr", "DML_20_1_Base", u"a:cNvPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cNvPr::ParseCNvPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cNvSpPr", "DML_20_1_Base", u"a:cNvSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cNvSpPr::ParseCNvSpPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cNvPicPr", "DML_20_1_Base", u"a:cNvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cNvPicPr::ParseCNvPicPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cNvCxnSpPr", "DML_20_1_Base", u"a:cNvCxnSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cNvCxnSpPr::ParseCNvCxnSpPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cNvGrpSpPr", "DML_20_1_Base", u"a:cNvGrpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cNvGrpSpPr::ParseCNvGrpSpPr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cNvGraphicFramePr", "DML_20_1_Base", u"a:cNvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cNvGraphicFramePr::ParseCNvGraphicFramePr(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_spLocks", "DML_20_1_Base", u"a:spLocks", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_spLocks::ParseSpLocks(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_picLocks", "DML_20_1_Base", u"a:picLocks", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_picLocks::ParsePicLocks(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_cxnSpLocks", "DML_20_1_Base", u"a:cxnSpLocks", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_cxnSpLocks::ParseCxnSpLocks(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_grpSpLocks", "DML_20_1_Base", u"a:grpSpLocks", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_grpSpLocks::ParseGrpSpLocks(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_graphicFrameLocks", "DML_20_1_Base", u"a:graphicFrameLocks", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_graphicFrameLocks::ParseGraphicFrameLocks(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_stCxn", "DML_20_1_Base", u"a:stCxn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_stCxn::ParseStCxn(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_endCxn", "DML_20_1_Base", u"a:endCxn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_endCxn::ParseEndCxn(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_hlinkHover", "DML_20_1_Base", u"a:hlinkHover", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_hlinkHover::ParseHlinkHover(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_snd", "DML_20_1_Base", u"a:snd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_snd::ParseSnd(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_style", "DML_20_1_Base", u"a:style", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_style::ParseStyle(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_txSp", "DML_20_1_Base", u"a:txSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_txSp::ParseTxSp(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_txBody", "DML_20_1_Base", u"a:txBody", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_txBody::ParseTxBody(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_useSpRect", "DML_20_1_Base", u"a:useSpRect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_useSpRect::ParseUseSpRect(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_sx", "DML_20_1_Base", u"a:sx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_sx::ParseSx(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_sy", "DML_20_1_Base", u"a:sy", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_sy::ParseSy(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_bldChart", "DML_20_1_Base", u"a:bldChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_bldChart::ParseBldChart(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_bldDgm", "DML_20_1_Base", u"a:bldDgm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_bldDgm::ParseBldDgm(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_chart", "DML_20_1_Base", u"a:chart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_chart::ParseChart(t, c); }, true, {
+        }},
+        {"DML_20_1_2_2_dgm", "DML_20_1_Base", u"a:dgm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_dgm::ParseDgm(t, c); }, true, {
         }},
         {"DML_20_1_5_sp3d", "DML_20_1_Base", u"a:sp3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_sp3d::ParseSp3d(t, c); }, true, {
             {u"contourW", ReflectedKind::Text, "m_psContourW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psContourW.get(); }, nullptr},

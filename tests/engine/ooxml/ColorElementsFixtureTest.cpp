@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,15 +106,8 @@ TEST(ColorElementsFixtures, ReadAsLxmlReadsThem) {
         json += firstPart ? "}" : "\n }";
     }
     json += "\n}\n";
-    // Line by line, so that a failure names the first line that differs rather than the whole file.
-    const std::string expected = testing::ReadFileText(testing::FixturePath("ooxml/elements/colors.json"));
-    std::istringstream ours(json), theirs(expected);
-    std::string ourLine, theirLine;
-    for (int line = 1; std::getline(theirs, theirLine); ++line) {
-        std::getline(ours, ourLine);
-        ASSERT_EQ(ourLine, theirLine) << "colors.json line " << line;
-    }
-    EXPECT_FALSE(std::getline(ours, ourLine)) << "more colour tags than lxml found: " << ourLine;
+    testing::ExpectFixtureJsonLines(json, "colors.json");
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_GT(colorTags, 80u);
     EXPECT_TRUE(differences.empty()) << differences.front();
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,19 @@ inline std::vector<ElementFixturePart> ReadElementFixtureParts(const char* packa
     std::sort(parts.begin(), parts.end(),
               [](const ElementFixturePart& a, const ElementFixturePart& b) { return a.name < b.name; });
     return parts;
+}
+
+// The JSON a test wrote against the one a fixture script wrote, line by line, so that a failure
+// names the first line that differs rather than the whole file.
+inline void ExpectFixtureJsonLines(const std::string& ours, const char* fixtureName) {
+    const std::string expected = ReadFileText(FixturePath("ooxml/elements/") + fixtureName);
+    std::istringstream ourLines(ours), theirLines(expected);
+    std::string ourLine, theirLine;
+    for (int line = 1; std::getline(theirLines, theirLine); ++line) {
+        std::getline(ourLines, ourLine);
+        ASSERT_EQ(ourLine, theirLine) << fixtureName << " line " << line;
+    }
+    EXPECT_FALSE(std::getline(ourLines, ourLine)) << "more tags than lxml found: " << ourLine;
 }
 
 }  // namespace tsr::testing
