@@ -33,8 +33,8 @@ bool CHPX::Write(BaseBinaryOutputStream* stream) const {
 
 bool CHPX::IsSpecial() {
     if (m_b3Special < 0) {
-        const SPRM* spec = FindSPRM(sprmCFSpec);
-        m_b3Special = spec && spec->m_usParamSize == 1 && spec->m_cbParam != 0 ? 1 : 0;
+        const SPRM* specialFlag = FindSPRM(sprmCFSpec);
+        m_b3Special = specialFlag && specialFlag->m_usParamSize == 1 && specialFlag->m_cbParam != 0 ? 1 : 0;
     }
     return m_b3Special == 1;
 }
