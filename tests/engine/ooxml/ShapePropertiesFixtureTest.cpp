@@ -117,7 +117,8 @@ ShapePropertiesRecord shapePropertiesRecordOf(XMLTag* tag, std::vector<std::stri
     r["outerShdw"] = shapePropertiesShadow(properties->m_effectLst_.get());
 
     const DML_20_1_2_2_ln* ln = shape ? shape->m_ln.get() : nullptr;
-    for (const char* key : {"lnW", "lnCap", "lnCmpd", "lnFills", "lnColour", "lnDash", "lnHeadEnd", "lnTailEnd"}) {
+    for (const char* key : {"lnW", "lnCap", "lnCmpd", "lnFills", "lnColour", "lnDash", "lnHeadEnd", "lnTailEnd",
+                            "lnJoin", "lnCustDash"}) {
         r[key] = std::nullopt;
     }
     if (ln) {
@@ -132,6 +133,14 @@ ShapePropertiesRecord shapePropertiesRecordOf(XMLTag* tag, std::vector<std::stri
         r["lnDash"] = ln->m_prstDash ? shapePropertiesText(ln->m_prstDash->m_psVal_) : std::nullopt;
         r["lnHeadEnd"] = shapePropertiesLineEnd(ln->m_headEnd.get());
         r["lnTailEnd"] = shapePropertiesLineEnd(ln->m_tailEnd.get());
+        r["lnJoin"] = shapePropertiesFills(
+            {{"a:bevel", bool(ln->m_bevel)}, {"a:miter", bool(ln->m_miter)}, {"a:round", bool(ln->m_round)}});
+        if (ln->m_custDash) {
+            const DML_20_1_8_ds* stop = ln->m_custDash->m_ds.get();
+            r["lnCustDash"] = stop ? shapePropertiesText(stop->m_psD).value_or("None") + " " +
+                                         shapePropertiesText(stop->m_psSp).value_or("None")
+                                   : "";
+        }
     }
 
     const DML_20_1_7_off* off = xfrm ? xfrm->m_off.get() : nullptr;
@@ -185,15 +194,18 @@ void appendShapePropertiesRecord(const ShapePropertiesRecord& r, std::string& ou
 // the factories other readers call, what lxml reads of the same tag.
 TEST(ShapePropertiesFixtures, ReadAsLxmlReadsThem) {
     const std::regex allParts("\\.xml$");
+    // The layouts and master of the shapes package repeat what elements.pptx already covers.
+    const std::regex slideParts("^ppt/slides/.*\\.xml$");
     std::string json = "{";
     std::vector<std::string> differences;
     size_t tags = 0;
     bool firstPackage = true;
-    for (const char* package : {"elements.docx", "elements.pptx", "elements.xlsx"}) {
+    for (const char* package : {"elements.docx", "elements.pptx", "elements.xlsx", "picture.docx", "shapes.pptx"}) {
         json += std::string(firstPackage ? "\n" : ",\n") + " \"" + package + "\": {";
         firstPackage = false;
         bool firstPart = true;
-        for (const testing::ElementFixturePart& part : testing::ReadElementFixtureParts(package, allParts)) {
+        for (const testing::ElementFixturePart& part : testing::ReadElementFixtureParts(
+                 package, std::string_view(package) == "shapes.pptx" ? slideParts : allParts)) {
             std::vector<XMLTag*> found;
             collectShapePropertiesTags(part.document->GetRootTag(), found);
             if (found.empty()) continue;
@@ -212,8 +224,8 @@ TEST(ShapePropertiesFixtures, ReadAsLxmlReadsThem) {
     testing::ExpectFixtureJsonLines(json, "shape_properties.json");
     if (::testing::Test::HasFatalFailure()) return;
     // Counted with lxml: every shape, picture and group of the slides, layouts, master and the
-    // .docx.
-    EXPECT_EQ(tags, 97u);
+    // .docx files, and the twelve of the shapes slide.
+    EXPECT_EQ(tags, 110u);
     EXPECT_TRUE(differences.empty()) << differences.front();
 }
 
