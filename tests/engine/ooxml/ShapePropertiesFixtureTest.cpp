@@ -86,7 +86,8 @@ std::optional<std::string> shapePropertiesShadow(const DML_20_1_8_effectLst* eff
     return text;
 }
 
-ShapePropertiesRecord shapePropertiesRecordOf(XMLTag* tag, std::vector<std::string>& differences) {
+ShapePropertiesRecord shapePropertiesRecordOf(XMLTag* tag, std::vector<std::string>& differences,
+                                              std::vector<std::pair<std::string, std::string>>& inventory) {
     ShapePropertiesRecord r;
     const bool group = tag->GetName_()->toUTF8().ends_with(":grpSpPr");
     Ref<DML_20_1_2_2_SpPrBase> properties;
@@ -105,6 +106,7 @@ ShapePropertiesRecord shapePropertiesRecordOf(XMLTag* tag, std::vector<std::stri
     const std::vector<std::string> lost =
         testing::ConservationDifferences(properties.get(), group ? "DML_20_1_2_2_grpSpPr" : "DML_20_1_2_2_spPr");
     differences.insert(differences.end(), lost.begin(), lost.end());
+    testing::CollectUnrecognised(properties.get(), group ? "DML_20_1_2_2_grpSpPr" : "DML_20_1_2_2_spPr", inventory);
 
     r["tag"] = tag->GetName_()->toUTF8();
     r["fills"] = shapePropertiesFills({{"a:blipFill", bool(properties->m_blipFill_)},
@@ -198,6 +200,7 @@ TEST(ShapePropertiesFixtures, ReadAsLxmlReadsThem) {
     const std::regex slideParts("^ppt/slides/.*\\.xml$");
     std::string json = "{";
     std::vector<std::string> differences;
+    std::vector<std::pair<std::string, std::string>> inventory;
     size_t tags = 0;
     bool firstPackage = true;
     for (const char* package : {"elements.docx", "elements.pptx", "elements.xlsx", "picture.docx", "shapes.pptx"}) {
@@ -213,7 +216,7 @@ TEST(ShapePropertiesFixtures, ReadAsLxmlReadsThem) {
             firstPart = false;
             for (size_t i = 0; i < found.size(); ++i) {
                 json += i ? ",\n" : "\n";
-                appendShapePropertiesRecord(shapePropertiesRecordOf(found[i], differences), json);
+                appendShapePropertiesRecord(shapePropertiesRecordOf(found[i], differences, inventory), json);
             }
             tags += found.size();
             json += "\n  ]";
@@ -227,6 +230,16 @@ TEST(ShapePropertiesFixtures, ReadAsLxmlReadsThem) {
     // .docx files, and the twelve of the shapes slide.
     EXPECT_EQ(tags, 110u);
     EXPECT_TRUE(differences.empty()) << differences.front();
+    // What stays unrecognised is only what these classes keep by design: the preset name and its
+    // adjust list, the line ends' attributes and the custom geometry's children.
+    const std::vector<std::pair<std::string, std::string>> expectedUnrecognised = {
+        {"DML_20_1_9_prstGeom", "@prst"},     {"DML_20_1_9_prstGeom", "a:avLst"}, {"DML_20_1_8_headEnd", "@len"},
+        {"DML_20_1_8_headEnd", "@type"},      {"DML_20_1_8_headEnd", "@w"},       {"DML_20_1_8_tailEnd", "@len"},
+        {"DML_20_1_8_tailEnd", "@type"},      {"DML_20_1_8_tailEnd", "@w"},       {"DML_20_1_9_custGeom", "a:avLst"},
+        {"DML_20_1_9_custGeom", "a:gdLst"},   {"DML_20_1_9_custGeom", "a:ahLst"}, {"DML_20_1_9_custGeom", "a:rect"},
+        {"DML_20_1_9_custGeom", "a:pathLst"},
+    };
+    EXPECT_EQ(inventory, expectedUnrecognised);
 }
 
 }  // namespace
