@@ -66,9 +66,43 @@ bool OfficeArtFOPTE::Match(const OfficeArtFOPTE* other) const {
 }
 
 const uint8_t* OfficeArtFOPTE::GetComplexData() const {
-    if (!m_pData_ || uint64_t(m_uiDataOffset) + op > m_pData_->length()) return nullptr;
+    if (!m_pData_ || uint64_t(m_uiDataOffset) + GetComplexLength() > m_pData_->length()) return nullptr;
     return m_pData_->bytes() + m_uiDataOffset;
 }
+
+bool OfficeArtFOPTE::IsArrayProperty(uint16_t id) {
+    switch (id) {
+        case 0x0145:  // vertices
+        case 0x0146:  // segment information
+        case 0x0151:  // connection sites
+        case 0x0152:  // connection site directions
+        case 0x0155:  // adjust handles
+        case 0x0156:  // guides
+        case 0x0157:  // text rectangles
+        case 0x0197:  // fill shade colours
+        case 0x01CF:  // line dash style
+        case 0x0383:  // wrap polygon vertices
+        case 0x03A0:  // table row properties
+            return true;
+        default: return false;
+    }
+}
+
+namespace {
+
+// An array whose value equals its elements' size alone, with the 6-byte header still in front of
+// them and room for it in the area, was stored with the header left out of the count.
+uint32_t officeArtUncountedHeader(const OfficeArtFOPTE& entry, const uint8_t* area, uint64_t offset,
+                                  uint64_t areaLength) {
+    if (!OfficeArtFOPTE::IsArrayProperty(entry.opid.opid) || offset + 6 > areaLength) return 0;
+    const uint8_t* header = area + offset;
+    const uint16_t count = LittleEndian::LoadWord(header), size = LittleEndian::LoadWord(header + 4);
+    const uint64_t elements = uint64_t(count) * (size == 0xFFF0 ? 4 : size);
+    if (elements == 0 || elements != entry.op) return 0;
+    return offset + 6 + elements <= areaLength ? 6 : 0;
+}
+
+}  // namespace
 
 bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
@@ -94,7 +128,8 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream) {
         entry->m_pData_ = m_pComplexData;
         entry->m_uiDataOffset = uint32_t(std::min<uint64_t>(offset, complexLength));
         entry->m_bOwnsData = false;
-        offset += entry->op;
+        entry->m_uiUncountedHeader = officeArtUncountedHeader(*entry, m_pComplexData->bytes(), offset, complexLength);
+        offset += entry->GetComplexLength();
     }
     return true;
 }
@@ -146,7 +181,7 @@ OfficeArtFOPTE* OfficeArtPropertyBase::DoAddProperty(uint16_t opid, bool fBid, b
     uint64_t offset = 0;
     size_t at = 0;
     while (at < fopt.size() && fopt[at]->opid.opid <= entry->opid.opid) {
-        if (fopt[at]->opid.fComplex) offset += fopt[at]->op;
+        if (fopt[at]->opid.fComplex) offset += fopt[at]->GetComplexLength();
         ++at;
     }
     fopt.insert(fopt.begin() + ptrdiff_t(at), entry);
@@ -197,13 +232,13 @@ void OfficeArtPropertyBase::DeleteProperty(uint16_t opid) {
     for (size_t i = 0; i < fopt.size(); ++i) {
         OfficeArtFOPTE* entry = fopt[i].get();
         if (entry->opid.opid != opid) {
-            if (entry->opid.fComplex) offset += entry->op;
+            if (entry->opid.fComplex) offset += entry->GetComplexLength();
             continue;
         }
         const uint32_t areaLength = GetComplexDataLength();
         if (entry->opid.fComplex && areaLength) {
             const uint32_t from = uint32_t(std::min<uint64_t>(offset, areaLength));
-            const uint32_t to = uint32_t(std::min<uint64_t>(offset + entry->op, areaLength));
+            const uint32_t to = uint32_t(std::min<uint64_t>(offset + entry->GetComplexLength(), areaLength));
             const uint8_t* old = GetComplexData();
             std::vector<uint8_t> area(old, old + from);
             area.insert(area.end(), old + to, old + areaLength);

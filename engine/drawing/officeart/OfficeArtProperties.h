@@ -47,6 +47,10 @@ public:
 
     // The entry's complex data when it has them whole; null otherwise.
     const uint8_t* GetComplexData() const;
+    // The bytes the entry's complex data take in the table's area.
+    uint32_t GetComplexLength() const { return op + m_uiUncountedHeader; }
+    // Whether the property's complex data are an element array with a 6-byte header.
+    static bool IsArrayProperty(uint16_t opid);
 
     OfficeArtFOPTEOPID opid;
     uint32_t op = 0;
@@ -54,6 +58,9 @@ public:
     uint32_t m_uiDataOffset = 0;
     bool m_bOwnsData = false;
     Ref<String> m_psText;
+    // 6 for an array whose value counts only its elements, not its header, as some writers store
+    // it: its data then run 6 bytes past the value, and the next entry's data start after them.
+    uint32_t m_uiUncountedHeader = 0;
 };
 
 class OfficeArtPropertyBase : public OfficeArtBase {

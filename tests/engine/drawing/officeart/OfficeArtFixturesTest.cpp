@@ -54,7 +54,8 @@ struct OfficeArtDumpTraverser : OfficeBinaryTraverserBase {
 }  // namespace
 
 TEST(OfficeArtFixtures, DrawingsReadDumpAndWriteBackUnchanged) {
-    const char* names[] = {"doc_dg0", "ppt_dg0", "ppt_dg1", "ppt_dg2", "ppt_dg3", "xls_dg0"};
+    const char* names[] = {"doc_dg0", "ppt_dg0", "ppt_dg1",        "ppt_dg2",
+                           "ppt_dg3", "xls_dg0", "ppt_presets_dg", "ppt_freeform_dg"};
     for (const char* name : names) {
         const std::vector<uint8_t> bytes = officeArtFixtureBytes(std::string(name) + ".bin");
         ASSERT_FALSE(bytes.empty()) << name;

@@ -216,6 +216,52 @@ TEST(OfficeArtRecords, ColourValues) {
     }
 }
 
+TEST(OfficeArtRecords, ArraysStoredWithTheirHeaderLeftOutOfTheSizeAreReadWhole) {
+    // Two 16-bit vertices (element size 2 × 2 bytes) after their 6-byte header, then a name "NN".
+    const std::vector<uint8_t> vertices = {2, 0, 2, 0, 0xF0, 0xFF, 1, 0, 2, 0, 3, 0, 4, 0};
+    struct Case {
+        const char* name;
+        uint16_t arrayId;
+        uint32_t size;  // the value the array's entry gives
+        uint32_t expectedLength;  // the bytes the entry's data take
+    };
+    const Case cases[] = {
+        {"the header counted", 0xC145, 14, 14},
+        {"the header left out", 0xC145, 8, 14},
+        {"another array property, the header left out", 0xC156, 8, 14},
+        // Bytes that merely look like an array are not moved in a property that holds none.
+        {"not an array property", 0xC380, 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The array's bytes as far as the entry takes them, then the name's.
+        std::vector<uint8_t> area(vertices.begin(), vertices.begin() + c.expectedLength);
+        area.insert(area.end(), {'N', 'N'});
+        const std::vector<uint8_t> file =
+            OfficeArtRecordBytes(3, 2, 0xF00B, foptBody({{c.arrayId, c.size}, {0xC381, 2}}, area));
+        auto table = make<OfficeArtFOPT>();
+        ASSERT_TRUE(readWholeOfficeArtRecord(table.get(), file));
+        const OfficeArtFOPTE* array = table->GetProperty(uint16_t(c.arrayId & 0x3FFF));
+        ASSERT_TRUE(array && array->GetComplexData());
+        EXPECT_EQ(array->GetComplexLength(), c.expectedLength);
+        const OfficeArtFOPTE* name = table->GetProperty(0x381);
+        ASSERT_TRUE(name && name->GetComplexData());
+        EXPECT_EQ(name->GetComplexData()[0], 'N');
+        EXPECT_EQ(OfficeArtWrittenBytes(table.get()), file);  // the stored bytes stay as they were
+        // Deleting the array removes all of its bytes and leaves the name.
+        table->DeleteProperty(uint16_t(c.arrayId & 0x3FFF));
+        EXPECT_EQ(table->GetComplexDataLength(), 2u);
+        EXPECT_EQ(table->GetComplexData()[0], 'N');
+    }
+
+    // Left out of the size, but with no room for the header in the area: the entry keeps its value.
+    const std::vector<uint8_t> shortArea = {2, 0, 2, 0, 0xF0, 0xFF, 1, 0};
+    auto table = make<OfficeArtFOPT>();
+    ASSERT_TRUE(
+        readWholeOfficeArtRecord(table.get(), OfficeArtRecordBytes(3, 1, 0xF00B, foptBody({{0xC145, 8}}, shortArea))));
+    EXPECT_EQ(table->GetProperty(0x145)->GetComplexLength(), 8u);
+}
+
 TEST(OfficeArtRecords, ArraysInComplexDataAreBoundedByTheData) {
     // 3 elements of the 4-byte kind (0xFFF0), then one byte more.
     std::vector<uint8_t> bytes = {3, 0, 3, 0, 0xF0, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0xAA};
