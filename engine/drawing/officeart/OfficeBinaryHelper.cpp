@@ -165,28 +165,33 @@ void OfficeBinaryHelper::SetShapeFlipY(OfficeArtSpContainer* container, bool fli
 
 // ---- arrowheads
 
-void OfficeBinaryHelper::SetLineStartArrow(OfficeArtSpContainer* container, int32_t style) {
-    SetShapePropertyValue(container, 0x1D0, uint32_t(MSOLINEENDFromArrowheadStyle(style)));
+namespace {
+
+void setLineEndKind(OfficeArtSpContainer* container, uint16_t id, int32_t style) {
+    OfficeBinaryHelper::SetShapePropertyValue(container, id,
+                                              uint32_t(OfficeBinaryHelper::MSOLINEENDFromArrowheadStyle(style)));
 }
 
-void OfficeBinaryHelper::SetLineEndArrow(OfficeArtSpContainer* container, int32_t style) {
-    SetShapePropertyValue(container, 0x1D1, uint32_t(MSOLINEENDFromArrowheadStyle(style)));
+// Widths and lengths share their classes' thresholds.
+void setLineEndSize(OfficeArtSpContainer* container, uint16_t id, double size) {
+    OfficeBinaryHelper::SetShapePropertyValue(container, id, uint32_t(OfficeBinaryHelper::WidthToLineEndWidth(size)));
 }
 
-void OfficeBinaryHelper::SetLineStartArrowWidth(OfficeArtSpContainer* container, double width) {
-    SetShapePropertyValue(container, 0x1D2, uint32_t(WidthToLineEndWidth(width)));
-}
+}  // namespace
 
-void OfficeBinaryHelper::SetLineEndArrowWidth(OfficeArtSpContainer* container, double width) {
-    SetShapePropertyValue(container, 0x1D4, uint32_t(WidthToLineEndWidth(width)));
+void OfficeBinaryHelper::SetLineStartArrow(OfficeArtSpContainer* c, int32_t style) { setLineEndKind(c, 0x1D0, style); }
+void OfficeBinaryHelper::SetLineEndArrow(OfficeArtSpContainer* c, int32_t style) { setLineEndKind(c, 0x1D1, style); }
+void OfficeBinaryHelper::SetLineStartArrowWidth(OfficeArtSpContainer* c, double width) {
+    setLineEndSize(c, 0x1D2, width);
 }
-
-void OfficeBinaryHelper::SetLineStartArrowLength(OfficeArtSpContainer* container, double length) {
-    SetShapePropertyValue(container, 0x1D3, uint32_t(LengthToLineEndLength(length)));
+void OfficeBinaryHelper::SetLineEndArrowWidth(OfficeArtSpContainer* c, double width) {
+    setLineEndSize(c, 0x1D4, width);
 }
-
-void OfficeBinaryHelper::SetLineEndArrowLength(OfficeArtSpContainer* container, double length) {
-    SetShapePropertyValue(container, 0x1D5, uint32_t(LengthToLineEndLength(length)));
+void OfficeBinaryHelper::SetLineStartArrowLength(OfficeArtSpContainer* c, double length) {
+    setLineEndSize(c, 0x1D3, length);
+}
+void OfficeBinaryHelper::SetLineEndArrowLength(OfficeArtSpContainer* c, double length) {
+    setLineEndSize(c, 0x1D5, length);
 }
 
 // ---- conversions

@@ -87,83 +87,75 @@ void addBuiltConnectorRule(OfficeArtDgContainer* drawing, uint32_t shapeId) {
 constexpr uint32_t kBuiltTextBoxFlags = 0x40000;  // 0x7F: text box booleans
 constexpr uint32_t kBuiltGroupFlags = 0x20000;  // 0x3BF: group shape booleans
 
+// Every step of a builder; without a name the shape is named "Rectangle <id>" and counted first.
+OfficeArtSpContainer* buildNamedShape(OfficeArtDgContainer* drawing, uint16_t shapeType, const String* name,
+                                      OfficeBinaryInfo* info, std::initializer_list<OfficeArtBuiltProperty> properties,
+                                      std::initializer_list<OfficeArtClientRecord> clients) {
+    uint32_t id = 0;
+    OfficeArtSpContainer* container = startBuiltShape(drawing, shapeType, info, &id);
+    if (!container) return nullptr;
+    Ref<String> numbered;
+    if (!name) {
+        countBuiltShape(drawing, id);
+        numbered = RirizoReruzu::IntStringLiteral(String::literal(u"Rectangle %d").get(), int32_t(id));
+    }
+    addBuiltProperties(container, name ? name : numbered.get(), properties);
+    addBuiltClientRecords(container, info, clients);
+    if (name) countBuiltShape(drawing, id);
+    return container;
+}
+
 }  // namespace
 
 OfficeArtSpContainer* OfficeBinaryHelper::CreateLineContainer(OfficeArtDgContainer* drawing, uint16_t shapeType,
                                                               uint32_t connectorStyle, OfficeBinaryInfo* info) {
-    uint32_t id = 0;
-    OfficeArtSpContainer* container = startBuiltShape(drawing, shapeType, info, &id);
+    OfficeArtSpContainer* container = buildNamedShape(drawing, shapeType, String::literal(u"Connector").get(), info,
+                                                      {{0xBF, 0},
+                                                       {0x1D0, 0},
+                                                       {0x1D1, 0},
+                                                       {0x17F, 0x10000},
+                                                       {0x1BF, 0x100000},
+                                                       {0x1C0, 0},
+                                                       {0x1FF, 0x180018},
+                                                       {0x303, connectorStyle},
+                                                       {0x3BF, kBuiltGroupFlags}},
+                                                      {kBuiltAnchor});
     if (!container) return nullptr;
     container->shapeProp->fConnector = true;
-    addBuiltProperties(container, String::literal(u"Connector").get(),
-                       {{0xBF, 0},
-                        {0x1D0, 0},
-                        {0x1D1, 0},
-                        {0x17F, 0x10000},
-                        {0x1BF, 0x100000},
-                        {0x1C0, 0},
-                        {0x1FF, 0x180018},
-                        {0x303, connectorStyle},
-                        {0x3BF, kBuiltGroupFlags}});
     SetShapeLineColor(container, 0x000000FF);
-    addBuiltClientRecords(container, info, {kBuiltAnchor});
-    addBuiltConnectorRule(drawing, id);
-    countBuiltShape(drawing, id);
+    addBuiltConnectorRule(drawing, container->shapeProp->spid);
     return container;
 }
 
 OfficeArtSpContainer* OfficeBinaryHelper::CreateEllipseContainer(OfficeArtDgContainer* drawing,
                                                                  OfficeBinaryInfo* info) {
-    uint32_t id = 0;
-    OfficeArtSpContainer* container = startBuiltShape(drawing, 3, info, &id);
-    if (!container) return nullptr;
-    addBuiltProperties(container, String::literal(u"Oval 3").get(),
-                       {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x3BF, kBuiltGroupFlags}});
-    addBuiltClientRecords(container, info, {kBuiltAnchor, kBuiltTextBox});
-    countBuiltShape(drawing, id);
-    return container;
+    return buildNamedShape(drawing, 3, String::literal(u"Oval 3").get(), info,
+                           {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x3BF, kBuiltGroupFlags}},
+                           {kBuiltAnchor, kBuiltTextBox});
 }
 
 OfficeArtSpContainer* OfficeBinaryHelper::CreateTriangleContainer(OfficeArtDgContainer* drawing,
                                                                   OfficeBinaryInfo* info) {
-    uint32_t id = 0;
-    OfficeArtSpContainer* container = startBuiltShape(drawing, 5, info, &id);
-    if (!container) return nullptr;
-    addBuiltProperties(container, String::literal(u"Isosceles Triangle 4").get(),
-                       {{0x7F, kBuiltTextBoxFlags},
-                        {0x87, 1},
-                        {0xBF, 0},
-                        {0x147, 10800},
-                        {0x33F, 0x80000},
-                        {0x3BF, kBuiltGroupFlags}});
-    addBuiltClientRecords(container, info, {kBuiltAnchor, kBuiltTextBox, kBuiltData});
-    countBuiltShape(drawing, id);
-    return container;
+    return buildNamedShape(
+        drawing, 5, String::literal(u"Isosceles Triangle 4").get(), info,
+        {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x147, 10800}, {0x33F, 0x80000}, {0x3BF, kBuiltGroupFlags}},
+        {kBuiltAnchor, kBuiltTextBox, kBuiltData});
 }
 
 OfficeArtSpContainer* OfficeBinaryHelper::CreateRectangleContainer(OfficeArtDgContainer* drawing,
                                                                    OfficeBinaryInfo* info) {
-    uint32_t id = 0;
-    OfficeArtSpContainer* container = startBuiltShape(drawing, 1, info, &id);
-    if (!container) return nullptr;
-    countBuiltShape(drawing, id);
-    Ref<MutableString> name = RirizoReruzu::IntStringLiteral(String::literal(u"Rectangle %d").get(), int32_t(id));
-    addBuiltProperties(container, name.get(),
-                       {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x1FF, 0x80000}, {0x3BF, kBuiltGroupFlags}});
-    addBuiltClientRecords(container, info, {kBuiltAnchor, kBuiltData, kBuiltTextBox});
-    return container;
+    // No name: the rectangle is named after its id.
+    return buildNamedShape(
+        drawing, 1, nullptr, info,
+        {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x1FF, 0x80000}, {0x3BF, kBuiltGroupFlags}},
+        {kBuiltAnchor, kBuiltData, kBuiltTextBox});
 }
 
 OfficeArtSpContainer* OfficeBinaryHelper::CreateShapeContainer(OfficeArtDgContainer* drawing, uint16_t shapeType,
                                                                OfficeBinaryInfo* info) {
-    uint32_t id = 0;
-    OfficeArtSpContainer* container = startBuiltShape(drawing, shapeType, info, &id);
-    if (!container) return nullptr;
-    addBuiltProperties(container, String::literal(u"Shape 1").get(),
-                       {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x3BF, kBuiltGroupFlags}});
-    addBuiltClientRecords(container, info, {kBuiltAnchor, kBuiltTextBox});
-    countBuiltShape(drawing, id);
-    return container;
+    return buildNamedShape(drawing, shapeType, String::literal(u"Shape 1").get(), info,
+                           {{0x7F, kBuiltTextBoxFlags}, {0x87, 1}, {0xBF, 0}, {0x3BF, kBuiltGroupFlags}},
+                           {kBuiltAnchor, kBuiltTextBox});
 }
 
 }  // namespace tsr

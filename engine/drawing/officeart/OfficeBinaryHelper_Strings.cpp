@@ -52,6 +52,16 @@ bool writeBiffFlagsAndCharacters(std::u16string_view units, bool force16Bit, Bas
     return RirizoReruzu::WriteByte(stream, sixteenBit ? 1 : 0) && writeBiffCharacters(units, sixteenBit, stream);
 }
 
+// The count (one byte, or two when long), then the flags and characters or the bare bytes.
+bool writeCountedBiffString(bool withFlags, std::u16string_view units, bool force16Bit, bool isLong,
+                            BaseBinaryOutputStream* stream) {
+    const bool counted = isLong ? RirizoReruzu::WriteWord(stream, uint16_t(units.size()))
+                                : RirizoReruzu::WriteByte(stream, uint8_t(units.size()));
+    if (!counted) return false;
+    return withFlags ? writeBiffFlagsAndCharacters(units, force16Bit, stream)
+                     : writeBiffCharacters(units, false, stream);
+}
+
 void requireBiffBytes(BaseBinaryInputStream* stream, uint64_t count) {
     if (count > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
 }
@@ -127,18 +137,14 @@ Ref<String> OfficeBinaryHelper::ReadUnicodeStringWithLengthAndOptions(BaseBinary
 
 bool OfficeBinaryHelper::WriteShortUnicodeString(bool withFlags, const String* text, bool force16Bit,
                                                  BaseBinaryOutputStream* stream) {
-    const std::u16string_view units = countedBiffCharacters(text, kShortBiffStringLimit);
-    if (!RirizoReruzu::WriteByte(stream, uint8_t(units.size()))) return false;
-    return withFlags ? writeBiffFlagsAndCharacters(units, force16Bit, stream)
-                     : writeBiffCharacters(units, false, stream);
+    return writeCountedBiffString(withFlags, countedBiffCharacters(text, kShortBiffStringLimit), force16Bit, false,
+                                  stream);
 }
 
 bool OfficeBinaryHelper::WriteLongUnicodeString(bool withFlags, const String* text, bool force16Bit,
                                                 BaseBinaryOutputStream* stream) {
-    const std::u16string_view units = countedBiffCharacters(text, kLongBiffStringLimit);
-    if (!RirizoReruzu::WriteWord(stream, uint16_t(units.size()))) return false;
-    return withFlags ? writeBiffFlagsAndCharacters(units, force16Bit, stream)
-                     : writeBiffCharacters(units, false, stream);
+    return writeCountedBiffString(withFlags, countedBiffCharacters(text, kLongBiffStringLimit), force16Bit, true,
+                                  stream);
 }
 
 bool OfficeBinaryHelper::WriteUnicodeStringWithFlags(const String* text, bool force16Bit,
