@@ -107,12 +107,7 @@ void SetLineConnectorType(OfficeArtSpContainer* container, int32_t connectorType
 
 void SetLineConnectionPoint(OfficeArtSpContainer* container, double fraction, Object*) {
     if (!container) return;
-    // Converting an out-of-range double is undefined: hold the value to what the field can take.
-    const double scaled = std::trunc(fraction * 21600.0);
-    uint32_t value = 0;
-    if (scaled >= 4294967295.0) value = 0xFFFFFFFFu;
-    else if (scaled > 0) value = uint32_t(scaled);
-    container->GetOrCreateShapePrimaryOptions()->GetOrCreateProperty(0x0147, value)->op = value;
+    OfficeBinaryHelper::SetShapePropertyValue(container, 0x0147, OfficeBinaryHelper::AdjustValueFromFraction(fraction));
 }
 
 uint8_t ImageTypeToMSOBlipType(int32_t imageType) {

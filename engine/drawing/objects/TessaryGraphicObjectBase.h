@@ -14,6 +14,7 @@
 namespace tsr {
 
 class DocumentIterator1;
+class OfficeArtSpContainer;
 class TessaryAdjusmentPoint;
 using TessaryAdjusmentPointList = std::vector<Ref<TessaryAdjusmentPoint>>;
 
@@ -174,6 +175,9 @@ public:
     int32_t m_eShapeType = 0;
     double m_angTextRotation = 0;
     bool m_bBackground_ = false;
+    // The OfficeArt shape container the object was read from, which the write-back object changes;
+    // not owned: the document that keeps the records outlives its drawing objects.
+    OfficeArtSpContainer* m_pShapeContainer = nullptr;
 
 protected:
     // Builds the outline of the unflipped frame into m_pPaths; the base builds nothing.

@@ -1,10 +1,14 @@
 #pragma once
 // The write-back of drawing-object edits into a document's kept binary records. Each document kind
 // that keeps records derives its own; documents that keep none have no object, and the drawing
-// objects then write nothing back. Every operation here does nothing; the client records and
-// container ids come from the binary base.
+// objects then write nothing back. The edits of complex shapes are written here, into the shape
+// container a shape keeps; every other operation does nothing. The client records and container
+// ids come from the binary base. The object also keeps the document's pictures, one per blip-store
+// entry, read from and written to the separate pictures stream.
 #include <cstdint>
+#include <vector>
 
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/drawing/officeart/OfficeBinaryRecordHeaderBase.h"
 
 namespace tsr {
@@ -47,13 +51,28 @@ public:
     virtual void SetRectangleRoundedCorners(TessaryObjectBase*, bool) {}
     virtual void SetRectangleCornerRadiusRatio(TessaryObjectBase*, double) {}
     virtual void SetRectangleTextBox(TessaryObjectBase*, bool) {}
-    virtual void SetComplexShapeType(TessaryObjectBase*, const String*) {}
-    virtual void SetShapeAdjustValue(TessaryObjectBase*, double) {}
+    // The shape record's instance becomes the preset's OfficeArt shape type (0 for an unknown name).
+    virtual void SetComplexShapeType(TessaryObjectBase* shape, const String* presetName);
+    // Whichever adjust value changed, the first one (0x147) is written: the index is not passed.
+    virtual void SetShapeAdjustValue(TessaryObjectBase* shape, double value);
     virtual void SetShapeGeometryValue(TessaryObjectBase*, int32_t, uint16_t) {}
     virtual void SetShapePath(TessaryObjectBase*, int32_t) {}
     virtual void SetShapeVertices(TessaryObjectBase*, Object*) {}
     virtual void SetTextAlignment(TessaryObjectBase*, int32_t) {}
     virtual void Output() {}
+
+    // Fills m_pImages from the pictures stream, one entry per blip-store entry of the drawing group
+    // (none where the entry names no picture or the picture cannot be read); false when the last
+    // picture header could not be read. A picture's body must fit in the stream after its header,
+    // and the pictures read together take no more bytes than the stream holds, so entries naming
+    // one picture many times cannot multiply it. A malformed picture body raises "Read Error".
+    bool DoSetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, OfficeArtDggContainer* drawingGroup);
+    // The pictures back to back, each blip-store entry's delay offset set to its picture's: a new
+    // buffer (SafeMalloc, the caller frees it), or none when there are no pictures or one failed to
+    // write. *length is the pictures' byte count either way.
+    uint8_t* CreatePictureData(uint32_t* length);
+
+    std::vector<Ref<OfficeArtBlip>> m_pImages;  // by blip-store entry; none where no picture was read
 };
 
 }  // namespace tsr

@@ -142,7 +142,10 @@ TEST(OfficeDocumentHelperShapes, ShapePropertyWriters) {
     // header keeps its instance (a wrapping file block would take the instance instead).
     EXPECT_EQ(line->GetInstance(), 0);
     EXPECT_EQ(line->shapeProp->spid, 2048u);  // the first id of a new drawing's counter
-    EXPECT_TRUE(line->shapeProp->fHaveSpt && line->shapeProp->fHaveAnchor);
+    // A shape record made on demand is marked as a background shape with a shape type, not as
+    // anchored: the write-back setters make it for slide backgrounds and flips, which have no anchor.
+    EXPECT_TRUE(line->shapeProp->fHaveSpt && line->shapeProp->fBackground);
+    EXPECT_FALSE(line->shapeProp->fHaveAnchor);
     EXPECT_EQ(prop(line.get(), 0x0303), 1u);
     ODH::SetLineConnectorType(line.get(), 1, info.get());
     EXPECT_EQ(line->shapeProp->GetInstance(), 38);

@@ -5,16 +5,23 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/drawing/ImageAttributes1.h"
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
+#include "engine/drawing/officeart/OfficeBinaryHelper.h"
+#include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/foundation/SafeMalloc.h"
 #include "tests/engine/drawing/officeart/OfficeArtTestBytes.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/drawing/BuildingProtocolInfo.h"
 
 using namespace tsr;
 
@@ -163,4 +170,87 @@ TEST(OfficeArtFixtures, PicturesOfThePresentationReadAndWriteBack) {
         std::vector<uint8_t>(picture->m_pData_->bytes(), picture->m_pData_->bytes() + picture->m_pData_->length()),
         original);
     EXPECT_EQ(emf->metafileHeader->cbSize, original.size());
+}
+
+TEST(OfficeArtFixtures, PresentationPicturesThroughTheWriteBackObject) {
+    // The blip store names the two pictures of the "Pictures" stream by their offsets; read through
+    // the write-back object, they give the PNG and the EMF the presentation was made with, and
+    // written back they give the stream again with the same offsets.
+    const std::vector<uint8_t> groupBytes = officeArtFixtureBytes("ppt_dgg0.bin");
+    const std::vector<uint8_t> pictures = officeArtFixtureBytes("ppt_pictures.bin");
+    ErrorOb error;
+    Ref<OfficeArtDggContainer> group =
+        OfficeArtReader::ReadDrawingGroup(groupBytes.data(), uint32_t(groupBytes.size()), &error);
+    ASSERT_TRUE(group && group->blipStore);
+    auto info = make<OfficeProtocolInfo>();
+    EXPECT_TRUE(info->DoSetupImagesFromPicturesData(pictures.data(), uint32_t(pictures.size()), group.get()));
+    ASSERT_EQ(info->m_pImages.size(), 2u);
+    const char* originals[] = {"drawing/officeart/picture.png", "drawing/emf/picture.emf"};
+    const uint32_t offsets[] = {0, 108};
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(info->m_pImages[i]) << i;
+        OfficeArtFBSE* entry = info->m_pImages[i]->m_pOfficeArtFBSE;
+        ASSERT_TRUE(entry) << i;
+        EXPECT_EQ(entry->foDelay, offsets[i]) << i;
+        Ref<ImageAttributes1> picture = OfficeDocumentHelper::ImageAttributesFromOABlip(info->m_pImages[i].get());
+        ASSERT_TRUE(picture && picture->m_pData_) << i;
+        EXPECT_EQ(
+            std::vector<uint8_t>(picture->m_pData_->bytes(), picture->m_pData_->bytes() + picture->m_pData_->length()),
+            tsr::testing::ReadFileBytes(tsr::testing::FixturePath(originals[i])))
+            << i;
+        entry->foDelay = 0x5555;  // so that the write must set it again
+    }
+    uint32_t length = 0;
+    std::unique_ptr<uint8_t, FreeDeleter> written(info->CreatePictureData(&length));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::vector<uint8_t>(written.get(), written.get() + length), pictures);
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(info->m_pImages[i]->m_pOfficeArtFBSE->foDelay, offsets[i]) << i;
+}
+
+TEST(OfficeArtFixtures, ShapesBuiltIntoTheSlideDrawingWalkCleanly) {
+    // The slide's drawing: a group of six shapes (ids 3073 to 3078) and the background 3079.
+    const std::vector<uint8_t> bytes = officeArtFixtureBytes("ppt_dg2.bin");
+    ErrorOb error;
+    Ref<OfficeArtDgContainer> drawing = OfficeArtReader::ReadDrawing(bytes.data(), uint32_t(bytes.size()), &error);
+    ASSERT_TRUE(drawing && drawing->groupShape && drawing->drawingData);
+    const uint32_t cspBefore = drawing->drawingData->csp;
+    auto info = make<tsr::testing::BuildingProtocolInfo>(3080);
+    ASSERT_TRUE(OfficeBinaryHelper::CreateRectangleContainer(drawing.get(), info.get()));
+    ASSERT_TRUE(OfficeBinaryHelper::CreateEllipseContainer(drawing.get(), info.get()));
+    ASSERT_TRUE(OfficeBinaryHelper::CreateTriangleContainer(drawing.get(), info.get()));
+    ASSERT_TRUE(OfficeBinaryHelper::CreateLineContainer(drawing.get(), 20, 0, info.get()));
+    EXPECT_EQ(drawing->drawingData->csp, cspBefore + 4);
+    EXPECT_EQ(drawing->drawingData->spidCur, 3083u);
+
+    // Written, the drawing reads again with every length and count checked, and the fixture
+    // script's own walker sees what a traversal of it sees.
+    const std::vector<uint8_t> written = tsr::testing::OfficeArtWrittenBytes(drawing.get());
+    Ref<OfficeArtDgContainer> again = OfficeArtReader::ReadDrawing(written.data(), uint32_t(written.size()), &error);
+    ASSERT_TRUE(again) << (error.ErrorString() ? error.ErrorString()->toUTF8() : "");
+    EXPECT_TRUE(again->Match(drawing.get()) && drawing->Match(again.get()));
+    EXPECT_EQ(again->drawingData->csp, cspBefore + 4);
+    EXPECT_EQ(again->drawingData->spidCur, 3083u);
+    ASSERT_TRUE(again->solvers2);
+    EXPECT_EQ(again->solvers2->rgfb.size(), 1u);
+    OfficeArtDumpTraverser dump;
+    again->Traverse(&dump);
+    std::vector<uint32_t> ids;
+    std::vector<unsigned> instances;
+    for (size_t at = dump.out.find("FSP "); at != std::string::npos; at = dump.out.find("FSP ", at + 1)) {
+        unsigned instance = 0, id = 0;
+        ASSERT_EQ(std::sscanf(dump.out.c_str() + at, "FSP %u spid %u", &instance, &id), 2);
+        instances.push_back(instance);
+        ids.push_back(id);
+    }
+    EXPECT_EQ(ids, (std::vector<uint32_t>{3072, 3073, 3074, 3075, 3076, 3077, 3078, 3080, 3081, 3082, 3083, 3079}));
+    EXPECT_EQ(std::vector<unsigned>(instances.begin() + 7, instances.end() - 1), (std::vector<unsigned>{1, 3, 5, 20}));
+
+    if (!tsr::testing::HavePython()) GTEST_SKIP() << "no Python for the fixture walker";
+    tsr::testing::TemporaryFolder folder;
+    folder.write("built.bin", written);
+    const std::string path = folder.native("built.bin");
+    const tsr::testing::ToolRun walk =
+        tsr::testing::RunPythonChecker(tsr::testing::FixturePath("drawing/officeart/walk_officeart.py") + " " + path);
+    ASSERT_EQ(walk.status, 0) << walk.output;
+    EXPECT_EQ(walk.output, dump.out);
 }
