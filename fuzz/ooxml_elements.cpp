@@ -6,37 +6,60 @@
 // The roots are first the classes other parts of the engine make directly, in a fixed order, then
 // every other class with a factory in the order of the reflection table. A seed's first byte below
 // the number of named roots keeps picking the class it was written for as families are added.
+// Two named roots are not made over a tag: the table-style list takes the whole input as its
+// document and is then searched for every style identifier it holds, and the chart text body is
+// fed every child of the root tag.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/XMLHelper.h"
+#include "engine/ooxml/A4_1_CT_TextBody.h"
+#include "engine/ooxml/DML_TableStyles.h"
+#include "engine/ooxml/DML_Text.h"
 #include "tests/support/ElementConservation.h"
 
 namespace {
 
 // New roots go at the end, so that the seeds keep their classes.
 const char* const kNamedFuzzRoots[] = {
-    "DML_20_1_2_2_extLst",   "DML_20_1_2_3_hslClr",  "DML_20_1_2_3_prstClr", "DML_20_1_2_3_schemeClr",
-    "DML_20_1_2_3_scrgbClr", "DML_20_1_2_3_srgbClr", "DML_20_1_2_3_sysClr",  "DML_20_1_8_solidFill",
-    "DML_20_1_8_blipFill",   "DML_20_1_8_gradFill",  "DML_20_1_8_grpFill",   "DML_20_1_8_noFill",
-    "DML_20_1_8_pattFill",   "DML_20_1_8_effectDag", "DML_20_1_8_effectLst", "DML_20_1_9_custGeom",
-    "DML_20_1_9_prstGeom",   "DML_20_1_4_1_scene3d", "DML_20_1_5_sp3d",      "DML_20_1_7_6_xfrm",
-    "DML_20_1_2_2_ln",
+    "DML_20_1_2_2_extLst",     "DML_20_1_2_3_hslClr",  "DML_20_1_2_3_prstClr",     "DML_20_1_2_3_schemeClr",
+    "DML_20_1_2_3_scrgbClr",   "DML_20_1_2_3_srgbClr", "DML_20_1_2_3_sysClr",      "DML_20_1_8_solidFill",
+    "DML_20_1_8_blipFill",     "DML_20_1_8_gradFill",  "DML_20_1_8_grpFill",       "DML_20_1_8_noFill",
+    "DML_20_1_8_pattFill",     "DML_20_1_8_effectDag", "DML_20_1_8_effectLst",     "DML_20_1_9_custGeom",
+    "DML_20_1_9_prstGeom",     "DML_20_1_4_1_scene3d", "DML_20_1_5_sp3d",          "DML_20_1_7_6_xfrm",
+    "DML_20_1_2_2_ln",         "DML_21_1_3_tbl",       "DML_20_1_4_2_tblStyleLst", "DML_20_1_4_1_fmtScheme",
+    "DML_20_1_4_1_fontScheme", "A4_1_CT_TextBody",
+};
+const char* const kFuzzedTableStyleList = "DML_20_1_4_2_tblStyleLst";
+const char* const kFuzzedTextBody = "A4_1_CT_TextBody";
+
+// A named root, or null for the two that are driven by hand.
+struct FuzzedRoot {
+    const char* name;
+    const tsr::testing::ReflectedClass* cls;
 };
 
-const std::vector<const tsr::testing::ReflectedClass*>& fuzzedRootClasses() {
-    static const std::vector<const tsr::testing::ReflectedClass*> roots = [] {
-        std::vector<const tsr::testing::ReflectedClass*> made;
+const std::vector<FuzzedRoot>& fuzzedRootClasses() {
+    static const std::vector<FuzzedRoot> roots = [] {
+        std::vector<FuzzedRoot> made;
         for (const char* name : kNamedFuzzRoots) {
+            if (std::string_view(name) == kFuzzedTableStyleList || std::string_view(name) == kFuzzedTextBody) {
+                made.push_back({name, nullptr});
+                continue;
+            }
             const tsr::testing::ReflectedClass* cls = tsr::testing::FindReflectedClass(name);
             if (!cls || !cls->parse) std::abort();
-            made.push_back(cls);
+            made.push_back({name, cls});
         }
         for (const tsr::testing::ReflectedClass& cls : tsr::testing::ReflectedClasses()) {
-            if (cls.parse && std::find(made.begin(), made.end(), &cls) == made.end()) made.push_back(&cls);
+            const bool named =
+                std::any_of(made.begin(), made.end(), [&](const FuzzedRoot& r) { return r.cls == &cls; });
+            if (cls.parse && !named) made.push_back({cls.name, &cls});
         }
         return made;
     }();
@@ -51,17 +74,67 @@ void parseAndWalkElement(const tsr::testing::ReflectedClass& cls, tsr::XMLTag* t
     tsr::testing::CollectUnrecognised(element.get(), cls.name, inventory);
 }
 
+void walkMadeElement(const tsr::OpenXMLBase* element, const char* className) {
+    if (!element || !tsr::testing::ConservationDifferences(element, className).empty()) std::abort();
+}
+
+// The whole input is the table-style part; every identifier a style holds finds a style that holds
+// it, the first of that identifier.
+void fuzzTableStyleList(tsr::Ref<tsr::XMLDocument> document) {
+    tsr::Ref<tsr::DML_20_1_4_2_tblStyleLst> list =
+        tsr::DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(std::move(document), nullptr);
+    walkMadeElement(list.get(), kFuzzedTableStyleList);
+    const auto& styles = list->m_pTblStyles;
+    for (size_t i = 0; i < styles.size(); ++i) {
+        const tsr::DML_20_1_4_2_tblStyle* found = list->FindTblStyle(styles[i]->m_psStyleId.get());
+        const auto at = std::find_if(styles.begin(), styles.end(), [&](const auto& s) { return s.get() == found; });
+        if (at == styles.end() || size_t(at - styles.begin()) > i) std::abort();
+    }
+    list->FindTblStyle(list->m_psDef.get());
+}
+
+// Every child of the root offered to a text body: what it takes must be an object over that child.
+void fuzzTextBody(tsr::XMLTag* root) {
+    tsr::Ref<tsr::A4_1_CT_TextBody> body = tsr::make<tsr::A4_1_CT_TextBody>();
+    size_t paragraphs = 0;
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        tsr::XMLTag* child = root->GetSubTag(i);
+        const bool taken = body->ParseSubTag(child, nullptr);
+        const bool paragraph = child->MatchName(std::u16string_view(u"a:p"));
+        if (taken != (paragraph || child->MatchName(std::u16string_view(u"a:bodyPr")) ||
+                      child->MatchName(std::u16string_view(u"a:lstStyle")))) {
+            std::abort();
+        }
+        if (paragraph && (++paragraphs != body->m_pPs.size() || body->m_pPs.back()->m_pXMLTag != child)) std::abort();
+    }
+    if (body->m_bodyPr) walkMadeElement(body->m_bodyPr.get(), "DML_21_1_2_1_bodyPr");
+    if (body->m_lstStyle) walkMadeElement(body->m_lstStyle.get(), "DML_21_1_2_4_lstStyle");
+    for (const tsr::Ref<tsr::DML_21_1_2_2_p>& p : body->m_pPs) walkMadeElement(p.get(), "DML_21_1_2_2_p");
+    const uint32_t before = root->GetSubTagCount();
+    body->AddSubTags(root);
+    if (root->GetSubTagCount() != before) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 18)) return 0;
     const auto& roots = fuzzedRootClasses();
-    const tsr::testing::ReflectedClass& cls = *roots[data[0] % roots.size()];
+    const FuzzedRoot& picked = roots[data[0] % roots.size()];
     tsr::Ref<tsr::String> text =
         tsr::String::fromUTF8(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
     tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(text, false, false);
     if (!document || !document->GetRootTag()) return 0;
     tsr::XMLTag* root = document->GetRootTag();
+    if (!picked.cls) {
+        if (std::string_view(picked.name) == kFuzzedTextBody) {
+            fuzzTextBody(root);
+        } else {
+            fuzzTableStyleList(std::move(document));
+        }
+        return 0;
+    }
+    const tsr::testing::ReflectedClass& cls = *picked.cls;
     parseAndWalkElement(cls, root);
     for (uint32_t i = 0; i < root->GetSubTagCount() && i < 16; ++i) {
         tsr::XMLTag* child = root->GetSubTag(i);

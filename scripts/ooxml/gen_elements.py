@@ -11,19 +11,35 @@ A descriptor, line by line (# starts a comment; comment lines right above a clas
 comment in the header):
 
     family <name> [hand]
-    class <Class> : <Base> [element "<name>" factory <Factory> style protocol]
-    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol]
+    class <Class> : <Base> [element "<name>" factory <Factory> style protocol|ctext|document]
+    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol|ctext|document]
+    group <Root> <Class> <Class> ...                 schema groups: classes on EG_Base or AG_Base
+                                                     (engine/ooxml/SchemaGroupBases.h) that answer
+                                                     false to whatever they are offered
       attr "<name>" <field> string|bool|int|real   an attribute the class reads
       drop "<name>"                                  an attribute the class accepts and drops: it
                                                      is neither stored nor kept
       child "<name>" <field> <Class>                 one child object, a later one replacing it
       list "<name>" <field> <Class>                  every such child, in document order
+      mixed "<name>" <field> <Class>                 every such child, appended to one list that
+                                                     the class's other mixed rows of that field
+                                                     share: one list of several kinds, in document
+                                                     order, of the nearest common base
+      flag <Accessor> <field>                        a read operation answering the class's string
+                                                     field through OpenXMLHelper::BoolFromString
+      method "<declaration>"                         an operation declared here and written by hand
+                                                     (the family's header says in which file)
       pass attributes|children                       the class hands every item of that kind to
                                                      its base; no hook is written for it, since
                                                      the inherited one gives the same result
 
 Rows are tested in the order written. Style `protocol`: the factory makes the object over the tag
 and runs the base's Parse, so every item no class of the chain reads is kept as unrecognised.
+Style `ctext`: the factory runs the base's ParseCText in place of Parse, so the object holds the
+tag's character text and reads or keeps nothing else. Style `document`: the class stands for a
+whole part; its factory takes the part's parsed document (null gives null), makes the object over
+the document's root tag whatever its name, keeps the document in m_pXMLDocument (the object owns it
+from then on) and runs Parse.
 
     python3 scripts/ooxml/gen_elements.py              # rewrite the outputs
     python3 scripts/ooxml/gen_elements.py --out DIR    # write them under DIR instead
@@ -48,7 +64,9 @@ DESCRIPTORS = os.path.join("scripts", "ooxml", "elements")
 SOURCE_DIR = os.path.join("engine", "ooxml")
 REFLECTION = os.path.join("tests", "support", "ElementReflection_Table.h")
 COLUMN_LIMIT = 120
-STYLES = ("protocol",)
+STYLES = ("protocol", "ctext", "document")
+# The styles whose objects keep what no class of their chain reads.
+KEEPING_STYLES = ("protocol", "document")
 ATTRIBUTE_TYPES = {
     # type: (C++ type, initialiser, value from ElementParse)
     "string": ("Ref<String>", "", "StringValue"),
@@ -63,6 +81,13 @@ OUTSIDE_BASES = {
     "PML_19_2_Base": "engine/ooxml/OpenXMLBase.h",
     "PML_19_3_Base": "engine/ooxml/OpenXMLBase.h",
 }
+# The roots of the schema group classes, written by hand, and the hooks a group class overrides:
+# (offer hook, writer).
+GROUP_ROOTS = {
+    "EG_Base": ("bool ParseSubTag(XMLTag* tag, Object* context)", "void AddSubTags(XMLTag* tag)"),
+    "AG_Base": ("bool ParseAttribute(XMLAttribute* attribute, Object* context)", "void AddAttributes(XMLTag* tag)"),
+}
+GROUP_HEADER = "engine/ooxml/SchemaGroupBases.h"
 
 
 class DescriptorError(Exception):
@@ -71,7 +96,7 @@ class DescriptorError(Exception):
 
 class Row:
     def __init__(self, kind, name, field, target):
-        self.kind = kind  # attr, drop, child, list
+        self.kind = kind  # attr, drop, child, list, mixed
         self.name = name
         self.field = field
         self.target = target  # attribute type or element class
@@ -90,19 +115,30 @@ class ElementClass:
         self.rows = []
         self.pass_attributes = False
         self.pass_children = False
+        self.flags = []  # (accessor, field)
+        self.methods = []  # declarations written by hand
+
+    def keeps(self):
+        return self.style in KEEPING_STYLES
 
     def attributes(self):
         """The attribute rows, dropped ones included, in the order they are tested."""
         return [r for r in self.rows if r.kind in ("attr", "drop")]
 
     def fields(self):
-        return [r for r in self.rows if r.field is not None]
+        """One row per field: the first row of a mixed list stands for the list."""
+        seen, rows = set(), []
+        for r in self.rows:
+            if r.field is not None and r.field not in seen:
+                seen.add(r.field)
+                rows.append(r)
+        return rows
 
     def children(self):
-        return [r for r in self.rows if r.kind in ("child", "list")]
+        return [r for r in self.rows if r.kind in ("child", "list", "mixed")]
 
     def has_own_members(self):
-        return bool(self.fields())
+        return bool(self.fields()) or self.style == "document"
 
 
 class Family:
@@ -112,6 +148,7 @@ class Family:
         self.path = path
         self.comment = []
         self.classes = []
+        self.groups = []  # (root, class)
 
     def header(self):
         return "engine/ooxml/%s.h" % self.name
@@ -147,6 +184,14 @@ def read_descriptor(path):
             continue
         if family is None:
             raise DescriptorError("%s: the descriptor must start with its family line" % where)
+        if words[0] == "group":
+            if family.hand or len(words) < 3 or words[1] not in GROUP_ROOTS:
+                raise DescriptorError("%s: expected `group <Root> <Class> ...` with a root of %s in a generated family" %
+                                      (where, ", ".join(sorted(GROUP_ROOTS))))
+            family.groups += [(words[1], name) for name in words[2:]]
+            current = None
+            comment = []
+            continue
         m = CLASS_LINE.match(stripped)
         if m:
             keyword, name, base, rest = m.groups()
@@ -174,16 +219,23 @@ def read_descriptor(path):
         if words[0] == "pass" and len(words) == 2 and words[1] in ("attributes", "children"):
             setattr(current, "pass_" + words[1], True)
             continue
+        if words[0] == "flag" and len(words) == 3:
+            current.flags.append((words[1], words[2]))
+            continue
+        if words[0] == "method" and len(words) == 2:
+            current.methods.append(words[1])
+            continue
         if words[0] == "drop" and len(words) == 2:
             kind, name, field, target = "drop", words[1], None, None
-        elif words[0] in ("attr", "child", "list") and len(words) == 4:
+        elif words[0] in ("attr", "child", "list", "mixed") and len(words) == 4:
             kind, name, field, target = words
         else:
             raise DescriptorError("%s: unknown row %r" % (where, stripped))
         if kind == "attr" and target not in ATTRIBUTE_TYPES:
             raise DescriptorError("%s: unknown attribute type %r" % (where, target))
         is_attribute = kind in ("attr", "drop")
-        if any(field is not None and r.field == field for r in current.rows) or any(
+        shared = kind == "mixed" and all(r.kind == "mixed" for r in current.rows if r.field == field)
+        if any(field is not None and r.field == field and not shared for r in current.rows) or any(
                 r.name == name and (r.kind in ("attr", "drop")) == is_attribute for r in current.rows):
             raise DescriptorError("%s: field or name read twice" % where)
         current.rows.append(Row(kind, name, field, target))
@@ -193,6 +245,9 @@ def read_descriptor(path):
         if (cls.pass_attributes and cls.attributes()) or (cls.pass_children and cls.children()):
             raise DescriptorError("%s: a class that hands every item of a kind to its base reads none itself" %
                                   cls.name)
+        for accessor, field in cls.flags:
+            if not any(r.field == field and r.kind == "attr" and r.target == "string" for r in cls.rows):
+                raise DescriptorError("%s: %s answers no string attribute field of its class" % (cls.name, accessor))
     return family
 
 
@@ -215,9 +270,34 @@ def read_families():
             seen.add(cls.name)
             for row in cls.children():
                 target = classes.get(row.target)
-                if target is None or target.factory is None:
-                    raise DescriptorError("%s: %s is no class with a factory" % (cls.name, row.target))
+                if target is None or target.factory is None or target.style == "document":
+                    raise DescriptorError("%s: %s is no class with a factory over a tag" % (cls.name, row.target))
+    names = set(classes)
+    for family in families:
+        for _, name in family.groups:
+            if name in names:
+                raise DescriptorError("class %s is described twice" % name)
+            names.add(name)
     return families, classes
+
+
+def chain_of(name, classes):
+    chain = []
+    while name in classes:
+        chain.append(name)
+        name = classes[name].base
+    return chain + [name]
+
+
+def list_element_class(cls, row, classes):
+    """The class a list field holds: for a mixed list, the nearest base that all its kinds share."""
+    if row.kind != "mixed":
+        return row.target
+    chains = [chain_of(r.target, classes) for r in cls.rows if r.field == row.field]
+    for name in chains[0]:
+        if all(name in c for c in chains[1:]):
+            return name
+    raise DescriptorError("%s: the kinds of %s share no base" % (cls.name, row.field))
 
 
 # --- layout -----------------------------------------------------------------------------------
@@ -225,6 +305,8 @@ def read_families():
 
 def function(signature, body, indent=""):
     """A definition laid out as clang-format does: one line when it fits and has one statement."""
+    if not body:
+        return ["%s%s {}" % (indent, signature)]
     if len(body) == 1:
         one = "%s%s { %s }" % (indent, signature, body[0])
         if len(one) <= COLUMN_LIMIT:
@@ -248,9 +330,13 @@ def header_includes(family, classes):
             includes.add(OUTSIDE_BASES[cls.base])
         elif base.family is not family:
             includes.add(base.family.header())
+        if cls.style == "document":
+            includes.add("engine/containers/XMLDocument.h")
+    if family.groups:
+        includes.add(GROUP_HEADER)
     if any(r.kind == "attr" and r.target != "string" for c in family.classes for r in c.rows):
         includes.add("<cstdint>")
-    if any(r.kind == "list" for c in family.classes for r in c.rows):
+    if any(r.kind in ("list", "mixed") for c in family.classes for r in c.rows):
         includes.add("<vector>")
     return includes
 
@@ -274,13 +360,18 @@ def comment_lines(texts, indent=""):
     return ["%s// %s" % (indent, t) if t else indent + "//" for t in texts]
 
 
-def field_declaration(row):
+def field_declaration(cls, row, classes):
     if row.kind == "attr":
         cpp, init, _ = ATTRIBUTE_TYPES[row.target]
         return "    %s %s%s;" % (cpp, row.field, init)
     if row.kind == "child":
         return "    Ref<%s> %s;" % (row.target, row.field)
-    return "    std::vector<Ref<%s>> %s;" % (row.target, row.field)
+    return "    std::vector<Ref<%s>> %s;" % (list_element_class(cls, row, classes), row.field)
+
+
+def factory_signature(cls, qualified=""):
+    source = "Ref<XMLDocument> document" if cls.style == "document" else "XMLTag* tag"
+    return "Ref<%s> %s%s(%s, Object* context)" % (cls.name, qualified, cls.factory, source)
 
 
 def write_header(family, classes):
@@ -288,7 +379,9 @@ def write_header(family, classes):
     out += comment_lines(family.comment)
     out += include_lines(header_includes(family, classes))
     out += ["", "namespace tsr {", ""]
-    referenced = sorted({r.target for c in family.classes for r in c.children()})
+    referenced = {r.target for c in family.classes for r in c.children()}
+    referenced |= {list_element_class(c, r, classes) for c in family.classes for r in c.rows if r.kind == "mixed"}
+    referenced = sorted(referenced)
     out += ["class %s;" % name for name in referenced]
     if referenced:
         out.append("")
@@ -296,20 +389,37 @@ def write_header(family, classes):
         out += comment_lines(cls.comment)
         out.append("class %s : public %s {" % (cls.name, cls.base))
         out.append("public:")
-        if cls.has_own_members():
+        if cls.style == "document":
+            out.append("    explicit %s(Ref<XMLDocument> document);" % cls.name)
+            out.append("    ~%s() override;" % cls.name)
+        elif cls.has_own_members():
             out.append("    explicit %s(XMLTag* tag);" % cls.name)
             out.append("    ~%s() override;" % cls.name)
         else:
             out.append("    using %s::%s;" % (cls.base, cls.base))
         if cls.factory:
-            out.append("    static Ref<%s> %s(XMLTag* tag, Object* context);" % (cls.name, cls.factory))
+            out.append("    static %s;" % factory_signature(cls))
         if cls.attributes():
             out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
         if cls.children():
             out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
-        if cls.fields():
+        for accessor, _ in cls.flags:
+            out.append("    bool %s() const;" % accessor)
+        for declaration in cls.methods:
+            out.append("    %s;" % declaration)
+        if cls.fields() or cls.style == "document":
             out.append("")
-            out += [field_declaration(r) for r in cls.fields()]
+        if cls.style == "document":
+            # First of the fields, so that it is given up after every object made over its tree.
+            out.append("    Ref<XMLDocument> m_pXMLDocument;")
+        out += [field_declaration(cls, r, classes) for r in cls.fields()]
+        out += ["};", ""]
+    for root, name in family.groups:
+        offer, writer = GROUP_ROOTS[root]
+        out.append("class %s : public %s {" % (name, root))
+        out.append("public:")
+        out.append("    %s override;" % offer)
+        out.append("    %s override;" % writer)
         out += ["};", ""]
     out.append("}  // namespace tsr")
     return out
@@ -317,24 +427,41 @@ def write_header(family, classes):
 
 def write_source(family, classes):
     out = ['#include "%s"' % family.header(), about(family), ""]
-    includes = {"engine/ooxml/ElementParse.h"}
+    includes = set()
+    if family.classes:
+        includes.add("engine/ooxml/ElementParse.h")
+    if any(c.style == "document" for c in family.classes):
+        includes.add("<utility>")
     for cls in family.classes:
         for row in cls.children():
             target = classes[row.target].family
             if target is not family:
                 includes.add(target.header())
     out += include_lines(includes)
-    out += ["", "namespace tsr {", ""]
+    if includes:
+        out.append("")
+    out += ["namespace tsr {", ""]
     for cls in family.classes:
         name, base = cls.name, cls.base
-        if cls.has_own_members():
+        if cls.style == "document":
+            out.append("%s::%s(Ref<XMLDocument> document)" % (name, name))
+            out.append("    : %s(document->GetRootTag()), m_pXMLDocument(std::move(document)) {}" % base)
+            out.append("%s::~%s() = default;" % (name, name))
+            out.append("")
+        elif cls.has_own_members():
             out.append("%s::%s(XMLTag* tag) : %s(tag) {}" % (name, name, base))
             out.append("%s::~%s() = default;" % (name, name))
             out.append("")
         if cls.factory:
-            out += function("Ref<%s> %s::%s(XMLTag* tag, Object* context)" % (name, name, cls.factory),
-                            ["Ref<%s> element = make<%s>(tag);" % (name, name), "element->Parse(context);",
-                             "return element;"])
+            if cls.style == "document":
+                body = ["if (!document) return nullptr;",
+                        "Ref<%s> element = make<%s>(std::move(document));" % (name, name),
+                        "element->Parse(context);", "return element;"]
+            else:
+                run = "ParseCText" if cls.style == "ctext" else "Parse"
+                body = ["Ref<%s> element = make<%s>(tag);" % (name, name), "element->%s(context);" % run,
+                        "return element;"]
+            out += function(factory_signature(cls, name + "::"), body)
             out.append("")
         if cls.attributes():
             body = []
@@ -357,6 +484,20 @@ def write_source(family, classes):
             tail = "return %s::ParseSubTag(tag, context);" % base
             out += ["%s {" % signature] + body + ["    " + tail, "}"]
             out.append("")
+        for accessor, field in cls.flags:
+            out += function("bool %s::%s() const" % (name, accessor),
+                            ["return OpenXMLHelper::BoolFromString(%s.get());" % field])
+            out.append("")
+    for root, name in family.groups:
+        offer, writer = GROUP_ROOTS[root]
+        hook = offer.split("(")[0].split()[-1]
+        arguments = ", ".join(a.split()[-1].lstrip("*") for a in offer.split("(")[1].rstrip(")").split(","))
+        offer_definition = offer.replace(hook + "(", "%s::%s(" % (name, hook), 1)
+        out += function(offer_definition, ["return %s::%s(%s);" % (root, hook, arguments)])
+        writer_hook = writer.split("(")[0].split()[-1]
+        out += function(writer.replace(writer_hook + "(", "%s::%s(" % (name, writer_hook), 1).replace(" tag)", ")"),
+                        [])
+        out.append("")
     out.append("}  // namespace tsr")
     return out
 
@@ -367,6 +508,10 @@ def reflection_reader(cls, row):
         return "nullptr, [](const OpenXMLBase* e) -> const String* { return %s.get(); }, nullptr" % cast
     if row.kind == "attr":
         return "[](const OpenXMLBase* e) { return static_cast<double>(%s); }, nullptr, nullptr" % cast
+    if row.kind == "mixed":
+        # Each kind of a mixed list answers only for the objects made over tags of its name.
+        return "nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(%s, %s); }" % (
+            cast, literal(row.name))
     return "nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(%s); }" % cast
 
 
@@ -383,23 +528,31 @@ def write_reflection(families, classes):
     for family in families:
         for cls in family.classes:
             parse = "nullptr"
-            if cls.factory:
+            if cls.factory and cls.style != "document":
                 parse = "[](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return %s::%s(t, c); }" % (cls.name, cls.factory)
             element = literal(cls.element) if cls.element else "nullptr"
             out.append('        {"%s", "%s", %s, %s, %s, {' % (cls.name, cls.base, element, parse,
-                                                             "true" if cls.style == "protocol" else "false"))
+                                                             "true" if cls.keeps() else "false"))
             for row in cls.rows:
                 if row.kind == "drop":
                     out.append('            {%s, ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},' %
                                literal(row.name))
                     continue
-                kind = {"child": "ReflectedKind::Child", "list": "ReflectedKind::List"}.get(row.kind)
+                kind = {"child": "ReflectedKind::Child", "list": "ReflectedKind::List",
+                        "mixed": "ReflectedKind::List"}.get(row.kind)
                 if kind is None:
                     kind = "ReflectedKind::Text" if row.target == "string" else "ReflectedKind::Converted"
                 target = '"%s"' % row.target if row.kind != "attr" else "nullptr"
                 out.append('            {%s, %s, "%s", %s, %s},' % (literal(row.name), kind, row.field, target,
                                                                   reflection_reader(cls, row)))
             out.append("        }},")
+    out += ["    };", "    return table;", "}", ""]
+    out += ["// The schema group classes, which stand outside the element classes: each made empty.",
+            "inline const std::vector<ReflectedGroup>& ReflectedGroups() {",
+            "    static const std::vector<ReflectedGroup> table = {"]
+    for family in families:
+        for root, name in family.groups:
+            out.append('        {"%s", "%s", []() -> Ref<Object> { return make<%s>(); }},' % (name, root, name))
     out += ["    };", "    return table;", "}", "// clang-format on", "", "}  // namespace tsr::testing"]
     return out
 

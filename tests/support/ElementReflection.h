@@ -51,5 +51,21 @@ std::vector<const OpenXMLBase*> ReflectedObjects(const std::vector<Ref<Element>>
     for (const Ref<Element>& child : list) objects.push_back(child.get());
     return objects;
 }
+// A list of several kinds: the objects of one kind, told by the name of the tag each was made over.
+template <class Element>
+std::vector<const OpenXMLBase*> ReflectedObjectsNamed(const std::vector<Ref<Element>>& list, std::u16string_view name) {
+    std::vector<const OpenXMLBase*> objects;
+    for (const Ref<Element>& child : list) {
+        if (child->m_pXMLTag && child->m_pXMLTag->MatchName(name)) objects.push_back(child.get());
+    }
+    return objects;
+}
+
+// A schema group class (on EG_Base or AG_Base): no element class, nothing read or kept.
+struct ReflectedGroup {
+    const char* name;
+    const char* root;
+    Ref<Object> (*make)();
+};
 
 }  // namespace tsr::testing

@@ -10,8 +10,13 @@
 #include "engine/ooxml/DML_Fills.h"
 #include "engine/ooxml/DML_Geometry.h"
 #include "engine/ooxml/DML_ShapeTree.h"
+#include "engine/ooxml/DML_StyleMatrix.h"
+#include "engine/ooxml/DML_TableStyles.h"
+#include "engine/ooxml/DML_Tables.h"
+#include "engine/ooxml/DML_Text.h"
 #include "engine/ooxml/DML_ThreeD.h"
 #include "engine/ooxml/DML_Transforms.h"
+#include "engine/ooxml/SchemaGroups.h"
 #include "tests/support/ElementReflection.h"
 
 namespace tsr::testing {
@@ -559,6 +564,435 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_2_2_dgm", "DML_20_1_Base", u"a:dgm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_dgm::ParseDgm(t, c); }, true, {
         }},
+        {"DML_20_1_4_FillStyleLstBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"a:blipFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:blipFill"); }},
+            {u"a:gradFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:gradFill"); }},
+            {u"a:grpFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:grpFill"); }},
+            {u"a:noFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:noFill"); }},
+            {u"a:pattFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:pattFill"); }},
+            {u"a:solidFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:solidFill"); }},
+        }},
+        {"DML_20_1_4_1_fillStyleLst", "DML_20_1_4_FillStyleLstBase", u"a:fillStyleLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_fillStyleLst::ParseFillStyleLst(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_bgFillStyleLst", "DML_20_1_4_FillStyleLstBase", u"a:bgFillStyleLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_bgFillStyleLst::ParseBgFillStyleLst(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_lnStyleLst", "DML_20_1_Base", u"a:lnStyleLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_lnStyleLst::ParseLnStyleLst(t, c); }, true, {
+            {u"a:ln", ReflectedKind::List, "m_pLns", "DML_20_1_2_2_ln", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_lnStyleLst*>(e)->m_pLns); }},
+        }},
+        {"DML_20_1_4_1_effectStyle", "DML_20_1_Base", u"a:effectStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_effectStyle::ParseEffectStyle(t, c); }, true, {
+            {u"a:effectDag", ReflectedKind::Child, "m_effectDag", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_effectStyle*>(e)->m_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_effectLst", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_effectStyle*>(e)->m_effectLst); }},
+            {u"a:scene3d", ReflectedKind::Child, "m_scene3d", "DML_20_1_4_1_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_effectStyle*>(e)->m_scene3d); }},
+            {u"a:sp3d", ReflectedKind::Child, "m_sp3d", "DML_20_1_5_sp3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_effectStyle*>(e)->m_sp3d); }},
+        }},
+        {"DML_20_1_4_1_effectStyleLst", "DML_20_1_Base", u"a:effectStyleLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_effectStyleLst::ParseEffectStyleLst(t, c); }, true, {
+            {u"a:effectStyle", ReflectedKind::List, "m_pEffectStyles", "DML_20_1_4_1_effectStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_effectStyleLst*>(e)->m_pEffectStyles); }},
+        }},
+        {"DML_20_1_4_1_fmtScheme", "DML_20_1_Base", u"a:fmtScheme", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_fmtScheme::ParseFmtScheme(t, c); }, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_1_fmtScheme*>(e)->m_psName.get(); }, nullptr},
+            {u"a:bgFillStyleLst", ReflectedKind::Child, "m_bgFillStyleLst", "DML_20_1_4_1_bgFillStyleLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fmtScheme*>(e)->m_bgFillStyleLst); }},
+            {u"a:effectStyleLst", ReflectedKind::Child, "m_effectStyleLst", "DML_20_1_4_1_effectStyleLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fmtScheme*>(e)->m_effectStyleLst); }},
+            {u"a:fillStyleLst", ReflectedKind::Child, "m_fillStyleLst", "DML_20_1_4_1_fillStyleLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fmtScheme*>(e)->m_fillStyleLst); }},
+            {u"a:lnStyleLst", ReflectedKind::Child, "m_lnStyleLst", "DML_20_1_4_1_lnStyleLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fmtScheme*>(e)->m_lnStyleLst); }},
+        }},
+        {"DML_20_1_4_1_font", "DML_20_1_Base", u"a:font", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_font::ParseFont(t, c); }, true, {
+            {u"script", ReflectedKind::Text, "m_psScript", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_1_font*>(e)->m_psScript.get(); }, nullptr},
+            {u"typeface", ReflectedKind::Text, "m_psTypeface", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_1_font*>(e)->m_psTypeface.get(); }, nullptr},
+        }},
+        {"DML_20_1_4_1_FontBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"a:cs", ReflectedKind::Child, "m_cs", "DML_21_1_2_3_cs", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_FontBase*>(e)->m_cs); }},
+            {u"a:ea", ReflectedKind::Child, "m_ea", "DML_21_1_2_3_ea", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_FontBase*>(e)->m_ea); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_FontBase*>(e)->m_extLst); }},
+            {u"a:font", ReflectedKind::List, "m_pFonts", "DML_20_1_4_1_font", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_FontBase*>(e)->m_pFonts); }},
+            {u"a:latin", ReflectedKind::Child, "m_latin", "DML_21_1_2_3_latin", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_FontBase*>(e)->m_latin); }},
+        }},
+        {"DML_20_1_4_1_majorFont", "DML_20_1_4_1_FontBase", u"a:majorFont", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_majorFont::ParseMajorFont(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_minorFont", "DML_20_1_4_1_FontBase", u"a:minorFont", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_minorFont::ParseMinorFont(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_fontScheme", "DML_20_1_Base", u"a:fontScheme", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_fontScheme::ParseFontScheme(t, c); }, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_1_fontScheme*>(e)->m_psName.get(); }, nullptr},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fontScheme*>(e)->m_extLst); }},
+            {u"a:majorFont", ReflectedKind::Child, "m_majorFont", "DML_20_1_4_1_majorFont", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fontScheme*>(e)->m_majorFont); }},
+            {u"a:minorFont", ReflectedKind::Child, "m_minorFont", "DML_20_1_4_1_minorFont", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_fontScheme*>(e)->m_minorFont); }},
+        }},
+        {"DML_20_1_4_1_Base", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"a:hslClr", ReflectedKind::Child, "m_hslClr", "DML_20_1_2_3_hslClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_Base*>(e)->m_hslClr); }},
+            {u"a:prstClr", ReflectedKind::Child, "m_prstClr", "DML_20_1_2_3_prstClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_Base*>(e)->m_prstClr); }},
+            {u"a:schemeClr", ReflectedKind::Child, "m_schemeClr", "DML_20_1_2_3_schemeClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_Base*>(e)->m_schemeClr); }},
+            {u"a:scrgbClr", ReflectedKind::Child, "m_scrgbClr", "DML_20_1_2_3_scrgbClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_Base*>(e)->m_scrgbClr); }},
+            {u"a:srgbClr", ReflectedKind::Child, "m_srgbClr", "DML_20_1_2_3_srgbClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_Base*>(e)->m_srgbClr); }},
+            {u"a:sysClr", ReflectedKind::Child, "m_sysClr", "DML_20_1_2_3_sysClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_Base*>(e)->m_sysClr); }},
+        }},
+        {"DML_20_1_4_1_dk1", "DML_20_1_4_1_Base", u"a:dk1", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_dk1::ParseDk1(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_lt1", "DML_20_1_4_1_Base", u"a:lt1", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_lt1::ParseLt1(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_dk2", "DML_20_1_4_1_Base", u"a:dk2", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_dk2::ParseDk2(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_lt2", "DML_20_1_4_1_Base", u"a:lt2", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_lt2::ParseLt2(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_accent1", "DML_20_1_4_1_Base", u"a:accent1", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_accent1::ParseAccent1(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_accent2", "DML_20_1_4_1_Base", u"a:accent2", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_accent2::ParseAccent2(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_accent3", "DML_20_1_4_1_Base", u"a:accent3", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_accent3::ParseAccent3(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_accent4", "DML_20_1_4_1_Base", u"a:accent4", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_accent4::ParseAccent4(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_accent5", "DML_20_1_4_1_Base", u"a:accent5", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_accent5::ParseAccent5(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_accent6", "DML_20_1_4_1_Base", u"a:accent6", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_accent6::ParseAccent6(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_hlink", "DML_20_1_4_1_Base", u"a:hlink", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_hlink::ParseHlink(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_folHlink", "DML_20_1_4_1_Base", u"a:folHlink", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_folHlink::ParseFolHlink(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_fontRef", "DML_20_1_4_1_Base", u"a:fontRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_fontRef::ParseFontRef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_custClr", "DML_20_1_4_1_Base", u"a:custClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_custClr::ParseCustClr(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_DefBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"a:bodyPr", ReflectedKind::Child, "m_bodyPr", "DML_21_1_2_1_bodyPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_DefBase*>(e)->m_bodyPr); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_DefBase*>(e)->m_extLst); }},
+            {u"a:lstStyle", ReflectedKind::Child, "m_lstStyle", "DML_21_1_2_4_lstStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_DefBase*>(e)->m_lstStyle); }},
+            {u"a:spPr", ReflectedKind::Child, "m_spPr", "DML_20_1_2_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_DefBase*>(e)->m_spPr); }},
+            {u"a:style", ReflectedKind::Child, "m_style", "DML_20_1_2_2_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_1_DefBase*>(e)->m_style); }},
+        }},
+        {"DML_20_1_4_1_spDef", "DML_20_1_4_1_DefBase", u"a:spDef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_spDef::ParseSpDef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_lnDef", "DML_20_1_4_1_DefBase", u"a:lnDef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_lnDef::ParseLnDef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_1_txDef", "DML_20_1_4_1_DefBase", u"a:txDef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_1_txDef::ParseTxDef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_fillRef", "DML_20_1_ClrBase", u"a:fillRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_fillRef::ParseFillRef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_lnRef", "DML_20_1_ClrBase", u"a:lnRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_lnRef::ParseLnRef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_effectRef", "DML_20_1_ClrBase", u"a:effectRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_effectRef::ParseEffectRef(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_font", "DML_20_1_Base", u"a:font", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_font::ParseFont(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_tblBg", "DML_20_1_Base", u"a:tblBg", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tblBg::ParseTblBg(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_effect", "DML_20_1_Base", u"a:effect", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_effect::ParseEffect(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_bevel", "DML_20_1_Base", u"a:bevel", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_bevel::ParseBevel(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_fill", "DML_20_1_4_FillStyleLstBase", u"a:fill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_fill::ParseFill(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_insideBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"a:ln", ReflectedKind::Child, "m_ln", "DML_20_1_2_2_ln", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_insideBase*>(e)->m_ln); }},
+            {u"a:lnRef", ReflectedKind::Child, "m_lnRef", "DML_20_1_4_2_lnRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_insideBase*>(e)->m_lnRef); }},
+        }},
+        {"DML_20_1_4_2_left", "DML_20_1_4_2_insideBase", u"a:left", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_left::ParseLeft(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_right", "DML_20_1_4_2_insideBase", u"a:right", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_right::ParseRight(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_top", "DML_20_1_4_2_insideBase", u"a:top", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_top::ParseTop(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_bottom", "DML_20_1_4_2_insideBase", u"a:bottom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_bottom::ParseBottom(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_insideH", "DML_20_1_4_2_insideBase", u"a:insideH", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_insideH::ParseInsideH(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_insideV", "DML_20_1_4_2_insideBase", u"a:insideV", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_insideV::ParseInsideV(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_tl2br", "DML_20_1_4_2_insideBase", u"a:tl2br", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tl2br::ParseTl2br(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_tr2bl", "DML_20_1_4_2_insideBase", u"a:tr2bl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tr2bl::ParseTr2bl(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_tcBdr", "DML_20_1_Base", u"a:tcBdr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tcBdr::ParseTcBdr(t, c); }, true, {
+            {u"a:bottom", ReflectedKind::Child, "m_bottom", "DML_20_1_4_2_bottom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_bottom); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_extLst); }},
+            {u"a:insideH", ReflectedKind::Child, "m_insideH", "DML_20_1_4_2_insideH", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_insideH); }},
+            {u"a:insideV", ReflectedKind::Child, "m_insideV", "DML_20_1_4_2_insideV", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_insideV); }},
+            {u"a:left", ReflectedKind::Child, "m_left", "DML_20_1_4_2_left", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_left); }},
+            {u"a:right", ReflectedKind::Child, "m_right", "DML_20_1_4_2_right", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_right); }},
+            {u"a:tl2br", ReflectedKind::Child, "m_tl2br", "DML_20_1_4_2_tl2br", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_tl2br); }},
+            {u"a:top", ReflectedKind::Child, "m_top", "DML_20_1_4_2_top", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_top); }},
+            {u"a:tr2bl", ReflectedKind::Child, "m_tr2bl", "DML_20_1_4_2_tr2bl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcBdr*>(e)->m_tr2bl); }},
+        }},
+        {"DML_20_1_4_2_tcStyle", "DML_20_1_Base", u"a:tcStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tcStyle::ParseTcStyle(t, c); }, true, {
+            {u"a:cell3D", ReflectedKind::Child, "m_cell3D", "DML_21_1_3_cell3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcStyle*>(e)->m_cell3D); }},
+            {u"a:fill", ReflectedKind::Child, "m_fill", "DML_20_1_4_2_fill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcStyle*>(e)->m_fill); }},
+            {u"a:fillRef", ReflectedKind::Child, "m_fillRef", "DML_20_1_4_2_fillRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcStyle*>(e)->m_fillRef); }},
+            {u"a:tcBdr", ReflectedKind::Child, "m_tcBdr", "DML_20_1_4_2_tcBdr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcStyle*>(e)->m_tcBdr); }},
+        }},
+        {"DML_20_1_4_2_tcTxStyle", "DML_20_1_ClrBase", u"a:tcTxStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tcTxStyle::ParseTcTxStyle(t, c); }, true, {
+            {u"b", ReflectedKind::Text, "m_psB", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_2_tcTxStyle*>(e)->m_psB.get(); }, nullptr},
+            {u"i", ReflectedKind::Text, "m_psI", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_2_tcTxStyle*>(e)->m_psI.get(); }, nullptr},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcTxStyle*>(e)->m_extLst); }},
+            {u"a:font", ReflectedKind::Child, "m_font", "DML_20_1_4_2_font", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcTxStyle*>(e)->m_font); }},
+            {u"a:fontRef", ReflectedKind::Child, "m_fontRef", "DML_20_1_4_1_fontRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tcTxStyle*>(e)->m_fontRef); }},
+        }},
+        {"DML_20_1_4_2_bandBase", "DML_20_1_Base", nullptr, nullptr, false, {
+            {u"a:tcStyle", ReflectedKind::Child, "m_tcStyle", "DML_20_1_4_2_tcStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_bandBase*>(e)->m_tcStyle); }},
+            {u"a:tcTxStyle", ReflectedKind::Child, "m_tcTxStyle", "DML_20_1_4_2_tcTxStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_bandBase*>(e)->m_tcTxStyle); }},
+        }},
+        {"DML_20_1_4_2_wholeTbl", "DML_20_1_4_2_bandBase", u"a:wholeTbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_wholeTbl::ParseWholeTbl(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_band1H", "DML_20_1_4_2_bandBase", u"a:band1H", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_band1H::ParseBand1H(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_band2H", "DML_20_1_4_2_bandBase", u"a:band2H", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_band2H::ParseBand2H(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_band1V", "DML_20_1_4_2_bandBase", u"a:band1V", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_band1V::ParseBand1V(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_band2V", "DML_20_1_4_2_bandBase", u"a:band2V", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_band2V::ParseBand2V(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_firstRow", "DML_20_1_4_2_bandBase", u"a:firstRow", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_firstRow::ParseFirstRow(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_lastRow", "DML_20_1_4_2_bandBase", u"a:lastRow", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_lastRow::ParseLastRow(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_firstCol", "DML_20_1_4_2_bandBase", u"a:firstCol", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_firstCol::ParseFirstCol(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_lastCol", "DML_20_1_4_2_bandBase", u"a:lastCol", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_lastCol::ParseLastCol(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_neCell", "DML_20_1_4_2_bandBase", u"a:neCell", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_neCell::ParseNeCell(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_nwCell", "DML_20_1_4_2_bandBase", u"a:nwCell", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_nwCell::ParseNwCell(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_seCell", "DML_20_1_4_2_bandBase", u"a:seCell", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_seCell::ParseSeCell(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_swCell", "DML_20_1_4_2_bandBase", u"a:swCell", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_swCell::ParseSwCell(t, c); }, true, {
+        }},
+        {"DML_20_1_4_2_tblStyle", "DML_20_1_Base", u"a:tblStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_4_2_tblStyle::ParseTblStyle(t, c); }, true, {
+            {u"styleId", ReflectedKind::Text, "m_psStyleId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_psStyleId.get(); }, nullptr},
+            {u"styleName", ReflectedKind::Text, "m_psStyleName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_psStyleName.get(); }, nullptr},
+            {u"a:band1H", ReflectedKind::Child, "m_band1H", "DML_20_1_4_2_band1H", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_band1H); }},
+            {u"a:band1V", ReflectedKind::Child, "m_band1V", "DML_20_1_4_2_band1V", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_band1V); }},
+            {u"a:band2H", ReflectedKind::Child, "m_band2H", "DML_20_1_4_2_band2H", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_band2H); }},
+            {u"a:band2V", ReflectedKind::Child, "m_band2V", "DML_20_1_4_2_band2V", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_band2V); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_extLst); }},
+            {u"a:firstCol", ReflectedKind::Child, "m_firstCol", "DML_20_1_4_2_firstCol", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_firstCol); }},
+            {u"a:firstRow", ReflectedKind::Child, "m_firstRow", "DML_20_1_4_2_firstRow", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_firstRow); }},
+            {u"a:lastCol", ReflectedKind::Child, "m_lastCol", "DML_20_1_4_2_lastCol", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_lastCol); }},
+            {u"a:lastRow", ReflectedKind::Child, "m_lastRow", "DML_20_1_4_2_lastRow", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_lastRow); }},
+            {u"a:neCell", ReflectedKind::Child, "m_neCell", "DML_20_1_4_2_neCell", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_neCell); }},
+            {u"a:nwCell", ReflectedKind::Child, "m_nwCell", "DML_20_1_4_2_nwCell", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_nwCell); }},
+            {u"a:seCell", ReflectedKind::Child, "m_seCell", "DML_20_1_4_2_seCell", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_seCell); }},
+            {u"a:swCell", ReflectedKind::Child, "m_swCell", "DML_20_1_4_2_swCell", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_swCell); }},
+            {u"a:tblBg", ReflectedKind::Child, "m_tblBg", "DML_20_1_4_2_tblBg", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_tblBg); }},
+            {u"a:wholeTbl", ReflectedKind::Child, "m_wholeTbl", "DML_20_1_4_2_wholeTbl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyle*>(e)->m_wholeTbl); }},
+        }},
+        {"DML_20_1_4_2_tblStyleLst", "DML_20_1_Base", u"a:tblStyleLst", nullptr, true, {
+            {u"def", ReflectedKind::Text, "m_psDef", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_4_2_tblStyleLst*>(e)->m_psDef.get(); }, nullptr},
+            {u"a:tblStyle", ReflectedKind::List, "m_pTblStyles", "DML_20_1_4_2_tblStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_4_2_tblStyleLst*>(e)->m_pTblStyles); }},
+        }},
+        {"DML_21_1_3_LnBase", "DML_21_1_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_1_3_lnB", "DML_21_1_3_LnBase", u"a:lnB", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_lnB::ParseLnB(t, c); }, true, {
+        }},
+        {"DML_21_1_3_lnBlToTr", "DML_21_1_3_LnBase", u"a:lnBlToTr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_lnBlToTr::ParseLnBlToTr(t, c); }, true, {
+        }},
+        {"DML_21_1_3_lnL", "DML_21_1_3_LnBase", u"a:lnL", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_lnL::ParseLnL(t, c); }, true, {
+        }},
+        {"DML_21_1_3_lnR", "DML_21_1_3_LnBase", u"a:lnR", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_lnR::ParseLnR(t, c); }, true, {
+        }},
+        {"DML_21_1_3_lnT", "DML_21_1_3_LnBase", u"a:lnT", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_lnT::ParseLnT(t, c); }, true, {
+        }},
+        {"DML_21_1_3_lnTlToBr", "DML_21_1_3_LnBase", u"a:lnTlToBr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_lnTlToBr::ParseLnTlToBr(t, c); }, true, {
+        }},
+        {"DML_21_1_3_cell3D", "DML_21_1_Base", u"a:cell3D", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_cell3D::ParseCell3D(t, c); }, true, {
+        }},
+        {"DML_21_1_3_headers", "DML_21_1_Base", u"a:headers", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_headers::ParseHeaders(t, c); }, true, {
+        }},
+        {"DML_21_1_3_header", "DML_21_1_Base", u"a:header", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_header::ParseHeader(t, c); }, true, {
+        }},
+        {"DML_21_1_3_tableStyle", "DML_21_1_Base", u"a:tableStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tableStyle::ParseTableStyle(t, c); }, true, {
+        }},
+        {"DML_21_1_3_tableStyleId", "DML_21_1_Base", u"a:tableStyleId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tableStyleId::ParseTableStyleId(t, c); }, false, {
+        }},
+        {"DML_21_1_3_gridCol", "DML_21_1_Base", u"a:gridCol", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_gridCol::ParseGridCol(t, c); }, true, {
+            {u"w", ReflectedKind::Text, "m_psW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_gridCol*>(e)->m_psW.get(); }, nullptr},
+        }},
+        {"DML_21_1_3_tblGrid", "DML_21_1_Base", u"a:tblGrid", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tblGrid::ParseTblGrid(t, c); }, true, {
+            {u"a:gridCol", ReflectedKind::List, "m_pGridCols", "DML_21_1_3_gridCol", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblGrid*>(e)->m_pGridCols); }},
+        }},
+        {"DML_21_1_3_tcPr", "DML_21_1_Base", u"a:tcPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tcPr::ParseTcPr(t, c); }, true, {
+            {u"anchor", ReflectedKind::Text, "m_psAnchor", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psAnchor.get(); }, nullptr},
+            {u"anchorCtr", ReflectedKind::Text, "m_psAnchorCtr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psAnchorCtr.get(); }, nullptr},
+            {u"horzOverflow", ReflectedKind::Text, "m_psHorzOverflow", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psHorzOverflow.get(); }, nullptr},
+            {u"marB", ReflectedKind::Text, "m_psMarB", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psMarB.get(); }, nullptr},
+            {u"marL", ReflectedKind::Text, "m_psMarL", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psMarL.get(); }, nullptr},
+            {u"marR", ReflectedKind::Text, "m_psMarR", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psMarR.get(); }, nullptr},
+            {u"marT", ReflectedKind::Text, "m_psMarT", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psMarT.get(); }, nullptr},
+            {u"vert", ReflectedKind::Text, "m_psVert", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tcPr*>(e)->m_psVert.get(); }, nullptr},
+            {u"a:blipFill", ReflectedKind::Child, "m_blipFill", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_blipFill); }},
+            {u"a:cell3D", ReflectedKind::Child, "m_cell3D", "DML_21_1_3_cell3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_cell3D); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_gradFill", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_gradFill); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_grpFill", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_grpFill); }},
+            {u"a:headers", ReflectedKind::Child, "m_headers", "DML_21_1_3_headers", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_headers); }},
+            {u"a:lnB", ReflectedKind::Child, "m_lnB", "DML_21_1_3_lnB", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_lnB); }},
+            {u"a:lnBlToTr", ReflectedKind::Child, "m_lnBlToTr", "DML_21_1_3_lnBlToTr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_lnBlToTr); }},
+            {u"a:lnL", ReflectedKind::Child, "m_lnL", "DML_21_1_3_lnL", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_lnL); }},
+            {u"a:lnR", ReflectedKind::Child, "m_lnR", "DML_21_1_3_lnR", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_lnR); }},
+            {u"a:lnT", ReflectedKind::Child, "m_lnT", "DML_21_1_3_lnT", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_lnT); }},
+            {u"a:lnTlToBr", ReflectedKind::Child, "m_lnTlToBr", "DML_21_1_3_lnTlToBr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_lnTlToBr); }},
+            {u"a:noFill", ReflectedKind::Child, "m_noFill", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pattFill", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_pattFill); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tcPr*>(e)->m_solidFill); }},
+        }},
+        {"DML_21_1_3_tc", "DML_21_1_Base", u"a:tc", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tc::ParseTc(t, c); }, true, {
+            {u"gridSpan", ReflectedKind::Text, "m_psGridSpan", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tc*>(e)->m_psGridSpan.get(); }, nullptr},
+            {u"hMerge", ReflectedKind::Text, "m_psHMerge", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tc*>(e)->m_psHMerge.get(); }, nullptr},
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tc*>(e)->m_psId.get(); }, nullptr},
+            {u"rowSpan", ReflectedKind::Text, "m_psRowSpan", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tc*>(e)->m_psRowSpan.get(); }, nullptr},
+            {u"vMerge", ReflectedKind::Text, "m_psVMerge", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tc*>(e)->m_psVMerge.get(); }, nullptr},
+            {u"a:tcPr", ReflectedKind::Child, "m_tcPr", "DML_21_1_3_tcPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tc*>(e)->m_tcPr); }},
+            {u"a:txBody", ReflectedKind::Child, "m_txBody", "DML_20_1_2_2_txBody", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tc*>(e)->m_txBody); }},
+        }},
+        {"DML_21_1_3_tr", "DML_21_1_Base", u"a:tr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tr::ParseTr(t, c); }, true, {
+            {u"h", ReflectedKind::Text, "m_psH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tr*>(e)->m_psH.get(); }, nullptr},
+            {u"a:tc", ReflectedKind::List, "m_pTcs", "DML_21_1_3_tc", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tr*>(e)->m_pTcs); }},
+        }},
+        {"DML_21_1_3_tblPr", "DML_21_1_Base", u"a:tblPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tblPr::ParseTblPr(t, c); }, true, {
+            {u"bandCol", ReflectedKind::Text, "m_psBandCol", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psBandCol.get(); }, nullptr},
+            {u"bandRow", ReflectedKind::Text, "m_psBandRow", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psBandRow.get(); }, nullptr},
+            {u"firstCol", ReflectedKind::Text, "m_psFirstCol", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psFirstCol.get(); }, nullptr},
+            {u"firstRow", ReflectedKind::Text, "m_psFirstRow", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psFirstRow.get(); }, nullptr},
+            {u"lastCol", ReflectedKind::Text, "m_psLastCol", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psLastCol.get(); }, nullptr},
+            {u"lastRow", ReflectedKind::Text, "m_psLastRow", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psLastRow.get(); }, nullptr},
+            {u"rtl", ReflectedKind::Text, "m_psRtl", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_3_tblPr*>(e)->m_psRtl.get(); }, nullptr},
+            {u"a:blipFill", ReflectedKind::Child, "m_blipFill", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_blipFill); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_effectDag", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_effectLst", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_effectLst); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_gradFill", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_gradFill); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_grpFill", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_grpFill); }},
+            {u"a:noFill", ReflectedKind::Child, "m_noFill", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pattFill", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_pattFill); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_solidFill); }},
+            {u"a:tableStyle", ReflectedKind::Child, "m_tableStyle", "DML_21_1_3_tableStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_tableStyle); }},
+            {u"a:tableStyleId", ReflectedKind::Child, "m_tableStyleId", "DML_21_1_3_tableStyleId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tblPr*>(e)->m_tableStyleId); }},
+        }},
+        {"DML_21_1_3_tbl", "DML_21_1_Base", u"a:tbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_3_tbl::ParseTbl(t, c); }, true, {
+            {u"a:tblGrid", ReflectedKind::Child, "m_tblGrid", "DML_21_1_3_tblGrid", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tbl*>(e)->m_tblGrid); }},
+            {u"a:tblPr", ReflectedKind::Child, "m_tblPr", "DML_21_1_3_tblPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tbl*>(e)->m_tblPr); }},
+            {u"a:tr", ReflectedKind::List, "m_pTrs", "DML_21_1_3_tr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_1_3_tbl*>(e)->m_pTrs); }},
+        }},
+        {"DML_21_1_PPrBase", "DML_21_1_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_1_RPrBase", "DML_21_1_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_1_SpcBase", "DML_21_1_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_1_HLinkBase", "DML_21_1_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_1_2_ClrBase", "DML_21_1_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_1_FontBase", "DML_21_1_Base", nullptr, nullptr, false, {
+            {u"charset", ReflectedKind::Text, "m_psCharset", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_FontBase*>(e)->m_psCharset.get(); }, nullptr},
+            {u"panose", ReflectedKind::Text, "m_psPanose", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_FontBase*>(e)->m_psPanose.get(); }, nullptr},
+            {u"pitchFamily", ReflectedKind::Text, "m_psPitchFamily", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_FontBase*>(e)->m_psPitchFamily.get(); }, nullptr},
+            {u"typeface", ReflectedKind::Text, "m_psTypeface", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_1_FontBase*>(e)->m_psTypeface.get(); }, nullptr},
+        }},
+        {"DML_21_1_2_1_bodyPr", "DML_21_1_Base", u"a:bodyPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_1_bodyPr::ParseBodyPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_1_noAutofit", "DML_21_1_Base", u"a:noAutofit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_1_noAutofit::ParseNoAutofit(t, c); }, true, {
+        }},
+        {"DML_21_1_2_1_normAutofit", "DML_21_1_Base", u"a:normAutofit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_1_normAutofit::ParseNormAutofit(t, c); }, true, {
+        }},
+        {"DML_21_1_2_1_spAutoFit", "DML_21_1_Base", u"a:spAutoFit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_1_spAutoFit::ParseSpAutoFit(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_br", "DML_21_1_Base", u"a:br", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_br::ParseBr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_defPPr", "DML_21_1_PPrBase", u"a:defPPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_defPPr::ParseDefPPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_endParaRPr", "DML_21_1_RPrBase", u"a:endParaRPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_endParaRPr::ParseEndParaRPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_fld", "DML_21_1_Base", u"a:fld", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_fld::ParseFld(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_lnSpc", "DML_21_1_SpcBase", u"a:lnSpc", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_lnSpc::ParseLnSpc(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_p", "DML_21_1_Base", u"a:p", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_p::ParseP(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_pPr", "DML_21_1_PPrBase", u"a:pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_pPr::ParsePPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_rtl", "DML_21_1_Base", u"a:rtl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_rtl::ParseRtl(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_spcAft", "DML_21_1_SpcBase", u"a:spcAft", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_spcAft::ParseSpcAft(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_spcBef", "DML_21_1_SpcBase", u"a:spcBef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_spcBef::ParseSpcBef(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_spcPct", "DML_21_1_Base", u"a:spcPct", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_spcPct::ParseSpcPct(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_spcPts", "DML_21_1_Base", u"a:spcPts", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_spcPts::ParseSpcPts(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_tab", "DML_21_1_Base", u"a:tab", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_tab::ParseTab(t, c); }, true, {
+        }},
+        {"DML_21_1_2_2_tabLst", "DML_21_1_Base", u"a:tabLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_2_tabLst::ParseTabLst(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_cs", "DML_21_1_FontBase", u"a:cs", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_cs::ParseCs(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_defRPr", "DML_21_1_RPrBase", u"a:defRPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_defRPr::ParseDefRPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_ea", "DML_21_1_FontBase", u"a:ea", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_ea::ParseEa(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_highlight", "DML_21_1_2_ClrBase", u"a:highlight", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_highlight::ParseHighlight(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_hlinkClick", "DML_21_1_HLinkBase", u"a:hlinkClick", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_hlinkClick::ParseHlinkClick(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_hlinkMouseOver", "DML_21_1_HLinkBase", u"a:hlinkMouseOver", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_hlinkMouseOver::ParseHlinkMouseOver(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_latin", "DML_21_1_FontBase", u"a:latin", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_latin::ParseLatin(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_r", "DML_21_1_Base", u"a:r", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_r::ParseR(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_rPr", "DML_21_1_RPrBase", u"a:rPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_rPr::ParseRPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_sym", "DML_21_1_FontBase", u"a:sym", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_sym::ParseSym(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_t", "DML_21_1_Base", u"a:t", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_t::ParseT(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_uFill", "DML_21_1_Base", u"a:uFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_uFill::ParseUFill(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_uFillTx", "DML_21_1_Base", u"a:uFillTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_uFillTx::ParseUFillTx(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_uLn", "DML_21_1_3_LnBase", u"a:uLn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_uLn::ParseULn(t, c); }, true, {
+        }},
+        {"DML_21_1_2_3_uLnTx", "DML_21_1_Base", u"a:uLnTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_3_uLnTx::ParseULnTx(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buAutoNum", "DML_21_1_Base", u"a:buAutoNum", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buAutoNum::ParseBuAutoNum(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buBlip", "DML_21_1_Base", u"a:buBlip", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buBlip::ParseBuBlip(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buChar", "DML_21_1_Base", u"a:buChar", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buChar::ParseBuChar(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buClr", "DML_21_1_2_ClrBase", u"a:buClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buClr::ParseBuClr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buClrTx", "DML_21_1_Base", u"a:buClrTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buClrTx::ParseBuClrTx(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buFont", "DML_21_1_FontBase", u"a:buFont", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buFont::ParseBuFont(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buFontTx", "DML_21_1_Base", u"a:buFontTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buFontTx::ParseBuFontTx(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buNone", "DML_21_1_Base", u"a:buNone", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buNone::ParseBuNone(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buSzPct", "DML_21_1_Base", u"a:buSzPct", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buSzPct::ParseBuSzPct(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buSzPts", "DML_21_1_Base", u"a:buSzPts", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buSzPts::ParseBuSzPts(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_buSzTx", "DML_21_1_Base", u"a:buSzTx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_buSzTx::ParseBuSzTx(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lstStyle", "DML_21_1_Base", u"a:lstStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lstStyle::ParseLstStyle(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl1pPr", "DML_21_1_PPrBase", u"a:lvl1pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl1pPr::ParseLvl1pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl2pPr", "DML_21_1_PPrBase", u"a:lvl2pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl2pPr::ParseLvl2pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl3pPr", "DML_21_1_PPrBase", u"a:lvl3pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl3pPr::ParseLvl3pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl4pPr", "DML_21_1_PPrBase", u"a:lvl4pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl4pPr::ParseLvl4pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl5pPr", "DML_21_1_PPrBase", u"a:lvl5pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl5pPr::ParseLvl5pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl6pPr", "DML_21_1_PPrBase", u"a:lvl6pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl6pPr::ParseLvl6pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl7pPr", "DML_21_1_PPrBase", u"a:lvl7pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl7pPr::ParseLvl7pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl8pPr", "DML_21_1_PPrBase", u"a:lvl8pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl8pPr::ParseLvl8pPr(t, c); }, true, {
+        }},
+        {"DML_21_1_2_4_lvl9pPr", "DML_21_1_PPrBase", u"a:lvl9pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl9pPr::ParseLvl9pPr(t, c); }, true, {
+        }},
         {"DML_20_1_5_sp3d", "DML_20_1_Base", u"a:sp3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_sp3d::ParseSp3d(t, c); }, true, {
             {u"contourW", ReflectedKind::Text, "m_psContourW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psContourW.get(); }, nullptr},
             {u"extrusionH", ReflectedKind::Text, "m_psExtrusionH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psExtrusionH.get(); }, nullptr},
@@ -658,6 +1092,98 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"a:chExt", ReflectedKind::Child, "m_chExt", "DML_20_1_7_chExt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chExt); }},
             {u"a:chOff", ReflectedKind::Child, "m_chOff", "DML_20_1_7_chOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chOff); }},
         }},
+    };
+    return table;
+}
+
+// The schema group classes, which stand outside the element classes: each made empty.
+inline const std::vector<ReflectedGroup>& ReflectedGroups() {
+    static const std::vector<ReflectedGroup> table = {
+        {"EG_CellMarkupElements", "EG_Base", []() -> Ref<Object> { return make<EG_CellMarkupElements>(); }},
+        {"EG_RangeMarkupElements", "EG_Base", []() -> Ref<Object> { return make<EG_RangeMarkupElements>(); }},
+        {"EG_HdrFtrReferences", "EG_Base", []() -> Ref<Object> { return make<EG_HdrFtrReferences>(); }},
+        {"EG_SectPrContents", "EG_Base", []() -> Ref<Object> { return make<EG_SectPrContents>(); }},
+        {"EG_RunInnerContent", "EG_Base", []() -> Ref<Object> { return make<EG_RunInnerContent>(); }},
+        {"EG_RPrBase", "EG_Base", []() -> Ref<Object> { return make<EG_RPrBase>(); }},
+        {"EG_RPrContent", "EG_Base", []() -> Ref<Object> { return make<EG_RPrContent>(); }},
+        {"EG_RPr", "EG_Base", []() -> Ref<Object> { return make<EG_RPr>(); }},
+        {"EG_RPrMath", "EG_Base", []() -> Ref<Object> { return make<EG_RPrMath>(); }},
+        {"EG_ParaRPrTrackChanges", "EG_Base", []() -> Ref<Object> { return make<EG_ParaRPrTrackChanges>(); }},
+        {"EG_RubyContent", "EG_Base", []() -> Ref<Object> { return make<EG_RubyContent>(); }},
+        {"EG_ContentRunContent", "EG_Base", []() -> Ref<Object> { return make<EG_ContentRunContent>(); }},
+        {"EG_ContentBlockContent", "EG_Base", []() -> Ref<Object> { return make<EG_ContentBlockContent>(); }},
+        {"EG_ContentRowContent", "EG_Base", []() -> Ref<Object> { return make<EG_ContentRowContent>(); }},
+        {"EG_ContentCellContent", "EG_Base", []() -> Ref<Object> { return make<EG_ContentCellContent>(); }},
+        {"EG_PContent", "EG_Base", []() -> Ref<Object> { return make<EG_PContent>(); }},
+        {"EG_FtnEdnNumProps", "EG_Base", []() -> Ref<Object> { return make<EG_FtnEdnNumProps>(); }},
+        {"EG_MathContent", "EG_Base", []() -> Ref<Object> { return make<EG_MathContent>(); }},
+        {"EG_BlockLevelChunkElts", "EG_Base", []() -> Ref<Object> { return make<EG_BlockLevelChunkElts>(); }},
+        {"EG_BlockLevelElts", "EG_Base", []() -> Ref<Object> { return make<EG_BlockLevelElts>(); }},
+        {"EG_RunLevelElts", "EG_Base", []() -> Ref<Object> { return make<EG_RunLevelElts>(); }},
+        {"EG_SlideListChoice", "EG_Base", []() -> Ref<Object> { return make<EG_SlideListChoice>(); }},
+        {"EG_ShowType", "EG_Base", []() -> Ref<Object> { return make<EG_ShowType>(); }},
+        {"EG_TopLevelSlide", "EG_Base", []() -> Ref<Object> { return make<EG_TopLevelSlide>(); }},
+        {"EG_ChildSlide", "EG_Base", []() -> Ref<Object> { return make<EG_ChildSlide>(); }},
+        {"EG_Background", "EG_Base", []() -> Ref<Object> { return make<EG_Background>(); }},
+        {"EG_Media", "EG_Base", []() -> Ref<Object> { return make<EG_Media>(); }},
+        {"EG_ColorTransform", "EG_Base", []() -> Ref<Object> { return make<EG_ColorTransform>(); }},
+        {"EG_OfficeArtExtensionList", "EG_Base", []() -> Ref<Object> { return make<EG_OfficeArtExtensionList>(); }},
+        {"EG_ColorChoice", "EG_Base", []() -> Ref<Object> { return make<EG_ColorChoice>(); }},
+        {"EG_Text3D", "EG_Base", []() -> Ref<Object> { return make<EG_Text3D>(); }},
+        {"EG_ShadeProperties", "EG_Base", []() -> Ref<Object> { return make<EG_ShadeProperties>(); }},
+        {"EG_FillModeProperties", "EG_Base", []() -> Ref<Object> { return make<EG_FillModeProperties>(); }},
+        {"EG_FillProperties", "EG_Base", []() -> Ref<Object> { return make<EG_FillProperties>(); }},
+        {"EG_Effect", "EG_Base", []() -> Ref<Object> { return make<EG_Effect>(); }},
+        {"EG_EffectProperties", "EG_Base", []() -> Ref<Object> { return make<EG_EffectProperties>(); }},
+        {"EG_Geometry", "EG_Base", []() -> Ref<Object> { return make<EG_Geometry>(); }},
+        {"EG_TextGeometry", "EG_Base", []() -> Ref<Object> { return make<EG_TextGeometry>(); }},
+        {"EG_LineFillProperties", "EG_Base", []() -> Ref<Object> { return make<EG_LineFillProperties>(); }},
+        {"EG_LineJoinProperties", "EG_Base", []() -> Ref<Object> { return make<EG_LineJoinProperties>(); }},
+        {"EG_LineDashPropertie", "EG_Base", []() -> Ref<Object> { return make<EG_LineDashPropertie>(); }},
+        {"EG_ThemeableFillStyle", "EG_Base", []() -> Ref<Object> { return make<EG_ThemeableFillStyle>(); }},
+        {"EG_ThemeableEffectStyle", "EG_Base", []() -> Ref<Object> { return make<EG_ThemeableEffectStyle>(); }},
+        {"EG_ThemeableFontStyles", "EG_Base", []() -> Ref<Object> { return make<EG_ThemeableFontStyles>(); }},
+        {"EG_TextAutofit", "EG_Base", []() -> Ref<Object> { return make<EG_TextAutofit>(); }},
+        {"EG_TextBulletColor", "EG_Base", []() -> Ref<Object> { return make<EG_TextBulletColor>(); }},
+        {"EG_TextBulletSize", "EG_Base", []() -> Ref<Object> { return make<EG_TextBulletSize>(); }},
+        {"EG_TextBulletTypeface", "EG_Base", []() -> Ref<Object> { return make<EG_TextBulletTypeface>(); }},
+        {"EG_TextBullet", "EG_Base", []() -> Ref<Object> { return make<EG_TextBullet>(); }},
+        {"EG_TextUnderlineLine", "EG_Base", []() -> Ref<Object> { return make<EG_TextUnderlineLine>(); }},
+        {"EG_TextUnderlineFill", "EG_Base", []() -> Ref<Object> { return make<EG_TextUnderlineFill>(); }},
+        {"EG_TextRun", "EG_Base", []() -> Ref<Object> { return make<EG_TextRun>(); }},
+        {"EG_WrapType", "EG_Base", []() -> Ref<Object> { return make<EG_WrapType>(); }},
+        {"EG_DLblShared", "EG_Base", []() -> Ref<Object> { return make<EG_DLblShared>(); }},
+        {"Group_DLbl", "EG_Base", []() -> Ref<Object> { return make<Group_DLbl>(); }},
+        {"Group_DLbls", "EG_Base", []() -> Ref<Object> { return make<Group_DLbls>(); }},
+        {"EG_SerShared", "EG_Base", []() -> Ref<Object> { return make<EG_SerShared>(); }},
+        {"EG_LineChartShared", "EG_Base", []() -> Ref<Object> { return make<EG_LineChartShared>(); }},
+        {"EG_BarChartShared", "EG_Base", []() -> Ref<Object> { return make<EG_BarChartShared>(); }},
+        {"EG_AreaChartShared", "EG_Base", []() -> Ref<Object> { return make<EG_AreaChartShared>(); }},
+        {"EG_PieChartShared", "EG_Base", []() -> Ref<Object> { return make<EG_PieChartShared>(); }},
+        {"EG_SurfaceChartShared", "EG_Base", []() -> Ref<Object> { return make<EG_SurfaceChartShared>(); }},
+        {"EG_AxShared", "EG_Base", []() -> Ref<Object> { return make<EG_AxShared>(); }},
+        {"EG_LegendEntryData", "EG_Base", []() -> Ref<Object> { return make<EG_LegendEntryData>(); }},
+        {"EG_ScriptStyle", "EG_Base", []() -> Ref<Object> { return make<EG_ScriptStyle>(); }},
+        {"EG_OMathMathElements", "EG_Base", []() -> Ref<Object> { return make<EG_OMathMathElements>(); }},
+        {"EG_OMathElements", "EG_Base", []() -> Ref<Object> { return make<EG_OMathElements>(); }},
+        {"EG_A_2_ExtensionList", "EG_Base", []() -> Ref<Object> { return make<EG_A_2_ExtensionList>(); }},
+        {"EG_A_3_ExtensionList", "EG_Base", []() -> Ref<Object> { return make<EG_A_3_ExtensionList>(); }},
+        {"EG_A_4_5_ObjectChoices", "EG_Base", []() -> Ref<Object> { return make<EG_A_4_5_ObjectChoices>(); }},
+        {"EG_A_4_5_Anchor", "EG_Base", []() -> Ref<Object> { return make<EG_A_4_5_Anchor>(); }},
+        {"EG_A_5_2_ObjectChoices", "EG_Base", []() -> Ref<Object> { return make<EG_A_5_2_ObjectChoices>(); }},
+        {"EG_A_5_2_Anchor", "EG_Base", []() -> Ref<Object> { return make<EG_A_5_2_Anchor>(); }},
+        {"AG_Password", "AG_Base", []() -> Ref<Object> { return make<AG_Password>(); }},
+        {"AG_SectPrAttributes", "AG_Base", []() -> Ref<Object> { return make<AG_SectPrAttributes>(); }},
+        {"AG_AutoFormat", "AG_Base", []() -> Ref<Object> { return make<AG_AutoFormat>(); }},
+        {"AG_RevData", "AG_Base", []() -> Ref<Object> { return make<AG_RevData>(); }},
+        {"AG_TLBuild", "AG_Base", []() -> Ref<Object> { return make<AG_TLBuild>(); }},
+        {"AG_Ole", "AG_Base", []() -> Ref<Object> { return make<AG_Ole>(); }},
+        {"AG_ChildSlide", "AG_Base", []() -> Ref<Object> { return make<AG_ChildSlide>(); }},
+        {"AG_Blob", "AG_Base", []() -> Ref<Object> { return make<AG_Blob>(); }},
+        {"AG_Locking", "AG_Base", []() -> Ref<Object> { return make<AG_Locking>(); }},
+        {"AG_IteratorAttributes", "AG_Base", []() -> Ref<Object> { return make<AG_IteratorAttributes>(); }},
+        {"AG_ConstraintAttributes", "AG_Base", []() -> Ref<Object> { return make<AG_ConstraintAttributes>(); }},
+        {"AG_ConstraintRefAttributes", "AG_Base", []() -> Ref<Object> { return make<AG_ConstraintRefAttributes>(); }},
     };
     return table;
 }
