@@ -32,7 +32,9 @@ void setupTrackStampOfLeaf(Ref<Tsr_TrackChangeInfo>& stamp, Document1* document)
 
 void ParagraphObject::SetupTrackInsertInfo(Document1* document) { setupTrackStampOfLeaf(m_pTrackInsertInfo, document); }
 
-void ParagraphObject::SetupTrackDeleteInfo(Document1* document) { setupTrackStampOfLeaf(m_pTrackDeleteInfo_, document); }
+void ParagraphObject::SetupTrackDeleteInfo(Document1* document) {
+    setupTrackStampOfLeaf(m_pTrackDeleteInfo_, document);
+}
 
 Ref<Object> ParagraphObject::GetLowLevelCookie() { return Ref<Object>(m_pDOCXParagraphObject.get()); }
 
