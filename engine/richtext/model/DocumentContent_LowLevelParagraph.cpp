@@ -14,6 +14,8 @@
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -141,8 +143,19 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, DocumentPositi
     if (!document || !position) return nullptr;
     const uint32_t glyphOffset = position->GetGlyphOffset();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->InsertParagraphBreak(GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset),
-                                  static_cast<int32_t>(position->m_uiTableLevel));
+        // Table properties are told only for a mark at the start of a table: at level 0 the mark
+        // stands outside tables, deeper in that table's first cell; elsewhere the file keeps what
+        // the place has.
+        Table1* table = position->GetTable_(position->m_uiTableLevel + 1);
+        const bool tableStartsHere = table && table->GetGlyphOffset() == glyphOffset;
+        // A glyph offset maps into a field's result: a mark before the field goes before its begin mark.
+        Paragraph1* at = GetParagraphAtOffset(glyphOffset);
+        auto* field =
+            at ? cast<Tsr_Field>(at->DoGetParagraphObjectAtOffsetEx(glyphOffset, false, nullptr, true)) : nullptr;
+        const uint32_t cp = field && field->GetGlyphOffset() == glyphOffset
+                                ? field->GetDOCOffset()
+                                : GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset);
+        doc->InsertParagraphBreak(cp, tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1);
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;
