@@ -119,6 +119,10 @@ public:
     void SetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle);
     void SetNamedStyle(DocumentRange* range, NamedStyle* namedStyle);
 
+    // Typing (Document1_Typing.cpp): the text, marks making new paragraphs, at the position,
+    // which ends behind it; one undo step "Insert Text". An empty text does nothing.
+    void InsertText(DocumentPosition* position, const String* text);
+
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called
     // only while undo records) answers the record registered before change runs.

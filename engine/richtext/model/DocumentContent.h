@@ -14,6 +14,7 @@ class CharacterStyle;
 class DocumentIterator1;
 class DocumentPosition;
 class HeaderFooter1;
+class InsertTextHelper;
 class MarginInfo;
 class NamedStyle;
 class PaperInfo;
@@ -21,6 +22,7 @@ class Paragraph1;
 class ParagraphStyle1;
 class Section1;
 class TabInfo;
+class TextRun;
 class TextRunBase;
 struct CharacterFormatValues;
 struct ParagraphFormatValues;
@@ -110,6 +112,32 @@ public:
     // DOC only: the package has no place for the link yet, so a document read from DOCX keeps it in
     // the model alone.
     void ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPosition* start, DocumentPosition* end);
+    // --- typing text and paragraph marks (edit/DocumentContent_InsertText.cpp)
+    // Refuses an empty text; a text that starts with a mark keeps the position's table level
+    // when every table around the position starts there (the mark goes before the table or into
+    // its first cell), else the position takes its paragraph's table level.
+    bool ValidateInsertTextArguments(DocumentPosition* position, const String* text);
+    // Inserts the text, creating a paragraph at every mark; the helper collects the runs that
+    // received the pieces. The position ends behind what was inserted.
+    void DoInsertText(DocumentPosition* position, const String* text, InsertTextHelper* helper);
+    // One piece without marks; none (and nothing written anywhere) where no paragraph can hold it.
+    TextRun* DoInsertParagraphText(DocumentPosition* position, const String* text);
+    TextRun* HighLevelInsertParagraphText(DocumentPosition* position, const String* text);
+    // The paragraph holding the position, else at the end of a section its last paragraph (one
+    // without mark with reuse, an empty one) or a new paragraph without mark.
+    Paragraph1* GetOrCreateParagraphAtLocation(DocumentPosition* position, bool reuseUnterminatedLast);
+    void LowLevelInsertParagraphTextFixup(TextRun* run, Ref<Object> cookie, DocumentPosition* position);
+    // Stamps the run as an insertion and marks the text in the kept file, while tracking is on.
+    void TrackInsertTextChange(TextRun* run, DocumentPosition* position, const String* text);
+    // A paragraph mark at the position (Return); none (and nothing written) where no paragraph
+    // can be made. The position moves one glyph on.
+    Paragraph1* DoCreateParagraph(DocumentPosition* position);
+    Paragraph1* HighLevelCreateParagraph(DocumentPosition* position, int32_t index);
+    // An empty paragraph before the table one level deeper than the position's, when that table
+    // starts at the position.
+    Paragraph1* PossiblyCreateParagraphBeforeTable(DocumentPosition* position);
+    // Return on an empty list item ends the list: both paragraphs leave it, at left margin 0.
+    void PossiblyRemoveListProperty(Paragraph1* paragraph);
 
     // --- the kept DOC file (when the document has one) or else the kept DOCX package
     // Puts text into the kept structures at the position; answers the package's new run, if any.

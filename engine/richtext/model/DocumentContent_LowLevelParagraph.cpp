@@ -15,6 +15,7 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/Table1.h"
 
 namespace tsr {
 
@@ -156,8 +157,13 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, DocumentPositi
     if (!document || !position) return nullptr;
     const uint32_t glyphOffset = position->GetGlyphOffset();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        // Table properties are told only for a mark at the start of a table: at level 0 the mark
+        // stands outside tables, deeper in that table's first cell; elsewhere the file keeps what
+        // the place has.
+        Table1* table = position->GetTable_(position->m_uiTableLevel + 1);
+        const bool tableStartsHere = table && table->GetGlyphOffset() == glyphOffset;
         doc->InsertParagraphBreak(GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset),
-                                  static_cast<int32_t>(position->m_uiTableLevel));
+                                  tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1);
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;

@@ -1,6 +1,5 @@
 // The writing of text and character formatting into the kept file structures: the DOC file of a
-// document read from DOC, else the DOCX package of one read from DOCX. The author of inserted
-// text is not named yet: the document's author list comes with the document-edit work.
+// document read from DOC, else the DOCX package of one read from DOCX.
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -44,7 +43,8 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase*, DocumentP
     if (!document->GetDOCXDocument()) return nullptr;
     uint32_t inside = 0;
     DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(this, glyphOffset, &inside);
-    return paragraph ? Ref<Object>(paragraph->InsertText(text, inside, nullptr)) : nullptr;
+    return paragraph ? Ref<Object>(paragraph->InsertText(text, inside, document->GetAuthor(document->m_uiAuthor)))
+                     : nullptr;
 }
 
 void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition* start, DocumentPosition* end,
@@ -64,17 +64,18 @@ void DocumentContent::ApplyLowLevelStyle(CharacterStyle* style, DocumentPosition
 void DocumentContent::LowLevelTrackInsertTextChange(TextRunBase* run, uint32_t glyphOffset, uint32_t glyphLength) {
     Document1* document = GetDocument();
     if (!document || !run) return;
+    String* author = run->m_pTrackInsertInfo ? document->GetAuthor(run->m_pTrackInsertInfo->m_uiAuthorIndex) : nullptr;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         const uint32_t cp = GlyphOffsetToDOCOffsetRelative(glyphOffset);
         const uint32_t cpEnd = GlyphOffsetToDOCOffsetRelative(glyphOffset + glyphLength);
-        doc->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), GetDOCOffset() + cp, cpEnd - cp, nullptr);
+        doc->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), GetDOCOffset() + cp, cpEnd - cp, author);
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
     if (!docx) return;
     uint32_t inside = 0;
     if (DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(this, glyphOffset, &inside)) {
-        docx->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), paragraph, inside, glyphLength, nullptr);
+        docx->TrackInsertTextChange(run->m_pTrackInsertInfo.get(), paragraph, inside, glyphLength, author);
     }
 }
 

@@ -96,6 +96,20 @@ public:
     // cell has the cell's end for its mark.
     void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
 
+    // --- editing the content (Paragraph1_Edit.cpp)
+    // Cuts the paragraph at t: the new paragraph after it takes what follows (objects of length
+    // 0 at t up to and including after stay). A field is never cut: it goes whole to the new one.
+    Paragraph1* Split(uint32_t t, BaseChildObject1* after);
+    // Deletes length glyphs from t; deleted leaves go to deleted (which may be none), and with
+    // changes tracked text stays as hidden runs. Answers the glyphs deleted.
+    uint32_t DeleteContent(uint32_t t, uint32_t length, MutableArray* deleted);
+    // Takes the child at index out; true when a hidden run of its text took its place.
+    bool ObjectDeleted(uint32_t index, MutableArray* deleted);
+    // Puts text into the run typing at the position continues, or a new one; answers that run.
+    TextRun* InsertText(DocumentPosition* position, const String* text);
+    // Whether typing may go into the run as it is stamped, given the document's tracking.
+    bool TextRunTrackStateMatch(TextRun* run);
+
     Ref<ParagraphStyle1> m_style;
     bool m_bHasEndMarker;
 };

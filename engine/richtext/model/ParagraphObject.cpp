@@ -20,6 +20,22 @@ void ParagraphObject::Copy_(BaseChildObject1* target, const CopyParams* params) 
     leaf->m_pTrackDeleteInfo_ = m_pTrackDeleteInfo_;
 }
 
+namespace {
+
+void setupTrackStampOfLeaf(Ref<Tsr_TrackChangeInfo>& stamp, Document1* document) {
+    if (stamp) return;
+    stamp = make<Tsr_TrackChangeInfo>();
+    stamp->Setup(document);
+}
+
+}  // namespace
+
+void ParagraphObject::SetupTrackInsertInfo(Document1* document) { setupTrackStampOfLeaf(m_pTrackInsertInfo, document); }
+
+void ParagraphObject::SetupTrackDeleteInfo(Document1* document) {
+    setupTrackStampOfLeaf(m_pTrackDeleteInfo_, document);
+}
+
 Ref<Object> ParagraphObject::GetLowLevelCookie() { return Ref<Object>(m_pDOCXParagraphObject.get()); }
 
 }  // namespace tsr

@@ -32,6 +32,10 @@ public:
     // A leaf is not entered: the walk hands it to HandleLeaf.
     void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator1* iterator) override;
 
+    // A new stamp of the document's next change, unless the leaf has one already.
+    void SetupTrackInsertInfo(Document1* document);
+    void SetupTrackDeleteInfo(Document1* document);
+
     Ref<Tsr_TrackChangeInfo> m_pTrackInsertInfo;
     Ref<Tsr_TrackChangeInfo> m_pTrackDeleteInfo_;
     Ref<DOCXParagraphObject> m_pDOCXParagraphObject;

@@ -1,5 +1,7 @@
 #include "engine/richtext/model/Tsr_Field.h"
 
+#include "engine/foundation/RirizoReruzu_TextEdit.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
 
 namespace tsr {
@@ -36,9 +38,11 @@ uint32_t Tsr_Field::resultDOCStart() {
 
 uint32_t Tsr_Field::GetDOCLength() {
     if (!m_bDOCLengthLoaded) {
-        // Begin mark, instruction, separator, result, end mark; no separator without a result.
+        // Begin mark, instruction, separator, result, end mark; no separator without a result. The
+        // file still holds the result it was read with until it is written again.
         const uint32_t instruction = m_pFieldInstructions ? m_pFieldInstructions->GetDOCLength() : 0;
-        m_cpDOCLength = 1 + instruction + (m_pFieldContent ? 1 + m_pFieldContent->GetDOCLength() : 0) + 1;
+        FieldContent* counted = m_pOriginalFieldContent ? m_pOriginalFieldContent.get() : m_pFieldContent.get();
+        m_cpDOCLength = 1 + instruction + (counted ? 1 + counted->GetDOCLength() : 0) + 1;
         m_bDOCLengthLoaded = true;
     }
     return m_cpDOCLength;
@@ -92,6 +96,8 @@ void Tsr_Field::Copy_(BaseChildObject1* target, const CopyParams* params) {
     ParagraphObject::Copy_(target, params);
     auto* field = cast<Tsr_Field>(target);
     if (!field) return;
+    field->m_eType = m_eType;
+    field->m_psHyperlinkURL = m_psHyperlinkURL ? Ref<String>(String::create(m_psHyperlinkURL->view())) : nullptr;
     auto copyContent = [params](FieldContent* content) -> Ref<FieldContent> {
         if (!content) return nullptr;
         Ref<BaseChildObject1> made = content->copy(params);
@@ -128,6 +134,98 @@ Ref<TextRun> Tsr_Field::CreateNonFieldObject() {
     run->m_b3RTL = m_b3RTL;
     run->m_pTrackInsertInfo = m_pTrackInsertInfo;
     return run;
+}
+
+// --- the field code and its result
+
+FieldContent* Tsr_Field::GetInstructions() {
+    if (!m_pFieldInstructions) SetFieldInstructions(make<FieldContent>().get());
+    return m_pFieldInstructions.get();
+}
+
+void Tsr_Field::SetHyperlinkURL_(String* url) {
+    if (m_psHyperlinkURL.get() != url) m_psHyperlinkURL = url;
+}
+
+namespace {
+
+// The keywords are ASCII, so folding ASCII letters is the whole of the case rule.
+bool fieldCodeStartsWithKeyword(std::u16string_view code, std::u16string_view keyword) {
+    if (code.size() < keyword.size()) return false;
+    for (size_t i = 0; i < keyword.size(); ++i) {
+        char16_t c = code[i];
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c != keyword[i]) return false;
+    }
+    return true;
+}
+
+Ref<FieldContent> newFieldContentOfOneRun(const String* text) {
+    auto content = make<FieldContent>();
+    Paragraph1* paragraph = content->NewParagraph(0);
+    paragraph->m_bHasEndMarker = false;
+    TextRun* run = paragraph->NewTextRun(0);
+    run->SetText(text);
+    return content;
+}
+
+}  // namespace
+
+FieldContent* Tsr_Field::SeparatorRead() {
+    SetFieldContent(make<FieldContent>().get());
+    if (m_pFieldInstructions) {
+        Ref<MutableString> code = RirizoReruzu::TrimString(m_pFieldInstructions->GetText(false).get());
+        const std::u16string_view view = code->view();
+        // "PAGEREF" before "PAGE": a page reference must not pass for a page number.
+        static constexpr struct {
+            std::u16string_view keyword;
+            int32_t type;
+        } kKeywords[] = {{u"HYPERLINK", kTypeHyperlink},
+                         {u"TOC", kTypeTOC},
+                         {u"PAGEREF", kTypePageRef},
+                         {u"PAGE", kTypePage},
+                         {u"REF", kTypeRef}};
+        for (const auto& [keyword, type] : kKeywords) {
+            if (!fieldCodeStartsWithKeyword(view, keyword)) continue;
+            m_eType = type;
+            // The target is everything after the keyword and the one character that follows it,
+            // quotes and switches included.
+            if (type == kTypeHyperlink)
+                m_psHyperlinkURL = String::create(view.size() > keyword.size() + 1 ? view.substr(keyword.size() + 1)
+                                                                                   : std::u16string_view());
+            break;
+        }
+    }
+    return m_pFieldContent.get();
+}
+
+void Tsr_Field::SetInstructionsText_(const String* text) { SetFieldInstructions(newFieldContentOfOneRun(text).get()); }
+
+void Tsr_Field::SetText(const String* text) {
+    if (!m_pOriginalFieldContent) {
+        Ref<FieldContent> read = m_pFieldContent;
+        m_pFieldContent = nullptr;
+        // Kept only for the DOC length: it stays the field's content, as the file still holds it.
+        m_pOriginalFieldContent = read;
+    }
+    SetFieldContent(newFieldContentOfOneRun(text).get());
+    ClearCache();
+}
+
+uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted) {
+    if (!m_pFieldContent) return 0;
+    uint32_t total = 0;
+    uint32_t offset = glyphOffset;
+    while (total < length) {
+        Paragraph1* paragraph = m_pFieldContent->GetParagraphAtOffsetEx(offset, true, true);
+        if (!paragraph) break;
+        const uint32_t count = paragraph->DeleteContent(offset, length - total, deleted);
+        // A pass that deletes nothing would go round for ever on the same paragraph.
+        if (count == 0) break;
+        total += count;
+        offset = paragraph->GetGlyphAfterOffset();
+    }
+    return total;
 }
 
 }  // namespace tsr

@@ -7,6 +7,7 @@
 
 namespace tsr {
 
+class MutableArray;
 class TextRun;
 
 class Tsr_Field : public ParagraphObject {
@@ -49,9 +50,30 @@ public:
     void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
 
+    // --- the field code and its result
+    enum : int32_t { kTypeUnknown = 0, kTypeHyperlink, kTypeTOC, kTypeIndex, kTypePage, kTypePageRef, kTypeRef };
+    // Made empty on first use.
+    FieldContent* GetInstructions();
+    // The reader reached the separator mark: a new empty result, and the type (and a hyperlink's
+    // target) recognised from the instruction's first word.
+    FieldContent* SeparatorRead();
+    FieldContent* GetFieldContent() const { return m_pFieldContent.get(); }
+    int32_t GetType() const { return m_eType; }
+    void SetType_(int32_t type) { m_eType = type; }
+    String* GetHyperlinkURL() const { return m_psHyperlinkURL.get(); }
+    void SetHyperlinkURL_(String* url);
+    // One paragraph without mark holding one run of the text.
+    void SetInstructionsText_(const String* text);
+    // The same for the result; the result read from the file stays the one the DOC length counts.
+    void SetText(const String* text);
+    // Passed on to the result; 0 without one.
+    uint32_t DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted);
+
+    int32_t m_eType = kTypeUnknown;
     Ref<FieldContent> m_pFieldInstructions;
     Ref<FieldContent> m_pFieldContent;
     Ref<FieldContent> m_pOriginalFieldContent;
+    Ref<String> m_psHyperlinkURL;
 
 private:
     // Where the result starts, relative to the field's DOC offset.

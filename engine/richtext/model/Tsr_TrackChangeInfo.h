@@ -9,9 +9,15 @@
 
 namespace tsr {
 
+class Document1;
+
 class Tsr_TrackChangeInfo : public Object {
 public:
     Tsr_TrackChangeInfo() = default;  // init: an empty stamp
+
+    // Stamps a change made now by the document's current author, with the document's next
+    // change number (which the document then counts on).
+    void Setup(Document1* document);
 
     // An independent stamp with the same number, author and time.
     Ref<Tsr_TrackChangeInfo> copy() const;

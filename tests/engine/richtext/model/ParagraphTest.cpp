@@ -393,7 +393,9 @@ TEST(Paragraph, InsertingIntoTheKeptFileWritesAMarkExceptForTheLastParagraphOfAC
         Ref<DocumentPosition> at = f.content()->newStartPosition();
         paragraph->LowLevelInsertObjectContent(at.get(), nullptr);
         ASSERT_FALSE(doc->log().lines().empty());
-        EXPECT_EQ(doc->log().lines()[0], inCell ? "InsertText(\"ab\", 0)" : "InsertParagraphBreak(0, 0)");
+        // No table starts at the mark, so the file is not told a table level (-1): only a mark at
+        // the start of a table says whether it stands before the table or in its first cell.
+        EXPECT_EQ(doc->log().lines()[0], inCell ? "InsertText(\"ab\", 0)" : "InsertParagraphBreak(0, -1)");
     }
 }
 
