@@ -29,6 +29,19 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
+// The paragraph's text runs, each followed by a star when it shows bold.
+std::string boldRunsOf(Paragraph1* paragraph) {
+    std::string out;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = cast<TextRun>(paragraph->GetObject(i));
+        if (!run) continue;
+        bool bold = false;
+        run->GetCharacterStyle()->GetBold(&bold);
+        out += run->GetText()->toUTF8() + (bold ? "* " : " ");
+    }
+    return out;
+}
+
 // Three paragraphs "ab", "cd", "ef" (glyphs 0-2, 3-5, 6-8 with their marks), read from DOC or from
 // DOCX (package paragraphs p1 to p3), recording undo.
 struct StyledDocument {
@@ -58,19 +71,10 @@ struct StyledDocument {
     Ref<DocumentPosition> at(uint32_t glyphOffset) const { return content()->newOffsetPosition(glyphOffset); }
     tsr::testing::RecordingLog& log() const { return fromDOCX ? docx->log() : doc->log(); }
     OfficeUndoManager* undo() const { return document->GetUndoManager(); }
-    // Every run of the document: its text and whether it shows bold.
+    // Every run of the document, paragraph by paragraph.
     std::string runs() const {
         std::string out;
-        for (Paragraph1* paragraph : paragraphs) {
-            for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
-                auto* run = cast<TextRun>(paragraph->GetObject(i));
-                if (!run) continue;
-                bool bold = false;
-                run->GetCharacterStyle()->GetBold(&bold);
-                out += run->GetText()->toUTF8() + (bold ? "*" : "") + " ";
-            }
-            out += "| ";
-        }
+        for (Paragraph1* paragraph : paragraphs) out += boldRunsOf(paragraph) + "| ";
         return out;
     }
 };
@@ -99,14 +103,7 @@ TEST(StyleEdits, SetTextStyleCutsTheRunsAtBothEndsOfTheRange) {
         Paragraph1* paragraph = document->GetDocumentContent()->NewSection(0)->NewParagraph(0);
         rt::appendTextRun(paragraph, u"abcdef");
         paragraph->SetTextStyle(c.offset, c.length, bold.get(), false);
-        std::string runs;
-        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
-            auto* run = cast<TextRun>(paragraph->GetObject(i));
-            bool isBold = false;
-            run->GetCharacterStyle()->GetBold(&isBold);
-            runs += run->GetText()->toUTF8() + (isBold ? "* " : " ");
-        }
-        EXPECT_EQ(runs, c.runs);
+        EXPECT_EQ(boldRunsOf(paragraph), c.runs);
         EXPECT_EQ(paragraph->GetGlyphLength(), 7u);
     }
 }
