@@ -16,6 +16,7 @@
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -162,8 +163,14 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, DocumentPositi
         // the place has.
         Table1* table = position->GetTable_(position->m_uiTableLevel + 1);
         const bool tableStartsHere = table && table->GetGlyphOffset() == glyphOffset;
-        doc->InsertParagraphBreak(GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset),
-                                  tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1);
+        // A glyph offset maps into a field's result: a mark before the field goes before its begin mark.
+        Paragraph1* at = GetParagraphAtOffset(glyphOffset);
+        auto* field =
+            at ? cast<Tsr_Field>(at->DoGetParagraphObjectAtOffsetEx(glyphOffset, false, nullptr, true)) : nullptr;
+        const uint32_t cp = field && field->GetGlyphOffset() == glyphOffset
+                                ? field->GetDOCOffset()
+                                : GetDOCOffset() + GlyphOffsetToDOCOffsetRelative(glyphOffset);
+        doc->InsertParagraphBreak(cp, tableStartsHere ? static_cast<int32_t>(position->m_uiTableLevel) : -1);
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;
