@@ -15,6 +15,8 @@ void DocumentContent::GetParagraphsOfRange(DocumentPosition* start, DocumentPosi
     const uint32_t to = end->GetGlyphOffset();
     *first = GetParagraphAtOffset(from);
     *last = to > from ? GetParagraphAtOffset(to - 1) : *first;
+    // An end past the text reaches to the last paragraph.
+    if (!*last && to > from && GetGlyphLength() > from) *last = GetParagraphAtOffset(GetGlyphLength() - 1);
     if (!*last) *last = *first;
 }
 
