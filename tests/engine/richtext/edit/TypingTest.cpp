@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "engine/formats/doc/DOC_STD.h"
@@ -53,6 +54,23 @@ struct TypingFixture {
     void expectFileFollowsModel() {
         EXPECT_EQ(rt::docProjection(content()), rt::escapeForDump(doc->shadowMainText()));
         for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
+    }
+    // Undoes every step, then redoes them, the file following the model all along; answers the
+    // number of steps undone.
+    uint32_t undoAllAndRedoFollowingTheFile(const std::function<void()>& atTheStart) {
+        OfficeUndoManager* undo = document->GetUndoManager();
+        uint32_t steps = 0;
+        while (undo->CanUndo()) {
+            EXPECT_TRUE(undo->Undo(nullptr));
+            ++steps;
+            expectFileFollowsModel();
+        }
+        atTheStart();
+        while (undo->CanRedo()) {
+            EXPECT_TRUE(undo->Redo(nullptr));
+            expectFileFollowsModel();
+        }
+        return steps;
     }
 };
 
@@ -330,18 +348,8 @@ TEST(Typing, RandomTypingKeepsTheFileAndUndoesBackToTheStart) {
             if (HasFailure()) return;
         }
         const std::string typed = rt::dumpTree(f.content());
-        OfficeUndoManager* undo = f.document->GetUndoManager();
-        uint32_t steps = 0;
-        while (undo->CanUndo()) {
-            ASSERT_TRUE(undo->Undo(nullptr));
-            ++steps;
-            f.expectFileFollowsModel();
-        }
-        EXPECT_EQ(steps, 60u);
-        EXPECT_EQ(rt::dumpTree(f.content()), start);
-        while (undo->CanRedo()) ASSERT_TRUE(undo->Redo(nullptr));
+        EXPECT_EQ(f.undoAllAndRedoFollowingTheFile([&] { EXPECT_EQ(rt::dumpTree(f.content()), start); }), 60u);
         EXPECT_EQ(rt::dumpTree(f.content()), typed);
-        f.expectFileFollowsModel();
     }
 }
 
@@ -427,19 +435,8 @@ TEST(Typing, RandomTypingAndFormattingKeepTheFileAndUndoBackToTheStart) {
             if (HasFailure()) return;
         }
         const std::string formatted = formattedTextForRandomRun(f.content());
-        OfficeUndoManager* undo = f.document->GetUndoManager();
-        uint32_t steps = 0;
-        while (undo->CanUndo()) {
-            ASSERT_TRUE(undo->Undo(nullptr));
-            ++steps;
-            f.expectFileFollowsModel();
-        }
-        EXPECT_EQ(steps, 80u);
-        EXPECT_EQ(formattedTextForRandomRun(f.content()), start);
-        while (undo->CanRedo()) {
-            ASSERT_TRUE(undo->Redo(nullptr));
-            f.expectFileFollowsModel();
-        }
+        EXPECT_EQ(f.undoAllAndRedoFollowingTheFile([&] { EXPECT_EQ(formattedTextForRandomRun(f.content()), start); }),
+                  80u);
         EXPECT_EQ(formattedTextForRandomRun(f.content()), formatted);
     }
 }
