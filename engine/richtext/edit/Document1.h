@@ -111,6 +111,13 @@ public:
     // paragraph of the range, in the kept file structures and the model.
     void SetParagraphStyleEx(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style);
     void SetParagraphStyle(DocumentRange* range, ParagraphStyle1* style);
+    // The undoable character-style edit: the runs are cut at both ends, then every run of the
+    // range takes what the partial style sets, in the model and the kept file structures.
+    void SetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style);
+    void SetTextStyle(DocumentRange* range, CharacterStyle* style);
+    // The undoable named-style edit: the paragraphs of the range and their runs are linked to it.
+    void SetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle);
+    void SetNamedStyle(DocumentRange* range, NamedStyle* namedStyle);
 
     // Typing (Document1_Typing.cpp): the text, marks making new paragraphs, at the position,
     // which ends behind it; one undo step "Insert Text". An empty text does nothing.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
@@ -15,7 +16,6 @@
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
-#include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TextRun.h"
@@ -120,39 +120,12 @@ void DocumentContent::ContentLengthChanged(uint32_t t, int32_t d, bool a, bool b
     BaseChildObject1::ContentLengthChanged(t, d, a, b);
 }
 
-namespace {
-
-// The operand of a tab-change property that deletes nothing and adds every stop: its byte
-// count, the count of deleted tabs (0), the count of added tabs, their positions in twips
-// (little-endian) and one descriptor byte each (justification in bits 0-2, leader in bits 3-5).
-// The format holds at most 64 added tabs.
-Ref<Data> tabChangeOperandOfStops(const MutableArray* stops) {
-    const uint32_t count = stops ? std::min<uint32_t>(stops->count(), 64u) : 0;
-    std::vector<uint8_t> bytes;
-    bytes.push_back(static_cast<uint8_t>(2 + 3 * count));
-    bytes.push_back(0);
-    bytes.push_back(static_cast<uint8_t>(count));
-    for (uint32_t i = 0; i < count; ++i) {
-        const auto twips =
-            static_cast<uint16_t>(twipsFromInches16(cast<TabStop1>(stops->objectAtIndex(i))->GetPosition()));
-        bytes.push_back(static_cast<uint8_t>(twips & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(twips >> 8));
-    }
-    for (uint32_t i = 0; i < count; ++i) {
-        const auto* stop = cast<TabStop1>(stops->objectAtIndex(i));
-        bytes.push_back(static_cast<uint8_t>((stop->GetType() & 0x07) | ((stop->GetLeaderType() & 0x07) << 3)));
-    }
-    return Data::create(std::move(bytes));
-}
-
-}  // namespace
-
 void DocumentContent::LowLevelSetTabStops(Paragraph1* paragraph, TabInfo* tabInfo) {
     Document1* document = m_pDocument.get();
     if (!document || !paragraph || !tabInfo) return;
     const MutableArray* stops = tabInfo->GetTabStops_();
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
-        doc->SetParagraphTabStops(paragraph->GetDOCOffset(), tabChangeOperandOfStops(stops));
+        doc->SetParagraphTabStops(paragraph->GetDOCOffset(), DocHelper1::CreateTabsPapxOperand(stops).get());
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();

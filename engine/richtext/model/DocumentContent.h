@@ -96,6 +96,22 @@ public:
     // not at its start) take the style, then the document is marked changed.
     void DoSetParagraphStyle(DocumentPosition* start, DocumentPosition* end, ParagraphStyle1* style, bool all);
 
+    // The paragraphs a range touches: the end's paragraph only when the range reaches into it, so
+    // a range ending at a paragraph's start leaves that one out; an empty range gives its own.
+    void GetParagraphsOfRange(DocumentPosition* start, DocumentPosition* end, Paragraph1** first, Paragraph1** last);
+    // The character-style edit without its undo record: the text runs of the range take the style
+    // (every property with all, else those it sets), then the kept file structures, then the
+    // document is marked changed. Nothing for an empty or reversed range.
+    void DoSetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style, bool all);
+    void HighLevelSetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style, bool all);
+    // The named-style edit without its undo record: the paragraphs of the range and their runs are
+    // linked to the named style, then a kept DOC file gives them its style identifier. The caller
+    // marks the document changed.
+    void DoSetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle);
+    void HighLevelSetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle);
+    // DOC only: the package has no place for the link yet, so a document read from DOCX keeps it in
+    // the model alone.
+    void ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPosition* start, DocumentPosition* end);
     // --- typing text and paragraph marks (edit/DocumentContent_InsertText.cpp)
     // Refuses an empty text; a text that starts with a mark keeps the position's table level
     // when every table around the position starts there (the mark goes before the table or into
@@ -138,6 +154,9 @@ public:
 
     // Writes what the partial style sets (every property with all) for the paragraphs of the range.
     void ApplyLowLevelParagraphStyle(ParagraphStyle1* style, DocumentPosition* start, DocumentPosition* end, bool all);
+    // True when a paragraph from first to last (last only with includeLast; none: to the end) is in
+    // a list whose numbered flag is not the style's.
+    bool ListTypeDiffers(Paragraph1* first, Paragraph1* last, bool includeLast, ParagraphStyle1* style);
     // Writes the properties named by bits for the paragraphs from first to last.
     void LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* last, const ParagraphFormatValues& values,
                                     uint16_t bits);

@@ -14,24 +14,11 @@
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
-
-namespace {
-
-// The paragraphs a range touches, the last one only when the range reaches into it.
-void paragraphsOfRange(DocumentContent* content, DocumentPosition* start, DocumentPosition* end, Paragraph1** first,
-                       Paragraph1** last) {
-    const uint32_t from = start->GetGlyphOffset();
-    const uint32_t to = end->GetGlyphOffset();
-    *first = content->GetParagraphAtOffset(from);
-    *last = to > from ? content->GetParagraphAtOffset(to - 1) : *first;
-    if (!*last) *last = *first;
-}
-
-}  // namespace
 
 ParagraphStyle1* DocumentContent::GetOrCreateDefaultParagraphStyle() {
     if (!m_pDefaultParagraphStyle) m_pDefaultParagraphStyle = make<ParagraphStyle1>(this);
@@ -46,7 +33,7 @@ void DocumentContent::DoSetParagraphStyle(DocumentPosition* start, DocumentPosit
     ApplyLowLevelParagraphStyle(style, start, end, all);
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
-    paragraphsOfRange(this, start, end, &first, &last);
+    GetParagraphsOfRange(start, end, &first, &last);
     for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
         paragraph->ModifyStyle(style, all);
         if (paragraph == last) break;
@@ -59,7 +46,7 @@ void DocumentContent::ApplyLowLevelParagraphStyle(ParagraphStyle1* style, Docume
     if (!style || !start || !end) return;
     Paragraph1* first = nullptr;
     Paragraph1* last = nullptr;
-    paragraphsOfRange(this, start, end, &first, &last);
+    GetParagraphsOfRange(start, end, &first, &last);
     if (!first) return;
     uint16_t bits = ParagraphFormatValues::kAllProperties;
     if (!all) {
@@ -82,7 +69,38 @@ void DocumentContent::ApplyLowLevelParagraphStyle(ParagraphStyle1* style, Docume
         if (style->GetListInfo_() && (style->GetListInfo_()->GetMask_() & kListBits))
             bits |= ParagraphFormatValues::kList;
     }
-    LowLevelSetParagraphFormat(first, last, ParagraphFormatValues::resolve(style), bits);
+    ParagraphFormatValues values = ParagraphFormatValues::resolve(style);
+    // Runs before the paragraphs take the style, so the list they are in is still the old one.
+    values.leaveListFirst = (bits & ParagraphFormatValues::kList) &&
+                            values.list != ParagraphFormatValues::ListKind::none &&
+                            ListTypeDiffers(first, last, true, style);
+    LowLevelSetParagraphFormat(first, last, values, bits);
+    // Every paragraph of the range gets the tab stops, as every one of them takes them in the model.
+    if (all || (style->GetMask_() & ParagraphStyle1::kTabInfoBit)) {
+        TabInfo* tabs = style->GetOrCreateTabInfo();
+        for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+            LowLevelSetTabStops(paragraph, tabs);
+            if (paragraph == last) break;
+        }
+    }
+}
+
+bool DocumentContent::ListTypeDiffers(Paragraph1* first, Paragraph1* last, bool includeLast, ParagraphStyle1* style) {
+    bool numbered = false;
+    if (style) style->GetNumbered(&numbered);
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+        if (paragraph == last && !includeLast) break;
+        // A paragraph without a style of its own counts as in no list.
+        if (ParagraphStyle1* own = paragraph->m_style.get()) {
+            bool inList = false;
+            bool paragraphNumbered = false;
+            own->GetList(&inList);
+            own->GetNumbered(&paragraphNumbered);
+            if (inList && paragraphNumbered != numbered) return true;
+        }
+        if (paragraph == last) break;
+    }
+    return false;
 }
 
 void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* last,
@@ -93,7 +111,7 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         const uint32_t cp = first->GetDOCOffset();
         const uint32_t n = last->GetDOCAfter() - cp;
-        auto twips = [](double inches) { return static_cast<uint16_t>(twipsFromInches16(inches)); };
+        const auto twips = docTwipsFromInches;
         if (bits & V::kAlignment) doc->SetParagraphAlignment(cp, n, values.alignment);
         if (bits & V::kLeftMargin) doc->SetParagraphLeftMargin(cp, n, twips(values.leftMargin));
         if (bits & V::kRightMargin) doc->SetParagraphRightMargin(cp, n, twips(values.rightMargin));
@@ -102,12 +120,10 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
         if (bits & V::kFirstLineOffset) doc->SetParagraphFirstLeftIndent(cp, n, twips(values.firstLineOffset));
         if (bits & V::kNoSpaceWhenAdjacentSameStyle)
             doc->SetParagraphNoSpaceWhenAdjacentSameStyle(cp, n, values.noSpaceWhenAdjacentSameStyle);
-        if (bits & V::kLineSpacing) {
-            const double value =
-                values.lineSpacingIsMultiple ? values.lineSpacing : std::round(values.lineSpacing * 20);
-            doc->SetParagraphLineSpacing(cp, n, value, values.lineSpacingIsMultiple);
-        }
+        if (bits & V::kLineSpacing)
+            doc->SetParagraphLineSpacing(cp, n, values.lineSpacingValue(), values.lineSpacingIsMultiple);
         if (bits & V::kList) {
+            if (values.leaveListFirst && values.list != V::ListKind::none) doc->SetParagraphNoList(cp, n);
             if (values.list == V::ListKind::numbered) doc->SetParagraphNumbered(cp, n, values.indentLevel);
             else if (values.list == V::ListKind::bulleted) doc->SetParagraphBulleted(cp, n, values.indentLevel);
             else doc->SetParagraphNoList(cp, n);
@@ -127,11 +143,10 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
         docx->SetParagraphFirstLeftIndent(a, b, true, twipsFromInches16(values.firstLineOffset));
     if (bits & V::kNoSpaceWhenAdjacentSameStyle)
         docx->SetParagraphNoSpaceWhenAdjacentSameStyle(a, b, true, values.noSpaceWhenAdjacentSameStyle);
-    if (bits & V::kLineSpacing) {
-        const double value = values.lineSpacingIsMultiple ? values.lineSpacing : std::round(values.lineSpacing * 20);
-        docx->SetParagraphLineSpacing(a, b, true, value, values.lineSpacingIsMultiple);
-    }
+    if (bits & V::kLineSpacing)
+        docx->SetParagraphLineSpacing(a, b, true, values.lineSpacingValue(), values.lineSpacingIsMultiple);
     if (bits & V::kList) {
+        if (values.leaveListFirst && values.list != V::ListKind::none) docx->SetParagraphNoList(a, b, true);
         if (values.list == V::ListKind::numbered) docx->SetParagraphNumbered(a, b, true, values.indentLevel);
         else if (values.list == V::ListKind::bulleted) docx->SetParagraphBulleted(a, b, true, values.indentLevel);
         else docx->SetParagraphNoList(a, b, true);

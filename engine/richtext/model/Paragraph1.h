@@ -7,6 +7,7 @@
 
 namespace tsr {
 
+class CharacterStyle;
 class ColumnBreak;
 class HiddenTextRun;
 class Line1;
@@ -43,6 +44,10 @@ public:
     void ModifyStyle(ParagraphStyle1* style, bool all);
     // The named style under the own style, and for every run.
     void ApplyNamedStyle(NamedStyle* namedStyle);
+    // The style (all its properties with all, else those it sets) for the text runs of the glyph
+    // range [offset, offset + length): runs reaching over either end are cut there first. An
+    // empty range styles only empty runs at its offset.
+    void SetTextStyle(uint32_t offset, uint32_t length, CharacterStyle* style, bool all);
 
     // The factories: the paragraph holds the new leaf; an index out of range appends.
     TextRun* NewTextRun(uint32_t index);

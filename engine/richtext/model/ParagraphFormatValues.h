@@ -8,6 +8,7 @@
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/RichTextTwips.h"
 
 namespace tsr {
 
@@ -39,6 +40,14 @@ struct ParagraphFormatValues {
     bool noSpaceWhenAdjacentSameStyle = false;
     ListKind list = ListKind::none;
     uint32_t indentLevel = 0;
+    // Set by the edit that writes these: the paragraphs are in a list of the other kind, which the
+    // kept file has them leave before they join the new one.
+    bool leaveListFirst = false;
+
+    // The line spacing the kept files take: the multiple as it is, an exact height in twips.
+    double lineSpacingValue() const {
+        return lineSpacingIsMultiple ? lineSpacing : static_cast<double>(twipsFromPoints16(lineSpacing));
+    }
 
     // None gives the defaults.
     static ParagraphFormatValues resolve(ParagraphStyle1* style) {

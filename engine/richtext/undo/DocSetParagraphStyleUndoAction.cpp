@@ -1,47 +1,97 @@
 #include "engine/richtext/undo/DocSetParagraphStyleUndoAction.h"
 
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 
 namespace tsr {
 
+namespace {
+
+// A copy the record owns: no longer tied to the node or document the style came from.
+template <class Style>
+Ref<Style> styleCopyForUndo(const Style* style) {
+    if (!style) return nullptr;
+    Ref<Style> copy = cast<Style>(style->copy());
+    if (copy) copy->SetOwner_(nullptr);
+    return copy;
+}
+
+}  // namespace
+
 DocSetParagraphStyleUndoAction::DocSetParagraphStyleUndoAction(Document1* document, DocumentPosition* start,
                                                                DocumentPosition* end, const ParagraphStyle1* style)
-    : DocUndoAction(document, u"Set Paragraph Style"), m_pStyles(MutableArray::create()) {
-    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
-    // The nodes the positions start from may be gone when the record is used: offsets in the
-    // main text stay valid as long as the records after this one are undone first.
-    if (content && start) m_pStart = content->newOffsetPosition(start->GetGlyphOffset());
-    if (content && end) m_pEnd = content->newOffsetPosition(end->GetGlyphOffset());
-    if (style) {
-        m_pStyle = cast<ParagraphStyle1>(style->copy());
-        if (m_pStyle) m_pStyle->SetOwner_(nullptr);
-    }
-}
+    : DocStyleRangeUndoAction(document, u"Set Paragraph Style", start, end), m_pStyle(styleCopyForUndo(style)) {}
 
 DocSetParagraphStyleUndoAction::~DocSetParagraphStyleUndoAction() = default;
 
-void DocSetParagraphStyleUndoAction::DoSetup() {
-    Document1* document = GetDocument();
-    if (!document || !m_pStart || !m_pEnd) return;
-    m_pStyles->removeAllObjects();
-    document->GetDocumentContent()->CopyParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pStyles.get());
-}
-
-bool DocSetParagraphStyleUndoAction::DoApplyUndo(DocUndoCookie*) {
-    Document1* document = GetDocument();
-    if (!document || !m_pStart || !m_pEnd) return false;
-    uint32_t index = 0, offset = 0;
-    document->GetDocumentContent()->SetParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pStyles.get(), &index, &offset);
+bool DocSetParagraphStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
+    if (!contentForStyleUndo()) return false;
+    restoreParagraphStyles();
+    selectStyleRange(cookie);
     return true;
 }
 
-bool DocSetParagraphStyleUndoAction::DoApplyRedo(DocUndoCookie*) {
-    Document1* document = GetDocument();
-    if (!document || !m_pStart || !m_pEnd) return false;
-    document->GetDocumentContent()->DoSetParagraphStyle(m_pStart.get(), m_pEnd.get(), m_pStyle.get(), false);
+bool DocSetParagraphStyleUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return false;
+    m_pStart->ClearCache();
+    m_pEnd->ClearCache();
+    content->DoSetParagraphStyle(m_pStart.get(), m_pEnd.get(), m_pStyle.get(), false);
+    selectStyleRange(cookie);
+    return true;
+}
+
+DocSetTextStyleUndoAction::DocSetTextStyleUndoAction(Document1* document, DocumentPosition* start,
+                                                     DocumentPosition* end, const CharacterStyle* style)
+    : DocStyleRangeUndoAction(document, u"Set Text Style", start, end), m_pStyle(styleCopyForUndo(style)) {}
+
+DocSetTextStyleUndoAction::~DocSetTextStyleUndoAction() = default;
+
+bool DocSetTextStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
+    if (!contentForStyleUndo()) return false;
+    restoreCharacterStyles(false);
+    selectStyleRange(cookie);
+    return true;
+}
+
+bool DocSetTextStyleUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return false;
+    content->DoSetTextStyle(m_pStart.get(), m_pEnd.get(), m_pStyle.get(), false);
+    selectStyleRange(cookie);
+    return true;
+}
+
+DocSetNamedStyleUndoAction::DocSetNamedStyleUndoAction(Document1* document, DocumentPosition* start,
+                                                       DocumentPosition* end, NamedStyle* namedStyle)
+    : DocStyleRangeUndoAction(document, u"Set Named Style", start, end), m_pNamedStyle(namedStyle) {}
+
+DocSetNamedStyleUndoAction::~DocSetNamedStyleUndoAction() = default;
+
+void DocSetNamedStyleUndoAction::DoSetup() {
+    // The edit links the paragraphs and every run of them: both kinds of style are kept.
+    snapshotParagraphStyles();
+    snapshotCharacterStyles(true);
+}
+
+bool DocSetNamedStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
+    if (!contentForStyleUndo()) return false;
+    restoreCharacterStyles(true);
+    restoreParagraphStyles();
+    selectStyleRange(cookie);
+    return true;
+}
+
+bool DocSetNamedStyleUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return false;
+    content->DoSetNamedStyle(m_pStart.get(), m_pEnd.get(), m_pNamedStyle.get());
+    content->SetDirty(true, false);
+    selectStyleRange(cookie);
     return true;
 }
 

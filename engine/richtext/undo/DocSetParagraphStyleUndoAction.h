@@ -1,33 +1,60 @@
 #pragma once
-// Undo of a paragraph-style edit over a range: set up before the edit, it keeps a snapshot of the
-// own styles of the paragraphs in the range (one placeholder each); undo restores them, redo
-// applies the edit's partial style again.
-#include "engine/richtext/undo/DocUndoAction.h"
-#include "platform/foundation/Array.h"
+// Undo of the formatting edits over a range. Each is set up before its edit: the paragraph-style
+// record keeps the paragraphs' own styles, the text-style record the runs' (taken after the runs
+// were cut at both ends, one placeholder a run), the named-style record both, over the whole
+// paragraphs; undo gives them back, redo applies the kept style again.
+#include "engine/richtext/undo/DocStyleRangeUndoAction.h"
 
 namespace tsr {
 
-class DocumentPosition;
+class CharacterStyle;
+class NamedStyle;
 class ParagraphStyle1;
 
-class DocSetParagraphStyleUndoAction : public DocUndoAction {
+class DocSetParagraphStyleUndoAction : public DocStyleRangeUndoAction {
 public:
-    // Keeps the positions as offsets in the document's main text and a copy of the style.
+    // Keeps a copy of the style.
     DocSetParagraphStyleUndoAction(Document1* document, DocumentPosition* start, DocumentPosition* end,
                                    const ParagraphStyle1* style);
     ~DocSetParagraphStyleUndoAction() override;
+
+    void DoSetup() override { snapshotParagraphStyles(); }
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+private:
+    Ref<ParagraphStyle1> m_pStyle;
+};
+
+class DocSetTextStyleUndoAction : public DocStyleRangeUndoAction {
+public:
+    // Keeps a copy of the style, none when none is applied.
+    DocSetTextStyleUndoAction(Document1* document, DocumentPosition* start, DocumentPosition* end,
+                              const CharacterStyle* style);
+    ~DocSetTextStyleUndoAction() override;
+
+    void DoSetup() override { snapshotCharacterStyles(false); }
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+private:
+    Ref<CharacterStyle> m_pStyle;
+};
+
+class DocSetNamedStyleUndoAction : public DocStyleRangeUndoAction {
+public:
+    // Keeps the named style itself: the document's style sheet holds it, and redo has to link the
+    // paragraphs to that one, not to a copy that no later change of the sheet reaches.
+    DocSetNamedStyleUndoAction(Document1* document, DocumentPosition* start, DocumentPosition* end,
+                               NamedStyle* namedStyle);
+    ~DocSetNamedStyleUndoAction() override;
 
     void DoSetup() override;
     bool DoApplyUndo(DocUndoCookie* cookie) override;
     bool DoApplyRedo(DocUndoCookie* cookie) override;
 
-    const Array* GetSnapshot() const { return m_pStyles.get(); }
-
 private:
-    Ref<DocumentPosition> m_pStart;
-    Ref<DocumentPosition> m_pEnd;
-    Ref<ParagraphStyle1> m_pStyle;
-    Ref<MutableArray> m_pStyles;
+    Ref<NamedStyle> m_pNamedStyle;
 };
 
 }  // namespace tsr

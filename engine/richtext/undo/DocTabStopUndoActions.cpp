@@ -1,5 +1,6 @@
 #include "engine/richtext/undo/DocTabStopUndoActions.h"
 
+#include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/TabInfo.h"
@@ -18,24 +19,36 @@ TabInfo* tabInfoOfParagraphForUndo(Paragraph1* paragraph) {
 
 DocTabStopUndoAction::DocTabStopUndoAction(Document1* document, const char16_t* titleKey, Paragraph1* paragraph,
                                            const TabStop1* stop)
-    : DocUndoAction(document, titleKey), m_pParagraph(paragraph), m_pTabStop(stop ? stop->copy() : nullptr) {}
+    : DocUndoAction(document, titleKey), m_pTabStop(stop ? stop->copy() : nullptr) {
+    if (paragraph) m_pParagraphStart = paragraph->newStartPosition()->copyRelativeToTopLevelParent();
+}
 
 DocTabStopUndoAction::~DocTabStopUndoAction() = default;
 
+Paragraph1* DocTabStopUndoAction::GetParagraph() const {
+    if (!m_pParagraphStart) return nullptr;
+    m_pParagraphStart->ClearCache();
+    return m_pParagraphStart->GetParagraph();
+}
+
+void DocTabStopUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) {
+    if (m_pParagraphStart) m_pParagraphStart->UpdateObjectNumber(oldNumber, newNumber, cast<BaseChildObject1>(object));
+}
+
 bool DocTabStopUndoAction::addTabStopAgain() {
-    TabInfo* info = tabInfoOfParagraphForUndo(m_pParagraph.get());
+    TabInfo* info = tabInfoOfParagraphForUndo(GetParagraph());
     if (!info || !m_pTabStop) return false;
     info->DoAddTabStop(m_pTabStop->GetPosition(), m_pTabStop->GetType(), m_pTabStop->GetLeaderType());
     return true;
 }
 
 bool DocTabStopUndoAction::deleteTabStopAgain() {
-    TabInfo* info = tabInfoOfParagraphForUndo(m_pParagraph.get());
+    TabInfo* info = tabInfoOfParagraphForUndo(GetParagraph());
     if (!info || !m_pTabStop) return false;
     const uint32_t index = info->GetTabStopIndex(m_pTabStop->GetPosition());
     if (index == TabInfo::kNoTabStop) return false;
     info->DoDeleteTabStop(index);
-    m_pParagraph->SetDirty(true, false);
+    GetParagraph()->SetDirty(true, false);
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Null.h"
+#include "tests/support/richtext/RecordingDOCDocument.h"
 
 namespace tsr::testing::richtext {
 
@@ -345,6 +346,14 @@ inline std::string docProjection(DocumentContent* content) {
     return escapeForDump(projection.text);
 }
 
+// The edits of a document with a recording DOC document attached wrote into it what the model
+// shows: its shadow text is the model's DOC projection, and no edit left the shadow's reach.
+inline void checkRecordedDOCText(DocumentContent* content, RecordingDOCDocument* doc) {
+    EXPECT_EQ(escapeForDump(doc->shadowMainText()), docProjection(content)) << "the recording DOC document's text";
+    EXPECT_EQ(doc->unprojectedCalls(), 0u);
+    EXPECT_EQ(doc->outOfRangeCalls(), 0u);
+}
+
 // The whole content as its own record (sections with their page setup, headers and footers,
 // styles and defaults), read into a new content and written again: the two writings must agree.
 inline std::vector<std::string> checkContentRecordRoundTrip(DocumentContent* content) {
@@ -403,6 +412,16 @@ struct Scenario {
         return found == nodes.end() ? nullptr : cast<T>(found->second.get());
     }
     void name(const std::string& name, BaseChildObject1* node) { nodes[name] = node; }
+    // From now on the document keeps a recording DOC document holding the text the model shows;
+    // every later state of the scenario is checked against it.
+    void attachRecordingDOCDocument() {
+        DocProjectionIterator projection;
+        content()->Iterate(&projection);
+        recordingDoc = make<RecordingDOCDocument>(projection.text);
+        document->m_pDOCDocument = recordingDoc;
+    }
+
+    Ref<RecordingDOCDocument> recordingDoc;
 };
 
 struct ScenarioStep {
@@ -421,6 +440,7 @@ inline void checkScenarioState(Scenario& scenario, const std::string& expectedDu
     for (const std::string& problem : checkBytesRoundTrip(scenario.content())) ADD_FAILURE() << problem;
     Ref<Document1> copied = scenario.document->copy(nullptr);
     EXPECT_EQ(dumpTree(copied->GetDocumentContent()), expectedDump) << "the document's copy";
+    if (scenario.recordingDoc) checkRecordedDOCText(scenario.content(), scenario.recordingDoc.get());
 }
 
 // Runs the steps in order on one scenario; after each, the tree must keep its invariants and

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -50,6 +54,23 @@ struct TypingFixture {
     void expectFileFollowsModel() {
         EXPECT_EQ(rt::docProjection(content()), rt::escapeForDump(doc->shadowMainText()));
         for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
+    }
+    // Undoes every step, then redoes them, the file following the model all along; answers the
+    // number of steps undone.
+    uint32_t undoAllAndRedoFollowingTheFile(const std::function<void()>& atTheStart) {
+        OfficeUndoManager* undo = document->GetUndoManager();
+        uint32_t steps = 0;
+        while (undo->CanUndo()) {
+            EXPECT_TRUE(undo->Undo(nullptr));
+            ++steps;
+            expectFileFollowsModel();
+        }
+        atTheStart();
+        while (undo->CanRedo()) {
+            EXPECT_TRUE(undo->Redo(nullptr));
+            expectFileFollowsModel();
+        }
+        return steps;
     }
 };
 
@@ -327,18 +348,96 @@ TEST(Typing, RandomTypingKeepsTheFileAndUndoesBackToTheStart) {
             if (HasFailure()) return;
         }
         const std::string typed = rt::dumpTree(f.content());
-        OfficeUndoManager* undo = f.document->GetUndoManager();
-        uint32_t steps = 0;
-        while (undo->CanUndo()) {
-            ASSERT_TRUE(undo->Undo(nullptr));
-            ++steps;
-            f.expectFileFollowsModel();
-        }
-        EXPECT_EQ(steps, 60u);
-        EXPECT_EQ(rt::dumpTree(f.content()), start);
-        while (undo->CanRedo()) ASSERT_TRUE(undo->Redo(nullptr));
+        EXPECT_EQ(f.undoAllAndRedoFollowingTheFile([&] { EXPECT_EQ(rt::dumpTree(f.content()), start); }), 60u);
         EXPECT_EQ(rt::dumpTree(f.content()), typed);
-        f.expectFileFollowsModel();
+    }
+}
+
+// The text with what formatting shows of it, whatever runs carry it: each paragraph's alignment,
+// then its glyphs, each bold one followed by '*', italic by '/', of 16 points by '^' (hidden text
+// kept for tracking in brackets). Undoing a character style leaves the runs it cut cut, so this
+// is what undo and redo over formatting give back.
+std::string formattedTextForRandomRun(DocumentContent* content) {
+    std::string out;
+    for (Paragraph1* paragraph = content->GetParagraphAtOffset(0); paragraph;
+         paragraph = paragraph->GetNextParagraph()) {
+        int32_t alignment = ParagraphStyle1::kAlignLeft;
+        paragraph->GetParagraphStyle()->GetAlignment(&alignment);
+        out += "[" + std::to_string(alignment) + "]";
+        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+            auto* run = cast<TextRunBase>(paragraph->GetObject(i));
+            if (!run || !run->GetText()) continue;
+            const bool hidden = cast<HiddenTextRun>(run) != nullptr;
+            bool bold = false, italic = false;
+            double size = 0;
+            run->GetCharacterStyle()->GetBold(&bold);
+            run->GetCharacterStyle()->GetItalic(&italic);
+            run->GetCharacterStyle()->GetFontSize(&size);
+            if (hidden) out += "(";
+            for (char16_t c : run->GetText()->view()) {
+                out += c < 0x80 ? static_cast<char>(c) : '?';
+                if (bold) out += '*';
+                if (italic) out += '/';
+                if (size == 16.0) out += '^';
+            }
+            if (hidden) out += ")";
+        }
+        out += "|";
+    }
+    return out;
+}
+
+// Typing mixed with character, paragraph and named styles over random ranges: the file follows
+// every step, and undoing all of them and redoing them give back the text and its formatting.
+TEST(Typing, RandomTypingAndFormattingKeepTheFileAndUndoBackToTheStart) {
+    for (bool tracking : {false, true}) {
+        SCOPED_TRACE(tracking ? "tracked" : "untracked");
+        std::mt19937 random(4747);
+        const char16_t* texts[] = {u"a", u"bc", u"\r", u"d\re"};
+        TypingFixture f({u"one", u"two"});
+        f.document->m_bTrackChanges = tracking;
+        DOC_STD headingDefinition;
+        headingDefinition.stdf->stdfBase->sti = 1;
+        auto heading = make<NamedStyle>(f.document.get());
+        heading->m_pSTD = &headingDefinition;
+        heading->m_pCharacterStyle->SetFontSize_(16.0, 1.0);
+        const std::string start = formattedTextForRandomRun(f.content());
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE(step);
+            const uint32_t length = f.content()->GetGlyphLength();
+            const uint32_t a = random() % length;
+            const uint32_t b = a + random() % (length - a);
+            Ref<DocumentPosition> from = f.content()->newOffsetPosition(a);
+            Ref<DocumentPosition> to = f.content()->newOffsetPosition(b);
+            switch (random() % 5) {
+                case 0: {
+                    auto style = make<CharacterStyle>();
+                    style->SetBold_(random() % 2 == 0);
+                    f.document->SetTextStyle(from.get(), to.get(), style.get());
+                    break;
+                }
+                case 1: {
+                    auto style = make<CharacterStyle>();
+                    style->SetItalic_(random() % 2 == 0);
+                    f.document->SetTextStyle(from.get(), to.get(), style.get());
+                    break;
+                }
+                case 2: {
+                    auto style = make<ParagraphStyle1>();
+                    style->SetAlignment_(static_cast<int32_t>(random() % 3));
+                    f.document->SetParagraphStyleEx(from.get(), to.get(), style.get());
+                    break;
+                }
+                case 3: f.document->SetNamedStyle(from.get(), to.get(), heading.get()); break;
+                default: f.type(a, texts[random() % std::size(texts)]); break;
+            }
+            f.expectFileFollowsModel();
+            if (HasFailure()) return;
+        }
+        const std::string formatted = formattedTextForRandomRun(f.content());
+        EXPECT_EQ(f.undoAllAndRedoFollowingTheFile([&] { EXPECT_EQ(formattedTextForRandomRun(f.content()), start); }),
+                  80u);
+        EXPECT_EQ(formattedTextForRandomRun(f.content()), formatted);
     }
 }
 

@@ -244,3 +244,35 @@ TEST(TabInfo, UndoableEditsOfATabInfoNoParagraphOwnsDoNothing) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// Undoing other edits may put a copy in the place of the paragraph whose stops changed: the
+// records act on the paragraph that stands at the place then, not on the one that was edited.
+TEST(TabInfo, TheUndoRecordsFindTheParagraphAgainAtItsPlace) {
+    for (bool adding : {true, false}) {
+        SCOPED_TRACE(adding ? "adding" : "deleting");
+        TabDocument t;
+        t.tabs->AddTabStop_(2.0, TabStop1::kLeft, TabStop1::kNoLeader);
+        if (adding) t.tabs->AddTabStop(1.0, TabStop1::kRight, TabStop1::kDotLeader);
+        else t.tabs->DeleteTabStop(0);
+        ASSERT_EQ(t.undo()->GetUndoActionCount(), 1u);
+
+        Ref<BaseChildObject1> copy = t.paragraph->copy(nullptr);
+        t.section->DeleteObject(1);
+        t.section->AddObject_(copy.get(), 1);
+        auto* replacement = cast<Paragraph1>(copy.get());
+        TabInfo* copiedTabs = replacement->GetParagraphStyle()->GetTabInfo();
+        ASSERT_NE(copiedTabs, t.tabs);
+
+        ASSERT_TRUE(t.undo()->Undo(nullptr));
+        EXPECT_EQ(tabPositionsOf(copiedTabs->GetTabStops_()), (std::vector<double>{2.0}));
+        ASSERT_TRUE(t.undo()->Redo(nullptr));
+        EXPECT_EQ(tabPositionsOf(copiedTabs->GetTabStops_()),
+                  (adding ? std::vector<double>{1.0, 2.0} : std::vector<double>{}));
+    }
+}
+
+}  // namespace
+}  // namespace tsr

@@ -1,0 +1,24 @@
+#pragma once
+// DocHelper1, what the rich-text model asks of the DOC format when it writes its edits into a
+// kept DOC file: the tab-change operand of a paragraph's tab stops and the mapping of the
+// model's tab codes to the file's.
+#include <cstdint>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
+
+namespace tsr::DocHelper1 {
+
+// Centre, right, decimal and bar keep their codes; every other type is left (0).
+uint8_t TypeToTabJC(int32_t type);
+// Dots, hyphens and underscore keep their codes; every other leader is none (0).
+uint8_t LeaderTypeToTabLC(int32_t leader);
+
+// The tab-change operand that deletes no tab and adds every TabStop1 of the list, in order (none
+// counts as empty): its byte count, 0 deleted tabs, the count of added ones, their positions as
+// signed 16-bit twips (little-endian), then one descriptor byte each (justification in bits 0-2,
+// leader in bits 3-5). The operand's count is one byte and the format allows 64 added tabs:
+// stops past the 64th are left out. Owned by the caller.
+Ref<Data> CreateTabsPapxOperand(const Array* tabStops);
+
+}  // namespace tsr::DocHelper1

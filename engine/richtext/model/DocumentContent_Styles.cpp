@@ -1,0 +1,75 @@
+// The character- and named-style edits of the document content: the model, then the kept file.
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOC_STD.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+
+namespace tsr {
+
+void DocumentContent::GetParagraphsOfRange(DocumentPosition* start, DocumentPosition* end, Paragraph1** first,
+                                           Paragraph1** last) {
+    const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
+    *first = GetParagraphAtOffset(from);
+    *last = to > from ? GetParagraphAtOffset(to - 1) : *first;
+    // An end past the text reaches to the last paragraph.
+    if (!*last && to > from && GetGlyphLength() > from) *last = GetParagraphAtOffset(GetGlyphLength() - 1);
+    if (!*last) *last = *first;
+}
+
+void DocumentContent::DoSetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style, bool all) {
+    if (!start || !end) return;
+    HighLevelSetTextStyle(start, end, style, all);
+    ApplyLowLevelStyle(style, start, end, all);
+    SetDirty(true, false);
+}
+
+void DocumentContent::HighLevelSetTextStyle(DocumentPosition* start, DocumentPosition* end, CharacterStyle* style,
+                                            bool all) {
+    if (!start || !end) return;
+    const uint32_t a = start->GetGlyphOffset();
+    const uint32_t b = end->GetGlyphOffset();
+    if (b <= a) return;
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    GetParagraphsOfRange(start, end, &first, &last);
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+        if (paragraph != first && paragraph->GetGlyphOffset() >= b) break;
+        paragraph->SetTextStyle(a, b - a, style, all);
+        if (paragraph == last) break;
+    }
+}
+
+void DocumentContent::DoSetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle) {
+    if (!start || !end) return;
+    HighLevelSetNamedStyle(start, end, namedStyle);
+    ApplyLowLevelNamedStyle(namedStyle, start, end);
+}
+
+void DocumentContent::HighLevelSetNamedStyle(DocumentPosition* start, DocumentPosition* end, NamedStyle* namedStyle) {
+    if (!start || !end) return;
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    GetParagraphsOfRange(start, end, &first, &last);
+    for (Paragraph1* paragraph = first; paragraph; paragraph = paragraph->GetNextParagraph()) {
+        paragraph->ApplyNamedStyle(namedStyle);
+        if (paragraph == last) break;
+    }
+}
+
+void DocumentContent::ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPosition* start, DocumentPosition* end) {
+    Document1* document = GetDocument();
+    DOCDocument* doc = document ? document->m_pDOCDocument.get() : nullptr;
+    if (!doc || !namedStyle || !namedStyle->m_pSTD || !start || !end) return;
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    GetParagraphsOfRange(start, end, &first, &last);
+    if (!first || !last) return;
+    const uint32_t cp = first->GetDOCOffset();
+    doc->SetParagraphSTI(cp, last->GetDOCAfter() - cp, namedStyle->m_pSTD->stdf->stdfBase->sti);
+}
+
+}  // namespace tsr

@@ -1,0 +1,79 @@
+#include "engine/richtext/undo/DocStyleRangeUndoAction.h"
+
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+
+namespace tsr {
+
+DocStyleRangeUndoAction::DocStyleRangeUndoAction(Document1* document, const char16_t* titleKey, DocumentPosition* start,
+                                                 DocumentPosition* end)
+    : DocUndoAction(document, titleKey),
+      m_pOriginalStyles(MutableArray::create()),
+      m_pOriginalCharacterStyles(MutableArray::create()) {
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    if (content && start) m_pStart = content->newOffsetPosition(start->GetGlyphOffset());
+    if (content && end) m_pEnd = content->newOffsetPosition(end->GetGlyphOffset());
+}
+
+DocStyleRangeUndoAction::~DocStyleRangeUndoAction() = default;
+
+DocumentContent* DocStyleRangeUndoAction::contentForStyleUndo() const {
+    Document1* document = GetDocument();
+    return document && m_pStart && m_pEnd ? document->GetDocumentContent() : nullptr;
+}
+
+void DocStyleRangeUndoAction::selectStyleRange(DocUndoCookie* cookie) const {
+    if (cookie && m_pStart && m_pEnd) cookie->SetSelection(make<DocumentRange>(m_pStart.get(), m_pEnd.get()));
+}
+
+void DocStyleRangeUndoAction::snapshotParagraphStyles() {
+    m_pOriginalStyles->removeAllObjects();
+    if (DocumentContent* content = contentForStyleUndo())
+        content->CopyParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pOriginalStyles.get());
+}
+
+void DocStyleRangeUndoAction::restoreParagraphStyles() {
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return;
+    m_pStart->ClearCache();
+    m_pEnd->ClearCache();
+    uint32_t index = 0, consumed = 0;
+    content->SetParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pOriginalStyles.get(), &index, &consumed);
+}
+
+bool DocStyleRangeUndoAction::characterSnapshotRange(bool whole, Ref<DocumentPosition>* start,
+                                                     Ref<DocumentPosition>* end) const {
+    DocumentContent* content = contentForStyleUndo();
+    if (!content) return false;
+    if (!whole) {
+        *start = m_pStart;
+        *end = m_pEnd;
+        return true;
+    }
+    Paragraph1* first = nullptr;
+    Paragraph1* last = nullptr;
+    content->GetParagraphsOfRange(m_pStart.get(), m_pEnd.get(), &first, &last);
+    if (!first || !last) return false;
+    *start = content->newOffsetPosition(first->GetGlyphOffset());
+    *end = content->newOffsetPosition(last->GetGlyphOffset() + last->GetGlyphLength());
+    return true;
+}
+
+void DocStyleRangeUndoAction::snapshotCharacterStyles(bool whole) {
+    m_pOriginalCharacterStyles->removeAllObjects();
+    Ref<DocumentPosition> start, end;
+    if (characterSnapshotRange(whole, &start, &end))
+        contentForStyleUndo()->CopyCharacterStyles(start.get(), end.get(), m_pOriginalCharacterStyles.get());
+}
+
+void DocStyleRangeUndoAction::restoreCharacterStyles(bool whole) {
+    Ref<DocumentPosition> start, end;
+    if (!characterSnapshotRange(whole, &start, &end)) return;
+    uint32_t index = 0, consumed = 0;
+    contentForStyleUndo()->SetCharacterStyles(start.get(), end.get(), m_pOriginalCharacterStyles.get(), &index,
+                                              &consumed);
+}
+
+}  // namespace tsr
