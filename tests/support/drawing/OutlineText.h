@@ -1,0 +1,52 @@
+#pragma once
+// Outline paths as the text the preset tables write them in: M x,y; L x,y; C and Q their pairs;
+// A wR,hR st,sw with e and d after the A for the equal-radii and direction flags; Z. Points are
+// apart by "; ", paths by " | ", numbers in six significant digits with a value below 1e-12 as 0.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/drawing/objects/TessaryPathPoint.h"
+
+namespace tsr::testing {
+
+inline std::string OutlineNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", std::fabs(v) < 1e-12 ? 0.0 : v);
+    return text;
+}
+
+inline std::string OutlineText(const TessaryPath& path) {
+    std::string text;
+    auto pair = [](double x, double y) { return OutlineNumber(x) + "," + OutlineNumber(y); };
+    for (uint32_t i = 0; i < path.GetPathPointCount(); ++i) {
+        const TessaryPathPoint* p = path.GetPathPoint(i);
+        if (i) text += "; ";
+        switch (p->m_type) {
+            case TessaryPathPoint::kMove: text += "M " + pair(p->m_x1_, p->m_y1_); break;
+            case TessaryPathPoint::kLine: text += "L " + pair(p->m_x1_, p->m_y1_); break;
+            case TessaryPathPoint::kArc:
+                text += std::string("A") + (p->m_bEqR ? "e" : "") + (p->m_bDir ? "d" : "") + " " +
+                        pair(p->m_wR_, p->m_hR_) + " " + pair(p->m_stAng, p->m_swAng);
+                break;
+            case TessaryPathPoint::kCubic:
+                text +=
+                    "C " + pair(p->m_x1_, p->m_y1_) + " " + pair(p->m_x2_, p->m_y2_) + " " + pair(p->m_x3_, p->m_y3_);
+                break;
+            case TessaryPathPoint::kQuadratic:
+                text += "Q " + pair(p->m_x1_, p->m_y1_) + " " + pair(p->m_x2_, p->m_y2_);
+                break;
+            case TessaryPathPoint::kClose: text += "Z"; break;
+            default: text += "?";
+        }
+    }
+    return text;
+}
+
+inline std::string OutlineText(const TessaryPathList& paths) {
+    std::string text;
+    for (const auto& path : paths) text += (text.empty() ? "" : " | ") + OutlineText(*path);
+    return text;
+}
+
+}  // namespace tsr::testing
