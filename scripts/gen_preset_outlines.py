@@ -280,6 +280,14 @@ def parse_args(text, where):
     return args
 
 
+def match_line(pattern, line, where, form, fits=True):
+    """The match of a block line, or the error that says the line's form."""
+    m = re.match(pattern, line)
+    if not m or not fits:
+        raise GenerateError(f"{where}: {form}")
+    return m
+
+
 def read_descriptor(path):
     blocks, block = [], None
     stack = []  # the step lists open for appending: the block's, then an if's branches
@@ -299,9 +307,8 @@ def read_descriptor(path):
                         raise GenerateError(f"{where}: a preset line is 'preset NUMBER NAME'")
                     block = Block("preset", words[2], int(words[1]))
                 elif head == "builder":
-                    m = re.match(r"^builder (SetupPathPoints_\w+)\((.*)\)$", line)
-                    if not m:
-                        raise GenerateError(f"{where}: a builder line is 'builder SetupPathPoints_NAME(ARGS)'")
+                    m = match_line(r"^builder (SetupPathPoints_\w+)\((.*)\)$", line, where,
+                                   "a builder line is 'builder SetupPathPoints_NAME(ARGS)'")
                     block = Block("builder", m.group(1), args=[a.strip() for a in m.group(2).split(",")])
                 else:
                     block = Block("part", line.split()[1])
@@ -311,14 +318,11 @@ def read_descriptor(path):
             if block is None:
                 raise GenerateError(f"{where}: a line before the first block")
             if head == "point":
-                m = re.match(r"^point (\S+),(\S+) (\S+)\.\.(\S+) (\S+)\.\.(\S+)$", line)
-                if not m or block.kind != "preset":
-                    raise GenerateError(f"{where}: a point line is 'point X,Y MINX..MAXX MINY..MAXY' in a preset")
+                m = match_line(r"^point (\S+),(\S+) (\S+)\.\.(\S+) (\S+)\.\.(\S+)$", line, where,
+                               "a point line is 'point X,Y MINX..MAXX MINY..MAXY' in a preset", block.kind == "preset")
                 block.points.append([Expr(v, where) for v in m.groups()])
             elif head == "let":
-                m = re.match(r"^let (\w+) = (.+)$", line)
-                if not m:
-                    raise GenerateError(f"{where}: a let line is 'let NAME = EXPR'")
+                m = match_line(r"^let (\w+) = (.+)$", line, where, "a let line is 'let NAME = EXPR'")
                 stack[-1].append(("let", (m.group(1), Expr(m.group(2), where)), where))
             elif head == "if":
                 if line != "if wide" or len(stack) > 1:
@@ -343,14 +347,12 @@ def read_descriptor(path):
             elif line == "stroke off":
                 stack[-1].append(("stroke", None, where))
             elif head == "call":
-                m = re.match(r"^call (SetupPathPoints_\w+)\((.*)\)$", line)
-                if not m:
-                    raise GenerateError(f"{where}: a call line is 'call SetupPathPoints_NAME(ARGS)'")
+                m = match_line(r"^call (SetupPathPoints_\w+)\((.*)\)$", line, where,
+                               "a call line is 'call SetupPathPoints_NAME(ARGS)'")
                 stack[-1].append(("call", (m.group(1), parse_args(m.group(2), where)), where))
             elif head == "hand":
-                m = re.match(r"^hand (\w+)(?:\((\d+)\))?$", line)
-                if not m or block.kind != "preset":
-                    raise GenerateError(f"{where}: a hand line is 'hand FUNCTION[(N)]' in a preset")
+                m = match_line(r"^hand (\w+)(?:\((\d+)\))?$", line, where,
+                               "a hand line is 'hand FUNCTION[(N)]' in a preset", block.kind == "preset")
                 stack[-1].append(("hand", (m.group(1), m.group(2)), where))
             elif head == "use":
                 stack[-1].append(("use", line.split()[1], where))

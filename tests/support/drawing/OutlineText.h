@@ -2,6 +2,7 @@
 // Outline paths as the text the preset tables write them in: M x,y; L x,y; C and Q their pairs;
 // A wR,hR st,sw with e and d after the A for the equal-radii and direction flags; Z. Points are
 // apart by "; ", paths by " | ", numbers in six significant digits with a value below 1e-12 as 0.
+// And whether an outline holds only finite numbers.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -47,6 +48,18 @@ inline std::string OutlineText(const TessaryPathList& paths) {
     std::string text;
     for (const auto& path : paths) text += (text.empty() ? "" : " | ") + OutlineText(*path);
     return text;
+}
+
+// True when every number of every point is finite.
+inline bool OutlineIsFinite(const TessaryPathList& paths) {
+    for (const auto& path : paths)
+        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
+            const TessaryPathPoint* p = path->GetPathPoint(i);
+            for (double v : {p->m_x1_, p->m_y1_, p->m_x2_, p->m_y2_, p->m_x3_, p->m_y3_, p->m_wR_, p->m_hR_, p->m_stAng,
+                             p->m_swAng})
+                if (!std::isfinite(v)) return false;
+        }
+    return true;
 }
 
 }  // namespace tsr::testing

@@ -374,16 +374,6 @@ TEST(PresetOutlineBuildersTest, FixedOutlinesReadNoPoints) {
 
 // ---- Every preset stays finite
 
-bool allFinite(const TessaryPathList& paths) {
-    for (const auto& path : paths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
-            const TessaryPathPoint* p = path->GetPathPoint(i);
-            for (double v : {p->m_x1_, p->m_y1_, p->m_x2_, p->m_y2_, p->m_x3_, p->m_y3_, p->m_wR_, p->m_hR_, p->m_stAng,
-                             p->m_swAng})
-                if (!std::isfinite(v)) return false;
-        }
-    return true;
-}
 
 // Every shape type number up to 83 at a flat, a square and a tall frame, with its default points
 // and with every point moved to the lower and then the upper end of its limits.
@@ -404,7 +394,7 @@ TEST(PresetOutlinesTest, EveryPresetIsFiniteAtItsLimitsAndAFlatFrame) {
                 const TessaryPathList paths = TessaryComplexShape::DoGetPrimitivePaths(name.get(), r, points);
                 ASSERT_FALSE(paths.empty());
                 EXPECT_GT(paths[0]->GetPathPointCount(), 0u) << r << " " << end;
-                EXPECT_TRUE(allFinite(paths)) << r << " " << end << ": " << OutlineText(paths);
+                EXPECT_TRUE(tsr::testing::OutlineIsFinite(paths)) << r << " " << end << ": " << OutlineText(paths);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "tests/support/drawing/OutlineText.h"
 
 namespace tsr {
 namespace {
@@ -47,16 +48,6 @@ std::string outlineText(const TessaryPathList& paths) {
     return text;
 }
 
-bool outlineIsFinite(const TessaryPathList& paths) {
-    for (const auto& path : paths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
-            const TessaryPathPoint* p = path->GetPathPoint(i);
-            for (double v : {p->m_x1_, p->m_y1_, p->m_x2_, p->m_y2_, p->m_x3_, p->m_y3_, p->m_wR_, p->m_hR_, p->m_stAng,
-                             p->m_swAng})
-                if (!std::isfinite(v)) return false;
-        }
-    return true;
-}
 
 // Each shape on the frame (0, 0)-(4, 2): 4 wide, 2 high.
 Ref<TessaryGraphicObjectBase> outlineShape(const std::string& kind) {
@@ -205,13 +196,14 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
             auto shape = outlineShape(kind);
             shape->SetExtent_(f[0], f[1], f[2], f[3]);
             shape->ResetPaths();
-            EXPECT_TRUE(outlineIsFinite(shape->GetPaths())) << kind << " " << f[2] - f[0] << "x" << f[3] - f[1];
+            EXPECT_TRUE(tsr::testing::OutlineIsFinite(shape->GetPaths()))
+                << kind << " " << f[2] - f[0] << "x" << f[3] - f[1];
             EXPECT_FALSE(shape->GetPaths().empty()) << kind;
         }
     }
     auto noFrame = make<QuilletRectangle>(nullptr);
     noFrame->SetCornerRadiusRatio_(true, 0.3);
-    EXPECT_TRUE(outlineIsFinite(noFrame->GetPaths()));
+    EXPECT_TRUE(tsr::testing::OutlineIsFinite(noFrame->GetPaths()));
     EXPECT_EQ(0, noFrame->GetAspectRatio());
 }
 
