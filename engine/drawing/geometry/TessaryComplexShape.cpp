@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/drawing/geometry/GeometryConstants.h"
+#include "engine/drawing/geometry/TessaryComplexShape_HandPresets.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
@@ -71,26 +72,6 @@ Ref<TessaryPath> presetEllipse() {
     path->AddPathPoint(presetMove(1, 0.5));
     path->AddPathPoint(presetArc(0.5, 0.5, 0, kGeometryHalfTurn, false));
     path->AddPathPoint(presetArc(0.5, 0.5, kGeometryHalfTurn, kGeometryHalfTurn, false));
-    path->AddPathPoint(presetClose());
-    return path;
-}
-
-// A regular polygon touching the top and bottom of the box; the pentagon is turned so that a
-// corner stands at the top centre.
-Ref<TessaryPath> presetRegularPolygon(int n) {
-    const double step = kGeometryFullTurn / n;
-    const double theta0 = n == 5 ? step - kGeometryQuarterTurn : step;
-    std::vector<double> theta(n);
-    for (int k = 0; k < n; ++k) theta[k] = theta0 + (2 * k * kGeometryHalfTurn) / n;
-    double highest = -1;
-    for (int k = 1; k < n; ++k) highest = std::fmax(highest, 0.5 + 0.5 * std::sin(theta[k]));
-    const double c = 0.5 * (1 - highest) + 0.5;
-    auto path = make<TessaryPath>();
-    for (int k = 0; k < n; ++k) {
-        const double x = 0.5 + 0.5 * std::cos(theta[k]);
-        const double y = c + c * std::sin(theta[k]);
-        path->AddPathPoint(k == 0 ? presetMove(x, y) : presetLine(x, y));
-    }
     path->AddPathPoint(presetClose());
     return path;
 }
@@ -629,10 +610,11 @@ void appendPresetPath(TessaryPath* target, const TessaryPath& source) {
 
 void TessaryComplexShape::DoDoGetPrimitivePaths2(const String* presetName, double aspect, TessaryPathList& paths,
                                                  TessaryPath* firstPath, const TessaryAdjusmentPoint* a1,
-                                                 const TessaryAdjusmentPoint*, const TessaryAdjusmentPoint*,
+                                                 const TessaryAdjusmentPoint* a2, const TessaryAdjusmentPoint*,
                                                  const TessaryAdjusmentPoint*, const TessaryAdjusmentPoint*) {
     int32_t type = 0;
     OfficeDocumentHelper::MSOSPTFromPrst(presetName, &type);
+    if (HandPresetOutlines::DrawByShapeType(type, presetName, aspect, paths, firstPath, a1, a2)) return;
     const double a = presetAdjustX(a1);
     const double k = std::isfinite(aspect) ? aspect : 0;
     Ref<TessaryPath> outline;
@@ -642,9 +624,10 @@ void TessaryComplexShape::DoDoGetPrimitivePaths2(const String* presetName, doubl
         case 4: outline = presetPolyline({{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}); break;
         case 5: outline = presetPolyline({{a, 0}, {1, 1}, {0, 1}}); break;
         case 7: outline = presetPolyline({{a, 0}, {1, 0}, {1 - a, 1}, {0, 1}}); break;
-        case 9: outline = presetRegularPolygon(6); break;
-        case 10: outline = presetRegularPolygon(8); break;
-        case 56: outline = presetRegularPolygon(5); break;
+        case 9: SetupPathPoints_Polygon(paths, firstPath, 6); return;
+        case 10: SetupPathPoints_Polygon(paths, firstPath, 8); return;
+        case 12: SetupPathPoints_Star(paths, firstPath, 5, a); return;
+        case 56: SetupPathPoints_Polygon(paths, firstPath, 5); return;
         default: SetupPathPoints_Rectangle(paths, firstPath); return;
     }
     appendPresetPath(firstPath, *outline);

@@ -115,6 +115,16 @@ public:
                                        const TessaryAdjusmentPoint* a2, const TessaryAdjusmentPoint* a3,
                                        const TessaryAdjusmentPoint* a4, const TessaryAdjusmentPoint* a5);
     static void SetupPathPoints_Rectangle(TessaryPathList& paths, TessaryPath* path);
+    // A regular polygon of n corners (at least 3) on an ellipse stretched to the box's height.
+    static void SetupPathPoints_Polygon(TessaryPathList& paths, TessaryPath* path, uint32_t n);
+    // n points (at least 3) on the outer radius 0.5, alternating with corners on 0.5 - depth.
+    static void SetupPathPoints_Star(TessaryPathList& paths, TessaryPath* path, uint32_t n, double depth);
+    // A gear of n teeth (at least 1); the points are not read.
+    static void SetupPathPoints_GearX(TessaryPathList& paths, TessaryPath* path,
+                                      const TessaryAdjusmentPointList& points, uint32_t n);
+    // A curved ribbon from the x of the first three points; appends the fold and the outline paths.
+    static void SetupPathPoints_EllipseRibbon(TessaryPathList& paths, TessaryPath* path,
+                                              const TessaryAdjusmentPointList& points);
 
     Ref<String> m_psPrst_;
     Ref<String> m_psName;
