@@ -1,10 +1,12 @@
-#include "engine/drawing/geometry/TessaryComplexShape_HandPresets.h"
-
+// The preset outlines drawn by loops and case analysis rather than by fixed rows of points: the
+// polygon, star, gear and curved-ribbon builders, the no-smoking sign, the 8- to 32-point stars,
+// the wedge callouts, the wave and the irregular seals.
 #include <algorithm>
 #include <cmath>
 #include <random>
 
 #include "engine/drawing/geometry/GeometryConstants.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
 
 namespace tsr {
 
@@ -15,19 +17,12 @@ constexpr double kHandPi = kGeometryHalfTurn;
 void handMove(TessaryPath* path, double x, double y) { path->MoveToPoint(x, y); }
 void handLine(TessaryPath* path, double x, double y) { path->LineToPoint(x, y); }
 void handArc(TessaryPath* path, double wR, double hR, double stAng, double swAng, bool dir = false) {
-    path->AddPathPoint(TessaryPathPoint::initWithArc(TessaryPathPoint::kArc, true, wR, hR, stAng, swAng, false, dir));
+    presetArcTo(path, wR, hR, stAng, swAng, false, dir);
 }
 
 // A point on the circle of radius rho about the box centre.
 void handLineAtRadius(TessaryPath* path, double rho, double angle) {
     handLine(path, 0.5 + rho * std::cos(angle), 0.5 + rho * std::sin(angle));
-}
-
-// x held below its maximum and then above its minimum; a value that is not a number gives the
-// minimum, so no outline is built from one.
-double handClampedX(const TessaryAdjusmentPoint& point) {
-    if (std::isnan(point.m_dX)) return point.m_dMinX;
-    return std::max(std::min(point.m_dX, point.m_dMaxX), point.m_dMinX);
 }
 
 // The arc tangent of a quotient, with 0 / 0 read as 0 so that a degenerate bar still has a
@@ -36,30 +31,6 @@ double handAtanOfQuotient(double numerator, double denominator) {
     if (numerator == 0 && denominator == 0) return 0;
     return std::atan(numerator / denominator);
 }
-
-// The point given, or the preset's own default at that index when it is missing.
-class HandPresetPoints {
-public:
-    HandPresetPoints(const String* presetName, double r, const TessaryAdjusmentPoint* a1,
-                     const TessaryAdjusmentPoint* a2)
-        : m_presetName(presetName), m_r(r), m_given{a1, a2} {}
-
-    const TessaryAdjusmentPoint& At(size_t index) {
-        if (m_given[index]) return *m_given[index];
-        if (m_defaults.empty()) m_defaults = TessaryComplexShape::GetDefaultAdjusmentPoints(m_presetName, m_r);
-        if (index < m_defaults.size() && m_defaults[index]) return *m_defaults[index];
-        return m_zero;
-    }
-    // The first clamped value falls back to 0, not to the default, as in every preset outline.
-    double X1Clamped() const { return m_given[0] ? handClampedX(*m_given[0]) : 0; }
-
-private:
-    const String* m_presetName;
-    double m_r;
-    const TessaryAdjusmentPoint* m_given[2];
-    TessaryAdjusmentPointList m_defaults;
-    TessaryAdjusmentPoint m_zero{0, 0, 0, 0, 0, 0};
-};
 
 // ---- 57: the no-smoking sign
 
@@ -241,32 +212,28 @@ void drawIrregularSeal(TessaryPath* path, int m) {
 
 }  // namespace
 
-bool HandPresetOutlines::DrawByShapeType(int32_t shapeType, const String* presetName, double r, TessaryPathList&,
-                                         TessaryPath* firstPath, const TessaryAdjusmentPoint* a1,
-                                         const TessaryAdjusmentPoint* a2) {
-    HandPresetPoints points(presetName, r, a1, a2);
-    switch (shapeType) {
-        case 57: drawNoSmokingSign(firstPath, points.X1Clamped()); return true;
-        case 58: drawFixedDepthStar(firstPath, 8, 0.0625); return true;
-        case 59: drawFixedDepthStar(firstPath, 16, 0.03125); return true;
-        case 60: drawFixedDepthStar(firstPath, 32, 0.015625); return true;
-        case 61:
-        case 62: {
-            const TessaryAdjusmentPoint& tip = points.At(0);
-            drawWedgeCallout(firstPath, shapeType == 62, tip.m_dX, tip.m_dY);
-            return true;
-        }
-        case 63: {
-            const TessaryAdjusmentPoint& tip = points.At(0);
-            drawWedgeEllipseCallout(firstPath, tip.m_dX, tip.m_dY);
-            return true;
-        }
-        case 64: drawWave(firstPath, points.X1Clamped(), handClampedX(points.At(1))); return true;
-        case 71: drawIrregularSeal(firstPath, 24); return true;
-        case 72: drawIrregularSeal(firstPath, 28); return true;
-        default: return false;
-    }
+void presetOutlineNoSmoking(PresetOutlineFrame& frame) { drawNoSmokingSign(frame.first, frame.x(1)); }
+
+void presetOutlineStarLoop(PresetOutlineFrame& frame, uint32_t n) {
+    // The angle step is written as a fraction of a half turn per point: 1/16, 1/32 or 1/64.
+    drawFixedDepthStar(frame.first, int(n), 0.5 / n);
 }
+
+void presetOutlineWedgeRectCallout(PresetOutlineFrame& frame) {
+    drawWedgeCallout(frame.first, false, frame.X(1), frame.Y(1));
+}
+
+void presetOutlineWedgeRoundRectCallout(PresetOutlineFrame& frame) {
+    drawWedgeCallout(frame.first, true, frame.X(1), frame.Y(1));
+}
+
+void presetOutlineWedgeEllipseCallout(PresetOutlineFrame& frame) {
+    drawWedgeEllipseCallout(frame.first, frame.X(1), frame.Y(1));
+}
+
+void presetOutlineWave(PresetOutlineFrame& frame) { drawWave(frame.first, frame.x(1), frame.x(2)); }
+
+void presetOutlineIrregularSeal(PresetOutlineFrame& frame, uint32_t n) { drawIrregularSeal(frame.first, int(n)); }
 
 // ---- Shared builders drawn by loops
 

@@ -99,7 +99,7 @@ FlatBox boxOf(const std::vector<tsr::testing::FlatSubpath>& subpaths) {
     return box;
 }
 
-enum class SvgCompare { kVertices, kSubpathCount };
+enum class SvgCompare { kVertices, kBoxAndSubpathCount, kSubpathCount };
 
 TEST(PresetShapesSvgTest, OutlinesMatchLibreOfficesDrawingOfTheSamePresets) {
     struct Case {
@@ -107,9 +107,9 @@ TEST(PresetShapesSvgTest, OutlinesMatchLibreOfficesDrawingOfTheSamePresets) {
         const char16_t* ours;
         SvgCompare compare;
     };
-    // The shapes of the presentation left out here wait for outlines this code does not draw yet;
-    // NOTE lists them and the designed differences.
     const Case cases[] = {
+        // Our defaults at a ratio of 1 put the head at 0.75 and the shaft 0.25 in: its modifiers.
+        {0, u"rightArrow", SvgCompare::kVertices},
         {1, u"triangle", SvgCompare::kVertices},
         // The decision symbol is the diamond.
         {2, u"diamond", SvgCompare::kVertices},
@@ -119,6 +119,9 @@ TEST(PresetShapesSvgTest, OutlinesMatchLibreOfficesDrawingOfTheSamePresets) {
         {6, u"roundRect", SvgCompare::kVertices},
         // Without adjust values our star5 has no depth; the other program draws its own default.
         {7, u"star5", SvgCompare::kSubpathCount},
+        // Our cube is 0.2 deep and our can's lid 0.2 high, the other program's 0.25.
+        {8, u"cube", SvgCompare::kBoxAndSubpathCount},
+        {9, u"can", SvgCompare::kBoxAndSubpathCount},
     };
     const auto shapes = readSvgCustomShapes(
         tsr::testing::ReadFileText(tsr::testing::FixturePath("drawing/geometry/preset_shapes.svg")));
@@ -132,12 +135,13 @@ TEST(PresetShapesSvgTest, OutlinesMatchLibreOfficesDrawingOfTheSamePresets) {
         const auto ours = tsr::testing::flattenOutline(
             TessaryComplexShape::DoGetPrimitivePaths(String::literal(c.ours).get(), 1, points), {});
         EXPECT_EQ(theirs.subpaths.size(), ours.size());
-        if (c.compare != SvgCompare::kVertices) continue;
+        if (c.compare == SvgCompare::kSubpathCount) continue;
         const FlatBox a = boxOf(theirs.subpaths), b = boxOf(ours);
         EXPECT_NEAR(a.left, b.left, 1e-3);
         EXPECT_NEAR(a.top, b.top, 1e-3);
         EXPECT_NEAR(a.right, b.right, 1e-3);
         EXPECT_NEAR(a.bottom, b.bottom, 1e-3);
+        if (c.compare != SvgCompare::kVertices) continue;
         // Each of their points lies on our outline, and each of our corners is one of their points.
         for (const auto& sub : theirs.subpaths)
             for (const auto& p : sub.points)

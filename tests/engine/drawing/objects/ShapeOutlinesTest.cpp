@@ -175,8 +175,9 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
 }
 
 // A preset without an outline of its own used to answer no paths; it is now drawn as its frame.
+// "can" was such a preset until the outlines of shape types 2 to 83 came; "bevel" (84) still is.
 TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineYetAreDrawnAsTheirFrame) {
-    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"can").get());
+    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"bevel").get());
     shape->SetExtent_(0, 0, 2, 1);
     EXPECT_EQ("M(0.0000,0.0000) L(1.0000,0.0000) L(1.0000,1.0000) L(0.0000,1.0000) Z", outlineText(shape->GetPaths()));
     shape->SetPresetShapeType(String::literal(u"diamond").get());
