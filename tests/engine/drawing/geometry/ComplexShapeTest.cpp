@@ -268,8 +268,8 @@ Ref<IMsoArray> segmentArray(const std::vector<uint16_t>& words) {
     return array;
 }
 
-using tsr::testing::OutlineNumber;
-using tsr::testing::OutlineText;
+using tsr::testing::notationNumber;
+using tsr::testing::outlineNotation;
 
 TEST(ComplexShapePathsTest, VerticesAndSegmentsDecodeIntoOnePath) {
     using Points = std::vector<std::pair<int32_t, int32_t>>;
@@ -325,7 +325,7 @@ TEST(ComplexShapePathsTest, VerticesAndSegmentsDecodeIntoOnePath) {
         if (!c.segments.empty()) shape->SetSegmentInfo_(segmentArray(c.segments).get());
         shape->SetGeometryValue_(c.box, TessaryComplexShape::kGeometryRightId);
         shape->SetGeometryValue_(c.box, TessaryComplexShape::kGeometryBottomId);
-        EXPECT_EQ(c.outline, OutlineText(shape->GetPaths()));
+        EXPECT_EQ(c.outline, outlineNotation(shape->GetPaths()));
     }
 }
 
@@ -338,7 +338,7 @@ TEST(ComplexShapePathsTest, VerticesOfAnUnknownSizeOrWithoutAPresetGiveNoOutline
 
     // With a preset name the shape falls back to the preset.
     shape->SetShapePrst_(String::literal(u"notAPreset").get());
-    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", OutlineText(shape->GetPaths()));
+    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", outlineNotation(shape->GetPaths()));
     EXPECT_TRUE(complexShape(nullptr)->GetPaths().empty());
 }
 
@@ -407,8 +407,9 @@ std::string pointsText(const TessaryAdjusmentPointList& points) {
     std::string text;
     for (const auto& p : points) {
         if (!text.empty()) text += " ";
-        text += "(" + OutlineNumber(p->m_dX) + "," + OutlineNumber(p->m_dY) + ";" + OutlineNumber(p->m_dMinX) + ".." +
-                OutlineNumber(p->m_dMaxX) + ";" + OutlineNumber(p->m_dMinY) + ".." + OutlineNumber(p->m_dMaxY) + ")";
+        text += "(" + notationNumber(p->m_dX) + "," + notationNumber(p->m_dY) + ";" + notationNumber(p->m_dMinX) +
+                ".." + notationNumber(p->m_dMaxX) + ";" + notationNumber(p->m_dMinY) + ".." +
+                notationNumber(p->m_dMaxY) + ")";
     }
     return text;
 }

@@ -21,7 +21,7 @@ namespace {
 
 using Points = TessaryAdjusmentPointList;
 
-Ref<TessaryAdjusmentPoint> adjustPoint(double x, double y, double minX, double maxX, double minY, double maxY) {
+Ref<TessaryAdjusmentPoint> limitedPoint(double x, double y, double minX, double maxX, double minY, double maxY) {
     return make<TessaryAdjusmentPoint>(x, y, minX, maxX, minY, maxY);
 }
 
@@ -33,7 +33,7 @@ TessaryPathList defaultPresetPaths(const char16_t* name, double r) {
     return presetPaths(name, r, TessaryComplexShape::GetDefaultAdjusmentPoints(String::literal(name).get(), r));
 }
 
-using tsr::testing::OutlineText;
+using tsr::testing::outlineNotation;
 
 // ---- The generator and its golden lists
 
@@ -136,7 +136,7 @@ TEST(PresetOutlinesTest, EveryTableRowBuildsItsGoldenPointList) {
             EXPECT_EQ(golden.paths[k].shade, path.m_dShadeAdjust);
             EXPECT_EQ(golden.paths[k].stroke, path.m_bBorders);
             EXPECT_EQ(golden.paths[k].fill, path.m_bFill);
-            ASSERT_EQ(golden.paths[k].items.size(), path.GetPathPointCount()) << OutlineText(path);
+            ASSERT_EQ(golden.paths[k].items.size(), path.GetPathPointCount()) << outlineNotation(path);
             for (uint32_t i = 0; i < path.GetPathPointCount(); ++i) {
                 std::string kind;
                 const std::vector<double> built = builtValues(*path.GetPathPoint(i), &kind);
@@ -158,41 +158,41 @@ TEST(PresetOutlinesTest, NamesWithoutAnOutlineGetTheRectangle) {
     for (const char16_t* name : {u"rect", u"notPrimitive", u"", u"noSuchPreset", u"bevel"}) {
         const TessaryPathList paths = presetPaths(name, 1, {});
         ASSERT_EQ(1u, paths.size());
-        EXPECT_EQ(rectangle, OutlineText(paths)) << String::literal(name)->toUTF8();
+        EXPECT_EQ(rectangle, outlineNotation(paths)) << String::literal(name)->toUTF8();
     }
-    EXPECT_EQ(rectangle, OutlineText(presetPaths(nullptr, 1, {})));
+    EXPECT_EQ(rectangle, outlineNotation(presetPaths(nullptr, 1, {})));
 }
 
 TEST(PresetOutlinesTest, NamesAreLookedUpIgnoringCase) {
     EXPECT_EQ("M 1,0.5; A 0.5,0.5 0,3.14159; A 0.5,0.5 3.14159,3.14159; Z",
-              OutlineText(presetPaths(u"ELLIPSE", 1, {})));
+              outlineNotation(presetPaths(u"ELLIPSE", 1, {})));
 }
 
 TEST(PresetOutlinesTest, AMissingFirstPointGivesAZeroX1) {
-    EXPECT_EQ("M 0,0; L 1,1; L 0,1; Z", OutlineText(presetPaths(u"triangle", 1, {})));
-    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", OutlineText(presetPaths(u"parallelogram", 1, {})));
+    EXPECT_EQ("M 0,0; L 1,1; L 0,1; Z", outlineNotation(presetPaths(u"triangle", 1, {})));
+    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", outlineNotation(presetPaths(u"parallelogram", 1, {})));
 }
 
 // The other points a preset reads fall back to the preset's own defaults.
 TEST(PresetOutlinesTest, OtherMissingPointsAreThePresetsDefaults) {
     // rightArrow reads y2: its default is 0.25 (the frame's shaft inset), with x1 from the given point.
-    const Points onlyFirst{adjustPoint(0.6, 0, 0, 1, 0, 0)};
+    const Points onlyFirst{limitedPoint(0.6, 0, 0, 1, 0, 0)};
     EXPECT_EQ("M 0,0.25; L 0.6,0.25; L 0.6,0; L 1,0.5; L 0.6,1; L 0.6,0.75; L 0,0.75; L 0,0.25; Z",
-              OutlineText(presetPaths(u"rightArrow", 1, onlyFirst)));
+              outlineNotation(presetPaths(u"rightArrow", 1, onlyFirst)));
     // With no point at all the callout's leader runs between its default points, and x1 stays 0.
-    EXPECT_EQ(OutlineText(defaultPresetPaths(u"callout1", 1)), OutlineText(presetPaths(u"callout1", 1, {})));
+    EXPECT_EQ(outlineNotation(defaultPresetPaths(u"callout1", 1)), outlineNotation(presetPaths(u"callout1", 1, {})));
     // The up-arrow callout's builder reads four points.
-    EXPECT_EQ(OutlineText(defaultPresetPaths(u"upArrowCallout", 1)),
-              OutlineText(presetPaths(u"upArrowCallout", 1, {})));
+    EXPECT_EQ(outlineNotation(defaultPresetPaths(u"upArrowCallout", 1)),
+              outlineNotation(presetPaths(u"upArrowCallout", 1, {})));
 }
 
 TEST(PresetOutlinesTest, ConnectorsTurnByTheRatioAtTwoDecimals) {
-    const Points half{adjustPoint(0.5, 0, 0, 1, 0, 0)};
+    const Points half{limitedPoint(0.5, 0, 0, 1, 0, 0)};
     const std::string wide = "M 0,0; L 0.5,0; L 0.5,1; L 1,1; L 1,1; L 0.5,1; L 0.5,0; L 0,0; Z";
     const std::string tall = "M 0,0; L 0,0.5; L 1,0.5; L 1,1; L 1,1; L 1,0.5; L 0,0.5; L 0,0; Z";
-    EXPECT_EQ(wide, OutlineText(presetPaths(u"bentConnector3", 1.004, half)));
-    EXPECT_EQ(tall, OutlineText(presetPaths(u"bentConnector3", 1.01, half)));
-    EXPECT_EQ(wide, OutlineText(presetPaths(u"bentConnector3", 0, half)));
+    EXPECT_EQ(wide, outlineNotation(presetPaths(u"bentConnector3", 1.004, half)));
+    EXPECT_EQ(tall, outlineNotation(presetPaths(u"bentConnector3", 1.01, half)));
+    EXPECT_EQ(wide, outlineNotation(presetPaths(u"bentConnector3", 0, half)));
 }
 
 TEST(PresetOutlinesTest, TheCurvedConnectorKeepsItsBendInsideTheFrame) {
@@ -203,7 +203,7 @@ TEST(PresetOutlinesTest, TheCurvedConnectorKeepsItsBendInsideTheFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x1);
         // A point whose own limits let the value through, so that only the connector's limit acts.
-        const Points points{adjustPoint(c.x1, 0, -1, 2, 0, 0)};
+        const Points points{limitedPoint(c.x1, 0, -1, 2, 0, 0)};
         const TessaryPathList paths = presetPaths(u"curvedConnector3", 1, points);
         const TessaryPath& path = *paths.at(0);
         ASSERT_EQ(6u, path.GetPathPointCount());
@@ -211,11 +211,11 @@ TEST(PresetOutlinesTest, TheCurvedConnectorKeepsItsBendInsideTheFrame) {
         EXPECT_EQ(1 - c.t, path.GetPathPoint(2)->m_wR_);
     }
     // Tall: the bend runs down the frame instead.
-    const TessaryPathList tall = presetPaths(u"curvedConnector3", 2, {adjustPoint(0, 0, 0, 1, 0, 0)});
+    const TessaryPathList tall = presetPaths(u"curvedConnector3", 2, {limitedPoint(0, 0, 0, 1, 0, 0)});
     EXPECT_EQ(
         "M 0,0; Aed 0.5,0.001 3.14159,-1.5708; Ae 0.5,0.999 4.71239,1.5708; Aed 0.5,0.999 0,-1.5708; "
         "Ae 0.5,0.001 1.5708,1.5708; Z",
-        OutlineText(tall));
+        outlineNotation(tall));
 }
 
 TEST(PresetOutlinesTest, PathsShadesAndStrokesOfTheManyPathPresets) {
@@ -234,7 +234,7 @@ TEST(PresetOutlinesTest, PathsShadesAndStrokesOfTheManyPathPresets) {
     };
     for (const Case& c : cases) {
         const TessaryPathList paths = defaultPresetPaths(c.name, 1);
-        ASSERT_EQ(c.shades.size(), paths.size()) << OutlineText(paths);
+        ASSERT_EQ(c.shades.size(), paths.size()) << outlineNotation(paths);
         for (size_t i = 0; i < paths.size(); ++i) {
             EXPECT_EQ(c.shades[i], paths[i]->m_dShadeAdjust) << i;
             EXPECT_EQ(c.strokes[i], paths[i]->m_bBorders) << i;
@@ -245,26 +245,26 @@ TEST(PresetOutlinesTest, PathsShadesAndStrokesOfTheManyPathPresets) {
     EXPECT_EQ(
         "M 0,0.2; L 0.2,0; L 1,0; L 0.8,0.2; Z | M 0.8,0.2; L 1,0; L 1,0.8; L 0.8,1; Z | "
         "M 0.8,1; L 0.8,0.2; L 0,0.2; L 0,1; Z",
-        OutlineText(defaultPresetPaths(u"cube", 1)));
+        outlineNotation(defaultPresetPaths(u"cube", 1)));
 }
 
 TEST(PresetOutlinesTest, TheAccentCalloutEndsItsBoxWithTwoCloses) {
     const TessaryPathList paths = defaultPresetPaths(u"accentCallout2", 1);
     ASSERT_EQ(2u, paths.size());
-    EXPECT_EQ("M 0.3,0; L 1,0; L 1,0.8; L 0.3,0.8; Z; Z", OutlineText(*paths[0]));
-    EXPECT_EQ("M 0,1; L 0.1,0.3; M 0.1,0.3; L 0.2,0.3; M 0.2,0; L 0.2,0.8", OutlineText(*paths[1]));
+    EXPECT_EQ("M 0.3,0; L 1,0; L 1,0.8; L 0.3,0.8; Z; Z", outlineNotation(*paths[0]));
+    EXPECT_EQ("M 0,1; L 0.1,0.3; M 0.1,0.3; L 0.2,0.3; M 0.2,0; L 0.2,0.8", outlineNotation(*paths[1]));
 }
 
 TEST(PresetOutlinesTest, TheChevronIsHalfTheFrameHeightDeep) {
-    EXPECT_EQ("M 0,0; L 0.5,0; L 1,0.5; L 0.5,1; L 0,1; L 0.5,0.5; Z", OutlineText(presetPaths(u"chevron", 1, {})));
+    EXPECT_EQ("M 0,0; L 0.5,0; L 1,0.5; L 0.5,1; L 0,1; L 0.5,0.5; Z", outlineNotation(presetPaths(u"chevron", 1, {})));
     EXPECT_EQ("M 0,0; L 0.75,0; L 1,0.5; L 0.75,1; L 0,1; L 0.25,0.5; Z",
-              OutlineText(presetPaths(u"chevron", 0.5, {})));
+              outlineNotation(presetPaths(u"chevron", 0.5, {})));
 }
 
 // The ribbon holds its first value to fixed limits rather than the point's own.
 TEST(PresetOutlinesTest, TheRibbonHoldsItsEndsToFixedLimits) {
     for (const auto& [x, a] : {std::pair{0.05, 0.1}, std::pair{0.5, 0.35}, std::pair{0.2, 0.2}}) {
-        const Points points{adjustPoint(x, 0, 0, 1, 0, 0), adjustPoint(0.1, 0, 0, 0.3, 0, 0)};
+        const Points points{limitedPoint(x, 0, 0, 1, 0, 0), limitedPoint(0.1, 0, 0, 0.3, 0, 0)};
         const TessaryPathList paths = presetPaths(u"ribbon", 1, points);
         EXPECT_DOUBLE_EQ(a + 0.1, paths.at(0)->GetPathPoint(1)->m_x1_) << x;
     }
@@ -272,13 +272,13 @@ TEST(PresetOutlinesTest, TheRibbonHoldsItsEndsToFixedLimits) {
 
 TEST(PresetOutlinesTest, ArrowCalloutsFloorAndCapTheirBoxEdge) {
     // Point 4 lies above its maximum: the left arrow callout still uses it, the others cap it.
-    const Points points{adjustPoint(0.1, 0, 0, 0.5, 0, 0), adjustPoint(0.2, 0, 0, 0.5, 0, 0),
-                        adjustPoint(0.1, 0, 0, 0.5, 0, 0), adjustPoint(0.7, 0, 0, 0.5, 0, 0)};
+    const Points points{limitedPoint(0.1, 0, 0, 0.5, 0, 0), limitedPoint(0.2, 0, 0, 0.5, 0, 0),
+                        limitedPoint(0.1, 0, 0, 0.5, 0, 0), limitedPoint(0.7, 0, 0, 0.5, 0, 0)};
     EXPECT_DOUBLE_EQ(0.7, presetPaths(u"leftArrowCallout", 1, points).at(0)->GetPathPoint(3)->m_x1_);
     EXPECT_DOUBLE_EQ(0.5, presetPaths(u"leftRightArrowCallout", 1, points).at(0)->GetPathPoint(3)->m_x1_);
     // A head length below its floor is raised to it; the shaft never passes the head.
-    const Points low{adjustPoint(0.4, 0, 0, 0.5, 0, 0), adjustPoint(-0.3, 0, 0.05, 0.5, 0, 0),
-                     adjustPoint(0.3, 0, 0, 0.5, 0, 0), adjustPoint(0.3, 0, 0, 0.5, 0, 0)};
+    const Points low{limitedPoint(0.4, 0, 0, 0.5, 0, 0), limitedPoint(-0.3, 0, 0.05, 0.5, 0, 0),
+                     limitedPoint(0.3, 0, 0, 0.5, 0, 0), limitedPoint(0.3, 0, 0, 0.5, 0, 0)};
     const TessaryPathList lowPaths = presetPaths(u"leftRightArrowCallout", 1, low);
     const TessaryPath& path = *lowPaths.at(0);
     EXPECT_DOUBLE_EQ(0.05, path.GetPathPoint(1)->m_x1_);
@@ -293,7 +293,7 @@ TEST(PresetOutlineBuildersTest, TheRoundRectangleScalesItsCornerToTheShorterSide
     EXPECT_EQ(
         "M 0.1,0; L 0.9,0; Ae 0.1,0.2 4.71239,1.5708; L 1,0.8; Ae 0.1,0.2 0,1.5708; L 0.1,1; "
         "Ae 0.1,0.2 1.5708,1.5708; L 0,0.2; Ae 0.1,0.2 3.14159,1.5708; Z",
-        OutlineText(paths));
+        outlineNotation(paths));
     // A frame without height, or with a negative ratio, has corners of no height.
     for (double k : {0.0, -0.5}) {
         TessaryPathList flat{make<TessaryPath>()};
@@ -308,13 +308,13 @@ TEST(PresetOutlineBuildersTest, TheRoundRectangleScalesItsCornerToTheShorterSide
 
 TEST(PresetOutlineBuildersTest, ThePictureFrameRaisesThenCaps) {
     TessaryPathList paths{make<TessaryPath>()};
-    auto point = adjustPoint(0.7, 0, 0, 0.5, 0, 0);
+    auto point = limitedPoint(0.7, 0, 0, 0.5, 0, 0);
     TessaryComplexShape::SetupPathPoints_PictureFrame(paths, paths[0].get(), point.get());
     EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; L 0,0; M 0.5,0.5; L 0.5,0.5; L 0.5,0.5; L 0.5,0.5; L 0.5,0.5; Z",
-              OutlineText(paths));
+              outlineNotation(paths));
     // With a minimum above the maximum the maximum wins, where the usual clamp gives the minimum.
     TessaryPathList crossed{make<TessaryPath>()};
-    auto inverted = adjustPoint(0.1, 0, 0.4, 0.3, 0, 0);
+    auto inverted = limitedPoint(0.1, 0, 0.4, 0.3, 0, 0);
     TessaryComplexShape::SetupPathPoints_PictureFrame(crossed, crossed[0].get(), inverted.get());
     EXPECT_DOUBLE_EQ(0.3, crossed[0]->GetPathPoint(5)->m_x1_);
 }
@@ -329,7 +329,7 @@ TEST(PresetOutlineBuildersTest, NinetyDegreeCalloutsAddTheirLineAndBar) {
                           {&TessaryComplexShape::SetupPathPoints_AccentCallout90, false},
                           {&TessaryComplexShape::SetupPathPoints_BorderCallout90, true},
                           {&TessaryComplexShape::SetupPathPoints_AccentBorderCallout90, true}};
-    const Points points{adjustPoint(0.05, 0.5, 0, 0, 0, 0), adjustPoint(-0.2, 1.1, 0, 0, 0, 0)};
+    const Points points{limitedPoint(0.05, 0.5, 0, 0, 0, 0), limitedPoint(-0.2, 1.1, 0, 0, 0, 0)};
     for (const Case& c : cases) {
         TessaryPathList paths{make<TessaryPath>()};
         c.builder(paths, paths[0].get(), points);
@@ -337,7 +337,7 @@ TEST(PresetOutlineBuildersTest, NinetyDegreeCalloutsAddTheirLineAndBar) {
         EXPECT_EQ(
             "M 0.1,0; L 1,0; L 1,0.9; L 0.1,0.9; Z | M 0.05,0.5; L -0.2,1.1; Z | "
             "M 0.1,0.8875; L 1,0.8875; L 1,0.9025; L 0.1,0.9025; Z",
-            OutlineText(paths));
+            outlineNotation(paths));
         EXPECT_EQ(c.boxStroked, paths[0]->m_bBorders);
         EXPECT_TRUE(paths[1]->m_bBorders);
         EXPECT_FALSE(paths[2]->m_bBorders);
@@ -362,7 +362,7 @@ TEST(PresetOutlineBuildersTest, FixedOutlinesReadNoPoints) {
         TessaryPathList paths{make<TessaryPath>()};
         c.builder(paths, paths[0].get(), {});
         ASSERT_EQ(c.paths, paths.size());
-        EXPECT_EQ(c.firstPoints, paths[0]->GetPathPointCount()) << OutlineText(*paths[0]);
+        EXPECT_EQ(c.firstPoints, paths[0]->GetPathPointCount()) << outlineNotation(*paths[0]);
         for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(c.shades[i], paths[i]->m_dShadeAdjust) << i;
     }
     // The cloud's coordinates are whole numbers over 43200.
@@ -387,14 +387,14 @@ TEST(PresetOutlinesTest, EveryPresetIsFiniteAtItsLimitsAndAFlatFrame) {
                 Points points = TessaryComplexShape::GetDefaultAdjusmentPoints(name.get(), r);
                 for (auto& p : points) {
                     if (end == 1)
-                        p = adjustPoint(p->m_dMinX, p->m_dMinY, p->m_dMinX, p->m_dMaxX, p->m_dMinY, p->m_dMaxY);
+                        p = limitedPoint(p->m_dMinX, p->m_dMinY, p->m_dMinX, p->m_dMaxX, p->m_dMinY, p->m_dMaxY);
                     if (end == 2)
-                        p = adjustPoint(p->m_dMaxX, p->m_dMaxY, p->m_dMinX, p->m_dMaxX, p->m_dMinY, p->m_dMaxY);
+                        p = limitedPoint(p->m_dMaxX, p->m_dMaxY, p->m_dMinX, p->m_dMaxX, p->m_dMinY, p->m_dMaxY);
                 }
                 const TessaryPathList paths = TessaryComplexShape::DoGetPrimitivePaths(name.get(), r, points);
                 ASSERT_FALSE(paths.empty());
                 EXPECT_GT(paths[0]->GetPathPointCount(), 0u) << r << " " << end;
-                EXPECT_TRUE(tsr::testing::OutlineIsFinite(paths)) << r << " " << end << ": " << OutlineText(paths);
+                EXPECT_TRUE(tsr::testing::outlineIsFinite(paths)) << r << " " << end << ": " << outlineNotation(paths);
             }
         }
     }

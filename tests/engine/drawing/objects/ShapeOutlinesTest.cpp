@@ -14,40 +14,8 @@
 namespace tsr {
 namespace {
 
-// Four decimals: the precision the regular polygons' corners are published to.
-std::string outlineNumber(double v) {
-    if (std::fabs(v) < 5e-5) v = 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    return text;
-}
-
-std::string outlineText(const TessaryPathList& paths) {
-    std::string text;
-    for (const auto& path : paths) {
-        if (!text.empty()) text += " | ";
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
-            const TessaryPathPoint* p = path->GetPathPoint(i);
-            if (i) text += ' ';
-            switch (p->m_type) {
-                case TessaryPathPoint::kMove:
-                case TessaryPathPoint::kLine:
-                    text += (p->m_type == TessaryPathPoint::kMove ? "M(" : "L(") + outlineNumber(p->m_x1_) + "," +
-                            outlineNumber(p->m_y1_) + ")";
-                    break;
-                case TessaryPathPoint::kArc:
-                    text += "A(" + outlineNumber(p->m_wR_) + "," + outlineNumber(p->m_hR_) + "," +
-                            outlineNumber(p->m_stAng) + "," + outlineNumber(p->m_swAng) + (p->m_bEqR ? ",e" : ",-") +
-                            (p->m_bDir ? ",d)" : ",-)");
-                    break;
-                case TessaryPathPoint::kClose: text += "Z"; break;
-                default: text += "?";
-            }
-        }
-    }
-    return text;
-}
-
+using tsr::testing::outlineIsFinite;
+using tsr::testing::outlineText;
 
 // Each shape on the frame (0, 0)-(4, 2): 4 wide, 2 high.
 Ref<TessaryGraphicObjectBase> outlineShape(const std::string& kind) {
@@ -196,14 +164,13 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
             auto shape = outlineShape(kind);
             shape->SetExtent_(f[0], f[1], f[2], f[3]);
             shape->ResetPaths();
-            EXPECT_TRUE(tsr::testing::OutlineIsFinite(shape->GetPaths()))
-                << kind << " " << f[2] - f[0] << "x" << f[3] - f[1];
+            EXPECT_TRUE(outlineIsFinite(shape->GetPaths())) << kind << " " << f[2] - f[0] << "x" << f[3] - f[1];
             EXPECT_FALSE(shape->GetPaths().empty()) << kind;
         }
     }
     auto noFrame = make<QuilletRectangle>(nullptr);
     noFrame->SetCornerRadiusRatio_(true, 0.3);
-    EXPECT_TRUE(tsr::testing::OutlineIsFinite(noFrame->GetPaths()));
+    EXPECT_TRUE(outlineIsFinite(noFrame->GetPaths()));
     EXPECT_EQ(0, noFrame->GetAspectRatio());
 }
 
