@@ -20,6 +20,23 @@ void unpackBorderSpacingByte(uint8_t byte, uint8_t& dptSpace, bool& fShadow, boo
     fFrame = (byte & 0x40) != 0;
 }
 
+// One shading a cell, whole entries only: a remainder of the size is ignored.
+template <class Entry>
+void readCellShadingEntries(const uint8_t* bytes, uint32_t size, MutableArray* entries) {
+    for (uint32_t offset = 0; OperandBytesFit(size, offset, Entry::GetLength());) {
+        Ref<Entry> entry = make<Entry>();
+        offset = entry->Read(bytes, size, offset);
+        entries->addObject(std::move(entry));
+    }
+}
+
+template <class Entry>
+void writeCellShadingEntries(const Array* entries, uint8_t* bytes) {
+    uint32_t offset = 0;
+    for (const Ref<Object>& entry : entries->objects())
+        offset = static_cast<const Entry*>(entry.get())->Write(bytes, offset);
+}
+
 }  // namespace
 
 void LSPD::SetValue(uint32_t value) {
@@ -302,20 +319,14 @@ bool BrcCvOperand::Write(uint8_t* bytes) const {
 DefTableShd80Operand::DefTableShd80Operand() : m_pShd80s(MutableArray::create()) {}
 
 bool DefTableShd80Operand::Read(const uint8_t* bytes, uint32_t size) {
-    for (uint32_t offset = 0; OperandBytesFit(size, offset, Shd80::GetLength());) {
-        Ref<Shd80> shading = make<Shd80>();
-        offset = shading->Read(bytes, size, offset);
-        m_pShd80s->addObject(std::move(shading));
-    }
+    readCellShadingEntries<Shd80>(bytes, size, m_pShd80s.get());
     return true;
 }
 
 uint16_t DefTableShd80Operand::GetLength() const { return uint16_t(m_pShd80s->count() * Shd80::GetLength()); }
 
 bool DefTableShd80Operand::Write(uint8_t* bytes) const {
-    uint32_t offset = 0;
-    for (const Ref<Object>& entry : m_pShd80s->objects())
-        offset = static_cast<Shd80*>(entry.get())->Write(bytes, offset);
+    writeCellShadingEntries<Shd80>(m_pShd80s.get(), bytes);
     return true;
 }
 
@@ -330,19 +341,14 @@ void DefTableShd80Operand::AddRow(uint8_t icoFore, uint8_t icoBack, uint8_t ipat
 DefTableShdOperand::DefTableShdOperand() : m_pShds(MutableArray::create()) {}
 
 bool DefTableShdOperand::Read(const uint8_t* bytes, uint32_t size) {
-    for (uint32_t offset = 0; OperandBytesFit(size, offset, Shd::GetLength());) {
-        Ref<Shd> shading = make<Shd>();
-        offset = shading->Read(bytes, size, offset);
-        m_pShds->addObject(std::move(shading));
-    }
+    readCellShadingEntries<Shd>(bytes, size, m_pShds.get());
     return true;
 }
 
 uint16_t DefTableShdOperand::GetLength() const { return uint16_t(m_pShds->count() * Shd::GetLength()); }
 
 bool DefTableShdOperand::Write(uint8_t* bytes) const {
-    uint32_t offset = 0;
-    for (const Ref<Object>& entry : m_pShds->objects()) offset = static_cast<Shd*>(entry.get())->Write(bytes, offset);
+    writeCellShadingEntries<Shd>(m_pShds.get(), bytes);
     return true;
 }
 

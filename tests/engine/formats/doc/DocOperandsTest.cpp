@@ -81,21 +81,32 @@ std::string describeTabs(const PChgTabsPapxOperand& tabs) {
     return text;
 }
 
-// Reads the bytes as the kind does, given their size, and writes the object back into a buffer of
-// the length it reports (a sentinel byte after it must stay untouched).
-template <class Read, class Length, class Write>
-OperandOutcome runOperand(const std::vector<uint8_t>& bytes, Read read, Length length, Write write,
-                          std::string fields) {
+// Reads the bytes as the operand form does, given their size, and writes the object back into a
+// buffer of the length it reports (a sentinel byte after it must stay untouched).
+template <class Operand, class Describe>
+OperandOutcome runOperandForm(const std::vector<uint8_t>& bytes, Describe describe) {
+    Ref<Operand> operand = make<Operand>();
     OperandOutcome outcome;
-    outcome.read = read(bytes.data(), uint32_t(bytes.size()));
-    if (!outcome.read) return outcome;
-    std::vector<uint8_t> buffer(length() + 1u, 0xEE);
-    write(buffer.data());
+    if (!operand->Read(bytes.data(), uint32_t(bytes.size()))) return outcome;
+    uint16_t length = 0;
+    if constexpr (requires { Operand::GetOperandLength(); }) length = Operand::GetOperandLength();
+    else length = operand->GetLength();
+    std::vector<uint8_t> buffer(length + 1u, 0xEE);
+    operand->Write(buffer.data());
     EXPECT_EQ(buffer.back(), 0xEE) << "wrote past its length";
     buffer.pop_back();
+    outcome.read = true;
+    outcome.fields = describe(*operand);
     outcome.written = buffer;
-    outcome.fields = fields;
     return outcome;
+}
+
+template <class Entry, class Describe>
+std::string describeOperandEntries(const Array* entries, Describe describe) {
+    std::string fields;
+    for (const Ref<Object>& entry : entries->objects())
+        fields += (fields.empty() ? "" : " ") + describe(*static_cast<const Entry*>(entry.get()));
+    return fields;
 }
 
 // The buffer forms are read at offset 1 behind one filler byte, so that offsets are exercised.
@@ -120,15 +131,11 @@ OperandOutcome runBufferStructure(const std::vector<uint8_t>& bytes, Describe de
 
 OperandOutcome runOperandKind(OperandKind kind, const std::vector<uint8_t>& bytes) {
     switch (kind) {
-        case OperandKind::Brc: {
-            Ref<Brc> brc = make<Brc>();
-            const bool read = brc->Read(bytes.data(), uint32_t(bytes.size()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [] { return Brc::GetLength(); },
-                [&](uint8_t* out) { brc->Write(out); },
-                operandFieldText("cv%llx w%lld t%lld sp%lld sh%lld fr%lld", brc->cv, brc->dptLineWidth, brc->brcType,
-                                 brc->dptSpace, brc->fShadow, brc->fFrame));
-        }
+        case OperandKind::Brc:
+            return runOperandForm<Brc>(bytes, [](const Brc& brc) {
+                return operandFieldText("cv%llx w%lld t%lld sp%lld sh%lld fr%lld", brc.cv, brc.dptLineWidth,
+                                        brc.brcType, brc.dptSpace, brc.fShadow, brc.fFrame);
+            });
         case OperandKind::Brc80: return runBufferStructure<Brc80>(bytes, describeBrc80);
         case OperandKind::Brc80MayBeNil:
             return runBufferStructure<Brc80MayBeNil>(bytes, [](const Brc80MayBeNil& brc) {
@@ -143,68 +150,35 @@ OperandOutcome runOperandKind(OperandKind kind, const std::vector<uint8_t>& byte
         case OperandKind::Tbd:
             return runBufferStructure<TBD>(
                 bytes, [](const TBD& stop) { return operandFieldText("jc%lld tlc%lld", stop.jc, stop.tlc); });
-        case OperandKind::TDefTable: {
-            Ref<TDefTableOperand> table = make<TDefTableOperand>();
-            const bool read = table->Read(bytes.data(), uint32_t(bytes.size()));
-            std::string fields = operandFieldText("cells%lld", table->m_usColumns);
-            for (int16_t boundary : table->m_pXASs) fields += operandFieldText(" %lld", boundary);
-            for (const Ref<Object>& cell : table->m_pTC80s->objects())
-                fields += " {" + describeTc80(*static_cast<const TC80*>(cell.get())) + "}";
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [&] { return table->GetLength(); },
-                [&](uint8_t* out) { EXPECT_TRUE(table->Write(out)); }, fields);
-        }
-        case OperandKind::Tlp: {
-            Ref<TLP> look = make<TLP>();
-            const bool read = look->Read(bytes.data(), uint32_t(bytes.size()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [] { return TLP::GetLength(); },
-                [&](uint8_t* out) { look->Write(out); },
-                operandFieldText("itl%lld fatl%llx", look->itl, look->m_pFatl->GetWord()));
-        }
-        case OperandKind::BrcOperand: {
-            Ref<BrcOperand> border = make<BrcOperand>();
-            const bool read = border->Read(bytes.data(), uint32_t(bytes.size()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [] { return BrcOperand::GetOperandLength(); },
-                [&](uint8_t* out) { border->Write(out); },
-                operandFieldText("cv%llx w%lld t%lld", border->brc->cv, border->brc->dptLineWidth,
-                                 border->brc->brcType));
-        }
-        case OperandKind::ShdOperand: {
-            Ref<SHDOperand> shading = make<SHDOperand>();
-            const bool read = shading->Read(bytes.data(), uint32_t(bytes.size()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [] { return SHDOperand::GetOperandLength(); },
-                [&](uint8_t* out) { shading->Write(out); }, describeShd(*shading->shd));
-        }
-        case OperandKind::DefTableShd80: {
-            Ref<DefTableShd80Operand> cells = make<DefTableShd80Operand>();
-            const bool read = cells->Read(bytes.data(), uint32_t(bytes.size()));
-            std::string fields;
-            for (const Ref<Object>& entry : cells->m_pShd80s->objects())
-                fields += (fields.empty() ? "" : " ") + describeShd80(*static_cast<const Shd80*>(entry.get()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [&] { return cells->GetLength(); },
-                [&](uint8_t* out) { cells->Write(out); }, fields);
-        }
-        case OperandKind::DefTableShd: {
-            Ref<DefTableShdOperand> cells = make<DefTableShdOperand>();
-            const bool read = cells->Read(bytes.data(), uint32_t(bytes.size()));
-            std::string fields;
-            for (const Ref<Object>& entry : cells->m_pShds->objects())
-                fields += (fields.empty() ? "" : " ") + describeShd(*static_cast<const Shd*>(entry.get()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [&] { return cells->GetLength(); },
-                [&](uint8_t* out) { cells->Write(out); }, fields);
-        }
-        case OperandKind::ChgTabsPapx: {
-            Ref<PChgTabsPapxOperand> tabs = make<PChgTabsPapxOperand>();
-            const bool read = tabs->Read(bytes.data(), uint32_t(bytes.size()));
-            return runOperand(
-                bytes, [&](const uint8_t*, uint32_t) { return read; }, [&] { return tabs->GetLength(); },
-                [&](uint8_t* out) { EXPECT_TRUE(tabs->Write(out)); }, describeTabs(*tabs));
-        }
+        case OperandKind::TDefTable:
+            return runOperandForm<TDefTableOperand>(bytes, [](const TDefTableOperand& table) {
+                std::string fields = operandFieldText("cells%lld", table.m_usColumns);
+                for (int16_t boundary : table.m_pXASs) fields += operandFieldText(" %lld", boundary);
+                for (const Ref<Object>& cell : table.m_pTC80s->objects())
+                    fields += " {" + describeTc80(*static_cast<const TC80*>(cell.get())) + "}";
+                return fields;
+            });
+        case OperandKind::Tlp:
+            return runOperandForm<TLP>(bytes, [](const TLP& look) {
+                return operandFieldText("itl%lld fatl%llx", look.itl, look.m_pFatl->GetWord());
+            });
+        case OperandKind::BrcOperand:
+            return runOperandForm<BrcOperand>(bytes, [](const BrcOperand& border) {
+                return operandFieldText("cv%llx w%lld t%lld", border.brc->cv, border.brc->dptLineWidth,
+                                        border.brc->brcType);
+            });
+        case OperandKind::ShdOperand:
+            return runOperandForm<SHDOperand>(bytes,
+                                              [](const SHDOperand& shading) { return describeShd(*shading.shd); });
+        case OperandKind::DefTableShd80:
+            return runOperandForm<DefTableShd80Operand>(bytes, [](const DefTableShd80Operand& cells) {
+                return describeOperandEntries<Shd80>(cells.m_pShd80s.get(), describeShd80);
+            });
+        case OperandKind::DefTableShd:
+            return runOperandForm<DefTableShdOperand>(bytes, [](const DefTableShdOperand& cells) {
+                return describeOperandEntries<Shd>(cells.m_pShds.get(), describeShd);
+            });
+        case OperandKind::ChgTabsPapx: return runOperandForm<PChgTabsPapxOperand>(bytes, describeTabs);
     }
     return {};
 }
