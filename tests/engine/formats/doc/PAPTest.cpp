@@ -522,5 +522,27 @@ TEST(PAP, OperandsBuiltShorterThanTheirFixedSizeAreSkipped) {
     EXPECT_EQ(pap->m_pBrcTop80, nullptr);
 }
 
+TEST(DOC_STD, MatchesByBaseAndEachPairOfExceptions) {
+    const auto style = [](uint16_t base, const char* paragraph, const char* character) {
+        Ref<DOC_STD> std = make<DOC_STD>();
+        std->stdf->stdfBase->istdBase = base;
+        for (auto [sprms, upx] :
+             {std::pair{paragraph, &std->m_pParagraphUPX}, std::pair{character, &std->m_pCharacterUPX}}) {
+            if (!sprms) continue;
+            *upx = make<UPX>();
+            (*upx)->m_sprms = papSprmGroup(sprms);
+        }
+        return std;
+    };
+    EXPECT_EQ(make<DOC_STD>()->stdf->stdfBase->istdBase, 0);
+    EXPECT_EQ(make<DOC_STD>()->m_pParagraphUPX, nullptr);
+    const Ref<DOC_STD> plain = style(kNoStyleIstd, "13A4 7800", nullptr);
+    EXPECT_TRUE(plain->Match(style(kNoStyleIstd, "13A4 7800", nullptr).get()));
+    EXPECT_FALSE(plain->Match(style(0, "13A4 7800", nullptr).get()));
+    EXPECT_FALSE(plain->Match(style(kNoStyleIstd, "13A4 7900", nullptr).get()));
+    EXPECT_FALSE(plain->Match(style(kNoStyleIstd, "13A4 7800", "").get()));
+    EXPECT_FALSE(plain->Match(style(kNoStyleIstd, nullptr, nullptr).get()));
+}
+
 }  // namespace
 }  // namespace tsr
