@@ -3,22 +3,26 @@
 // whose element length is the second byte, 5 a file information block at the head of a
 // WordDocument stream, 6 a piece table (CLX), 7 an LPXCharBuffer9, 8 a string table of the kind
 // the second byte names (its low bit sets the 4-byte count), 9 a font table, 10 a counted string
-// (Xst), 11 a character page, 12 a paragraph page (512 bytes, the rest its Data stream); the rest
-// is its input. What reads is written, read again and must agree, and the second writing must
-// equal the first.
+// (Xst), 11 a character page, 12 a paragraph page (512 bytes, the rest its Data stream), 13 a
+// modifier group folded into a fresh paragraph state, 14 an operand of the kind the second byte
+// names, read with the size of the rest; the rest is its input. What reads is written, read again
+// and must agree, and the second writing must equal the first.
 #include <cstdint>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/FontTable.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
 #include "engine/formats/doc/PieceTable.h"
 #include "engine/formats/doc/PropertyRunPages.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/StringTables.h"
+#include "engine/formats/doc/TabOperands.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
@@ -267,13 +271,105 @@ void roundTripFuzzPage(const std::vector<uint8_t>& input, bool paragraph) {
     if (writeFuzzPage(second.get()) != written) __builtin_trap();
 }
 
+// Folding keeps at most one form of each paired property, and every operand it kept writes back
+// into exactly its length.
+void foldFuzzGroup(const std::vector<uint8_t>& input) {
+    tsr::Ref<tsr::MutableArray> sprms = readFuzzGroup(input);
+    if (!sprms) return;
+    tsr::Ref<tsr::PAP> pap = tsr::make<tsr::PAP>();
+    pap->AdjustWithSPRMs(sprms.get());
+    if ((pap->m_pBrcTop && pap->m_pBrcTop80) || (pap->m_pBrcLeft && pap->m_pBrcLeft80) ||
+        (pap->m_pBrcBottom && pap->m_pBrcBottom80) || (pap->m_pBrcRight && pap->m_pBrcRight80) ||
+        (pap->m_pParagraphShd && pap->m_pParagraphShd80))
+        __builtin_trap();
+    if (pap->m_pDefTableShd80Operand &&
+        (pap->m_pDefTableShdOperand1 || pap->m_pDefTableShdOperand2 || pap->m_pDefTableShdOperand3))
+        __builtin_trap();
+    if (pap->m_bDepthSet == 0 && pap->m_itap != 0 && pap->m_itap != 1) __builtin_trap();
+    if (const tsr::TDefTableOperand* cells = pap->m_pTap->m_pTDefTableOperand.get()) {
+        std::vector<uint8_t> bytes(cells->GetLength());
+        if (!cells->Write(bytes.data())) __builtin_trap();
+        tsr::Ref<tsr::TDefTableOperand> again = tsr::make<tsr::TDefTableOperand>();
+        if (!again->Read(bytes.data(), uint32_t(bytes.size())) || again->m_pXASs != cells->m_pXASs) __builtin_trap();
+    }
+    if (const tsr::PChgTabsPapxOperand* tabs = pap->m_pPChgTabsPapxOperand.get()) {
+        std::vector<uint8_t> bytes(tabs->GetLength());
+        tabs->Write(bytes.data());
+        tsr::Ref<tsr::PChgTabsPapxOperand> again = tsr::make<tsr::PChgTabsPapxOperand>();
+        if (!again->Read(bytes.data(), uint32_t(bytes.size()))) __builtin_trap();
+    }
+}
+
+// Reads the operand of one kind with its size, writes it into its length, reads that back and
+// writes it again: both writings must agree.
+template <class Operand>
+void roundTripFuzzOperand(const std::vector<uint8_t>& input) {
+    tsr::Ref<Operand> first = tsr::make<Operand>();
+    if (!first->Read(input.data(), uint32_t(input.size()))) return;
+    std::vector<uint8_t> written(first->GetLength());
+    if (!first->Write(written.data())) __builtin_trap();
+    tsr::Ref<Operand> second = tsr::make<Operand>();
+    if (!second->Read(written.data(), uint32_t(written.size()))) __builtin_trap();
+    std::vector<uint8_t> again(second->GetLength());
+    if (!second->Write(again.data()) || again != written) __builtin_trap();
+}
+
+// The fixed-size structures read at an offset: a read that fits ends its length further on.
+template <class Structure>
+void roundTripFuzzStructure(const std::vector<uint8_t>& input) {
+    tsr::Ref<Structure> first = tsr::make<Structure>();
+    const uint32_t offset = input.empty() ? 0 : input[0] % 4;
+    const uint32_t end = first->Read(input.data(), uint32_t(input.size()), offset);
+    if (end == tsr::kOperandReadRefused) {
+        if (tsr::OperandBytesFit(uint32_t(input.size()), offset, Structure::GetLength())) __builtin_trap();
+        return;
+    }
+    if (end != offset + Structure::GetLength()) __builtin_trap();
+    std::vector<uint8_t> written(Structure::GetLength());
+    first->Write(written.data(), 0);
+    tsr::Ref<Structure> second = tsr::make<Structure>();
+    second->Read(written.data(), uint32_t(written.size()), 0);
+    std::vector<uint8_t> again(Structure::GetLength());
+    second->Write(again.data(), 0);
+    if (again != written) __builtin_trap();
+}
+
+// Operands whose length is a class constant, given to the generic round trip.
+template <class Operand, uint16_t Length>
+class FuzzFixedOperand : public Operand {
+public:
+    uint16_t GetLength() const { return Length; }
+};
+
+void roundTripFuzzOperandKind(const std::vector<uint8_t>& input, uint8_t kind) {
+    switch (kind % 12) {
+        case 0: return roundTripFuzzOperand<tsr::TDefTableOperand>(input);
+        case 1: return roundTripFuzzOperand<tsr::PChgTabsPapxOperand>(input);
+        case 2: return roundTripFuzzOperand<tsr::DefTableShdOperand>(input);
+        case 3: return roundTripFuzzOperand<tsr::DefTableShd80Operand>(input);
+        case 4: return roundTripFuzzOperand<FuzzFixedOperand<tsr::BrcOperand, 8>>(input);
+        case 5: return roundTripFuzzOperand<FuzzFixedOperand<tsr::SHDOperand, 10>>(input);
+        case 6: return roundTripFuzzOperand<FuzzFixedOperand<tsr::TLP, 4>>(input);
+        case 7: return roundTripFuzzStructure<tsr::Brc80MayBeNil>(input);
+        case 8: return roundTripFuzzStructure<tsr::Shd>(input);
+        case 9: return roundTripFuzzStructure<tsr::TC80>(input);
+        case 10: return roundTripFuzzStructure<tsr::TCGRF>(input);
+        default: return roundTripFuzzStructure<tsr::Shd80>(input);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    const uint8_t reader = data[0] % 13;
+    const uint8_t reader = data[0] % 15;
     try {
-        if (reader == 5) {
+        if (reader == 13) {
+            foldFuzzGroup(std::vector<uint8_t>(data + 1, data + size));
+        } else if (reader == 14) {
+            if (size < 2) return 0;
+            roundTripFuzzOperandKind(std::vector<uint8_t>(data + 2, data + size), data[1]);
+        } else if (reader == 5) {
             roundTripFuzzFib(std::vector<uint8_t>(data + 1, data + size));
         } else if (reader == 8) {
             if (size < 2) return 0;

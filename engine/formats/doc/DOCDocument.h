@@ -12,6 +12,7 @@
 
 #include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/FontTable.h"
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -154,6 +155,10 @@ public:
 
     // The fonts that character properties name by index: as read, or as a new file sets them up.
     Ref<STTB_FontTable> m_pFontTable = make<STTB_FontTable>();
+
+    // The style sheet's styles (DOC_STD), indexed by style index; an index without a style holds
+    // the null marker.
+    Ref<MutableArray> m_pSTDs = MutableArray::create();
 };
 
 }  // namespace tsr
