@@ -52,4 +52,20 @@ std::vector<const OpenXMLBase*> ReflectedObjects(const std::vector<Ref<Element>>
     return objects;
 }
 
+// The members of a list of mixed classes that stand over a child of the given name.
+inline std::vector<const OpenXMLBase*> ReflectedObjectsNamed(const std::vector<Ref<OpenXMLBase>>& list,
+                                                             std::u16string_view name) {
+    std::vector<const OpenXMLBase*> objects;
+    for (const Ref<OpenXMLBase>& child : list) {
+        if (child && child->m_pXMLTag && child->m_pXMLTag->MatchName(name)) objects.push_back(child.get());
+    }
+    return objects;
+}
+
+// A single child held under one of several names, when it stands over a child of the given name.
+inline std::vector<const OpenXMLBase*> ReflectedObjectsNamed(const Ref<OpenXMLBase>& child, std::u16string_view name) {
+    if (child && child->m_pXMLTag && child->m_pXMLTag->MatchName(name)) return {child.get()};
+    return {};
+}
+
 }  // namespace tsr::testing
