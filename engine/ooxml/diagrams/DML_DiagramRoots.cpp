@@ -30,6 +30,20 @@ void releaseKeptBeforeDocument(OpenXMLBase& root) {
     root.m_pUnrecognisedSubTags.removeAllObjects();
 }
 
+// The attributes the three definitions share: their own namespace declarations are claimed and
+// dropped, "minVer" and "uniqueId" read. False for any other name.
+bool claimDiagramDefinitionAttribute(XMLAttribute* attribute, Ref<String>& minVer, Ref<String>& uniqueId) {
+    if (ElementParse::NameIs(attribute, u"xmlns:dgm") || ElementParse::NameIs(attribute, u"xmlns:a")) return true;
+    if (ElementParse::NameIs(attribute, u"minVer")) {
+        minVer = ElementParse::StringValue(attribute);
+    } else if (ElementParse::NameIs(attribute, u"uniqueId")) {
+        uniqueId = ElementParse::StringValue(attribute);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // --- extension list ---------------------------------------------------------------------------
@@ -95,17 +109,12 @@ Ref<DML_21_4_layoutDef> DML_21_4_layoutDef::ParseLayoutDef(Ref<XMLDocument> docu
 }
 
 bool DML_21_4_layoutDef::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"xmlns:dgm") || ElementParse::NameIs(attribute, u"xmlns:a")) return true;
     if (ElementParse::NameIs(attribute, u"defStyle")) {
         m_psDefStyle = ElementParse::StringValue(attribute);
-    } else if (ElementParse::NameIs(attribute, u"minVer")) {
-        m_psMinVer = ElementParse::StringValue(attribute);
-    } else if (ElementParse::NameIs(attribute, u"uniqueId")) {
-        m_psUniqueId = ElementParse::StringValue(attribute);
-    } else {
-        return DiagramMLBase::ParseAttribute(attribute, context);
+        return true;
     }
-    return true;
+    if (claimDiagramDefinitionAttribute(attribute, m_psMinVer, m_psUniqueId)) return true;
+    return DiagramMLBase::ParseAttribute(attribute, context);
 }
 
 bool DML_21_4_layoutDef::ParseSubTag(XMLTag* tag, Object* context) {
@@ -142,15 +151,8 @@ Ref<DML_21_4_colorsDef> DML_21_4_colorsDef::ParseColorsDef(Ref<XMLDocument> docu
 }
 
 bool DML_21_4_colorsDef::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"xmlns:dgm") || ElementParse::NameIs(attribute, u"xmlns:a")) return true;
-    if (ElementParse::NameIs(attribute, u"minVer")) {
-        m_psMinVer = ElementParse::StringValue(attribute);
-    } else if (ElementParse::NameIs(attribute, u"uniqueId")) {
-        m_psUniqueId = ElementParse::StringValue(attribute);
-    } else {
-        return DiagramMLBase::ParseAttribute(attribute, context);
-    }
-    return true;
+    if (claimDiagramDefinitionAttribute(attribute, m_psMinVer, m_psUniqueId)) return true;
+    return DiagramMLBase::ParseAttribute(attribute, context);
 }
 
 bool DML_21_4_colorsDef::ParseSubTag(XMLTag* tag, Object* context) {
@@ -181,15 +183,8 @@ Ref<DML_21_4_styleDef> DML_21_4_styleDef::ParseStyleDef(Ref<XMLDocument> documen
 }
 
 bool DML_21_4_styleDef::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"xmlns:dgm") || ElementParse::NameIs(attribute, u"xmlns:a")) return true;
-    if (ElementParse::NameIs(attribute, u"minVer")) {
-        m_psMinVer = ElementParse::StringValue(attribute);
-    } else if (ElementParse::NameIs(attribute, u"uniqueId")) {
-        m_psUniqueId = ElementParse::StringValue(attribute);
-    } else {
-        return DiagramMLBase::ParseAttribute(attribute, context);
-    }
-    return true;
+    if (claimDiagramDefinitionAttribute(attribute, m_psMinVer, m_psUniqueId)) return true;
+    return DiagramMLBase::ParseAttribute(attribute, context);
 }
 
 bool DML_21_4_styleDef::ParseSubTag(XMLTag* tag, Object* context) {
