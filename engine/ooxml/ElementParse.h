@@ -26,4 +26,19 @@ inline double RealValue(const XMLAttribute* attribute) {
     return OpenXMLHelper::RealFromString(StringValue(attribute).get());
 }
 
+// The own walk of a class that reads only what it names: each attribute, then each child, in
+// document order, to the class's own chains (which store a match and ignore the rest). No hook of
+// the base runs, so nothing is kept and m_psVal_ stays null.
+template <class Element>
+void WalkOwn(Element& element, XMLTag* tag, Object* context) {
+    if (!tag) return;
+    if constexpr (requires { element.ReadOwnAttribute(nullptr, context); }) {
+        for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i)
+            element.ReadOwnAttribute(tag->m_pAttributes[i], context);
+    }
+    if constexpr (requires { element.ReadOwnSubTag(nullptr, context); }) {
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ReadOwnSubTag(tag->GetSubTag(i), context);
+    }
+}
+
 }  // namespace tsr::ElementParse

@@ -10,9 +10,9 @@ give tests/support/ElementReflection_Table.h, the table that tests walk element 
 A descriptor, line by line (# starts a comment; comment lines right above a class become its
 comment in the header):
 
-    family <name> [hand]
-    class <Class> : <Base> [element "<name>" factory <Factory> style protocol|ctext|document]
-    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol|ctext|document]
+    family <name> [hand] [folder <dir>] [silent]
+    class <Class> : <Base> [element "<name>" factory <Factory> style protocol|own|ctext|document]
+    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol|own|ctext|document]
     group <Root> <Class> <Class> ...                 schema groups: classes on EG_Base or AG_Base
                                                      (engine/ooxml/SchemaGroupBases.h) that answer
                                                      false to whatever they are offered
@@ -32,6 +32,20 @@ comment in the header):
       pass attributes|children                       the class hands every item of that kind to
                                                      its base; no hook is written for it, since
                                                      the inherited one gives the same result
+      tag "<name>" <field>                           one child held tag-only: a plain OpenXMLBase
+                                                     over the child's tag, not parsed; several
+                                                     tag rows of one field are spellings of one
+                                                     child, a later one of either replacing it
+      tags "<name>" <field>                          every such child, tag-only, in document order
+      mixed "<name>" <field> <Class>|OpenXMLBase     every such child appended to one list of
+                                                     mixed classes (OpenXMLBase: tag-only); rows
+                                                     of several names share the list, which a
+                                                     base class may declare
+      unread <field> string|<Class>                  a field the class declares and never fills
+      unreadlist <field> <Class>                     the same for a list
+
+`folder <dir>` puts the family's files under engine/ooxml/<dir>/. `silent`: every class of the
+family overrides CreateXMLTag with one that writes nothing.
 
 Rows are tested in the order written. Style `protocol`: the factory makes the object over the tag
 and runs the base's Parse, so every item no class of the chain reads is kept as unrecognised.
@@ -40,6 +54,9 @@ tag's character text and reads or keeps nothing else. Style `document`: the clas
 whole part; its factory takes the part's parsed document (null gives null), makes the object over
 the document's root tag whatever its name, keeps the document in m_pXMLDocument (the object owns it
 from then on) and runs Parse.
+Style `own`: the factory walks the tag's attributes, then its children, through the class's own
+chains of name tests only; whatever they do not name is dropped (no hook sees it, nothing is kept,
+m_psVal_ is never set).
 
     python3 scripts/ooxml/gen_elements.py              # rewrite the outputs
     python3 scripts/ooxml/gen_elements.py --out DIR    # write them under DIR instead
@@ -64,7 +81,7 @@ DESCRIPTORS = os.path.join("scripts", "ooxml", "elements")
 SOURCE_DIR = os.path.join("engine", "ooxml")
 REFLECTION = os.path.join("tests", "support", "ElementReflection_Table.h")
 COLUMN_LIMIT = 120
-STYLES = ("protocol", "ctext", "document")
+STYLES = ("protocol", "ctext", "document", "own")
 # The styles whose objects keep what no class of their chain reads.
 KEEPING_STYLES = ("protocol", "document")
 ATTRIBUTE_TYPES = {
@@ -78,6 +95,7 @@ ATTRIBUTE_TYPES = {
 OUTSIDE_BASES = {
     "OpenXMLBase": "engine/ooxml/OpenXMLBase.h",
     "DrawingMLBase": "engine/ooxml/OpenXMLBase.h",
+    "DiagramMLBase": "engine/ooxml/OpenXMLBase.h",
     "PML_19_2_Base": "engine/ooxml/OpenXMLBase.h",
     "PML_19_3_Base": "engine/ooxml/OpenXMLBase.h",
 }
@@ -94,9 +112,51 @@ class DescriptorError(Exception):
     pass
 
 
+# Child rows: each makes an object from a child tag.
+CHILD_KINDS = ("child", "list", "tag", "tags", "mixed")
+TAG_ONLY = "OpenXMLBase"
+
+
+def family_path(family, suffix):
+    parts = [SOURCE_DIR] + ([family.folder] if family.folder else []) + [family.name + suffix]
+    return "/".join(parts) if suffix == ".h" else os.path.join(*parts)
+
+
+def read_family_line(words, where):
+    """`family <name> [hand] [folder <dir>] [silent]`"""
+    if len(words) < 2:
+        raise DescriptorError("%s: expected `family <name> [hand] [folder <dir>] [silent]`" % where)
+    hand, folder, silent = False, None, False
+    rest = words[2:]
+    while rest:
+        word = rest.pop(0)
+        if word == "hand" and not hand:
+            hand = True
+        elif word == "silent" and not silent:
+            silent = True
+        elif word == "folder" and folder is None and rest:
+            folder = rest.pop(0)
+        else:
+            raise DescriptorError("%s: expected `family <name> [hand] [folder <dir>] [silent]`" % where)
+    return hand, folder, silent
+
+
+def read_extra_row(words):
+    """The rows of tag-only, mixed and unread fields: (kind, name, field, target), or None."""
+    if words[0] == "tag" and len(words) == 3:
+        return "tag", words[1], words[2], TAG_ONLY
+    if words[0] == "tags" and len(words) == 3:
+        return "tags", words[1], words[2], TAG_ONLY
+    if words[0] == "mixed" and len(words) == 4:
+        return tuple(words)
+    if words[0] in ("unread", "unreadlist") and len(words) == 3:
+        return words[0], None, words[1], words[2]
+    return None
+
+
 class Row:
     def __init__(self, kind, name, field, target):
-        self.kind = kind  # attr, drop, child, list, mixed
+        self.kind = kind  # attr, drop, child, list, tag, tags, mixed, unread, unreadlist
         self.name = name
         self.field = field
         self.target = target  # attribute type or element class
@@ -117,6 +177,7 @@ class ElementClass:
         self.pass_children = False
         self.flags = []  # (accessor, field)
         self.methods = []  # declarations written by hand
+        self.inherited_fields = set()  # the fields its bases declare (mixed lists join them)
 
     def keeps(self):
         return self.style in KEEPING_STYLES
@@ -126,16 +187,22 @@ class ElementClass:
         return [r for r in self.rows if r.kind in ("attr", "drop")]
 
     def fields(self):
-        """One row per field: the first row of a mixed list stands for the list."""
-        seen, rows = set(), []
+        """The fields the class declares: a mixed list only at its first row, and only when no base
+        declares it."""
+        declared, seen = [], set(self.inherited_fields)
         for r in self.rows:
-            if r.field is not None and r.field not in seen:
-                seen.add(r.field)
-                rows.append(r)
-        return rows
+            if r.field is None or r.field in seen:
+                continue
+            seen.add(r.field)
+            declared.append(r)
+        return declared
 
     def children(self):
-        return [r for r in self.rows if r.kind in ("child", "list", "mixed")]
+        return [r for r in self.rows if r.kind in CHILD_KINDS]
+
+    def claims(self):
+        """The rows a name is tested against (unread fields claim nothing)."""
+        return [r for r in self.rows if r.kind not in ("unread", "unreadlist")]
 
     def has_own_members(self):
         return bool(self.fields()) or self.style == "document"
@@ -150,8 +217,11 @@ class Family:
         self.classes = []
         self.groups = []  # (root, class)
 
+        self.folder = None
+        self.silent = False
+
     def header(self):
-        return "engine/ooxml/%s.h" % self.name
+        return family_path(self, ".h")
 
 
 CLASS_LINE = re.compile(r'^(class|hand)\s+(\w+)\s*:\s*(\w+)(.*)$')
@@ -176,9 +246,11 @@ def read_descriptor(path):
             continue
         words = shlex.split(stripped)
         if words[0] == "family":
-            if family or len(words) not in (2, 3) or (len(words) == 3 and words[2] != "hand"):
-                raise DescriptorError("%s: expected one line `family <name> [hand]`" % where)
-            family = Family(words[1], len(words) == 3, path)
+            if family:
+                raise DescriptorError("%s: one family line only" % where)
+            hand, folder, silent = read_family_line(words, where)
+            family = Family(words[1], hand, path)
+            family.folder, family.silent = folder, silent
             family.comment = comment
             comment = []
             continue
@@ -207,8 +279,9 @@ def read_descriptor(path):
                 if key not in ("element", "factory", "style") or getattr(current, key) is not None:
                     raise DescriptorError("%s: unknown or repeated option %r" % (where, key))
                 setattr(current, key, value)
-            if (current.element is None) != (current.factory is None) or (current.element is None) != (
-                    current.style is None):
+            # A root made from a whole document has a style but no factory over a tag.
+            if (current.element is None) != (current.factory is None) or (current.element is not None and
+                                                                          current.style is None):
                 raise DescriptorError("%s: element, factory and style go together" % where)
             if current.style is not None and current.style not in STYLES:
                 raise DescriptorError("%s: unknown style %r" % (where, current.style))
@@ -225,7 +298,10 @@ def read_descriptor(path):
         if words[0] == "method" and len(words) == 2:
             current.methods.append(words[1])
             continue
-        if words[0] == "drop" and len(words) == 2:
+        extra = read_extra_row(words)
+        if extra:
+            kind, name, field, target = extra
+        elif words[0] == "drop" and len(words) == 2:
             kind, name, field, target = "drop", words[1], None, None
         elif words[0] in ("attr", "child", "list", "mixed") and len(words) == 4:
             kind, name, field, target = words
@@ -234,9 +310,11 @@ def read_descriptor(path):
         if kind == "attr" and target not in ATTRIBUTE_TYPES:
             raise DescriptorError("%s: unknown attribute type %r" % (where, target))
         is_attribute = kind in ("attr", "drop")
-        shared = kind == "mixed" and all(r.kind == "mixed" for r in current.rows if r.field == field)
+        # Mixed rows share their list; tag rows sharing a field are spellings of one child.
+        shared = kind in ("mixed", "tag") and all(r.kind == kind for r in current.rows if r.field == field)
         if any(field is not None and r.field == field and not shared for r in current.rows) or any(
-                r.name == name and (r.kind in ("attr", "drop")) == is_attribute for r in current.rows):
+                name is not None and r.name == name and (r.kind in ("attr", "drop")) == is_attribute
+                for r in current.rows):
             raise DescriptorError("%s: field or name read twice" % where)
         current.rows.append(Row(kind, name, field, target))
     if family is None:
@@ -269,15 +347,27 @@ def read_families():
                 raise DescriptorError("%s: its base must come first" % cls.name)
             seen.add(cls.name)
             for row in cls.children():
+                if row.target == TAG_ONLY and row.kind in ("tag", "tags", "mixed"):
+                    continue
                 target = classes.get(row.target)
                 if target is None or target.factory is None or target.style == "document":
                     raise DescriptorError("%s: %s is no class with a factory over a tag" % (cls.name, row.target))
+            for row in cls.rows:
+                if row.kind == "unread" and row.target != "string" and row.target not in classes:
+                    raise DescriptorError("%s: %s is no class" % (cls.name, row.target))
     names = set(classes)
     for family in families:
         for _, name in family.groups:
             if name in names:
                 raise DescriptorError("class %s is described twice" % name)
             names.add(name)
+    for family in families:
+        for cls in family.classes:
+            inherited, base = set(), classes.get(cls.base)
+            while base is not None:
+                inherited |= {r.field for r in base.rows if r.field is not None}
+                base = classes.get(base.base)
+            cls.inherited_fields = inherited
     return families, classes
 
 
@@ -293,7 +383,11 @@ def list_element_class(cls, row, classes):
     """The class a list field holds: for a mixed list, the nearest base that all its kinds share."""
     if row.kind != "mixed":
         return row.target
-    chains = [chain_of(r.target, classes) for r in cls.rows if r.field == row.field]
+    kinds = [r.target for r in cls.rows if r.field == row.field]
+    # A list that holds tag-only children holds plain objects.
+    if TAG_ONLY in kinds:
+        return TAG_ONLY
+    chains = [chain_of(kind, classes) for kind in kinds]
     for name in chains[0]:
         if all(name in c for c in chains[1:]):
             return name
@@ -336,7 +430,7 @@ def header_includes(family, classes):
         includes.add(GROUP_HEADER)
     if any(r.kind == "attr" and r.target != "string" for c in family.classes for r in c.rows):
         includes.add("<cstdint>")
-    if any(r.kind in ("list", "mixed") for c in family.classes for r in c.rows):
+    if any(r.kind in ("list", "tags", "mixed", "unreadlist") for c in family.classes for r in c.rows):
         includes.add("<vector>")
     return includes
 
@@ -361,10 +455,10 @@ def comment_lines(texts, indent=""):
 
 
 def field_declaration(cls, row, classes):
-    if row.kind == "attr":
+    if row.kind == "attr" or (row.kind == "unread" and row.target in ATTRIBUTE_TYPES):
         cpp, init, _ = ATTRIBUTE_TYPES[row.target]
         return "    %s %s%s;" % (cpp, row.field, init)
-    if row.kind == "child":
+    if row.kind in ("child", "tag", "unread"):
         return "    Ref<%s> %s;" % (row.target, row.field)
     return "    std::vector<Ref<%s>> %s;" % (list_element_class(cls, row, classes), row.field)
 
@@ -374,14 +468,74 @@ def factory_signature(cls, qualified=""):
     return "Ref<%s> %s%s(%s, Object* context)" % (cls.name, qualified, cls.factory, source)
 
 
+def referenced_classes(family):
+    """The element classes the family's fields hold, forward-declared in its header."""
+    return sorted({r.target for c in family.classes for r in c.rows
+                   if r.kind in ("child", "list", "mixed", "unread", "unreadlist") and r.target != TAG_ONLY and
+                   r.target not in ATTRIBUTE_TYPES})
+
+
+def own_walk_declarations(cls):
+    """What an own-walk class declares in place of the parse hooks: its chains, which no hook runs."""
+    out = []
+    if cls.attributes():
+        out.append("    void ReadOwnAttribute(XMLAttribute* attribute, Object* context);")
+    if cls.children():
+        out.append("    void ReadOwnSubTag(XMLTag* tag, Object* context);")
+    return out
+
+
+def silent_declaration(family):
+    return ["    void CreateXMLTag(XMLTag*) override {}"] if family.silent else []
+
+
+def make_child_expression(row, classes):
+    if row.target == TAG_ONLY:
+        return "make<OpenXMLBase>(tag)"
+    return "%s::%s(tag, context)" % (row.target, classes[row.target].factory)
+
+
+def store_child_statement(row, classes):
+    made = make_child_expression(row, classes)
+    if row.kind in ("child", "tag"):
+        return "%s = %s;" % (row.field, made)
+    return "%s.push_back(%s);" % (row.field, made)
+
+
+def own_walk_definitions(cls, classes):
+    """The own walk's two chains: a name that matches is stored, any other is dropped."""
+    out = []
+    name = cls.name
+    if cls.attributes():
+        body = []
+        for row in cls.attributes():
+            store = [] if row.kind == "drop" else [
+                "%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])]
+            body += if_return_block("ElementParse::NameIs(attribute, %s)" % literal(row.name), store)
+        out += ["void %s::ReadOwnAttribute(XMLAttribute* attribute, Object*) {" % name] + body + ["}", ""]
+    if cls.children():
+        body = []
+        for row in cls.children():
+            body += if_return_block("ElementParse::NameIs(tag, %s)" % literal(row.name),
+                                    [store_child_statement(row, classes)])
+        uses_context = any(r.target != TAG_ONLY for r in cls.children())
+        out += ["void %s::ReadOwnSubTag(XMLTag* tag, Object*%s) {" % (name, " context" if uses_context else "")]
+        out += body + ["}", ""]
+    return out
+
+
+def if_return_block(condition, body):
+    return ["    if (%s) {" % condition] + ["        " + b for b in body] + ["        return;", "    }"]
+
+
 def write_header(family, classes):
     out = ["#pragma once", about(family)]
     out += comment_lines(family.comment)
     out += include_lines(header_includes(family, classes))
     out += ["", "namespace tsr {", ""]
-    referenced = {r.target for c in family.classes for r in c.children()}
-    referenced |= {list_element_class(c, r, classes) for c in family.classes for r in c.rows if r.kind == "mixed"}
-    referenced = sorted(referenced)
+    referenced = set(referenced_classes(family))
+    referenced |= {list_element_class(c, r, classes) for c in family.classes for r in c.fields() if r.kind == "mixed"}
+    referenced = sorted(referenced - {TAG_ONLY})
     out += ["class %s;" % name for name in referenced]
     if referenced:
         out.append("")
@@ -399,14 +553,18 @@ def write_header(family, classes):
             out.append("    using %s::%s;" % (cls.base, cls.base))
         if cls.factory:
             out.append("    static %s;" % factory_signature(cls))
-        if cls.attributes():
-            out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
-        if cls.children():
-            out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
+        if cls.style == "own":
+            out += own_walk_declarations(cls)
+        else:
+            if cls.attributes():
+                out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
+            if cls.children():
+                out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
         for accessor, _ in cls.flags:
             out.append("    bool %s() const;" % accessor)
         for declaration in cls.methods:
             out.append("    %s;" % declaration)
+        out += silent_declaration(family)
         if cls.fields() or cls.style == "document":
             out.append("")
         if cls.style == "document":
@@ -434,9 +592,15 @@ def write_source(family, classes):
         includes.add("<utility>")
     for cls in family.classes:
         for row in cls.children():
+            if row.target == TAG_ONLY:
+                continue
             target = classes[row.target].family
             if target is not family:
                 includes.add(target.header())
+        for row in cls.rows:
+            if row.kind in ("unread", "unreadlist") and row.target in classes:
+                if classes[row.target].family is not family:
+                    includes.add(classes[row.target].family.header())
     out += include_lines(includes)
     if includes:
         out.append("")
@@ -458,11 +622,14 @@ def write_source(family, classes):
                         "Ref<%s> element = make<%s>(std::move(document));" % (name, name),
                         "element->Parse(context);", "return element;"]
             else:
-                run = "ParseCText" if cls.style == "ctext" else "Parse"
-                body = ["Ref<%s> element = make<%s>(tag);" % (name, name), "element->%s(context);" % run,
-                        "return element;"]
+                run = {"ctext": "element->ParseCText(context);",
+                       "own": "ElementParse::WalkOwn(*element, tag, context);"}.get(cls.style, "element->Parse(context);")
+                body = ["Ref<%s> element = make<%s>(tag);" % (name, name), run, "return element;"]
             out += function(factory_signature(cls, name + "::"), body)
             out.append("")
+        if cls.style == "own":
+            out += own_walk_definitions(cls, classes)
+            continue
         if cls.attributes():
             body = []
             for row in cls.attributes():
@@ -476,9 +643,7 @@ def write_source(family, classes):
         if cls.children():
             body = []
             for row in cls.children():
-                make_child = "%s::%s(tag, context)" % (row.target, classes[row.target].factory)
-                store = ("%s = %s;" % (row.field, make_child) if row.kind == "child" else "%s.push_back(%s);" %
-                         (row.field, make_child))
+                store = store_child_statement(row, classes)
                 body += if_block("ElementParse::NameIs(tag, %s)" % literal(row.name), [store])
             signature = "bool %s::ParseSubTag(XMLTag* tag, Object* context)" % name
             tail = "return %s::ParseSubTag(tag, context);" % base
@@ -504,14 +669,14 @@ def write_source(family, classes):
 
 def reflection_reader(cls, row):
     cast = "static_cast<const %s*>(e)->%s" % (cls.name, row.field)
+    if row.kind == "mixed" or (row.kind == "tag" and sum(r.field == row.field for r in cls.rows) > 1):
+        # The members of this row's name, so that each row stands for its own kind or spelling.
+        return "nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(%s, %s); }" % (
+            cast, literal(row.name))
     if row.kind == "attr" and row.target == "string":
         return "nullptr, [](const OpenXMLBase* e) -> const String* { return %s.get(); }, nullptr" % cast
     if row.kind == "attr":
         return "[](const OpenXMLBase* e) { return static_cast<double>(%s); }, nullptr, nullptr" % cast
-    if row.kind == "mixed":
-        # Each kind of a mixed list answers only for the objects made over tags of its name.
-        return "nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(%s, %s); }" % (
-            cast, literal(row.name))
     return "nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(%s); }" % cast
 
 
@@ -533,19 +698,20 @@ def write_reflection(families, classes):
             element = literal(cls.element) if cls.element else "nullptr"
             out.append('        {"%s", "%s", %s, %s, %s, {' % (cls.name, cls.base, element, parse,
                                                              "true" if cls.keeps() else "false"))
-            for row in cls.rows:
+            for row in cls.claims():
                 if row.kind == "drop":
                     out.append('            {%s, ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},' %
                                literal(row.name))
                     continue
-                kind = {"child": "ReflectedKind::Child", "list": "ReflectedKind::List",
-                        "mixed": "ReflectedKind::List"}.get(row.kind)
+                kind = {"child": "ReflectedKind::Child", "tag": "ReflectedKind::Child"}.get(
+                    row.kind, "ReflectedKind::List" if row.kind in ("list", "tags", "mixed") else None)
                 if kind is None:
                     kind = "ReflectedKind::Text" if row.target == "string" else "ReflectedKind::Converted"
                 target = '"%s"' % row.target if row.kind != "attr" else "nullptr"
                 out.append('            {%s, %s, "%s", %s, %s},' % (literal(row.name), kind, row.field, target,
                                                                   reflection_reader(cls, row)))
             out.append("        }},")
+    out += reflection_tag_only_entry(families)
     out += ["    };", "    return table;", "}", ""]
     out += ["// The schema group classes, which stand outside the element classes: each made empty.",
             "inline const std::vector<ReflectedGroup>& ReflectedGroups() {",
@@ -557,13 +723,21 @@ def write_reflection(families, classes):
     return out
 
 
+def reflection_tag_only_entry(families):
+    """A tag-only child is a plain OpenXMLBase that reads and keeps nothing: its entry lets a walk
+    reach it like any other class."""
+    if not any(r.target == TAG_ONLY for f in families for c in f.classes for r in c.children()):
+        return []
+    return ['        {"%s", "", nullptr, nullptr, false, {}},' % TAG_ONLY]
+
+
 def build(families, classes):
     outputs = {}
     for family in families:
         if family.hand:
             continue
-        outputs[os.path.join(SOURCE_DIR, family.name + ".h")] = write_header(family, classes)
-        outputs[os.path.join(SOURCE_DIR, family.name + ".cpp")] = write_source(family, classes)
+        outputs[family_path(family, ".h")] = write_header(family, classes)
+        outputs[family_path(family, ".cpp")] = write_source(family, classes)
     outputs[REFLECTION] = write_reflection(families, classes)
     return {path: "\n".join(lines) + "\n" for path, lines in outputs.items()}
 

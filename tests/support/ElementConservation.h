@@ -106,7 +106,10 @@ inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const 
         }
         bool later = false;
         for (uint32_t j = i + 1; single && j < count && !later; ++j) {
-            later = itemAt(j)->GetName_()->view() == item->GetName_()->view();
+            // A later item of the same name, or of another name read into the same field.
+            const ReflectedField* next = field ? NameClaimed(claimed, itemAt(j), attributes) : nullptr;
+            later = itemAt(j)->GetName_()->view() == item->GetName_()->view() ||
+                    (next && std::string_view(next->field) == field->field);
         }
         if (!later) positions.push_back(i);
     }

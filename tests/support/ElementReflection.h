@@ -56,7 +56,7 @@ template <class Element>
 std::vector<const OpenXMLBase*> ReflectedObjectsNamed(const std::vector<Ref<Element>>& list, std::u16string_view name) {
     std::vector<const OpenXMLBase*> objects;
     for (const Ref<Element>& child : list) {
-        if (child->m_pXMLTag && child->m_pXMLTag->MatchName(name)) objects.push_back(child.get());
+        if (child && child->m_pXMLTag && child->m_pXMLTag->MatchName(name)) objects.push_back(child.get());
     }
     return objects;
 }
@@ -67,5 +67,11 @@ struct ReflectedGroup {
     const char* root;
     Ref<Object> (*make)();
 };
+
+// A single child held under one of several names, when it stands over a child of the given name.
+inline std::vector<const OpenXMLBase*> ReflectedObjectsNamed(const Ref<OpenXMLBase>& child, std::u16string_view name) {
+    if (child && child->m_pXMLTag && child->m_pXMLTag->MatchName(name)) return {child.get()};
+    return {};
+}
 
 }  // namespace tsr::testing

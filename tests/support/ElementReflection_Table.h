@@ -17,6 +17,11 @@
 #include "engine/ooxml/DML_ThreeD.h"
 #include "engine/ooxml/DML_Transforms.h"
 #include "engine/ooxml/SchemaGroups.h"
+#include "engine/ooxml/diagrams/DML_DiagramColors.h"
+#include "engine/ooxml/diagrams/DML_DiagramData.h"
+#include "engine/ooxml/diagrams/DML_DiagramLayout.h"
+#include "engine/ooxml/diagrams/DML_DiagramRoots.h"
+#include "engine/ooxml/diagrams/DML_DiagramStyles.h"
 #include "tests/support/ElementReflection.h"
 
 namespace tsr::testing {
@@ -159,6 +164,440 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_2_3_sysClr", "DML_20_1_2_3_ColorBase", u"a:sysClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_3_sysClr::ParseSysClr(t, c); }, true, {
             {u"lastClr", ReflectedKind::Text, "m_psLastClr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_3_sysClr*>(e)->m_psLastClr.get(); }, nullptr},
+        }},
+        {"DML_21_4_4_1_cat", "DiagramMLBase", u"dgm:cat", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_4_1_cat::Parse4_1_cat(t, c); }, true, {
+            {u"pri", ReflectedKind::Text, "m_psPri", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_4_1_cat*>(e)->m_psPri.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_4_1_cat*>(e)->m_psType.get(); }, nullptr},
+        }},
+        {"DML_21_4_4_2_catLst", "DiagramMLBase", u"dgm:catLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_4_2_catLst::Parse4_2_catLst(t, c); }, true, {
+            {u"dgm:cat", ReflectedKind::List, "m_pCats", "DML_21_4_4_1_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_4_2_catLst*>(e)->m_pCats); }},
+        }},
+        {"DML_21_4_ClrLstBase", "DiagramMLBase", nullptr, nullptr, false, {
+            {u"hueDir", ReflectedKind::Text, "m_psHueDir_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_ClrLstBase*>(e)->m_psHueDir_.get(); }, nullptr},
+            {u"meth", ReflectedKind::Text, "m_psMeth_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_ClrLstBase*>(e)->m_psMeth_.get(); }, nullptr},
+            {u"a:hslClr", ReflectedKind::List, "m_pClrs_", "DML_20_1_2_3_hslClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_ClrLstBase*>(e)->m_pClrs_, u"a:hslClr"); }},
+            {u"a:prstClr", ReflectedKind::List, "m_pClrs_", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_ClrLstBase*>(e)->m_pClrs_, u"a:prstClr"); }},
+            {u"a:schemeClr", ReflectedKind::List, "m_pClrs_", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_ClrLstBase*>(e)->m_pClrs_, u"a:schemeClr"); }},
+            {u"a:scrgbClr", ReflectedKind::List, "m_pClrs_", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_ClrLstBase*>(e)->m_pClrs_, u"a:scrgbClr"); }},
+            {u"a:srgbClr", ReflectedKind::List, "m_pClrs_", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_ClrLstBase*>(e)->m_pClrs_, u"a:srgbClr"); }},
+            {u"a:sysClr", ReflectedKind::List, "m_pClrs_", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_ClrLstBase*>(e)->m_pClrs_, u"a:sysClr"); }},
+        }},
+        {"DML_21_4_fillClrLst", "DML_21_4_ClrLstBase", u"dgm:fillClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_fillClrLst::ParseFillClrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_linClrLst", "DML_21_4_ClrLstBase", u"dgm:linClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_linClrLst::ParseLinClrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_effectClrLst", "DML_21_4_ClrLstBase", u"dgm:effectClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_effectClrLst::ParseEffectClrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_txLinClrLst", "DML_21_4_ClrLstBase", u"dgm:txLinClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_txLinClrLst::ParseTxLinClrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_txFillClrLst", "DML_21_4_ClrLstBase", u"dgm:txFillClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_txFillClrLst::ParseTxFillClrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_txEffectClrLst", "DML_21_4_ClrLstBase", u"dgm:txEffectClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_txEffectClrLst::ParseTxEffectClrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_styleLbl", "DiagramMLBase", u"dgm:styleLbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_styleLbl::ParseStyleLbl(t, c); }, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_styleLbl*>(e)->m_psName.get(); }, nullptr},
+            {u"dgm:effectClrLst", ReflectedKind::Child, "m_effectClrLst", "DML_21_4_effectClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_effectClrLst); }},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_extLst); }},
+            {u"dgm:fillClrLst", ReflectedKind::Child, "m_fillClrLst", "DML_21_4_fillClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_fillClrLst); }},
+            {u"dgm:linClrLst", ReflectedKind::Child, "m_linClrLst", "DML_21_4_linClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_linClrLst); }},
+            {u"dgm:txEffectClrLst", ReflectedKind::Child, "m_txEffectClrLst", "DML_21_4_txEffectClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_txEffectClrLst); }},
+            {u"dgm:txFillClrLst", ReflectedKind::Child, "m_txFillClrLst", "DML_21_4_txFillClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_txFillClrLst); }},
+            {u"dgm:txLinClrLst", ReflectedKind::Child, "m_txLinClrLst", "DML_21_4_txLinClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleLbl*>(e)->m_txLinClrLst); }},
+        }},
+        {"DML_21_4_colorsDefHdr", "DiagramMLBase", u"dgm:colorsDefHdr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_colorsDefHdr::ParseColorsDefHdr(t, c); }, true, {
+        }},
+        {"DML_21_4_colorsDefHdrLst", "DiagramMLBase", u"dgm:colorsDefHdrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_colorsDefHdrLst::ParseColorsDefHdrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_4_6_desc", "DiagramMLBase", u"dgm:desc", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_4_6_desc::Parse4_6_desc(t, c); }, true, {
+        }},
+        {"DML_21_4_4_11_title", "DiagramMLBase", u"dgm:title", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_4_11_title::Parse4_11_title(t, c); }, true, {
+        }},
+        {"DML_21_3_Base", "DrawingMLBase", nullptr, nullptr, false, {
+        }},
+        {"DML_21_4_ptLst", "DiagramMLBase", u"dgm:ptLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_ptLst::ParsePtLst(t, c); }, true, {
+            {u"dgm:pt", ReflectedKind::List, "m_pPts", "DML_21_4_pt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_ptLst*>(e)->m_pPts); }},
+        }},
+        {"DML_21_4_pt", "DiagramMLBase", u"dgm:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_pt::ParsePt(t, c); }, false, {
+            {u"cxnId", ReflectedKind::Text, "m_psCxnId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_pt*>(e)->m_psCxnId.get(); }, nullptr},
+            {u"modelId", ReflectedKind::Text, "m_psModelId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_pt*>(e)->m_psModelId.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_pt*>(e)->m_psType.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_pt*>(e)->m_extLst); }},
+            {u"dgm:prSet", ReflectedKind::Child, "m_prSet", "DML_21_4_prSet", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_pt*>(e)->m_prSet); }},
+            {u"dgm:spPr", ReflectedKind::Child, "m_spPr", "DML_21_4_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_pt*>(e)->m_spPr); }},
+            {u"dgm:t", ReflectedKind::Child, "m_t", "DML_21_4_t", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_pt*>(e)->m_t); }},
+        }},
+        {"DML_21_4_prSet", "DiagramMLBase", u"dgm:prSet", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_prSet::ParsePrSet(t, c); }, false, {
+            {u"coherent3DOff", ReflectedKind::Text, "m_psCoherent3DOff", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCoherent3DOff.get(); }, nullptr},
+            {u"csCatId", ReflectedKind::Text, "m_psCsCatId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCsCatId.get(); }, nullptr},
+            {u"csTypeId", ReflectedKind::Text, "m_psCsTypeId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCsTypeId.get(); }, nullptr},
+            {u"custAng", ReflectedKind::Text, "m_psCustAng", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustAng.get(); }, nullptr},
+            {u"custFlipHor", ReflectedKind::Text, "m_psCustFlipHor", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustFlipHor.get(); }, nullptr},
+            {u"custFlipVert", ReflectedKind::Text, "m_psCustFlipVert", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustFlipVert.get(); }, nullptr},
+            {u"custLinFactNeighborX", ReflectedKind::Text, "m_psCustLinFactNeighborX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustLinFactNeighborX.get(); }, nullptr},
+            {u"custLinFactNeighborY", ReflectedKind::Text, "m_psCustLinFactNeighborY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustLinFactNeighborY.get(); }, nullptr},
+            {u"custLinFactX", ReflectedKind::Text, "m_psCustLinFactX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustLinFactX.get(); }, nullptr},
+            {u"custLinFactY", ReflectedKind::Text, "m_psCustLinFactY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustLinFactY.get(); }, nullptr},
+            {u"custRadScaleInc", ReflectedKind::Text, "m_psCustRadScaleInc", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustRadScaleInc.get(); }, nullptr},
+            {u"custRadScaleRad", ReflectedKind::Text, "m_psCustRadScaleRad", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustRadScaleRad.get(); }, nullptr},
+            {u"custScaleX", ReflectedKind::Text, "m_psCustScaleX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustScaleX.get(); }, nullptr},
+            {u"custScaleY", ReflectedKind::Text, "m_psCustScaleY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustScaleY.get(); }, nullptr},
+            {u"custSzX", ReflectedKind::Text, "m_psCustSzX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustSzX.get(); }, nullptr},
+            {u"custSzY", ReflectedKind::Text, "m_psCustSzY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustSzY.get(); }, nullptr},
+            {u"custT", ReflectedKind::Text, "m_psCustT", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psCustT.get(); }, nullptr},
+            {u"loCatId", ReflectedKind::Text, "m_psLoCatId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psLoCatId.get(); }, nullptr},
+            {u"loTypeId", ReflectedKind::Text, "m_psLoTypeId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psLoTypeId.get(); }, nullptr},
+            {u"phldr", ReflectedKind::Text, "m_psPhldr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPhldr.get(); }, nullptr},
+            {u"phldrT", ReflectedKind::Text, "m_psPhldrT", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPhldrT.get(); }, nullptr},
+            {u"presAssocID", ReflectedKind::Text, "m_psPresAssocID", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPresAssocID.get(); }, nullptr},
+            {u"presName", ReflectedKind::Text, "m_psPresName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPresName.get(); }, nullptr},
+            {u"presStyleCnt", ReflectedKind::Text, "m_psPresStyleCnt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPresStyleCnt.get(); }, nullptr},
+            {u"presStyleIdx", ReflectedKind::Text, "m_psPresStyleIdx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPresStyleIdx.get(); }, nullptr},
+            {u"presStyleLbl", ReflectedKind::Text, "m_psPresStyleLbl", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psPresStyleLbl.get(); }, nullptr},
+            {u"qsCatId", ReflectedKind::Text, "m_psQsCatId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psQsCatId.get(); }, nullptr},
+            {u"qsTypeId", ReflectedKind::Text, "m_psQsTypeId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_prSet*>(e)->m_psQsTypeId.get(); }, nullptr},
+            {u"dgm:presLayoutVars", ReflectedKind::Child, "m_presLayoutVars", "DML_21_4_presLayoutVars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_prSet*>(e)->m_presLayoutVars); }},
+            {u"dgm:style", ReflectedKind::Child, "m_style", "DML_21_4_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_prSet*>(e)->m_style); }},
+        }},
+        {"DML_21_4_presLayoutVars", "DiagramMLBase", u"dgm:presLayoutVars", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_presLayoutVars::ParsePresLayoutVars(t, c); }, false, {
+            {u"dgm:animLvl", ReflectedKind::Child, "m_animLvl", "DML_21_4_animLvl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_animLvl); }},
+            {u"dgm:animOne", ReflectedKind::Child, "m_animOne", "DML_21_4_animOne", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_animOne); }},
+            {u"dgm:bulletEnabled", ReflectedKind::Child, "m_bulletEnabled", "DML_21_4_bulletEnabled", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_bulletEnabled); }},
+            {u"dgm:chMax", ReflectedKind::Child, "m_chMax", "DML_21_4_chMax", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_chMax); }},
+            {u"dgm:chPref", ReflectedKind::Child, "m_chPref", "DML_21_4_chPref", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_chPref); }},
+            {u"dgm:dir", ReflectedKind::Child, "m_dir", "DML_21_4_dir", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_dir); }},
+            {u"dgm:hierBranch", ReflectedKind::Child, "m_hierBranch", "DML_21_4_hierBranch", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_hierBranch); }},
+            {u"dgm:orgChart", ReflectedKind::Child, "m_orgChart", "DML_21_4_orgChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_orgChart); }},
+            {u"dgm:resizeHandles", ReflectedKind::Child, "m_resizeHandles", "DML_21_4_resizeHandles", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presLayoutVars*>(e)->m_resizeHandles); }},
+        }},
+        {"DML_21_4_6_Base", "DiagramMLBase", nullptr, nullptr, false, {
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_6_Base*>(e)->m_psVal.get(); }, nullptr},
+        }},
+        {"DML_21_4_animLvl", "DML_21_4_6_Base", u"dgm:animLvl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_animLvl::ParseAnimLvl(t, c); }, true, {
+        }},
+        {"DML_21_4_animOne", "DML_21_4_6_Base", u"dgm:animOne", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_animOne::ParseAnimOne(t, c); }, true, {
+        }},
+        {"DML_21_4_bulletEnabled", "DML_21_4_6_Base", u"dgm:bulletEnabled", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_bulletEnabled::ParseBulletEnabled(t, c); }, true, {
+        }},
+        {"DML_21_4_chMax", "DML_21_4_6_Base", u"dgm:chMax", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_chMax::ParseChMax(t, c); }, true, {
+        }},
+        {"DML_21_4_chPref", "DML_21_4_6_Base", u"dgm:chPref", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_chPref::ParseChPref(t, c); }, true, {
+        }},
+        {"DML_21_4_dir", "DML_21_4_6_Base", u"dgm:dir", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_dir::ParseDir(t, c); }, true, {
+        }},
+        {"DML_21_4_hierBranch", "DML_21_4_6_Base", u"dgm:hierBranch", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_hierBranch::ParseHierBranch(t, c); }, true, {
+        }},
+        {"DML_21_4_orgChart", "DML_21_4_6_Base", u"dgm:orgChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_orgChart::ParseOrgChart(t, c); }, true, {
+        }},
+        {"DML_21_4_resizeHandles", "DiagramMLBase", u"dgm:resizeHandles", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_resizeHandles::ParseResizeHandles(t, c); }, false, {
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_resizeHandles*>(e)->m_psVal.get(); }, nullptr},
+        }},
+        {"DML_21_4_style", "DiagramMLBase", u"dgm:style", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_style::ParseStyle(t, c); }, true, {
+            {u"a:effectRef", ReflectedKind::Child, "m_effectRef", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_style*>(e)->m_effectRef); }},
+            {u"a:fillRef", ReflectedKind::Child, "m_fillRef", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_style*>(e)->m_fillRef); }},
+            {u"a:fontRef", ReflectedKind::Child, "m_fontRef", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_style*>(e)->m_fontRef); }},
+            {u"a:lnRef", ReflectedKind::Child, "m_lnRef", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_style*>(e)->m_lnRef); }},
+        }},
+        {"DML_21_4_cxnLst", "DiagramMLBase", u"dgm:cxnLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_cxnLst::ParseCxnLst(t, c); }, false, {
+            {u"dgm:cxn", ReflectedKind::List, "m_pCxns", "DML_21_4_cxn", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_cxnLst*>(e)->m_pCxns); }},
+        }},
+        {"DML_21_4_cxn", "DiagramMLBase", u"dgm:cxn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_cxn::ParseCxn(t, c); }, false, {
+            {u"destId", ReflectedKind::Text, "m_psDestId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psDestId.get(); }, nullptr},
+            {u"destOrd", ReflectedKind::Text, "m_psDestOrd", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psDestOrd.get(); }, nullptr},
+            {u"modelId", ReflectedKind::Text, "m_psModelId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psModelId.get(); }, nullptr},
+            {u"parTransId", ReflectedKind::Text, "m_psParTransId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psParTransId.get(); }, nullptr},
+            {u"presId", ReflectedKind::Text, "m_psPresId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psPresId.get(); }, nullptr},
+            {u"sibTransId", ReflectedKind::Text, "m_psSibTransId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psSibTransId.get(); }, nullptr},
+            {u"srcId", ReflectedKind::Text, "m_psSrcId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psSrcId.get(); }, nullptr},
+            {u"srcOrd", ReflectedKind::Text, "m_psSrcOrd", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psSrcOrd.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cxn*>(e)->m_psType.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_cxn*>(e)->m_extLst); }},
+        }},
+        {"DML_21_4_bg", "DiagramMLBase", u"dgm:bg", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_bg::ParseBg(t, c); }, false, {
+            {u"a:blipFill", ReflectedKind::Child, "m_blipFill", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_blipFill); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_effectDag", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_effectLst", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_effectLst); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_gradFill", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_gradFill); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_grpFill", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_grpFill); }},
+            {u"a:noFill", ReflectedKind::Child, "m_noFill", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pattFill", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_pattFill); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_bg*>(e)->m_solidFill); }},
+        }},
+        {"DML_21_4_whole", "DiagramMLBase", u"dgm:whole", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_whole::ParseWhole(t, c); }, false, {
+            {u"dgm:effectDag", ReflectedKind::Child, "m_effectDag", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_whole*>(e)->m_effectDag, u"dgm:effectDag"); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_effectDag", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_whole*>(e)->m_effectDag, u"a:effectDag"); }},
+            {u"dgm:effectLst", ReflectedKind::Child, "m_effectLst", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_whole*>(e)->m_effectLst, u"dgm:effectLst"); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_effectLst", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_whole*>(e)->m_effectLst, u"a:effectLst"); }},
+            {u"dgm:ln", ReflectedKind::Child, "m_ln", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_whole*>(e)->m_ln, u"dgm:ln"); }},
+            {u"a:ln", ReflectedKind::Child, "m_ln", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_whole*>(e)->m_ln, u"a:ln"); }},
+        }},
+        {"DML_21_4_spPr", "DiagramMLBase", u"dgm:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_spPr::ParseSpPr(t, c); }, false, {
+            {u"bwMode", ReflectedKind::Text, "m_psBwMode", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_spPr*>(e)->m_psBwMode.get(); }, nullptr},
+            {u"a:blipFill", ReflectedKind::Child, "m_blipFill", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_blipFill); }},
+            {u"a:custGeom", ReflectedKind::Child, "m_custGeom", "DML_20_1_9_custGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_custGeom); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_effectDag", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_effectLst", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_effectLst); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_extLst); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_gradFill", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_gradFill); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_grpFill", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_grpFill); }},
+            {u"a:ln", ReflectedKind::Child, "m_ln", "DML_20_1_2_2_ln", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_ln); }},
+            {u"a:noFill", ReflectedKind::Child, "m_noFill", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pattFill", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_pattFill); }},
+            {u"a:prstGeom", ReflectedKind::Child, "m_prstGeom", "DML_20_1_9_prstGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_prstGeom); }},
+            {u"a:scene3d", ReflectedKind::Child, "m_scene3d", "DML_20_1_4_1_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_scene3d); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_solidFill); }},
+            {u"a:sp3d", ReflectedKind::Child, "m_sp3d", "DML_20_1_5_sp3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_sp3d); }},
+            {u"a:xfrm", ReflectedKind::Child, "m_xfrm", "DML_20_1_7_6_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_spPr*>(e)->m_xfrm); }},
+        }},
+        {"DML_21_4_t", "DiagramMLBase", u"dgm:t", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_t::ParseT(t, c); }, false, {
+            {u"a:bodyPr", ReflectedKind::Child, "m_bodyPr", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_t*>(e)->m_bodyPr); }},
+            {u"a:lstStyle", ReflectedKind::Child, "m_lstStyle", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_t*>(e)->m_lstStyle); }},
+            {u"a:p", ReflectedKind::List, "m_pPs", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_t*>(e)->m_pPs); }},
+        }},
+        {"DML_21_4_title", "DiagramMLBase", u"dgm:title", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_title::ParseTitle(t, c); }, true, {
+            {u"lang", ReflectedKind::Text, "m_psLang", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_title*>(e)->m_psLang.get(); }, nullptr},
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_title*>(e)->m_psVal.get(); }, nullptr},
+        }},
+        {"DML_21_4_desc", "DiagramMLBase", u"dgm:desc", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_desc::ParseDesc(t, c); }, true, {
+            {u"lang", ReflectedKind::Text, "m_psLang", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_desc*>(e)->m_psLang.get(); }, nullptr},
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_desc*>(e)->m_psVal.get(); }, nullptr},
+        }},
+        {"DML_21_4_cat", "DiagramMLBase", u"dgm:cat", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_cat::ParseCat(t, c); }, true, {
+            {u"pri", ReflectedKind::Text, "m_psPri", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cat*>(e)->m_psPri.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_cat*>(e)->m_psType.get(); }, nullptr},
+        }},
+        {"DML_21_4_catLst", "DiagramMLBase", u"dgm:catLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_catLst::ParseCatLst(t, c); }, true, {
+            {u"dgm:cat", ReflectedKind::List, "m_pCats", "DML_21_4_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_catLst*>(e)->m_pCats); }},
+        }},
+        {"DML_21_4_sampData", "DiagramMLBase", u"dgm:sampData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_sampData::ParseSampData(t, c); }, true, {
+            {u"useDef", ReflectedKind::Text, "m_psUseDef", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_sampData*>(e)->m_psUseDef.get(); }, nullptr},
+            {u"dgm:dataModel", ReflectedKind::Child, "m_dataModel", "DML_21_4_dataModel", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_sampData*>(e)->m_dataModel); }},
+        }},
+        {"DML_21_4_styleData", "DiagramMLBase", u"dgm:styleData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_styleData::ParseStyleData(t, c); }, true, {
+            {u"useDef", ReflectedKind::Text, "m_psUseDef", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_styleData*>(e)->m_psUseDef.get(); }, nullptr},
+            {u"dgm:dataModel", ReflectedKind::Child, "m_dataModel", "DML_21_4_dataModel", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleData*>(e)->m_dataModel); }},
+        }},
+        {"DML_21_4_clrData", "DiagramMLBase", u"dgm:clrData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_clrData::ParseClrData(t, c); }, true, {
+            {u"useDef", ReflectedKind::Text, "m_psUseDef", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_clrData*>(e)->m_psUseDef.get(); }, nullptr},
+            {u"dgm:dataModel", ReflectedKind::Child, "m_dataModel", "DML_21_4_dataModel", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_clrData*>(e)->m_dataModel); }},
+        }},
+        {"DML_21_4_param", "DiagramMLBase", u"dgm:param", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_param::ParseParam(t, c); }, true, {
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_param*>(e)->m_psType.get(); }, nullptr},
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_param*>(e)->m_psVal.get(); }, nullptr},
+        }},
+        {"DML_21_4_alg", "DiagramMLBase", u"dgm:alg", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_alg::ParseAlg(t, c); }, true, {
+            {u"rev", ReflectedKind::Text, "m_psRev", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_alg*>(e)->m_psRev.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_alg*>(e)->m_psType.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_alg*>(e)->m_extLst); }},
+            {u"dgm:param", ReflectedKind::List, "m_pParams", "DML_21_4_param", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_alg*>(e)->m_pParams); }},
+        }},
+        {"DML_21_4_adj", "DiagramMLBase", u"dgm:adj", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_adj::ParseAdj(t, c); }, true, {
+            {u"idx", ReflectedKind::Text, "m_psIdx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_adj*>(e)->m_psIdx.get(); }, nullptr},
+        }},
+        {"DML_21_4_adjLst", "DiagramMLBase", u"dgm:adjLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_adjLst::ParseAdjLst(t, c); }, true, {
+            {u"dgm:adj", ReflectedKind::List, "m_pAdjs", "DML_21_4_adj", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_adjLst*>(e)->m_pAdjs); }},
+        }},
+        {"DML_21_4_shape", "DiagramMLBase", u"dgm:shape", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_shape::ParseShape(t, c); }, true, {
+            {u"xmlns:r", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"r:blip", ReflectedKind::Text, "m_psBlip", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psBlip.get(); }, nullptr},
+            {u"blipPhldr", ReflectedKind::Text, "m_psBlipPhldr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psBlipPhldr.get(); }, nullptr},
+            {u"hideGeom", ReflectedKind::Text, "m_psHideGeom", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psHideGeom.get(); }, nullptr},
+            {u"lkTxEntry", ReflectedKind::Text, "m_psLkTxEntry", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psLkTxEntry.get(); }, nullptr},
+            {u"rot", ReflectedKind::Text, "m_psRot", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psRot.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psType.get(); }, nullptr},
+            {u"zOrderOff", ReflectedKind::Text, "m_psZOrderOff", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_shape*>(e)->m_psZOrderOff.get(); }, nullptr},
+            {u"dgm:adjLst", ReflectedKind::Child, "m_adjLst", "DML_21_4_adjLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_shape*>(e)->m_adjLst); }},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_shape*>(e)->m_extLst); }},
+        }},
+        {"DML_21_4_presOf", "DiagramMLBase", u"dgm:presOf", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_presOf::ParsePresOf(t, c); }, true, {
+            {u"axis", ReflectedKind::Text, "m_psAxis", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_presOf*>(e)->m_psAxis.get(); }, nullptr},
+            {u"cnt", ReflectedKind::Text, "m_psCnt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_presOf*>(e)->m_psCnt.get(); }, nullptr},
+            {u"hideLastTrans", ReflectedKind::Text, "m_psHideLastTransn", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_presOf*>(e)->m_psHideLastTransn.get(); }, nullptr},
+            {u"ptType", ReflectedKind::Text, "m_psPtType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_presOf*>(e)->m_psPtType.get(); }, nullptr},
+            {u"st", ReflectedKind::Text, "m_psSt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_presOf*>(e)->m_psSt.get(); }, nullptr},
+            {u"step", ReflectedKind::Text, "m_psStep", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_presOf*>(e)->m_psStep.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_presOf*>(e)->m_extLst); }},
+        }},
+        {"DML_21_4_constr", "DiagramMLBase", u"dgm:constr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_constr::ParseConstr(t, c); }, true, {
+            {u"fact", ReflectedKind::Text, "m_psFact", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psFact.get(); }, nullptr},
+            {u"for", ReflectedKind::Text, "m_psFor", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psFor.get(); }, nullptr},
+            {u"forName", ReflectedKind::Text, "m_psForName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psForName.get(); }, nullptr},
+            {u"op", ReflectedKind::Text, "m_psOp", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psOp.get(); }, nullptr},
+            {u"ptType", ReflectedKind::Text, "m_psPtType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psPtType.get(); }, nullptr},
+            {u"refFor", ReflectedKind::Text, "m_psRefFor", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psRefFor.get(); }, nullptr},
+            {u"refForName", ReflectedKind::Text, "m_psRefForName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psRefForName.get(); }, nullptr},
+            {u"refPtType", ReflectedKind::Text, "m_psRefPtType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psRefPtType.get(); }, nullptr},
+            {u"refType", ReflectedKind::Text, "m_psRefType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psRefType.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psType.get(); }, nullptr},
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_constr*>(e)->m_psVal.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_constr*>(e)->m_extLst); }},
+        }},
+        {"DML_21_4_constrLst", "DiagramMLBase", u"dgm:constrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_constrLst::ParseConstrLst(t, c); }, true, {
+            {u"dgm:constr", ReflectedKind::List, "m_pConstrs", "DML_21_4_constr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_constrLst*>(e)->m_pConstrs); }},
+        }},
+        {"DML_21_4_rule", "DiagramMLBase", u"dgm:rule", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_rule::ParseRule(t, c); }, true, {
+            {u"fact", ReflectedKind::Text, "m_psFact", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psFact.get(); }, nullptr},
+            {u"for", ReflectedKind::Text, "m_psFor", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psFor.get(); }, nullptr},
+            {u"forName", ReflectedKind::Text, "m_psForName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psForName.get(); }, nullptr},
+            {u"max", ReflectedKind::Text, "m_psMax", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psMax.get(); }, nullptr},
+            {u"ptType", ReflectedKind::Text, "m_psPtType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psPtType.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psType.get(); }, nullptr},
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_rule*>(e)->m_psVal.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_rule*>(e)->m_extLst); }},
+        }},
+        {"DML_21_4_ruleLst", "DiagramMLBase", u"dgm:ruleLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_ruleLst::ParseRuleLst(t, c); }, true, {
+            {u"dgm:rule", ReflectedKind::List, "m_pRules", "DML_21_4_rule", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_ruleLst*>(e)->m_pRules); }},
+        }},
+        {"DML_21_4_varLst", "DiagramMLBase", u"dgm:varLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_varLst::ParseVarLst(t, c); }, true, {
+            {u"dgm:animLvl", ReflectedKind::Child, "m_animLvl", "DML_21_4_animLvl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_animLvl); }},
+            {u"dgm:animOne", ReflectedKind::Child, "m_animOne", "DML_21_4_animOne", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_animOne); }},
+            {u"dgm:bulletEnabled", ReflectedKind::Child, "m_bulletEnabled", "DML_21_4_bulletEnabled", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_bulletEnabled); }},
+            {u"dgm:chMax", ReflectedKind::Child, "m_chMax", "DML_21_4_chMax", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_chMax); }},
+            {u"dgm:chPref", ReflectedKind::Child, "m_chPref", "DML_21_4_chPref", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_chPref); }},
+            {u"dgm:dir", ReflectedKind::Child, "m_dir", "DML_21_4_dir", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_dir); }},
+            {u"dgm:hierBranch", ReflectedKind::Child, "m_hierBranch", "DML_21_4_hierBranch", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_hierBranch); }},
+            {u"dgm:orgChart", ReflectedKind::Child, "m_orgChart", "DML_21_4_orgChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_orgChart); }},
+            {u"dgm:resizeHandles", ReflectedKind::Child, "m_resizeHandles", "DML_21_4_resizeHandles", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_varLst*>(e)->m_resizeHandles); }},
+        }},
+        {"DML_21_4_StatementBase", "DiagramMLBase", nullptr, nullptr, false, {
+            {u"name", ReflectedKind::Text, "m_psName_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_StatementBase*>(e)->m_psName_.get(); }, nullptr},
+            {u"dgm:alg", ReflectedKind::List, "m_pElements", "DML_21_4_alg", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:alg"); }},
+            {u"dgm:choose", ReflectedKind::List, "m_pElements", "DML_21_4_choose", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:choose"); }},
+            {u"dgm:constrLst", ReflectedKind::List, "m_pElements", "DML_21_4_constrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:constrLst"); }},
+            {u"dgm:extLst", ReflectedKind::List, "m_pElements", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:extLst"); }},
+            {u"dgm:forEach", ReflectedKind::List, "m_pElements", "DML_21_4_forEach", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:forEach"); }},
+            {u"dgm:layoutNode", ReflectedKind::List, "m_pElements", "DML_21_4_layoutNode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:layoutNode"); }},
+            {u"dgm:presOf", ReflectedKind::List, "m_pElements", "DML_21_4_presOf", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:presOf"); }},
+            {u"dgm:ruleLst", ReflectedKind::List, "m_pElements", "DML_21_4_ruleLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:ruleLst"); }},
+            {u"dgm:shape", ReflectedKind::List, "m_pElements", "DML_21_4_shape", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_StatementBase*>(e)->m_pElements, u"dgm:shape"); }},
+        }},
+        {"DML_21_4_layoutNode", "DML_21_4_StatementBase", u"dgm:layoutNode", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_layoutNode::ParseLayoutNode(t, c); }, true, {
+            {u"chOrder", ReflectedKind::Text, "m_psChOrder", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_layoutNode*>(e)->m_psChOrder.get(); }, nullptr},
+            {u"moveWith", ReflectedKind::Text, "m_psMoveWith", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_layoutNode*>(e)->m_psMoveWith.get(); }, nullptr},
+            {u"styleLbl", ReflectedKind::Text, "m_psStyleLbl", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_layoutNode*>(e)->m_psStyleLbl.get(); }, nullptr},
+            {u"dgm:varLst", ReflectedKind::List, "m_pElements", "DML_21_4_varLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_4_layoutNode*>(e)->m_pElements, u"dgm:varLst"); }},
+        }},
+        {"DML_21_4_forEach", "DML_21_4_StatementBase", u"dgm:forEach", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_forEach::ParseForEach(t, c); }, true, {
+            {u"axis", ReflectedKind::Text, "m_psAxis", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psAxis.get(); }, nullptr},
+            {u"cnt", ReflectedKind::Text, "m_psCnt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psCnt.get(); }, nullptr},
+            {u"hideLastTrans", ReflectedKind::Text, "m_psHideLastTrans", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psHideLastTrans.get(); }, nullptr},
+            {u"ptType", ReflectedKind::Text, "m_psPtType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psPtType.get(); }, nullptr},
+            {u"ref", ReflectedKind::Text, "m_psRef", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psRef.get(); }, nullptr},
+            {u"st", ReflectedKind::Text, "m_psSt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psSt.get(); }, nullptr},
+            {u"step", ReflectedKind::Text, "m_psStep", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_forEach*>(e)->m_psStep.get(); }, nullptr},
+        }},
+        {"DML_21_4_if", "DML_21_4_StatementBase", u"dgm:if", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_if::ParseIf(t, c); }, true, {
+            {u"arg", ReflectedKind::Text, "m_psArg", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psArg.get(); }, nullptr},
+            {u"axis", ReflectedKind::Text, "m_psAxis", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psAxis.get(); }, nullptr},
+            {u"cnt", ReflectedKind::Text, "m_psCnt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psCnt.get(); }, nullptr},
+            {u"func", ReflectedKind::Text, "m_psFunc", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psFunc.get(); }, nullptr},
+            {u"hideLastTrans", ReflectedKind::Text, "m_psHideLastTrans", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psHideLastTrans.get(); }, nullptr},
+            {u"op", ReflectedKind::Text, "m_psOp", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psOp.get(); }, nullptr},
+            {u"ptType", ReflectedKind::Text, "m_psPtType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psPtType.get(); }, nullptr},
+            {u"st", ReflectedKind::Text, "m_psSt", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psSt.get(); }, nullptr},
+            {u"step", ReflectedKind::Text, "m_psStep", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psStep.get(); }, nullptr},
+            {u"val", ReflectedKind::Text, "m_psVal", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_if*>(e)->m_psVal.get(); }, nullptr},
+        }},
+        {"DML_21_4_else", "DML_21_4_StatementBase", u"dgm:else", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_else::ParseElse(t, c); }, true, {
+        }},
+        {"DML_21_4_choose", "DiagramMLBase", u"dgm:choose", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_choose::ParseChoose(t, c); }, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_choose*>(e)->m_psName.get(); }, nullptr},
+            {u"dgm:else", ReflectedKind::Child, "m_else", "DML_21_4_else", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_choose*>(e)->m_else); }},
+            {u"dgm:if", ReflectedKind::List, "m_pIfs", "DML_21_4_if", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_choose*>(e)->m_pIfs); }},
+        }},
+        {"DML_21_4_relIds", "DiagramMLBase", u"dgm:relIds", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_relIds::ParseRelIds(t, c); }, true, {
+        }},
+        {"DML_21_4_layoutDefHdr", "DiagramMLBase", u"dgm:layoutDefHdr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_layoutDefHdr::ParseLayoutDefHdr(t, c); }, true, {
+        }},
+        {"DML_21_4_layoutDefHdrLst", "DiagramMLBase", u"dgm:layoutDefHdrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_layoutDefHdrLst::ParseLayoutDefHdrLst(t, c); }, true, {
+        }},
+        {"DML_21_4_dataModel", "DiagramMLBase", u"dgm:dataModel", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_dataModel::ParseDataModel(t, c); }, false, {
+            {u"dgm:bg", ReflectedKind::Child, "m_bg", "DML_21_4_bg", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_dataModel*>(e)->m_bg); }},
+            {u"dgm:cxnLst", ReflectedKind::Child, "m_cxnLst", "DML_21_4_cxnLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_dataModel*>(e)->m_cxnLst); }},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_dataModel*>(e)->m_extLst); }},
+            {u"dgm:ptLst", ReflectedKind::Child, "m_ptLst", "DML_21_4_ptLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_dataModel*>(e)->m_ptLst); }},
+            {u"dgm:whole", ReflectedKind::Child, "m_whole", "DML_21_4_whole", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_dataModel*>(e)->m_whole); }},
+        }},
+        {"DML_21_4_extLst", "DiagramMLBase", u"dgm:extLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_extLst::ParseExtLst(t, c); }, false, {
+            {u"a:ext", ReflectedKind::List, "m_pExts", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_extLst*>(e)->m_pExts); }},
+        }},
+        {"DML_21_4_layoutDef", "DiagramMLBase", nullptr, nullptr, true, {
+            {u"xmlns:dgm", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"xmlns:a", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"defStyle", ReflectedKind::Text, "m_psDefStyle", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_layoutDef*>(e)->m_psDefStyle.get(); }, nullptr},
+            {u"minVer", ReflectedKind::Text, "m_psMinVer", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_layoutDef*>(e)->m_psMinVer.get(); }, nullptr},
+            {u"uniqueId", ReflectedKind::Text, "m_psUniqueId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_layoutDef*>(e)->m_psUniqueId.get(); }, nullptr},
+            {u"dgm:catLst", ReflectedKind::Child, "m_catLst", "DML_21_4_catLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_catLst); }},
+            {u"dgm:clrData", ReflectedKind::Child, "m_clrData", "DML_21_4_clrData", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_clrData); }},
+            {u"dgm:desc", ReflectedKind::Child, "m_desc", "DML_21_4_desc", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_desc); }},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_extLst); }},
+            {u"dgm:layoutNode", ReflectedKind::Child, "m_layoutNode", "DML_21_4_layoutNode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_layoutNode); }},
+            {u"dgm:sampData", ReflectedKind::Child, "m_sampData", "DML_21_4_sampData", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_sampData); }},
+            {u"dgm:styleData", ReflectedKind::Child, "m_styleData", "DML_21_4_styleData", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_styleData); }},
+            {u"dgm:title", ReflectedKind::Child, "m_title", "DML_21_4_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_layoutDef*>(e)->m_title); }},
+        }},
+        {"DML_21_4_colorsDef", "DiagramMLBase", nullptr, nullptr, true, {
+            {u"xmlns:dgm", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"xmlns:a", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"minVer", ReflectedKind::Text, "m_psMinVer", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_colorsDef*>(e)->m_psMinVer.get(); }, nullptr},
+            {u"uniqueId", ReflectedKind::Text, "m_psUniqueId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_colorsDef*>(e)->m_psUniqueId.get(); }, nullptr},
+            {u"dgm:catLst", ReflectedKind::Child, "m_catLst", "DML_21_4_4_2_catLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_colorsDef*>(e)->m_catLst); }},
+            {u"dgm:desc", ReflectedKind::List, "m_pDescs", "DML_21_4_desc", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_colorsDef*>(e)->m_pDescs); }},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_colorsDef*>(e)->m_extLst); }},
+            {u"dgm:styleLbl", ReflectedKind::List, "m_pStyleLbls", "DML_21_4_styleLbl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_colorsDef*>(e)->m_pStyleLbls); }},
+            {u"dgm:title", ReflectedKind::List, "m_pTitles", "DML_21_4_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_colorsDef*>(e)->m_pTitles); }},
+        }},
+        {"DML_21_4_styleDef", "DiagramMLBase", nullptr, nullptr, true, {
+            {u"xmlns:dgm", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"xmlns:a", ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},
+            {u"minVer", ReflectedKind::Text, "m_psMinVer", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_styleDef*>(e)->m_psMinVer.get(); }, nullptr},
+            {u"uniqueId", ReflectedKind::Text, "m_psUniqueId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_styleDef*>(e)->m_psUniqueId.get(); }, nullptr},
+            {u"dgm:catLst", ReflectedKind::Child, "m_catLst", "DML_21_4_catLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleDef*>(e)->m_catLst); }},
+            {u"dgm:desc", ReflectedKind::List, "m_pDescs", "DML_21_4_desc", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleDef*>(e)->m_pDescs); }},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleDef*>(e)->m_extLst); }},
+            {u"dgm:scene3d", ReflectedKind::Child, "m_scene3d", "DML_21_4_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleDef*>(e)->m_scene3d); }},
+            {u"dgm:styleLbl", ReflectedKind::List, "m_pStyleLbls", "DML_21_4_5_10_styleLbl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleDef*>(e)->m_pStyleLbls); }},
+            {u"dgm:title", ReflectedKind::List, "m_pTitles", "DML_21_4_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_styleDef*>(e)->m_pTitles); }},
+        }},
+        {"DML_21_4_scene3d", "DiagramMLBase", u"dgm:scene3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_scene3d::ParseScene3d(t, c); }, true, {
+            {u"a:backdrop", ReflectedKind::Child, "m_backdrop", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_scene3d*>(e)->m_backdrop); }},
+            {u"a:camera", ReflectedKind::Child, "m_camera", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_scene3d*>(e)->m_camera); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_scene3d*>(e)->m_extLst); }},
+            {u"a:lightRig", ReflectedKind::Child, "m_lightRig", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_scene3d*>(e)->m_lightRig); }},
+        }},
+        {"DML_21_4_sp3d", "DiagramMLBase", u"dgm:sp3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_sp3d::ParseSp3d(t, c); }, true, {
+            {u"contourW", ReflectedKind::Text, "m_psContourW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_sp3d*>(e)->m_psContourW.get(); }, nullptr},
+            {u"extrusionH", ReflectedKind::Text, "m_psExtrusionH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_sp3d*>(e)->m_psExtrusionH.get(); }, nullptr},
+            {u"prstMaterial", ReflectedKind::Text, "m_psPrstMaterial", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_sp3d*>(e)->m_psPrstMaterial.get(); }, nullptr},
+            {u"z", ReflectedKind::Text, "m_psZ", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_sp3d*>(e)->m_psZ.get(); }, nullptr},
+            {u"a:bevelB", ReflectedKind::Child, "m_bevelB", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_sp3d*>(e)->m_bevelB); }},
+            {u"a:bevelT", ReflectedKind::Child, "m_bevelT", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_sp3d*>(e)->m_bevelT); }},
+            {u"a:contourClr", ReflectedKind::Child, "m_contourClr", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_sp3d*>(e)->m_contourClr); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_sp3d*>(e)->m_extLst); }},
+            {u"a:extrusionClr", ReflectedKind::Child, "m_extrusionClr", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_sp3d*>(e)->m_extrusionClr); }},
+        }},
+        {"DML_21_4_txPr", "DiagramMLBase", u"dgm:txPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_txPr::ParseTxPr(t, c); }, true, {
+            {u"dgm:flatTx", ReflectedKind::Child, "m_flatTx", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_txPr*>(e)->m_flatTx); }},
+            {u"dgm:sp3d", ReflectedKind::Child, "m_sp3d", "OpenXMLBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_txPr*>(e)->m_sp3d); }},
+        }},
+        {"DML_21_4_5_10_styleLbl", "DiagramMLBase", u"dgm:styleLbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_5_10_styleLbl::Parse5_10_styleLbl(t, c); }, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_4_5_10_styleLbl*>(e)->m_psName.get(); }, nullptr},
+            {u"dgm:extLst", ReflectedKind::Child, "m_extLst", "DML_21_4_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_5_10_styleLbl*>(e)->m_extLst); }},
+            {u"dgm:scene3d", ReflectedKind::Child, "m_scene3d", "DML_21_4_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_5_10_styleLbl*>(e)->m_scene3d); }},
+            {u"dgm:sp3d", ReflectedKind::Child, "m_sp3d", "DML_21_4_sp3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_5_10_styleLbl*>(e)->m_sp3d); }},
+            {u"dgm:style", ReflectedKind::Child, "m_style", "DML_21_4_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_5_10_styleLbl*>(e)->m_style); }},
+            {u"dgm:txPr", ReflectedKind::Child, "m_txPr", "DML_21_4_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_4_5_10_styleLbl*>(e)->m_txPr); }},
+        }},
+        {"DML_21_4_5_1_cat", "DiagramMLBase", u"dgm:cat", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_5_1_cat::Parse5_1_cat(t, c); }, true, {
+        }},
+        {"DML_21_4_5_2_catLst", "DiagramMLBase", u"dgm:catLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_5_2_catLst::Parse5_2_catLst(t, c); }, true, {
+        }},
+        {"DML_21_4_5_3_desc", "DiagramMLBase", u"dgm:desc", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_5_3_desc::Parse5_3_desc(t, c); }, true, {
+        }},
+        {"DML_21_4_5_11_title", "DiagramMLBase", u"dgm:title", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_5_11_title::Parse5_11_title(t, c); }, true, {
+        }},
+        {"DML_21_4_styleDefHdr", "DiagramMLBase", u"dgm:styleDefHdr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_styleDefHdr::ParseStyleDefHdr(t, c); }, true, {
+        }},
+        {"DML_21_4_styleDefHdrLst", "DiagramMLBase", u"dgm:styleDefHdrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_4_styleDefHdrLst::ParseStyleDefHdrLst(t, c); }, true, {
         }},
         {"DML_20_1_8_effectDag", "DML_20_1_EffectContainerBase", u"a:effectDag", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_8_effectDag::ParseEffectDag(t, c); }, true, {
         }},
@@ -1092,6 +1531,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"a:chExt", ReflectedKind::Child, "m_chExt", "DML_20_1_7_chExt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chExt); }},
             {u"a:chOff", ReflectedKind::Child, "m_chOff", "DML_20_1_7_chOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chOff); }},
         }},
+        {"OpenXMLBase", "", nullptr, nullptr, false, {}},
     };
     return table;
 }

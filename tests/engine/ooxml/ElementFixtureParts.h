@@ -22,10 +22,12 @@ struct ElementFixturePart {
     Ref<XMLDocument> document;
 };
 
-// The parts whose path matches, sorted by path; a part that cannot be read fails the test.
-inline std::vector<ElementFixturePart> ReadElementFixtureParts(const char* package, const std::regex& partNames) {
+// The parts whose path matches, sorted by path; a part that cannot be read fails the test. The
+// folder is the fixtures' one below tests/fixtures.
+inline std::vector<ElementFixturePart> ReadElementFixtureParts(const char* package, const std::regex& partNames,
+                                                               const char* folder = "ooxml/elements/") {
     std::vector<ElementFixturePart> parts;
-    const std::vector<uint8_t> bytes = ReadFileBytes(FixturePath("ooxml/elements/") + package);
+    const std::vector<uint8_t> bytes = ReadFileBytes(FixturePath(folder) + package);
     Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(bytes.data(), uint32_t(bytes.size()));
     if (!zip) {
         ADD_FAILURE() << package << " is no zip archive";
@@ -54,8 +56,9 @@ inline std::vector<ElementFixturePart> ReadElementFixtureParts(const char* packa
 
 // The JSON a test wrote against the one a fixture script wrote, line by line, so that a failure
 // names the first line that differs rather than the whole file.
-inline void ExpectFixtureJsonLines(const std::string& ours, const char* fixtureName) {
-    const std::string expected = ReadFileText(FixturePath("ooxml/elements/") + fixtureName);
+inline void ExpectFixtureJsonLines(const std::string& ours, const char* fixtureName,
+                                   const char* folder = "ooxml/elements/") {
+    const std::string expected = ReadFileText(FixturePath(folder) + fixtureName);
     std::istringstream ourLines(ours), theirLines(expected);
     std::string ourLine, theirLine;
     for (int line = 1; std::getline(theirLines, theirLine); ++line) {
