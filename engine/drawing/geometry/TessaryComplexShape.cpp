@@ -9,6 +9,7 @@
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
@@ -24,75 +25,6 @@ double presetAdjustX(const TessaryAdjusmentPoint* point) {
     if (x > point->m_dMaxX) x = point->m_dMaxX;
     if (x < point->m_dMinX) x = point->m_dMinX;
     return x;
-}
-
-Ref<TessaryPathPoint> presetMove(double x, double y) {
-    return TessaryPathPoint::initWithPoint(TessaryPathPoint::kMove, x, y);
-}
-Ref<TessaryPathPoint> presetLine(double x, double y) {
-    return TessaryPathPoint::initWithPoint(TessaryPathPoint::kLine, x, y);
-}
-Ref<TessaryPathPoint> presetArc(double wR, double hR, double stAng, double swAng, bool eqR) {
-    return TessaryPathPoint::initWithArc(TessaryPathPoint::kArc, true, wR, hR, stAng, swAng, eqR, false);
-}
-Ref<TessaryPathPoint> presetClose() { return TessaryPathPoint::initWithType(TessaryPathPoint::kClose); }
-
-Ref<TessaryPath> presetPolyline(std::initializer_list<std::pair<double, double>> points) {
-    auto path = make<TessaryPath>();
-    bool first = true;
-    for (const auto& [x, y] : points) {
-        path->AddPathPoint(first ? presetMove(x, y) : presetLine(x, y));
-        first = false;
-    }
-    path->AddPathPoint(presetClose());
-    return path;
-}
-
-Ref<TessaryPath> presetRoundRect(double a, double k) {
-    // A flat frame (k of 0) has no corner to round.
-    const double rx = k > 0 ? (k < 1 ? a * k : a) : 0;
-    const double ry = k > 0 ? rx / k : 0;
-    auto path = make<TessaryPath>();
-    path->AddPathPoint(presetMove(rx, 0));
-    path->AddPathPoint(presetLine(1 - rx, 0));
-    path->AddPathPoint(presetArc(rx, ry, kGeometryThreeQuarterTurn, kGeometryQuarterTurn, true));
-    path->AddPathPoint(presetLine(1, 1 - ry));
-    path->AddPathPoint(presetArc(rx, ry, 0, kGeometryQuarterTurn, true));
-    path->AddPathPoint(presetLine(rx, 1));
-    path->AddPathPoint(presetArc(rx, ry, kGeometryQuarterTurn, kGeometryQuarterTurn, true));
-    path->AddPathPoint(presetLine(0, ry));
-    path->AddPathPoint(presetArc(rx, ry, kGeometryHalfTurn, kGeometryQuarterTurn, true));
-    path->AddPathPoint(presetClose());
-    return path;
-}
-
-Ref<TessaryPath> presetEllipse() {
-    auto path = make<TessaryPath>();
-    path->AddPathPoint(presetMove(1, 0.5));
-    path->AddPathPoint(presetArc(0.5, 0.5, 0, kGeometryHalfTurn, false));
-    path->AddPathPoint(presetArc(0.5, 0.5, kGeometryHalfTurn, kGeometryHalfTurn, false));
-    path->AddPathPoint(presetClose());
-    return path;
-}
-
-// A regular polygon touching the top and bottom of the box; the pentagon is turned so that a
-// corner stands at the top centre.
-Ref<TessaryPath> presetRegularPolygon(int n) {
-    const double step = kGeometryFullTurn / n;
-    const double theta0 = n == 5 ? step - kGeometryQuarterTurn : step;
-    std::vector<double> theta(n);
-    for (int k = 0; k < n; ++k) theta[k] = theta0 + (2 * k * kGeometryHalfTurn) / n;
-    double highest = -1;
-    for (int k = 1; k < n; ++k) highest = std::fmax(highest, 0.5 + 0.5 * std::sin(theta[k]));
-    const double c = 0.5 * (1 - highest) + 0.5;
-    auto path = make<TessaryPath>();
-    for (int k = 0; k < n; ++k) {
-        const double x = 0.5 + 0.5 * std::cos(theta[k]);
-        const double y = c + c * std::sin(theta[k]);
-        path->AddPathPoint(k == 0 ? presetMove(x, y) : presetLine(x, y));
-    }
-    path->AddPathPoint(presetClose());
-    return path;
 }
 
 }  // namespace
@@ -619,35 +551,78 @@ void TessaryComplexShape::SetupPathPoints_Rectangle(TessaryPathList&, TessaryPat
     path->Close();
 }
 
-namespace {
-
-void appendPresetPath(TessaryPath* target, const TessaryPath& source) {
-    for (uint32_t i = 0; i < source.GetPathPointCount(); ++i) target->AddPathPoint(source.GetPathPoint(i));
-}
-
-}  // namespace
-
 void TessaryComplexShape::DoDoGetPrimitivePaths2(const String* presetName, double aspect, TessaryPathList& paths,
                                                  TessaryPath* firstPath, const TessaryAdjusmentPoint* a1,
-                                                 const TessaryAdjusmentPoint*, const TessaryAdjusmentPoint*,
-                                                 const TessaryAdjusmentPoint*, const TessaryAdjusmentPoint*) {
+                                                 const TessaryAdjusmentPoint* a2, const TessaryAdjusmentPoint* a3,
+                                                 const TessaryAdjusmentPoint* a4, const TessaryAdjusmentPoint* a5) {
     int32_t type = 0;
     OfficeDocumentHelper::MSOSPTFromPrst(presetName, &type);
-    const double a = presetAdjustX(a1);
-    const double k = std::isfinite(aspect) ? aspect : 0;
-    Ref<TessaryPath> outline;
-    switch (type) {
-        case 2: outline = presetRoundRect(a, k); break;
-        case 3: outline = presetEllipse(); break;
-        case 4: outline = presetPolyline({{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}}); break;
-        case 5: outline = presetPolyline({{a, 0}, {1, 1}, {0, 1}}); break;
-        case 7: outline = presetPolyline({{a, 0}, {1, 0}, {1 - a, 1}, {0, 1}}); break;
-        case 9: outline = presetRegularPolygon(6); break;
-        case 10: outline = presetRegularPolygon(8); break;
-        case 56: outline = presetRegularPolygon(5); break;
-        default: SetupPathPoints_Rectangle(paths, firstPath); return;
+    if (type >= 2 && type <= 200) {
+        const TessaryAdjusmentPoint* const given[5] = {a1, a2, a3, a4, a5};
+        PresetOutlineFrame frame(presetName, aspect, paths, firstPath, given);
+        if (drawPresetOutlineByType(type, frame)) return;
     }
-    appendPresetPath(firstPath, *outline);
+    SetupPathPoints_Rectangle(paths, firstPath);
 }
+
+// ---- The frame the preset outlines are drawn in
+
+PresetOutlineFrame::PresetOutlineFrame(const String* presetName, double aspect, TessaryPathList& paths_,
+                                       TessaryPath* firstPath, const TessaryAdjusmentPoint* const given[5])
+    : r(std::isfinite(aspect) ? aspect : 0), paths(paths_), first(firstPath), firstGiven(given[0] != nullptr) {
+    // A preset handed fewer points than it reads takes its own default for each missing one, so
+    // that no outline reads a point that is not there.
+    TessaryAdjusmentPointList defaults;
+    bool defaultsRead = false;
+    for (int k = 0; k < 5; ++k) {
+        if (given[k]) {
+            points.push_back(const_cast<TessaryAdjusmentPoint*>(given[k]));
+            continue;
+        }
+        if (!defaultsRead) {
+            defaults = TessaryComplexShape::GetDefaultAdjusmentPoints(presetName, r);
+            defaultsRead = true;
+        }
+        points.push_back(size_t(k) < defaults.size() ? defaults[size_t(k)] : Ref<TessaryAdjusmentPoint>());
+    }
+}
+
+double PresetOutlineFrame::x(int k) const {
+    if (k == 1 && !firstGiven) return 0;
+    return presetAdjustX(point(k));
+}
+
+double PresetOutlineFrame::y(int k) const {
+    const TessaryAdjusmentPoint* p = point(k);
+    if (!p) return 0;
+    if (std::isnan(p->m_dY)) return p->m_dMinY;
+    return std::fmax(std::fmin(p->m_dY, p->m_dMaxY), p->m_dMinY);
+}
+
+double PresetOutlineFrame::X(int k) const { return presetStoredX(point(k)); }
+double PresetOutlineFrame::Y(int k) const { return presetStoredY(point(k)); }
+double PresetOutlineFrame::minX(int k) const { return presetMinX(point(k)); }
+double PresetOutlineFrame::maxX(int k) const { return presetMaxX(point(k)); }
+TessaryPath* PresetOutlineFrame::newPath() { return presetNewPath(paths); }
+
+void presetArcTo(TessaryPath* path, double wR, double hR, double stAng, double swAng, bool eqR, bool dir) {
+    path->AddPathPoint(TessaryPathPoint::initWithArc(TessaryPathPoint::kArc, true, wR, hR, stAng, swAng, eqR, dir));
+}
+
+TessaryPath* presetNewPath(TessaryPathList& paths) {
+    paths.push_back(make<TessaryPath>());
+    return paths.back().get();
+}
+
+bool presetIsWide(double r) { return RirizoReruzu::CompareDoublesWithDP(r, 1, 2) <= 0; }
+
+const TessaryAdjusmentPoint* presetListPoint(const TessaryAdjusmentPointList& points, int k) {
+    return k >= 1 && size_t(k) <= points.size() ? points[size_t(k) - 1].get() : nullptr;
+}
+
+double presetStoredX(const TessaryAdjusmentPoint* point) { return point ? point->m_dX : 0; }
+double presetStoredY(const TessaryAdjusmentPoint* point) { return point ? point->m_dY : 0; }
+double presetMinX(const TessaryAdjusmentPoint* point) { return point ? point->m_dMinX : 0; }
+double presetMaxX(const TessaryAdjusmentPoint* point) { return point ? point->m_dMaxX : 0; }
 
 }  // namespace tsr

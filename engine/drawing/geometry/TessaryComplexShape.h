@@ -1,9 +1,9 @@
 #pragma once
 // A preset or custom-geometry shape: its preset name, adjust values and OfficeArt geometry, the
-// outline decoded from OfficeArt vertices and segments, the preset dispatch, and the adjust points
-// the preset outlines are built from. Of the presets, "roundRect", "ellipse", "triangle",
-// "parallelogram", "diamond", "pentagon", "hexagon" and "octagon" have outlines of their own; every
-// other name is drawn as its frame, the rectangle.
+// outline decoded from OfficeArt vertices and segments, the preset dispatch, the shared outline
+// builders, and the adjust points the preset outlines are built from. The presets of shape type
+// numbers 2 to 83 have outlines of their own; a name without a shape type number, or a number
+// without an outline yet, is drawn as its frame, the rectangle.
 #include <cstdint>
 #include <vector>
 
@@ -114,7 +114,40 @@ public:
                                        TessaryPath* firstPath, const TessaryAdjusmentPoint* a1,
                                        const TessaryAdjusmentPoint* a2, const TessaryAdjusmentPoint* a3,
                                        const TessaryAdjusmentPoint* a4, const TessaryAdjusmentPoint* a5);
+    // ---- Shared outline builders: each appends to path, some append further paths to paths.
     static void SetupPathPoints_Rectangle(TessaryPathList& paths, TessaryPath* path);
+    // k is height / width, c the corner size as a fraction of the shorter side.
+    static void SetupPathPoints_RoundRectangle(TessaryPathList& paths, TessaryPath* path, double k, double c);
+    static void SetupPathPoints_Polygon(TessaryPathList& paths, TessaryPath* path, uint32_t n);
+    static void SetupPathPoints_Star(TessaryPathList& paths, TessaryPath* path, uint32_t n, double d);
+    static void SetupPathPoints_PictureFrame(TessaryPathList& paths, TessaryPath* path,
+                                             const TessaryAdjusmentPoint* point1);
+    // The point lists below hold the five adjust points of the preset, none where a point is missing.
+    static void SetupPathPoints_UpArrowCallout(TessaryPath* path, const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_DownArrowCallout(TessaryPath* path, const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_RightArrowCallout(TessaryPath* path, const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_Callout90(TessaryPathList& paths, TessaryPath* path,
+                                          const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_AccentCallout90(TessaryPathList& paths, TessaryPath* path,
+                                                const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_BorderCallout90(TessaryPathList& paths, TessaryPath* path,
+                                                const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_AccentBorderCallout90(TessaryPathList& paths, TessaryPath* path,
+                                                      const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_GearX(TessaryPathList& paths, TessaryPath* path,
+                                      const TessaryAdjusmentPointList& points, uint32_t n);
+    static void SetupPathPoints_EllipseRibbon(TessaryPathList& paths, TessaryPath* path,
+                                              const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_Funnel(TessaryPathList& paths, TessaryPath* path,
+                                       const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_LeftRightCircularArrow(TessaryPathList& paths, TessaryPath* path,
+                                                       const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_LeftRightRibbon(TessaryPathList& paths, TessaryPath* path,
+                                                const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_EllipseRibbon2(TessaryPathList& paths, TessaryPath* path,
+                                               const TessaryAdjusmentPointList& points);
+    static void SetupPathPoints_CloudCallout(TessaryPathList& paths, TessaryPath* path,
+                                             const TessaryAdjusmentPointList& points);
 
     Ref<String> m_psPrst_;
     Ref<String> m_psName;
@@ -140,5 +173,60 @@ private:
     void SetupAdjustors() const;
     static void storeAdjustValue(std::vector<Ref<TessaryAdjustor>>& adjustors, uint32_t index, double value);
 };
+
+// What a preset outline of the dispatch reads and where it draws. The points are the five adjust
+// points handed in, a missing one replaced by the preset's default point (none where the preset
+// has no such point, which then reads as 0).
+struct PresetOutlineFrame {
+    PresetOutlineFrame(const String* presetName, double aspect, TessaryPathList& paths, TessaryPath* firstPath,
+                       const TessaryAdjusmentPoint* const given[5]);
+
+    // Clamped into the point's limits: capped at the maximum, then raised to the minimum. x(1) is 0
+    // when adjust point 1 was not given, whatever its default.
+    double x(int k) const;
+    double y(int k) const;
+    // Stored, unclamped.
+    double X(int k) const;
+    double Y(int k) const;
+    double minX(int k) const;
+    double maxX(int k) const;
+    const TessaryAdjusmentPoint* point(int k) const { return k >= 1 && k <= 5 ? points[k - 1].get() : nullptr; }
+    // A new path (fill and stroke on, shade 0) appended to the paths after the earlier ones.
+    TessaryPath* newPath();
+
+    double r;
+    TessaryPathList& paths;
+    TessaryPath* first;
+    TessaryAdjusmentPointList points;  // always five entries
+    bool firstGiven;
+};
+
+// Draws the outline of an OfficeArt shape type number; false for a number without one. Written by
+// scripts/gen_preset_outlines.py from PresetOutlines.txt.
+bool drawPresetOutlineByType(int32_t type, PresetOutlineFrame& frame);
+
+// What the generated outlines draw with. An arc starts at the current point; eqR draws a circle of
+// radius wR frame widths, dir runs towards decreasing angles.
+void presetArcTo(TessaryPath* path, double wR, double hR, double stAng, double swAng, bool eqR, bool dir);
+TessaryPath* presetNewPath(TessaryPathList& paths);
+// A frame counts as wide when its ratio is not above 1 at two decimal places.
+bool presetIsWide(double r);
+// None past the list's end; k counts from 1.
+const TessaryAdjusmentPoint* presetListPoint(const TessaryAdjusmentPointList& points, int k);
+// A missing point reads as 0.
+double presetStoredX(const TessaryAdjusmentPoint* point);
+double presetStoredY(const TessaryAdjusmentPoint* point);
+double presetMinX(const TessaryAdjusmentPoint* point);
+double presetMaxX(const TessaryAdjusmentPoint* point);
+
+// The presets whose outlines are loops or choices rather than rows of PresetOutlines.txt; written
+// by hand, called by the dispatch with the preset's frame.
+void presetOutlineNoSmoking(PresetOutlineFrame& frame);  // 57
+void presetOutlineStarLoop(PresetOutlineFrame& frame, uint32_t n);  // 58, 59, 60: n of 8, 16, 32
+void presetOutlineWedgeRectCallout(PresetOutlineFrame& frame);  // 61
+void presetOutlineWedgeRoundRectCallout(PresetOutlineFrame& frame);  // 62
+void presetOutlineWedgeEllipseCallout(PresetOutlineFrame& frame);  // 63
+void presetOutlineWave(PresetOutlineFrame& frame);  // 64
+void presetOutlineIrregularSeal(PresetOutlineFrame& frame, uint32_t n);  // 71, 72: n of 24, 28
 
 }  // namespace tsr

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "tests/support/drawing/OutlineText.h"
 #include "tests/support/drawing/RecordingProtocolInfo.h"
 
 namespace tsr {
@@ -267,34 +268,8 @@ Ref<IMsoArray> segmentArray(const std::vector<uint16_t>& words) {
     return array;
 }
 
-std::string pathNumber(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", std::fabs(v) < 1e-12 ? 0.0 : v);
-    return text;
-}
-
-std::string pathsText(const TessaryPathList& paths) {
-    std::string text;
-    for (const auto& path : paths) {
-        if (!text.empty()) text += " | ";
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
-            const TessaryPathPoint* p = path->GetPathPoint(i);
-            if (i) text += "; ";
-            auto pair = [](double x, double y) { return pathNumber(x) + "," + pathNumber(y); };
-            switch (p->m_type) {
-                case TessaryPathPoint::kMove: text += "M " + pair(p->m_x1_, p->m_y1_); break;
-                case TessaryPathPoint::kLine: text += "L " + pair(p->m_x1_, p->m_y1_); break;
-                case TessaryPathPoint::kCubic:
-                    text += "C " + pair(p->m_x1_, p->m_y1_) + " " + pair(p->m_x2_, p->m_y2_) + " " +
-                            pair(p->m_x3_, p->m_y3_);
-                    break;
-                case TessaryPathPoint::kClose: text += "Z"; break;
-                default: text += "?";
-            }
-        }
-    }
-    return text;
-}
+using tsr::testing::notationNumber;
+using tsr::testing::outlineNotation;
 
 TEST(ComplexShapePathsTest, VerticesAndSegmentsDecodeIntoOnePath) {
     using Points = std::vector<std::pair<int32_t, int32_t>>;
@@ -350,7 +325,7 @@ TEST(ComplexShapePathsTest, VerticesAndSegmentsDecodeIntoOnePath) {
         if (!c.segments.empty()) shape->SetSegmentInfo_(segmentArray(c.segments).get());
         shape->SetGeometryValue_(c.box, TessaryComplexShape::kGeometryRightId);
         shape->SetGeometryValue_(c.box, TessaryComplexShape::kGeometryBottomId);
-        EXPECT_EQ(c.outline, pathsText(shape->GetPaths()));
+        EXPECT_EQ(c.outline, outlineNotation(shape->GetPaths()));
     }
 }
 
@@ -363,7 +338,7 @@ TEST(ComplexShapePathsTest, VerticesOfAnUnknownSizeOrWithoutAPresetGiveNoOutline
 
     // With a preset name the shape falls back to the preset.
     shape->SetShapePrst_(String::literal(u"notAPreset").get());
-    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", pathsText(shape->GetPaths()));
+    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", outlineNotation(shape->GetPaths()));
     EXPECT_TRUE(complexShape(nullptr)->GetPaths().empty());
 }
 
@@ -432,8 +407,9 @@ std::string pointsText(const TessaryAdjusmentPointList& points) {
     std::string text;
     for (const auto& p : points) {
         if (!text.empty()) text += " ";
-        text += "(" + pathNumber(p->m_dX) + "," + pathNumber(p->m_dY) + ";" + pathNumber(p->m_dMinX) + ".." +
-                pathNumber(p->m_dMaxX) + ";" + pathNumber(p->m_dMinY) + ".." + pathNumber(p->m_dMaxY) + ")";
+        text += "(" + notationNumber(p->m_dX) + "," + notationNumber(p->m_dY) + ";" + notationNumber(p->m_dMinX) +
+                ".." + notationNumber(p->m_dMaxX) + ";" + notationNumber(p->m_dMinY) + ".." +
+                notationNumber(p->m_dMaxY) + ")";
     }
     return text;
 }

@@ -9,54 +9,13 @@
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "tests/support/drawing/OutlineText.h"
 
 namespace tsr {
 namespace {
 
-// Four decimals: the precision the regular polygons' corners are published to.
-std::string outlineNumber(double v) {
-    if (std::fabs(v) < 5e-5) v = 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", v);
-    return text;
-}
-
-std::string outlineText(const TessaryPathList& paths) {
-    std::string text;
-    for (const auto& path : paths) {
-        if (!text.empty()) text += " | ";
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
-            const TessaryPathPoint* p = path->GetPathPoint(i);
-            if (i) text += ' ';
-            switch (p->m_type) {
-                case TessaryPathPoint::kMove:
-                case TessaryPathPoint::kLine:
-                    text += (p->m_type == TessaryPathPoint::kMove ? "M(" : "L(") + outlineNumber(p->m_x1_) + "," +
-                            outlineNumber(p->m_y1_) + ")";
-                    break;
-                case TessaryPathPoint::kArc:
-                    text += "A(" + outlineNumber(p->m_wR_) + "," + outlineNumber(p->m_hR_) + "," +
-                            outlineNumber(p->m_stAng) + "," + outlineNumber(p->m_swAng) + (p->m_bEqR ? ",e" : ",-") +
-                            (p->m_bDir ? ",d)" : ",-)");
-                    break;
-                case TessaryPathPoint::kClose: text += "Z"; break;
-                default: text += "?";
-            }
-        }
-    }
-    return text;
-}
-
-bool outlineIsFinite(const TessaryPathList& paths) {
-    for (const auto& path : paths)
-        for (uint32_t i = 0; i < path->GetPathPointCount(); ++i) {
-            const TessaryPathPoint* p = path->GetPathPoint(i);
-            for (double v : {p->m_x1_, p->m_y1_, p->m_x2_, p->m_y2_, p->m_x3_, p->m_y3_, p->m_wR_, p->m_hR_, p->m_stAng,
-                             p->m_swAng})
-                if (!std::isfinite(v)) return false;
-        }
-    return true;
-}
+using tsr::testing::outlineIsFinite;
+using tsr::testing::outlineText;
 
 // Each shape on the frame (0, 0)-(4, 2): 4 wide, 2 high.
 Ref<TessaryGraphicObjectBase> outlineShape(const std::string& kind) {
@@ -216,8 +175,9 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
 }
 
 // A preset without an outline of its own used to answer no paths; it is now drawn as its frame.
+// "can" was such a preset until the outlines of shape types 2 to 83 came; "bevel" (84) still is.
 TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineYetAreDrawnAsTheirFrame) {
-    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"can").get());
+    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"bevel").get());
     shape->SetExtent_(0, 0, 2, 1);
     EXPECT_EQ("M(0.0000,0.0000) L(1.0000,0.0000) L(1.0000,1.0000) L(0.0000,1.0000) Z", outlineText(shape->GetPaths()));
     shape->SetPresetShapeType(String::literal(u"diamond").get());
