@@ -11,35 +11,43 @@ namespace tsr {
 
 TessaryLine::~TessaryLine() = default;
 
+namespace {
+
+// The line's own values into the target, through its writing setters or its storing ones; read
+// through the getters, which make both arrowheads on the source as on the target.
+template <bool kWriting>
+void copyLineValuesInto(TessaryLine* source, TessaryLine* line) {
+    if constexpr (kWriting) {
+        line->SetConnectorType(source->GetConnectorType());
+        line->SetConnectionPoint(source->GetConnectionPoint());
+        line->SetStartArrowheadStyle(source->GetStartArrowheadStyle());
+        line->SetStartArrowLength(source->GetStartArrowLength());
+        line->SetStartArrowWidth(source->GetStartArrowWidth());
+        line->SetEndArrowheadStyle(source->GetEndArrowheadStyle());
+        line->SetEndArrowLength(source->GetEndArrowLength());
+        line->SetEndArrowWidth(source->GetEndArrowWidth());
+    } else {
+        line->SetConnectorType_(source->GetConnectorType());
+        line->SetConnectionPoint_(source->GetConnectionPoint());
+        line->SetStartArrowheadStyle_(source->GetStartArrowheadStyle());
+        line->SetStartArrowLength_(source->GetStartArrowLength());
+        line->SetStartArrowWidth_(source->GetStartArrowWidth());
+        line->SetEndArrowheadStyle_(source->GetEndArrowheadStyle());
+        line->SetEndArrowLength_(source->GetEndArrowLength());
+        line->SetEndArrowWidth_(source->GetEndArrowWidth());
+    }
+}
+
+}  // namespace
+
 void TessaryLine::setContent(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent(target);
-    auto* line = cast<TessaryLine>(target);
-    if (!line) return;
-    // Read through the getters, which make both arrowheads on the source as on the target.
-    auto* source = const_cast<TessaryLine*>(this);
-    line->SetConnectorType(source->GetConnectorType());
-    line->SetConnectionPoint(source->GetConnectionPoint());
-    line->SetStartArrowheadStyle(source->GetStartArrowheadStyle());
-    line->SetStartArrowLength(source->GetStartArrowLength());
-    line->SetStartArrowWidth(source->GetStartArrowWidth());
-    line->SetEndArrowheadStyle(source->GetEndArrowheadStyle());
-    line->SetEndArrowLength(source->GetEndArrowLength());
-    line->SetEndArrowWidth(source->GetEndArrowWidth());
+    if (auto* line = cast<TessaryLine>(target)) copyLineValuesInto<true>(const_cast<TessaryLine*>(this), line);
 }
 
 void TessaryLine::setContent_(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent_(target);
-    auto* line = cast<TessaryLine>(target);
-    if (!line) return;
-    auto* source = const_cast<TessaryLine*>(this);
-    line->SetConnectorType_(source->GetConnectorType());
-    line->SetConnectionPoint_(source->GetConnectionPoint());
-    line->SetStartArrowheadStyle_(source->GetStartArrowheadStyle());
-    line->SetStartArrowLength_(source->GetStartArrowLength());
-    line->SetStartArrowWidth_(source->GetStartArrowWidth());
-    line->SetEndArrowheadStyle_(source->GetEndArrowheadStyle());
-    line->SetEndArrowLength_(source->GetEndArrowLength());
-    line->SetEndArrowWidth_(source->GetEndArrowWidth());
+    if (auto* line = cast<TessaryLine>(target)) copyLineValuesInto<false>(const_cast<TessaryLine*>(this), line);
 }
 
 void TessaryLine::SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) {

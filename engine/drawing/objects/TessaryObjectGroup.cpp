@@ -182,10 +182,15 @@ void TessaryObjectGroup::addGroupMember(Ref<TessaryObjectBase> member, double x1
     m_pSubObjects.push_back(std::move(member));
 }
 
+template <class Shape>
+Shape* TessaryObjectGroup::newGroupMember(double x1, double y1, double x2, double y2) {
+    auto shape = make<Shape>(this);
+    addGroupMember(shape, x1, y1, x2, y2);
+    return shape.get();
+}
+
 TessaryLine* TessaryObjectGroup::NewLine(double x1, double y1, double x2, double y2) {
-    auto line = make<TessaryLine>(this);
-    addGroupMember(line, x1, y1, x2, y2);
-    return line.get();
+    return newGroupMember<TessaryLine>(x1, y1, x2, y2);
 }
 
 QuilletRectangle* TessaryObjectGroup::NewSquare(double x, double y, double side) {
@@ -193,9 +198,7 @@ QuilletRectangle* TessaryObjectGroup::NewSquare(double x, double y, double side)
 }
 
 QuilletRectangle* TessaryObjectGroup::NewRectangle(double x1, double y1, double x2, double y2) {
-    auto shape = make<QuilletRectangle>(this);
-    addGroupMember(shape, x1, y1, x2, y2);
-    return shape.get();
+    return newGroupMember<QuilletRectangle>(x1, y1, x2, y2);
 }
 
 QuilletEllipse* TessaryObjectGroup::NewCircle(double x, double y, double diameter) {
@@ -203,9 +206,7 @@ QuilletEllipse* TessaryObjectGroup::NewCircle(double x, double y, double diamete
 }
 
 QuilletEllipse* TessaryObjectGroup::NewEllipse(double x1, double y1, double x2, double y2) {
-    auto shape = make<QuilletEllipse>(this);
-    addGroupMember(shape, x1, y1, x2, y2);
-    return shape.get();
+    return newGroupMember<QuilletEllipse>(x1, y1, x2, y2);
 }
 
 QuilletPolygon* TessaryObjectGroup::NewPolygon(double x1, double y1, double x2, double y2, uint32_t sides) {
@@ -245,9 +246,7 @@ QuilletTriangle* TessaryObjectGroup::NewObtuseTriangle(double x1, double y1, dou
 }
 
 TessaryImage* TessaryObjectGroup::NewImage(double x, double y, double width, double height) {
-    auto image = make<TessaryImage>(this);
-    addGroupMember(image, x, y, x + width, y + height);
-    return image.get();
+    return newGroupMember<TessaryImage>(x, y, x + width, y + height);
 }
 
 TessaryComplexShape* TessaryObjectGroup::NewComplexShape_(double x, double y, double width, double height,

@@ -87,6 +87,8 @@ public:
 
 private:
     void addGroupMember(Ref<TessaryObjectBase> member, double x1, double y1, double x2, double y2);
+    template <class Shape>
+    Shape* newGroupMember(double x1, double y1, double x2, double y2);
     void copyMembersInto(TessaryObjectBase* target, bool writing) const;
 };
 
