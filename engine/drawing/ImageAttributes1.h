@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
@@ -21,6 +22,8 @@ public:
     bool Read(const Data* buffer, uint32_t& offset, Object* context);
     // The target shares this picture's bytes; the description stays the target's own.
     void setContent(ImageAttributes1* target) const;
+    String* GetDescription() const { return m_psDescription.get(); }
+    void SetDescription(const String* description) { m_psDescription = description ? description->copy() : nullptr; }
 
     int16_t m_uiOriginalWidth = 0;
     int16_t m_uiOriginalHeight = 0;
@@ -28,6 +31,7 @@ public:
     uint16_t m_usYRatio = 0;
     int32_t m_type = 0;
     Ref<Data> m_pData_;
+    Ref<String> m_psDescription;
 };
 
 }  // namespace tsr

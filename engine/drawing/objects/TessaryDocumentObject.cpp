@@ -1,16 +1,35 @@
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/undo/DocUndoAction.h"
+#include "platform/foundation/Exception.h"
 
 namespace tsr {
+
+namespace {
+
+// The byte length of the document's content record, 0 without a document.
+uint32_t textObjectContentLength(Document1* document) {
+    if (!document || !document->GetDocumentContent()) return 0;
+    DocSerializeHelper sizing(false, 0);
+    return document->GetDocumentContent()->GetLength(&sizing);
+}
+
+}  // namespace
 
 TessaryDocumentObject::~TessaryDocumentObject() = default;
 
 void TessaryDocumentObject::SetDocument_(Document1* document) {
-    if (m_pDocument.get() != document) m_pDocument = document;
+    if (m_pDocument_.get() != document) m_pDocument_ = document;
 }
 
 void TessaryDocumentObject::SetDocument(Document1* document) {
@@ -31,8 +50,88 @@ void TessaryDocumentObject::SetTextAlignment(int32_t alignment) {
 void TessaryDocumentObject::GetSize(double* width, double* height) const {
     double ownerWidth = 0, ownerHeight = 0;
     if (auto* shape = cast<TessaryObjectBase>(m_pParent)) shape->GetSize(&ownerWidth, &ownerHeight);
-    if (width) *width = std::max(0.0, ownerWidth - m_dLeftInset - m_dRightInset);
-    if (height) *height = std::max(0.0, ownerHeight - m_dTopInset - m_dBottomInset);
+    if (width) *width = std::max(0.0, ownerWidth - m_luLeftInset - m_luRightInset);
+    if (height) *height = std::max(0.0, ownerHeight - m_luTopInset - m_luBottomInset);
+}
+
+void TessaryDocumentObject::copyTextInto(TessaryDocumentObject* target, bool writing) const {
+    Document1* source = m_pDocument_.get();
+    Ref<Document1> copied;
+    {
+        std::optional<InternalCallsScope> internalCalls;
+        if (source) internalCalls.emplace(source);
+        if (source) copied = source->copy(nullptr);
+    }
+    if (writing) target->SetDocument(copied.get());
+    else target->SetDocument_(copied.get());
+    target->SetTopInset_(m_luTopInset);
+    target->SetBottomInset_(m_luBottomInset);
+    target->SetLeftInset_(m_luLeftInset);
+    target->SetRightInset_(m_luRightInset);
+    target->SetWrapText_(m_bWrapText);
+    if (writing) target->SetTextAlignment(m_etat);
+    else target->SetTextAlignment_(m_etat);
+}
+
+void TessaryDocumentObject::setContent(TessaryObjectBase* target) const {
+    TessaryObjectBase::setContent(target);
+    if (auto* text = cast<TessaryDocumentObject>(target)) copyTextInto(text, true);
+}
+
+void TessaryDocumentObject::setContent_(TessaryObjectBase* target) const {
+    TessaryObjectBase::setContent_(target);
+    if (auto* text = cast<TessaryDocumentObject>(target)) copyTextInto(text, false);
+}
+
+uint32_t TessaryDocumentObject::GetLength() const {
+    return TessaryObjectBase::GetLength() + 4 + textObjectContentLength(m_pDocument_.get()) + 4 * 8 + 1 + 2;
+}
+
+bool TessaryDocumentObject::Read(BaseBinaryInputStream* stream, Object* context) {
+    const bool ok = TessaryObjectBase::Read(stream, context);
+    auto document = make<Document1>();
+    m_pDocument_ = document;
+    const uint32_t length = RirizoReruzu::ReadULongX(stream);
+    if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    std::vector<uint8_t> record(length);
+    RirizoReruzu::ReadData(stream, record.data(), 0, length, true);
+    if (length > 0) {
+        InternalCallsScope internalCalls(document.get());
+        DocSerializeHelper reading(true, length);
+        uint32_t offset = 0;
+        try {
+            document->GetDocumentContent()->Read(record.data(), offset, &reading);
+        } catch (const Exception&) {
+            // The record is outside input; the text object keeps an empty document of its own.
+            m_pDocument_ = make<Document1>();
+        }
+    }
+    m_luTopInset = RirizoReruzu::ReadDoubleX(stream);
+    m_luBottomInset = RirizoReruzu::ReadDoubleX(stream);
+    m_luLeftInset = RirizoReruzu::ReadDoubleX(stream);
+    m_luRightInset = RirizoReruzu::ReadDoubleX(stream);
+    m_bWrapText = RirizoReruzu::ReadBoolX(stream);
+    m_etat = RirizoReruzu::ReadShortX(stream);
+    return ok;
+}
+
+bool TessaryDocumentObject::Write(BaseBinaryOutputStream* stream, Object* context) const {
+    if (!TessaryObjectBase::Write(stream, context)) return false;
+    Document1* document = m_pDocument_.get();
+    const uint32_t length = textObjectContentLength(document);
+    std::vector<uint8_t> record(length);
+    if (length > 0) {
+        InternalCallsScope internalCalls(document);
+        DocSerializeHelper writing(false, length);
+        uint32_t offset = 0;
+        document->GetDocumentContent()->Write(record.data(), offset, &writing);
+    }
+    if (!RirizoReruzu::WriteULong(stream, length) || !RirizoReruzu::WriteData(stream, record.data(), 0, length))
+        return false;
+    for (double inset : {m_luTopInset, m_luBottomInset, m_luLeftInset, m_luRightInset})
+        if (!RirizoReruzu::WriteDouble(stream, inset)) return false;
+    return RirizoReruzu::WriteBool(stream, m_bWrapText) &&
+           RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_etat));
 }
 
 }  // namespace tsr

@@ -1,7 +1,7 @@
 #pragma once
 // The text inside a drawn shape: a rich-text document with its insets, wrapping and vertical
-// alignment. Its owner is the shape; its size is the shape's less the insets. Its copies and its
-// object stream come with the text-object work; here it is what the shape needs to hold text.
+// alignment. Its owner is the shape; its size is the shape's less the insets. A copy always gets a
+// document of its own.
 #include <cstdint>
 
 #include "engine/drawing/objects/TessaryObjectBase.h"
@@ -16,34 +16,50 @@ public:
     ~TessaryDocumentObject() override;
 
     Ref<TessaryObjectBase> GetObjectCopy() const override { return make<TessaryDocumentObject>(m_pParent); }
+    void setContent(TessaryObjectBase* target) const override;
+    void setContent_(TessaryObjectBase* target) const override;
 
-    Document1* GetDocument() const { return m_pDocument.get(); }
+    Document1* GetDocument() const { return m_pDocument_.get(); }
     void SetDocument_(Document1* document);
     // Tells the shape's write-back interface first (with the text's root owner), then stores and
-    // marks the shape changed. The shape and this object share the document.
+    // marks the shape changed.
     void SetDocument(Document1* document);
 
-    int32_t GetTextAlignment() const { return m_textAlignment; }
-    void SetTextAlignment_(int32_t alignment) { m_textAlignment = alignment; }
+    int32_t GetTextAlignment() const { return m_etat; }
+    void SetTextAlignment_(int32_t alignment) { m_etat = alignment; }
     void SetTextAlignment(int32_t alignment);
 
-    double GetTopInset() const { return m_dTopInset; }
-    double GetBottomInset() const { return m_dBottomInset; }
-    double GetLeftInset() const { return m_dLeftInset; }
-    double GetRightInset() const { return m_dRightInset; }
-    void SetTopInset_(double inches) { m_dTopInset = inches; }
-    void SetBottomInset_(double inches) { m_dBottomInset = inches; }
+    // The insets and the wrap flag are only stored: nothing is written back or marked changed.
+    double GetTopInset() const { return m_luTopInset; }
+    double GetBottomInset() const { return m_luBottomInset; }
+    double GetLeftInset() const { return m_luLeftInset; }
+    double GetRightInset() const { return m_luRightInset; }
+    void SetTopInset_(double inches) { m_luTopInset = inches; }
+    void SetBottomInset_(double inches) { m_luBottomInset = inches; }
+    void SetLeftInset_(double inches) { m_luLeftInset = inches; }
+    void SetRightInset_(double inches) { m_luRightInset = inches; }
+    bool GetWrapText() const { return m_bWrapText; }
+    void SetWrapText_(bool wrap) { m_bWrapText = wrap; }
 
     // The owner's size less the insets, never below 0.
     void GetSize(double* width, double* height) const override;
 
-    Ref<Document1> m_pDocument;
-    double m_dTopInset = 0.05;
-    double m_dBottomInset = 0.05;
-    double m_dLeftInset = 0.1;
-    double m_dRightInset = 0.1;
-    bool m_bWrap = true;
-    int32_t m_textAlignment = 0;
+    uint32_t GetLength() const override;
+    // Always installs a new document; the record length is checked against the bytes left before
+    // a buffer is made for it, and a record the content cannot parse leaves the document empty.
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+
+    Ref<Document1> m_pDocument_;
+    double m_luTopInset = 0.05;
+    double m_luBottomInset = 0.05;
+    double m_luLeftInset = 0.1;
+    double m_luRightInset = 0.1;
+    bool m_bWrapText = true;
+    int32_t m_etat = 0;
+
+private:
+    void copyTextInto(TessaryDocumentObject* target, bool writing) const;
 };
 
 }  // namespace tsr

@@ -1,6 +1,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
@@ -10,25 +11,60 @@ namespace tsr {
 
 TessaryLine::~TessaryLine() = default;
 
+namespace {
+
+// The line's own values into the target, through its writing setters or its storing ones; read
+// through the getters, which make both arrowheads on the source as on the target.
+template <bool kWriting>
+void copyLineValuesInto(TessaryLine* source, TessaryLine* line) {
+    if constexpr (kWriting) {
+        line->SetConnectorType(source->GetConnectorType());
+        line->SetConnectionPoint(source->GetConnectionPoint());
+        line->SetStartArrowheadStyle(source->GetStartArrowheadStyle());
+        line->SetStartArrowLength(source->GetStartArrowLength());
+        line->SetStartArrowWidth(source->GetStartArrowWidth());
+        line->SetEndArrowheadStyle(source->GetEndArrowheadStyle());
+        line->SetEndArrowLength(source->GetEndArrowLength());
+        line->SetEndArrowWidth(source->GetEndArrowWidth());
+    } else {
+        line->SetConnectorType_(source->GetConnectorType());
+        line->SetConnectionPoint_(source->GetConnectionPoint());
+        line->SetStartArrowheadStyle_(source->GetStartArrowheadStyle());
+        line->SetStartArrowLength_(source->GetStartArrowLength());
+        line->SetStartArrowWidth_(source->GetStartArrowWidth());
+        line->SetEndArrowheadStyle_(source->GetEndArrowheadStyle());
+        line->SetEndArrowLength_(source->GetEndArrowLength());
+        line->SetEndArrowWidth_(source->GetEndArrowWidth());
+    }
+}
+
+}  // namespace
+
 void TessaryLine::setContent(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent(target);
-    auto* line = cast<TessaryLine>(target);
-    if (!line) return;
-    line->SetConnectorType(m_eConnectorType);
-    line->SetConnectionPoint(m_dConnectionPoint);
-    if (m_pStartArrowhead) line->SetStartArrowheadStyle(m_pStartArrowhead->GetStyle());
-    if (m_pEndArrowhead) line->SetEndArrowheadStyle(m_pEndArrowhead->GetStyle());
+    if (auto* line = cast<TessaryLine>(target)) copyLineValuesInto<true>(const_cast<TessaryLine*>(this), line);
 }
 
 void TessaryLine::setContent_(TessaryObjectBase* target) const {
     TessaryGraphicObjectBase::setContent_(target);
-    auto* line = cast<TessaryLine>(target);
-    if (!line) return;
-    line->SetConnectorType_(m_eConnectorType);
-    line->SetConnectionPoint_(m_dConnectionPoint);
-    if (m_pStartArrowhead) line->SetStartArrowheadStyle_(m_pStartArrowhead->GetStyle());
-    if (m_pEndArrowhead) line->SetEndArrowheadStyle_(m_pEndArrowhead->GetStyle());
+    if (auto* line = cast<TessaryLine>(target)) copyLineValuesInto<false>(const_cast<TessaryLine*>(this), line);
 }
+
+void TessaryLine::SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) {
+    TessaryGraphicObjectBase::SetupFromShape(source, mask);
+    auto* line = cast<TessaryLine>(source);
+    if (!line) return;
+    if (mask & 0x2000) SetStartArrowheadStyle(line->GetStartArrowheadStyle());
+    if (mask & 0x4000) SetStartArrowWidth(line->GetStartArrowWidth());
+    if (mask & 0x8000) SetStartArrowLength(line->GetStartArrowLength());
+    if (mask & 0x10000) SetEndArrowheadStyle(line->GetEndArrowheadStyle());
+    if (mask & 0x20000) SetEndArrowWidth(line->GetEndArrowWidth());
+    if (mask & 0x40000) SetEndArrowLength(line->GetEndArrowLength());
+    if (mask & 0x80000) SetConnectorType(line->GetConnectorType());
+    if (mask & 0x100000) SetConnectionPoint(line->GetConnectionPoint());
+}
+
+void TessaryLine::SwitchEnds() { std::swap(m_pStartArrowhead, m_pEndArrowhead); }
 
 void TessaryLine::SetupHandles() {
     m_pHandles.push_back(make<LineEndHandle>(this, true));
@@ -131,13 +167,11 @@ bool TessaryLine::Write(BaseBinaryOutputStream* stream, Object* context) const {
 }
 
 void TessaryLine::DoSetupPaths() {
-    // A straight line runs from the frame's top-left to its bottom-right corner; the connectors'
-    // outlines come from their presets.
-    if (m_eConnectorType != 0) return;
-    auto path = make<TessaryPath>();
-    path->AddPathPoint(TessaryPathPoint::initWithPoint(TessaryPathPoint::kMove, 0, 0));
-    path->AddPathPoint(TessaryPathPoint::initWithPoint(TessaryPathPoint::kLine, 1, 1));
-    m_pPaths.push_back(path);
+    switch (m_eConnectorType) {
+        case 0: m_pPaths = GetPrimitivePaths(String::literal(u"line").get()); break;
+        case 1: m_pPaths = GetPrimitivePaths1(String::literal(u"curvedConnector3").get(), m_dConnectionPoint); break;
+        default: m_pPaths = GetPrimitivePaths1(String::literal(u"bentConnector3").get(), m_dConnectionPoint); break;
+    }
 }
 
 }  // namespace tsr

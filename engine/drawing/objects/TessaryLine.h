@@ -18,6 +18,10 @@ public:
     void setContent(TessaryObjectBase* target) const override;
     void setContent_(TessaryObjectBase* target) const override;
     void SetupHandles() override;
+    // Copies the line bits of the mask (0x2000 to 0x100000) through the writing setters.
+    void SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) override;
+    // Exchanges the arrowhead objects; each keeps its own start flag.
+    void SwitchEnds();
 
     int32_t GetConnectorType() const { return m_eConnectorType; }
     void SetConnectorType(int32_t type);

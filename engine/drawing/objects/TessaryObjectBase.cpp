@@ -5,6 +5,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PlaceholderAtom.h"
@@ -216,13 +217,13 @@ Ref<TessaryObjectBase> TessaryObjectBase::CreateObjectFromType_(int32_t code, co
             return rectangle;
         }
         case 9: return make<QuilletParallelogram>(parent);
+        case 10: return make<TessaryImage>(parent);
         case 11: return QuilletPolygon::initWithSides(parent, 4);
         case 12: return QuilletPolygon::initWithSides(parent, 5);
         case 13: return QuilletPolygon::initWithSides(parent, 6);
         case 14: return QuilletPolygon::initWithSides(parent, 8);
         default:
             if (code >= 15 && code <= 27) return make<TessaryComplexShape>(parent, presetName);
-            // Pictures (10) have no class in the drawing model yet.
             return nullptr;
     }
 }
@@ -247,6 +248,7 @@ int32_t TessaryObjectBase::GetShapeTypeFromObject_(const TessaryObjectBase* obje
         }
     }
     if (dynamic_cast<const QuilletParallelogram*>(object)) return 9;
+    if (dynamic_cast<const TessaryImage*>(object)) return 10;
     if (auto* shape = dynamic_cast<const TessaryComplexShape*>(object))
         return OpenXMLReaderWriter::ShapeTypeFromPrst(shape->GetPresetShapeType());
     return 0;

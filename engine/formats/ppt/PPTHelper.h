@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
 class ImageAttributes1;
 class OfficeArtFBSE;
+class OfficeArtSpContainer;
 class OfficeProtocolInfo;
 
 namespace PPTHelper {
@@ -28,6 +30,15 @@ inline void SetSlideFillImage(Object* slideRecord, Ref<OfficeArtFBSE>* entry, Im
 inline void SetNotesSlideFillImage(Object* notesRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
                                    OfficeProtocolInfo* info) {
     (void)notesRecord, (void)entry, (void)picture, (void)info;
+}
+
+// Replaces the picture record the shape's property refers to with the bytes, or adds one made
+// from the blip-store entry; a new record needs the entry.
+inline void SetImageData(OfficeArtSpContainer* container, uint16_t propertyId, OfficeArtFBSE* entry,
+                         const uint8_t* bytes, uint32_t length, int32_t pictureType, const String* description,
+                         OfficeProtocolInfo* info) {
+    (void)container, (void)propertyId, (void)entry, (void)bytes, (void)length, (void)pictureType, (void)description,
+        (void)info;
 }
 
 }  // namespace PPTHelper

@@ -259,13 +259,13 @@ TEST(DrawingObjectFactoryTest, ShapeTypeCodesMakeTheirObjectsAndComeBack) {
         const char16_t* preset;
         int32_t codeOfObject;  // 0: no object is made
     };
-    // Code 1 makes a text object now that the drawing model has one; pictures (10) still have no
-    // class, so their code makes none.
+    // Code 1 makes a text object and code 10 a picture now that the drawing model has both; 0 and
+    // codes above 27 make none.
     const Case cases[] = {
         {2, nullptr, 2},     {3, nullptr, 3},      {4, nullptr, 4},  {5, nullptr, 5},   {6, nullptr, 6},
         {7, u"triangle", 7}, {8, u"roundRect", 8}, {9, nullptr, 9},  {11, nullptr, 11}, {12, nullptr, 12},
         {13, nullptr, 13},   {14, nullptr, 14},    {15, u"can", 15}, {27, u"sun", 27},  {16, u"RIGHTARROW", 16},
-        {0, nullptr, 0},     {28, nullptr, 0},     {1, nullptr, 1},  {10, nullptr, 0},
+        {0, nullptr, 0},     {28, nullptr, 0},     {1, nullptr, 1},  {10, nullptr, 10},
     };
     for (const Case& c : cases) {
         Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(
@@ -361,10 +361,12 @@ TEST(DrawingObjectGroupTest, FactoriesGiveFramesAndApexesAndTheGroupMovesItsMemb
     polygon->GetExtent(&x1, &y1, &x2, &y2);
     EXPECT_EQ(2, x1);
     EXPECT_EQ(2, y1);
+    // The group keeps no end: its box is its position (1, 1) plus the largest member edges (4, 2),
+    // so moving its end to (5, 4) moves the members' bottom-right corners by (0, 1).
     group->SetEnd_(5, 4);
     polygon->GetExtent(&x1, &y1, &x2, &y2);
-    EXPECT_EQ(4, x2);
-    EXPECT_EQ(4, y2);
+    EXPECT_EQ(3, x2);
+    EXPECT_EQ(3, y2);
 }
 
 }  // namespace
