@@ -123,6 +123,15 @@ public:
     // which ends behind it; one undo step "Insert Text". An empty text does nothing.
     void InsertText(DocumentPosition* position, const String* text);
 
+    // Deleting (Document1_Delete.cpp): one undo step "Delete Content" holding a record per deleted
+    // stretch and mark; the end position is left at the start. Replacing deletes, then types the
+    // text where the deletion left the end, as one step "Replace Text".
+    void DeleteContent(DocumentPosition* start, DocumentPosition* end);
+    void DeleteContent(DocumentRange* range);
+    void DeleteImage(DocumentPosition* position);
+    void ReplaceContent(DocumentPosition* start, DocumentPosition* end, const String* text);
+    void ReplaceContent(DocumentRange* range, const String* text);
+
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called
     // only while undo records) answers the record registered before change runs.

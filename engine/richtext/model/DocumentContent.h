@@ -11,6 +11,7 @@
 namespace tsr {
 
 class CharacterStyle;
+class DocDeleteContentUndoAction;
 class DocumentIterator1;
 class DocumentPosition;
 class HeaderFooter1;
@@ -138,6 +139,38 @@ public:
     Paragraph1* PossiblyCreateParagraphBeforeTable(DocumentPosition* position);
     // Return on an empty list item ends the list: both paragraphs leave it, at left margin 0.
     void PossiblyRemoveListProperty(Paragraph1* paragraph);
+
+    // --- deleting content and joining paragraphs (edit/DocumentContent_Delete.cpp)
+    // The content between the two positions, section by section; section breaks go through the
+    // document's undoable deletion. The start never moves: what follows closes up behind it.
+    void DoDeleteContent(DocumentPosition* start, DocumentPosition* end);
+    void DeleteSectionContent(DocumentPosition* start, DocumentPosition* end);
+    // Refuses an empty or reversed range and one that leaves a table cell or enters a table other
+    // than at its start; sets both table levels to where their objects share a container.
+    bool ValidateDeleteContentArguments(DocumentPosition* start, DocumentPosition* end);
+    // Within one section: whole tables first, then paragraph stretches and marks, each with its
+    // undo record. The end is left at the start. deleted (may be none) receives what was taken out.
+    void DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    void DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    void DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // The mark at the position: the next paragraph joins. Before a table, the mark of a paragraph
+    // with content stays and the table goes whole instead. Answers the glyphs counted.
+    uint32_t DeleteParagraphBreak(DocumentPosition* position);
+    void DoDeleteParagraphBreak(DocumentPosition* position);
+    void HighLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // Joins the paragraph at the position with what follows; false (nothing changed) when a table
+    // follows a paragraph with content. removed (may be none) receives the glyphs removed.
+    bool MergeParagraphs(DocumentPosition* position, uint32_t* removed);
+    uint32_t DeleteNextDocumentObject(DocumentPosition* position);
+    // The kept file's part of a deletion; with tracking on, the package objects now holding the
+    // deleted text (none for DOC).
+    Ref<MutableArray> LowLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end);
+    void DoLowLevelDeleteContent(DocumentPosition* start, DocumentPosition* end);
+    Ref<MutableArray> DoLowLevelTrackOrDeleteContent(DocumentPosition* start, DocumentPosition* end);
+    void DoLowLevelTrackContent(TextRun* run, MutableArray* results);
+    void LowLevelDeleteParagraphContentFixup(MutableArray* deleted, Ref<MutableArray> results);
+    void AddLowLevelDeletedContent(Array* results, MutableArray* flat);
+    void FixupUndoDeleteContentAction(DocDeleteContentUndoAction* action, MutableArray* deleted);
 
     // --- the kept DOC file (when the document has one) or else the kept DOCX package
     // Puts text into the kept structures at the position; answers the package's new run, if any.
