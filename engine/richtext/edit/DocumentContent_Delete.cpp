@@ -68,6 +68,9 @@ void keepListedDOCXParagraph(Paragraph1* survivor, Paragraph1* gone) {
 
 void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition* end) {
     if (!start || !end) return;
+    // The text always ends with the mark of its last paragraph: the file has no text without it.
+    const uint32_t length = GetGlyphLength();
+    if (length != 0 && end->GetGlyphOffset() >= length) placeDeletionPosition(end, length - 1);
     DeleteSectionContent(start, end);
 }
 

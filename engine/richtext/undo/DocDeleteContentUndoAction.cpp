@@ -8,6 +8,7 @@
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/undo/UndoRunJoining.h"
 
 namespace tsr {
 
@@ -27,6 +28,10 @@ void DocDeleteContentUndoAction::DoSetup() {
     m_pOriginalContent = MutableArray::create();
     if (!document || !m_pLocation1 || !m_pLocation2) return;
     DocumentContent* content = document->GetDocumentContent();
+    m_pLocation1->ClearCache();
+    m_pLocation2->ClearCache();
+    m_bCutsRun1 = undoOffsetInsideTextRun(content, m_pLocation1->GetGlyphOffset());
+    m_bCutsRun2 = undoOffsetInsideTextRun(content, m_pLocation2->GetGlyphOffset());
     content->SplitTextRun(m_pLocation1.get(), 0);
     content->SplitTextRun(m_pLocation2.get(), 0);
     m_pLocation1->ClearCache();
@@ -40,7 +45,10 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Document1* document = GetDocument();
     if (!document || !m_pLocation1) return false;
     m_pLocation1->ClearCache();
-    const uint32_t after = document->GetDocumentContent()->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
+    DocumentContent* content = document->GetDocumentContent();
+    const uint32_t after = content->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
+    if (m_bCutsRun2) undoJoinTextRunsAt(content, after);
+    if (m_bCutsRun1) undoJoinTextRunsAt(content, m_pLocation1->GetGlyphOffset());
     m_pLocation1->ClearCache();
     if (cookie) {
         Ref<DocumentPosition> end = m_pLocation1->copy();
@@ -150,7 +158,13 @@ bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     m_pLocation->ClearCache();
     Ref<DocumentPosition> at = m_pLocation->copy();
     at->SetAfterParagraphObject(m_pAfterParagraphObject.get());
-    document->GetDocumentContent()->DoCreateParagraph(at.get());
+    Paragraph1* made = document->GetDocumentContent()->DoCreateParagraph(at.get());
+    // The run a new paragraph gets for typing to go on in: what the paragraph held comes back
+    // through the undo of the stretch deleted before its mark.
+    for (uint32_t i = made ? made->GetObjectCount() : 0; i > 0; --i) {
+        auto* run = cast<TextRun>(made->GetObjectEx(i - 1));
+        if (run && run->GetTextLength() == 0 && !run->GetDOCXParagraphObject()) made->DeleteObject(i - 1);
+    }
     m_pLocation->ClearCache();
     if (cookie) {
         Ref<DocumentPosition> end = m_pLocation->copy();

@@ -38,6 +38,11 @@ public:
     Ref<DocumentPosition> m_pLocation2;
     Ref<MutableArray> m_pOriginalContent;
     Ref<MutableArray> m_pHiddenTextRuns;
+
+private:
+    // The locations cut runs in two; undo joins them again.
+    bool m_bCutsRun1 = false;
+    bool m_bCutsRun2 = false;
 };
 
 class DocDeleteParagraphBreakUndoAction : public DocUndoAction {

@@ -1,4 +1,5 @@
 #include "engine/richtext/undo/DocInsertTextUndoAction.h"
+#include "engine/richtext/undo/UndoRunJoining.h"
 
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/InsertTextHelper.h"
@@ -9,39 +10,11 @@
 
 namespace tsr {
 
-namespace {
-
-// The run typing went into the middle of, cut where the text was taken out again: one run again.
-void joinRunCutByUndoneTyping(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    if (!paragraph) return;
-    for (uint32_t i = 1; i < paragraph->GetObjectCount(); ++i) {
-        auto* first = cast<TextRun>(paragraph->GetObjectEx(i - 1));
-        auto* second = cast<TextRun>(paragraph->GetObjectEx(i));
-        if (!first || !second || second->GetGlyphOffset() != glyphOffset || first->GetTextLength() == 0) continue;
-        if (second->GetText()) first->InsertText(first->GetTextLength(), second->GetText());
-        paragraph->DeleteObject(i);
-        first->DoClearCache();
-        paragraph->ContentLengthChanged(glyphOffset, 0, false, false);
-        return;
-    }
-}
-
-// Whether the glyph offset lies inside a run, not at one of its ends.
-bool offsetInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    auto* run = paragraph ? cast<TextRun>(paragraph->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true))
-                          : nullptr;
-    return run && run->GetGlyphOffset() < glyphOffset;
-}
-
-}  // namespace
-
 DocInsertTextUndoAction::DocInsertTextUndoAction(Document1* document, DocumentPosition* position, const String* text)
     : DocUndoAction(document, u"Insert Text") {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document) m_bCutsRun = offsetInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+        if (document) m_bCutsRun = undoOffsetInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
     }
     if (text) m_psText = String::create(text->view());
 }
@@ -60,7 +33,7 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Ref<DocumentPosition> end = m_pLocation->copy();
     end->Move(static_cast<int32_t>(m_psText->length()));
     document->GetDocumentContent()->DoDeleteSectionContent(m_pLocation.get(), end.get(), nullptr);
-    if (m_bCutsRun) joinRunCutByUndoneTyping(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) undoJoinTextRunsAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
     document->m_bTrackChanges = tracking;
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
