@@ -268,5 +268,100 @@ TEST(DeleteContent, ReplacingIsOneStepThatUndoesBothHalves) {
     f.expectFileFollowsModel();
 }
 
+// Deleting on a document read from DOC, step by step, with tracking off and with it on (redo
+// deletes under the tracking state the document has then, so each run keeps one): after each step
+// the file's text is the model's, and undoing back and redoing forward again gives each step's tree.
+TEST(DeleteContent, ScenarioOfDeletionsFollowsTheFileAndUndoesStepByStep) {
+    auto removeBetween = [](rt::Scenario& s, uint32_t from, uint32_t to) {
+        Ref<DocumentPosition> start = s.content()->newOffsetPosition(from);
+        Ref<DocumentPosition> end = s.content()->newOffsetPosition(to);
+        s.document->DeleteContent(start.get(), end.get());
+    };
+    const char* asRead =
+        "DocumentContent g0+14 d0+14\n"
+        "  Section1 g0+14 d0+14\n"
+        "    Paragraph1 g0+4 d0+4 mark\n"
+        "      TextRun g0+3 d0+3 \"one\"\n"
+        "    Paragraph1 g4+4 d4+4 mark\n"
+        "      TextRun g4+3 d4+3 \"two\"\n"
+        "    Paragraph1 g8+6 d8+6 mark\n"
+        "      TextRun g8+5 d8+5 \"three\"\n";
+    for (bool tracking : {false, true}) {
+        SCOPED_TRACE(tracking ? "tracked" : "untracked");
+        const std::vector<const char*> dumps = tracking ? std::vector<const char*>{"DocumentContent g0+12 d0+14\n"
+"  Section1 g0+12 d0+14\n"
+"    Paragraph1 g0+4 d0+4 mark\n"
+"      TextRun g0+3 d0+3 \"one\"\n"
+"    Paragraph1 g4+4 d4+4 mark\n"
+"      TextRun g4+3 d4+3 \"two\"\n"
+"    Paragraph1 g8+4 d8+6 mark\n"
+"      TextRun g8+1 d8+1 \"t\"\n"
+"      HiddenTextRun g9+0 d9+2 deleted \"hr\"\n"
+"      TextRun g9+2 d11+2 \"ee\"\n",
+"DocumentContent g0+9 d0+13\n"
+"  Section1 g0+9 d0+13\n"
+"    Paragraph1 g0+5 d0+7 mark\n"
+"      TextRun g0+2 d0+2 \"on\"\n"
+"      HiddenTextRun g2+0 d2+1 deleted \"e\"\n"
+"      HiddenTextRun g2+0 d3+1 deleted \"t\"\n"
+"      TextRun g2+2 d4+2 \"wo\"\n"
+"    Paragraph1 g5+4 d7+6 mark\n"
+"      TextRun g5+1 d7+1 \"t\"\n"
+"      HiddenTextRun g6+0 d8+2 deleted \"hr\"\n"
+"      TextRun g6+2 d10+2 \"ee\"\n",
+"DocumentContent g0+5 d0+13\n"
+"  Section1 g0+5 d0+13\n"
+"    Paragraph1 g0+1 d0+7 mark\n"
+"      HiddenTextRun g0+0 d0+2 deleted \"on\"\n"
+"      HiddenTextRun g0+0 d2+1 deleted \"e\"\n"
+"      HiddenTextRun g0+0 d3+1 deleted \"t\"\n"
+"      HiddenTextRun g0+0 d4+2 deleted \"wo\"\n"
+"    Paragraph1 g1+4 d7+6 mark\n"
+"      TextRun g1+1 d7+1 \"t\"\n"
+"      HiddenTextRun g2+0 d8+2 deleted \"hr\"\n"
+"      TextRun g2+2 d10+2 \"ee\"\n"} : std::vector<const char*>{"DocumentContent g0+12 d0+12\n"
+"  Section1 g0+12 d0+12\n"
+"    Paragraph1 g0+4 d0+4 mark\n"
+"      TextRun g0+3 d0+3 \"one\"\n"
+"    Paragraph1 g4+4 d4+4 mark\n"
+"      TextRun g4+3 d4+3 \"two\"\n"
+"    Paragraph1 g8+4 d8+4 mark\n"
+"      TextRun g8+1 d8+1 \"t\"\n"
+"      TextRun g9+2 d9+2 \"ee\"\n",
+"DocumentContent g0+9 d0+9\n"
+"  Section1 g0+9 d0+9\n"
+"    Paragraph1 g0+5 d0+5 mark\n"
+"      TextRun g0+2 d0+2 \"on\"\n"
+"      TextRun g2+2 d2+2 \"wo\"\n"
+"    Paragraph1 g5+4 d5+4 mark\n"
+"      TextRun g5+1 d5+1 \"t\"\n"
+"      TextRun g6+2 d6+2 \"ee\"\n",
+"DocumentContent g0+5 d0+5\n"
+"  Section1 g0+5 d0+5\n"
+"    Paragraph1 g0+1 d0+1 mark\n"
+"    Paragraph1 g1+4 d1+4 mark\n"
+"      TextRun g1+1 d1+1 \"t\"\n"
+"      TextRun g2+2 d2+2 \"ee\"\n"};
+        rt::runScenario({
+            {"three paragraphs as read",
+             [&](rt::Scenario& s) {
+                 Section1* section = s.content()->NewSection(0);
+                 for (const char16_t* text : {u"one", u"two", u"three"})
+                     section->NewParagraph(0xFFFFFFFFu)
+                         ->NewTextRun(0)
+                         ->SetText(String::create(std::u16string(text)).get());
+                 s.content()->ClearCache();
+                 s.document->SetAuthor(String::literal(u"Ann").get());
+                 s.document->m_bTrackChanges = tracking;
+                 s.attachRecordingDOCDocument();
+             },
+             asRead},
+            {"within a paragraph", [&](rt::Scenario& s) { removeBetween(s, 9, 11); }, dumps[0]},
+            {"across a mark", [&](rt::Scenario& s) { removeBetween(s, 2, 5); }, dumps[1]},
+            {"over a whole paragraph", [&](rt::Scenario& s) { removeBetween(s, 0, 4); }, dumps[2]},
+        });
+    }
+}
+
 }  // namespace
 }  // namespace tsr
