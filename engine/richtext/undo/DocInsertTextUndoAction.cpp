@@ -5,6 +5,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/InsertTextHelper.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -13,30 +14,6 @@
 namespace tsr {
 
 namespace {
-
-// The run typing went into the middle of, cut where the text was taken out again: one run again.
-void joinRunCutByUndoneTyping(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    if (!paragraph) return;
-    for (uint32_t i = 1; i < paragraph->GetObjectCount(); ++i) {
-        auto* first = cast<TextRun>(paragraph->GetObjectEx(i - 1));
-        auto* second = cast<TextRun>(paragraph->GetObjectEx(i));
-        if (!first || !second || second->GetGlyphOffset() != glyphOffset || first->GetTextLength() == 0) continue;
-        if (second->GetText()) first->InsertText(first->GetTextLength(), second->GetText());
-        paragraph->DeleteObject(i);
-        first->DoClearCache();
-        paragraph->ContentLengthChanged(glyphOffset, 0, false, false);
-        return;
-    }
-}
-
-// Whether the glyph offset lies inside a run, not at one of its ends.
-bool offsetInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    auto* run = paragraph ? cast<TextRun>(paragraph->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true))
-                          : nullptr;
-    return run && run->GetGlyphOffset() < glyphOffset;
-}
 
 // Removes length glyphs of inserted text, marks included, from the kept DOC file and the model.
 void removeInsertedText(Document1* document, uint32_t glyphOffset, uint32_t length) {
@@ -87,7 +64,8 @@ DocInsertTextUndoAction::DocInsertTextUndoAction(Document1* document, DocumentPo
     : DocUndoAction(document, u"Insert Text") {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document) m_bCutsRun = offsetInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+        if (document)
+            m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
     }
     if (text) m_psText = String::create(text->view());
 }
@@ -104,7 +82,7 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     document->m_bTrackChanges = false;
     m_pLocation->ClearCache();
     removeInsertedText(document, m_pLocation->GetGlyphOffset(), m_psText->length());
-    if (m_bCutsRun) joinRunCutByUndoneTyping(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
     document->m_bTrackChanges = tracking;
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
