@@ -28,6 +28,7 @@ class PaperInfo;
 class ParagraphObject;
 class ParagraphStyle1;
 class Section1;
+class Table1;
 struct CopyParams;
 
 // Holds the kept DOCX document of a document read from DOCX.
@@ -131,6 +132,14 @@ public:
     void DeleteImage(DocumentPosition* position);
     void ReplaceContent(DocumentPosition* start, DocumentPosition* end, const String* text);
     void ReplaceContent(DocumentRange* range, const String* text);
+
+    // Tables, breaks and notes (Document1_Tables.cpp, Document1_Sections.cpp, Document1_Notes.cpp).
+    // A table of rows x columns empty cells at the position, which moves past it; none, with
+    // nothing changed, for 0 rows or columns, more columns than a DOC row holds, more cells than
+    // the file can count, or a position in no paragraph or table.
+    Table1* CreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows);
+    // The table with its contents, one undo step.
+    void DeleteTable(Table1* table);
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called

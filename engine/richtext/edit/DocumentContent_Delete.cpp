@@ -5,6 +5,7 @@
 // hidden runs the model kept are linked to what the file step made. The start position never
 // moves: what follows closes up behind it.
 #include <algorithm>
+#include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -131,6 +132,7 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
         return;
     }
     uint32_t n = end->GetGlyphOffset() - p;
+    n -= std::min(n, DoDeleteContainedTables(start, end));
     while (n != 0) {
         start->ClearCache();
         uint32_t count = 0;
@@ -154,6 +156,29 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
     }
     placeDeletionPosition(start, p);
     placeDeletionPosition(end, p);
+}
+
+uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end) {
+    BaseChildObject1* first = start->GetDocumentObject(start->m_uiTableLevel);
+    BaseChildObject1* last = end->GetDocumentObject(end->m_uiTableLevel);
+    if (!first || first == last) return 0;
+    const uint32_t from = start->GetGlyphOffset();
+    std::vector<Ref<Table1>> tables;
+    for (auto* object = cast<DocumentObject1>(first); object && object != last;
+         object = object->GetNextDocumentObject()) {
+        auto* table = cast<Table1>(object);
+        if (table && table->GetGlyphOffset() >= from) tables.emplace_back(table);
+    }
+    uint32_t removed = 0;
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
+        removed += (*it)->GetGlyphLength();
+        InternalDeleteTableAndContents(it->get());
+    }
+    if (!tables.empty()) {
+        start->ClearCache();
+        end->ClearCache();
+    }
+    return removed;
 }
 
 void DocumentContent::DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
@@ -190,6 +215,15 @@ uint32_t DocumentContent::DeleteParagraphBreak(DocumentPosition* position) {
     Document1* document = GetDocument();
     if (!position) return 0;
     position->ClearCache();
+    // The mark of a paragraph with content stays before a table: the table goes whole instead,
+    // in the file too and with its own undo record.
+    Paragraph1* paragraph = position->GetParagraphEx(false, true);
+    if (auto* table = paragraph ? cast<Table1>(paragraph->GetNextPeerObject()) : nullptr;
+        table && !paragraphHoldsOnlyItsMark(paragraph)) {
+        InternalDeleteTableAndContents(table);
+        position->ClearCache();
+        return 1;
+    }
     if (document && document->GetUndoEnabled()) {
         auto action = make<DocDeleteParagraphBreakUndoAction>(document, position);
         document->RegisterUndoAction_(action.get());

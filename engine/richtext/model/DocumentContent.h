@@ -151,6 +151,8 @@ public:
     // Within one section: whole tables first, then paragraph stretches and marks, each with its
     // undo record. The end is left at the start. deleted (may be none) receives what was taken out.
     void DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // The tables lying wholly between the positions, last first; answers the glyphs they held.
+    uint32_t DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end);
     void DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
     void DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
     // The mark at the position: the next paragraph joins. Before a table, the mark of a paragraph
@@ -208,6 +210,25 @@ public:
 
     uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
     uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);
+
+    // --- tables (edit/DocumentContent_Tables.cpp): the kept file first, while the position still
+    // describes the unchanged model, then the model, then the links between the two.
+    // Answers the new table, none where the position has no paragraph or table to put it by; the
+    // position moves past the table (and the paragraph mark made before it).
+    Table1* DoCreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows);
+    // paragraphAfter receives the paragraph made after the table, none when the table went before
+    // the position's paragraph.
+    Table1* HighLevelCreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows,
+                                 Paragraph1** paragraphAfter);
+    // The package's new table (DOCX only), for LowLevelCreateTableFixup.
+    Ref<Object> LowLevelCreateTable(BaseChildObject1* placed, DocumentPosition* position, uint32_t columns,
+                                    uint32_t rows);
+    void LowLevelCreateTableFixup(Table1* table, Ref<Object> docxTable, Paragraph1* paragraphAfter);
+    // Empties every cell, registers the deletion's undo record (when undo records), then deletes.
+    void InternalDeleteTableAndContents(Table1* table);
+    void DoDeleteTable(Table1* table);
+    void HighLevelDeleteTable(Table1* table);
+    void LowLevelDeleteTable(Table1* table);
 
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;

@@ -2,13 +2,13 @@
 
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
-#include "engine/richtext/undo/UndoRunJoining.h"
 
 namespace tsr {
 
@@ -30,8 +30,8 @@ void DocDeleteContentUndoAction::DoSetup() {
     DocumentContent* content = document->GetDocumentContent();
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
-    m_bCutsRun1 = undoOffsetInsideTextRun(content, m_pLocation1->GetGlyphOffset());
-    m_bCutsRun2 = undoOffsetInsideTextRun(content, m_pLocation2->GetGlyphOffset());
+    m_bCutsRun1 = MirroredRemoval::IsInsideTextRun(content, m_pLocation1->GetGlyphOffset());
+    m_bCutsRun2 = MirroredRemoval::IsInsideTextRun(content, m_pLocation2->GetGlyphOffset());
     content->SplitTextRun(m_pLocation1.get(), 0);
     content->SplitTextRun(m_pLocation2.get(), 0);
     m_pLocation1->ClearCache();
@@ -47,8 +47,8 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     m_pLocation1->ClearCache();
     DocumentContent* content = document->GetDocumentContent();
     const uint32_t after = content->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
-    if (m_bCutsRun2) undoJoinTextRunsAt(content, after);
-    if (m_bCutsRun1) undoJoinTextRunsAt(content, m_pLocation1->GetGlyphOffset());
+    if (m_bCutsRun2) MirroredRemoval::JoinRunsCutAt(content, after);
+    if (m_bCutsRun1) MirroredRemoval::JoinRunsCutAt(content, m_pLocation1->GetGlyphOffset());
     m_pLocation1->ClearCache();
     if (cookie) {
         Ref<DocumentPosition> end = m_pLocation1->copy();

@@ -1,8 +1,8 @@
 #include "engine/richtext/undo/DocInsertTextUndoAction.h"
-#include "engine/richtext/undo/UndoRunJoining.h"
 
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/InsertTextHelper.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -14,7 +14,8 @@ DocInsertTextUndoAction::DocInsertTextUndoAction(Document1* document, DocumentPo
     : DocUndoAction(document, u"Insert Text") {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document) m_bCutsRun = undoOffsetInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+        if (document)
+            m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
     }
     if (text) m_psText = String::create(text->view());
 }
@@ -33,7 +34,7 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Ref<DocumentPosition> end = m_pLocation->copy();
     end->Move(static_cast<int32_t>(m_psText->length()));
     document->GetDocumentContent()->DoDeleteSectionContent(m_pLocation.get(), end.get(), nullptr);
-    if (m_bCutsRun) undoJoinTextRunsAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
     document->m_bTrackChanges = tracking;
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));

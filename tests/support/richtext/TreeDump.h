@@ -328,11 +328,14 @@ inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
 }
 
 // The DOC text as the writers' walk sees it: the runs' text, hidden text included, and a
-// paragraph mark (CR) at the end of every node where EmitEndParagraph answers true.
+// paragraph mark (CR) at the end of every node where EmitEndParagraph answers true, except that
+// the cells and rows of a body table end in the cell mark U+0007 as in the file.
 class DocProjectionIterator : public DocumentIterator1 {
 public:
     void HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) override {
-        if (EmitEndParagraph(node, index, count)) text += u'\r';
+        if (!EmitEndParagraph(node, index, count)) return;
+        const bool bodyTableMark = (cast<TableCell1>(node) || cast<TableRow1>(node)) && node->GetTableLevel() == 1;
+        text += bodyTableMark ? u'\x07' : u'\r';
     }
     void HandleLeaf(BaseChildObject1* node, int32_t) override {
         if (auto* run = dynamic_cast<TextRunBase*>(node); run && run->GetText()) text += run->GetText()->view();

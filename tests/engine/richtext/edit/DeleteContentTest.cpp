@@ -147,21 +147,40 @@ TEST(DeleteContent, JoiningKeepsTheFirstParagraphsPropertiesUnlessItWasEmpty) {
     }
 }
 
-TEST(DeleteContent, TheMarkOfAnEmptyParagraphBeforeATableTakesTheParagraph) {
-    DeletionFixture f({u""});
-    TableCell1* cell = f.section->NewTable(0xFFFFFFFFu)->NewRow(0)->NewCell(0);
-    cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"x").get());
-    f.section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"z").get());
-    f.attachFile();
-    const std::string before = rt::dumpTree(f.content());
-    f.remove(0, 1);
-    ASSERT_EQ(f.section->GetObjectCount(), 2u);
-    EXPECT_NE(cast<Table1>(f.section->GetObject(0)), nullptr);
-    EXPECT_EQ(rt::docProjection(f.content()), "x\\r\\rz\\r");
-    f.expectFileFollowsModel();
-    ASSERT_TRUE(f.undo()->Undo(nullptr));
-    EXPECT_EQ(rt::dumpTree(f.content()), before);
-    f.expectFileFollowsModel();
+// Before a table, the mark of an empty paragraph takes the paragraph; that of a paragraph with
+// content stays, and the table goes whole in its place. A range from a table's start to past its
+// end takes the table whole.
+TEST(DeleteContent, AtATableTheMarkOrTheWholeTableGoes) {
+    struct Case {
+        const char* name;
+        const char16_t* first;
+        uint32_t from, to;
+        uint32_t sectionObjects;
+        const char* projection;
+    };
+    // "<first>\r", then the table "x\r\r", then "z\r".
+    const Case cases[] = {
+        {"the mark of an empty paragraph", u"", 0, 1, 2, "x\\u0007\\u0007z\\r"},
+        {"the mark of a paragraph with content", u"ab", 2, 3, 2, "ab\\rz\\r"},
+        {"from the table's start past its end", u"ab", 3, 7, 2, "ab\\r\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({c.first});
+        TableCell1* cell = f.section->NewTable(0xFFFFFFFFu)->NewRow(0)->NewCell(0);
+        cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"x").get());
+        f.section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"z").get());
+        f.attachFile();
+        const std::string before = rt::dumpTree(f.content());
+        f.remove(c.from, c.to);
+        EXPECT_EQ(f.section->GetObjectCount(), c.sectionObjects);
+        EXPECT_EQ(rt::docProjection(f.content()), c.projection);
+        f.expectFileFollowsModel();
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        f.expectFileFollowsModel();
+    }
 }
 
 // With changes tracked, text typed by someone else (or read without a stamp) stays as a hidden run
