@@ -140,6 +140,15 @@ public:
     Table1* CreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows);
     // The table with its contents, one undo step.
     void DeleteTable(Table1* table);
+    // 0 columns are stored as 1, more than 12 as 12.
+    void SetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    // Refused inside a table: the mark would land in a cell.
+    void AddSectionBreak(DocumentPosition* position, int32_t type);
+    // Only at the end of a section that is not the last; elsewhere nothing happens.
+    void DeleteSectionBreak(DocumentPosition* position);
+    // Both move the position past the new break.
+    void AddPageBreak(DocumentPosition* position);
+    void AddColumnBreak(DocumentPosition* position);
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called

@@ -64,18 +64,21 @@ void JoinWithNextParagraph(DocumentContent* content, Paragraph1* paragraph) {
         if (DOCXDocumentObject* object = paragraph->GetDOCXDocumentObject())
             docx->DeleteContent(object, mark - paragraph->GetGlyphOffset(), next->GetDOCXDocumentObject(), 0, 1);
     }
-    while (next->GetObjectCount() != 0) {
-        BaseChildObject1* child = next->GetObjectEx(0);
-        // The empty run a split leaves for typing to go on in has nothing to give.
-        auto* run = cast<TextRun>(child);
-        if (run && run->GetTextLength() == 0 && paragraph->GetObjectCount() != 0) next->DeleteObject(0);
-        else next->MoveObject(child, 0, paragraph, 0xFFFFFFFFu);
-    }
+    while (next->GetObjectCount() != 0) next->MoveObject(next->GetObjectEx(0), 0, paragraph, 0xFFFFFFFFu);
+    DropEmptyTextRuns(paragraph);
     paragraph->m_bHasEndMarker = next->GetHasEndMarker();
     next->DeleteObjectFromParent(false);
     paragraph->DoClearCache();
     paragraph->ContentLengthChanged(mark, -1, true, false);
     content->ClearCache();
+}
+
+void DropEmptyTextRuns(Paragraph1* paragraph) {
+    for (uint32_t i = paragraph->GetObjectCount(); i > 0 && paragraph->GetObjectCount() > 1; --i) {
+        auto* run = cast<TextRun>(paragraph->GetObjectEx(i - 1));
+        if (run && run->GetTextLength() == 0) paragraph->DeleteObject(i - 1);
+    }
+    paragraph->DoClearCache();
 }
 
 bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {

@@ -17,6 +17,9 @@ void RemoveGlyphAt(DocumentContent* content, uint32_t glyphOffset);
 // as the next one ended.
 void JoinWithNextParagraph(DocumentContent* content, Paragraph1* paragraph);
 
+// The empty runs a paragraph split leaves for typing to go on in, once the paragraph joined
+// another: they go unless the paragraph holds nothing else.
+void DropEmptyTextRuns(Paragraph1* paragraph);
 // Whether the glyph offset lies inside a text run, not at one of its ends: an insertion there
 // cuts the run in two.
 bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset);

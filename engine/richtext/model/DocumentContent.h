@@ -230,6 +230,30 @@ public:
     void HighLevelDeleteTable(Table1* table);
     void LowLevelDeleteTable(Table1* table);
 
+    // --- sections, columns, page and column breaks (edit/DocumentContent_Sections.cpp)
+    // The sections from the start's to the end's take the count; the end's only when the range
+    // reaches into it.
+    void DoSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    void HighLevelSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    void LowLevelSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    // A section mark at the position, which moves past it; answers the new section, which begins
+    // with type and has the earlier one's columns, paper and margins.
+    Section1* DoAddSectionBreak(DocumentPosition* position, int32_t type);
+    Paragraph1* HighLevelAddSectionBreak(DocumentPosition* position, int32_t type);
+    Ref<Object> LowLevelAddSectionBreak(DocumentPosition* position, int32_t type);
+    void LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph);
+    // The mark ending the position's section goes; the section keeps its own properties and takes
+    // the next one's content, in the model and both kept files.
+    void DoDeleteSectionBreak(DocumentPosition* position);
+    void HighLevelDeleteSectionBreak(DocumentPosition* position);
+    void LowLevelDeleteSectionBreak(DocumentPosition* position);
+    void DoAddPageBreak(DocumentPosition* position);
+    void DoAddColumnBreak(DocumentPosition* position);
+    void HighLevelAddPageBreak(DocumentPosition* position);
+    void HighLevelAddColumnBreak(DocumentPosition* position);
+    void LowLevelAddPageBreak(DocumentPosition* position);
+    void LowLevelAddColumnBreak(DocumentPosition* position);
+
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;
     Ref<PaperInfo> m_pDefaultPaperInfo;
