@@ -72,7 +72,42 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
     // The text always ends with the mark of its last paragraph: the file has no text without it.
     const uint32_t length = GetGlyphLength();
     if (length != 0 && end->GetGlyphOffset() >= length) placeDeletionPosition(end, length - 1);
-    DeleteSectionContent(start, end);
+    start->StartRelativeToTopLevelParent();
+    start->ClearCache();
+    end->ClearCache();
+    const uint32_t p = start->GetGlyphOffset();
+    if (end->GetGlyphOffset() <= p) return;
+    // The last glyph of a section before another is its break: a range reaching it leaves the section.
+    Section1* first = start->GetSection();
+    Document1* document = GetDocument();
+    if (!first || !document || !first->GetNextPeerObject() ||
+        end->GetGlyphOffset() < first->GetGlyphOffset() + first->GetGlyphLength()) {
+        DeleteSectionContent(start, end);
+        return;
+    }
+    uint32_t n = end->GetGlyphOffset() - p;
+    while (n != 0) {
+        start->ClearCache();
+        Section1* section = start->GetSection();
+        if (!section) break;
+        uint32_t count = 0;
+        if (start->IsAtEndOfSection()) {
+            // Through the undoable entry point, so that the break's own record joins the group.
+            document->DeleteSectionBreak(start);
+            count = 1;
+        } else {
+            const uint32_t o = section->GetGlyphOffset();
+            const uint32_t stop = o + std::min(section->GetGlyphLength() - 1, p + n - o);
+            Ref<DocumentPosition> to = start->copy();
+            placeDeletionPosition(to.get(), stop);
+            DeleteSectionContent(start, to.get());
+            count = stop - p;
+        }
+        if (count == 0) break;
+        n -= std::min(n, count);
+        placeDeletionPosition(start, p);
+    }
+    placeDeletionPosition(end, p);
 }
 
 void DocumentContent::DeleteSectionContent(DocumentPosition* start, DocumentPosition* end) {
@@ -249,7 +284,11 @@ void DocumentContent::HighLevelDeleteParagraphContent(DocumentPosition* start, D
     while (n != 0) {
         start->ClearCache();
         uint32_t removed = 0;
-        if (start->IsAtEndOfParagraph()) {
+        Section1* section = start->IsAtEndOfSection() ? start->GetSection() : nullptr;
+        if (section && section->GetNextPeerObject()) {
+            HighLevelDeleteSectionBreak(start);
+            removed = 1;
+        } else if (start->IsAtEndOfParagraph()) {
             if (!MergeParagraphs(start, &removed)) removed = DeleteNextDocumentObject(start);
         } else {
             Paragraph1* paragraph = start->GetParagraphEx(false, true);

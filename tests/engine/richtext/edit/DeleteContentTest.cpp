@@ -13,6 +13,7 @@
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "engine/richtext/undo/DocDeleteContentUndoAction.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -179,6 +180,41 @@ TEST(DeleteContent, AtATableTheMarkOrTheWholeTableGoes) {
         EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
         ASSERT_TRUE(f.undo()->Undo(nullptr));
         EXPECT_EQ(rt::dumpTree(f.content()), before);
+        f.expectFileFollowsModel();
+    }
+}
+
+// A range over a section break deletes the break through its own undoable edit, in the same
+// undo step; the sections join.
+TEST(DeleteContent, AcrossASectionBreakTheBreakGoesInTheSameStep) {
+    struct Case {
+        const char* name;
+        uint32_t from, to;
+        const char* projection;
+    };
+    // "ab" ending in the section mark at 2, then "cd\r".
+    const Case cases[] = {
+        {"middle to middle", 1, 4, "ad\\r"},
+        {"only the break", 2, 3, "abcd\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({u"ab"});
+        f.paragraph(0)->SetHasEndMarker(false);
+        rt::appendTextRun(f.content()->NewSection(0xFFFFFFFFu)->NewParagraph(0xFFFFFFFFu), u"cd");
+        f.attachFile();
+        const std::string before = rt::dumpTree(f.content());
+        EXPECT_EQ(f.remove(c.from, c.to), c.from);
+        EXPECT_EQ(f.document->GetSectionCount(), 1u);
+        EXPECT_EQ(rt::docProjection(f.content()), c.projection);
+        f.expectFileFollowsModel();
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
+        const std::string after = rt::dumpTree(f.content());
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        f.expectFileFollowsModel();
+        ASSERT_TRUE(f.undo()->Redo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), after);
         f.expectFileFollowsModel();
     }
 }
