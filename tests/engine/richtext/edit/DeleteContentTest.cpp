@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -13,6 +14,7 @@
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "engine/richtext/undo/DocDeleteContentUndoAction.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/RecordingDOCXDocument.h"
 #include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
@@ -54,9 +56,7 @@ struct DeletionFixture {
         return end->GetGlyphOffset();
     }
     void expectFileFollowsModel() {
-        EXPECT_EQ(rt::docProjection(content()), rt::escapeForDump(doc->shadowMainText()));
-        EXPECT_EQ(doc->unprojectedCalls(), 0u);
-        EXPECT_EQ(doc->outOfRangeCalls(), 0u);
+        rt::checkRecordedDOCText(content(), doc.get());
         for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
     }
     // The records of the undo list, oldest first: C for a stretch, M for a mark, ? for another.
@@ -219,6 +219,47 @@ TEST(DeleteContent, AcrossASectionBreakTheBreakGoesInTheSameStep) {
     }
 }
 
+// A package that joins two paragraphs by keeping one of them, as told.
+class JoiningDOCXDocument : public tsr::testing::RecordingDOCXDocument {
+public:
+    explicit JoiningDOCXDocument(bool keepsFirst) : m_keepsFirst(keepsFirst) {}
+    void DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* second,
+                       uint32_t secondOffset, uint32_t count) override {
+        RecordingDOCXDocument::DeleteContent(first, firstOffset, second, secondOffset, count);
+        DOCXDocumentObject* gone = m_keepsFirst ? second : first;
+        if (first == second || !gone->GetDocumentObjectContainer()) return;
+        DOCXDocumentObjectContainer* container = gone->GetDocumentObjectContainer();
+        container->m_pDocumentObjects->removeObjectAtIndex(static_cast<uint32_t>(container->FindDocumentObject(gone)));
+    }
+    bool m_keepsFirst;
+};
+
+// The joined paragraph keeps the package paragraph the package still lists, whichever it is.
+TEST(DeleteContent, AJoinedParagraphKeepsThePackageParagraphStillListed) {
+    for (bool keepsFirst : {true, false}) {
+        SCOPED_TRACE(keepsFirst ? "the package keeps the first" : "the package keeps the second");
+        Ref<Document1> document = make<Document1>();
+        Section1* section = document->GetDocumentContent()->NewSection(0);
+        auto body = make<DOCXDocumentObjectContainer>();
+        Ref<DOCXParagraph> listed[2] = {body->NewParagraph(0), body->NewParagraph(1)};
+        for (int i = 0; i < 2; ++i) {
+            Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
+            rt::appendTextRun(paragraph, i == 0 ? u"ab" : u"cd");
+            paragraph->SetDOCXDocumentObject(listed[i].get());
+        }
+        auto docx = make<JoiningDOCXDocument>(keepsFirst);
+        document->GetDocumentModifier()->m_pDOCXDocument = docx;
+        document->GetDocumentContent()->ClearCache();
+        Ref<DocumentPosition> start = document->newOffsetPosition(2);
+        Ref<DocumentPosition> end = document->newOffsetPosition(3);
+        document->DeleteContent(start.get(), end.get());
+        ASSERT_EQ(section->GetObjectCount(), 1u);
+        auto* joined = cast<Paragraph1>(section->GetObject(0));
+        EXPECT_EQ(joined->GetText(true)->u16(), u"abcd\r");
+        EXPECT_EQ(joined->GetDOCXDocumentObject(), listed[keepsFirst ? 0 : 1].get());
+    }
+}
+
 // With changes tracked, text typed by someone else (or read without a stamp) stays as a hidden run
 // stamped as deleted and keeps its insertion stamp; text the current author inserted under review
 // leaves the model and the file outright.
@@ -341,62 +382,67 @@ TEST(DeleteContent, ScenarioOfDeletionsFollowsTheFileAndUndoesStepByStep) {
         "      TextRun g4+3 d4+3 \"two\"\n"
         "    Paragraph1 g8+6 d8+6 mark\n"
         "      TextRun g8+5 d8+5 \"three\"\n";
+    // After each deletion step: untracked, then tracked.
+    const std::vector<const char*> untrackedDumps{
+        "DocumentContent g0+12 d0+12\n"
+        "  Section1 g0+12 d0+12\n"
+        "    Paragraph1 g0+4 d0+4 mark\n"
+        "      TextRun g0+3 d0+3 \"one\"\n"
+        "    Paragraph1 g4+4 d4+4 mark\n"
+        "      TextRun g4+3 d4+3 \"two\"\n"
+        "    Paragraph1 g8+4 d8+4 mark\n"
+        "      TextRun g8+1 d8+1 \"t\"\n"
+        "      TextRun g9+2 d9+2 \"ee\"\n",
+        "DocumentContent g0+9 d0+9\n"
+        "  Section1 g0+9 d0+9\n"
+        "    Paragraph1 g0+5 d0+5 mark\n"
+        "      TextRun g0+2 d0+2 \"on\"\n"
+        "      TextRun g2+2 d2+2 \"wo\"\n"
+        "    Paragraph1 g5+4 d5+4 mark\n"
+        "      TextRun g5+1 d5+1 \"t\"\n"
+        "      TextRun g6+2 d6+2 \"ee\"\n",
+        "DocumentContent g0+5 d0+5\n"
+        "  Section1 g0+5 d0+5\n"
+        "    Paragraph1 g0+1 d0+1 mark\n"
+        "    Paragraph1 g1+4 d1+4 mark\n"
+        "      TextRun g1+1 d1+1 \"t\"\n"
+        "      TextRun g2+2 d2+2 \"ee\"\n"};
+    const std::vector<const char*> trackedDumps{
+        "DocumentContent g0+12 d0+14\n"
+        "  Section1 g0+12 d0+14\n"
+        "    Paragraph1 g0+4 d0+4 mark\n"
+        "      TextRun g0+3 d0+3 \"one\"\n"
+        "    Paragraph1 g4+4 d4+4 mark\n"
+        "      TextRun g4+3 d4+3 \"two\"\n"
+        "    Paragraph1 g8+4 d8+6 mark\n"
+        "      TextRun g8+1 d8+1 \"t\"\n"
+        "      HiddenTextRun g9+0 d9+2 deleted \"hr\"\n"
+        "      TextRun g9+2 d11+2 \"ee\"\n",
+        "DocumentContent g0+9 d0+13\n"
+        "  Section1 g0+9 d0+13\n"
+        "    Paragraph1 g0+5 d0+7 mark\n"
+        "      TextRun g0+2 d0+2 \"on\"\n"
+        "      HiddenTextRun g2+0 d2+1 deleted \"e\"\n"
+        "      HiddenTextRun g2+0 d3+1 deleted \"t\"\n"
+        "      TextRun g2+2 d4+2 \"wo\"\n"
+        "    Paragraph1 g5+4 d7+6 mark\n"
+        "      TextRun g5+1 d7+1 \"t\"\n"
+        "      HiddenTextRun g6+0 d8+2 deleted \"hr\"\n"
+        "      TextRun g6+2 d10+2 \"ee\"\n",
+        "DocumentContent g0+5 d0+13\n"
+        "  Section1 g0+5 d0+13\n"
+        "    Paragraph1 g0+1 d0+7 mark\n"
+        "      HiddenTextRun g0+0 d0+2 deleted \"on\"\n"
+        "      HiddenTextRun g0+0 d2+1 deleted \"e\"\n"
+        "      HiddenTextRun g0+0 d3+1 deleted \"t\"\n"
+        "      HiddenTextRun g0+0 d4+2 deleted \"wo\"\n"
+        "    Paragraph1 g1+4 d7+6 mark\n"
+        "      TextRun g1+1 d7+1 \"t\"\n"
+        "      HiddenTextRun g2+0 d8+2 deleted \"hr\"\n"
+        "      TextRun g2+2 d10+2 \"ee\"\n"};
     for (bool tracking : {false, true}) {
         SCOPED_TRACE(tracking ? "tracked" : "untracked");
-        const std::vector<const char*> dumps = tracking ? std::vector<const char*>{"DocumentContent g0+12 d0+14\n"
-"  Section1 g0+12 d0+14\n"
-"    Paragraph1 g0+4 d0+4 mark\n"
-"      TextRun g0+3 d0+3 \"one\"\n"
-"    Paragraph1 g4+4 d4+4 mark\n"
-"      TextRun g4+3 d4+3 \"two\"\n"
-"    Paragraph1 g8+4 d8+6 mark\n"
-"      TextRun g8+1 d8+1 \"t\"\n"
-"      HiddenTextRun g9+0 d9+2 deleted \"hr\"\n"
-"      TextRun g9+2 d11+2 \"ee\"\n",
-"DocumentContent g0+9 d0+13\n"
-"  Section1 g0+9 d0+13\n"
-"    Paragraph1 g0+5 d0+7 mark\n"
-"      TextRun g0+2 d0+2 \"on\"\n"
-"      HiddenTextRun g2+0 d2+1 deleted \"e\"\n"
-"      HiddenTextRun g2+0 d3+1 deleted \"t\"\n"
-"      TextRun g2+2 d4+2 \"wo\"\n"
-"    Paragraph1 g5+4 d7+6 mark\n"
-"      TextRun g5+1 d7+1 \"t\"\n"
-"      HiddenTextRun g6+0 d8+2 deleted \"hr\"\n"
-"      TextRun g6+2 d10+2 \"ee\"\n",
-"DocumentContent g0+5 d0+13\n"
-"  Section1 g0+5 d0+13\n"
-"    Paragraph1 g0+1 d0+7 mark\n"
-"      HiddenTextRun g0+0 d0+2 deleted \"on\"\n"
-"      HiddenTextRun g0+0 d2+1 deleted \"e\"\n"
-"      HiddenTextRun g0+0 d3+1 deleted \"t\"\n"
-"      HiddenTextRun g0+0 d4+2 deleted \"wo\"\n"
-"    Paragraph1 g1+4 d7+6 mark\n"
-"      TextRun g1+1 d7+1 \"t\"\n"
-"      HiddenTextRun g2+0 d8+2 deleted \"hr\"\n"
-"      TextRun g2+2 d10+2 \"ee\"\n"} : std::vector<const char*>{"DocumentContent g0+12 d0+12\n"
-"  Section1 g0+12 d0+12\n"
-"    Paragraph1 g0+4 d0+4 mark\n"
-"      TextRun g0+3 d0+3 \"one\"\n"
-"    Paragraph1 g4+4 d4+4 mark\n"
-"      TextRun g4+3 d4+3 \"two\"\n"
-"    Paragraph1 g8+4 d8+4 mark\n"
-"      TextRun g8+1 d8+1 \"t\"\n"
-"      TextRun g9+2 d9+2 \"ee\"\n",
-"DocumentContent g0+9 d0+9\n"
-"  Section1 g0+9 d0+9\n"
-"    Paragraph1 g0+5 d0+5 mark\n"
-"      TextRun g0+2 d0+2 \"on\"\n"
-"      TextRun g2+2 d2+2 \"wo\"\n"
-"    Paragraph1 g5+4 d5+4 mark\n"
-"      TextRun g5+1 d5+1 \"t\"\n"
-"      TextRun g6+2 d6+2 \"ee\"\n",
-"DocumentContent g0+5 d0+5\n"
-"  Section1 g0+5 d0+5\n"
-"    Paragraph1 g0+1 d0+1 mark\n"
-"    Paragraph1 g1+4 d1+4 mark\n"
-"      TextRun g1+1 d1+1 \"t\"\n"
-"      TextRun g2+2 d2+2 \"ee\"\n"};
+        const std::vector<const char*>& dumps = tracking ? trackedDumps : untrackedDumps;
         rt::runScenario({
             {"three paragraphs as read",
              [&](rt::Scenario& s) {
