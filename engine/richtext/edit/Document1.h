@@ -28,6 +28,7 @@ class PaperInfo;
 class ParagraphObject;
 class ParagraphStyle1;
 class Section1;
+class Table1;
 struct CopyParams;
 
 // Holds the kept DOCX document of a document read from DOCX.
@@ -122,6 +123,32 @@ public:
     // Typing (Document1_Typing.cpp): the text, marks making new paragraphs, at the position,
     // which ends behind it; one undo step "Insert Text". An empty text does nothing.
     void InsertText(DocumentPosition* position, const String* text);
+
+    // Deleting (Document1_Delete.cpp): one undo step "Delete Content" holding a record per deleted
+    // stretch and mark; the end position is left at the start. Replacing deletes, then types the
+    // text where the deletion left the end, as one step "Replace Text".
+    void DeleteContent(DocumentPosition* start, DocumentPosition* end);
+    void DeleteContent(DocumentRange* range);
+    void DeleteImage(DocumentPosition* position);
+    void ReplaceContent(DocumentPosition* start, DocumentPosition* end, const String* text);
+    void ReplaceContent(DocumentRange* range, const String* text);
+
+    // Tables, breaks and notes (Document1_Tables.cpp, Document1_Sections.cpp, Document1_Notes.cpp).
+    // A table of rows x columns empty cells at the position, which moves past it; none, with
+    // nothing changed, for 0 rows or columns, more columns than a DOC row holds, more cells than
+    // the file can count, or a position in no paragraph or table.
+    Table1* CreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows);
+    // The table with its contents, one undo step.
+    void DeleteTable(Table1* table);
+    // 0 columns are stored as 1, more than 12 as 12.
+    void SetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    // Refused inside a table: the mark would land in a cell.
+    void AddSectionBreak(DocumentPosition* position, int32_t type);
+    // Only at the end of a section that is not the last; elsewhere nothing happens.
+    void DeleteSectionBreak(DocumentPosition* position);
+    // Both move the position past the new break.
+    void AddPageBreak(DocumentPosition* position);
+    void AddColumnBreak(DocumentPosition* position);
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called

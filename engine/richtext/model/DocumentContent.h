@@ -11,6 +11,7 @@
 namespace tsr {
 
 class CharacterStyle;
+class DocDeleteContentUndoAction;
 class DocumentIterator1;
 class DocumentPosition;
 class HeaderFooter1;
@@ -139,6 +140,40 @@ public:
     // Return on an empty list item ends the list: both paragraphs leave it, at left margin 0.
     void PossiblyRemoveListProperty(Paragraph1* paragraph);
 
+    // --- deleting content and joining paragraphs (edit/DocumentContent_Delete.cpp)
+    // The content between the two positions, section by section; section breaks go through the
+    // document's undoable deletion. The start never moves: what follows closes up behind it.
+    void DoDeleteContent(DocumentPosition* start, DocumentPosition* end);
+    void DeleteSectionContent(DocumentPosition* start, DocumentPosition* end);
+    // Refuses an empty or reversed range and one that leaves a table cell or enters a table other
+    // than at its start; sets both table levels to where their objects share a container.
+    bool ValidateDeleteContentArguments(DocumentPosition* start, DocumentPosition* end);
+    // Within one section: whole tables first, then paragraph stretches and marks, each with its
+    // undo record. The end is left at the start. deleted (may be none) receives what was taken out.
+    void DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // The tables lying wholly between the positions, last first; answers the glyphs they held.
+    uint32_t DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end);
+    void DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    void DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // The mark at the position: the next paragraph joins. Before a table, the mark of a paragraph
+    // with content stays and the table goes whole instead. Answers the glyphs counted.
+    uint32_t DeleteParagraphBreak(DocumentPosition* position);
+    void DoDeleteParagraphBreak(DocumentPosition* position);
+    void HighLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
+    // Joins the paragraph at the position with what follows; false (nothing changed) when a table
+    // follows a paragraph with content. removed (may be none) receives the glyphs removed.
+    bool MergeParagraphs(DocumentPosition* position, uint32_t* removed);
+    uint32_t DeleteNextDocumentObject(DocumentPosition* position);
+    // The kept file's part of a deletion; with tracking on, the package objects now holding the
+    // deleted text (none for DOC).
+    Ref<MutableArray> LowLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end);
+    void DoLowLevelDeleteContent(DocumentPosition* start, DocumentPosition* end);
+    Ref<MutableArray> DoLowLevelTrackOrDeleteContent(DocumentPosition* start, DocumentPosition* end);
+    void DoLowLevelTrackContent(TextRun* run, MutableArray* results);
+    void LowLevelDeleteParagraphContentFixup(MutableArray* deleted, Ref<MutableArray> results);
+    void AddLowLevelDeletedContent(Array* results, MutableArray* flat);
+    void FixupUndoDeleteContentAction(DocDeleteContentUndoAction* action, MutableArray* deleted);
+
     // --- the kept DOC file (when the document has one) or else the kept DOCX package
     // Puts text into the kept structures at the position; answers the package's new run, if any.
     Ref<Object> LowLevelInsertParagraphText(TextRunBase* run, DocumentPosition* position, const String* text);
@@ -175,6 +210,49 @@ public:
 
     uint32_t GetOffsetOfFirstPageBreakFromOffset(uint32_t lower, uint32_t upper);
     uint32_t GetOffsetOfFirstColumnBreakFromOffset(uint32_t lower, uint32_t upper);
+
+    // --- tables (edit/DocumentContent_Tables.cpp): the kept file first, while the position still
+    // describes the unchanged model, then the model, then the links between the two.
+    // Answers the new table, none where the position has no paragraph or table to put it by; the
+    // position moves past the table (and the paragraph mark made before it).
+    Table1* DoCreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows);
+    // paragraphAfter receives the paragraph made after the table, none when the table went before
+    // the position's paragraph.
+    Table1* HighLevelCreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows,
+                                 Paragraph1** paragraphAfter);
+    // The package's new table (DOCX only), for LowLevelCreateTableFixup.
+    Ref<Object> LowLevelCreateTable(BaseChildObject1* placed, DocumentPosition* position, uint32_t columns,
+                                    uint32_t rows);
+    void LowLevelCreateTableFixup(Table1* table, Ref<Object> docxTable, Paragraph1* paragraphAfter);
+    // Empties every cell, registers the deletion's undo record (when undo records), then deletes.
+    void InternalDeleteTableAndContents(Table1* table);
+    void DoDeleteTable(Table1* table);
+    void HighLevelDeleteTable(Table1* table);
+    void LowLevelDeleteTable(Table1* table);
+
+    // --- sections, columns, page and column breaks (edit/DocumentContent_Sections.cpp)
+    // The sections from the start's to the end's take the count; the end's only when the range
+    // reaches into it.
+    void DoSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    void HighLevelSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    void LowLevelSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns);
+    // A section mark at the position, which moves past it; answers the new section, which begins
+    // with type and has the earlier one's columns, paper and margins.
+    Section1* DoAddSectionBreak(DocumentPosition* position, int32_t type);
+    Paragraph1* HighLevelAddSectionBreak(DocumentPosition* position, int32_t type);
+    Ref<Object> LowLevelAddSectionBreak(DocumentPosition* position, int32_t type);
+    void LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph);
+    // The mark ending the position's section goes; the section keeps its own properties and takes
+    // the next one's content, in the model and both kept files.
+    void DoDeleteSectionBreak(DocumentPosition* position);
+    void HighLevelDeleteSectionBreak(DocumentPosition* position);
+    void LowLevelDeleteSectionBreak(DocumentPosition* position);
+    void DoAddPageBreak(DocumentPosition* position);
+    void DoAddColumnBreak(DocumentPosition* position);
+    void HighLevelAddPageBreak(DocumentPosition* position);
+    void HighLevelAddColumnBreak(DocumentPosition* position);
+    void LowLevelAddPageBreak(DocumentPosition* position);
+    void LowLevelAddColumnBreak(DocumentPosition* position);
 
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;

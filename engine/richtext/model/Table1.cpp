@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/formats/docx/DOCXTable.h"
+
 namespace tsr {
 
 TableRow1* Table1::NewRow(uint32_t index) {
@@ -9,6 +11,10 @@ TableRow1* Table1::NewRow(uint32_t index) {
     AddObject_(row.get(), index);
     return row.get();
 }
+
+TableRow1::TableRow1() = default;
+
+TableRow1::~TableRow1() = default;
 
 TableCell1* TableRow1::NewCell(uint32_t index) {
     auto cell = make<TableCell1>();
@@ -51,6 +57,23 @@ void TableCell1::AppendText(MutableString* text, bool k) {
     if (!k && GetIndexInParent() > 0) text->appendCharacter(0x09);
     BaseChildObject1::AppendText(text, k);
     if (k) text->appendCharacter(0x09);
+}
+
+void Table1::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    BaseChildObject1::Copy_(target, params);
+    if (auto* table = cast<Table1>(target)) {
+        table->m_columnWidths_ = m_columnWidths_;
+        table->m_bSetColumnWidthsWhenLayingOut = m_bSetColumnWidthsWhenLayingOut;
+    }
+}
+
+void Table1::SetColumnWidth_(uint32_t column, int32_t twips) {
+    if (column >= m_columnWidths_.size()) m_columnWidths_.resize(size_t(column) + 1, 0);
+    m_columnWidths_[column] = twips;
+}
+
+int32_t Table1::GetColumnWidth(uint32_t column) const {
+    return column < m_columnWidths_.size() ? m_columnWidths_[column] : 0;
 }
 
 Ref<BaseChildObject1> Table1::newPlaceholderImpl() { return make<Table1Placeholder>(); }

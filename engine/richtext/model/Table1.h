@@ -1,10 +1,13 @@
 #pragma once
 // Tables: a table holds rows, a row holds cells, a cell holds paragraphs and tables. Each row
 // ends in its row mark, one glyph and one DOC character.
+#include <vector>
+
 #include "engine/richtext/model/DocumentObject1.h"
 
 namespace tsr {
 
+class DOCXTableRow;
 class TableRow1;
 class TableCell1;
 
@@ -17,11 +20,27 @@ public:
     uint32_t GetRowCount() { return GetObjectCount(); }
     Ref<BaseChildObject1> copyObject() override { return make<Table1>(); }
     Ref<BaseChildObject1> newPlaceholderImpl() override;
+    // The base copy, then the column widths and the layout-time flag.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+
+    // The model's width alone, in twips: the kept file keeps widths of its own. Writing past the
+    // last known column grows the list with zero widths.
+    void SetColumnWidth_(uint32_t column, int32_t twips);
+    // 0 for a column without a width.
+    int32_t GetColumnWidth(uint32_t column) const;
+    uint32_t GetColumnWidthCount() const { return static_cast<uint32_t>(m_columnWidths_.size()); }
+    // With true the widths are starting values that the first layout replaces.
+    void SetColumnWidthsWhenLayingOut(bool flag) { m_bSetColumnWidthsWhenLayingOut = flag; }
+    bool GetColumnWidthsWhenLayingOut() const { return m_bSetColumnWidthsWhenLayingOut; }
+
+    std::vector<int32_t> m_columnWidths_;
+    bool m_bSetColumnWidthsWhenLayingOut = false;
 };
 
 class TableRow1 : public BaseChildObject1 {
 public:
-    TableRow1() = default;
+    TableRow1();
+    ~TableRow1() override;
 
     // The new cell, with the paragraph every cell has, is owned by the row.
     TableCell1* NewCell(uint32_t index);
@@ -34,6 +53,9 @@ public:
     void AppendText(MutableString* text, bool k) override;
     Ref<BaseChildObject1> copyObject() override { return make<TableRow1>(); }
     Ref<BaseChildObject1> newPlaceholderImpl() override;
+
+    // The kept package's row of a table read from or created in DOCX.
+    Ref<DOCXTableRow> m_pDOCXRow_;
 };
 
 class TableCell1 : public DocumentObjectContainer1 {

@@ -1,10 +1,8 @@
 #include "engine/richtext/undo/DocInsertTextUndoAction.h"
 
-#include <algorithm>
-
-#include "engine/formats/doc/DOCDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/InsertTextHelper.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -12,82 +10,12 @@
 
 namespace tsr {
 
-namespace {
-
-// The run typing went into the middle of, cut where the text was taken out again: one run again.
-void joinRunCutByUndoneTyping(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    if (!paragraph) return;
-    for (uint32_t i = 1; i < paragraph->GetObjectCount(); ++i) {
-        auto* first = cast<TextRun>(paragraph->GetObjectEx(i - 1));
-        auto* second = cast<TextRun>(paragraph->GetObjectEx(i));
-        if (!first || !second || second->GetGlyphOffset() != glyphOffset || first->GetTextLength() == 0) continue;
-        if (second->GetText()) first->InsertText(first->GetTextLength(), second->GetText());
-        paragraph->DeleteObject(i);
-        first->DoClearCache();
-        paragraph->ContentLengthChanged(glyphOffset, 0, false, false);
-        return;
-    }
-}
-
-// Whether the glyph offset lies inside a run, not at one of its ends.
-bool offsetInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
-    Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    auto* run = paragraph ? cast<TextRun>(paragraph->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true))
-                          : nullptr;
-    return run && run->GetGlyphOffset() < glyphOffset;
-}
-
-// Removes length glyphs of inserted text, marks included, from the kept DOC file and the model.
-void removeInsertedText(Document1* document, uint32_t glyphOffset, uint32_t length) {
-    DocumentContent* content = document->GetDocumentContent();
-    DOCDocument* doc = document->m_pDOCDocument.get();
-    auto cpOf = [content](uint32_t g) { return content->GetDOCOffset() + content->GlyphOffsetToDOCOffsetRelative(g); };
-    uint32_t remaining = length;
-    while (remaining != 0) {
-        Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-        if (!paragraph) break;
-        const uint32_t textEnd = paragraph->GetGlyphAfterOffset() - (paragraph->GetHasEndMarker() ? 1 : 0);
-        if (glyphOffset < textEnd) {
-            const uint32_t n = std::min(remaining, textEnd - glyphOffset);
-            const uint32_t cp = cpOf(glyphOffset);
-            const uint32_t cpEnd = cpOf(glyphOffset + n);
-            const uint32_t removed = paragraph->DeleteContent(glyphOffset, n, nullptr);
-            if (removed == 0) break;
-            if (doc && cpEnd > cp) doc->DeleteContent(cp, cpEnd - cp);
-            remaining -= removed;
-            continue;
-        }
-        auto* next = cast<Paragraph1>(paragraph->GetNextPeerObject());
-        if (!paragraph->GetHasEndMarker() || !next) break;
-        if (doc) doc->DeleteContent(cpOf(glyphOffset), 1);
-        if (paragraph->GetGlyphLength() == 1) {
-            // The mark of a paragraph Return made before another: the other keeps its own properties.
-            paragraph->DeleteObjectFromParent(true);
-        } else {
-            while (next->GetObjectCount() != 0) {
-                BaseChildObject1* child = next->GetObjectEx(0);
-                // The empty run Return left for typing to go on in goes with the mark.
-                auto* run = cast<TextRun>(child);
-                if (run && run->GetTextLength() == 0) next->DeleteObject(0);
-                else next->MoveObject(child, 0, paragraph, 0xFFFFFFFFu);
-            }
-            paragraph->m_bHasEndMarker = next->GetHasEndMarker();
-            next->DeleteObjectFromParent(false);
-            paragraph->DoClearCache();
-            paragraph->ContentLengthChanged(glyphOffset, -1, true, false);
-        }
-        --remaining;
-    }
-}
-
-}  // namespace
-
 DocInsertTextUndoAction::DocInsertTextUndoAction(Document1* document, DocumentPosition* position, const String* text)
     : DocUndoAction(document, u"Insert Text") {
     if (position) {
         m_pLocation = position->copyRelativeToTopLevelParent();
-        if (document) m_bCutsRun = offsetInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+        if (document)
+            m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
     }
     if (text) m_psText = String::create(text->view());
 }
@@ -103,8 +31,10 @@ bool DocInsertTextUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     const bool tracking = document->m_bTrackChanges;
     document->m_bTrackChanges = false;
     m_pLocation->ClearCache();
-    removeInsertedText(document, m_pLocation->GetGlyphOffset(), m_psText->length());
-    if (m_bCutsRun) joinRunCutByUndoneTyping(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+    Ref<DocumentPosition> end = m_pLocation->copy();
+    end->Move(static_cast<int32_t>(m_psText->length()));
+    document->GetDocumentContent()->DoDeleteSectionContent(m_pLocation.get(), end.get(), nullptr);
+    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(document->GetDocumentContent(), m_pLocation->GetGlyphOffset());
     document->m_bTrackChanges = tracking;
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));

@@ -5,7 +5,7 @@
 // can compare the model's DOC projection with what the edits wrote.
 //
 // Calls whose effect on the main text needs the file's table or comment structure (table rows
-// and cells, whole tables, comments) are logged but not followed: unprojectedCalls() counts them,
+// and cells, nested tables, comments) are logged but not followed: unprojectedCalls() counts them,
 // and a comparison with the shadow text means nothing once it is not 0.
 #include <algorithm>
 #include <string>
@@ -111,7 +111,15 @@ public:
     }
     void DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount) override {
         m_log.add("DeleteTable", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowCount)});
-        ++m_unprojectedCalls;
+        // The model empties the cells first, so a body table is then one run of U+0007 marks. A
+        // nested table's marks are paragraph marks like the cell text around it: not followed.
+        if (level != 1 || cp >= m_shadowMainText.size() || m_shadowMainText[cp] != u'\x07') {
+            ++m_unprojectedCalls;
+            return;
+        }
+        size_t end = cp;
+        while (end < m_shadowMainText.size() && m_shadowMainText[end] == u'\x07') ++end;
+        m_shadowMainText.erase(cp, end - cp);
     }
     void DeleteTableRow(uint32_t cp, uint32_t level, uint32_t rowIndex) override {
         m_log.add("DeleteTableRow", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex)});

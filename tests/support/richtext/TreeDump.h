@@ -327,15 +327,21 @@ inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
     return problems;
 }
 
-// The DOC text as the writers' walk sees it: the runs' text, hidden text included, and a
-// paragraph mark (CR) at the end of every node where EmitEndParagraph answers true.
+// The DOC text as the writers' walk sees it: the runs' text, hidden text included, and a mark
+// at the end of every node where EmitEndParagraph answers true. The marks are those of the file:
+// U+0007 for the cells and rows of a body table, U+000C for a section, CR otherwise; a page break
+// is U+000C and a column break U+000E.
 class DocProjectionIterator : public DocumentIterator1 {
 public:
     void HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) override {
-        if (EmitEndParagraph(node, index, count)) text += u'\r';
+        if (!EmitEndParagraph(node, index, count)) return;
+        const bool bodyTableMark = (cast<TableCell1>(node) || cast<TableRow1>(node)) && node->GetTableLevel() == 1;
+        text += bodyTableMark ? u'\x07' : cast<Section1>(node) ? u'\f' : u'\r';
     }
     void HandleLeaf(BaseChildObject1* node, int32_t) override {
         if (auto* run = dynamic_cast<TextRunBase*>(node); run && run->GetText()) text += run->GetText()->view();
+        else if (cast<PageBreak>(node)) text += u'\f';
+        else if (cast<ColumnBreak>(node)) text += u'\x0E';
     }
     std::u16string text;
 };

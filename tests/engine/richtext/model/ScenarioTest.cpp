@@ -89,10 +89,12 @@ TEST(Scenario, TreesBuiltTheReadersWay) {
          "  Section1 g16+2 d20+2\n"
          "    Paragraph1 g16+2 d20+2 mark\n"
          "      TextRun g16+1 d20+1 \"z\"\n",
-         // A mark after the first paragraph (not its section's last), after each cell and the row,
-         // for the section break and at the end of the main text; the last paragraphs of the
-         // section and of the cells have theirs from what encloses them.
-         "Hiold\\\"there\\\"\\ra\\r\\r\\r\\rz\\r"},
+         // A mark after the first paragraph (not its section's last), a cell mark U+0007 after each
+         // cell and the row, the section mark U+000C, and a mark at the end of the main text; the
+         // last paragraphs of the section and of the cells have theirs from what encloses them.
+         // The table and section marks are the DOC file's own: the projection once wrote
+         // paragraph marks there, which no file holds.
+         "Hiold\\\"there\\\"\\ra\\u0007\\u0007\\u0007\\u000Cz\\r"},
         {"the paragraph mark taken away is reported",
          [](rt::Scenario& s) { s.node<Paragraph1>("p1")->SetHasEndMarker(false); },
          "DocumentContent g0+17 d0+21\n"

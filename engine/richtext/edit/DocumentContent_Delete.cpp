@@ -1,0 +1,495 @@
+// Deleting content: section by section, each section's whole tables first, then paragraph
+// stretches and paragraph marks, each with an undo record registered before it changes anything.
+// Every stretch writes the kept file first (deleted outright, or marked as a deleted revision
+// while changes are tracked), measuring in the unchanged model; then the model changes; then the
+// hidden runs the model kept are linked to what the file step made. The start position never
+// moves: what follows closes up behind it.
+#include <algorithm>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXModifier.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/undo/DocDeleteContentUndoAction.h"
+
+namespace tsr {
+
+namespace {
+
+// Moves the position to the absolute glyph offset, dropping what it found in the old tree.
+void placeDeletionPosition(DocumentPosition* position, uint32_t glyphOffset) {
+    position->m_start = position->GetTopLevelParent();
+    position->m_lOffset = static_cast<int32_t>(glyphOffset);
+    position->ClearCache();
+}
+
+// A paragraph with nothing but its mark: no child writes a character into the file either.
+bool paragraphHoldsOnlyItsMark(Paragraph1* paragraph) {
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        BaseChildObject1* child = paragraph->GetObjectEx(i);
+        if (child && child->GetDOCLength() != 0) return false;
+    }
+    return true;
+}
+
+// The document object holding the paragraph at the given table level, none when the paragraph
+// lies shallower.
+BaseChildObject1* deletionObjectAtLevel(Paragraph1* paragraph, uint32_t level) {
+    BaseChildObject1* object = paragraph;
+    for (uint32_t depth = paragraph->GetTableLevel(); object && depth > level; --depth)
+        object = object->GetParentTable();
+    return object;
+}
+
+// Whether the package still lists the paragraph where its model paragraph believes it is.
+bool docxParagraphStillListed(Paragraph1* paragraph) {
+    DOCXDocumentObject* object = paragraph ? paragraph->GetDOCXDocumentObject() : nullptr;
+    DOCXDocumentObjectContainer* container = object ? object->GetDocumentObjectContainer() : nullptr;
+    return container && container->FindDocumentObject(object) >= 0;
+}
+
+// Of two model paragraphs joined in the file, the survivor keeps the package paragraph the file
+// still lists.
+void keepListedDOCXParagraph(Paragraph1* survivor, Paragraph1* gone) {
+    if (!survivor || !gone || !gone->GetDOCXDocumentObject()) return;
+    if (!docxParagraphStillListed(survivor) && docxParagraphStillListed(gone))
+        survivor->SetDOCXDocumentObject(gone->GetDOCXDocumentObject());
+}
+
+}  // namespace
+
+void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition* end) {
+    if (!start || !end) return;
+    // The text always ends with the mark of its last paragraph: the file has no text without it.
+    const uint32_t length = GetGlyphLength();
+    if (length != 0 && end->GetGlyphOffset() >= length) placeDeletionPosition(end, length - 1);
+    start->StartRelativeToTopLevelParent();
+    start->ClearCache();
+    end->ClearCache();
+    const uint32_t p = start->GetGlyphOffset();
+    if (end->GetGlyphOffset() <= p) return;
+    // The last glyph of a section before another is its break: a range reaching it leaves the section.
+    Section1* first = start->GetSection();
+    Document1* document = GetDocument();
+    if (!first || !document || !first->GetNextPeerObject() ||
+        end->GetGlyphOffset() < first->GetGlyphOffset() + first->GetGlyphLength()) {
+        DeleteSectionContent(start, end);
+        return;
+    }
+    uint32_t n = end->GetGlyphOffset() - p;
+    while (n != 0) {
+        start->ClearCache();
+        Section1* section = start->GetSection();
+        if (!section) break;
+        uint32_t count = 0;
+        if (start->IsAtEndOfSection()) {
+            // Through the undoable entry point, so that the break's own record joins the group.
+            document->DeleteSectionBreak(start);
+            count = 1;
+        } else {
+            const uint32_t o = section->GetGlyphOffset();
+            const uint32_t stop = o + std::min(section->GetGlyphLength() - 1, p + n - o);
+            Ref<DocumentPosition> to = start->copy();
+            placeDeletionPosition(to.get(), stop);
+            DeleteSectionContent(start, to.get());
+            count = stop - p;
+        }
+        if (count == 0) break;
+        n -= std::min(n, count);
+        placeDeletionPosition(start, p);
+    }
+    placeDeletionPosition(end, p);
+}
+
+void DocumentContent::DeleteSectionContent(DocumentPosition* start, DocumentPosition* end) {
+    if (ValidateDeleteContentArguments(start, end)) DoDeleteSectionContent(start, end, nullptr);
+    start->ClearCache();
+    end->ClearCache();
+}
+
+bool DocumentContent::ValidateDeleteContentArguments(DocumentPosition* start, DocumentPosition* end) {
+    if (!start || !end || start->Compare(end) < 1) return false;
+    auto innermostTable = [](DocumentPosition* position) -> Table1* {
+        if (Paragraph1* paragraph = position->GetParagraphEx(false, true)) return paragraph->GetParentTable();
+        return position->m_uiTableLevel == 0 ? nullptr : position->GetTable_(position->m_uiTableLevel);
+    };
+    Table1* t1 = innermostTable(start);
+    Table1* t2 = innermostTable(end);
+    if (t1 != t2) {
+        if (t1) return start->GetGlyphOffset() == t1->GetGlyphOffset() && !t2;
+        return end->GetGlyphOffset() == t2->GetGlyphOffset();
+    }
+    Paragraph1* p1 = start->GetParagraphEx(false, true);
+    Paragraph1* p2 = end->GetParagraphEx(false, true);
+    if (t1 && (!p1 || !p2 || p1->GetParent() != p2->GetParent())) return false;
+    uint32_t level1 = p1 ? p1->GetTableLevel() : 0;
+    uint32_t level2 = p2 ? p2->GetTableLevel() : 0;
+    if (p1 && p2) {
+        while (level1 > level2) --level1;
+        while (level2 > level1) --level2;
+        while (level1 > 0) {
+            BaseChildObject1* o1 = deletionObjectAtLevel(p1, level1);
+            BaseChildObject1* o2 = deletionObjectAtLevel(p2, level2);
+            if (o1 && o2 && o1->GetParent() == o2->GetParent()) break;
+            --level1;
+            --level2;
+        }
+    } else {
+        level1 = level2 = 0;
+    }
+    start->m_uiTableLevel = level1;
+    end->m_uiTableLevel = level2;
+    return true;
+}
+
+void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
+    if (!start || !end) return;
+    start->StartRelativeToTopLevelParent();
+    start->ClearCache();
+    end->ClearCache();
+    const uint32_t p = start->GetGlyphOffset();
+    if (end->GetGlyphOffset() <= p) {
+        placeDeletionPosition(end, p);
+        return;
+    }
+    if (start->GetParagraphEx(false, true) && start->GetParagraphEx(false, true) == end->GetParagraphEx(false, true)) {
+        DeleteParagraphContent(start, end, deleted);
+        placeDeletionPosition(end, p);
+        return;
+    }
+    uint32_t n = end->GetGlyphOffset() - p;
+    n -= std::min(n, DoDeleteContainedTables(start, end));
+    while (n != 0) {
+        start->ClearCache();
+        uint32_t count = 0;
+        if (start->IsAtEndOfParagraph()) {
+            count = DeleteParagraphBreak(start);
+        } else {
+            Paragraph1* paragraph = start->GetParagraphEx(false, true);
+            if (!paragraph) break;
+            const uint32_t textEnd =
+                paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - (paragraph->GetHasEndMarker() ? 1 : 0);
+            const uint32_t stop = std::min(textEnd, p + n);
+            if (stop <= p) break;
+            Ref<DocumentPosition> to = start->copy();
+            placeDeletionPosition(to.get(), stop);
+            to->m_uiTableLevel = start->m_uiTableLevel;
+            DeleteParagraphContent(start, to.get(), deleted);
+            count = stop - p;
+        }
+        if (count == 0) break;
+        n -= std::min(n, count);
+    }
+    placeDeletionPosition(start, p);
+    placeDeletionPosition(end, p);
+}
+
+uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end) {
+    BaseChildObject1* first = start->GetDocumentObject(start->m_uiTableLevel);
+    BaseChildObject1* last = end->GetDocumentObject(end->m_uiTableLevel);
+    if (!first || first == last) return 0;
+    const uint32_t from = start->GetGlyphOffset();
+    std::vector<Ref<Table1>> tables;
+    for (auto* object = cast<DocumentObject1>(first); object && object != last;
+         object = object->GetNextDocumentObject()) {
+        auto* table = cast<Table1>(object);
+        if (table && table->GetGlyphOffset() >= from) tables.emplace_back(table);
+    }
+    uint32_t removed = 0;
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
+        removed += (*it)->GetGlyphLength();
+        InternalDeleteTableAndContents(it->get());
+    }
+    if (!tables.empty()) {
+        start->ClearCache();
+        end->ClearCache();
+    }
+    return removed;
+}
+
+void DocumentContent::DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
+    Document1* document = GetDocument();
+    Ref<DocDeleteContentUndoAction> action;
+    if (document && document->GetUndoEnabled()) {
+        action = make<DocDeleteContentUndoAction>(document, start, end);
+        document->RegisterUndoAction_(action.get());
+        start->ClearCache();
+        end->ClearCache();
+    }
+    Ref<MutableArray> list = deleted ? Ref<MutableArray>(deleted) : MutableArray::create();
+    DoDeleteParagraphContent(start, end, list.get());
+    if (!deleted && action) FixupUndoDeleteContentAction(action.get(), list.get());
+}
+
+void DocumentContent::DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
+    SplitTextRun(start, 0);
+    SplitTextRun(end, 0);
+    start->ClearCache();
+    end->ClearCache();
+    Ref<MutableArray> results = LowLevelDeleteParagraphContent(start, end);
+    Ref<MutableArray> list = deleted ? Ref<MutableArray>(deleted) : MutableArray::create();
+    const uint32_t before = list->count();
+    HighLevelDeleteParagraphContent(start, end, list.get());
+    // Only what this stretch took out pairs with what its file step made.
+    auto mine = MutableArray::create();
+    for (uint32_t i = before; i < list->count(); ++i) mine->addObject(Ref<Object>(list->objectAtIndex(i)));
+    LowLevelDeleteParagraphContentFixup(mine.get(), std::move(results));
+    SetDirty(true, true);
+}
+
+uint32_t DocumentContent::DeleteParagraphBreak(DocumentPosition* position) {
+    Document1* document = GetDocument();
+    if (!position) return 0;
+    position->ClearCache();
+    // The mark of a paragraph with content stays before a table: the table goes whole instead,
+    // in the file too and with its own undo record.
+    Paragraph1* paragraph = position->GetParagraphEx(false, true);
+    if (auto* table = paragraph ? cast<Table1>(paragraph->GetNextPeerObject()) : nullptr;
+        table && !paragraphHoldsOnlyItsMark(paragraph)) {
+        InternalDeleteTableAndContents(table);
+        position->ClearCache();
+        return 1;
+    }
+    if (document && document->GetUndoEnabled()) {
+        auto action = make<DocDeleteParagraphBreakUndoAction>(document, position);
+        document->RegisterUndoAction_(action.get());
+        position->ClearCache();
+    }
+    DoDeleteParagraphBreak(position);
+    return 1;
+}
+
+void DocumentContent::DoDeleteParagraphBreak(DocumentPosition* position) {
+    if (!position) return;
+    Ref<DocumentPosition> to = position->copy();
+    placeDeletionPosition(to.get(), position->GetGlyphOffset() + 1);
+    to->m_uiTableLevel = position->m_uiTableLevel;
+    DoDeleteParagraphContent(position, to.get(), nullptr);
+}
+
+void DocumentContent::HighLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end,
+                                                      MutableArray* deleted) {
+    const uint32_t o = start->GetGlyphOffset();
+    const uint32_t total = end->GetGlyphOffset() > o ? end->GetGlyphOffset() - o : 0;
+    uint32_t n = total;
+    while (n != 0) {
+        start->ClearCache();
+        uint32_t removed = 0;
+        Section1* section = start->IsAtEndOfSection() ? start->GetSection() : nullptr;
+        if (section && section->GetNextPeerObject()) {
+            HighLevelDeleteSectionBreak(start);
+            removed = 1;
+        } else if (start->IsAtEndOfParagraph()) {
+            if (!MergeParagraphs(start, &removed)) removed = DeleteNextDocumentObject(start);
+        } else {
+            Paragraph1* paragraph = start->GetParagraphEx(false, true);
+            if (!paragraph) break;
+            removed = paragraph->DeleteContent(o, n, deleted);
+        }
+        if (removed == 0 || removed >= n) break;
+        n -= removed;
+    }
+    start->ClearCache();
+    placeDeletionPosition(end, o);
+}
+
+bool DocumentContent::MergeParagraphs(DocumentPosition* position, uint32_t* removed) {
+    Paragraph1* paragraph = position ? position->GetParagraphEx(false, true) : nullptr;
+    BaseChildObject1* container = paragraph ? paragraph->GetParent() : nullptr;
+    if (!container) return false;
+    const uint32_t at = position->GetGlyphOffset();
+    BaseChildObject1* next = paragraph->GetNextPeerObject();
+    auto* following = cast<Paragraph1>(next);
+    const uint32_t count = paragraph->GetHasEndMarker() ? 1 : 0;
+    if (!next) {
+        paragraph->m_bHasEndMarker = false;
+        paragraph->DoClearCache();
+        paragraph->ContentLengthChanged(at, -static_cast<int32_t>(count), true, false);
+    } else if (!following || paragraphHoldsOnlyItsMark(paragraph)) {
+        // A paragraph with content before a table keeps its mark: the table goes instead.
+        if (!following && !paragraphHoldsOnlyItsMark(paragraph)) return false;
+        // An empty paragraph goes whole; what follows keeps its own properties.
+        Ref<Paragraph1> gone(paragraph);
+        keepListedDOCXParagraph(following, paragraph);
+        paragraph->DeleteObjectFromParent(false);
+        container->DropChildGlyphSpans();
+        container->ContentLengthChanged(at, -static_cast<int32_t>(count), true, false);
+    } else {
+        while (following->GetObjectCount() != 0) {
+            BaseChildObject1* child = following->GetObjectEx(0);
+            // The empty run Return left for typing to go on in goes with the mark.
+            auto* run = cast<TextRun>(child);
+            if (!child || (run && run->GetTextLength() == 0)) {
+                following->DeleteObject(0);
+            } else {
+                following->MoveObject(child, 0, paragraph, 0xFFFFFFFFu);
+            }
+        }
+        paragraph->m_bHasEndMarker = following->GetHasEndMarker();
+        keepListedDOCXParagraph(paragraph, following);
+        following->DeleteObjectFromParent(false);
+        paragraph->DoClearCache();
+        paragraph->ContentLengthChanged(at, -static_cast<int32_t>(count), true, false);
+    }
+    if (removed) *removed = count;
+    return true;
+}
+
+uint32_t DocumentContent::DeleteNextDocumentObject(DocumentPosition* position) {
+    if (!position) return 0;
+    Ref<DocumentPosition> next = position->copy();
+    placeDeletionPosition(next.get(), position->GetGlyphOffset() + 1);
+    BaseChildObject1* object = next->GetDocumentObject(position->m_uiTableLevel);
+    if (!object) return 0;
+    const uint32_t length = object->GetGlyphLength();
+    object->DeleteObjectFromParent(true);
+    return length;
+}
+
+Ref<MutableArray> DocumentContent::LowLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end) {
+    Document1* document = GetDocument();
+    if (!document) return nullptr;
+    if (document->m_bTrackChanges) return DoLowLevelTrackOrDeleteContent(start, end);
+    DoLowLevelDeleteContent(start, end);
+    return nullptr;
+}
+
+void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentPosition* end) {
+    Document1* document = GetDocument();
+    if (!document || !start || !end) return;
+    const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
+    if (to <= from) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        const uint32_t cp = start->GetDOCOffset();
+        const uint32_t cpEnd = end->GetDOCOffsetEx(false);
+        if (cpEnd > cp) doc->DeleteContent(cp, cpEnd - cp);
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    auto* first = cast<DocumentObject1>(start->GetDocumentObject(start->m_uiTableLevel));
+    auto* second = cast<DocumentObject1>(end->GetDocumentObject(end->m_uiTableLevel));
+    if (!second) {
+        Ref<DocumentPosition> last = end->copy();
+        placeDeletionPosition(last.get(), to - 1);
+        second = cast<DocumentObject1>(last->GetDocumentObject(end->m_uiTableLevel));
+    }
+    if (!first || !second) return;
+    const uint32_t firstOffset = from - first->GetGlyphOffset();
+    docx->DeleteContent(first->GetDOCXDocumentObject(), firstOffset, second->GetDOCXDocumentObject(),
+                        to - second->GetGlyphOffset(), to - from);
+}
+
+Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPosition* start, DocumentPosition* end) {
+    auto results = MutableArray::create();
+    Paragraph1* paragraph = start->GetParagraphEx(false, true);
+    const uint32_t from = start->GetGlyphOffset();
+    uint32_t e = end->GetGlyphOffset();
+    auto deleteGap = [&](uint32_t a, uint32_t b) {
+        Ref<DocumentPosition> gapStart = newOffsetPosition(a);
+        Ref<DocumentPosition> gapEnd = newOffsetPosition(b);
+        gapStart->m_uiTableLevel = gapEnd->m_uiTableLevel = start->m_uiTableLevel;
+        DoLowLevelDeleteContent(gapStart.get(), gapEnd.get());
+    };
+    Document1* document = GetDocument();
+    for (uint32_t i = paragraph ? paragraph->GetObjectCount() : 0; i > 0; --i) {
+        auto* run = cast<TextRun>(paragraph->GetObjectEx(i - 1));
+        if (!run || run->GetGlyphLength() == 0) continue;
+        const uint32_t a = run->GetGlyphOffset();
+        const uint32_t b = run->GetGlyphAfterOffset();
+        if (a < from || b > e) continue;
+        if (b < e) deleteGap(b, e);
+        run->SetupTrackDeleteInfo(document);
+        // Text the same author inserted under review leaves the file outright, as it leaves the model.
+        if (run->m_pTrackInsertInfo && run->m_pTrackDeleteInfo_ &&
+            run->m_pTrackInsertInfo->m_uiAuthorIndex == run->m_pTrackDeleteInfo_->m_uiAuthorIndex) {
+            deleteGap(a, b);
+        } else {
+            DoLowLevelTrackContent(run, results.get());
+        }
+        e = a;
+    }
+    if (e > from) deleteGap(from, e);
+    auto ordered = MutableArray::create();
+    for (uint32_t i = results->count(); i > 0; --i) ordered->addObject(Ref<Object>(results->objectAtIndex(i - 1)));
+    return ordered;
+}
+
+void DocumentContent::DoLowLevelTrackContent(TextRun* run, MutableArray* results) {
+    Document1* document = GetDocument();
+    if (!document || !run) return;
+    run->SetupTrackDeleteInfo(document);
+    Ref<String> author = document->GetAuthorForRevision();
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->TrackDeleteContentChange(run->m_pTrackDeleteInfo_.get(), run->GetDOCOffset(), run->GetGlyphLength(),
+                                      author.get());
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    auto* paragraph = cast<Paragraph1>(run->GetParent());
+    auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+    if (!docx || !docxParagraph) return;
+    // The package collects into its own list; ours receives them in the walk's order.
+    auto made = MutableArray::create();
+    DOCXModifier::TrackDeleteContentChange(docx, run->m_pTrackDeleteInfo_.get(), docxParagraph,
+                                           run->GetGlyphOffset() - paragraph->GetGlyphOffset(), run->GetGlyphLength(),
+                                           author.get(), made.get());
+    for (uint32_t i = made->count(); i > 0; --i) results->addObject(Ref<Object>(made->objectAtIndex(i - 1)));
+}
+
+void DocumentContent::LowLevelDeleteParagraphContentFixup(MutableArray* deleted, Ref<MutableArray> results) {
+    Document1* document = GetDocument();
+    if (!document || document->m_pDOCDocument || !document->GetDOCXDocument() || !document->m_bTrackChanges ||
+        !results || !deleted)
+        return;
+    auto flat = MutableArray::create();
+    AddLowLevelDeletedContent(results.get(), flat.get());
+    uint32_t next = 0;
+    for (const Ref<Object>& item : deleted->objects()) {
+        auto* run = cast<TextRun>(item.get());
+        if (!run || run->GetGlyphLength() == 0) continue;
+        DOCXParagraphObject* docxRun = nullptr;
+        while (next < flat->count() && !docxRun) {
+            auto* candidate = cast<DOCXParagraphObject>(flat->objectAtIndex(next++));
+            if (candidate && candidate->GetLength() != 0) docxRun = candidate;
+        }
+        Ref<BaseChildObject1> replacement = run->m_pReplacedBy.lock();
+        if (auto* hidden = cast<ParagraphObject>(replacement.get())) hidden->SetDOCXParagraphObject(docxRun);
+    }
+}
+
+void DocumentContent::AddLowLevelDeletedContent(Array* results, MutableArray* flat) {
+    if (!results || !flat) return;
+    for (const Ref<Object>& item : results->objects()) {
+        if (auto* revision = cast<DOCXRevision>(item.get())) {
+            AddLowLevelDeletedContent(revision->m_pParagraphObjects.get(), flat);
+        } else if (cast<DOCXParagraphObject>(item.get())) {
+            flat->addObject(item);
+        }
+    }
+}
+
+void DocumentContent::FixupUndoDeleteContentAction(DocDeleteContentUndoAction* action, MutableArray* deleted) {
+    if (!action || !deleted) return;
+    action->m_pHiddenTextRuns = MutableArray::create();
+    for (const Ref<Object>& item : deleted->objects()) {
+        auto* run = cast<TextRun>(item.get());
+        Ref<BaseChildObject1> replacement = run ? run->m_pReplacedBy.lock() : nullptr;
+        auto* hidden = cast<HiddenTextRun>(replacement.get());
+        if (!hidden) continue;
+        action->FixupDeletedContent(hidden);
+        action->m_pHiddenTextRuns->addObject(Ref<Object>(hidden));
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,276 @@
+// Section-level edits: columns of sections, section marks, page and column breaks. The kept file
+// is written first, while the position still describes the unchanged model.
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr {
+
+namespace {
+
+// The break type as the DOC section property sbkc and as the package's name; other values are a
+// continuous break.
+uint8_t sectionBreakSbkc(int32_t type) { return type >= 0 && type <= 4 ? static_cast<uint8_t>(type) : 0; }
+
+const char16_t* sectionBreakTypeName(int32_t type) {
+    switch (type) {
+        case 1: return u"nextColumn";
+        case 2: return u"nextPage";
+        case 3: return u"evenPage";
+        case 4: return u"oddPage";
+        default: return u"continuous";
+    }
+}
+
+uint32_t sectionIndexOf(Section1* section) { return static_cast<uint32_t>(section->GetIndexInParent()); }
+
+// Puts a one-glyph leaf at the position in the model.
+void insertBreakLeaf(DocumentContent* content, DocumentPosition* position, Ref<ParagraphObject> leaf) {
+    const uint32_t g = position->GetGlyphOffset();
+    Paragraph1* paragraph = content->SplitTextRun(position, -1);
+    if (!paragraph) return;
+    const int32_t index = paragraph->GetIndexOfObjectAtLocation(position);
+    paragraph->AddObject_(leaf.get(), index < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(index));
+    paragraph->ContentLengthChanged(g, 1, false, false);
+    content->ClearCache();
+}
+
+void insertBreakIntoKeptFile(DocumentContent* content, DocumentPosition* position, char16_t mark, bool page) {
+    Document1* document = content->GetDocument();
+    if (!document) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->InsertMainDocumentText(String::create(std::u16string_view(&mark, 1)).get(), position->GetDOCOffset(),
+                                    false);
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    Paragraph1* paragraph = docx ? position->GetParagraph() : nullptr;
+    auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+    if (!docxParagraph) return;
+    const uint32_t offset = position->GetGlyphOffset() - paragraph->GetGlyphOffset();
+    if (page) docx->AddPageBreak(docxParagraph, offset);
+    else docx->AddColumnBreak(docxParagraph, offset);
+}
+
+}  // namespace
+
+void DocumentContent::DoSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns) {
+    if (!start || !end) return;
+    HighLevelSetSectionColumns(start, end, columns);
+    LowLevelSetSectionColumns(start, end, columns);
+    SetDirty(true, true);
+}
+
+void DocumentContent::HighLevelSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns) {
+    Section1* first = start->GetSection();
+    Section1* last = end->GetSection();
+    if (!first) return;
+    first->SetColumnCount_(columns);
+    if (first == last) return;
+    for (Section1* section = first->GetNextSection(); section; section = section->GetNextSection()) {
+        if (section == last) {
+            if (!end->IsAtStartOfSection()) section->SetColumnCount_(columns);
+            return;
+        }
+        section->SetColumnCount_(columns);
+    }
+}
+
+void DocumentContent::LowLevelSetSectionColumns(DocumentPosition* start, DocumentPosition* end, uint32_t columns) {
+    Document1* document = GetDocument();
+    if (!document) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->SetSectionColumns(start->GetDOCOffset(), end->GetDOCOffset(), static_cast<int32_t>(columns));
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    Paragraph1* first = start->GetParagraph();
+    Paragraph1* last = end->GetParagraph();
+    const bool includeEnd = !(end->IsAtStartOfParagraph() && last != first);
+    docx->SetSectionColumns(first ? cast<DOCXParagraph>(first->GetDOCXDocumentObject()) : nullptr,
+                            last ? cast<DOCXParagraph>(last->GetDOCXDocumentObject()) : nullptr, includeEnd, columns);
+}
+
+Section1* DocumentContent::DoAddSectionBreak(DocumentPosition* position, int32_t type) {
+    if (!position || !position->GetSection()) return nullptr;
+    Ref<Object> docxParagraph = LowLevelAddSectionBreak(position, type);
+    Paragraph1* before = position->GetParagraph();
+    Paragraph1* made = HighLevelAddSectionBreak(position, type);
+    LowLevelAddSectionBreakFixup(before, made, std::move(docxParagraph));
+    SetDirty(true, true);
+    position->ClearCache();
+    return position->GetSection();
+}
+
+Paragraph1* DocumentContent::HighLevelAddSectionBreak(DocumentPosition* position, int32_t type) {
+    const uint32_t g = position->GetGlyphOffset();
+    Section1* section = position->GetSection();
+    BaseChildObject1* object = position->GetDocumentObject(0);
+    if (!section || !object) return nullptr;
+    const uint32_t objectAfter = object->GetGlyphAfterOffset();
+    const uint32_t sectionAfter = section->GetGlyphAfterOffset();
+    Paragraph1* made = HighLevelCreateParagraph(position, -1);
+    if (!made) return nullptr;
+    auto* paragraph = cast<Paragraph1>(object);
+    if (object->GetGlyphOffset() < made->GetGlyphOffset()) {
+        // The new paragraph holds the text after the position: the section mark ends the first half.
+        if (paragraph) paragraph->m_bHasEndMarker = false;
+    } else {
+        made->m_bHasEndMarker = false;
+        if (paragraph && objectAfter < sectionAfter - 1) paragraph->m_bHasEndMarker = true;
+    }
+    DoClearCache();
+
+    Section1* next = NewSection(sectionIndexOf(section) + 1);
+    next->SetBreakType_(type);
+    next->SetColumnCount_(section->GetColumnCount());
+    if (Ref<PaperInfo> paper = section->GetPaperInfo()) next->SetPaperInfo_(cast<PaperInfo>(paper->copy().get()));
+    if (section->m_pMarginInfo) next->SetMarginInfo_(cast<MarginInfo>(section->m_pMarginInfo->copy().get()));
+    BaseChildObject1* from = section->GetBaseChildObjectAtOffsetEx(g, nullptr, true);
+    if (from) {
+        for (uint32_t index = static_cast<uint32_t>(from->GetIndexInParent()); index < section->objects->count();) {
+            section->MoveObject(section->GetObjectEx(index), index, next, 0xFFFFFFFFu);
+        }
+    }
+    DoClearCache();
+    position->ClearCache();
+    position->Move(1);
+    return made;
+}
+
+Ref<Object> DocumentContent::LowLevelAddSectionBreak(DocumentPosition* position, int32_t type) {
+    Document1* document = GetDocument();
+    if (!document) return nullptr;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->AddSectionBreak(position->GetDOCOffset(), sectionBreakSbkc(type));
+        return nullptr;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    auto* object = docx ? cast<DocumentObject1>(position->GetDocumentObject(0)) : nullptr;
+    if (!object) return nullptr;
+    return Ref<Object>(docx->AddSectionBreak(object->GetDOCXDocumentObject(),
+                                             position->GetGlyphOffset() - object->GetGlyphOffset(),
+                                             String::create(std::u16string_view(sectionBreakTypeName(type))).get()));
+}
+
+void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph) {
+    Document1* document = GetDocument();
+    auto* newDOCX = cast<DOCXParagraph>(docxParagraph.get());
+    if (!document || document->m_pDOCDocument || !document->GetDOCXDocument() || !before || !made || !newDOCX) return;
+    auto* earlier = cast<Section1>(before->GetTopLevelContainer());
+    auto* later = cast<Section1>(made->GetTopLevelContainer());
+    if (!earlier || !later) return;
+    auto* beforeDOCX = cast<DOCXParagraph>(before->GetDOCXDocumentObject());
+    if (before->GetGlyphOffset() < made->GetGlyphOffset()) {
+        later->SetDOCXParagraph(earlier->GetDOCXParagraph());
+        earlier->SetDOCXParagraph(beforeDOCX);
+        made->SetDOCXDocumentObject(newDOCX);
+    } else {
+        // The new paragraph went before the noted one and ends the earlier section.
+        std::swap(earlier, later);
+        earlier->SetDOCXParagraph(later->GetDOCXParagraph());
+        later->SetDOCXParagraph(beforeDOCX);
+        made->SetDOCXDocumentObject(beforeDOCX);
+        before->SetDOCXDocumentObject(newDOCX);
+    }
+}
+
+void DocumentContent::DoDeleteSectionBreak(DocumentPosition* position) {
+    Section1* section = position ? position->GetSection() : nullptr;
+    if (!section || !section->GetNextSection()) return;
+    LowLevelDeleteSectionBreak(position);
+    HighLevelDeleteSectionBreak(position);
+    SetDirty(true, true);
+    position->ClearCache();
+}
+
+void DocumentContent::HighLevelDeleteSectionBreak(DocumentPosition* position) {
+    Section1* section = position->GetSection();
+    Section1* next = section ? section->GetNextSection() : nullptr;
+    if (!next) return;
+    const uint32_t g = position->GetGlyphOffset();
+    BaseChildObject1* last = section->objects && section->objects->count() != 0
+                                 ? section->GetObjectEx(section->objects->count() - 1)
+                                 : nullptr;
+    while (next->objects && next->objects->count() != 0)
+        next->MoveObject(next->GetObjectEx(0), 0, section, 0xFFFFFFFFu);
+    auto* paragraph = cast<Paragraph1>(last);
+    if (paragraph && !paragraph->GetHasEndMarker()) {
+        // The section mark ended the paragraph and the next section's first paragraph goes on it.
+        auto* following = cast<Paragraph1>(paragraph->GetNextPeerObject());
+        if (following) {
+            while (following->GetObjectCount() != 0)
+                following->MoveObject(following->GetObjectEx(0), 0, paragraph, 0xFFFFFFFFu);
+            MirroredRemoval::DropEmptyTextRuns(paragraph);
+            paragraph->m_bHasEndMarker = following->GetHasEndMarker();
+            following->DeleteObjectFromParent(false);
+        } else {
+            paragraph->m_bHasEndMarker = true;
+        }
+    }
+    DeleteObject(sectionIndexOf(next));
+    section->ContentLengthChanged(g, -1, true, false);
+    DoClearCache();
+}
+
+void DocumentContent::LowLevelDeleteSectionBreak(DocumentPosition* position) {
+    Document1* document = GetDocument();
+    Section1* section = position->GetSection();
+    if (!document || !section) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        doc->DeleteSectionBreak(position->GetDOCOffset());
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    Section1* next = section->GetNextSection();
+    if (!docx || !next) return;
+    docx->DeleteSectionBreak(section->GetDOCXParagraph());
+    // The package kept the later section's properties on the merged section: the earlier's hold,
+    // as in the model and a DOC file, so its columns are written there again.
+    DOCXParagraph* carrier = next->GetDOCXParagraph();
+    section->SetDOCXParagraph(carrier);
+    next->SetDOCXParagraph(nullptr);
+    if (carrier) docx->SetSectionColumns(carrier, carrier, true, section->GetColumnCount());
+}
+
+void DocumentContent::DoAddPageBreak(DocumentPosition* position) {
+    if (!position || !position->GetParagraph()) return;
+    LowLevelAddPageBreak(position);
+    HighLevelAddPageBreak(position);
+    SetDirty(true, true);
+}
+
+void DocumentContent::DoAddColumnBreak(DocumentPosition* position) {
+    if (!position || !position->GetParagraph()) return;
+    LowLevelAddColumnBreak(position);
+    HighLevelAddColumnBreak(position);
+    SetDirty(true, true);
+}
+
+void DocumentContent::HighLevelAddPageBreak(DocumentPosition* position) {
+    insertBreakLeaf(this, position, make<PageBreak>());
+}
+
+void DocumentContent::HighLevelAddColumnBreak(DocumentPosition* position) {
+    insertBreakLeaf(this, position, make<ColumnBreak>());
+}
+
+void DocumentContent::LowLevelAddPageBreak(DocumentPosition* position) {
+    insertBreakIntoKeptFile(this, position, 0x0C, true);
+}
+
+void DocumentContent::LowLevelAddColumnBreak(DocumentPosition* position) {
+    insertBreakIntoKeptFile(this, position, 0x0E, false);
+}
+
+}  // namespace tsr

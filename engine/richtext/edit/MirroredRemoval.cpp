@@ -1,0 +1,106 @@
+#include "engine/richtext/edit/MirroredRemoval.h"
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/TextRun.h"
+
+namespace tsr::MirroredRemoval {
+
+namespace {
+
+// Tracking off for the removal: what an undo takes out is not a deletion to review.
+class UntrackedRemovalScope {
+public:
+    explicit UntrackedRemovalScope(Document1* document) : m_pDocument(document) {
+        if (m_pDocument) {
+            m_bTracking = m_pDocument->m_bTrackChanges;
+            m_pDocument->m_bTrackChanges = false;
+        }
+    }
+    ~UntrackedRemovalScope() {
+        if (m_pDocument) m_pDocument->m_bTrackChanges = m_bTracking;
+    }
+    UntrackedRemovalScope(const UntrackedRemovalScope&) = delete;
+    UntrackedRemovalScope& operator=(const UntrackedRemovalScope&) = delete;
+
+private:
+    Document1* m_pDocument;
+    bool m_bTracking = false;
+};
+
+uint32_t removalCpOf(DocumentContent* content, uint32_t glyphOffset) {
+    return content->GetDOCOffset() + content->GlyphOffsetToDOCOffsetRelative(glyphOffset);
+}
+
+}  // namespace
+
+void RemoveGlyphAt(DocumentContent* content, uint32_t glyphOffset) {
+    Paragraph1* paragraph = content ? content->GetParagraphAtOffset(glyphOffset) : nullptr;
+    if (!paragraph) return;
+    Document1* document = content->GetDocument();
+    UntrackedRemovalScope untracked(document);
+    if (document && document->m_pDOCDocument) {
+        document->m_pDOCDocument->DeleteContent(removalCpOf(content, glyphOffset), 1);
+    } else if (DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr) {
+        if (DOCXDocumentObject* object = paragraph->GetDOCXDocumentObject())
+            docx->DeleteContent(object, glyphOffset - paragraph->GetGlyphOffset(), nullptr, 0, 1);
+    }
+    paragraph->DeleteContent(glyphOffset, 1, nullptr);
+    content->ClearCache();
+}
+
+void JoinWithNextParagraph(DocumentContent* content, Paragraph1* paragraph) {
+    auto* next = paragraph ? cast<Paragraph1>(paragraph->GetNextPeerObject()) : nullptr;
+    if (!content || !next || !paragraph->GetHasEndMarker()) return;
+    Document1* document = content->GetDocument();
+    const uint32_t mark = paragraph->GetGlyphAfterOffset() - 1;
+    if (document && document->m_pDOCDocument) {
+        document->m_pDOCDocument->DeleteContent(removalCpOf(content, mark), 1);
+    } else if (DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr) {
+        if (DOCXDocumentObject* object = paragraph->GetDOCXDocumentObject())
+            docx->DeleteContent(object, mark - paragraph->GetGlyphOffset(), next->GetDOCXDocumentObject(), 0, 1);
+    }
+    while (next->GetObjectCount() != 0) next->MoveObject(next->GetObjectEx(0), 0, paragraph, 0xFFFFFFFFu);
+    DropEmptyTextRuns(paragraph);
+    paragraph->m_bHasEndMarker = next->GetHasEndMarker();
+    next->DeleteObjectFromParent(false);
+    paragraph->DoClearCache();
+    paragraph->ContentLengthChanged(mark, -1, true, false);
+    content->ClearCache();
+}
+
+void DropEmptyTextRuns(Paragraph1* paragraph) {
+    for (uint32_t i = paragraph->GetObjectCount(); i > 0 && paragraph->GetObjectCount() > 1; --i) {
+        auto* run = cast<TextRun>(paragraph->GetObjectEx(i - 1));
+        if (run && run->GetTextLength() == 0) paragraph->DeleteObject(i - 1);
+    }
+    paragraph->DoClearCache();
+}
+
+bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset) {
+    Paragraph1* paragraph = content ? content->GetParagraphAtOffset(glyphOffset) : nullptr;
+    auto* run = paragraph ? cast<TextRun>(paragraph->DoGetParagraphObjectAtOffsetEx(glyphOffset, true, nullptr, true))
+                          : nullptr;
+    return run && run->GetGlyphOffset() < glyphOffset;
+}
+
+void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {
+    Paragraph1* paragraph = content ? content->GetParagraphAtOffset(glyphOffset) : nullptr;
+    if (!paragraph) return;
+    for (uint32_t i = 1; i < paragraph->GetObjectCount(); ++i) {
+        auto* first = cast<TextRun>(paragraph->GetObjectEx(i - 1));
+        auto* second = cast<TextRun>(paragraph->GetObjectEx(i));
+        if (!first || !second || second->GetGlyphOffset() != glyphOffset || first->GetTextLength() == 0) continue;
+        if (second->GetText()) first->InsertText(first->GetTextLength(), second->GetText());
+        paragraph->DeleteObject(i);
+        first->DoClearCache();
+        paragraph->ContentLengthChanged(glyphOffset, 0, false, false);
+        return;
+    }
+}
+
+}  // namespace tsr::MirroredRemoval

@@ -1,0 +1,31 @@
+#pragma once
+// Small removals that the undo of an insertion makes, written into the kept file and the model
+// in step: one leaf glyph (a break or a note reference mark) and the paragraph mark between two
+// paragraphs. Changes under review are not made: an undone insertion simply goes.
+#include <cstdint>
+
+namespace tsr {
+
+class DocumentContent;
+class Paragraph1;
+
+namespace MirroredRemoval {
+
+// Removes the one-glyph leaf (or character) at the glyph offset from its paragraph.
+void RemoveGlyphAt(DocumentContent* content, uint32_t glyphOffset);
+// Removes the mark that ends the paragraph: the next paragraph's content joins it, and it ends
+// as the next one ended.
+void JoinWithNextParagraph(DocumentContent* content, Paragraph1* paragraph);
+
+// The empty runs a paragraph split leaves for typing to go on in, once the paragraph joined
+// another: they go unless the paragraph holds nothing else.
+void DropEmptyTextRuns(Paragraph1* paragraph);
+// Whether the glyph offset lies inside a text run, not at one of its ends: an insertion there
+// cuts the run in two.
+bool IsInsideTextRun(DocumentContent* content, uint32_t glyphOffset);
+// Joins the two runs an insertion cut at the glyph offset, once what went between is gone again.
+void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset);
+
+}  // namespace MirroredRemoval
+
+}  // namespace tsr

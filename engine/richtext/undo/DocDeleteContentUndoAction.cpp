@@ -1,0 +1,194 @@
+#include "engine/richtext/undo/DocDeleteContentUndoAction.h"
+
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
+
+namespace tsr {
+
+DocDeleteContentUndoAction::DocDeleteContentUndoAction(Document1* document, DocumentPosition* start,
+                                                       DocumentPosition* end)
+    : DocUndoAction(document, u"Delete Content"),
+      m_pOriginalContent(MutableArray::create()),
+      m_pHiddenTextRuns(MutableArray::create()) {
+    if (start) m_pLocation1 = start->copyRelativeToTopLevelParent();
+    if (end) m_pLocation2 = end->copyRelativeToTopLevelParent();
+}
+
+DocDeleteContentUndoAction::~DocDeleteContentUndoAction() = default;
+
+void DocDeleteContentUndoAction::DoSetup() {
+    Document1* document = GetDocument();
+    m_pOriginalContent = MutableArray::create();
+    if (!document || !m_pLocation1 || !m_pLocation2) return;
+    DocumentContent* content = document->GetDocumentContent();
+    m_pLocation1->ClearCache();
+    m_pLocation2->ClearCache();
+    m_bCutsRun1 = MirroredRemoval::IsInsideTextRun(content, m_pLocation1->GetGlyphOffset());
+    m_bCutsRun2 = MirroredRemoval::IsInsideTextRun(content, m_pLocation2->GetGlyphOffset());
+    content->SplitTextRun(m_pLocation1.get(), 0);
+    content->SplitTextRun(m_pLocation2.get(), 0);
+    m_pLocation1->ClearCache();
+    m_pLocation2->ClearCache();
+    CopyParams params = CopyParams::init();
+    params.m_bExcludeDeletedObjects = true;
+    content->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
+}
+
+bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
+    Document1* document = GetDocument();
+    if (!document || !m_pLocation1) return false;
+    m_pLocation1->ClearCache();
+    DocumentContent* content = document->GetDocumentContent();
+    const uint32_t after = content->InsertContent(m_pLocation1.get(), m_pOriginalContent.get());
+    if (m_bCutsRun2) MirroredRemoval::JoinRunsCutAt(content, after);
+    if (m_bCutsRun1) MirroredRemoval::JoinRunsCutAt(content, m_pLocation1->GetGlyphOffset());
+    m_pLocation1->ClearCache();
+    if (cookie) {
+        Ref<DocumentPosition> end = m_pLocation1->copy();
+        end->MoveTo(static_cast<int32_t>(after));
+        cookie->SetSelection(make<DocumentRange>(m_pLocation1.get(), end.get()));
+    }
+    return true;
+}
+
+bool DocDeleteContentUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    Document1* document = GetDocument();
+    if (!document || !m_pLocation1 || !m_pLocation2) return false;
+    m_pLocation1->ClearCache();
+    m_pLocation2->ClearCache();
+    Ref<DocumentPosition> end = m_pLocation2->copy();
+    DoSetup();
+    auto deleted = MutableArray::create();
+    DocumentContent* content = document->GetDocumentContent();
+    content->DoDeleteSectionContent(m_pLocation1.get(), end.get(), deleted.get());
+    UpdateHiddenTextRuns(deleted.get(), m_pHiddenTextRuns.get());
+    content->FixupUndoDeleteContentAction(this, deleted.get());
+    m_pLocation1->ClearCache();
+    if (cookie) cookie->SetSelection(make<DocumentRange>(end.get(), end.get()));
+    return true;
+}
+
+void DocDeleteContentUndoAction::FixupDeletedContent(HiddenTextRun* hidden) {
+    DoFixupDeletedContent(hidden, m_pOriginalContent.get());
+}
+
+bool DocDeleteContentUndoAction::DoFixupDeletedContent(HiddenTextRun* hidden, Array* list) {
+    if (!hidden || !list) return false;
+    for (const Ref<Object>& item : list->objects()) {
+        auto* copy = cast<BaseChildObject1>(item.get());
+        if (!copy) continue;
+        if (copy->m_ulOriginalObjectNumber == hidden->m_ulOriginalObjectNumber && cast<TextRun>(copy)) {
+            auto* run = cast<TextRun>(copy);
+            run->m_pReplacedBy = hidden;
+            if (!run->m_pTrackDeleteInfo_) run->m_pTrackDeleteInfo_ = hidden->m_pTrackDeleteInfo_;
+            return true;
+        }
+        if (copy->objects && DoFixupDeletedContent(hidden, copy->objects.get())) return true;
+    }
+    return false;
+}
+
+void DocDeleteContentUndoAction::UpdateHiddenTextRuns(Array* deleted, Array* kept) {
+    Document1* document = GetDocument();
+    if (!document || !deleted || !kept || kept->count() == 0) return;
+    uint32_t next = 0;
+    for (const Ref<Object>& item : deleted->objects()) {
+        auto* run = cast<TextRun>(item.get());
+        Ref<BaseChildObject1> replacement = run ? run->m_pReplacedBy.lock() : nullptr;
+        if (!replacement) continue;
+        if (next >= kept->count()) break;
+        auto* former = cast<BaseChildObject1>(kept->objectAtIndex(next++));
+        if (former && former->m_ulObjectNumber != replacement->m_ulObjectNumber)
+            document->GetUndoManager()->UpdateObjectNumber(former->m_ulObjectNumber, replacement->m_ulObjectNumber,
+                                                           replacement.get());
+    }
+}
+
+void DocDeleteContentUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) {
+    auto* node = cast<BaseChildObject1>(object);
+    if (m_pLocation1) m_pLocation1->UpdateObjectNumber(oldNumber, newNumber, node);
+    if (m_pLocation2) m_pLocation2->UpdateObjectNumber(oldNumber, newNumber, node);
+    UpdateOriginalContentObjectNumber(m_pOriginalContent.get(), oldNumber, object);
+    for (uint32_t i = 0; i < m_pHiddenTextRuns->count(); ++i) {
+        auto* hidden = cast<BaseChildObject1>(m_pHiddenTextRuns->objectAtIndex(i));
+        if (hidden && hidden->m_ulObjectNumber == oldNumber) m_pHiddenTextRuns->replaceObjectAtIndex(i, Ref(object));
+    }
+}
+
+void DocDeleteContentUndoAction::UpdateOriginalContentObjectNumber(Array* list, uint32_t oldNumber, Object* object) {
+    if (!list) return;
+    auto* node = cast<BaseChildObject1>(object);
+    for (const Ref<Object>& item : list->objects()) {
+        auto* copy = cast<BaseChildObject1>(item.get());
+        if (!copy) continue;
+        if (auto* run = cast<TextRun>(copy)) {
+            Ref<BaseChildObject1> replacement = run->m_pReplacedBy.lock();
+            if (replacement && replacement->m_ulObjectNumber == oldNumber && node) run->m_pReplacedBy = node;
+        } else if (copy->objects) {
+            UpdateOriginalContentObjectNumber(copy->objects.get(), oldNumber, object);
+        }
+    }
+}
+
+DocDeleteParagraphBreakUndoAction::DocDeleteParagraphBreakUndoAction(Document1* document, DocumentPosition* position)
+    : DocUndoAction(document, u"Delete Paragraph Break") {
+    if (position) m_pLocation = position->copyRelativeToTopLevelParent();
+}
+
+DocDeleteParagraphBreakUndoAction::~DocDeleteParagraphBreakUndoAction() = default;
+
+void DocDeleteParagraphBreakUndoAction::DoSetup() {
+    m_pAfterParagraphObject = nullptr;
+    if (!m_pLocation) return;
+    m_pLocation->ClearCache();
+    Paragraph1* paragraph = m_pLocation->GetParagraphEx(false, true);
+    if (paragraph) m_pAfterParagraphObject = cast<ParagraphObject>(paragraph->GetLastObject());
+}
+
+bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
+    Document1* document = GetDocument();
+    if (!document || !m_pLocation) return false;
+    m_pLocation->ClearCache();
+    Ref<DocumentPosition> at = m_pLocation->copy();
+    at->SetAfterParagraphObject(m_pAfterParagraphObject.get());
+    Paragraph1* made = document->GetDocumentContent()->DoCreateParagraph(at.get());
+    // The run a new paragraph gets for typing to go on in: what the paragraph held comes back
+    // through the undo of the stretch deleted before its mark.
+    for (uint32_t i = made ? made->GetObjectCount() : 0; i > 0; --i) {
+        auto* run = cast<TextRun>(made->GetObjectEx(i - 1));
+        if (run && run->GetTextLength() == 0 && !run->GetDOCXParagraphObject()) made->DeleteObject(i - 1);
+    }
+    m_pLocation->ClearCache();
+    if (cookie) {
+        Ref<DocumentPosition> end = m_pLocation->copy();
+        end->Move(1);
+        cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), end.get()));
+    }
+    return true;
+}
+
+bool DocDeleteParagraphBreakUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    Document1* document = GetDocument();
+    if (!document || !m_pLocation) return false;
+    m_pLocation->ClearCache();
+    DoSetup();
+    document->GetDocumentContent()->DoDeleteParagraphBreak(m_pLocation.get());
+    m_pLocation->ClearCache();
+    if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
+    return true;
+}
+
+void DocDeleteParagraphBreakUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) {
+    if (m_pLocation) m_pLocation->UpdateObjectNumber(oldNumber, newNumber, cast<BaseChildObject1>(object));
+    if (m_pAfterParagraphObject && m_pAfterParagraphObject->m_ulObjectNumber == oldNumber)
+        m_pAfterParagraphObject = cast<ParagraphObject>(object);
+}
+
+}  // namespace tsr

@@ -1,0 +1,64 @@
+#pragma once
+// Undo of a deletion: one record per deleted paragraph stretch, keeping a snapshot of what the
+// stretch held (hidden runs left out) and the hidden runs a tracked deletion left in its place,
+// and one record per deleted paragraph mark, keeping the last object of the paragraph that lost
+// it. Both are registered before the change, so their setup sees the content still there.
+#include "engine/richtext/undo/DocUndoAction.h"
+#include "platform/foundation/Array.h"
+
+namespace tsr {
+
+class BaseChildObject1;
+class DocumentPosition;
+class HiddenTextRun;
+class ParagraphObject;
+
+class DocDeleteContentUndoAction : public DocUndoAction {
+public:
+    DocDeleteContentUndoAction(Document1* document, DocumentPosition* start, DocumentPosition* end);
+    ~DocDeleteContentUndoAction() override;
+
+    // The snapshot between both locations, taken again before each redo.
+    void DoSetup() override;
+    // Puts the snapshot back and selects it; a copy naming the hidden run that replaced it takes
+    // that run's place.
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    // Deletes the stretch again; hidden runs made anew take over the numbers of the kept ones.
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
+
+    // Links the copy of the run the hidden run replaced to that hidden run.
+    void FixupDeletedContent(HiddenTextRun* hidden);
+    bool DoFixupDeletedContent(HiddenTextRun* hidden, Array* list);
+    // Pairs, in order, the hidden runs of a redo's deleted-content list with the kept ones.
+    void UpdateHiddenTextRuns(Array* deleted, Array* kept);
+    void UpdateOriginalContentObjectNumber(Array* list, uint32_t oldNumber, Object* object);
+
+    Ref<DocumentPosition> m_pLocation1;
+    Ref<DocumentPosition> m_pLocation2;
+    Ref<MutableArray> m_pOriginalContent;
+    Ref<MutableArray> m_pHiddenTextRuns;
+
+private:
+    // The locations cut runs in two; undo joins them again.
+    bool m_bCutsRun1 = false;
+    bool m_bCutsRun2 = false;
+};
+
+class DocDeleteParagraphBreakUndoAction : public DocUndoAction {
+public:
+    DocDeleteParagraphBreakUndoAction(Document1* document, DocumentPosition* position);
+    ~DocDeleteParagraphBreakUndoAction() override;
+
+    void DoSetup() override;
+    // A mark again at the location; objects of no length up to the recorded last object stay in
+    // the first paragraph.
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
+
+    Ref<DocumentPosition> m_pLocation;
+    Ref<ParagraphObject> m_pAfterParagraphObject;
+};
+
+}  // namespace tsr

@@ -1,0 +1,468 @@
+#include <gtest/gtest.h>
+
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+#include "engine/richtext/undo/DocDeleteContentUndoAction.h"
+#include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/RecordingDOCXDocument.h"
+#include "tests/support/richtext/TreeBuilders.h"
+#include "tests/support/richtext/TreeDump.h"
+
+namespace tsr {
+namespace {
+
+namespace rt = tsr::testing::richtext;
+
+// A document read from DOC: paragraphs of one run each, and the recording file holding the same
+// main text.
+struct DeletionFixture {
+    Ref<Document1> document = make<Document1>();
+    Section1* section = document->GetDocumentContent()->NewSection(0);
+    Ref<tsr::testing::RecordingDOCDocument> doc;
+
+    explicit DeletionFixture(std::vector<std::u16string> paragraphs) {
+        for (const std::u16string& p : paragraphs) {
+            Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
+            if (!p.empty()) paragraph->NewTextRun(0)->SetText(String::create(p).get());
+        }
+        attachFile();
+    }
+    // The recording file takes the text the model shows now.
+    void attachFile() {
+        content()->ClearCache();
+        rt::DocProjectionIterator projection;
+        content()->Iterate(&projection);
+        doc = make<tsr::testing::RecordingDOCDocument>(projection.text);
+        document->m_pDOCDocument = doc;
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    OfficeUndoManager* undo() const { return document->GetUndoManager(); }
+    Paragraph1* paragraph(uint32_t index) const { return cast<Paragraph1>(section->GetObject(index)); }
+    // Deletes between the glyph offsets; answers where the end position was left.
+    uint32_t remove(uint32_t from, uint32_t to) {
+        Ref<DocumentPosition> start = content()->newOffsetPosition(from);
+        Ref<DocumentPosition> end = content()->newOffsetPosition(to);
+        document->DeleteContent(start.get(), end.get());
+        return end->GetGlyphOffset();
+    }
+    void expectFileFollowsModel() {
+        rt::checkRecordedDOCText(content(), doc.get());
+        for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
+    }
+    // The records of the undo list, oldest first: C for a stretch, M for a mark, ? for another.
+    std::string recordKinds() const {
+        std::string kinds;
+        for (const Ref<Object>& record : undo()->GetUndoList()->objects()) {
+            if (cast<DocDeleteContentUndoAction>(record.get())) kinds += 'C';
+            else if (cast<DocDeleteParagraphBreakUndoAction>(record.get())) kinds += 'M';
+            else kinds += '?';
+        }
+        return kinds;
+    }
+};
+
+TEST(DeleteContent, RangesWithinAndAcrossParagraphsFollowTheFileAndUndoFully) {
+    struct Case {
+        const char* name;
+        uint32_t from, to;
+        const char* records;
+        const char* projection;
+    };
+    // "abc\rdef\rgh\r": marks at 3, 7 and 10.
+    const Case cases[] = {
+        {"one character inside a run", 1, 2, "C", "ac\\rdef\\rgh\\r"},
+        {"middle to middle of the next paragraph", 1, 5, "CMC", "aef\\rgh\\r"},
+        {"a whole paragraph with its mark", 4, 8, "CM", "abc\\rgh\\r"},
+        {"from a mark over the next paragraph and its mark", 3, 8, "MCM", "abcgh\\r"},
+        {"over two marks into the last paragraph", 2, 9, "CMCMC", "abh\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({u"abc", u"def", u"gh"});
+        const std::string before = rt::dumpTree(f.content());
+        EXPECT_EQ(f.remove(c.from, c.to), c.from) << "the end is left at the start";
+        EXPECT_EQ(rt::docProjection(f.content()), c.projection);
+        f.expectFileFollowsModel();
+        EXPECT_EQ(f.recordKinds(), c.records);
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u) << "one step for the whole deletion";
+        const std::string after = rt::dumpTree(f.content());
+
+        auto cookie = make<DocUndoCookie>();
+        ASSERT_TRUE(f.undo()->Undo(cookie.get()));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        f.expectFileFollowsModel();
+        ASSERT_NE(cookie->GetSelection(), nullptr);
+        EXPECT_EQ(cookie->GetSelection()->GetStart()->GetGlyphOffset(), c.from);
+
+        ASSERT_TRUE(f.undo()->Redo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), after);
+        f.expectFileFollowsModel();
+    }
+}
+
+// The text always ends with its last mark: a range reaching over it stops before it.
+TEST(DeleteContent, AnEmptyOrReversedRangeOrTheLastMarkDeletesNothingAndRecordsNothing) {
+    for (auto [from, to] : {std::pair{2u, 2u}, std::pair{2u, 1u}, std::pair{3u, 4u}}) {
+        DeletionFixture f({u"abc"});
+        f.remove(from, to);
+        EXPECT_EQ(rt::docProjection(f.content()), "abc\\r");
+        EXPECT_TRUE(f.doc->log().lines().empty());
+        EXPECT_EQ(f.recordKinds(), "");
+    }
+}
+
+// The paragraph joined to keeps its own properties; a paragraph holding only its mark goes whole,
+// and the one after it keeps its own.
+TEST(DeleteContent, JoiningKeepsTheFirstParagraphsPropertiesUnlessItWasEmpty) {
+    struct Case {
+        const char* name;
+        std::u16string first;
+        int32_t survivingAlignment;
+    };
+    for (const Case& c : {Case{"text before the mark", u"ab", ParagraphStyle1::kAlignCenter},
+                          Case{"only the mark", u"", ParagraphStyle1::kAlignRight}}) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({c.first, u"cd"});
+        f.paragraph(0)->GetOrCreateParagraphStyle()->SetAlignment_(ParagraphStyle1::kAlignCenter);
+        f.paragraph(1)->GetOrCreateParagraphStyle()->SetAlignment_(ParagraphStyle1::kAlignRight);
+        const uint32_t mark = static_cast<uint32_t>(c.first.size());
+        f.remove(mark, mark + 1);
+        ASSERT_EQ(f.section->GetObjectCount(), 1u);
+        EXPECT_EQ(f.paragraph(0)->GetText(true)->u16(), c.first + u"cd\r");
+        EXPECT_EQ(f.paragraph(0)->GetParagraphStyle()->GetAlignment_(), c.survivingAlignment);
+        f.expectFileFollowsModel();
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(f.section->GetObjectCount(), 2u);
+        EXPECT_EQ(rt::docProjection(f.content()), rt::escapeForDump(c.first + u"\rcd\r"));
+        f.expectFileFollowsModel();
+    }
+}
+
+// Before a table, the mark of an empty paragraph takes the paragraph; that of a paragraph with
+// content stays, and the table goes whole in its place. A range from a table's start to past its
+// end takes the table whole.
+TEST(DeleteContent, AtATableTheMarkOrTheWholeTableGoes) {
+    struct Case {
+        const char* name;
+        const char16_t* first;
+        uint32_t from, to;
+        uint32_t sectionObjects;
+        const char* projection;
+    };
+    // "<first>\r", then the table "x\r\r", then "z\r".
+    const Case cases[] = {
+        {"the mark of an empty paragraph", u"", 0, 1, 2, "x\\u0007\\u0007z\\r"},
+        {"the mark of a paragraph with content", u"ab", 2, 3, 2, "ab\\rz\\r"},
+        {"from the table's start past its end", u"ab", 3, 7, 2, "ab\\r\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({c.first});
+        TableCell1* cell = f.section->NewTable(0xFFFFFFFFu)->NewRow(0)->NewCell(0);
+        cast<Paragraph1>(cell->GetObject(0))->NewTextRun(0)->SetText(String::literal(u"x").get());
+        f.section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"z").get());
+        f.attachFile();
+        const std::string before = rt::dumpTree(f.content());
+        f.remove(c.from, c.to);
+        EXPECT_EQ(f.section->GetObjectCount(), c.sectionObjects);
+        EXPECT_EQ(rt::docProjection(f.content()), c.projection);
+        f.expectFileFollowsModel();
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        f.expectFileFollowsModel();
+    }
+}
+
+// A range over a section break deletes the break through its own undoable edit, in the same
+// undo step; the sections join.
+TEST(DeleteContent, AcrossASectionBreakTheBreakGoesInTheSameStep) {
+    struct Case {
+        const char* name;
+        uint32_t from, to;
+        const char* projection;
+    };
+    // "ab" ending in the section mark at 2, then "cd\r".
+    const Case cases[] = {
+        {"middle to middle", 1, 4, "ad\\r"},
+        {"only the break", 2, 3, "abcd\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({u"ab"});
+        f.paragraph(0)->SetHasEndMarker(false);
+        rt::appendTextRun(f.content()->NewSection(0xFFFFFFFFu)->NewParagraph(0xFFFFFFFFu), u"cd");
+        f.attachFile();
+        const std::string before = rt::dumpTree(f.content());
+        EXPECT_EQ(f.remove(c.from, c.to), c.from);
+        EXPECT_EQ(f.document->GetSectionCount(), 1u);
+        EXPECT_EQ(rt::docProjection(f.content()), c.projection);
+        f.expectFileFollowsModel();
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
+        const std::string after = rt::dumpTree(f.content());
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        f.expectFileFollowsModel();
+        ASSERT_TRUE(f.undo()->Redo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), after);
+        f.expectFileFollowsModel();
+    }
+}
+
+// A package that joins two paragraphs by keeping one of them, as told.
+class JoiningDOCXDocument : public tsr::testing::RecordingDOCXDocument {
+public:
+    explicit JoiningDOCXDocument(bool keepsFirst) : m_keepsFirst(keepsFirst) {}
+    void DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* second,
+                       uint32_t secondOffset, uint32_t count) override {
+        RecordingDOCXDocument::DeleteContent(first, firstOffset, second, secondOffset, count);
+        DOCXDocumentObject* gone = m_keepsFirst ? second : first;
+        if (first == second || !gone->GetDocumentObjectContainer()) return;
+        DOCXDocumentObjectContainer* container = gone->GetDocumentObjectContainer();
+        container->m_pDocumentObjects->removeObjectAtIndex(static_cast<uint32_t>(container->FindDocumentObject(gone)));
+    }
+    bool m_keepsFirst;
+};
+
+// The joined paragraph keeps the package paragraph the package still lists, whichever it is.
+TEST(DeleteContent, AJoinedParagraphKeepsThePackageParagraphStillListed) {
+    for (bool keepsFirst : {true, false}) {
+        SCOPED_TRACE(keepsFirst ? "the package keeps the first" : "the package keeps the second");
+        Ref<Document1> document = make<Document1>();
+        Section1* section = document->GetDocumentContent()->NewSection(0);
+        auto body = make<DOCXDocumentObjectContainer>();
+        Ref<DOCXParagraph> listed[2] = {body->NewParagraph(0), body->NewParagraph(1)};
+        for (int i = 0; i < 2; ++i) {
+            Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
+            rt::appendTextRun(paragraph, i == 0 ? u"ab" : u"cd");
+            paragraph->SetDOCXDocumentObject(listed[i].get());
+        }
+        auto docx = make<JoiningDOCXDocument>(keepsFirst);
+        document->GetDocumentModifier()->m_pDOCXDocument = docx;
+        document->GetDocumentContent()->ClearCache();
+        Ref<DocumentPosition> start = document->newOffsetPosition(2);
+        Ref<DocumentPosition> end = document->newOffsetPosition(3);
+        document->DeleteContent(start.get(), end.get());
+        ASSERT_EQ(section->GetObjectCount(), 1u);
+        auto* joined = cast<Paragraph1>(section->GetObject(0));
+        EXPECT_EQ(joined->GetText(true)->u16(), u"abcd\r");
+        EXPECT_EQ(joined->GetDOCXDocumentObject(), listed[keepsFirst ? 0 : 1].get());
+    }
+}
+
+// With changes tracked, text typed by someone else (or read without a stamp) stays as a hidden run
+// stamped as deleted and keeps its insertion stamp; text the current author inserted under review
+// leaves the model and the file outright.
+TEST(DeleteContent, TrackedDeletionLeavesHiddenRunsExceptTheAuthorsOwnInsertion) {
+    struct Case {
+        const char* name;
+        // Index of the inserting author, -1 for text without insertion stamp.
+        int insertedBy;
+        bool hiddenRunLeft;
+        const char* fileCall;
+    };
+    const Case cases[] = {
+        {"text without stamp", -1, true, "TrackDeleteContentChange(?, 1, 2, \"Ann\")"},
+        {"another author's insertion", 1, true, "TrackDeleteContentChange(?, 1, 2, \"Ann\")"},
+        {"the author's own insertion", 0, false, "DeleteContent(1, 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeletionFixture f({u"a", u"d"});
+        f.document->SetAuthor(String::literal(u"Ann").get());
+        f.document->GetOrAddAuthor(String::literal(u"Bob").get());
+        TextRun* middle = f.paragraph(0)->NewTextRun(0xFFFFFFFFu);
+        middle->SetText(String::literal(u"bc").get());
+        if (c.insertedBy >= 0) {
+            middle->m_pTrackInsertInfo = make<Tsr_TrackChangeInfo>();
+            middle->m_pTrackInsertInfo->m_uiAuthorIndex = static_cast<uint32_t>(c.insertedBy);
+        }
+        f.attachFile();
+        f.document->m_bTrackChanges = true;
+        f.remove(1, 3);
+        EXPECT_EQ(f.paragraph(0)->GetGlyphLength(), 2u);
+        f.expectFileFollowsModel();
+        ASSERT_FALSE(f.doc->log().lines().empty());
+        EXPECT_EQ(f.doc->log().lines()[0], c.fileCall);
+        auto* hidden = cast<HiddenTextRun>(f.paragraph(0)->GetObject(1));
+        ASSERT_EQ(hidden != nullptr, c.hiddenRunLeft);
+        if (hidden) {
+            EXPECT_EQ(hidden->GetText()->u16(), u"bc");
+            ASSERT_NE(hidden->m_pTrackDeleteInfo_, nullptr);
+            EXPECT_EQ(hidden->m_pTrackDeleteInfo_->m_uiAuthorIndex, 0u);
+            EXPECT_EQ(hidden->m_pTrackInsertInfo != nullptr, c.insertedBy >= 0);
+        }
+        // Undo takes the hidden run away and puts the text back.
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::docProjection(f.content()), "abc\\rd\\r");
+        EXPECT_EQ(f.paragraph(0)->GetObjectCount(), 2u);
+        EXPECT_EQ(cast<HiddenTextRun>(f.paragraph(0)->GetObject(1)), nullptr);
+    }
+}
+
+// A later record that names a hidden run by its object: it is told of the one a redo makes.
+class HiddenRunWatchingRecord : public DocUndoAction {
+public:
+    HiddenRunWatchingRecord(Document1* document, BaseChildObject1* watched)
+        : DocUndoAction(document, u"Watch"), m_watched(watched) {}
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t, Object* object) override {
+        if (m_watched && m_watched->m_ulObjectNumber == oldNumber) m_watched = cast<BaseChildObject1>(object);
+    }
+    bool DoApplyUndo(DocUndoCookie*) override { return true; }
+    bool DoApplyRedo(DocUndoCookie*) override { return true; }
+    Ref<BaseChildObject1> m_watched;
+};
+
+TEST(DeleteContent, UndoThenRedoOfATrackedDeletionRepointsLaterRecords) {
+    DeletionFixture f({u"abcdef"});
+    f.document->SetAuthor(String::literal(u"Ann").get());
+    f.document->m_bTrackChanges = true;
+    f.remove(1, 3);
+    f.remove(2, 4);  // "ef", behind the hidden "bc"
+    const std::string deleted = rt::dumpTree(f.content());
+    auto* first = cast<HiddenTextRun>(f.paragraph(0)->GetObject(1));
+    ASSERT_NE(first, nullptr);
+    auto watching = make<HiddenRunWatchingRecord>(f.document.get(), first);
+    f.undo()->RegisterUndoAction_(watching.get());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        while (f.undo()->CanUndo()) ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::docProjection(f.content()), "abcdef\\r");
+        f.expectFileFollowsModel();
+        while (f.undo()->CanRedo()) ASSERT_TRUE(f.undo()->Redo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), deleted);
+        f.expectFileFollowsModel();
+        auto* live = cast<HiddenTextRun>(f.paragraph(0)->GetObject(1));
+        ASSERT_NE(live, nullptr);
+        EXPECT_NE(live, first) << "redo makes the hidden run anew";
+        EXPECT_EQ(watching->m_watched.get(), live);
+        first = live;
+    }
+}
+
+TEST(DeleteContent, ReplacingIsOneStepThatUndoesBothHalves) {
+    DeletionFixture f({u"abc", u"de"});
+    Ref<DocumentPosition> start = f.content()->newOffsetPosition(1);
+    Ref<DocumentPosition> end = f.content()->newOffsetPosition(5);
+    f.document->ReplaceContent(start.get(), end.get(), String::literal(u"XY").get());
+    EXPECT_EQ(rt::docProjection(f.content()), "aXYe\\r");
+    f.expectFileFollowsModel();
+    EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
+    ASSERT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_EQ(rt::docProjection(f.content()), "abc\\rde\\r");
+    f.expectFileFollowsModel();
+}
+
+// Deleting on a document read from DOC, step by step, with tracking off and with it on (redo
+// deletes under the tracking state the document has then, so each run keeps one): after each step
+// the file's text is the model's, and undoing back and redoing forward again gives each step's tree.
+TEST(DeleteContent, ScenarioOfDeletionsFollowsTheFileAndUndoesStepByStep) {
+    auto removeBetween = [](rt::Scenario& s, uint32_t from, uint32_t to) {
+        Ref<DocumentPosition> start = s.content()->newOffsetPosition(from);
+        Ref<DocumentPosition> end = s.content()->newOffsetPosition(to);
+        s.document->DeleteContent(start.get(), end.get());
+    };
+    const char* asRead =
+        "DocumentContent g0+14 d0+14\n"
+        "  Section1 g0+14 d0+14\n"
+        "    Paragraph1 g0+4 d0+4 mark\n"
+        "      TextRun g0+3 d0+3 \"one\"\n"
+        "    Paragraph1 g4+4 d4+4 mark\n"
+        "      TextRun g4+3 d4+3 \"two\"\n"
+        "    Paragraph1 g8+6 d8+6 mark\n"
+        "      TextRun g8+5 d8+5 \"three\"\n";
+    // After each deletion step: untracked, then tracked.
+    const std::vector<const char*> untrackedDumps{
+        "DocumentContent g0+12 d0+12\n"
+        "  Section1 g0+12 d0+12\n"
+        "    Paragraph1 g0+4 d0+4 mark\n"
+        "      TextRun g0+3 d0+3 \"one\"\n"
+        "    Paragraph1 g4+4 d4+4 mark\n"
+        "      TextRun g4+3 d4+3 \"two\"\n"
+        "    Paragraph1 g8+4 d8+4 mark\n"
+        "      TextRun g8+1 d8+1 \"t\"\n"
+        "      TextRun g9+2 d9+2 \"ee\"\n",
+        "DocumentContent g0+9 d0+9\n"
+        "  Section1 g0+9 d0+9\n"
+        "    Paragraph1 g0+5 d0+5 mark\n"
+        "      TextRun g0+2 d0+2 \"on\"\n"
+        "      TextRun g2+2 d2+2 \"wo\"\n"
+        "    Paragraph1 g5+4 d5+4 mark\n"
+        "      TextRun g5+1 d5+1 \"t\"\n"
+        "      TextRun g6+2 d6+2 \"ee\"\n",
+        "DocumentContent g0+5 d0+5\n"
+        "  Section1 g0+5 d0+5\n"
+        "    Paragraph1 g0+1 d0+1 mark\n"
+        "    Paragraph1 g1+4 d1+4 mark\n"
+        "      TextRun g1+1 d1+1 \"t\"\n"
+        "      TextRun g2+2 d2+2 \"ee\"\n"};
+    const std::vector<const char*> trackedDumps{
+        "DocumentContent g0+12 d0+14\n"
+        "  Section1 g0+12 d0+14\n"
+        "    Paragraph1 g0+4 d0+4 mark\n"
+        "      TextRun g0+3 d0+3 \"one\"\n"
+        "    Paragraph1 g4+4 d4+4 mark\n"
+        "      TextRun g4+3 d4+3 \"two\"\n"
+        "    Paragraph1 g8+4 d8+6 mark\n"
+        "      TextRun g8+1 d8+1 \"t\"\n"
+        "      HiddenTextRun g9+0 d9+2 deleted \"hr\"\n"
+        "      TextRun g9+2 d11+2 \"ee\"\n",
+        "DocumentContent g0+9 d0+13\n"
+        "  Section1 g0+9 d0+13\n"
+        "    Paragraph1 g0+5 d0+7 mark\n"
+        "      TextRun g0+2 d0+2 \"on\"\n"
+        "      HiddenTextRun g2+0 d2+1 deleted \"e\"\n"
+        "      HiddenTextRun g2+0 d3+1 deleted \"t\"\n"
+        "      TextRun g2+2 d4+2 \"wo\"\n"
+        "    Paragraph1 g5+4 d7+6 mark\n"
+        "      TextRun g5+1 d7+1 \"t\"\n"
+        "      HiddenTextRun g6+0 d8+2 deleted \"hr\"\n"
+        "      TextRun g6+2 d10+2 \"ee\"\n",
+        "DocumentContent g0+5 d0+13\n"
+        "  Section1 g0+5 d0+13\n"
+        "    Paragraph1 g0+1 d0+7 mark\n"
+        "      HiddenTextRun g0+0 d0+2 deleted \"on\"\n"
+        "      HiddenTextRun g0+0 d2+1 deleted \"e\"\n"
+        "      HiddenTextRun g0+0 d3+1 deleted \"t\"\n"
+        "      HiddenTextRun g0+0 d4+2 deleted \"wo\"\n"
+        "    Paragraph1 g1+4 d7+6 mark\n"
+        "      TextRun g1+1 d7+1 \"t\"\n"
+        "      HiddenTextRun g2+0 d8+2 deleted \"hr\"\n"
+        "      TextRun g2+2 d10+2 \"ee\"\n"};
+    for (bool tracking : {false, true}) {
+        SCOPED_TRACE(tracking ? "tracked" : "untracked");
+        const std::vector<const char*>& dumps = tracking ? trackedDumps : untrackedDumps;
+        rt::runScenario({
+            {"three paragraphs as read",
+             [&](rt::Scenario& s) {
+                 Section1* section = s.content()->NewSection(0);
+                 for (const char16_t* text : {u"one", u"two", u"three"})
+                     section->NewParagraph(0xFFFFFFFFu)
+                         ->NewTextRun(0)
+                         ->SetText(String::create(std::u16string(text)).get());
+                 s.content()->ClearCache();
+                 s.document->SetAuthor(String::literal(u"Ann").get());
+                 s.document->m_bTrackChanges = tracking;
+                 s.attachRecordingDOCDocument();
+             },
+             asRead},
+            {"within a paragraph", [&](rt::Scenario& s) { removeBetween(s, 9, 11); }, dumps[0]},
+            {"across a mark", [&](rt::Scenario& s) { removeBetween(s, 2, 5); }, dumps[1]},
+            {"over a whole paragraph", [&](rt::Scenario& s) { removeBetween(s, 0, 4); }, dumps[2]},
+        });
+    }
+}
+
+}  // namespace
+}  // namespace tsr
