@@ -7,28 +7,33 @@
 
 namespace tsr {
 
-FootEndNote* Document1::AddFootnote(DocumentPosition* position, const String* text) {
+namespace {
+
+// Both kinds run the same protocol; only the record and the content's operation differ.
+template <class Record>
+FootEndNote* addNoteThroughEditProtocol(Document1* document, DocumentPosition* position, const String* text,
+                                        bool endnote) {
     FootEndNote* note = nullptr;
-    RunEditProtocol([&] { return position && text && !text->empty() && position->GetParagraph(); }, nullptr,
-                    [&] { return Ref<UndoAction>(make<DocAddFootnoteUndoAction>(this, position, text).get()); },
-                    [&] {
-                        note = m_pDocumentContent->DoAddFootnote(position, text);
-                        position->ClearCache();
-                        if (note) position->Move(1);
-                    });
+    document->RunEditProtocol([&] { return position && text && !text->empty() && position->GetParagraph(); }, nullptr,
+                              [&] { return Ref<UndoAction>(make<Record>(document, position, text).get()); },
+                              [&] {
+                                  DocumentContent* content = document->GetDocumentContent();
+                                  note = endnote ? content->DoAddEndnote(position, text)
+                                                 : content->DoAddFootnote(position, text);
+                                  position->ClearCache();
+                                  if (note) position->Move(1);
+                              });
     return note;
 }
 
+}  // namespace
+
+FootEndNote* Document1::AddFootnote(DocumentPosition* position, const String* text) {
+    return addNoteThroughEditProtocol<DocAddFootnoteUndoAction>(this, position, text, false);
+}
+
 FootEndNote* Document1::AddEndnote(DocumentPosition* position, const String* text) {
-    FootEndNote* note = nullptr;
-    RunEditProtocol([&] { return position && text && !text->empty() && position->GetParagraph(); }, nullptr,
-                    [&] { return Ref<UndoAction>(make<DocAddEndnoteUndoAction>(this, position, text).get()); },
-                    [&] {
-                        note = m_pDocumentContent->DoAddEndnote(position, text);
-                        position->ClearCache();
-                        if (note) position->Move(1);
-                    });
-    return note;
+    return addNoteThroughEditProtocol<DocAddEndnoteUndoAction>(this, position, text, true);
 }
 
 }  // namespace tsr

@@ -48,6 +48,20 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
     else docx->AddFootnote(paragraph, static_cast<uint32_t>(offset), text);
 }
 
+// The model first, then the kept file at the place the note went to, then the dirty marks.
+FootEndNote* addFootEndNoteInStep(DocumentContent* content, DocumentPosition* position, const String* text,
+                                  bool endnote) {
+    if (!position) return nullptr;
+    Ref<DocumentPosition> at = position->copy();
+    FootEndNote* note =
+        endnote ? content->HighLevelAddEndnote(position, text) : content->HighLevelAddFootnote(position, text);
+    if (!note) return nullptr;
+    if (endnote) content->LowLevelAddEndnote(at.get(), text);
+    else content->LowLevelAddFootnote(at.get(), text);
+    content->SetDirty(true, true);
+    return note;
+}
+
 FootEndNote* footEndNoteAt(MutableArray* registry, uint32_t index) {
     return static_cast<FootEndNote*>(registry->objectAtIndex(index));
 }
@@ -55,23 +69,11 @@ FootEndNote* footEndNoteAt(MutableArray* registry, uint32_t index) {
 }  // namespace
 
 FootEndNote* DocumentContent::DoAddFootnote(DocumentPosition* position, const String* text) {
-    if (!position) return nullptr;
-    Ref<DocumentPosition> at = position->copy();
-    FootEndNote* note = HighLevelAddFootnote(position, text);
-    if (!note) return nullptr;
-    LowLevelAddFootnote(at.get(), text);
-    SetDirty(true, true);
-    return note;
+    return addFootEndNoteInStep(this, position, text, false);
 }
 
 FootEndNote* DocumentContent::DoAddEndnote(DocumentPosition* position, const String* text) {
-    if (!position) return nullptr;
-    Ref<DocumentPosition> at = position->copy();
-    FootEndNote* note = HighLevelAddEndnote(position, text);
-    if (!note) return nullptr;
-    LowLevelAddEndnote(at.get(), text);
-    SetDirty(true, true);
-    return note;
+    return addFootEndNoteInStep(this, position, text, true);
 }
 
 FootEndNote* DocumentContent::HighLevelAddFootnote(DocumentPosition* position, const String* text) {
