@@ -21,6 +21,7 @@ class DocumentContent;
 class DocumentInfo_;
 class DocumentPosition;
 class DocumentRange;
+class FootEndNote;
 class MarginInfo;
 class NamedStyle;
 class ObjectRef;
@@ -149,6 +150,10 @@ public:
     // Both move the position past the new break.
     void AddPageBreak(DocumentPosition* position);
     void AddColumnBreak(DocumentPosition* position);
+    // A note with the text at the position, which moves past its mark; none, and nothing changed,
+    // for no or an empty text.
+    FootEndNote* AddFootnote(DocumentPosition* position, const String* text);
+    FootEndNote* AddEndnote(DocumentPosition* position, const String* text);
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called

@@ -5,6 +5,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/OffsetCache.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -131,8 +132,14 @@ void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
     Ref<Object> stored = child ? static_cast<Object*>(child) : static_cast<Object*>(Null::null());
     if (index < objects->count()) objects->insertObject(std::move(stored), index);
     else objects->addObject(std::move(stored));
-    // Notes, comment references and object anchors register with the root content; those
-    // classes join the model later.
+    // A note of the main text registers with the root content, also when undo puts a copy back,
+    // so that the numbers stay without gaps. Comment references and object anchors join later.
+    if (auto* note = cast<FootEndNote>(child)) {
+        if (auto* content = cast<DocumentContent>(GetTopLevelParent_())) {
+            content->DoClearCache();
+            content->AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
+        }
+    }
 }
 
 void BaseChildObject1::DeleteObject(uint32_t index) {
@@ -143,6 +150,9 @@ void BaseChildObject1::DeleteObject(uint32_t index) {
     // The removed node keeps its number of the old parent only while it is attached.
     if (removed.get() != Null::null()) {
         auto* child = static_cast<BaseChildObject1*>(removed.get());
+        if (auto* note = cast<FootEndNote>(child)) {
+            if (auto* content = cast<DocumentContent>(GetTopLevelParent_())) content->RemovedFootEndNote(note);
+        }
         if (child->parent.get() == this) child->SetParent(nullptr);
     }
 }

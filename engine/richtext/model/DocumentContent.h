@@ -13,6 +13,7 @@ namespace tsr {
 class CharacterStyle;
 class DocDeleteContentUndoAction;
 class DocumentIterator1;
+class FootEndNote;
 class DocumentPosition;
 class HeaderFooter1;
 class InsertTextHelper;
@@ -253,6 +254,20 @@ public:
     void HighLevelAddColumnBreak(DocumentPosition* position);
     void LowLevelAddPageBreak(DocumentPosition* position);
     void LowLevelAddColumnBreak(DocumentPosition* position);
+
+    // --- footnotes and endnotes (edit/DocumentContent_Notes.cpp)
+    // A note holding the text at the position, in the model and the kept file.
+    FootEndNote* DoAddFootnote(DocumentPosition* position, const String* text);
+    FootEndNote* DoAddEndnote(DocumentPosition* position, const String* text);
+    FootEndNote* HighLevelAddFootnote(DocumentPosition* position, const String* text);
+    FootEndNote* HighLevelAddEndnote(DocumentPosition* position, const String* text);
+    void LowLevelAddFootnote(DocumentPosition* position, const String* text);
+    void LowLevelAddEndnote(DocumentPosition* position, const String* text);
+    // Enters the note in the registry, in glyph order after any note at the same offset, and
+    // numbers it; the notes after it move up one.
+    void AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t glyphOffset);
+    // Takes the note out of the registry; the notes after it move down one, so no number is lost.
+    void RemovedFootEndNote(FootEndNote* note);
 
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;

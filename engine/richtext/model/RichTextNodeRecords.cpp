@@ -5,6 +5,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTypeCodes.h"
@@ -59,6 +60,7 @@ Ref<BaseChildObject1> newObjectForTypeCode(uint8_t code) {
         case DocTypeCode::kTableCell: return make<TableCell1>();
         case DocTypeCode::kTextRun: return make<TextRun>();
         case DocTypeCode::kField: return make<Tsr_Field>();
+        case DocTypeCode::kFootEndNote: return make<FootEndNote>();
         case DocTypeCode::kPageBreak: return make<PageBreak>();
         case DocTypeCode::kColumnBreak: return make<ColumnBreak>();
         case DocTypeCode::kLine: return make<Line1>(true);
@@ -81,6 +83,7 @@ uint8_t DocTypeCode::Of(BaseChildObject1* node) {
     if (dynamic_cast<TableCell1*>(node)) return kTableCell;
     if (dynamic_cast<TextRun*>(node)) return kTextRun;
     if (dynamic_cast<Tsr_Field*>(node)) return kField;
+    if (dynamic_cast<FootEndNote*>(node)) return kFootEndNote;
     if (dynamic_cast<PageBreak*>(node)) return kPageBreak;
     if (dynamic_cast<ColumnBreak*>(node)) return kColumnBreak;
     if (dynamic_cast<Line1*>(node)) return kLine;

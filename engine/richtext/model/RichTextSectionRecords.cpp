@@ -6,6 +6,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -43,10 +44,20 @@ void writeRootRecordRegistry(MutableArray* registry, uint8_t* buffer, uint32_t& 
         rootRecordRegistryEntry(registry, i)->Write(buffer, offset, context);
 }
 
-// The model has no note or comment-reference class to read a registered entry into yet, so only
-// empty registries read.
+// The model has no comment-reference class to read a registered entry into yet, so only an empty
+// registry of those reads.
 void readRootRecordRegistry(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     if (context->ReadUInt16(buffer, offset) != 0) DocSerializeHelper::Fail();
+}
+
+void readRootNoteRegistry(MutableArray* registry, const uint8_t* buffer, uint32_t& offset,
+                          DocSerializeHelper* context) {
+    const uint32_t count = context->ReadUInt16(buffer, offset);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto note = make<FootEndNote>();
+        note->Read(buffer, offset, context);
+        registry->addObject(note);
+    }
 }
 
 }  // namespace
@@ -166,7 +177,8 @@ void DocumentContent::Read(const uint8_t* buffer, uint32_t& offset, DocSerialize
         headerFooter->Read(buffer, offset, context);
         *slot = headerFooter;
     }
-    readRootRecordRegistry(buffer, offset, context);
+    m_pFootEndNotes = MutableArray::create();
+    readRootNoteRegistry(m_pFootEndNotes.get(), buffer, offset, context);
     readRootRecordRegistry(buffer, offset, context);
 }
 

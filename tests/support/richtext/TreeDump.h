@@ -22,6 +22,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -51,6 +52,7 @@ inline std::string nodeKindName(BaseChildObject1* node) {
     if (cast<HiddenTextRun>(node)) return "HiddenTextRun";
     if (cast<DeletedContent>(node)) return "DeletedContent";
     if (cast<Tsr_Field>(node)) return "Tsr_Field";
+    if (cast<FootEndNote>(node)) return "FootEndNote";
     if (cast<PageBreak>(node)) return "PageBreak";
     if (cast<ColumnBreak>(node)) return "ColumnBreak";
     if (cast<Line1>(node)) return "Line1";
@@ -330,7 +332,7 @@ inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
 // The DOC text as the writers' walk sees it: the runs' text, hidden text included, and a mark
 // at the end of every node where EmitEndParagraph answers true. The marks are those of the file:
 // U+0007 for the cells and rows of a body table, U+000C for a section, CR otherwise; a page break
-// is U+000C and a column break U+000E.
+// is U+000C, a column break U+000E and a note's reference mark U+0002.
 class DocProjectionIterator : public DocumentIterator1 {
 public:
     void HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) override {
@@ -342,6 +344,7 @@ public:
         if (auto* run = dynamic_cast<TextRunBase*>(node); run && run->GetText()) text += run->GetText()->view();
         else if (cast<PageBreak>(node)) text += u'\f';
         else if (cast<ColumnBreak>(node)) text += u'\x0E';
+        else if (cast<FootEndNote>(node)) text += u'\x02';
     }
     std::u16string text;
 };

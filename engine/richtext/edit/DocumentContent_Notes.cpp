@@ -1,0 +1,123 @@
+// Footnotes and endnotes: the note goes into the model first, then into the kept file, and the
+// registry of the content numbers them in glyph order.
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/Paragraph1.h"
+
+namespace tsr {
+
+namespace {
+
+FootEndNote* insertFootEndNote(DocumentContent* content, DocumentPosition* position, const String* text, bool endnote) {
+    Paragraph1* paragraph = content->SplitTextRun(position, -1);
+    if (!paragraph) return nullptr;
+    auto note = make<FootEndNote>(endnote);
+    note->SetText_(text);
+    const int32_t index = paragraph->GetIndexOfObjectAtLocation(position);
+    paragraph->AddObject_(note.get(), index < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(index));
+    paragraph->ContentLengthChanged(position->GetGlyphOffset(), 1, false, false);
+    content->ClearCache();
+    return note.get();
+}
+
+// The note's reference goes where the position is; the note has just been put there, so the DOC
+// position is that of the note's own mark.
+void writeFootEndNote(DocumentContent* content, DocumentPosition* position, const String* text, bool endnote) {
+    Document1* document = content->GetDocument();
+    if (!document) return;
+    position->ClearCache();
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        const uint32_t cp = position->GetDOCOffset();
+        if (endnote) doc->AddEndnote(cp, text);
+        else doc->AddFootnote(cp, text);
+        return;
+    }
+    DOCXDocument* docx = document->GetDOCXDocument();
+    if (!docx) return;
+    auto holder = make<ObjectRef>();
+    const int32_t offset = document->ConvertGlyphOffsetToDOCXOffset(position->GetGlyphOffset(), holder.get());
+    auto* paragraph = cast<DOCXParagraph>(holder->Object());
+    if (offset < 0 || !paragraph) return;
+    if (endnote) docx->AddEndnote(paragraph, static_cast<uint32_t>(offset), text);
+    else docx->AddFootnote(paragraph, static_cast<uint32_t>(offset), text);
+}
+
+// The model first, then the kept file at the place the note went to, then the dirty marks.
+FootEndNote* addFootEndNoteInStep(DocumentContent* content, DocumentPosition* position, const String* text,
+                                  bool endnote) {
+    if (!position) return nullptr;
+    Ref<DocumentPosition> at = position->copy();
+    FootEndNote* note =
+        endnote ? content->HighLevelAddEndnote(position, text) : content->HighLevelAddFootnote(position, text);
+    if (!note) return nullptr;
+    if (endnote) content->LowLevelAddEndnote(at.get(), text);
+    else content->LowLevelAddFootnote(at.get(), text);
+    content->SetDirty(true, true);
+    return note;
+}
+
+FootEndNote* footEndNoteAt(MutableArray* registry, uint32_t index) {
+    return static_cast<FootEndNote*>(registry->objectAtIndex(index));
+}
+
+}  // namespace
+
+FootEndNote* DocumentContent::DoAddFootnote(DocumentPosition* position, const String* text) {
+    return addFootEndNoteInStep(this, position, text, false);
+}
+
+FootEndNote* DocumentContent::DoAddEndnote(DocumentPosition* position, const String* text) {
+    return addFootEndNoteInStep(this, position, text, true);
+}
+
+FootEndNote* DocumentContent::HighLevelAddFootnote(DocumentPosition* position, const String* text) {
+    return insertFootEndNote(this, position, text, false);
+}
+
+FootEndNote* DocumentContent::HighLevelAddEndnote(DocumentPosition* position, const String* text) {
+    return insertFootEndNote(this, position, text, true);
+}
+
+void DocumentContent::LowLevelAddFootnote(DocumentPosition* position, const String* text) {
+    writeFootEndNote(this, position, text, false);
+}
+
+void DocumentContent::LowLevelAddEndnote(DocumentPosition* position, const String* text) {
+    writeFootEndNote(this, position, text, true);
+}
+
+void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t glyphOffset) {
+    if (!note) return;
+    note->m_uiIndex = 0;
+    note->m_uiNoteIndex = 0;
+    bool after = false;
+    for (uint32_t i = 0; i < m_pFootEndNotes->count(); ++i) {
+        FootEndNote* other = footEndNoteAt(m_pFootEndNotes.get(), i);
+        if (other == note) continue;
+        if (other->GetGlyphOffset() > glyphOffset) after = true;
+        FootEndNote* moved = after ? other : note;
+        ++moved->m_uiIndex;
+        if (other->m_bEndnote == note->m_bEndnote) ++moved->m_uiNoteIndex;
+    }
+    m_pFootEndNotes->insertObject(Ref<Object>(note), std::min(note->m_uiIndex, m_pFootEndNotes->count()));
+}
+
+void DocumentContent::RemovedFootEndNote(FootEndNote* note) {
+    const int64_t found = m_pFootEndNotes->indexOfObjectIdenticalTo(note);
+    if (found < 0) return;
+    Ref<FootEndNote> held(note);
+    m_pFootEndNotes->removeObjectAtIndex(static_cast<uint32_t>(found));
+    for (uint32_t i = static_cast<uint32_t>(found); i < m_pFootEndNotes->count(); ++i) {
+        FootEndNote* later = footEndNoteAt(m_pFootEndNotes.get(), i);
+        --later->m_uiIndex;
+        if (later->m_bEndnote == note->m_bEndnote) --later->m_uiNoteIndex;
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,72 @@
+#include "engine/richtext/model/Note1.h"
+
+#include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/TextRun.h"
+
+namespace tsr {
+
+Note1::Note1() = default;
+
+Note1::~Note1() = default;
+
+Paragraph1* Note1::GetNoteText(bool create) {
+    if (!m_pText && create) {
+        m_pText = make<Paragraph1>(true);
+        m_pText->SetParent(this);
+    }
+    return m_pText.get();
+}
+
+void Note1::AppendChar(char16_t character) {
+    Paragraph1* text = GetNoteText(true);
+    auto* run = cast<TextRun>(text->GetLastObject());
+    if (!run) run = text->NewTextRun(0);
+    run->InsertText(run->GetTextLength(), String::create(std::u16string_view(&character, 1)).get());
+    text->DoClearCache();
+}
+
+void Note1::SetText_(const String* text) {
+    m_pText = make<Paragraph1>(true);
+    TextRun* run = m_pText->NewTextRun(0);
+    if (text) run->SetText(text);
+}
+
+void Note1::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    ParagraphObject::Copy_(target, params);
+    auto* note = cast<Note1>(target);
+    if (!note) return;
+    note->m_pText = m_pText ? cast<Paragraph1>(m_pText->copy(nullptr).get()) : nullptr;
+}
+
+uint32_t Note1::GetLength(DocSerializeHelper* context) {
+    return BaseChildObject1::GetLength(context) + context->OptionalRecordLength(m_pText.get());
+}
+
+void Note1::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    BaseChildObject1::Write(buffer, offset, context);
+    context->WriteOptionalRecord(buffer, offset, m_pText.get());
+}
+
+void Note1::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    BaseChildObject1::Read(buffer, offset, context);
+    m_pText = nullptr;
+    if (context->ReadFlag(buffer, offset)) {
+        m_pText = make<Paragraph1>(true);
+        m_pText->Read(buffer, offset, context);
+    }
+}
+
+uint32_t FootEndNote::GetLength(DocSerializeHelper* context) { return Note1::GetLength(context) + 1; }
+
+void FootEndNote::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    Note1::Write(buffer, offset, context);
+    context->WriteFlag(buffer, offset, m_bEndnote);
+}
+
+void FootEndNote::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    Note1::Read(buffer, offset, context);
+    m_bEndnote = context->ReadFlag(buffer, offset);
+}
+
+}  // namespace tsr

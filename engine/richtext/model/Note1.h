@@ -1,0 +1,47 @@
+#pragma once
+// Footnotes and endnotes: a reference mark in the text (one glyph, one DOC character, whatever
+// the note says) that owns the note's text paragraph, which is no child of the host paragraph.
+#include "engine/richtext/model/ParagraphObject.h"
+
+namespace tsr {
+
+class Note1 : public ParagraphObject {
+public:
+    Note1();
+    ~Note1() override;
+
+    // None without text unless create, which makes an empty paragraph (with mark) whose parent is
+    // the note.
+    Paragraph1* GetNoteText(bool create);
+    // Readers build a note character by character.
+    void AppendChar(char16_t character);
+    // One run holding the text, in a new paragraph with mark.
+    void SetText_(const String* text);
+    // The base copy, then a deep copy of the text (none without).
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // The node record, then the text paragraph as an optional record.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+
+    Ref<Paragraph1> m_pText;
+};
+
+class FootEndNote : public Note1 {
+public:
+    FootEndNote() = default;
+    explicit FootEndNote(bool endnote) : m_bEndnote(endnote) {}
+
+    Ref<BaseChildObject1> copyObject() override { return make<FootEndNote>(m_bEndnote); }
+    // The note's record, then the endnote flag.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+
+    bool m_bEndnote = false;
+    // Rank among all notes of the document, and among those of its kind (shown one more), from 0.
+    uint32_t m_uiIndex = 0;
+    uint32_t m_uiNoteIndex = 0;
+};
+
+}  // namespace tsr

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/TreeBuilders.h"
+#include "tests/support/richtext/TreeDump.h"
+
+namespace tsr {
+namespace {
+
+namespace rt = tsr::testing::richtext;
+
+struct NotesFixture {
+    Ref<Document1> document = make<Document1>();
+    Ref<tsr::testing::RecordingDOCDocument> doc = make<tsr::testing::RecordingDOCDocument>(u"abcdef\r");
+
+    NotesFixture() {
+        Paragraph1* paragraph = content()->NewSection(0)->NewParagraph(0);
+        rt::appendTextRun(paragraph, u"abcdef");
+        document->m_pDOCDocument = doc;
+        content()->ClearCache();
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    OfficeUndoManager* undo() const { return document->GetUndoManager(); }
+    FootEndNote* add(bool endnote, uint32_t at, const char16_t* text) {
+        Ref<DocumentPosition> position = content()->newOffsetPosition(at);
+        FootEndNote* note =
+            endnote ? document->AddEndnote(position.get(), String::create(std::u16string_view(text)).get())
+                    : document->AddFootnote(position.get(), String::create(std::u16string_view(text)).get());
+        if (note) {
+            EXPECT_EQ(position->GetGlyphOffset(), at + 1);
+        }
+        return note;
+    }
+    // (index, note index) of every registered note, in registry order, with its kind.
+    std::string numbering() const {
+        std::string out;
+        for (const Ref<Object>& entry : content()->m_pFootEndNotes->objects()) {
+            auto* note = static_cast<FootEndNote*>(entry.get());
+            out += std::string(out.empty() ? "" : " ") + (note->m_bEndnote ? "E" : "F") +
+                   std::to_string(note->m_uiIndex) + "/" + std::to_string(note->m_uiNoteIndex);
+        }
+        return out;
+    }
+    void expectFileFollowsModel() {
+        for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
+        EXPECT_EQ(rt::escapeForDump(doc->shadowMainText()), rt::docProjection(content()));
+        EXPECT_EQ(doc->outOfRangeCalls(), 0u);
+    }
+};
+
+TEST(Notes, NumberedByKindInGlyphOrderAndRenumberedWhenOneGoes) {
+    struct Case {
+        const char* name;
+        // Kind and glyph offset of each note added, in the order added.
+        std::vector<std::pair<bool, uint32_t>> added;
+        const char* numbering;
+        const char* docText;
+    };
+    // Offsets are those of the document as it stands when the note goes in.
+    const Case cases[] = {
+        {"footnote, endnote, footnote in text order",
+         {{false, 1}, {true, 4}, {false, 7}},
+         "F0/0 E1/0 F2/1",
+         "a\\u0002bc\\u0002de\\u0002f\\r"},
+        {"added back to front",
+         {{false, 5}, {true, 3}, {false, 1}},
+         "F0/0 E1/0 F2/1",
+         "a\\u0002bc\\u0002de\\u0002f\\r"},
+        // A note added where another stands goes before it, and so does its number.
+        {"a second note at the same place", {{false, 2}, {true, 2}}, "E0/0 F1/0", "ab\\u0002\\u0002cdef\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotesFixture f;
+        for (auto [endnote, at] : c.added) ASSERT_NE(f.add(endnote, at, u"note"), nullptr);
+        EXPECT_EQ(f.numbering(), c.numbering);
+        EXPECT_EQ(rt::docProjection(f.content()), c.docText);
+        f.expectFileFollowsModel();
+    }
+}
+
+TEST(Notes, UndoTakesOneMarkAwayAndTheOthersCloseUp) {
+    NotesFixture f;
+    ASSERT_NE(f.add(false, 1, u"one"), nullptr);
+    ASSERT_NE(f.add(true, 3, u"two"), nullptr);
+    ASSERT_NE(f.add(false, 5, u"three"), nullptr);
+    const std::string withAll = rt::dumpTree(f.content());
+    ASSERT_EQ(f.numbering(), "F0/0 E1/0 F2/1");
+    const uint32_t length = f.content()->GetGlyphLength();
+
+    // The last note added goes first: the others keep their numbers.
+    ASSERT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_EQ(f.content()->GetGlyphLength(), length - 1);
+    EXPECT_EQ(f.numbering(), "F0/0 E1/0");
+    f.expectFileFollowsModel();
+    ASSERT_TRUE(f.undo()->Redo(nullptr));
+    EXPECT_EQ(rt::dumpTree(f.content()), withAll);
+    EXPECT_EQ(f.numbering(), "F0/0 E1/0 F2/1");
+
+    // A note before others goes: they move down, with no gap left.
+    Paragraph1* paragraph = f.content()->GetParagraphAtOffset(0);
+    paragraph->DeleteContent(1, 1, nullptr);
+    EXPECT_EQ(f.numbering(), "E0/0 F1/0");
+    // And a note put back in front numbers them up again.
+    auto back = make<FootEndNote>(false);
+    back->SetText_(String::create(std::u16string_view(u"one")).get());
+    paragraph->AddObject_(back.get(), 1);
+    EXPECT_EQ(f.numbering(), "F0/0 E1/0 F2/1");
+}
+
+TEST(Notes, AnEmptyTextAddsNothing) {
+    const Ref<String> texts[] = {nullptr, String::create(std::u16string_view(u""))};
+    for (const Ref<String>& held : texts) {
+        const String* text = held.get();
+        NotesFixture f;
+        const std::string before = rt::dumpTree(f.content());
+        Ref<DocumentPosition> position = f.content()->newOffsetPosition(2);
+        EXPECT_EQ(f.document->AddFootnote(position.get(), text), nullptr);
+        EXPECT_EQ(f.document->AddEndnote(position.get(), text), nullptr);
+        EXPECT_EQ(position->GetGlyphOffset(), 2u);
+        EXPECT_EQ(rt::dumpTree(f.content()), before);
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 0u);
+        EXPECT_TRUE(f.doc->log().lines().empty());
+    }
+}
+
+TEST(Notes, TextParagraphIsMadeOnDemandAndGrowsByCharacters) {
+    auto note = make<FootEndNote>(true);
+    EXPECT_EQ(note->GetNoteText(false), nullptr);
+    note->AppendChar(u'x');
+    note->AppendChar(u'y');
+    Paragraph1* text = note->GetNoteText(false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetParent(), note.get());
+    EXPECT_EQ(text->GetObjectCount(), 1u);
+    EXPECT_EQ(text->GetText(false)->view(), u"xy\r\n");
+    // A copy has its own text.
+    Ref<BaseChildObject1> copied = note->copy(nullptr);
+    auto* copy = cast<FootEndNote>(copied.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->m_bEndnote);
+    ASSERT_NE(copy->GetNoteText(false), nullptr);
+    EXPECT_NE(copy->GetNoteText(false), text);
+    EXPECT_EQ(copy->GetNoteText(false)->GetText(false)->view(), u"xy\r\n");
+}
+
+}  // namespace
+}  // namespace tsr
