@@ -11,8 +11,9 @@ A descriptor, line by line (# starts a comment; comment lines right above a clas
 comment in the header):
 
     family <name> [hand] [folder <dir>] [silent]
-    class <Class> : <Base> [element "<name>" factory <Factory> style protocol|own|ctext|document]
-    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol|own|ctext|document]
+    class <Class> : <Base> [element "<name>" factory <Factory>] [style <style>]
+    hand <Class> : <Base> [element "<name>" factory <Factory> style <style>]
+                      (<style>: protocol, own, read, ctext, document or shared)
     group <Root> <Class> <Class> ...                 schema groups: classes on EG_Base or AG_Base
                                                      (engine/ooxml/SchemaGroupBases.h) that answer
                                                      false to whatever they are offered
@@ -41,6 +42,12 @@ comment in the header):
                                                      mixed classes (OpenXMLBase: tag-only); rows
                                                      of several names share the list, which a
                                                      base class may declare
+      text <field>                                   read style: the tag's character text, decoded,
+                                                     into a string field (empty, not null, when the
+                                                     tag holds none)
+      keep children                                  read style: a child that no row names goes to
+                                                     ParseSubTag, which keeps it, rather than being
+                                                     passed over
       unread <field> string|<Class>                  a field the class declares and never fills
       unreadlist <field> <Class>                     the same for a list
 
@@ -54,6 +61,15 @@ tag's character text and reads or keeps nothing else. Style `document`: the clas
 whole part; its factory takes the part's parsed document (null gives null), makes the object over
 the document's root tag whatever its name, keeps the document in m_pXMLDocument (the object owns it
 from then on) and runs Parse.
+Style `shared`: as `document`, but the factory takes the document as a plain pointer and the
+object holds a reference of its own beside the caller's, which it gives up with itself.
+Style `read` (the tag-reading style): the factory never runs Parse. It looks each string attribute
+up on the tag by its written name, in row order (the class's own rows, then its bases'), through
+one ObjectRef holder that each take empties, so an absent attribute gives null and of two of a
+name the first is read; then it walks the child tags in document order, testing each against the
+child rows (its bases' first, then its own) and storing the first match. What no row names is
+passed over: not stored, not kept, and "val" lands nowhere. A base class of this style has no
+element or factory; its rows are read by each derived class's factory.
 Style `own`: the factory walks the tag's attributes, then its children, through the class's own
 chains of name tests only; whatever they do not name is dropped (no hook sees it, nothing is kept,
 m_psVal_ is never set).
