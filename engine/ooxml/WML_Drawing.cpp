@@ -98,13 +98,11 @@ Ref<WML_20_4_cNvGraphicFramePr> WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFrame
 
 Ref<WML_20_4_align_RHA> WML_20_4_align_RHA::ParseAlign_RHA(XMLTag* tag, Object*) {
     Ref<WML_20_4_align_RHA> element = make<WML_20_4_align_RHA>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_align_RVA> WML_20_4_align_RVA::ParseAlign_RVA(XMLTag* tag, Object*) {
     Ref<WML_20_4_align_RVA> element = make<WML_20_4_align_RVA>(tag);
-    if (!tag) return element;
     return element;
 }
 
@@ -186,43 +184,36 @@ Ref<WML_20_4_wrapSquare> WML_20_4_wrapSquare::ParseWrapSquare(XMLTag* tag, Objec
 
 Ref<WML_20_4_wrapNone> WML_20_4_wrapNone::ParseWrapNone(XMLTag* tag, Object*) {
     Ref<WML_20_4_wrapNone> element = make<WML_20_4_wrapNone>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_wrapThrough> WML_20_4_wrapThrough::ParseWrapThrough(XMLTag* tag, Object*) {
     Ref<WML_20_4_wrapThrough> element = make<WML_20_4_wrapThrough>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_wrapTight> WML_20_4_wrapTight::ParseWrapTight(XMLTag* tag, Object*) {
     Ref<WML_20_4_wrapTight> element = make<WML_20_4_wrapTight>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_wrapTopAndBottom> WML_20_4_wrapTopAndBottom::ParseWrapTopAndBottom(XMLTag* tag, Object*) {
     Ref<WML_20_4_wrapTopAndBottom> element = make<WML_20_4_wrapTopAndBottom>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_wrapPolygon> WML_20_4_wrapPolygon::ParseWrapPolygon(XMLTag* tag, Object*) {
     Ref<WML_20_4_wrapPolygon> element = make<WML_20_4_wrapPolygon>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_start> WML_20_4_start::ParseStart(XMLTag* tag, Object*) {
     Ref<WML_20_4_start> element = make<WML_20_4_start>(tag);
-    if (!tag) return element;
     return element;
 }
 
 Ref<WML_20_4_lineTo> WML_20_4_lineTo::ParseLineTo(XMLTag* tag, Object*) {
     Ref<WML_20_4_lineTo> element = make<WML_20_4_lineTo>(tag);
-    if (!tag) return element;
     return element;
 }
 

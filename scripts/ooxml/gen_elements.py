@@ -637,6 +637,9 @@ def read_style_factory_body(cls, classes):
         if keep:
             body.append("    element->ParseSubTag(child, context);")
         body.append("}")
+    if len(body) == 2:
+        # Nothing to read: the object over its tag is all there is.
+        body = body[:1]
     body.append("return element;")
     cls.read_uses_context = bool(children or keep)
     return body
