@@ -6,9 +6,10 @@
 // The roots are first the classes other parts of the engine make directly, in a fixed order, then
 // every other class with a factory in the order of the reflection table. A seed's first byte below
 // the number of named roots keeps picking the class it was written for as families are added.
-// Two named roots are not made over a tag: the table-style list takes the whole input as its
-// document and is then searched for every style identifier it holds, and the chart text body is
-// fed every child of the root tag.
+// Four named roots are not made over a tag: the table-style list takes the whole input as its
+// document and is then searched for every style identifier it holds, the chart text body is fed
+// every child of the root tag, the theme takes the whole input as a document it shares, and the
+// universal measure converts every text and attribute value of the first two levels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -21,22 +22,54 @@
 #include "engine/ooxml/A4_1_CT_TextBody.h"
 #include "engine/ooxml/DML_TableStyles.h"
 #include "engine/ooxml/DML_Text.h"
+#include "engine/ooxml/DML_Theme.h"
+#include "engine/ooxml/SML_ST_UniversalMeasure.h"
 #include "tests/support/ElementConservation.h"
 
 namespace {
 
 // New roots go at the end, so that the seeds keep their classes.
 const char* const kNamedFuzzRoots[] = {
-    "DML_20_1_2_2_extLst",     "DML_20_1_2_3_hslClr",  "DML_20_1_2_3_prstClr",     "DML_20_1_2_3_schemeClr",
-    "DML_20_1_2_3_scrgbClr",   "DML_20_1_2_3_srgbClr", "DML_20_1_2_3_sysClr",      "DML_20_1_8_solidFill",
-    "DML_20_1_8_blipFill",     "DML_20_1_8_gradFill",  "DML_20_1_8_grpFill",       "DML_20_1_8_noFill",
-    "DML_20_1_8_pattFill",     "DML_20_1_8_effectDag", "DML_20_1_8_effectLst",     "DML_20_1_9_custGeom",
-    "DML_20_1_9_prstGeom",     "DML_20_1_4_1_scene3d", "DML_20_1_5_sp3d",          "DML_20_1_7_6_xfrm",
-    "DML_20_1_2_2_ln",         "DML_21_1_3_tbl",       "DML_20_1_4_2_tblStyleLst", "DML_20_1_4_1_fmtScheme",
-    "DML_20_1_4_1_fontScheme", "A4_1_CT_TextBody",
+    "DML_20_1_2_2_extLst",
+    "DML_20_1_2_3_hslClr",
+    "DML_20_1_2_3_prstClr",
+    "DML_20_1_2_3_schemeClr",
+    "DML_20_1_2_3_scrgbClr",
+    "DML_20_1_2_3_srgbClr",
+    "DML_20_1_2_3_sysClr",
+    "DML_20_1_8_solidFill",
+    "DML_20_1_8_blipFill",
+    "DML_20_1_8_gradFill",
+    "DML_20_1_8_grpFill",
+    "DML_20_1_8_noFill",
+    "DML_20_1_8_pattFill",
+    "DML_20_1_8_effectDag",
+    "DML_20_1_8_effectLst",
+    "DML_20_1_9_custGeom",
+    "DML_20_1_9_prstGeom",
+    "DML_20_1_4_1_scene3d",
+    "DML_20_1_5_sp3d",
+    "DML_20_1_7_6_xfrm",
+    "DML_20_1_2_2_ln",
+    "DML_21_1_3_tbl",
+    "DML_20_1_4_2_tblStyleLst",
+    "DML_20_1_4_1_fmtScheme",
+    "DML_20_1_4_1_fontScheme",
+    "A4_1_CT_TextBody",
+    "WML_20_4_inline",
+    "WML_20_4_anchor",
+    "SML_wsDr",
+    "DML_20_1_6_theme",
+    "SML_ST_UniversalMeasure",
 };
 const char* const kFuzzedTableStyleList = "DML_20_1_4_2_tblStyleLst";
 const char* const kFuzzedTextBody = "A4_1_CT_TextBody";
+const char* const kFuzzedTheme = "DML_20_1_6_theme";
+const char* const kFuzzedMeasure = "SML_ST_UniversalMeasure";
+
+bool drivenByHand(std::string_view name) {
+    return name == kFuzzedTableStyleList || name == kFuzzedTextBody || name == kFuzzedTheme || name == kFuzzedMeasure;
+}
 
 // A named root, or null for the two that are driven by hand.
 struct FuzzedRoot {
@@ -48,7 +81,7 @@ const std::vector<FuzzedRoot>& fuzzedRootClasses() {
     static const std::vector<FuzzedRoot> roots = [] {
         std::vector<FuzzedRoot> made;
         for (const char* name : kNamedFuzzRoots) {
-            if (std::string_view(name) == kFuzzedTableStyleList || std::string_view(name) == kFuzzedTextBody) {
+            if (drivenByHand(name)) {
                 made.push_back({name, nullptr});
                 continue;
             }
@@ -93,6 +126,27 @@ void fuzzTableStyleList(tsr::Ref<tsr::XMLDocument> document) {
     list->FindTblStyle(list->m_psDef.get());
 }
 
+// The whole input is a theme part, sharing its document: the theme gives back its root tag, and
+// the document outlives it.
+void fuzzTheme(const tsr::Ref<tsr::XMLDocument>& document) {
+    tsr::Ref<tsr::DML_20_1_6_theme> theme = tsr::DML_20_1_6_theme::ParseTheme(document.get(), nullptr);
+    if (!theme || theme->m_pXMLDocument.get() != document.get()) std::abort();
+    walkMadeElement(theme.get(), kFuzzedTheme);
+}
+
+// Every tag's text and every attribute value of the first two levels, as a universal measure: a
+// finite number of inches within the 32-bit range of EMU.
+void fuzzUniversalMeasure(tsr::XMLTag* tag, int level) {
+    auto check = [](const tsr::String* text) {
+        const double inches = tsr::SML_ST_UniversalMeasure::ToLogicalUnit(text);
+        if (!(inches >= -2147483648.0 / 914400.0 && inches <= 2147483647.0 / 914400.0)) std::abort();
+    };
+    check(tag->GetCText(true).get());
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) check(tag->m_pAttributes[i]->GetUnquotedValue(true).get());
+    for (uint32_t i = 0; level < 2 && i < tag->GetSubTagCount() && i < 16; ++i)
+        fuzzUniversalMeasure(tag->GetSubTag(i), level + 1);
+}
+
 // Every child of the root offered to a text body: what it takes must be an object over that child.
 void fuzzTextBody(tsr::XMLTag* root) {
     tsr::Ref<tsr::A4_1_CT_TextBody> body = tsr::make<tsr::A4_1_CT_TextBody>();
@@ -129,6 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!picked.cls) {
         if (std::string_view(picked.name) == kFuzzedTextBody) {
             fuzzTextBody(root);
+        } else if (std::string_view(picked.name) == kFuzzedTheme) {
+            fuzzTheme(document);
+        } else if (std::string_view(picked.name) == kFuzzedMeasure) {
+            fuzzUniversalMeasure(root, 0);
         } else {
             fuzzTableStyleList(std::move(document));
         }

@@ -300,7 +300,8 @@ Ref<DML_20_1_2_2_cNvGrpSpPr> DML_20_1_2_2_cNvGrpSpPr::ParseCNvGrpSpPr(XMLTag* ta
     return element;
 }
 
-Ref<DML_20_1_2_2_cNvGraphicFramePr> DML_20_1_2_2_cNvGraphicFramePr::ParseCNvGraphicFramePr(XMLTag* tag, Object* context) {
+Ref<DML_20_1_2_2_cNvGraphicFramePr> DML_20_1_2_2_cNvGraphicFramePr::ParseCNvGraphicFramePr(XMLTag* tag,
+                                                                                           Object* context) {
     Ref<DML_20_1_2_2_cNvGraphicFramePr> element = make<DML_20_1_2_2_cNvGraphicFramePr>(tag);
     element->Parse(context);
     return element;
@@ -330,7 +331,8 @@ Ref<DML_20_1_2_2_grpSpLocks> DML_20_1_2_2_grpSpLocks::ParseGrpSpLocks(XMLTag* ta
     return element;
 }
 
-Ref<DML_20_1_2_2_graphicFrameLocks> DML_20_1_2_2_graphicFrameLocks::ParseGraphicFrameLocks(XMLTag* tag, Object* context) {
+Ref<DML_20_1_2_2_graphicFrameLocks> DML_20_1_2_2_graphicFrameLocks::ParseGraphicFrameLocks(XMLTag* tag,
+                                                                                           Object* context) {
     Ref<DML_20_1_2_2_graphicFrameLocks> element = make<DML_20_1_2_2_graphicFrameLocks>(tag);
     element->Parse(context);
     return element;

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "engine/containers/XMLItem.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
@@ -39,6 +41,14 @@ void WalkOwn(Element& element, XMLTag* tag, Object* context) {
     if constexpr (requires { element.ReadOwnSubTag(nullptr, context); }) {
         for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ReadOwnSubTag(tag->GetSubTag(i), context);
     }
+}
+
+// The tag-reading style: the attribute looked up on the tag by its written name. The one holder a
+// factory shares is emptied by each take, so an absent attribute gives null, never the value of
+// the attribute looked up before it.
+inline Ref<String> TakeAttribute(const XMLTag* tag, std::u16string_view name, ObjectRef& holder) {
+    tag->GetUnquotedAttributeValue(String::create(name).get(), &holder);
+    return holder.TakeStr();
 }
 
 }  // namespace tsr::ElementParse

@@ -11,8 +11,9 @@ A descriptor, line by line (# starts a comment; comment lines right above a clas
 comment in the header):
 
     family <name> [hand] [folder <dir>] [silent]
-    class <Class> : <Base> [element "<name>" factory <Factory> style protocol|own|ctext|document]
-    hand <Class> : <Base> [element "<name>" factory <Factory> style protocol|own|ctext|document]
+    class <Class> : <Base> [element "<name>" factory <Factory>] [style <style>]
+    hand <Class> : <Base> [element "<name>" factory <Factory> style <style>]
+                      (<style>: protocol, own, read, ctext, document or shared)
     group <Root> <Class> <Class> ...                 schema groups: classes on EG_Base or AG_Base
                                                      (engine/ooxml/SchemaGroupBases.h) that answer
                                                      false to whatever they are offered
@@ -41,6 +42,12 @@ comment in the header):
                                                      mixed classes (OpenXMLBase: tag-only); rows
                                                      of several names share the list, which a
                                                      base class may declare
+      text <field>                                   read style: the tag's character text, decoded,
+                                                     into a string field (empty, not null, when the
+                                                     tag holds none)
+      keep children                                  read style: a child that no row names goes to
+                                                     ParseSubTag, which keeps it, rather than being
+                                                     passed over
       unread <field> string|<Class>                  a field the class declares and never fills
       unreadlist <field> <Class>                     the same for a list
 
@@ -54,6 +61,15 @@ tag's character text and reads or keeps nothing else. Style `document`: the clas
 whole part; its factory takes the part's parsed document (null gives null), makes the object over
 the document's root tag whatever its name, keeps the document in m_pXMLDocument (the object owns it
 from then on) and runs Parse.
+Style `shared`: as `document`, but the factory takes the document as a plain pointer and the
+object holds a reference of its own beside the caller's, which it gives up with itself.
+Style `read` (the tag-reading style): the factory never runs Parse. It looks each string attribute
+up on the tag by its written name, in row order (the class's own rows, then its bases'), through
+one ObjectRef holder that each take empties, so an absent attribute gives null and of two of a
+name the first is read; then it walks the child tags in document order, testing each against the
+child rows (its bases' first, then its own) and storing the first match. What no row names is
+passed over: not stored, not kept, and "val" lands nowhere. A base class of this style has no
+element or factory; its rows are read by each derived class's factory.
 Style `own`: the factory walks the tag's attributes, then its children, through the class's own
 chains of name tests only; whatever they do not name is dropped (no hook sees it, nothing is kept,
 m_psVal_ is never set).
@@ -81,9 +97,11 @@ DESCRIPTORS = os.path.join("scripts", "ooxml", "elements")
 SOURCE_DIR = os.path.join("engine", "ooxml")
 REFLECTION = os.path.join("tests", "support", "ElementReflection_Table.h")
 COLUMN_LIMIT = 120
-STYLES = ("protocol", "ctext", "document", "own")
+STYLES = ("protocol", "ctext", "document", "shared", "own", "read")
+# The styles whose object stands for a whole part, made over its document.
+PART_STYLES = ("document", "shared")
 # The styles whose objects keep what no class of their chain reads.
-KEEPING_STYLES = ("protocol", "document")
+KEEPING_STYLES = ("protocol", "document", "shared")
 ATTRIBUTE_TYPES = {
     # type: (C++ type, initialiser, value from ElementParse)
     "string": ("Ref<String>", "", "StringValue"),
@@ -149,6 +167,8 @@ def read_extra_row(words):
         return "tags", words[1], words[2], TAG_ONLY
     if words[0] == "mixed" and len(words) == 4:
         return tuple(words)
+    if words[0] == "text" and len(words) == 2:
+        return "text", None, words[1], "string"
     if words[0] in ("unread", "unreadlist") and len(words) == 3:
         return words[0], None, words[1], words[2]
     return None
@@ -175,6 +195,7 @@ class ElementClass:
         self.rows = []
         self.pass_attributes = False
         self.pass_children = False
+        self.keep_children = False  # read style: unmatched children go to ParseSubTag
         self.flags = []  # (accessor, field)
         self.methods = []  # declarations written by hand
         self.inherited_fields = set()  # the fields its bases declare (mixed lists join them)
@@ -202,10 +223,10 @@ class ElementClass:
 
     def claims(self):
         """The rows a name is tested against (unread fields claim nothing)."""
-        return [r for r in self.rows if r.kind not in ("unread", "unreadlist")]
+        return [r for r in self.rows if r.kind not in ("unread", "unreadlist", "text")]
 
     def has_own_members(self):
-        return bool(self.fields()) or self.style == "document"
+        return bool(self.fields()) or self.style in PART_STYLES
 
 
 class Family:
@@ -292,6 +313,9 @@ def read_descriptor(path):
         if words[0] == "pass" and len(words) == 2 and words[1] in ("attributes", "children"):
             setattr(current, "pass_" + words[1], True)
             continue
+        if words[0] == "keep" and words[1:] == ["children"]:
+            current.keep_children = True
+            continue
         if words[0] == "flag" and len(words) == 3:
             current.flags.append((words[1], words[2]))
             continue
@@ -320,6 +344,7 @@ def read_descriptor(path):
     if family is None:
         raise DescriptorError("%s: no family line" % os.path.relpath(path, ROOT))
     for cls in family.classes:
+        check_read_style(cls)
         if (cls.pass_attributes and cls.attributes()) or (cls.pass_children and cls.children()):
             raise DescriptorError("%s: a class that hands every item of a kind to its base reads none itself" %
                                   cls.name)
@@ -327,6 +352,23 @@ def read_descriptor(path):
             if not any(r.field == field and r.kind == "attr" and r.target == "string" for r in cls.rows):
                 raise DescriptorError("%s: %s answers no string attribute field of its class" % (cls.name, accessor))
     return family
+
+
+def check_read_style(cls):
+    """The tag-reading style reads strings, children and the tag's text, and nothing else; only it
+    has text and keep rows."""
+    if cls.style != "read":
+        if cls.keep_children or any(r.kind == "text" for r in cls.rows):
+            raise DescriptorError("%s: text and keep rows belong to the read style" % cls.name)
+        return
+    for r in cls.rows:
+        if r.kind not in ("attr", "child", "list", "mixed", "text", "unread") or (r.kind == "attr" and
+                                                                                    r.target != "string"):
+            raise DescriptorError("%s: the read style reads string attributes, children and text only" % cls.name)
+        if r.kind == "mixed" and r.target == TAG_ONLY:
+            raise DescriptorError("%s: the read style makes no tag-only children" % cls.name)
+    if cls.pass_attributes or cls.pass_children or cls.flags:
+        raise DescriptorError("%s: the read style has no hooks to pass or flag" % cls.name)
 
 
 def read_families():
@@ -350,7 +392,7 @@ def read_families():
                 if row.target == TAG_ONLY and row.kind in ("tag", "tags", "mixed"):
                     continue
                 target = classes.get(row.target)
-                if target is None or target.factory is None or target.style == "document":
+                if target is None or target.factory is None or target.style in PART_STYLES:
                     raise DescriptorError("%s: %s is no class with a factory over a tag" % (cls.name, row.target))
             for row in cls.rows:
                 if row.kind == "unread" and row.target != "string" and row.target not in classes:
@@ -405,7 +447,26 @@ def function(signature, body, indent=""):
         one = "%s%s { %s }" % (indent, signature, body[0])
         if len(one) <= COLUMN_LIMIT:
             return [one]
-    return ["%s%s {" % (indent, signature)] + ["%s    %s" % (indent, b) for b in body] + [indent + "}"]
+    return wrapped_signature(indent, signature) + ["%s    %s" % (indent, b) for b in body] + [indent + "}"]
+
+
+def wrapped_signature(indent, signature):
+    """The opening line of a definition; past the column limit its parameters go on as many lines
+    as they need, each aligned after the opening parenthesis, as clang-format lays them."""
+    line = "%s%s {" % (indent, signature)
+    if len(line) <= COLUMN_LIMIT or "(" not in signature:
+        return [line]
+    head, parameters = signature.split("(", 1)
+    lines, current = [], indent + head + "("
+    pieces = parameters.split(", ")
+    for i, piece in enumerate(pieces):
+        text = piece + ("," if i + 1 < len(pieces) else " {")
+        if current.endswith("(") or len(current) + 1 + len(text) <= COLUMN_LIMIT:
+            current += ("" if current.endswith("(") else " ") + text
+        else:
+            lines.append(current)
+            current = " " * (len(indent + head) + 1) + text
+    return lines + [current]
 
 
 def if_block(condition, body):
@@ -424,7 +485,7 @@ def header_includes(family, classes):
             includes.add(OUTSIDE_BASES[cls.base])
         elif base.family is not family:
             includes.add(base.family.header())
-        if cls.style == "document":
+        if cls.style in PART_STYLES:
             includes.add("engine/containers/XMLDocument.h")
     if family.groups:
         includes.add(GROUP_HEADER)
@@ -455,7 +516,7 @@ def comment_lines(texts, indent=""):
 
 
 def field_declaration(cls, row, classes):
-    if row.kind == "attr" or (row.kind == "unread" and row.target in ATTRIBUTE_TYPES):
+    if row.kind in ("attr", "text") or (row.kind == "unread" and row.target in ATTRIBUTE_TYPES):
         cpp, init, _ = ATTRIBUTE_TYPES[row.target]
         return "    %s %s%s;" % (cpp, row.field, init)
     if row.kind in ("child", "tag", "unread"):
@@ -464,8 +525,11 @@ def field_declaration(cls, row, classes):
 
 
 def factory_signature(cls, qualified=""):
-    source = "Ref<XMLDocument> document" if cls.style == "document" else "XMLTag* tag"
-    return "Ref<%s> %s%s(%s, Object* context)" % (cls.name, qualified, cls.factory, source)
+    source = {"document": "Ref<XMLDocument> document", "shared": "XMLDocument* document"}.get(cls.style, "XMLTag* tag")
+    context = " context"
+    if cls.style == "read" and qualified and not read_style_uses_context(cls):
+        context = ""
+    return "Ref<%s> %s%s(%s, Object*%s)" % (cls.name, qualified, cls.factory, source, context)
 
 
 def referenced_classes(family):
@@ -524,6 +588,63 @@ def own_walk_definitions(cls, classes):
     return out
 
 
+def read_style_chain(cls, classes):
+    """The class and those of its bases that read in the same style: a read-style base has no
+    factory of its own, so its rows are read by each derived class's factory."""
+    chain = []
+    while cls is not None and cls.style == "read":
+        chain.append(cls)
+        cls = classes.get(cls.base)
+    return chain
+
+
+def read_style_rows(cls, classes):
+    """(attributes, children, texts, keep): attributes the class's own first, then its bases';
+    children the bases' first, then its own."""
+    chain = read_style_chain(cls, classes)
+    attributes = [r for c in chain for r in c.rows if r.kind == "attr"]
+    children = [r for c in reversed(chain) for r in c.children()]
+    texts = [r for c in chain for r in c.rows if r.kind == "text"]
+    return attributes, children, texts, any(c.keep_children for c in chain)
+
+
+def read_style_uses_context(cls):
+    # Recorded when the factory body is written; a class with no children passes no context on.
+    return getattr(cls, "read_uses_context", True)
+
+
+def read_style_factory_body(cls, classes):
+    """The tag-reading factory: each attribute looked up by name in table order through one holder
+    that each take empties, then the children walked in document order and matched in table
+    order; what matches nothing is passed over (or, with `keep children`, handed to ParseSubTag).
+    Parse never runs, so nothing else is kept and "val" lands nowhere."""
+    name = cls.name
+    attributes, children, texts, keep = read_style_rows(cls, classes)
+    body = ["Ref<%s> element = make<%s>(tag);" % (name, name), "if (!tag) return element;"]
+    if attributes:
+        body.append("ObjectRef holder;")
+        body += ["element->%s = ElementParse::TakeAttribute(tag, %s, holder);" % (r.field, literal(r.name))
+                 for r in attributes]
+    body += ["element->%s = tag->GetCText(true);" % r.field for r in texts]
+    if children or keep:
+        body.append("for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {")
+        body.append("    XMLTag* child = tag->GetSubTag(i);")
+        for r in children:
+            made = "%s::%s(child, context)" % (r.target, classes[r.target].factory)
+            store = ("element->%s = %s;" if r.kind == "child" else "element->%s.push_back(%s);") % (r.field, made)
+            body += ["    if (ElementParse::NameIs(child, %s)) {" % literal(r.name), "        " + store,
+                     "        continue;", "    }"]
+        if keep:
+            body.append("    element->ParseSubTag(child, context);")
+        body.append("}")
+    if len(body) == 2:
+        # Nothing to read: the object over its tag is all there is.
+        body = body[:1]
+    body.append("return element;")
+    cls.read_uses_context = bool(children or keep)
+    return body
+
+
 def if_return_block(condition, body):
     return ["    if (%s) {" % condition] + ["        " + b for b in body] + ["        return;", "    }"]
 
@@ -543,8 +664,9 @@ def write_header(family, classes):
         out += comment_lines(cls.comment)
         out.append("class %s : public %s {" % (cls.name, cls.base))
         out.append("public:")
-        if cls.style == "document":
-            out.append("    explicit %s(Ref<XMLDocument> document);" % cls.name)
+        if cls.style in PART_STYLES:
+            source = "Ref<XMLDocument>" if cls.style == "document" else "XMLDocument*"
+            out.append("    explicit %s(%s document);" % (cls.name, source))
             out.append("    ~%s() override;" % cls.name)
         elif cls.has_own_members():
             out.append("    explicit %s(XMLTag* tag);" % cls.name)
@@ -555,6 +677,8 @@ def write_header(family, classes):
             out.append("    static %s;" % factory_signature(cls))
         if cls.style == "own":
             out += own_walk_declarations(cls)
+        elif cls.style == "read":
+            pass
         else:
             if cls.attributes():
                 out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
@@ -565,9 +689,9 @@ def write_header(family, classes):
         for declaration in cls.methods:
             out.append("    %s;" % declaration)
         out += silent_declaration(family)
-        if cls.fields() or cls.style == "document":
+        if cls.fields() or cls.style in PART_STYLES:
             out.append("")
-        if cls.style == "document":
+        if cls.style in PART_STYLES:
             # First of the fields, so that it is given up after every object made over its tree.
             out.append("    Ref<XMLDocument> m_pXMLDocument;")
         out += [field_declaration(cls, r, classes) for r in cls.fields()]
@@ -612,23 +736,37 @@ def write_source(family, classes):
             out.append("    : %s(document->GetRootTag()), m_pXMLDocument(std::move(document)) {}" % base)
             out.append("%s::~%s() = default;" % (name, name))
             out.append("")
+        elif cls.style == "shared":
+            # The caller keeps its own reference: the object takes one more, not the caller's.
+            one = "%s::%s(XMLDocument* document) : %s(document->GetRootTag()), m_pXMLDocument(document) {}" % (
+                name, name, base)
+            if len(one) <= COLUMN_LIMIT:
+                out.append(one)
+            else:
+                out.append("%s::%s(XMLDocument* document)" % (name, name))
+                out.append("    : %s(document->GetRootTag()), m_pXMLDocument(document) {}" % base)
+            out.append("%s::~%s() = default;" % (name, name))
+            out.append("")
         elif cls.has_own_members():
             out.append("%s::%s(XMLTag* tag) : %s(tag) {}" % (name, name, base))
             out.append("%s::~%s() = default;" % (name, name))
             out.append("")
         if cls.factory:
-            if cls.style == "document":
+            if cls.style in PART_STYLES:
+                argument = "std::move(document)" if cls.style == "document" else "document"
                 body = ["if (!document) return nullptr;",
-                        "Ref<%s> element = make<%s>(std::move(document));" % (name, name),
+                        "Ref<%s> element = make<%s>(%s);" % (name, name, argument),
                         "element->Parse(context);", "return element;"]
+            elif cls.style == "read":
+                body = read_style_factory_body(cls, classes)
             else:
                 run = {"ctext": "element->ParseCText(context);",
                        "own": "ElementParse::WalkOwn(*element, tag, context);"}.get(cls.style, "element->Parse(context);")
                 body = ["Ref<%s> element = make<%s>(tag);" % (name, name), run, "return element;"]
             out += function(factory_signature(cls, name + "::"), body)
             out.append("")
-        if cls.style == "own":
-            out += own_walk_definitions(cls, classes)
+        if cls.style in ("own", "read"):
+            out += own_walk_definitions(cls, classes) if cls.style == "own" else []
             continue
         if cls.attributes():
             body = []
@@ -693,7 +831,7 @@ def write_reflection(families, classes):
     for family in families:
         for cls in family.classes:
             parse = "nullptr"
-            if cls.factory and cls.style != "document":
+            if cls.factory and cls.style not in PART_STYLES:
                 parse = "[](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return %s::%s(t, c); }" % (cls.name, cls.factory)
             element = literal(cls.element) if cls.element else "nullptr"
             out.append('        {"%s", "%s", %s, %s, %s, {' % (cls.name, cls.base, element, parse,
@@ -710,7 +848,8 @@ def write_reflection(families, classes):
                 target = '"%s"' % row.target if row.kind != "attr" else "nullptr"
                 out.append('            {%s, %s, "%s", %s, %s},' % (literal(row.name), kind, row.field, target,
                                                                   reflection_reader(cls, row)))
-            out.append("        }},")
+            flags = [("true" if cls.keep_children else "false")] + (["true"] if cls.style == "read" else [])
+            out.append("        }, %s}," % ", ".join(flags) if cls.style == "read" else "        }},")
     out += reflection_tag_only_entry(families)
     out += ["    };", "    return table;", "}", ""]
     out += ["// The schema group classes, which stand outside the element classes: each made empty.",

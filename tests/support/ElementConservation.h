@@ -43,6 +43,13 @@ struct PlacedItem {
     std::string how;
 };
 
+inline int64_t FirstAttributeNamed(const XMLTag* tag, std::u16string_view name) {
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        if (tag->m_pAttributes[i]->MatchName(name)) return i;
+    }
+    return -1;
+}
+
 inline int64_t LastAttributeNamed(const XMLTag* tag, std::u16string_view name) {
     int64_t found = -1;
     for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
@@ -101,10 +108,17 @@ inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const 
             claimedName = true;  // the base's value
         }
         if (!claimedName) {
-            if (cls.keepsUnrecognised) positions.push_back(i);
+            if (cls.keepsUnrecognised || (!attributes && cls.keepsUnrecognisedChildren)) positions.push_back(i);
             continue;
         }
         bool later = false;
+        // A class that looks attributes up by name reads the first of a name, not the last.
+        if (attributes && cls.readsFirstAttribute) {
+            for (uint32_t j = 0; j < i && !later; ++j)
+                later = itemAt(j)->GetName_()->view() == item->GetName_()->view();
+            if (!later) positions.push_back(i);
+            continue;
+        }
         for (uint32_t j = i + 1; single && j < count && !later; ++j) {
             // A later item of the same name, or of another name read into the same field.
             const ReflectedField* next = field ? NameClaimed(claimed, itemAt(j), attributes) : nullptr;
@@ -180,7 +194,8 @@ inline void Walk(const OpenXMLBase* element, std::string_view className, const X
     for (const ClaimedField& c : claimed) {
         const ReflectedField& field = *c.field;
         if (!field.IsAttribute() || field.kind == ReflectedKind::Dropped) continue;
-        const int64_t last = LastAttributeNamed(source, field.name);
+        const int64_t last = chain.front()->readsFirstAttribute ? FirstAttributeNamed(source, field.name)
+                                                                : LastAttributeNamed(source, field.name);
         const String* text = field.kind == ReflectedKind::Text ? field.text(element) : nullptr;
         if (field.kind == ReflectedKind::Text && (c.shadowed || last < 0) != (text == nullptr)) {
             differences.push_back(where + ": " + field.field + " is " + Utf8Of(text) + " for " +
@@ -190,7 +205,7 @@ inline void Walk(const OpenXMLBase* element, std::string_view className, const X
         if (c.shadowed || last < 0) continue;
         // A converted value has lost its spelling; its presence is what comes back.
         if (text && text->view() != source->m_pAttributes[last]->GetUnquotedValue(true)->view()) {
-            differences.push_back(where + ": " + field.field + " is " + Utf8Of(text) + ", not the last value written");
+            differences.push_back(where + ": " + field.field + " is " + Utf8Of(text) + ", not the value read");
         }
         attributes.push_back({static_cast<uint32_t>(last), field.field});
     }

@@ -9,14 +9,18 @@
 #include "engine/ooxml/DML_ElementBases.h"
 #include "engine/ooxml/DML_Fills.h"
 #include "engine/ooxml/DML_Geometry.h"
+#include "engine/ooxml/DML_Media.h"
 #include "engine/ooxml/DML_ShapeTree.h"
 #include "engine/ooxml/DML_StyleMatrix.h"
 #include "engine/ooxml/DML_TableStyles.h"
 #include "engine/ooxml/DML_Tables.h"
 #include "engine/ooxml/DML_Text.h"
+#include "engine/ooxml/DML_Theme.h"
 #include "engine/ooxml/DML_ThreeD.h"
 #include "engine/ooxml/DML_Transforms.h"
+#include "engine/ooxml/SML_Drawing.h"
 #include "engine/ooxml/SchemaGroups.h"
+#include "engine/ooxml/WML_Drawing.h"
 #include "engine/ooxml/diagrams/DML_DiagramColors.h"
 #include "engine/ooxml/diagrams/DML_DiagramData.h"
 #include "engine/ooxml/diagrams/DML_DiagramLayout.h"
@@ -888,6 +892,34 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_9_pt", "DML_20_1_Base", u"a:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_9_pt::ParsePt(t, c); }, true, {
         }},
+        {"DML_20_1_3_audioCd", "DML_20_1_Base", u"a:audioCd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_audioCd::ParseAudioCd(t, c); }, true, {
+        }},
+        {"DML_20_1_3_audioFile", "DML_20_1_Base", u"a:audioFile", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_audioFile::ParseAudioFile(t, c); }, true, {
+        }},
+        {"DML_20_1_3_quickTimeFile", "DML_20_1_Base", u"a:quickTimeFile", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_quickTimeFile::ParseQuickTimeFile(t, c); }, true, {
+        }},
+        {"DML_20_1_3_videoFile", "DML_20_1_Base", u"a:videoFile", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_videoFile::ParseVideoFile(t, c); }, true, {
+        }},
+        {"DML_20_1_3_wavAudioFile", "DML_20_1_Base", u"a:wavAudioFile", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_wavAudioFile::ParseWavAudioFile(t, c); }, true, {
+        }},
+        {"DML_20_1_3_st", "DML_20_1_Base", u"a:st", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_st::ParseSt(t, c); }, true, {
+        }},
+        {"DML_20_1_3_end", "DML_20_1_Base", u"a:end", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_3_end::ParseEnd(t, c); }, true, {
+        }},
+        {"DML_20_2_2_pic", "DML_20_2_Base", u"pic:pic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_pic::ParsePic(t, c); }, true, {
+        }},
+        {"DML_20_2_2_nvPicPr", "DML_20_2_Base", u"pic:nvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_nvPicPr::ParseNvPicPr(t, c); }, true, {
+        }},
+        {"DML_20_2_2_cNvPr", "DML_20_2_Base", u"pic:cNvPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_cNvPr::ParseCNvPr(t, c); }, true, {
+        }},
+        {"DML_20_2_2_cNvPicPr", "DML_20_2_Base", u"pic:cNvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_cNvPicPr::ParseCNvPicPr(t, c); }, true, {
+        }},
+        {"DML_20_2_2_blipFill", "DML_20_2_Base", u"pic:blipFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_blipFill::ParseBlipFill(t, c); }, true, {
+        }},
+        {"DML_20_2_2_spPr", "DML_20_2_Base", u"pic:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_spPr::ParseSpPr(t, c); }, true, {
+        }},
+        {"DML_20_3_2_lockedCanvas", "DML_20_3_Base", u"lc:lockedCanvas", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_3_2_lockedCanvas::ParseLockedCanvas(t, c); }, true, {
+        }},
         {"DML_20_1_2_2_SpPrBase", "DML_20_1_Base", nullptr, nullptr, false, {
             {u"bwMode", ReflectedKind::Text, "m_psBwMode_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_psBwMode_.get(); }, nullptr},
             {u"a:blipFill", ReflectedKind::Child, "m_blipFill_", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_blipFill_); }},
@@ -1003,6 +1035,221 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_2_2_dgm", "DML_20_1_Base", u"a:dgm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_dgm::ParseDgm(t, c); }, true, {
         }},
+        {"SML_col", "SML_20_5_Base", u"xdr:col", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_col::ParseSML_col(t, c); }, false, {
+        }},
+        {"SML_colOff", "SML_20_5_Base", u"xdr:colOff", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_colOff::ParseSML_colOff(t, c); }, false, {
+        }},
+        {"SML_row", "SML_20_5_Base", u"xdr:row", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_row::ParseSML_row(t, c); }, false, {
+        }},
+        {"SML_rowOff", "SML_20_5_Base", u"xdr:rowOff", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_rowOff::ParseSML_rowOff(t, c); }, false, {
+        }},
+        {"SML_from", "SML_20_5_Base", u"xdr:from", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_from::ParseSML_from(t, c); }, false, {
+            {u"xdr:col", ReflectedKind::Child, "m_pSML_col", "SML_col", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_from*>(e)->m_pSML_col); }},
+            {u"xdr:colOff", ReflectedKind::Child, "m_pSML_colOff", "SML_colOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_from*>(e)->m_pSML_colOff); }},
+            {u"xdr:row", ReflectedKind::Child, "m_pSML_row", "SML_row", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_from*>(e)->m_pSML_row); }},
+            {u"xdr:rowOff", ReflectedKind::Child, "m_pSML_rowOff", "SML_rowOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_from*>(e)->m_pSML_rowOff); }},
+        }, false, true},
+        {"SML_to", "SML_20_5_Base", u"xdr:to", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_to::ParseSML_to(t, c); }, false, {
+            {u"xdr:col", ReflectedKind::Child, "m_pSML_col", "SML_col", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_to*>(e)->m_pSML_col); }},
+            {u"xdr:colOff", ReflectedKind::Child, "m_pSML_colOff", "SML_colOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_to*>(e)->m_pSML_colOff); }},
+            {u"xdr:row", ReflectedKind::Child, "m_pSML_row", "SML_row", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_to*>(e)->m_pSML_row); }},
+            {u"xdr:rowOff", ReflectedKind::Child, "m_pSML_rowOff", "SML_rowOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_to*>(e)->m_pSML_rowOff); }},
+        }, false, true},
+        {"SML_pos", "SML_20_5_Base", u"xdr:pos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_pos::ParseSML_pos(t, c); }, false, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_pos*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_pos*>(e)->m_psY.get(); }, nullptr},
+        }, false, true},
+        {"SML_ext", "SML_20_5_Base", u"xdr:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_ext::ParseSML_ext(t, c); }, false, {
+            {u"cx", ReflectedKind::Text, "m_psCx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_ext*>(e)->m_psCx.get(); }, nullptr},
+            {u"cy", ReflectedKind::Text, "m_psCy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_ext*>(e)->m_psCy.get(); }, nullptr},
+        }, false, true},
+        {"SML_clientData", "SML_20_5_Base", u"xdr:clientData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_clientData::ParseSML_clientData(t, c); }, false, {
+            {u"fLocksWithSheet", ReflectedKind::Text, "m_psFLocksWithSheet", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_clientData*>(e)->m_psFLocksWithSheet.get(); }, nullptr},
+            {u"fPrintsWithSheet", ReflectedKind::Text, "m_psFPrintsWithSheet", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_clientData*>(e)->m_psFPrintsWithSheet.get(); }, nullptr},
+        }, false, true},
+        {"SML_contentPart", "SML_20_5_Base", u"xdr:contentPart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_contentPart::ParseSML_contentPart(t, c); }, false, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_contentPart*>(e)->m_psId.get(); }, nullptr},
+        }, false, true},
+        {"SML_cNvPr", "SML_20_5_Base", u"xdr:cNvPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cNvPr::ParseSML_cNvPr(t, c); }, false, {
+            {u"descr", ReflectedKind::Text, "m_psDescr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvPr*>(e)->m_psDescr.get(); }, nullptr},
+            {u"hidden", ReflectedKind::Text, "m_psHidden", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvPr*>(e)->m_psHidden.get(); }, nullptr},
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvPr*>(e)->m_psId.get(); }, nullptr},
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvPr*>(e)->m_psName.get(); }, nullptr},
+            {u"title", ReflectedKind::Text, "m_psTitle", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvPr*>(e)->m_psTitle.get(); }, nullptr},
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvPr*>(e)->m_pSML_extLst); }},
+            {u"a:hlinkClick", ReflectedKind::Child, "m_pSML_hlinkClick", "DML_21_1_2_3_hlinkClick", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvPr*>(e)->m_pSML_hlinkClick); }},
+            {u"a:hlinkHover", ReflectedKind::Child, "m_pSML_hlinkHover", "DML_20_1_2_2_hlinkHover", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvPr*>(e)->m_pSML_hlinkHover); }},
+        }, false, true},
+        {"SML_cNvSpPr", "SML_20_5_Base", u"xdr:cNvSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cNvSpPr::ParseSML_cNvSpPr(t, c); }, false, {
+            {u"txBox", ReflectedKind::Text, "m_psTxBox", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvSpPr*>(e)->m_psTxBox.get(); }, nullptr},
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvSpPr*>(e)->m_pSML_extLst); }},
+            {u"a:spLocks", ReflectedKind::Child, "m_pSML_spLocks", "DML_20_1_2_2_spLocks", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvSpPr*>(e)->m_pSML_spLocks); }},
+        }, false, true},
+        {"SML_cNvPicPr", "SML_20_5_Base", u"xdr:cNvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cNvPicPr::ParseSML_cNvPicPr(t, c); }, false, {
+            {u"preferRelativeResize", ReflectedKind::Text, "m_psPreferRelativeResize", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cNvPicPr*>(e)->m_psPreferRelativeResize.get(); }, nullptr},
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvPicPr*>(e)->m_pSML_extLst); }},
+            {u"a:picLocks", ReflectedKind::Child, "m_pSML_picLocks", "DML_20_1_2_2_picLocks", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvPicPr*>(e)->m_pSML_picLocks); }},
+        }, false, true},
+        {"SML_cNvCxnSpPr", "SML_20_5_Base", u"xdr:cNvCxnSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cNvCxnSpPr::ParseSML_cNvCxnSpPr(t, c); }, false, {
+            {u"a:cxnSpLocks", ReflectedKind::Child, "m_pSML_cxnSpLocks", "DML_20_1_2_2_cxnSpLocks", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvCxnSpPr*>(e)->m_pSML_cxnSpLocks); }},
+            {u"a:endCxn", ReflectedKind::Child, "m_pSML_endCxn", "DML_20_1_2_2_endCxn", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvCxnSpPr*>(e)->m_pSML_endCxn); }},
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvCxnSpPr*>(e)->m_pSML_extLst); }},
+            {u"a:stCxn", ReflectedKind::Child, "m_pSML_stCxn", "DML_20_1_2_2_stCxn", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvCxnSpPr*>(e)->m_pSML_stCxn); }},
+        }, false, true},
+        {"SML_cNvGrpSpPr", "SML_20_5_Base", u"xdr:cNvGrpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cNvGrpSpPr::ParseSML_cNvGrpSpPr(t, c); }, false, {
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvGrpSpPr*>(e)->m_pSML_extLst); }},
+            {u"a:grpSpLocks", ReflectedKind::Child, "m_pSML_grpSpLocks", "DML_20_1_2_2_grpSpLocks", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvGrpSpPr*>(e)->m_pSML_grpSpLocks); }},
+        }, false, true},
+        {"SML_cNvGraphicFramePr", "SML_20_5_Base", u"xdr:cNvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cNvGraphicFramePr::ParseSML_cNvGraphicFramePr(t, c); }, false, {
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvGraphicFramePr*>(e)->m_pSML_extLst); }},
+            {u"a:graphicFrameLocks", ReflectedKind::Child, "m_pSML_graphicFrameLocks", "DML_20_1_2_2_graphicFrameLocks", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cNvGraphicFramePr*>(e)->m_pSML_graphicFrameLocks); }},
+        }, false, true},
+        {"SML_nvSpPr", "SML_20_5_Base", u"xdr:nvSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_nvSpPr::ParseSML_nvSpPr(t, c); }, false, {
+            {u"xdr:cNvPr", ReflectedKind::Child, "m_pSML_cNvPr", "SML_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvSpPr*>(e)->m_pSML_cNvPr); }},
+            {u"xdr:cNvSpPr", ReflectedKind::Child, "m_pSML_cNvSpPr", "SML_cNvSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvSpPr*>(e)->m_pSML_cNvSpPr); }},
+        }, false, true},
+        {"SML_nvPicPr", "SML_20_5_Base", u"xdr:nvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_nvPicPr::ParseSML_nvPicPr(t, c); }, false, {
+            {u"xdr:cNvPicPr", ReflectedKind::Child, "m_pSML_cNvPicPr", "SML_cNvPicPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvPicPr*>(e)->m_pSML_cNvPicPr); }},
+            {u"xdr:cNvPr", ReflectedKind::Child, "m_pSML_cNvPr", "SML_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvPicPr*>(e)->m_pSML_cNvPr); }},
+        }, false, true},
+        {"SML_nvCxnSpPr", "SML_20_5_Base", u"xdr:nvCxnSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_nvCxnSpPr::ParseSML_nvCxnSpPr(t, c); }, false, {
+            {u"xdr:cNvCxnSpPr", ReflectedKind::Child, "m_pSML_cNvCxnSpPr", "SML_cNvCxnSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvCxnSpPr*>(e)->m_pSML_cNvCxnSpPr); }},
+            {u"xdr:cNvPr", ReflectedKind::Child, "m_pSML_cNvPr", "SML_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvCxnSpPr*>(e)->m_pSML_cNvPr); }},
+        }, false, true},
+        {"SML_nvGrpSpPr", "SML_20_5_Base", u"xdr:nvGrpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_nvGrpSpPr::ParseSML_nvGrpSpPr(t, c); }, false, {
+            {u"xdr:cNvGrpSpPr", ReflectedKind::Child, "m_pSML_cNvGrpSpPr", "SML_cNvGrpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvGrpSpPr*>(e)->m_pSML_cNvGrpSpPr); }},
+            {u"xdr:cNvPr", ReflectedKind::Child, "m_pSML_cNvPr", "SML_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvGrpSpPr*>(e)->m_pSML_cNvPr); }},
+        }, false, true},
+        {"SML_nvGraphicFramePr", "SML_20_5_Base", u"xdr:nvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_nvGraphicFramePr::ParseSML_nvGraphicFramePr(t, c); }, false, {
+            {u"xdr:cNvGraphicFramePr", ReflectedKind::Child, "m_pSML_cNvGraphicFramePr", "SML_cNvGraphicFramePr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvGraphicFramePr*>(e)->m_pSML_cNvGraphicFramePr); }},
+            {u"xdr:cNvPr", ReflectedKind::Child, "m_pSML_cNvPr", "SML_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_nvGraphicFramePr*>(e)->m_pSML_cNvPr); }},
+        }, false, true},
+        {"SML_spPr", "SML_20_5_Base", u"xdr:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_spPr::ParseSML_spPr(t, c); }, false, {
+            {u"bwMode", ReflectedKind::Text, "m_psBwMode", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_spPr*>(e)->m_psBwMode.get(); }, nullptr},
+            {u"a:blipFill", ReflectedKind::Child, "m_pSML_blipFill", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_blipFill); }},
+            {u"a:custGeom", ReflectedKind::Child, "m_pSML_custGeom", "DML_20_1_9_custGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_custGeom); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_pSML_effectDag", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_pSML_effectLst", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_effectLst); }},
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_extLst); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_pSML_gradFill", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_gradFill); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_pSML_grpFill", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_grpFill); }},
+            {u"a:ln", ReflectedKind::Child, "m_pSML_ln", "DML_20_1_2_2_ln", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_ln); }},
+            {u"a:noFill", ReflectedKind::Child, "m_pSML_noFill", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pSML_pattFill", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_pattFill); }},
+            {u"a:prstGeom", ReflectedKind::Child, "m_pSML_prstGeom", "DML_20_1_9_prstGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_prstGeom); }},
+            {u"a:scene3d", ReflectedKind::Child, "m_pSML_scene3d", "DML_20_1_4_1_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_scene3d); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_pSML_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_solidFill); }},
+            {u"a:sp3d", ReflectedKind::Child, "m_pSML_sp3d", "DML_20_1_5_sp3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_sp3d); }},
+            {u"a:xfrm", ReflectedKind::Child, "m_pSML_xfrm", "DML_20_1_7_6_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_spPr*>(e)->m_pSML_xfrm); }},
+        }, false, true},
+        {"SML_grpSpPr", "SML_20_5_Base", u"xdr:grpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_grpSpPr::ParseSML_grpSpPr(t, c); }, false, {
+            {u"bwMode", ReflectedKind::Text, "m_psBwMode", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_grpSpPr*>(e)->m_psBwMode.get(); }, nullptr},
+            {u"a:blipFill", ReflectedKind::Child, "m_pSML_blipFill", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_blipFill); }},
+            {u"a:effectDag", ReflectedKind::Child, "m_pSML_effectDag", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_pSML_effectLst", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_effectLst); }},
+            {u"a:extLst", ReflectedKind::Child, "m_pSML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_extLst); }},
+            {u"a:gradFill", ReflectedKind::Child, "m_pSML_gradFill", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_gradFill); }},
+            {u"a:grpFill", ReflectedKind::Child, "m_pSML_grpFill", "DML_20_1_8_grpFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_grpFill); }},
+            {u"a:noFill", ReflectedKind::Child, "m_pSML_noFill", "DML_20_1_8_noFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_noFill); }},
+            {u"a:pattFill", ReflectedKind::Child, "m_pSML_pattFill", "DML_20_1_8_pattFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_pattFill); }},
+            {u"a:scene3d", ReflectedKind::Child, "m_pSML_scene3d", "DML_20_1_4_1_scene3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_scene3d); }},
+            {u"a:solidFill", ReflectedKind::Child, "m_pSML_solidFill", "DML_20_1_8_solidFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_solidFill); }},
+            {u"a:xfrm", ReflectedKind::Child, "m_pSML_xfrm", "DML_20_1_7_5_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSpPr*>(e)->m_pSML_xfrm); }},
+        }, false, true},
+        {"SML_xfrm", "SML_20_5_Base", u"xdr:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_xfrm::ParseSML_xfrm(t, c); }, false, {
+            {u"flipH", ReflectedKind::Text, "m_psFlipH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_xfrm*>(e)->m_psFlipH.get(); }, nullptr},
+            {u"flipV", ReflectedKind::Text, "m_psFlipV", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_xfrm*>(e)->m_psFlipV.get(); }, nullptr},
+            {u"rot", ReflectedKind::Text, "m_psRot", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_xfrm*>(e)->m_psRot.get(); }, nullptr},
+            {u"a:ext", ReflectedKind::Child, "m_pSML_ext", "DML_20_1_7_ext", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_xfrm*>(e)->m_pSML_ext); }},
+            {u"a:off", ReflectedKind::Child, "m_pSML_off", "DML_20_1_7_off", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_xfrm*>(e)->m_pSML_off); }},
+        }, false, true},
+        {"SML_blipFill", "SML_20_5_Base", u"xdr:blipFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_blipFill::ParseSML_blipFill(t, c); }, false, {
+            {u"dpi", ReflectedKind::Text, "m_psDpi", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_blipFill*>(e)->m_psDpi.get(); }, nullptr},
+            {u"rotWithShape", ReflectedKind::Text, "m_psRotWithShape", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_blipFill*>(e)->m_psRotWithShape.get(); }, nullptr},
+            {u"a:blip", ReflectedKind::Child, "m_pDML_20_1_8_blip", "DML_20_1_8_blip", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_blipFill*>(e)->m_pDML_20_1_8_blip); }},
+            {u"a:srcRect", ReflectedKind::Child, "m_pSML_srcRect", "DML_20_1_8_srcRect", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_blipFill*>(e)->m_pSML_srcRect); }},
+            {u"a:stretch", ReflectedKind::Child, "m_pSML_stretch", "DML_20_1_8_stretch", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_blipFill*>(e)->m_pSML_stretch); }},
+            {u"a:tile", ReflectedKind::Child, "m_pSML_tile", "DML_20_1_8_tile", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_blipFill*>(e)->m_pSML_tile); }},
+        }, false, true},
+        {"SML_style", "SML_20_5_Base", u"xdr:style", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_style::ParseSML_style(t, c); }, false, {
+            {u"a:effectRef", ReflectedKind::Child, "m_pSML_effectRef", "DML_20_1_4_2_effectRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_style*>(e)->m_pSML_effectRef); }},
+            {u"a:fillRef", ReflectedKind::Child, "m_pSML_fillRef", "DML_20_1_4_2_fillRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_style*>(e)->m_pSML_fillRef); }},
+            {u"a:fontRef", ReflectedKind::Child, "m_pSML_fontRef", "DML_20_1_4_1_fontRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_style*>(e)->m_pSML_fontRef); }},
+            {u"a:lnRef", ReflectedKind::Child, "m_pSML_lnRef", "DML_20_1_4_2_lnRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_style*>(e)->m_pSML_lnRef); }},
+        }, false, true},
+        {"SML_txBody", "SML_20_5_Base", u"xdr:txBody", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_txBody::ParseSML_txBody(t, c); }, false, {
+            {u"a:bodyPr", ReflectedKind::Child, "m_pSML_bodyPr", "DML_21_1_2_1_bodyPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_txBody*>(e)->m_pSML_bodyPr); }},
+            {u"a:lstStyle", ReflectedKind::Child, "m_pSML_lstStyle", "DML_21_1_2_4_lstStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_txBody*>(e)->m_pSML_lstStyle); }},
+            {u"a:p", ReflectedKind::List, "m_pPs", "DML_21_1_2_2_p", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_txBody*>(e)->m_pPs); }},
+        }, false, true},
+        {"SML_sp", "SML_20_5_Base", u"xdr:sp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_sp::ParseSML_sp(t, c); }, false, {
+            {u"fLocksText", ReflectedKind::Text, "m_psFLocksText", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_sp*>(e)->m_psFLocksText.get(); }, nullptr},
+            {u"fPublished", ReflectedKind::Text, "m_psFPublished", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_sp*>(e)->m_psFPublished.get(); }, nullptr},
+            {u"macro", ReflectedKind::Text, "m_psMacro", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_sp*>(e)->m_psMacro.get(); }, nullptr},
+            {u"textlink", ReflectedKind::Text, "m_psTextlink", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_sp*>(e)->m_psTextlink.get(); }, nullptr},
+            {u"xdr:nvSpPr", ReflectedKind::Child, "m_pSML_nvSpPr", "SML_nvSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_sp*>(e)->m_pSML_nvSpPr); }},
+            {u"xdr:spPr", ReflectedKind::Child, "m_pSML_spPr", "SML_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_sp*>(e)->m_pSML_spPr); }},
+            {u"xdr:style", ReflectedKind::Child, "m_pSML_style", "SML_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_sp*>(e)->m_pSML_style); }},
+            {u"xdr:txBody", ReflectedKind::Child, "m_pSML_txBody", "SML_txBody", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_sp*>(e)->m_pSML_txBody); }},
+        }, false, true},
+        {"SML_pic", "SML_20_5_Base", u"xdr:pic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_pic::ParseSML_pic(t, c); }, false, {
+            {u"fPublished", ReflectedKind::Text, "m_psFPublished", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_pic*>(e)->m_psFPublished.get(); }, nullptr},
+            {u"macro", ReflectedKind::Text, "m_psMacro", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_pic*>(e)->m_psMacro.get(); }, nullptr},
+            {u"xdr:blipFill", ReflectedKind::Child, "m_pSML_blipFill", "SML_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_pic*>(e)->m_pSML_blipFill); }},
+            {u"xdr:nvPicPr", ReflectedKind::Child, "m_pSML_nvPicPr", "SML_nvPicPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_pic*>(e)->m_pSML_nvPicPr); }},
+            {u"xdr:spPr", ReflectedKind::Child, "m_pSML_spPr", "SML_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_pic*>(e)->m_pSML_spPr); }},
+            {u"xdr:style", ReflectedKind::Child, "m_pSML_style", "SML_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_pic*>(e)->m_pSML_style); }},
+        }, false, true},
+        {"SML_cxnSp", "SML_20_5_Base", u"xdr:cxnSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_cxnSp::ParseSML_cxnSp(t, c); }, false, {
+            {u"fPublished", ReflectedKind::Text, "m_psFPublished", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cxnSp*>(e)->m_psFPublished.get(); }, nullptr},
+            {u"macro", ReflectedKind::Text, "m_psMacro", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_cxnSp*>(e)->m_psMacro.get(); }, nullptr},
+            {u"xdr:nvCxnSpPr", ReflectedKind::Child, "m_pSML_nvCxnSpPr", "SML_nvCxnSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cxnSp*>(e)->m_pSML_nvCxnSpPr); }},
+            {u"xdr:spPr", ReflectedKind::Child, "m_pSML_spPr", "SML_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cxnSp*>(e)->m_pSML_spPr); }},
+            {u"xdr:style", ReflectedKind::Child, "m_pSML_style", "SML_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_cxnSp*>(e)->m_pSML_style); }},
+        }, false, true},
+        {"SML_graphicFrame", "SML_20_5_Base", u"xdr:graphicFrame", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_graphicFrame::ParseSML_graphicFrame(t, c); }, false, {
+            {u"fPublished", ReflectedKind::Text, "m_psFPublished", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_graphicFrame*>(e)->m_psFPublished.get(); }, nullptr},
+            {u"macro", ReflectedKind::Text, "m_psMacro", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_graphicFrame*>(e)->m_psMacro.get(); }, nullptr},
+            {u"a:graphic", ReflectedKind::Child, "m_pSML_graphic", "DML_20_1_2_2_graphic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_graphicFrame*>(e)->m_pSML_graphic); }},
+            {u"xdr:nvGraphicFramePr", ReflectedKind::Child, "m_pSML_nvGraphicFramePr", "SML_nvGraphicFramePr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_graphicFrame*>(e)->m_pSML_nvGraphicFramePr); }},
+            {u"xdr:xfrm", ReflectedKind::Child, "m_pSML_xfrm", "SML_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_graphicFrame*>(e)->m_pSML_xfrm); }},
+        }, false, true},
+        {"SML_grpSp", "SML_20_5_Base", u"xdr:grpSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_grpSp::ParseSML_grpSp(t, c); }, false, {
+            {u"xdr:cxnSp", ReflectedKind::Child, "m_pSML_cxnSp", "SML_cxnSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_cxnSp); }},
+            {u"xdr:graphicFrame", ReflectedKind::Child, "m_pSML_graphicFrame", "SML_graphicFrame", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_graphicFrame); }},
+            {u"xdr:grpSp", ReflectedKind::Child, "m_pSML_grpSp", "SML_grpSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_grpSp); }},
+            {u"xdr:grpSpPr", ReflectedKind::Child, "m_pSML_grpSpPr", "SML_grpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_grpSpPr); }},
+            {u"xdr:nvGrpSpPr", ReflectedKind::Child, "m_pSML_nvGrpSpPr", "SML_nvGrpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_nvGrpSpPr); }},
+            {u"xdr:pic", ReflectedKind::Child, "m_pSML_pic", "SML_pic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_pic); }},
+            {u"xdr:sp", ReflectedKind::Child, "m_pSML_sp", "SML_sp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_grpSp*>(e)->m_pSML_sp); }},
+        }, false, true},
+        {"SML_anchor_Base", "SML_20_5_Base", nullptr, nullptr, false, {
+            {u"xdr:clientData", ReflectedKind::Child, "m_pSML_clientData_", "SML_clientData", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_clientData_); }},
+            {u"xdr:contentPart", ReflectedKind::Child, "m_pSML_contentPart_", "SML_contentPart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_contentPart_); }},
+            {u"xdr:cxnSp", ReflectedKind::Child, "m_pSML_cxnSp_", "SML_cxnSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_cxnSp_); }},
+            {u"xdr:graphicFrame", ReflectedKind::Child, "m_pSML_graphicFrame_", "SML_graphicFrame", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_graphicFrame_); }},
+            {u"xdr:grpSp", ReflectedKind::Child, "m_pSML_grpSp_", "SML_grpSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_grpSp_); }},
+            {u"xdr:pic", ReflectedKind::Child, "m_pSML_pic_", "SML_pic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_pic_); }},
+            {u"xdr:sp", ReflectedKind::Child, "m_pSML_sp_", "SML_sp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_anchor_Base*>(e)->m_pSML_sp_); }},
+        }, false, true},
+        {"SML_twoCellAnchor", "SML_anchor_Base", u"xdr:twoCellAnchor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_twoCellAnchor::ParseSML_twoCellAnchor(t, c); }, false, {
+            {u"editAs", ReflectedKind::Text, "m_psEditAs", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const SML_twoCellAnchor*>(e)->m_psEditAs.get(); }, nullptr},
+            {u"xdr:from", ReflectedKind::Child, "m_pSML_from_", "SML_from", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_twoCellAnchor*>(e)->m_pSML_from_); }},
+            {u"xdr:to", ReflectedKind::Child, "m_pSML_to", "SML_to", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_twoCellAnchor*>(e)->m_pSML_to); }},
+        }, false, true},
+        {"SML_oneCellAnchor", "SML_anchor_Base", u"xdr:oneCellAnchor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_oneCellAnchor::ParseSML_oneCellAnchor(t, c); }, false, {
+            {u"xdr:ext", ReflectedKind::Child, "m_pSML_ext", "SML_ext", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_oneCellAnchor*>(e)->m_pSML_ext); }},
+            {u"xdr:from", ReflectedKind::Child, "m_pSML_from_", "SML_from", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_oneCellAnchor*>(e)->m_pSML_from_); }},
+        }, false, true},
+        {"SML_absoluteAnchor", "SML_anchor_Base", u"xdr:absoluteAnchor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_absoluteAnchor::ParseSML_absoluteAnchor(t, c); }, false, {
+            {u"xdr:ext", ReflectedKind::Child, "m_pSML_ext", "SML_ext", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_absoluteAnchor*>(e)->m_pSML_ext); }},
+            {u"xdr:pos", ReflectedKind::Child, "m_pSML_pos", "SML_pos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const SML_absoluteAnchor*>(e)->m_pSML_pos); }},
+        }, false, true},
+        {"SML_wsDr", "SML_20_5_Base", u"xdr:wsDr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return SML_wsDr::ParseSML_wsDr(t, c); }, false, {
+            {u"xdr:absoluteAnchor", ReflectedKind::List, "m_pAnchors", "SML_absoluteAnchor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const SML_wsDr*>(e)->m_pAnchors, u"xdr:absoluteAnchor"); }},
+            {u"xdr:oneCellAnchor", ReflectedKind::List, "m_pAnchors", "SML_oneCellAnchor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const SML_wsDr*>(e)->m_pAnchors, u"xdr:oneCellAnchor"); }},
+            {u"xdr:twoCellAnchor", ReflectedKind::List, "m_pAnchors", "SML_twoCellAnchor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const SML_wsDr*>(e)->m_pAnchors, u"xdr:twoCellAnchor"); }},
+        }, false, true},
         {"DML_20_1_4_FillStyleLstBase", "DML_20_1_Base", nullptr, nullptr, false, {
             {u"a:blipFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:blipFill"); }},
             {u"a:gradFill", ReflectedKind::List, "m_pFillStyles", "DML_20_1_8_gradFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_20_1_4_FillStyleLstBase*>(e)->m_pFillStyles, u"a:gradFill"); }},
@@ -1432,6 +1679,59 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_21_1_2_4_lvl9pPr", "DML_21_1_PPrBase", u"a:lvl9pPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_1_2_4_lvl9pPr::ParseLvl9pPr(t, c); }, true, {
         }},
+        {"DML_20_1_6_clrScheme", "DML_20_1_Base", u"a:clrScheme", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_clrScheme::ParseClrScheme(t, c); }, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_6_clrScheme*>(e)->m_psName.get(); }, nullptr},
+            {u"a:dk1", ReflectedKind::Child, "m_dk1", "DML_20_1_4_1_dk1", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_dk1); }},
+            {u"a:lt1", ReflectedKind::Child, "m_lt1", "DML_20_1_4_1_lt1", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_lt1); }},
+            {u"a:dk2", ReflectedKind::Child, "m_dk2", "DML_20_1_4_1_dk2", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_dk2); }},
+            {u"a:lt2", ReflectedKind::Child, "m_lt2", "DML_20_1_4_1_lt2", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_lt2); }},
+            {u"a:accent1", ReflectedKind::Child, "m_accent1", "DML_20_1_4_1_accent1", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_accent1); }},
+            {u"a:accent2", ReflectedKind::Child, "m_accent2", "DML_20_1_4_1_accent2", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_accent2); }},
+            {u"a:accent3", ReflectedKind::Child, "m_accent3", "DML_20_1_4_1_accent3", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_accent3); }},
+            {u"a:accent4", ReflectedKind::Child, "m_accent4", "DML_20_1_4_1_accent4", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_accent4); }},
+            {u"a:accent5", ReflectedKind::Child, "m_accent5", "DML_20_1_4_1_accent5", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_accent5); }},
+            {u"a:accent6", ReflectedKind::Child, "m_accent6", "DML_20_1_4_1_accent6", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_accent6); }},
+            {u"a:hlink", ReflectedKind::Child, "m_hlink", "DML_20_1_4_1_hlink", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_hlink); }},
+            {u"a:folHlink", ReflectedKind::Child, "m_folHlink", "DML_20_1_4_1_folHlink", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_folHlink); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_clrScheme*>(e)->m_extLst); }},
+        }},
+        {"DML_20_1_6_themeElements", "DML_20_1_Base", u"a:themeElements", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_themeElements::ParseThemeElements(t, c); }, true, {
+            {u"a:clrScheme", ReflectedKind::Child, "m_clrScheme", "DML_20_1_6_clrScheme", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_themeElements*>(e)->m_clrScheme); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_themeElements*>(e)->m_extLst); }},
+            {u"a:fmtScheme", ReflectedKind::Child, "m_fmtScheme", "DML_20_1_4_1_fmtScheme", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_themeElements*>(e)->m_fmtScheme); }},
+            {u"a:fontScheme", ReflectedKind::Child, "m_fontScheme", "DML_20_1_4_1_fontScheme", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_themeElements*>(e)->m_fontScheme); }},
+        }},
+        {"DML_20_1_6_objectDefaults", "DML_20_1_Base", u"a:objectDefaults", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_objectDefaults::ParseObjectDefaults(t, c); }, true, {
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_objectDefaults*>(e)->m_extLst); }},
+            {u"a:lnDef", ReflectedKind::Child, "m_lnDef", "DML_20_1_4_1_lnDef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_objectDefaults*>(e)->m_lnDef); }},
+            {u"a:spDef", ReflectedKind::Child, "m_spDef", "DML_20_1_4_1_spDef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_objectDefaults*>(e)->m_spDef); }},
+            {u"a:txDef", ReflectedKind::Child, "m_txDef", "DML_20_1_4_1_txDef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_objectDefaults*>(e)->m_txDef); }},
+        }},
+        {"DML_20_1_6_extraClrScheme", "DML_20_1_Base", u"a:extraClrScheme", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_extraClrScheme::ParseExtraClrScheme(t, c); }, true, {
+        }},
+        {"DML_20_1_6_extraClrSchemeLst", "DML_20_1_Base", u"a:extraClrSchemeLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_extraClrSchemeLst::ParseExtraClrSchemeLst(t, c); }, true, {
+            {u"a:extraClrScheme", ReflectedKind::List, "m_pExtraClrSchemes", "DML_20_1_6_extraClrScheme", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_extraClrSchemeLst*>(e)->m_pExtraClrSchemes); }},
+        }},
+        {"DML_20_1_6_custClrLst", "DML_20_1_Base", u"a:custClrLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_custClrLst::ParseCustClrLst(t, c); }, true, {
+        }},
+        {"DML_20_1_6_masterClrMapping", "DML_20_1_Base", u"a:masterClrMapping", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_masterClrMapping::ParseMasterClrMapping(t, c); }, true, {
+        }},
+        {"DML_20_1_6_overrideClrMapping", "DML_20_1_Base", u"a:overrideClrMapping", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_overrideClrMapping::ParseOverrideClrMapping(t, c); }, true, {
+        }},
+        {"DML_20_1_6_clrMap", "DML_20_1_Base", u"a:clrMap", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_clrMap::ParseClrMap(t, c); }, true, {
+        }},
+        {"DML_20_1_6_themeManager", "DML_20_1_Base", u"a:themeManager", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_themeManager::ParseThemeManager(t, c); }, true, {
+        }},
+        {"DML_20_1_6_themeOverride", "DML_20_1_Base", u"a:themeOverride", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_6_themeOverride::ParseThemeOverride(t, c); }, true, {
+        }},
+        {"DML_20_1_6_theme", "DML_20_1_Base", u"a:theme", nullptr, true, {
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_6_theme*>(e)->m_psName.get(); }, nullptr},
+            {u"a:custClrLst", ReflectedKind::Child, "m_custClrLst", "DML_20_1_6_custClrLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_theme*>(e)->m_custClrLst); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_theme*>(e)->m_extLst); }},
+            {u"a:extraClrSchemeLst", ReflectedKind::Child, "m_extraClrSchemeLst", "DML_20_1_6_extraClrSchemeLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_theme*>(e)->m_extraClrSchemeLst); }},
+            {u"a:objectDefaults", ReflectedKind::Child, "m_objectDefaults", "DML_20_1_6_objectDefaults", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_theme*>(e)->m_objectDefaults); }},
+            {u"a:themeElements", ReflectedKind::Child, "m_themeElements", "DML_20_1_6_themeElements", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_6_theme*>(e)->m_themeElements); }},
+        }},
         {"DML_20_1_5_sp3d", "DML_20_1_Base", u"a:sp3d", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_5_sp3d::ParseSp3d(t, c); }, true, {
             {u"contourW", ReflectedKind::Text, "m_psContourW", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psContourW.get(); }, nullptr},
             {u"extrusionH", ReflectedKind::Text, "m_psExtrusionH", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_5_sp3d*>(e)->m_psExtrusionH.get(); }, nullptr},
@@ -1531,6 +1831,97 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"a:chExt", ReflectedKind::Child, "m_chExt", "DML_20_1_7_chExt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chExt); }},
             {u"a:chOff", ReflectedKind::Child, "m_chOff", "DML_20_1_7_chOff", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_7_5_xfrm*>(e)->m_chOff); }},
         }},
+        {"WML_20_4_extent", "WML_20_4_Base", u"wp:extent", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_extent::ParseExtent(t, c); }, false, {
+            {u"cx", ReflectedKind::Text, "m_psCx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_extent*>(e)->m_psCx.get(); }, nullptr},
+            {u"cy", ReflectedKind::Text, "m_psCy", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_extent*>(e)->m_psCy.get(); }, nullptr},
+        }, false, true},
+        {"WML_20_4_effectExtent", "WML_20_4_Base", u"wp:effectExtent", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_effectExtent::ParseEffectExtent(t, c); }, false, {
+            {u"b", ReflectedKind::Text, "m_psB", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_effectExtent*>(e)->m_psB.get(); }, nullptr},
+            {u"l", ReflectedKind::Text, "m_psL", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_effectExtent*>(e)->m_psL.get(); }, nullptr},
+            {u"r", ReflectedKind::Text, "m_psR", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_effectExtent*>(e)->m_psR.get(); }, nullptr},
+            {u"t", ReflectedKind::Text, "m_psT", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_effectExtent*>(e)->m_psT.get(); }, nullptr},
+        }, false, true},
+        {"WML_20_4_simplePos", "WML_20_4_Base", u"wp:simplePos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_simplePos::ParseSimplePos(t, c); }, false, {
+            {u"x", ReflectedKind::Text, "m_psX", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_simplePos*>(e)->m_psX.get(); }, nullptr},
+            {u"y", ReflectedKind::Text, "m_psY", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_simplePos*>(e)->m_psY.get(); }, nullptr},
+        }, false, true},
+        {"WML_20_4_docPr", "WML_20_4_Base", u"wp:docPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_docPr::ParseDocPr(t, c); }, false, {
+            {u"descr", ReflectedKind::Text, "m_psDescr", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_docPr*>(e)->m_psDescr.get(); }, nullptr},
+            {u"hidden", ReflectedKind::Text, "m_psHidden", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_docPr*>(e)->m_psHidden.get(); }, nullptr},
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_docPr*>(e)->m_psId.get(); }, nullptr},
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_docPr*>(e)->m_psName.get(); }, nullptr},
+            {u"title", ReflectedKind::Text, "m_psTitle", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_docPr*>(e)->m_psTitle.get(); }, nullptr},
+            {u"a:extLst", ReflectedKind::Child, "m_pDML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_docPr*>(e)->m_pDML_extLst); }},
+            {u"a:hlinkClick", ReflectedKind::Child, "m_pDML_hlinkClick", "DML_21_1_2_3_hlinkClick", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_docPr*>(e)->m_pDML_hlinkClick); }},
+            {u"a:hlinkHover", ReflectedKind::Child, "m_pDML_hlinkHover", "DML_20_1_2_2_hlinkHover", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_docPr*>(e)->m_pDML_hlinkHover); }},
+        }, false, true},
+        {"WML_20_4_cNvGraphicFramePr", "WML_20_4_Base", u"wp:cNvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFramePr(t, c); }, false, {
+            {u"a:extLst", ReflectedKind::Child, "m_pDML_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_cNvGraphicFramePr*>(e)->m_pDML_extLst); }},
+            {u"a:graphicFrameLocks", ReflectedKind::Child, "m_pDML_graphicFrameLocks", "DML_20_1_2_2_graphicFrameLocks", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_cNvGraphicFramePr*>(e)->m_pDML_graphicFrameLocks); }},
+        }, false, true},
+        {"WML_20_4_align_RHA", "WML_20_4_Base", u"wp:align", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_align_RHA::ParseAlign_RHA(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_align_RVA", "WML_20_4_Base", u"wp:align", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_align_RVA::ParseAlign_RVA(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_posOffset", "WML_20_4_Base", u"wp:posOffset", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_posOffset::ParsePosOffset(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_positionH", "WML_20_4_Base", u"wp:positionH", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_positionH::ParsePositionH(t, c); }, false, {
+            {u"relativeFrom", ReflectedKind::Text, "m_psRelativeFrom", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_positionH*>(e)->m_psRelativeFrom.get(); }, nullptr},
+            {u"wp:align", ReflectedKind::Child, "m_pWML_align_RHA", "WML_20_4_align_RHA", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_positionH*>(e)->m_pWML_align_RHA); }},
+            {u"wp:posOffset", ReflectedKind::Child, "m_pWML_posOffset", "WML_20_4_posOffset", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_positionH*>(e)->m_pWML_posOffset); }},
+        }, false, true},
+        {"WML_20_4_positionV", "WML_20_4_Base", u"wp:positionV", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_positionV::ParsePositionV(t, c); }, false, {
+            {u"relativeFrom", ReflectedKind::Text, "m_psRelativeFrom", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_positionV*>(e)->m_psRelativeFrom.get(); }, nullptr},
+            {u"wp:align", ReflectedKind::Child, "m_pWML_align_RVA", "WML_20_4_align_RVA", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_positionV*>(e)->m_pWML_align_RVA); }},
+            {u"wp:posOffset", ReflectedKind::Child, "m_pWML_posOffset", "WML_20_4_posOffset", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_positionV*>(e)->m_pWML_posOffset); }},
+        }, false, true},
+        {"WML_20_4_wrapSquare", "WML_20_4_Base", u"wp:wrapSquare", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_wrapSquare::ParseWrapSquare(t, c); }, false, {
+            {u"distB", ReflectedKind::Text, "m_psDistB", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_wrapSquare*>(e)->m_psDistB.get(); }, nullptr},
+            {u"distL", ReflectedKind::Text, "m_psDistL", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_wrapSquare*>(e)->m_psDistL.get(); }, nullptr},
+            {u"distR", ReflectedKind::Text, "m_psDistR", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_wrapSquare*>(e)->m_psDistR.get(); }, nullptr},
+            {u"distT", ReflectedKind::Text, "m_psDistT", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_wrapSquare*>(e)->m_psDistT.get(); }, nullptr},
+            {u"wrapText", ReflectedKind::Text, "m_psWrapText", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_wrapSquare*>(e)->m_psWrapText.get(); }, nullptr},
+            {u"wp:effectExtent", ReflectedKind::Child, "m_pWML_effectExtent", "WML_20_4_effectExtent", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_wrapSquare*>(e)->m_pWML_effectExtent); }},
+        }, false, true},
+        {"WML_20_4_wrapNone", "WML_20_4_Base", u"wp:wrapNone", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_wrapNone::ParseWrapNone(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_wrapThrough", "WML_20_4_Base", u"wp:wrapThrough", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_wrapThrough::ParseWrapThrough(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_wrapTight", "WML_20_4_Base", u"wp:wrapTight", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_wrapTight::ParseWrapTight(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_wrapTopAndBottom", "WML_20_4_Base", u"wp:wrapTopAndBottom", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_wrapTopAndBottom::ParseWrapTopAndBottom(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_wrapPolygon", "WML_20_4_Base", u"wp:wrapPolygon", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_wrapPolygon::ParseWrapPolygon(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_start", "WML_20_4_Base", u"wp:start", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_start::ParseStart(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_lineTo", "WML_20_4_Base", u"wp:lineTo", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_lineTo::ParseLineTo(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_drawing_Base", "WML_20_4_Base", nullptr, nullptr, false, {
+            {u"distB", ReflectedKind::Text, "m_psDistB_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_drawing_Base*>(e)->m_psDistB_.get(); }, nullptr},
+            {u"distL", ReflectedKind::Text, "m_psDistL_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_drawing_Base*>(e)->m_psDistL_.get(); }, nullptr},
+            {u"distR", ReflectedKind::Text, "m_psDistR_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_drawing_Base*>(e)->m_psDistR_.get(); }, nullptr},
+            {u"distT", ReflectedKind::Text, "m_psDistT_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_drawing_Base*>(e)->m_psDistT_.get(); }, nullptr},
+            {u"wp:cNvGraphicFramePr", ReflectedKind::Child, "m_pWML_cNvGraphicFramePr_", "WML_20_4_cNvGraphicFramePr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_drawing_Base*>(e)->m_pWML_cNvGraphicFramePr_); }},
+            {u"wp:docPr", ReflectedKind::Child, "m_pWML_docPr_", "WML_20_4_docPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_drawing_Base*>(e)->m_pWML_docPr_); }},
+            {u"wp:effectExtent", ReflectedKind::Child, "m_pWML_effectExtent_", "WML_20_4_effectExtent", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_drawing_Base*>(e)->m_pWML_effectExtent_); }},
+            {u"wp:extent", ReflectedKind::Child, "m_pWML_extent_", "WML_20_4_extent", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_drawing_Base*>(e)->m_pWML_extent_); }},
+            {u"a:graphic", ReflectedKind::Child, "m_pDML_graphic_", "DML_20_1_2_2_graphic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_drawing_Base*>(e)->m_pDML_graphic_); }},
+        }, false, true},
+        {"WML_20_4_inline", "WML_20_4_drawing_Base", u"wp:inline", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_inline::ParseInline(t, c); }, false, {
+        }, false, true},
+        {"WML_20_4_anchor", "WML_20_4_drawing_Base", u"wp:anchor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return WML_20_4_anchor::ParseAnchor(t, c); }, false, {
+            {u"allowOverlap", ReflectedKind::Text, "m_psAllowOverlap", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_anchor*>(e)->m_psAllowOverlap.get(); }, nullptr},
+            {u"behindDoc", ReflectedKind::Text, "m_psBehindDoc", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const WML_20_4_anchor*>(e)->m_psBehindDoc.get(); }, nullptr},
+            {u"wp:positionH", ReflectedKind::Child, "m_pWML_positionH", "WML_20_4_positionH", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_positionH); }},
+            {u"wp:positionV", ReflectedKind::Child, "m_pWML_positionV", "WML_20_4_positionV", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_positionV); }},
+            {u"wp:simplePos", ReflectedKind::Child, "m_pWML_simplePos", "WML_20_4_simplePos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_simplePos); }},
+            {u"wp:wrapNone", ReflectedKind::Child, "m_pWML_wrapNone", "WML_20_4_wrapNone", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_wrapNone); }},
+            {u"wp:wrapSquare", ReflectedKind::Child, "m_pWML_wrapSquare", "WML_20_4_wrapSquare", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_wrapSquare); }},
+            {u"wp:wrapThrough", ReflectedKind::Child, "m_pWML_wrapThrough", "WML_20_4_wrapThrough", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_wrapThrough); }},
+            {u"wp:wrapTight", ReflectedKind::Child, "m_pWML_wrapTight", "WML_20_4_wrapTight", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_wrapTight); }},
+            {u"wp:wrapTopAndBottom", ReflectedKind::Child, "m_pWML_wrapTopAndBottom", "WML_20_4_wrapTopAndBottom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const WML_20_4_anchor*>(e)->m_pWML_wrapTopAndBottom); }},
+        }, true, true},
         {"OpenXMLBase", "", nullptr, nullptr, false, {}},
     };
     return table;
