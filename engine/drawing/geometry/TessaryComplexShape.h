@@ -213,6 +213,13 @@ TessaryPath* presetNewPath(TessaryPathList& paths);
 bool presetIsWide(double r);
 // None past the list's end; k counts from 1.
 const TessaryAdjusmentPoint* presetListPoint(const TessaryAdjusmentPointList& points, int k);
+// The point's x held to its limits (capped, then raised); 0 without a point, the lower limit for a
+// value that is not a number.
+double presetClampedX(const TessaryAdjusmentPoint* point);
+// Draws one of the presets that have no OfficeArt shape type number, found by the exact name; false
+// for any other name. points holds the five adjust points, none where a point is missing.
+bool drawDrawingMLOnlyPreset(const String* presetName, TessaryPathList& paths, TessaryPath* firstPath,
+                             const TessaryAdjusmentPointList& points);
 // A missing point reads as 0.
 double presetStoredX(const TessaryAdjusmentPoint* point);
 double presetStoredY(const TessaryAdjusmentPoint* point);
@@ -228,5 +235,21 @@ void presetOutlineWedgeRoundRectCallout(PresetOutlineFrame& frame);  // 62
 void presetOutlineWedgeEllipseCallout(PresetOutlineFrame& frame);  // 63
 void presetOutlineWave(PresetOutlineFrame& frame);  // 64
 void presetOutlineIrregularSeal(PresetOutlineFrame& frame, uint32_t n);  // 71, 72: n of 24, 28
+
+// The presets of shape types 84 to 200 whose outlines are computed curves or choices; 92 and 187
+// are the star loop above with n of 24 and 4.
+void presetOutlineLeftBrace(PresetOutlineFrame& frame);  // 87
+void presetOutlineRightBrace(PresetOutlineFrame& frame);  // 88
+void presetOutlineBentArrow(PresetOutlineFrame& frame);  // 91
+void presetOutlineBlockArc(PresetOutlineFrame& frame);  // 95
+void presetOutlineCircularArrow(PresetOutlineFrame& frame, uint32_t notched);  // 99, 100: notched of 0, 1
+void presetOutlineUturnArrow(PresetOutlineFrame& frame);  // 101
+void presetOutlineCurvedRightArrow(PresetOutlineFrame& frame);  // 102
+void presetOutlineCurvedLeftArrow(PresetOutlineFrame& frame);  // 103
+void presetOutlineCurvedUpArrow(PresetOutlineFrame& frame);  // 104
+void presetOutlineCurvedDownArrow(PresetOutlineFrame& frame);  // 105
+void presetOutlineSun(PresetOutlineFrame& frame);  // 183
+void presetOutlineMoon(PresetOutlineFrame& frame);  // 184
+void presetOutlineDoubleWave(PresetOutlineFrame& frame);  // 188
 
 }  // namespace tsr
