@@ -154,8 +154,9 @@ TEST(PresetOutlinesTest, EveryTableRowBuildsItsGoldenPointList) {
 
 TEST(PresetOutlinesTest, NamesWithoutAnOutlineGetTheRectangle) {
     const std::string rectangle = "M 0,0; L 1,0; L 1,1; L 0,1; Z";
-    // "bevel" (84) has a shape type number but no outline yet.
-    for (const char16_t* name : {u"rect", u"notPrimitive", u"", u"noSuchPreset", u"bevel"}) {
+    // Every name with a shape type number now has an outline ("bevel", 84, was drawn as its frame
+    // until the types above 83 got theirs), so only names without a number are left here.
+    for (const char16_t* name : {u"rect", u"notPrimitive", u"", u"noSuchPreset"}) {
         const TessaryPathList paths = presetPaths(name, 1, {});
         ASSERT_EQ(1u, paths.size());
         EXPECT_EQ(rectangle, outlineNotation(paths)) << String::literal(name)->toUTF8();
