@@ -2,8 +2,9 @@
 // A preset or custom-geometry shape: its preset name, adjust values and OfficeArt geometry, the
 // outline decoded from OfficeArt vertices and segments, the preset dispatch, the shared outline
 // builders, and the adjust points the preset outlines are built from. The presets of shape type
-// numbers 2 to 83 have outlines of their own; a name without a shape type number, or a number
-// without an outline yet, is drawn as its frame, the rectangle.
+// numbers 2 to 200 have outlines of their own; a name without a shape type number, or a number
+// without an outline (129, the text-effect types 136 to 175, the callouts 178 to 181), is drawn as
+// its frame, the rectangle.
 #include <cstdint>
 #include <vector>
 
