@@ -344,6 +344,40 @@ TEST(ComputedPresetOutlinesTest, DoubleWaveShiftsItsWavesByTheSignOfTheSecondVal
 
 // ---- Every computed outline
 
+TEST(ComputedPresetOutlinesTest, TheDispatchDrawsEachPresetByItsComputedOutline) {
+    const std::pair<const char16_t*, ComputedOutlineHook> hooks[] = {
+        {u"leftBrace", presetOutlineLeftBrace},
+        {u"rightBrace", presetOutlineRightBrace},
+        {u"bentArrow", presetOutlineBentArrow},
+        {u"blockArc", presetOutlineBlockArc},
+        {u"circularArrow", circularArrowHook},
+        {u"notchedCircularArrow", notchedCircularArrowHook},
+        {u"uturnArrow", presetOutlineUturnArrow},
+        {u"curvedRightArrow", presetOutlineCurvedRightArrow},
+        {u"curvedLeftArrow", presetOutlineCurvedLeftArrow},
+        {u"curvedUpArrow", presetOutlineCurvedUpArrow},
+        {u"curvedDownArrow", presetOutlineCurvedDownArrow},
+        {u"sun", presetOutlineSun},
+        {u"moon", presetOutlineMoon},
+        {u"doubleWave", presetOutlineDoubleWave},
+    };
+    for (const auto& [name, hook] : hooks) {
+        SCOPED_TRACE(String::literal(name)->toUTF8());
+        for (double r : {1.0, 0.5}) {
+            const auto defaults = TessaryComplexShape::GetDefaultAdjusmentPoints(String::literal(name).get(), r);
+            const auto byName = TessaryComplexShape::DoGetPrimitivePaths(String::literal(name).get(), r, defaults);
+            EXPECT_EQ(tsr::testing::outlineText(computedOutline(name, hook, defaults, r)),
+                      tsr::testing::outlineText(byName));
+        }
+    }
+    // The blank action button is the process symbol's square, face only.
+    const auto blank = TessaryComplexShape::DoGetPrimitivePaths(String::literal(u"actionButtonBlank").get(), 1, {});
+    EXPECT_EQ(tsr::testing::outlineText(
+                  TessaryComplexShape::DoGetPrimitivePaths(String::literal(u"flowChartProcess").get(), 1, {})),
+              tsr::testing::outlineText(blank));
+    EXPECT_EQ(1u, blank.size());
+}
+
 TEST(ComputedPresetOutlinesTest, EveryComputedOutlineIsFiniteWithPointsAtTheirLimitsAndMissing) {
     const std::pair<const char16_t*, ComputedOutlineHook> hooks[] = {
         {u"leftBrace", presetOutlineLeftBrace},

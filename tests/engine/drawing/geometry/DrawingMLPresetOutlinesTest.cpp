@@ -128,6 +128,23 @@ TEST(DrawingMLPresetOutlinesTest, StarFourByItsExactNameIsTheNamedStar) {
         EXPECT_NEAR(i % 2 ? 0.3 : 0.5, std::hypot(namedCorners[i].first - 0.5, namedCorners[i].second - 0.5), 1e-12);
 }
 
+TEST(DrawingMLPresetOutlinesTest, StarFourInAnotherLetterCaseIsTheFixedStarOfItsShapeType) {
+    // The fixed star reads no point: its inner corners stay at four fifths of the radius.
+    const auto fixed = mlOutline(u"Star4", {mlPoint(0.2)});
+    ASSERT_EQ(1u, fixed.size());
+    const auto corners = mlCorners(*fixed[0]);
+    ASSERT_EQ(8u, corners.size());
+    EXPECT_NEAR(0.5, corners[0].first, 1e-12);
+    EXPECT_NEAR(0, corners[0].second, 1e-12);
+    // Outer corners on the axes, the inner ones at four fifths of the radius between them.
+    const std::pair<double, double> outer[] = {{0.5, 0}, {1, 0.5}, {0.5, 1}, {0, 0.5}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(outer[i].first, corners[2 * i].first, 1e-12) << i;
+        EXPECT_NEAR(outer[i].second, corners[2 * i].second, 1e-12) << i;
+        EXPECT_NEAR(0.4, std::hypot(corners[2 * i + 1].first - 0.5, corners[2 * i + 1].second - 0.5), 1e-12) << i;
+    }
+}
+
 TEST(DrawingMLPresetOutlinesTest, StarsWithoutPointsAreRegularPolygonsOnTheOuterRadius) {
     for (const auto& [name, n] : {std::pair{u"star10", 10u}, std::pair{u"star12", 12u}}) {
         SCOPED_TRACE(n);
