@@ -105,7 +105,9 @@ public:
     // The first five adjust points go to DoDoGetPrimitivePaths.
     static TessaryPathList DoGetPrimitivePaths(const String* presetName, double aspect,
                                                const TessaryAdjusmentPointList& points);
-    // aspect is height / width; an adjust point's x is held to its limits before use.
+    // aspect is height / width; an adjust point's x is held to its limits before use. A name of the
+    // presets without a shape type number, compared exactly, is drawn first; any other name goes to
+    // DoDoGetPrimitivePaths2.
     static TessaryPathList DoDoGetPrimitivePaths(const String* presetName, double aspect,
                                                  const TessaryAdjusmentPoint* a1, const TessaryAdjusmentPoint* a2,
                                                  const TessaryAdjusmentPoint* a3, const TessaryAdjusmentPoint* a4,

@@ -3,6 +3,7 @@
 // not one of them.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string_view>
 
 #include "engine/drawing/geometry/GeometryConstants.h"
@@ -29,31 +30,25 @@ void mlArc(TessaryPath* path, double wR, double hR, double stAng, double swAng, 
     presetArcTo(path, wR, hR, stAng, swAng, false, dir);
 }
 
-void drawMlChartPlus(DrawingMLPresetInput& in) {
-    mlMove(in.path, 0.5, 0);
-    mlLine(in.path, 0.5, 1);
-    mlMove(in.path, 0, 0.5);
-    mlLine(in.path, 1, 0.5);
-    in.path->Close();
+struct MlStroke {
+    double fromX, fromY, toX, toY;
+};
+
+// Open strokes, each a move and a line, with one close after the last: the chart marks enclose no
+// area.
+void drawMlStrokes(TessaryPath* path, std::initializer_list<MlStroke> strokes) {
+    for (const MlStroke& s : strokes) {
+        mlMove(path, s.fromX, s.fromY);
+        mlLine(path, s.toX, s.toY);
+    }
+    path->Close();
 }
 
+void drawMlChartPlus(DrawingMLPresetInput& in) { drawMlStrokes(in.path, {{0.5, 0, 0.5, 1}, {0, 0.5, 1, 0.5}}); }
 void drawMlChartStar(DrawingMLPresetInput& in) {
-    mlMove(in.path, 0.5, 0);
-    mlLine(in.path, 0.5, 1);
-    mlMove(in.path, 0, 0);
-    mlLine(in.path, 1, 1);
-    mlMove(in.path, 1, 0);
-    mlLine(in.path, 0, 1);
-    in.path->Close();
+    drawMlStrokes(in.path, {{0.5, 0, 0.5, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}});
 }
-
-void drawMlChartX(DrawingMLPresetInput& in) {
-    mlMove(in.path, 0, 0);
-    mlLine(in.path, 1, 1);
-    mlMove(in.path, 1, 0);
-    mlLine(in.path, 0, 1);
-    in.path->Close();
-}
+void drawMlChartX(DrawingMLPresetInput& in) { drawMlStrokes(in.path, {{0, 0, 1, 1}, {1, 0, 0, 1}}); }
 
 void drawMlChord(DrawingMLPresetInput& in) {
     mlMove(in.path, 0.5 + 0.5 * std::cos(in.x1), 0.5 + 0.5 * std::sin(in.x1));

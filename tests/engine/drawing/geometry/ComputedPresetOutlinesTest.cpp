@@ -36,6 +36,23 @@ TessaryPathList computedOutline(const char16_t* name, ComputedOutlineHook hook,
 void circularArrowHook(PresetOutlineFrame& frame) { presetOutlineCircularArrow(frame, 0); }
 void notchedCircularArrowHook(PresetOutlineFrame& frame) { presetOutlineCircularArrow(frame, 1); }
 
+const std::pair<const char16_t*, ComputedOutlineHook> kComputedOutlineHooks[] = {
+    {u"leftBrace", presetOutlineLeftBrace},
+    {u"rightBrace", presetOutlineRightBrace},
+    {u"bentArrow", presetOutlineBentArrow},
+    {u"blockArc", presetOutlineBlockArc},
+    {u"circularArrow", circularArrowHook},
+    {u"notchedCircularArrow", notchedCircularArrowHook},
+    {u"uturnArrow", presetOutlineUturnArrow},
+    {u"curvedRightArrow", presetOutlineCurvedRightArrow},
+    {u"curvedLeftArrow", presetOutlineCurvedLeftArrow},
+    {u"curvedUpArrow", presetOutlineCurvedUpArrow},
+    {u"curvedDownArrow", presetOutlineCurvedDownArrow},
+    {u"sun", presetOutlineSun},
+    {u"moon", presetOutlineMoon},
+    {u"doubleWave", presetOutlineDoubleWave},
+};
+
 std::vector<const TessaryPathPoint*> pointsOfType(const TessaryPath& path, int32_t type) {
     std::vector<const TessaryPathPoint*> found;
     for (const auto& p : path.m_pPoints)
@@ -345,23 +362,7 @@ TEST(ComputedPresetOutlinesTest, DoubleWaveShiftsItsWavesByTheSignOfTheSecondVal
 // ---- Every computed outline
 
 TEST(ComputedPresetOutlinesTest, TheDispatchDrawsEachPresetByItsComputedOutline) {
-    const std::pair<const char16_t*, ComputedOutlineHook> hooks[] = {
-        {u"leftBrace", presetOutlineLeftBrace},
-        {u"rightBrace", presetOutlineRightBrace},
-        {u"bentArrow", presetOutlineBentArrow},
-        {u"blockArc", presetOutlineBlockArc},
-        {u"circularArrow", circularArrowHook},
-        {u"notchedCircularArrow", notchedCircularArrowHook},
-        {u"uturnArrow", presetOutlineUturnArrow},
-        {u"curvedRightArrow", presetOutlineCurvedRightArrow},
-        {u"curvedLeftArrow", presetOutlineCurvedLeftArrow},
-        {u"curvedUpArrow", presetOutlineCurvedUpArrow},
-        {u"curvedDownArrow", presetOutlineCurvedDownArrow},
-        {u"sun", presetOutlineSun},
-        {u"moon", presetOutlineMoon},
-        {u"doubleWave", presetOutlineDoubleWave},
-    };
-    for (const auto& [name, hook] : hooks) {
+    for (const auto& [name, hook] : kComputedOutlineHooks) {
         SCOPED_TRACE(String::literal(name)->toUTF8());
         for (double r : {1.0, 0.5}) {
             const auto defaults = TessaryComplexShape::GetDefaultAdjusmentPoints(String::literal(name).get(), r);
@@ -379,23 +380,7 @@ TEST(ComputedPresetOutlinesTest, TheDispatchDrawsEachPresetByItsComputedOutline)
 }
 
 TEST(ComputedPresetOutlinesTest, EveryComputedOutlineIsFiniteWithPointsAtTheirLimitsAndMissing) {
-    const std::pair<const char16_t*, ComputedOutlineHook> hooks[] = {
-        {u"leftBrace", presetOutlineLeftBrace},
-        {u"rightBrace", presetOutlineRightBrace},
-        {u"bentArrow", presetOutlineBentArrow},
-        {u"blockArc", presetOutlineBlockArc},
-        {u"circularArrow", circularArrowHook},
-        {u"notchedCircularArrow", notchedCircularArrowHook},
-        {u"uturnArrow", presetOutlineUturnArrow},
-        {u"curvedRightArrow", presetOutlineCurvedRightArrow},
-        {u"curvedLeftArrow", presetOutlineCurvedLeftArrow},
-        {u"curvedUpArrow", presetOutlineCurvedUpArrow},
-        {u"curvedDownArrow", presetOutlineCurvedDownArrow},
-        {u"sun", presetOutlineSun},
-        {u"moon", presetOutlineMoon},
-        {u"doubleWave", presetOutlineDoubleWave},
-    };
-    for (const auto& [name, hook] : hooks) {
+    for (const auto& [name, hook] : kComputedOutlineHooks) {
         SCOPED_TRACE(String::literal(name)->toUTF8());
         const auto defaults = TessaryComplexShape::GetDefaultAdjusmentPoints(String::literal(name).get(), 1);
         ASSERT_FALSE(defaults.empty());
