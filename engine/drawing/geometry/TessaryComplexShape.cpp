@@ -14,11 +14,7 @@
 
 namespace tsr {
 
-namespace {
-
-// The first adjust value held to its limits; 0 without a point, the lower limit for a value that
-// is not a number.
-double presetAdjustX(const TessaryAdjusmentPoint* point) {
+double presetClampedX(const TessaryAdjusmentPoint* point) {
     if (!point) return 0;
     double x = point->m_dX;
     if (std::isnan(x)) return point->m_dMinX;
@@ -26,8 +22,6 @@ double presetAdjustX(const TessaryAdjusmentPoint* point) {
     if (x < point->m_dMinX) x = point->m_dMinX;
     return x;
 }
-
-}  // namespace
 
 
 TessaryComplexShape::TessaryComplexShape(Object* parent, const String* presetName) : TessaryGraphicObjectBase(parent) {
@@ -537,9 +531,15 @@ TessaryPathList TessaryComplexShape::DoDoGetPrimitivePaths(
     const TessaryAdjusmentPoint* a3, const TessaryAdjusmentPoint* a4, const TessaryAdjusmentPoint* a5) {
     auto first = make<TessaryPath>();
     TessaryPathList paths{first};
-    // The presets that have no shape type number go the same way: until they are given outlines of
-    // their own they are drawn as their frame.
-    DoDoGetPrimitivePaths2(presetName, aspect, paths, first.get(), a1, a2, a3, a4, a5);
+    // The points are held for the whole build, so that an outline that hands them on to a builder
+    // cannot outlive them.
+    TessaryAdjusmentPointList held;
+    for (const TessaryAdjusmentPoint* point : {a1, a2, a3, a4, a5})
+        held.push_back(const_cast<TessaryAdjusmentPoint*>(point));
+    if (!drawDrawingMLOnlyPreset(presetName, paths, first.get(), held))
+        DoDoGetPrimitivePaths2(presetName, aspect, paths, first.get(), a1, a2, a3, a4, a5);
+    held.clear();
+    held.shrink_to_fit();
     return paths;
 }
 
@@ -589,7 +589,7 @@ PresetOutlineFrame::PresetOutlineFrame(const String* presetName, double aspect, 
 
 double PresetOutlineFrame::x(int k) const {
     if (k == 1 && !firstGiven) return 0;
-    return presetAdjustX(point(k));
+    return presetClampedX(point(k));
 }
 
 double PresetOutlineFrame::y(int k) const {

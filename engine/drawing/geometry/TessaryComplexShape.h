@@ -2,8 +2,9 @@
 // A preset or custom-geometry shape: its preset name, adjust values and OfficeArt geometry, the
 // outline decoded from OfficeArt vertices and segments, the preset dispatch, the shared outline
 // builders, and the adjust points the preset outlines are built from. The presets of shape type
-// numbers 2 to 83 have outlines of their own; a name without a shape type number, or a number
-// without an outline yet, is drawn as its frame, the rectangle.
+// numbers 2 to 200 have outlines of their own; a name without a shape type number, or a number
+// without an outline (129, the text-effect types 136 to 175, the callouts 178 to 181), is drawn as
+// its frame, the rectangle.
 #include <cstdint>
 #include <vector>
 
@@ -104,7 +105,9 @@ public:
     // The first five adjust points go to DoDoGetPrimitivePaths.
     static TessaryPathList DoGetPrimitivePaths(const String* presetName, double aspect,
                                                const TessaryAdjusmentPointList& points);
-    // aspect is height / width; an adjust point's x is held to its limits before use.
+    // aspect is height / width; an adjust point's x is held to its limits before use. A name of the
+    // presets without a shape type number, compared exactly, is drawn first; any other name goes to
+    // DoDoGetPrimitivePaths2.
     static TessaryPathList DoDoGetPrimitivePaths(const String* presetName, double aspect,
                                                  const TessaryAdjusmentPoint* a1, const TessaryAdjusmentPoint* a2,
                                                  const TessaryAdjusmentPoint* a3, const TessaryAdjusmentPoint* a4,
@@ -213,6 +216,13 @@ TessaryPath* presetNewPath(TessaryPathList& paths);
 bool presetIsWide(double r);
 // None past the list's end; k counts from 1.
 const TessaryAdjusmentPoint* presetListPoint(const TessaryAdjusmentPointList& points, int k);
+// The point's x held to its limits (capped, then raised); 0 without a point, the lower limit for a
+// value that is not a number.
+double presetClampedX(const TessaryAdjusmentPoint* point);
+// Draws one of the presets that have no OfficeArt shape type number, found by the exact name; false
+// for any other name. points holds the five adjust points, none where a point is missing.
+bool drawDrawingMLOnlyPreset(const String* presetName, TessaryPathList& paths, TessaryPath* firstPath,
+                             const TessaryAdjusmentPointList& points);
 // A missing point reads as 0.
 double presetStoredX(const TessaryAdjusmentPoint* point);
 double presetStoredY(const TessaryAdjusmentPoint* point);
@@ -228,5 +238,21 @@ void presetOutlineWedgeRoundRectCallout(PresetOutlineFrame& frame);  // 62
 void presetOutlineWedgeEllipseCallout(PresetOutlineFrame& frame);  // 63
 void presetOutlineWave(PresetOutlineFrame& frame);  // 64
 void presetOutlineIrregularSeal(PresetOutlineFrame& frame, uint32_t n);  // 71, 72: n of 24, 28
+
+// The presets of shape types 84 to 200 whose outlines are computed curves or choices; 92 and 187
+// are the star loop above with n of 24 and 4.
+void presetOutlineLeftBrace(PresetOutlineFrame& frame);  // 87
+void presetOutlineRightBrace(PresetOutlineFrame& frame);  // 88
+void presetOutlineBentArrow(PresetOutlineFrame& frame);  // 91
+void presetOutlineBlockArc(PresetOutlineFrame& frame);  // 95
+void presetOutlineCircularArrow(PresetOutlineFrame& frame, uint32_t notched);  // 99, 100: notched of 0, 1
+void presetOutlineUturnArrow(PresetOutlineFrame& frame);  // 101
+void presetOutlineCurvedRightArrow(PresetOutlineFrame& frame);  // 102
+void presetOutlineCurvedLeftArrow(PresetOutlineFrame& frame);  // 103
+void presetOutlineCurvedUpArrow(PresetOutlineFrame& frame);  // 104
+void presetOutlineCurvedDownArrow(PresetOutlineFrame& frame);  // 105
+void presetOutlineSun(PresetOutlineFrame& frame);  // 183
+void presetOutlineMoon(PresetOutlineFrame& frame);  // 184
+void presetOutlineDoubleWave(PresetOutlineFrame& frame);  // 188
 
 }  // namespace tsr

@@ -37,6 +37,20 @@ void presetPartCalloutBox(TessaryPath* path) {
     path->Close();
 }
 
+void presetPartUnitSquare(TessaryPath* path) {
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(0, 1);
+    path->Close();
+}
+
+void presetPartEllipseFromTheBottom(TessaryPath* path) {
+    path->MoveToPoint(0.5, 1);
+    presetArcTo(path, 0.5, 0.5, kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.5, 0.5, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+}
+
 void presetRowEllipse(PresetOutlineFrame& frame) {
     TessaryPath* path = frame.first;
     path->MoveToPoint(1, 0.5);
@@ -962,6 +976,848 @@ void presetRowQuadArrowCallout(PresetOutlineFrame& frame) {
     path->Close();
 }
 
+void presetRowBevel(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1 - a, a);
+    path->LineToPoint(a, a);
+    path->Close();
+    path->m_dShadeAdjust = -0.4;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(1, 0);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(1 - a, 1 - a);
+    path->LineToPoint(1 - a, a);
+    path->Close();
+    path->m_dShadeAdjust = -0.3;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0, 1);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(1 - a, 1 - a);
+    path->LineToPoint(a, 1 - a);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(a, a);
+    path->LineToPoint(a, 1 - a);
+    path->LineToPoint(0, 1);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(a, a);
+    path->LineToPoint(1 - a, a);
+    path->LineToPoint(1 - a, 1 - a);
+    path->LineToPoint(a, 1 - a);
+    path->Close();
+}
+
+void presetRowLeftBracket(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(1, 1);
+    presetArcTo(path, 1, a, kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(0, a);
+    presetArcTo(path, 1, a, kGeometryHalfTurn, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, 1, a, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(0, 1 - a);
+    presetArcTo(path, 1, a, kGeometryHalfTurn, -kGeometryHalfTurn / 2, false, true);
+    path->Close();
+}
+
+void presetRowRightBracket(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(0, 0);
+    presetArcTo(path, 1, a, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(1, 1 - a);
+    presetArcTo(path, 1, a, 0, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, 1, a, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(1, a);
+    presetArcTo(path, 1, a, 0, -kGeometryHalfTurn / 2, false, true);
+}
+
+void presetRowLeftUpArrow(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.75);
+    path->LineToPoint(0.25, 0.5);
+    path->LineToPoint(0.25, 0.65);
+    path->LineToPoint(0.65, 0.65);
+    path->LineToPoint(0.65, 0.25);
+    path->LineToPoint(0.5, 0.25);
+    path->LineToPoint(0.75, 0);
+    path->LineToPoint(1, 0.25);
+    path->LineToPoint(0.85, 0.25);
+    path->LineToPoint(0.85, 0.85);
+    path->LineToPoint(0.25, 0.85);
+    path->LineToPoint(0.25, 1);
+    path->Close();
+}
+
+void presetRowBentUpArrow(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.75);
+    path->LineToPoint(0.65, 0.75);
+    path->LineToPoint(0.65, 0.25);
+    path->LineToPoint(0.5, 0.25);
+    path->LineToPoint(0.75, 0);
+    path->LineToPoint(1, 0.25);
+    path->LineToPoint(0.85, 0.25);
+    path->LineToPoint(0.85, 1);
+    path->LineToPoint(0, 1);
+    path->Close();
+}
+
+void presetRowStripedRightArrow(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.25);
+    path->LineToPoint(0.02, 0.25);
+    path->LineToPoint(0.02, 0.75);
+    path->LineToPoint(0, 0.75);
+    path->Close();
+    path->MoveToPoint(0.04, 0.25);
+    path->LineToPoint(0.07, 0.25);
+    path->LineToPoint(0.07, 0.75);
+    path->LineToPoint(0.04, 0.75);
+    path->Close();
+    path->MoveToPoint(0.09, 0.25);
+    path->LineToPoint(0.75, 0.25);
+    path->LineToPoint(0.75, 0);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(0.75, 1);
+    path->LineToPoint(0.75, 0.75);
+    path->LineToPoint(0.09, 0.75);
+    path->Close();
+}
+
+void presetRowNotchedRightArrow(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.25);
+    path->LineToPoint(0.75, 0.25);
+    path->LineToPoint(0.75, 0);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(0.75, 1);
+    path->LineToPoint(0.75, 0.75);
+    path->LineToPoint(0, 0.75);
+    path->LineToPoint(0.25, 0.5);
+    path->Close();
+}
+
+void presetRowSmileyFace(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(1, 0.5);
+    presetArcTo(path, 0.5, 0.5, 0, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.5, 0.5, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.4, 0.3);
+    presetArcTo(path, 0.1, 0.1, 0, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.1, 0.1, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path->MoveToPoint(0.8, 0.3);
+    presetArcTo(path, 0.1, 0.1, 0, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.1, 0.1, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path->MoveToPoint(0.25, 0.75);
+    path->CubicBezToPoint(0.25, 0.75, 0.5, 0.75 + a, 0.75, 0.75);
+    path->CubicBezToPoint(0.75, 0.75, 0.53, 0.747 + a, 0.25, 0.75);
+    path->m_dShadeAdjust = -0.2;
+}
+
+void presetRowVerticalScroll(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(a, 1 - a / 2);
+    presetArcTo(path, a / 2, a / 2, 0, 3 * kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, a / 4, a / 4, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(a / 2, 1 - a / 2);
+    presetArcTo(path, a / 4, a / 4, kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->LineToPoint(a, 1 - a);
+    path->LineToPoint(a, 1 - a / 2);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(a / 2, 1);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(a, a / 2);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path->LineToPoint(3 * a / 2, a / 2);
+    presetArcTo(path, a / 4, a / 4, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->LineToPoint(1 - a, a);
+    path->LineToPoint(1 - a, 1 - a / 2);
+    presetArcTo(path, a / 2, a / 2, 0, kGeometryHalfTurn / 2, false, false);
+    path->Close();
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(3 * a / 2, a / 2);
+    presetArcTo(path, a / 4, a / 4, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(3 * a / 2, 0);
+    presetArcTo(path, a / 2, a / 2, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(1 - a / 2, a);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->Close();
+    path->m_dShadeAdjust = 0.1;
+}
+
+void presetRowHorizontalScroll(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(1 - a / 2, a);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn / 2, -3 * kGeometryHalfTurn / 2, false, true);
+    presetArcTo(path, a / 4, a / 4, kGeometryHalfTurn, -kGeometryHalfTurn, false, true);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(1 - a / 2, a / 2);
+    presetArcTo(path, a / 4, a / 4, 0, kGeometryHalfTurn, false, false);
+    path->LineToPoint(1 - a, a);
+    path->LineToPoint(1 - a / 2, a);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(1, a / 2);
+    presetArcTo(path, a / 2, a / 2, 0, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(a / 2, a);
+    presetArcTo(path, a / 2, a / 2, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->LineToPoint(a / 2, 3 * a / 2);
+    presetArcTo(path, a / 4, a / 4, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path->LineToPoint(a, 1 - a);
+    path->LineToPoint(1 - a / 2, 1 - a);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->Close();
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(a / 2, 3 * a / 2);
+    presetArcTo(path, a / 4, a / 4, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    presetArcTo(path, a / 2, a / 2, 0, kGeometryHalfTurn / 2, false, false);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0, 3 * a / 2);
+    presetArcTo(path, a / 2, a / 2, kGeometryHalfTurn, -kGeometryHalfTurn, false, true);
+    path->LineToPoint(a, 1 - a / 2);
+    presetArcTo(path, a / 2, a / 2, 0, kGeometryHalfTurn, false, false);
+    path->Close();
+    path->m_dShadeAdjust = 0.1;
+}
+
+void presetRowFlowChartProcess(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+}
+
+void presetRowFlowChartDecision(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.5);
+    path->LineToPoint(0.5, 0);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(0.5, 1);
+    path->Close();
+}
+
+void presetRowFlowChartInputOutput(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 1);
+    path->LineToPoint(0.25, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(0.75, 1);
+    path->Close();
+}
+
+void presetRowFlowChartPredefinedProcess(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path->MoveToPoint(0.09, 0);
+    path->LineToPoint(0.09, 1);
+    path->MoveToPoint(0.91, 0);
+    path->LineToPoint(0.91, 1);
+    path->Close();
+}
+
+void presetRowFlowChartInternalStorage(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path->MoveToPoint(0.09, 0);
+    path->LineToPoint(0.09, 1);
+    path->MoveToPoint(0, 0.09);
+    path->LineToPoint(1, 0.09);
+}
+
+void presetRowFlowChartDocument(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1, 0.8);
+    path->CubicBezToPoint(1, 0.8, 0.75, 0.8, 0.5, 0.9);
+    path->CubicBezToPoint(0.5, 0.9, 0.25, 1, 0, 0.9);
+    path->Close();
+}
+
+void presetRowFlowChartMultidocument(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.2, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1, 0.6);
+    path->LineToPoint(0.2, 0.6);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.1, 0.1);
+    path->LineToPoint(0.9, 0.1);
+    path->LineToPoint(0.9, 0.7);
+    path->LineToPoint(0.1, 0.7);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0, 0.2);
+    path->LineToPoint(0.8, 0.2);
+    path->LineToPoint(0.8, 0.8);
+    path->CubicBezToPoint(0.8, 0.8, 0.75, 0.8, 0.5, 0.9);
+    path->CubicBezToPoint(0.5, 0.9, 0.25, 1, 0, 0.95);
+    path->Close();
+}
+
+void presetRowFlowChartTerminator(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.5, 1);
+    presetArcTo(path, 0.5, 0.5, kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(0.5, 0);
+    presetArcTo(path, 0.5, 0.5, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+}
+
+void presetRowFlowChartPreparation(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.5);
+    path->LineToPoint(0.3, 0);
+    path->LineToPoint(0.7, 0);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(0.7, 1);
+    path->LineToPoint(0.3, 1);
+    path->Close();
+}
+
+void presetRowFlowChartManualInput(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.2);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(0, 1);
+    path->Close();
+}
+
+void presetRowFlowChartManualOperation(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(0.7, 1);
+    path->LineToPoint(0.3, 1);
+    path->Close();
+}
+
+void presetRowFlowChartConnector(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartEllipseFromTheBottom(path);
+}
+
+void presetRowFlowChartPunchedCard(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.2);
+    path->LineToPoint(0.2, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(0, 1);
+    path->Close();
+}
+
+void presetRowFlowChartPunchedTape(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.1);
+    path->CubicBezToPoint(0, 0.1, 0, 0.2, 0.25, 0.2);
+    path->CubicBezToPoint(0.25, 0.2, 0.5, 0.2, 0.5, 0.1);
+    path->CubicBezToPoint(0.5, 0.1, 0.5, 0, 0.75, 0);
+    path->CubicBezToPoint(0.75, 0, 1, 0, 1, 0.1);
+    path->LineToPoint(1, 0.9);
+    path->CubicBezToPoint(1, 0.9, 1, 0.8, 0.75, 0.8);
+    path->CubicBezToPoint(0.75, 0.8, 0.5, 0.8, 0.5, 0.9);
+    path->CubicBezToPoint(0.5, 0.9, 0.5, 1, 0.25, 1);
+    path->CubicBezToPoint(0.25, 1, 0, 1, 0, 0.9);
+    path->Close();
+}
+
+void presetRowFlowChartSummingJunction(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    const double p = 0.146446609407;
+    const double q = 0.853553390593;
+    presetPartEllipseFromTheBottom(path);
+    path->MoveToPoint(p, p);
+    path->LineToPoint(q, q);
+    path->MoveToPoint(p, q);
+    path->LineToPoint(q, p);
+    path->Close();
+}
+
+void presetRowFlowChartOr(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartEllipseFromTheBottom(path);
+    path->MoveToPoint(0.5, 0);
+    path->LineToPoint(0.5, 1);
+    path->MoveToPoint(0, 0.5);
+    path->LineToPoint(1, 0.5);
+    path->Close();
+}
+
+void presetRowFlowChartCollate(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(0, 1);
+    path->LineToPoint(1, 1);
+    path->Close();
+}
+
+void presetRowFlowChartSort(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.5, 0);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(0, 0.5);
+    path->Close();
+    path->MoveToPoint(0, 0.5);
+    path->LineToPoint(1, 0.5);
+    path->LineToPoint(0.5, 1);
+    path->Close();
+}
+
+void presetRowFlowChartExtract(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.5, 0);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(0, 1);
+    path->Close();
+}
+
+void presetRowFlowChartMerge(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.5, 1);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(0, 0);
+    path->Close();
+}
+
+void presetRowFlowChartOnlineStorage(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.1, 1);
+    presetArcTo(path, 0.1, 0.5, kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(1, 0);
+    presetArcTo(path, 0.1, 0.5, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->Close();
+}
+
+void presetRowFlowChartMagneticTape(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.5, 1);
+    path->LineToPoint(1, 1);
+    path->LineToPoint(1, 0.9);
+    path->LineToPoint(0.8, 0.9);
+    presetArcTo(path, 0.5, 0.5, 0.927295218002, -5.63968419839, false, true);
+    path->Close();
+}
+
+void presetRowFlowChartMagneticDisk(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(1, 0.125);
+    presetArcTo(path, 0.5, 0.125, 0, kGeometryHalfTurn, false, false);
+    path->LineToPoint(0, 0.875);
+    presetArcTo(path, 0.5, 0.125, kGeometryHalfTurn, -kGeometryHalfTurn, false, true);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0, 0.125);
+    presetArcTo(path, 0.5, 0.125, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.5, 0.125, 0, kGeometryHalfTurn, false, false);
+    path->Close();
+}
+
+void presetRowFlowChartMagneticDrum(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.875, 1);
+    presetArcTo(path, 0.125, 0.5, kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(0.125, 0);
+    presetArcTo(path, 0.125, 0.5, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.875, 0);
+    presetArcTo(path, 0.125, 0.5, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    presetArcTo(path, 0.125, 0.5, kGeometryHalfTurn / 2, -kGeometryHalfTurn, false, true);
+    path->Close();
+}
+
+void presetRowFlowChartDisplay(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.875, 0);
+    presetArcTo(path, 0.125, 0.5, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(0.125, 1);
+    path->LineToPoint(0, 0.5);
+    path->LineToPoint(0.125, 0);
+    path->Close();
+}
+
+void presetRowFlowChartDelay(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.75, 0);
+    presetArcTo(path, 0.25, 0.5, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn, false, false);
+    path->LineToPoint(0, 1);
+    path->LineToPoint(0, 0);
+    path->Close();
+}
+
+void presetRowFlowChartAlternateProcess(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0.3, 0);
+    path->LineToPoint(0.7, 0);
+    presetArcTo(path, 0.3, 0.3, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(1, 0.7);
+    presetArcTo(path, 0.3, 0.3, 0, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(0.3, 1);
+    presetArcTo(path, 0.3, 0.3, kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(0, 0.3);
+    presetArcTo(path, 0.3, 0.3, kGeometryHalfTurn, kGeometryHalfTurn / 2, false, false);
+    path->Close();
+}
+
+void presetRowFlowChartOffpageConnector(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0);
+    path->LineToPoint(1, 0);
+    path->LineToPoint(1, 0.8);
+    path->LineToPoint(0.5, 1);
+    path->LineToPoint(0, 0.8);
+    path->Close();
+}
+
+void presetRowLeftRightUpArrow(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    path->MoveToPoint(0, 0.75);
+    path->LineToPoint(0.17, 0.5);
+    path->LineToPoint(0.17, 0.65);
+    path->LineToPoint(0.4, 0.65);
+    path->LineToPoint(0.4, 0.17);
+    path->LineToPoint(0.25, 0.17);
+    path->LineToPoint(0.5, 0);
+    path->LineToPoint(0.75, 0.17);
+    path->LineToPoint(0.6, 0.17);
+    path->LineToPoint(0.6, 0.65);
+    path->LineToPoint(0.83, 0.65);
+    path->LineToPoint(0.83, 0.5);
+    path->LineToPoint(1, 0.75);
+    path->LineToPoint(0.83, 1);
+    path->LineToPoint(0.83, 0.85);
+    path->LineToPoint(0.17, 0.85);
+    path->LineToPoint(0.17, 1);
+    path->Close();
+}
+
+void presetRowBracketPair(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(a, 1);
+    presetArcTo(path, a, a, kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(0, a);
+    presetArcTo(path, a, a, kGeometryHalfTurn, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, a, a, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(0, 1 - a);
+    presetArcTo(path, a, a, kGeometryHalfTurn, -kGeometryHalfTurn / 2, false, true);
+    path->MoveToPoint(1 - a, 0);
+    presetArcTo(path, a, a, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(1, 1 - a);
+    presetArcTo(path, a, a, 0, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, a, a, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(1, a);
+    presetArcTo(path, a, a, 0, -kGeometryHalfTurn / 2, false, true);
+}
+
+void presetRowBracePair(PresetOutlineFrame& frame) {
+    const double X1 = frame.X(1);
+    const double minX1 = frame.minX(1);
+    const double maxX1 = frame.maxX(1);
+    TessaryPath* path = frame.first;
+    const double a = std::fmin(std::fmax(X1, minX1), maxX1);
+    path->MoveToPoint(2 * a, 1);
+    presetArcTo(path, a, a, kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(a, 0.5 + a);
+    presetArcTo(path, a, a, 0, -kGeometryHalfTurn / 2, false, true);
+    presetArcTo(path, a, a, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(a, a);
+    presetArcTo(path, a, a, kGeometryHalfTurn, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, a, a, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(a, 0.5 - a);
+    presetArcTo(path, a, a, 0, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, a, a, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(a, 1 - a);
+    presetArcTo(path, a, a, kGeometryHalfTurn, -kGeometryHalfTurn / 2, false, true);
+    path->MoveToPoint(1 - 2 * a, 1);
+    presetArcTo(path, a, a, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(1 - a, 0.5 + a);
+    presetArcTo(path, a, a, kGeometryHalfTurn, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, a, a, kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(1 - a, a);
+    presetArcTo(path, a, a, 0, -kGeometryHalfTurn / 2, false, true);
+    presetArcTo(path, a, a, 3 * kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(1 - a, 0.5 - a);
+    presetArcTo(path, a, a, kGeometryHalfTurn, -kGeometryHalfTurn / 2, false, true);
+    presetArcTo(path, a, a, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(1 - a, 1 - a);
+    presetArcTo(path, a, a, 0, kGeometryHalfTurn / 2, false, false);
+}
+
+void presetRowActionButtonBlank(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+}
+
+void presetRowActionButtonHome(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.25, 0.43);
+    path->LineToPoint(0.75, 0.43);
+    path->LineToPoint(0.75, 0.85);
+    path->LineToPoint(0.25, 0.85);
+    path->Close();
+    path->MoveToPoint(0.64, 0.26);
+    path->LineToPoint(0.64, 0.16);
+    path->LineToPoint(0.71, 0.16);
+    path->LineToPoint(0.71, 0.31);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.85, 0.43);
+    path->LineToPoint(0.15, 0.43);
+    path->LineToPoint(0.5, 0.15);
+    path->Close();
+    path->MoveToPoint(0.43, 0.85);
+    path->LineToPoint(0.43, 0.65);
+    path->LineToPoint(0.57, 0.65);
+    path->LineToPoint(0.57, 0.85);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+}
+
+void presetRowActionButtonHelp(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.3, 0.3);
+    presetArcTo(path, 0.2, 0.2, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.12, 0.2, 0, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, 0.05, 0.1, 3 * kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(0.53, 0.75);
+    path->LineToPoint(0.44, 0.75);
+    path->LineToPoint(0.44, 0.59);
+    presetArcTo(path, 0.11, 0.17, kGeometryHalfTurn, kGeometryHalfTurn / 2, false, false);
+    presetArcTo(path, 0.06, 0.12, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    presetArcTo(path, 0.11, 0.11, 0, -kGeometryHalfTurn, false, true);
+    path->Close();
+    path->MoveToPoint(0.44, 0.83);
+    presetArcTo(path, 0.045, 0.045, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.045, 0.045, 0, kGeometryHalfTurn, false, false);
+    path->m_dShadeAdjust = -0.2;
+}
+
+void presetRowActionButtonInformation(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.9, 0.5);
+    presetArcTo(path, 0.4, 0.4, 0, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.4, 0.4, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path->m_dShadeAdjust = -0.2;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.55, 0.2);
+    presetArcTo(path, 0.05, 0.05, 0, kGeometryHalfTurn, false, false);
+    presetArcTo(path, 0.05, 0.05, kGeometryHalfTurn, kGeometryHalfTurn, false, false);
+    path->MoveToPoint(0.4, 0.3);
+    path->LineToPoint(0.55, 0.3);
+    path->LineToPoint(0.55, 0.75);
+    path->LineToPoint(0.6, 0.75);
+    path->LineToPoint(0.6, 0.8);
+    path->LineToPoint(0.4, 0.8);
+    path->LineToPoint(0.4, 0.75);
+    path->LineToPoint(0.45, 0.75);
+    path->LineToPoint(0.45, 0.35);
+    path->LineToPoint(0.4, 0.35);
+    path->Close();
+}
+
+void presetRowActionButtonForwardNext(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.15, 0.15);
+    path->LineToPoint(0.85, 0.5);
+    path->LineToPoint(0.15, 0.85);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+}
+
+void presetRowActionButtonBackPrevious(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.85, 0.15);
+    path->LineToPoint(0.15, 0.5);
+    path->LineToPoint(0.85, 0.85);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+}
+
+void presetRowActionButtonEnd(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.15, 0.15);
+    path->LineToPoint(0.65, 0.5);
+    path->LineToPoint(0.15, 0.85);
+    path->Close();
+    path->MoveToPoint(0.75, 0.15);
+    path->LineToPoint(0.85, 0.15);
+    path->LineToPoint(0.85, 0.85);
+    path->LineToPoint(0.75, 0.85);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+}
+
+void presetRowActionButtonBeginning(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.85, 0.15);
+    path->LineToPoint(0.35, 0.5);
+    path->LineToPoint(0.85, 0.85);
+    path->Close();
+    path->MoveToPoint(0.15, 0.15);
+    path->LineToPoint(0.25, 0.15);
+    path->LineToPoint(0.25, 0.85);
+    path->LineToPoint(0.15, 0.85);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+}
+
+void presetRowActionButtonReturn(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.1, 0.3);
+    path->LineToPoint(0.1, 0.52);
+    presetArcTo(path, 0.3, 0.3, kGeometryHalfTurn, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(0.53, 0.82);
+    presetArcTo(path, 0.3, 0.3, kGeometryHalfTurn / 2, -kGeometryHalfTurn / 2, false, true);
+    path->LineToPoint(0.83, 0.25);
+    path->LineToPoint(0.9, 0.25);
+    path->LineToPoint(0.72, 0.1);
+    path->LineToPoint(0.55, 0.25);
+    path->LineToPoint(0.63, 0.25);
+    path->LineToPoint(0.63, 0.55);
+    presetArcTo(path, 0.1, 0.1, 0, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(0.4, 0.65);
+    presetArcTo(path, 0.1, 0.1, kGeometryHalfTurn / 2, kGeometryHalfTurn / 2, false, false);
+    path->LineToPoint(0.3, 0.3);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+}
+
+void presetRowActionButtonDocument(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.25, 0.15);
+    path->LineToPoint(0.61, 0.15);
+    path->LineToPoint(0.75, 0.32);
+    path->LineToPoint(0.75, 0.85);
+    path->LineToPoint(0.25, 0.85);
+    path->Close();
+    path->m_dShadeAdjust = -0.1;
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.61, 0.15);
+    path->LineToPoint(0.61, 0.32);
+    path->LineToPoint(0.75, 0.32);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+}
+
+void presetRowActionButtonSound(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.15, 0.35);
+    path->LineToPoint(0.4, 0.35);
+    path->LineToPoint(0.6, 0.15);
+    path->LineToPoint(0.6, 0.85);
+    path->LineToPoint(0.4, 0.65);
+    path->LineToPoint(0.15, 0.65);
+    path->Close();
+    path->MoveToPoint(0.69, 0.35);
+    path->LineToPoint(0.85, 0.19);
+    path->MoveToPoint(0.69, 0.5);
+    path->LineToPoint(0.85, 0.5);
+    path->MoveToPoint(0.69, 0.65);
+    path->LineToPoint(0.85, 0.81);
+    path->m_dShadeAdjust = -0.2;
+}
+
+void presetRowActionButtonMovie(PresetOutlineFrame& frame) {
+    TessaryPath* path = frame.first;
+    presetPartUnitSquare(path);
+    path = presetNewPath(frame.paths);
+    path->MoveToPoint(0.15, 0.25);
+    path->LineToPoint(0.23, 0.25);
+    path->LineToPoint(0.23, 0.27);
+    path->LineToPoint(0.67, 0.27);
+    path->LineToPoint(0.71, 0.3);
+    path->LineToPoint(0.71, 0.32);
+    path->LineToPoint(0.79, 0.32);
+    path->LineToPoint(0.81, 0.29);
+    path->LineToPoint(0.85, 0.29);
+    path->LineToPoint(0.85, 0.68);
+    path->LineToPoint(0.81, 0.68);
+    path->LineToPoint(0.79, 0.64);
+    path->LineToPoint(0.71, 0.64);
+    path->LineToPoint(0.71, 0.75);
+    path->LineToPoint(0.25, 0.75);
+    path->LineToPoint(0.25, 0.39);
+    path->LineToPoint(0.24, 0.39);
+    path->LineToPoint(0.23, 0.43);
+    path->LineToPoint(0.15, 0.43);
+    path->Close();
+    path->m_dShadeAdjust = -0.2;
+}
+
 }  // namespace
 
 void TessaryComplexShape::SetupPathPoints_RoundRectangle(TessaryPathList&, TessaryPath* path, double k, double c) {
@@ -1303,6 +2159,84 @@ bool drawPresetOutlineByType(int32_t type, PresetOutlineFrame& frame) {
         case 81: presetRowLeftRightArrowCallout(frame); return true;
         case 82: presetRowUpDownArrowCallout(frame); return true;
         case 83: presetRowQuadArrowCallout(frame); return true;
+        case 84: presetRowBevel(frame); return true;
+        case 85: presetRowLeftBracket(frame); return true;
+        case 86: presetRowRightBracket(frame); return true;
+        case 87: presetOutlineLeftBrace(frame); return true;
+        case 88: presetOutlineRightBrace(frame); return true;
+        case 89: presetRowLeftUpArrow(frame); return true;
+        case 90: presetRowBentUpArrow(frame); return true;
+        case 91: presetOutlineBentArrow(frame); return true;
+        case 92: presetOutlineStarLoop(frame, 24); return true;
+        case 93: presetRowStripedRightArrow(frame); return true;
+        case 94: presetRowNotchedRightArrow(frame); return true;
+        case 95: presetOutlineBlockArc(frame); return true;
+        case 96: presetRowSmileyFace(frame); return true;
+        case 97: presetRowVerticalScroll(frame); return true;
+        case 98: presetRowHorizontalScroll(frame); return true;
+        case 99: presetOutlineCircularArrow(frame, 0); return true;
+        case 100: presetOutlineCircularArrow(frame, 1); return true;
+        case 101: presetOutlineUturnArrow(frame); return true;
+        case 102: presetOutlineCurvedRightArrow(frame); return true;
+        case 103: presetOutlineCurvedLeftArrow(frame); return true;
+        case 104: presetOutlineCurvedUpArrow(frame); return true;
+        case 105: presetOutlineCurvedDownArrow(frame); return true;
+        case 106:
+            TessaryComplexShape::SetupPathPoints_CloudCallout(frame.paths, frame.first, frame.points);
+            return true;
+        case 107:
+            TessaryComplexShape::SetupPathPoints_EllipseRibbon(frame.paths, frame.first, frame.points);
+            return true;
+        case 108:
+            TessaryComplexShape::SetupPathPoints_EllipseRibbon2(frame.paths, frame.first, frame.points);
+            return true;
+        case 109: presetRowFlowChartProcess(frame); return true;
+        case 110: presetRowFlowChartDecision(frame); return true;
+        case 111: presetRowFlowChartInputOutput(frame); return true;
+        case 112: presetRowFlowChartPredefinedProcess(frame); return true;
+        case 113: presetRowFlowChartInternalStorage(frame); return true;
+        case 114: presetRowFlowChartDocument(frame); return true;
+        case 115: presetRowFlowChartMultidocument(frame); return true;
+        case 116: presetRowFlowChartTerminator(frame); return true;
+        case 117: presetRowFlowChartPreparation(frame); return true;
+        case 118: presetRowFlowChartManualInput(frame); return true;
+        case 119: presetRowFlowChartManualOperation(frame); return true;
+        case 120: presetRowFlowChartConnector(frame); return true;
+        case 121: presetRowFlowChartPunchedCard(frame); return true;
+        case 122: presetRowFlowChartPunchedTape(frame); return true;
+        case 123: presetRowFlowChartSummingJunction(frame); return true;
+        case 124: presetRowFlowChartOr(frame); return true;
+        case 125: presetRowFlowChartCollate(frame); return true;
+        case 126: presetRowFlowChartSort(frame); return true;
+        case 127: presetRowFlowChartExtract(frame); return true;
+        case 128: presetRowFlowChartMerge(frame); return true;
+        case 130: presetRowFlowChartOnlineStorage(frame); return true;
+        case 131: presetRowFlowChartMagneticTape(frame); return true;
+        case 132: presetRowFlowChartMagneticDisk(frame); return true;
+        case 133: presetRowFlowChartMagneticDrum(frame); return true;
+        case 134: presetRowFlowChartDisplay(frame); return true;
+        case 135: presetRowFlowChartDelay(frame); return true;
+        case 176: presetRowFlowChartAlternateProcess(frame); return true;
+        case 177: presetRowFlowChartOffpageConnector(frame); return true;
+        case 182: presetRowLeftRightUpArrow(frame); return true;
+        case 183: presetOutlineSun(frame); return true;
+        case 184: presetOutlineMoon(frame); return true;
+        case 185: presetRowBracketPair(frame); return true;
+        case 186: presetRowBracePair(frame); return true;
+        case 187: presetOutlineStarLoop(frame, 4); return true;
+        case 188: presetOutlineDoubleWave(frame); return true;
+        case 189: presetRowActionButtonBlank(frame); return true;
+        case 190: presetRowActionButtonHome(frame); return true;
+        case 191: presetRowActionButtonHelp(frame); return true;
+        case 192: presetRowActionButtonInformation(frame); return true;
+        case 193: presetRowActionButtonForwardNext(frame); return true;
+        case 194: presetRowActionButtonBackPrevious(frame); return true;
+        case 195: presetRowActionButtonEnd(frame); return true;
+        case 196: presetRowActionButtonBeginning(frame); return true;
+        case 197: presetRowActionButtonReturn(frame); return true;
+        case 198: presetRowActionButtonDocument(frame); return true;
+        case 199: presetRowActionButtonSound(frame); return true;
+        case 200: presetRowActionButtonMovie(frame); return true;
         default: return false;
     }
 }

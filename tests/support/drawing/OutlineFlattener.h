@@ -101,6 +101,8 @@ inline std::vector<FlatSubpath> flattenOutline(const TessaryPathList& paths, con
                 case TessaryPathPoint::kArc: {
                     const double rx = e.m_wR_ * frame.width;
                     const double ry = e.m_bEqR ? rx : e.m_hR_ * frame.height;
+                    // An arc with a radius of 0 or less is not drawn, and the current point stays.
+                    if (!(e.m_wR_ > 0) || !(e.m_bEqR || e.m_hR_ > 0)) break;
                     const double centreX = cx - rx * std::cos(e.m_stAng);
                     const double centreY = cy - ry * std::sin(e.m_stAng);
                     const double turn = flatArcTurn(e.m_swAng, e.m_bDir);

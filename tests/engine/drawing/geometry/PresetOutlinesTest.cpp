@@ -1,4 +1,4 @@
-// The preset outlines of shape types 2 to 83 and the shared builders: the golden point lists that
+// The preset outlines of shape types 2 to 200 and the shared builders: the golden point lists that
 // the generator evaluated from the descriptor, the dispatch's fallbacks and missing points, and
 // the rows whose choices and limits the golden lists at the default points do not reach.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "tests/support/Files.h"
 #include "tests/support/GeneratorCheck.h"
+#include "tests/support/drawing/OutlineFlattener.h"
 #include "tests/support/drawing/OutlineText.h"
 
 namespace tsr {
@@ -154,8 +155,9 @@ TEST(PresetOutlinesTest, EveryTableRowBuildsItsGoldenPointList) {
 
 TEST(PresetOutlinesTest, NamesWithoutAnOutlineGetTheRectangle) {
     const std::string rectangle = "M 0,0; L 1,0; L 1,1; L 0,1; Z";
-    // "bevel" (84) has a shape type number but no outline yet.
-    for (const char16_t* name : {u"rect", u"notPrimitive", u"", u"noSuchPreset", u"bevel"}) {
+    // Every name with a shape type number now has an outline ("bevel", 84, was drawn as its frame
+    // until the types above 83 got theirs), so only names without a number are left here.
+    for (const char16_t* name : {u"rect", u"notPrimitive", u"", u"noSuchPreset"}) {
         const TessaryPathList paths = presetPaths(name, 1, {});
         ASSERT_EQ(1u, paths.size());
         EXPECT_EQ(rectangle, outlineNotation(paths)) << String::literal(name)->toUTF8();
@@ -231,6 +233,13 @@ TEST(PresetOutlinesTest, PathsShadesAndStrokesOfTheManyPathPresets) {
         {u"borderCallout1", {0}, {true}},
         {u"ribbon", {0, -0.2, 0}, {true, true, true}},
         {u"foldedCorner", {0, -0.1}, {true, true}},
+        {u"bevel", {-0.4, -0.3, -0.2, -0.1, 0}, {true, true, true, true, true}},
+        {u"smileyFace", {0, -0.2}, {true, true}},
+        {u"verticalScroll", {-0.2, -0.1, 0, -0.1, 0.1}, {true, true, true, true, true}},
+        {u"horizontalScroll", {-0.2, -0.1, 0, -0.1, 0.1}, {true, true, true, true, true}},
+        {u"flowChartMultidocument", {-0.2, -0.1, 0}, {true, true, true}},
+        {u"flowChartMagneticDisk", {-0.1, 0}, {true, true}},
+        {u"flowChartMagneticDrum", {-0.1, 0}, {true, true}},
     };
     for (const Case& c : cases) {
         const TessaryPathList paths = defaultPresetPaths(c.name, 1);
@@ -283,6 +292,148 @@ TEST(PresetOutlinesTest, ArrowCalloutsFloorAndCapTheirBoxEdge) {
     const TessaryPath& path = *lowPaths.at(0);
     EXPECT_DOUBLE_EQ(0.05, path.GetPathPoint(1)->m_x1_);
     EXPECT_DOUBLE_EQ(0.4, path.GetPathPoint(2)->m_y1_);
+}
+
+// ---- Shape types 84 to 200
+
+// Unlike the rows up to 83, where a missing first point gives x1 = 0, these read the preset's
+// default for it like any other point; and they raise the value to its minimum before capping it.
+TEST(PresetOutlinesTest, RowsAbove83ReadAMissingFirstPointAsItsDefault) {
+    for (const char16_t* name : {u"bevel", u"leftBracket", u"rightBracket", u"smileyFace", u"verticalScroll",
+                                 u"horizontalScroll", u"bracketPair", u"bracePair"}) {
+        EXPECT_EQ(outlineNotation(defaultPresetPaths(name, 1)), outlineNotation(presetPaths(name, 1, {})))
+            << String::literal(name)->toUTF8();
+    }
+    struct Case {
+        const char16_t* name;
+        Ref<TessaryAdjusmentPoint> point;
+        size_t path;
+        uint32_t index;
+        double x, y;  // the built point's first pair
+    };
+    const Case cases[] = {
+        // Limits that cross: raised to 0.4, then capped at 0.3, so the inner corner is at 0.7, 0.3.
+        {u"bevel", limitedPoint(0.1, 0, 0.4, 0.3, 0, 0), 0, 2, 0.7, 0.3},
+        // The mouth's bend is held to -0.2..0.2 either way.
+        {u"smileyFace", limitedPoint(0.5, 0, -0.2, 0.2, 0, 0), 1, 7, 0.25, 0.75},
+        {u"bracePair", limitedPoint(0, 0, 0.001, 0.25, 0, 0), 0, 0, 0.002, 1},
+        {u"verticalScroll", limitedPoint(0.6, 0, 0.001, 0.3, 0, 0), 0, 0, 0.3, 0.85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String::literal(c.name)->toUTF8());
+        const TessaryPathList paths = presetPaths(c.name, 1, {c.point});
+        const TessaryPathPoint& p = *paths.at(c.path)->GetPathPoint(c.index);
+        EXPECT_DOUBLE_EQ(c.x, p.m_x1_);
+        EXPECT_DOUBLE_EQ(c.y, p.m_y1_);
+    }
+    const TessaryPathList smile = presetPaths(u"smileyFace", 1, {limitedPoint(-0.5, 0, -0.2, 0.2, 0, 0)});
+    EXPECT_DOUBLE_EQ(0.55, smile.at(1)->GetPathPoint(7)->m_y2_);
+    EXPECT_DOUBLE_EQ(0.547, smile.at(1)->GetPathPoint(8)->m_y2_);
+}
+
+TEST(PresetOutlinesTest, TheBevelsFacesCollapseAtItsLimits) {
+    // No border: the centre is the whole frame, each face a line along its edge.
+    const TessaryPathList flat = presetPaths(u"bevel", 1, {limitedPoint(0, 0, 0, 0.5, 0, 0)});
+    ASSERT_EQ(5u, flat.size());
+    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", outlineNotation(*flat[4]));
+    EXPECT_EQ("M 0,0; L 1,0; L 1,0; L 0,0; Z", outlineNotation(*flat[0]));
+    // The widest border leaves the centre a point and each face a triangle.
+    const TessaryPathList deep = presetPaths(u"bevel", 1, {limitedPoint(0.5, 0, 0, 0.5, 0, 0)});
+    EXPECT_EQ("M 0.5,0.5; L 0.5,0.5; L 0.5,0.5; L 0.5,0.5; Z", outlineNotation(*deep[4]));
+    EXPECT_EQ("M 1,0; L 1,1; L 0.5,0.5; L 0.5,0.5; Z", outlineNotation(*deep[1]));
+}
+
+// Brackets and braces trace their curve and come back along it, so every subpath ends where it
+// began; only the single left bracket closes (onto itself).
+TEST(PresetOutlinesTest, BracketsAndBracesComeBackToTheirStart) {
+    struct Case {
+        const char16_t* name;
+        size_t subpaths;
+        bool closed;
+    };
+    const Case cases[] = {
+        {u"leftBracket", 1, true}, {u"rightBracket", 1, false}, {u"bracketPair", 2, false}, {u"bracePair", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String::literal(c.name)->toUTF8());
+        for (const auto& points : {Points{}, Points{limitedPoint(0.05, 0, 0, 0.5, 0, 0)}}) {
+            const TessaryPathList paths = presetPaths(c.name, 1, points);
+            ASSERT_EQ(1u, paths.size());
+            const auto flat = tsr::testing::flattenOutline(paths, tsr::testing::FlatFrame{});
+            ASSERT_EQ(c.subpaths, flat.size()) << outlineNotation(paths);
+            for (const auto& sub : flat) {
+                EXPECT_EQ(c.closed, sub.closed);
+                EXPECT_NEAR(sub.points.front().x, sub.points.back().x, 1e-9) << outlineNotation(paths);
+                EXPECT_NEAR(sub.points.front().y, sub.points.back().y, 1e-9) << outlineNotation(paths);
+                // The turning point lies on the frame's edge, not beyond it.
+                for (const auto& p : sub.points) {
+                    EXPECT_GT(p.x, -1e-9);
+                    EXPECT_LT(p.x, 1 + 1e-9);
+                }
+            }
+        }
+    }
+}
+
+TEST(PresetOutlinesTest, FlowchartCurvesEndOnTheirFigures) {
+    auto flat = [](const char16_t* name) {
+        return tsr::testing::flattenOutline(presetPaths(name, 1, {}), tsr::testing::FlatFrame{});
+    };
+    auto onUnitEllipse = [](double x, double y) { return std::hypot(x - 0.5, y - 0.5) - 0.5; };
+    // The tape's circle ends at its first point, so the close has no length.
+    const auto tape = flat(u"flowChartMagneticTape");
+    ASSERT_EQ(1u, tape.size());
+    EXPECT_NEAR(0.5, tape[0].points.back().x, 1e-9);
+    EXPECT_NEAR(1, tape[0].points.back().y, 1e-9);
+    // Terminator and connector are one open ellipse over the frame, the terminator with a line of no
+    // length at the top.
+    for (const char16_t* name : {u"flowChartTerminator", u"flowChartConnector"}) {
+        const auto ellipse = flat(name);
+        ASSERT_EQ(1u, ellipse.size());
+        EXPECT_FALSE(ellipse[0].closed);
+        for (const auto& p : ellipse[0].points) EXPECT_NEAR(0, onUnitEllipse(p.x, p.y), 1e-9);
+        EXPECT_NEAR(0.5, ellipse[0].points.back().x, 1e-9);
+        EXPECT_NEAR(1, ellipse[0].points.back().y, 1e-9);
+    }
+    // The summing junction's diagonals end on its ellipse.
+    const auto junction = flat(u"flowChartSummingJunction");
+    ASSERT_EQ(3u, junction.size());
+    for (size_t i = 1; i < 3; ++i)
+        for (const auto& p : junction[i].points) EXPECT_NEAR(0, onUnitEllipse(p.x, p.y), 1e-11);
+    // The predefined process is the closed box, then its two inner lines from top to bottom.
+    const auto process = flat(u"flowChartPredefinedProcess");
+    ASSERT_EQ(3u, process.size());
+    EXPECT_TRUE(process[0].closed);
+    EXPECT_FALSE(process[1].closed);
+    EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z; M 0.09,0; L 0.09,1; M 0.91,0; L 0.91,1; Z",
+              outlineNotation(presetPaths(u"flowChartPredefinedProcess", 1, {})));
+}
+
+// The buttons read no point and no ratio: the face, shade 0, comes first whatever they are given.
+TEST(PresetOutlinesTest, EveryActionButtonYieldsItsFaceFirst) {
+    struct Case {
+        int32_t type;
+        std::vector<double> shades;
+    };
+    const Case cases[] = {{189, {0}},       {190, {0, -0.1, -0.2}}, {191, {0, -0.2}}, {192, {0, -0.2, 0}},
+                          {193, {0, -0.1}}, {194, {0, -0.1}},       {195, {0, -0.1}}, {196, {0, -0.1}},
+                          {197, {0, -0.2}}, {198, {0, -0.1, -0.2}}, {199, {0, -0.2}}, {200, {0, -0.2}}};
+    const Points odd{limitedPoint(0.4, 0.4, 0, 1, 0, 1), limitedPoint(-3, 2, -5, 5, -5, 5)};
+    for (const Case& c : cases) {
+        const Ref<String> name = OfficeDocumentHelper::PrstFromMSOSPT(c.type);
+        SCOPED_TRACE(name->toUTF8());
+        const TessaryPathList paths = TessaryComplexShape::DoGetPrimitivePaths(name.get(), 1, {});
+        ASSERT_EQ(c.shades.size(), paths.size()) << outlineNotation(paths);
+        EXPECT_EQ("M 0,0; L 1,0; L 1,1; L 0,1; Z", outlineNotation(*paths[0]));
+        for (size_t i = 0; i < paths.size(); ++i) {
+            EXPECT_EQ(c.shades[i], paths[i]->m_dShadeAdjust) << i;
+            EXPECT_TRUE(paths[i]->m_bBorders && paths[i]->m_bFill) << i;
+        }
+        EXPECT_EQ(outlineNotation(paths),
+                  outlineNotation(TessaryComplexShape::DoGetPrimitivePaths(name.get(), 0.25, odd)));
+    }
+    // The blank button is the process box.
+    EXPECT_EQ(outlineNotation(presetPaths(u"flowChartProcess", 1, {})),
+              outlineNotation(presetPaths(u"actionButtonBlank", 1, {})));
 }
 
 // ---- The shared builders
@@ -375,10 +526,10 @@ TEST(PresetOutlineBuildersTest, FixedOutlinesReadNoPoints) {
 // ---- Every preset stays finite
 
 
-// Every shape type number up to 83 at a flat, a square and a tall frame, with its default points
+// Every shape type number up to 200 at a flat, a square and a tall frame, with its default points
 // and with every point moved to the lower and then the upper end of its limits.
 TEST(PresetOutlinesTest, EveryPresetIsFiniteAtItsLimitsAndAFlatFrame) {
-    for (int32_t type = 2; type <= 83; ++type) {
+    for (int32_t type = 2; type <= 200; ++type) {
         const Ref<String> name = OfficeDocumentHelper::PrstFromMSOSPT(type);
         if (!name || name->empty()) continue;
         SCOPED_TRACE(name->toUTF8());

@@ -22,11 +22,6 @@ struct SvgShape {
     std::vector<tsr::testing::FlatSubpath> subpaths;
 };
 
-double svgAttribute(const std::string& element, const std::string& name) {
-    const size_t at = element.find(" " + name + "=\"");
-    return at == std::string::npos ? NAN : std::atof(element.c_str() + at + name.size() + 3);
-}
-
 // The on-curve points of a path's d attribute (M, L, C and Z as LibreOffice writes them).
 void readSvgPathData(const std::string& d, std::vector<tsr::testing::FlatSubpath>& subpaths) {
     char command = 'M';
@@ -63,12 +58,13 @@ std::vector<SvgShape> readSvgCustomShapes(const std::string& svg) {
         const size_t next = svg.find(marker, at + 1);
         const std::string group = svg.substr(at, next == std::string::npos ? std::string::npos : next - at);
         SvgShape shape;
-        const size_t box = group.find("<rect class=\"BoundingBox\"");
-        const std::string rect = group.substr(box, group.find("/>", box) - box);
-        // The box is the frame widened by a unit or two for the line; the frames are whole millimetres.
-        shape.x = std::round(svgAttribute(rect, "x") / 100) * 100;
-        shape.y = std::round(svgAttribute(rect, "y") / 100) * 100;
-        shape.side = std::round(svgAttribute(rect, "width") / 100) * 100;
+        // The frame is where make_preset_shapes_svg.py put the shape: 4 cm squares, five to a row,
+        // 1 cm apart. The SVG's bounding box is the drawing's, which leaves the frame where a
+        // preset reaches out of it.
+        const size_t index = shapes.size();
+        shape.x = 1000 + double(index % 5) * 5000;
+        shape.y = 1000 + double(index / 5) * 5000;
+        shape.side = 4000;
         for (size_t p = group.find("<path fill=\"rgb"); p != std::string::npos;
              p = group.find("<path fill=\"rgb", p + 1)) {
             const size_t d = group.find(" d=\"", p) + 4;
@@ -111,8 +107,7 @@ TEST(PresetShapesSvgTest, OutlinesMatchLibreOfficesDrawingOfTheSamePresets) {
         // Our defaults at a ratio of 1 put the head at 0.75 and the shaft 0.25 in: its modifiers.
         {0, u"rightArrow", SvgCompare::kVertices},
         {1, u"triangle", SvgCompare::kVertices},
-        // The decision symbol is the diamond.
-        {2, u"diamond", SvgCompare::kVertices},
+        {2, u"flowChartDecision", SvgCompare::kVertices},
         {3, u"diamond", SvgCompare::kVertices},
         {4, u"parallelogram", SvgCompare::kVertices},
         {5, u"ellipse", SvgCompare::kVertices},
@@ -122,15 +117,33 @@ TEST(PresetShapesSvgTest, OutlinesMatchLibreOfficesDrawingOfTheSamePresets) {
         // Our cube is 0.2 deep and our can's lid 0.2 high, the other program's 0.25.
         {8, u"cube", SvgCompare::kBoxAndSubpathCount},
         {9, u"can", SvgCompare::kBoxAndSubpathCount},
+        {10, u"leftBrace", SvgCompare::kBoxAndSubpathCount},
+        {11, u"rightBrace", SvgCompare::kBoxAndSubpathCount},
+        {12, u"bentArrow", SvgCompare::kBoxAndSubpathCount},
+        // Our fixed stars put the inner corners at 0.8 of the radius, the other program deeper.
+        {13, u"star24", SvgCompare::kBoxAndSubpathCount},
+        {14, u"blockArc", SvgCompare::kBoxAndSubpathCount},
+        // The other program's arrow turns through other angles by default and reaches out of its frame.
+        {15, u"circularArrow", SvgCompare::kSubpathCount},
+        {16, u"uturnArrow", SvgCompare::kBoxAndSubpathCount},
+        // Their default heads stop 0.02 short of the frame on one side.
+        {17, u"curvedRightArrow", SvgCompare::kSubpathCount},
+        {18, u"curvedLeftArrow", SvgCompare::kSubpathCount},
+        {19, u"curvedUpArrow", SvgCompare::kSubpathCount},
+        {20, u"curvedDownArrow", SvgCompare::kSubpathCount},
+        {21, u"sun", SvgCompare::kBoxAndSubpathCount},
+        // 22, the moon: our inner curve is a subpath of its own reaching out of the frame; see NOTE.
+        {23, u"Star4", SvgCompare::kBoxAndSubpathCount},
+        // Their default waves are shallower.
+        {24, u"doubleWave", SvgCompare::kSubpathCount},
     };
     const auto shapes = readSvgCustomShapes(
         tsr::testing::ReadFileText(tsr::testing::FixturePath("drawing/geometry/preset_shapes.svg")));
-    ASSERT_EQ(10u, shapes.size());
+    ASSERT_EQ(25u, shapes.size());
     for (const Case& c : cases) {
         const std::string name = String::literal(c.ours)->toUTF8();
         SCOPED_TRACE(std::to_string(c.svgIndex) + " " + name);
         const SvgShape& theirs = shapes[c.svgIndex];
-        EXPECT_EQ(4000, theirs.side);
         const auto points = TessaryComplexShape::GetDefaultAdjusmentPoints(String::literal(c.ours).get(), 1);
         const auto ours = tsr::testing::flattenOutline(
             TessaryComplexShape::DoGetPrimitivePaths(String::literal(c.ours).get(), 1, points), {});

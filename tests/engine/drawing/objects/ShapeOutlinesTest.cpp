@@ -175,9 +175,10 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
 }
 
 // A preset without an outline of its own used to answer no paths; it is now drawn as its frame.
-// "can" was such a preset until the outlines of shape types 2 to 83 came; "bevel" (84) still is.
+// "can" and then "bevel" were such presets until the outlines of shape types 2 to 200 came; the
+// offline storage symbol (129) still is.
 TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineYetAreDrawnAsTheirFrame) {
-    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"bevel").get());
+    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"flowChartOfflineStorage").get());
     shape->SetExtent_(0, 0, 2, 1);
     EXPECT_EQ("M(0.0000,0.0000) L(1.0000,0.0000) L(1.0000,1.0000) L(0.0000,1.0000) Z", outlineText(shape->GetPaths()));
     shape->SetPresetShapeType(String::literal(u"diamond").get());
