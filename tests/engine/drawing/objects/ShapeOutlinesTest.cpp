@@ -175,14 +175,20 @@ TEST(ShapeOutlinesTest, FlatOrMissingFramesGiveFiniteOutlines) {
 }
 
 // A preset without an outline of its own used to answer no paths; it is now drawn as its frame.
-// "can" and then "bevel" were such presets until the outlines of shape types 2 to 200 came; the
-// offline storage symbol (129) still is.
-TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineYetAreDrawnAsTheirFrame) {
-    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"flowChartOfflineStorage").get());
+// "bevel" (84) was such a preset until the shape types above 83 got their outlines; every shape type
+// name has one now, so only a name the dispatch does not know is left drawn as the frame.
+TEST(ShapeOutlinesTest, PresetsWithoutAnOutlineAreDrawnAsTheirFrame) {
+    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"noSuchPreset").get());
     shape->SetExtent_(0, 0, 2, 1);
     EXPECT_EQ("M(0.0000,0.0000) L(1.0000,0.0000) L(1.0000,1.0000) L(0.0000,1.0000) Z", outlineText(shape->GetPaths()));
-    shape->SetPresetShapeType(String::literal(u"diamond").get());
-    EXPECT_EQ("M(0.5000,0.0000) L(1.0000,0.5000) L(0.5000,1.0000) L(0.0000,0.5000) Z", outlineText(shape->GetPaths()));
+    shape->SetPresetShapeType(String::literal(u"bevel").get());
+    EXPECT_EQ(
+        "M(0.0000,0.0000) L(1.0000,0.0000) L(0.9000,0.1000) L(0.1000,0.1000) Z | "
+        "M(1.0000,0.0000) L(1.0000,1.0000) L(0.9000,0.9000) L(0.9000,0.1000) Z | "
+        "M(0.0000,1.0000) L(1.0000,1.0000) L(0.9000,0.9000) L(0.1000,0.9000) Z | "
+        "M(0.0000,0.0000) L(0.1000,0.1000) L(0.1000,0.9000) L(0.0000,1.0000) Z | "
+        "M(0.1000,0.1000) L(0.9000,0.1000) L(0.9000,0.9000) L(0.1000,0.9000) Z",
+        outlineText(shape->GetPaths()));
 }
 
 }  // namespace
