@@ -26,6 +26,7 @@ uint32_t textObjectContentLength(Document1* document) {
 
 }  // namespace
 
+TessaryDocumentObject::TessaryDocumentObject(Object* owner) : TessaryObjectBase(owner) {}
 TessaryDocumentObject::~TessaryDocumentObject() = default;
 
 void TessaryDocumentObject::SetDocument_(Document1* document) {

@@ -12,7 +12,8 @@ class Document1;
 
 class TessaryDocumentObject : public TessaryObjectBase {
 public:
-    explicit TessaryDocumentObject(Object* owner) : TessaryObjectBase(owner) {}
+    // Out of line: the document is an incomplete type here.
+    explicit TessaryDocumentObject(Object* owner);
     ~TessaryDocumentObject() override;
 
     Ref<TessaryObjectBase> GetObjectCopy() const override { return make<TessaryDocumentObject>(m_pParent); }

@@ -2,6 +2,7 @@
 // container, and the document's pictures read from and written to the separate pictures stream.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
+#include "engine/foundation/SafeMalloc.h"
 #include "platform/foundation/Exception.h"
 #include "tests/engine/drawing/officeart/OfficeArtTestBytes.h"
 
