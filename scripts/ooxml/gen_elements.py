@@ -452,7 +452,7 @@ def header_includes(family, classes):
             includes.add(OUTSIDE_BASES[cls.base])
         elif base.family is not family:
             includes.add(base.family.header())
-        if cls.style == "document":
+        if cls.style == "document" or any("XMLDocument" in m for m in cls.methods):
             includes.add("engine/containers/XMLDocument.h")
     if family.groups:
         includes.add(GROUP_HEADER)
@@ -602,7 +602,7 @@ def writes_itself(cls):
 
 def chart_hook_declarations(cls):
     out = []
-    if cls.style == "walk":
+    if cls.style in ("walk", "custom"):
         if cls.attributes():
             out.append("    void ReadOwnAttribute(XMLAttribute* attribute, Object* context);")
         if cls.children():
@@ -630,6 +630,8 @@ def chart_factory_definition(cls):
     signature = factory_signature(cls, name + "::")
     if cls.style == "custom":
         return []  # written by hand beside the family
+    if cls.style in ("value", "text"):
+        signature = signature.replace("Object* context", "Object*")  # they hand nothing on
     body = ["Ref<%s> element = make<%s>(tag);" % (name, name)]
     if cls.style == "walk":
         body.append("ChartElementParse::Walk(*element, tag, context);")
@@ -797,11 +799,11 @@ def write_source(family, classes):
             out += own_walk_definitions(cls, classes)
             continue
         out += chart_writer_definition(cls)
-        if cls.style in ("value", "text", "custom"):
+        if cls.style in ("value", "text"):
             continue
-        if cls.style == "walk" and cls.attributes():
+        if cls.style in ("walk", "custom") and cls.attributes():
             out += own_walk_definitions(cls, classes, with_children=False)
-        if cls.attributes() and cls.style != "walk":
+        if cls.attributes() and cls.style not in ("walk", "custom"):
             body = []
             for row in cls.attributes():
                 store = [] if row.kind == "drop" else [
