@@ -221,7 +221,7 @@ Ref<DML_21_2_chartSpace> newChartSpace(const char* language, const char* formula
     space->m_pChart_->m_pDispBlanksAs->m_bGap = true;
     space->m_pChart_->m_pTitle = make<DML_21_2_title>(nullptr);  // writes nothing
     space->m_pExternalData = make<DML_21_2_externalData>(nullptr);
-    space->m_pExternalData->m_psId = String::fromUTF8(formula ? "rId1" : "rId1");
+    space->m_pExternalData->m_psId = String::fromUTF8("rId1");
     if (formula) {
         auto ref = make<DML_21_2_strRef>(nullptr);
         ref->m_pF = make<DML_21_2_f>(nullptr);
