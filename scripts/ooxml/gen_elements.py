@@ -73,7 +73,8 @@ names is kept. Style `value`: the factory reads only the first attribute named e
 text converted by the class's one attr row, or matched against its literal rows) and ignores
 everything else. Style `text`: the factory holds the tag's decoded character text in the class's
 text field (null over a null tag) and reads nothing else. Style `custom`: the factory is declared
-and written by hand beside the family.
+and written by hand beside the family; one of a class with child rows walks as style `walk` does
+(the reflection table says so of both).
 Style `own`: the factory walks the tag's attributes, then its children, through the class's own
 chains of name tests only; whatever they do not name is dropped (no hook sees it, nothing is kept,
 m_psVal_ is never set).
@@ -207,6 +208,11 @@ class ElementClass:
 
     def keeps(self):
         return self.style in KEEPING_STYLES
+
+    def keeps_children_only(self):
+        """A walking class keeps the children its chain does not name but drops such attributes; so
+        does a hand-written factory that walks the children its rows name."""
+        return self.style == "walk" or (self.style == "custom" and any(r.kind == "child" for r in self.rows))
 
     def attributes(self):
         """The attribute rows, dropped ones included, in the order they are tested."""
@@ -883,7 +889,7 @@ def write_reflection(families, classes):
                 target = '"%s"' % row.target if row.kind != "attr" else "nullptr"
                 out.append('            {%s, %s, "%s", %s, %s},' % (literal(row.name), kind, row.field, target,
                                                                   reflection_reader(cls, row)))
-            out.append("        }},")
+            out.append("        }, true}," if cls.keeps_children_only() else "        }},")
     out += reflection_tag_only_entry(families)
     out += ["    };", "    return table;", "}", ""]
     out += ["// The schema group classes, which stand outside the element classes: each made empty.",

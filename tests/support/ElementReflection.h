@@ -38,6 +38,12 @@ struct ReflectedClass {
     // class may drop is only the earlier of two items of a name it reads (and of "val").
     bool keepsUnrecognised;
     std::vector<ReflectedField> fields;  // its own, in the order they are tested
+    // A walking class: it keeps the children no class of its chain reads, yet drops the attributes
+    // it does not read (and never sets m_psVal_).
+    bool keepsUnrecognisedSubTags = false;
+    bool KeepsUnrecognised(bool attributes) const {
+        return keepsUnrecognised || (!attributes && keepsUnrecognisedSubTags);
+    }
 };
 
 template <class Element>

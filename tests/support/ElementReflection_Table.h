@@ -49,6 +49,9 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_20_1_2_2_ext", "DML_20_1_Base", u"a:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_ext::ParseExt(t, c); }, true, {
         }},
         {"DML_21_2_rich", "DML_21_2_Base", u"c:rich", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rich::ParseRich(t, c); }, true, {
+            {u"a:bodyPr", ReflectedKind::Child, "m_pCT_TextBody->m_bodyPr", "DML_21_1_2_1_bodyPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_bodyPr); }},
+            {u"a:lstStyle", ReflectedKind::Child, "m_pCT_TextBody->m_lstStyle", "DML_21_1_2_4_lstStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_lstStyle); }},
+            {u"a:p", ReflectedKind::List, "m_pCT_TextBody->m_pPs", "DML_21_1_2_2_p", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_pPs); }},
         }},
         {"DML_21_2_Base", "DrawingMLBase", nullptr, nullptr, false, {
         }},
@@ -67,7 +70,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:style", ReflectedKind::Child, "m_pStyle", "DML_21_2_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pStyle); }},
             {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pTxPr); }},
             {u"c:userShapes", ReflectedKind::Child, "m_pUserShapes_Ref", "DML_21_2_userShapes_Ref", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pUserShapes_Ref); }},
-        }},
+        }, true},
         {"DML_21_2_chart_", "DML_21_2_Base", u"c:chart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_chart_::ParseChart_(t, c); }, false, {
             {u"c:autoTitleDeleted", ReflectedKind::Child, "m_pAutoTitleDeleted", "DML_21_2_autoTitleDeleted", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pAutoTitleDeleted); }},
             {u"c:backWall", ReflectedKind::Child, "m_pBackWall", "DML_21_2_backWall", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pBackWall); }},
@@ -82,7 +85,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:sideWall", ReflectedKind::Child, "m_pSideWall", "DML_21_2_sideWall", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pSideWall); }},
             {u"c:title", ReflectedKind::Child, "m_pTitle", "DML_21_2_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pTitle); }},
             {u"c:view3D", ReflectedKind::Child, "m_pView3D", "DML_21_2_view3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pView3D); }},
-        }},
+        }, true},
         {"DML_21_2_extLst", "DML_21_2_Base", u"c:extLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_extLst::ParseExtLst(t, c); }, true, {
         }},
         {"DML_21_2_ext", "DML_21_2_Base", u"c:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ext::ParseExt(t, c); }, true, {
@@ -115,7 +118,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_21_2_externalData", "DML_21_2_Base", u"c:externalData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_externalData::ParseExternalData(t, c); }, false, {
             {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_2_externalData*>(e)->m_psId.get(); }, nullptr},
             {u"c:autoUpdate", ReflectedKind::Child, "m_pAutoUpdate", "DML_21_2_autoUpdate", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_externalData*>(e)->m_pAutoUpdate); }},
-        }},
+        }, true},
         {"DML_21_2_autoUpdate", "DML_21_2_Base", u"c:autoUpdate", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_autoUpdate::ParseAutoUpdate(t, c); }, false, {
             {u"val", ReflectedKind::Converted, "m_bAutoUpdate", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_autoUpdate*>(e)->m_bAutoUpdate); }, nullptr, nullptr},
         }},
@@ -175,27 +178,27 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pNumRef); }},
             {u"c:strLit", ReflectedKind::Child, "m_pStrLit", "DML_21_2_strLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pStrLit); }},
             {u"c:strRef", ReflectedKind::Child, "m_pStrRef", "DML_21_2_strRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pStrRef); }},
-        }},
+        }, true},
         {"DML_21_2_xVal", "DML_21_2_Base", u"c:xVal", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_xVal::ParseXVal(t, c); }, false, {
             {u"c:multiLvlStrRef", ReflectedKind::Child, "m_pMultiLvlStrRef", "DML_21_2_multiLvlStrRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pMultiLvlStrRef); }},
             {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pNumLit); }},
             {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pNumRef); }},
             {u"c:strLit", ReflectedKind::Child, "m_pStrLit", "DML_21_2_strLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pStrLit); }},
             {u"c:strRef", ReflectedKind::Child, "m_pStrRef", "DML_21_2_strRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pStrRef); }},
-        }},
+        }, true},
         {"DML_21_2_val_Values", "DML_21_2_Base", u"c:val", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_val_Values::ParseVal_Values(t, c); }, false, {
             {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_val_Values*>(e)->m_pNumLit); }},
             {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_val_Values*>(e)->m_pNumRef); }},
-        }},
+        }, true},
         {"DML_21_2_yVal", "DML_21_2_Base", u"c:yVal", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_yVal::ParseYVal(t, c); }, false, {
             {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_yVal*>(e)->m_pNumLit); }},
             {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_yVal*>(e)->m_pNumRef); }},
-        }},
+        }, true},
         {"DML_21_2_numRef", "DML_21_2_Base", u"c:numRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_numRef::ParseNumRef(t, c); }, false, {
             {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numRef*>(e)->m_pExtLst); }},
             {u"c:f", ReflectedKind::Child, "m_pF", "DML_21_2_f", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numRef*>(e)->m_pF); }},
             {u"c:numCache", ReflectedKind::Child, "m_pNumCache", "DML_21_2_numCache", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numRef*>(e)->m_pNumCache); }},
-        }},
+        }, true},
         {"DML_21_2_strRef", "DML_21_2_Base", u"c:strRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_strRef::ParseStrRef(t, c); }, true, {
             {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strRef*>(e)->m_pExtLst); }},
             {u"c:f", ReflectedKind::Child, "m_pF", "DML_21_2_f", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strRef*>(e)->m_pF); }},
@@ -219,12 +222,12 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:formatCode", ReflectedKind::Child, "m_pFormatCode", "DML_21_2_formatCode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pFormatCode); }},
             {u"c:pt", ReflectedKind::List, "m_pPts_", "DML_21_2_pt_Numeric", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pPts_); }},
             {u"c:ptCount", ReflectedKind::Child, "m_pPtCount_", "DML_21_2_ptCount", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pPtCount_); }},
-        }},
+        }, true},
         {"DML_21_2_strCache", "DML_21_2_cache_Base", u"c:strCache", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_strCache::ParseStrCache(t, c); }, false, {
             {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strCache*>(e)->m_pExtLst_); }},
             {u"c:pt", ReflectedKind::List, "m_pPts_", "DML_21_2_pt_String", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strCache*>(e)->m_pPts_); }},
             {u"c:ptCount", ReflectedKind::Child, "m_pPtCount_", "DML_21_2_ptCount", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strCache*>(e)->m_pPtCount_); }},
-        }},
+        }, true},
         {"DML_21_2_pt_Numeric", "DML_21_2_Base", u"c:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pt_Numeric::ParsePt_Numeric(t, c); }, false, {
             {u"formatCode", ReflectedKind::Text, "m_psFormatCode", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_2_pt_Numeric*>(e)->m_psFormatCode.get(); }, nullptr},
             {u"idx", ReflectedKind::Converted, "m_uiIdx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_pt_Numeric*>(e)->m_uiIdx); }, nullptr, nullptr},
@@ -260,7 +263,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pSpPr); }},
             {u"c:tx", ReflectedKind::Child, "m_pTx_Chart", "DML_21_2_tx_Chart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pTx_Chart); }},
             {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pTxPr); }},
-        }},
+        }, true},
         {"DML_21_2_tx_Chart", "DML_21_2_Base", u"c:tx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_tx_Chart::ParseTx_Chart(t, c); }, true, {
             {u"c:rich", ReflectedKind::Child, "m_pRich", "DML_21_2_rich", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_tx_Chart*>(e)->m_pRich); }},
             {u"c:strRef", ReflectedKind::Child, "m_pStrRef", "DML_21_2_strRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_tx_Chart*>(e)->m_pStrRef); }},
@@ -268,7 +271,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_21_2_layout", "DML_21_2_Base", u"c:layout", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_layout::ParseLayout(t, c); }, false, {
             {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_layout*>(e)->m_pExtLst); }},
             {u"c:manualLayout", ReflectedKind::Child, "m_pManualLayout", "DML_21_2_manualLayout", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_layout*>(e)->m_pManualLayout); }},
-        }},
+        }, true},
         {"DML_21_2_manualLayout", "DML_21_2_Base", u"c:manualLayout", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_manualLayout::ParseManualLayout(t, c); }, true, {
             {u"c:extLst", ReflectedKind::Child, "m_extLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_extLst); }},
             {u"c:h", ReflectedKind::Child, "m_h", "DML_21_2_h", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_h); }},
@@ -310,7 +313,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:overlay", ReflectedKind::Child, "m_pOverlay", "DML_21_2_overlay", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pOverlay); }},
             {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pSpPr); }},
             {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pTxPr); }},
-        }},
+        }, true},
         {"DML_21_2_legendPos", "DML_21_2_Base", u"c:legendPos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_legendPos::ParseLegendPos(t, c); }, false, {
         }},
         {"DML_21_2_legendEntry", "DML_21_2_Base", u"c:legendEntry", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_legendEntry::ParseLegendEntry(t, c); }, true, {
@@ -323,7 +326,7 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:rAngAx", ReflectedKind::Child, "m_pRAngAx", "DML_21_2_rAngAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pRAngAx); }},
             {u"c:rotX", ReflectedKind::Child, "m_pRotX", "DML_21_2_rotX", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pRotX); }},
             {u"c:rotY", ReflectedKind::Child, "m_pRotY", "DML_21_2_rotY", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pRotY); }},
-        }},
+        }, true},
         {"DrawingMLWallBase", "DML_21_2_Base", nullptr, nullptr, false, {
             {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pExtLst); }},
             {u"c:pictureOptions", ReflectedKind::Child, "m_pPictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pPictureOptions); }},
@@ -331,15 +334,15 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
             {u"c:thickness", ReflectedKind::Child, "m_pThickness", "DML_21_2_thickness", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pThickness); }},
         }},
         {"DML_21_2_backWall", "DrawingMLWallBase", u"c:backWall", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_backWall::ParseBackWall(t, c); }, false, {
-        }},
+        }, true},
         {"DML_21_2_sideWall", "DrawingMLWallBase", u"c:sideWall", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_sideWall::ParseSideWall(t, c); }, false, {
-        }},
+        }, true},
         {"DML_21_2_floor", "DML_21_2_Base", u"c:floor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_floor::ParseFloor(t, c); }, false, {
             {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pExtLst); }},
             {u"c:pictureOptions", ReflectedKind::Child, "m_pPictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pPictureOptions); }},
             {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pSpPr); }},
             {u"c:thickness", ReflectedKind::Child, "m_pThickness", "DML_21_2_thickness", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pThickness); }},
-        }},
+        }, true},
         {"DML_21_2_rotX", "DML_21_2_Base", u"c:rotX", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rotX::ParseRotX(t, c); }, false, {
             {u"val", ReflectedKind::Converted, "m_iRotX", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_rotX*>(e)->m_iRotX); }, nullptr, nullptr},
         }},
