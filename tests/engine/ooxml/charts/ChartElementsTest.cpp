@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/containers/XMLDocumentParser.h"
 #include "engine/ooxml/charts/DML_ChartRichText.h"
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "tests/engine/containers/XMLTestSupport.h"
+#include "tests/support/ElementConservation.h"
 
 namespace tsr {
 namespace {
@@ -244,23 +246,29 @@ TEST(ChartElements, NewChartSpaceWritesTheGolden) {
     const std::string first = xmltest::Write(space->CreateXMLDocument().get());
     const std::string second = xmltest::Write(space->CreateXMLDocument().get());
     EXPECT_EQ(first, second);
+    // Checked by hand against the settings set above: every element in the schema's order, the
+    // title (which has nothing to write yet) and the empty plot area leaving no trace.
     const std::string golden =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
         "<c:date1904 val=\"1\"/><c:lang val=\"en-GB\"/><c:style val=\"18\"/><c:chart><c:legend>"
         "<c:legendPos val=\"r\"/><c:layout/></c:legend><c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/>"
         "</c:chart><c:externalData r:id=\"rId1\"/></c:chartSpace>";
-    EXPECT_NE(first.find(golden), std::string::npos) << first;
-    EXPECT_EQ(first.find("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"), 0u) << first;
-    if (xmltest::HaveXmllint()) EXPECT_EQ(xmltest::XmllintErrors(first), "");
+    EXPECT_EQ(first, golden);
+    if (xmltest::HaveXmllint()) {
+        EXPECT_EQ(xmltest::XmllintErrors(first), "");
+    }
 }
 
 TEST(ChartElements, WrittenTextsAreEscaped) {
     Ref<DML_21_2_chartSpace> space = newChartSpace("a&b<\"\x01", "S&<\"\x01!A1", "p&<\"\x01");
     space->m_pExternalData->m_psId = String::fromUTF8("r&<\"");
     const std::string written = xmltest::Write(space->CreateXMLDocument().get());
-    if (xmltest::HaveXmllint()) EXPECT_EQ(xmltest::XmllintErrors(written), "") << written;
+    if (xmltest::HaveXmllint()) {
+        EXPECT_EQ(xmltest::XmllintErrors(written), "") << written;
+    }
 }
 
 TEST(ChartElements, ParsedStrRefWritesItsFormulaAndCache) {
@@ -271,6 +279,93 @@ TEST(ChartElements, ParsedStrRefWritesItsFormulaAndCache) {
     EXPECT_EQ(xmltest::Write(out->GetRootTag()->GetSubTag(0), -1),
               "<c:strRef><c:f>Sheet1!$B$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>Sales</c:v>"
               "</c:pt></c:strCache></c:strRef>");
+}
+
+TEST(ChartElements, NumericCachePointsKeepTheirTexts) {
+    Ref<XMLDocument> document = Parse(
+        "<c:numRef><c:f>S!$B$2:$B$4</c:f><c:numCache><c:formatCode>0.0%</c:formatCode><c:ptCount val=\"3\"/>"
+        "<c:pt idx=\"2\" formatCode=\"0.00\"><c:v>1.5E+3</c:v></c:pt><c:pt idx=\"0\"><c:v/></c:pt><c:pt idx=\"1\"/>"
+        "</c:numCache></c:numRef>");
+    Ref<DML_21_2_numRef> ref = DML_21_2_numRef::ParseNumRef(document->GetRootTag(), nullptr);
+    document = nullptr;
+    ASSERT_TRUE(ref->m_pNumCache);
+    const DML_21_2_numCache& cache = *ref->m_pNumCache;
+    EXPECT_EQ(Utf8(ref->m_pF->m_psCText.get()), "S!$B$2:$B$4");
+    EXPECT_EQ(Utf8(cache.m_pFormatCode->m_psFormatCode.get()), "0.0%");
+    EXPECT_EQ(cache.m_pPtCount_->m_uiPointCount, 3u);
+    struct Point {
+        uint32_t idx;
+        const char* formatCode;
+        const char* text;
+    } const expected[] = {{2, "0.00", "1.5E+3"}, {0, "(null)", ""}, {1, "(null)", "(null)"}};
+    ASSERT_EQ(cache.m_pPts_.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const auto* point = static_cast<const DML_21_2_pt_Numeric*>(cache.m_pPts_[i].get());
+        EXPECT_EQ(point->m_uiIdx, expected[i].idx) << i;
+        EXPECT_EQ(textOf(point->m_psFormatCode.get()), expected[i].formatCode) << i;
+        ASSERT_TRUE(point->m_pV_Numeric) << i;
+        EXPECT_EQ(textOf(point->m_pV_Numeric->m_psV.get()), expected[i].text) << i;
+    }
+}
+
+// Every tag the tree points at, its kept tags and their subtrees, read after the parsed document
+// is gone: the root's own reference keeps them (the sanitizers report a read of a freed tag).
+void readChartTagTree(const XMLTag* tag, std::string& seen) {
+    seen += Utf8(tag->GetName_());
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        seen += " " + Utf8(tag->m_pAttributes[i]->GetName_()) + "=" +
+                textOf(tag->m_pAttributes[i]->GetUnquotedValue(true).get());
+    }
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) readChartTagTree(tag->GetSubTag(i), seen);
+}
+
+void readChartObjectTags(const OpenXMLBase* element, const char* className, std::string& seen) {
+    if (element->m_pXMLTag) readChartTagTree(element->m_pXMLTag, seen);
+    if (XMLTagList* kept = element->GetUnrecognisedSubTags()) {
+        for (XMLTag* tag : *kept) readChartTagTree(tag, seen);
+    }
+    if (XMLAttributeList* kept = element->GetUnrecognisedAttributes()) {
+        for (XMLAttribute* attribute : *kept) seen += Utf8(attribute->GetName_());
+    }
+    for (const testing::ReflectedClass* cls : testing::ReflectedChain(className)) {
+        for (const testing::ReflectedField& field : cls->fields) {
+            if (!field.objects) continue;
+            for (const OpenXMLBase* child : field.objects(element))
+                readChartObjectTags(child, field.elementClass, seen);
+        }
+    }
+}
+
+TEST(ChartElements, ReleasedDocumentLeavesEveryKeptTagReadable) {
+    const std::string text =
+        "<c:chartSpace " + std::string(kChartNamespaces) +
+        " xmlns:x=\"urn:x\"><x:kept a=\"1\"><x:deep>t</x:deep></x:kept><c:spPr><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+        "</a:solidFill></c:spPr><c:txPr><a:bodyPr/><a:p/></c:txPr><c:chart dropped=\"1\"><x:inChart/><c:title>"
+        "<c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>T</a:t></a:r></a:p><x:inRich/></c:rich></c:tx></c:title>"
+        "<c:legend><c:legendPos val=\"l\"/><x:inLegend b=\"2\"/></c:legend><c:plotArea><c:barChart/></c:plotArea>"
+        "</c:chart><c:extLst><c:ext uri=\"{u}\"><x:e/></c:ext></c:extLst></c:chartSpace>";
+    Ref<XMLDocument> document = Parse(text.c_str());
+    const std::string before = xmltest::Write(document->GetRootTag(), -1);
+    Ref<DML_21_2_chartSpace> space = DML_21_2_chartSpace::ParseChartSpace(document->GetRootTag(), nullptr);
+    document = nullptr;
+
+    EXPECT_EQ(xmltest::Write(space->m_pXMLTag, -1), before);
+    std::string seen;
+    readChartObjectTags(space.get(), "DML_21_2_chartSpace", seen);
+    for (const char* name : {"x:deep", "a:srgbClr", "x:inChart", "x:inRich", "x:inLegend", "x:e"}) {
+        EXPECT_NE(seen.find(name), std::string::npos) << name;
+    }
+    // Walking classes keep the children they do not name and drop such attributes; the
+    // conservation walk holds them to exactly that.
+    ASSERT_TRUE(space->m_pChart_->GetUnrecognisedSubTags());
+    EXPECT_EQ(space->m_pChart_->GetUnrecognisedSubTags()->count(), 1u);
+    EXPECT_FALSE(space->m_pChart_->GetUnrecognisedAttributes());
+    EXPECT_EQ(space->m_pChart_->m_pLegend->GetUnrecognisedSubTags()->count(), 1u);
+    const std::vector<std::string> lost = testing::ConservationDifferences(space.get(), "DML_21_2_chartSpace");
+    EXPECT_TRUE(lost.empty()) << (lost.empty() ? "" : lost.front());
+    // The shape and text properties keep nothing but their source tag.
+    EXPECT_FALSE(space->m_pSpPr->GetUnrecognisedSubTags());
+    EXPECT_EQ(Utf8(space->m_pTxPr->m_pXMLTag->GetSubTag(1)->GetName_()), "a:p");
 }
 
 }  // namespace
