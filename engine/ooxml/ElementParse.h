@@ -24,6 +24,10 @@ inline bool BooleanValue(const XMLAttribute* attribute) {
 inline int32_t NumberValue(const XMLAttribute* attribute) {
     return OpenXMLHelper::NumberFromString(StringValue(attribute).get());
 }
+inline uint32_t UnsignedValue(const XMLAttribute* attribute) {
+    // The signed reading kept bit for bit: "-1" is 4294967295 and writes back as "-1".
+    return static_cast<uint32_t>(NumberValue(attribute));
+}
 inline double RealValue(const XMLAttribute* attribute) {
     return OpenXMLHelper::RealFromString(StringValue(attribute).get());
 }

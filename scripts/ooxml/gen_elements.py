@@ -50,6 +50,19 @@ comment in the header):
                                                      passed over
       unread <field> string|<Class>                  a field the class declares and never fills
       unreadlist <field> <Class>                     the same for a list
+      literal "<text>" <flag>                        style value: "val" equal to the text sets
+                                                     the bool flag (the first literal that
+                                                     matches decides)
+      fallback <flag> "<text>"                       style value: the flag no literal matching
+                                                     sets, and the text written when no flag is
+      text <field>                                   style text: the string field holding the
+                                                     tag's decoded character text
+      writes "<name>"                                a one-line writer: the element written under
+                                                     its parent with this name, as its value kind
+                                                     says (boolean, number, "val" text, enum
+                                                     literal or character text)
+      member "<declaration>"                         a field the class declares and the family's
+                                                     hand-written file manages
 
 `folder <dir>` puts the family's files under engine/ooxml/<dir>/. `silent`: every class of the
 family overrides CreateXMLTag with one that writes nothing.
@@ -70,6 +83,14 @@ name the first is read; then it walks the child tags in document order, testing 
 child rows (its bases' first, then its own) and storing the first match. What no row names is
 passed over: not stored, not kept, and "val" lands nowhere. A base class of this style has no
 element or factory; its rows are read by each derived class's factory.
+Style `walk`: the factory reads the attributes the class names (dropping the rest), then hands
+every child to ParseSubTag, whose chain ends in the base's hook, so a child no class of the chain
+names is kept. Style `value`: the factory reads only the first attribute named exactly "val" (its
+text converted by the class's one attr row, or matched against its literal rows) and ignores
+everything else. Style `text`: the factory holds the tag's decoded character text in the class's
+text field (null over a null tag) and reads nothing else. Style `custom`: the factory is declared
+and written by hand beside the family; one of a class with child rows walks as style `walk` does
+(the reflection table says so of both).
 Style `own`: the factory walks the tag's attributes, then its children, through the class's own
 chains of name tests only; whatever they do not name is dropped (no hook sees it, nothing is kept,
 m_psVal_ is never set).
@@ -97,7 +118,7 @@ DESCRIPTORS = os.path.join("scripts", "ooxml", "elements")
 SOURCE_DIR = os.path.join("engine", "ooxml")
 REFLECTION = os.path.join("tests", "support", "ElementReflection_Table.h")
 COLUMN_LIMIT = 120
-STYLES = ("protocol", "ctext", "document", "shared", "own", "read")
+STYLES = ("protocol", "ctext", "document", "shared", "own", "read", "walk", "value", "text", "custom")
 # The styles whose object stands for a whole part, made over its document.
 PART_STYLES = ("document", "shared")
 # The styles whose objects keep what no class of their chain reads.
@@ -108,6 +129,7 @@ ATTRIBUTE_TYPES = {
     "bool": ("bool", " = false", "BooleanValue"),
     "int": ("int32_t", " = 0", "NumberValue"),
     "real": ("double", " = 0.0", "RealValue"),
+    "uint": ("uint32_t", " = 0", "UnsignedValue"),
 }
 # Classes the element classes may derive from that no descriptor describes.
 OUTSIDE_BASES = {
@@ -199,9 +221,19 @@ class ElementClass:
         self.flags = []  # (accessor, field)
         self.methods = []  # declarations written by hand
         self.inherited_fields = set()  # the fields its bases declare (mixed lists join them)
+        self.literals = []  # (text, flag) of a value class's enumeration, in matching order
+        self.fallback = None  # (flag, text)
+        self.text_field = None
+        self.writes = None  # the element name of a one-line writer
+        self.members = []  # declarations of fields the hand-written file manages
 
     def keeps(self):
         return self.style in KEEPING_STYLES
+
+    def keeps_children_only(self):
+        """A walking class keeps the children its chain does not name but drops such attributes; so
+        does a hand-written factory that walks the children its rows name."""
+        return self.style == "walk" or (self.style == "custom" and any(r.kind == "child" for r in self.rows))
 
     def attributes(self):
         """The attribute rows, dropped ones included, in the order they are tested."""
@@ -226,7 +258,7 @@ class ElementClass:
         return [r for r in self.rows if r.kind not in ("unread", "unreadlist", "text")]
 
     def has_own_members(self):
-        return bool(self.fields()) or self.style in PART_STYLES
+        return bool(self.fields()) or self.style in PART_STYLES or bool(chart_member_lines(self))
 
 
 class Family:
@@ -321,6 +353,8 @@ def read_descriptor(path):
             continue
         if words[0] == "method" and len(words) == 2:
             current.methods.append(words[1])
+            continue
+        if read_chart_row(current, words):
             continue
         extra = read_extra_row(words)
         if extra:
@@ -485,7 +519,7 @@ def header_includes(family, classes):
             includes.add(OUTSIDE_BASES[cls.base])
         elif base.family is not family:
             includes.add(base.family.header())
-        if cls.style in PART_STYLES:
+        if cls.style in PART_STYLES or any("XMLDocument" in m for m in cls.methods):
             includes.add("engine/containers/XMLDocument.h")
     if family.groups:
         includes.add(GROUP_HEADER)
@@ -566,7 +600,7 @@ def store_child_statement(row, classes):
     return "%s.push_back(%s);" % (row.field, made)
 
 
-def own_walk_definitions(cls, classes):
+def own_walk_definitions(cls, classes, with_children=True):
     """The own walk's two chains: a name that matches is stored, any other is dropped."""
     out = []
     name = cls.name
@@ -577,7 +611,7 @@ def own_walk_definitions(cls, classes):
                 "%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])]
             body += if_return_block("ElementParse::NameIs(attribute, %s)" % literal(row.name), store)
         out += ["void %s::ReadOwnAttribute(XMLAttribute* attribute, Object*) {" % name] + body + ["}", ""]
-    if cls.children():
+    if cls.children() and with_children:
         body = []
         for row in cls.children():
             body += if_return_block("ElementParse::NameIs(tag, %s)" % literal(row.name),
@@ -645,6 +679,135 @@ def read_style_factory_body(cls, classes):
     return body
 
 
+# --- the chart element styles ---------------------------------------------------------------
+# Walking classes, value elements (boolean, number, "val" text, enumeration), text elements and
+# their one-line writers. Kept apart from the other styles so that each reads on its own.
+
+CHART_STYLES = ("walk", "value", "text", "custom")
+CHART_PARSE_HEADER = "engine/ooxml/charts/ChartElementParse.h"
+
+
+def read_chart_row(cls, words):
+    """The rows only the chart styles read; true when the row was one of them."""
+    kind = words[0]
+    if kind == "literal" and len(words) == 3:
+        cls.literals.append((words[1], words[2]))
+    elif kind == "fallback" and len(words) == 3 and cls.fallback is None:
+        cls.fallback = (words[1], words[2])
+    elif kind == "text" and len(words) == 2 and cls.style == "text" and cls.text_field is None:
+        cls.text_field = words[1]
+    elif kind == "writes" and len(words) == 2 and cls.writes is None:
+        cls.writes = words[1]
+    elif kind == "member" and len(words) == 2:
+        cls.members.append(words[1])
+    else:
+        return False
+    if kind in ("literal", "fallback") and cls.style != "value":
+        raise DescriptorError("%s: literals belong to a value class" % cls.name)
+    return True
+
+
+def enum_flags(cls):
+    flags = [flag for _, flag in cls.literals]
+    if cls.fallback and cls.fallback[0] not in flags:
+        flags.append(cls.fallback[0])
+    return flags
+
+
+def chart_member_lines(cls):
+    lines = ["    bool %s = false;" % flag for flag in enum_flags(cls)]
+    if cls.text_field:
+        lines.append("    Ref<String> %s;" % cls.text_field)
+    return lines + ["    %s;" % m for m in cls.members]
+
+
+def writes_itself(cls):
+    return cls.writes is not None or any("CreateXMLTag(" in m for m in cls.methods)
+
+
+def chart_hook_declarations(cls):
+    out = []
+    if cls.style in ("walk", "custom"):
+        if cls.attributes():
+            out.append("    void ReadOwnAttribute(XMLAttribute* attribute, Object* context);")
+        if cls.children():
+            out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
+    return out
+
+
+def chart_writer_declaration(cls):
+    return ["    void CreateXMLTag(XMLTag* parent) override;"] if cls.writes else []
+
+
+def value_row(cls):
+    rows = [r for r in cls.rows if r.kind == "attr"]
+    if cls.literals:
+        if rows or cls.fallback is None:
+            raise DescriptorError("%s: an enumeration has literals and a fallback and no attr row" % cls.name)
+        return None
+    if len(rows) != 1 or rows[0].name != "val" or len(cls.rows) != 1:
+        raise DescriptorError("%s: a value class reads one attr \"val\" row and nothing else" % cls.name)
+    return rows[0]
+
+
+def chart_factory_definition(cls):
+    name = cls.name
+    signature = factory_signature(cls, name + "::")
+    if cls.style == "custom":
+        return []  # written by hand beside the family
+    if cls.style in ("value", "text"):
+        signature = signature.replace("Object* context", "Object*")  # they hand nothing on
+    body = ["Ref<%s> element = make<%s>(tag);" % (name, name)]
+    if cls.style == "walk":
+        body.append("ChartElementParse::Walk(*element, tag, context);")
+    elif cls.style == "text":
+        body.append("if (tag) element->%s = tag->GetCText(true);" % cls.text_field)
+    else:
+        body.append("const Ref<String> value = ChartElementParse::ValText(tag);")
+        row = value_row(cls)
+        if row is None:
+            for i, (text, flag) in enumerate(cls.literals):
+                keyword = "if" if i == 0 else "else if"
+                body.append("%s (ChartElementParse::IsLiteral(value.get(), %s)) element->%s = true;" %
+                            (keyword, literal(text), flag))
+            body.append("else element->%s = true;" % cls.fallback[0])
+        else:
+            convert = {"string": "value", "bool": "OpenXMLHelper::BoolFromString(value.get())",
+                       "int": "OpenXMLHelper::NumberFromString(value.get())",
+                       "uint": "static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()))"}
+            if row.target not in convert:
+                raise DescriptorError("%s: a value of type %s has no rule" % (name, row.target))
+            body.append("element->%s = %s;" % (row.field, convert[row.target]))
+    body.append("return element;")
+    return function(signature, body) + [""]
+
+
+def chart_writer_definition(cls):
+    """The one-line writer of a value or text class: its element under the parent, as its kind says."""
+    if not cls.writes:
+        return []
+    name = literal(cls.writes)
+    head = "static const Ref<String> kName = String::literal(%s);" % name
+    if cls.style == "text":
+        body = [head, "CreateCTextXMLTag(kName.get(), %s.get(), parent);" % cls.text_field]
+    elif cls.style == "value" and cls.literals:
+        chosen = "%s" % literal(cls.fallback[1])
+        for text, flag in reversed(cls.literals):
+            chosen = "%s ? %s : %s" % (flag, literal(text), chosen)
+        body = [head, "CreateValXMLTag(kName.get(), String::literal(%s).get(), parent);" % chosen]
+    elif cls.style == "value":
+        row = value_row(cls)
+        if row.target == "bool":
+            body = [head, "CreateBooleanValXMLTag(kName.get(), %s, parent);" % row.field]
+        elif row.target in ("int", "uint"):
+            body = [head, "CreateNumberValXMLTag(kName.get(), static_cast<int32_t>(%s), parent);" % row.field]
+        else:
+            body = [head, "CreateValXMLTag(kName.get(), %s.get(), parent);" % row.field]
+    else:
+        raise DescriptorError("%s: a one-line writer belongs to a value or text class" % cls.name)
+    return function("void %s::CreateXMLTag(XMLTag* parent)" % cls.name, body) + [""]
+
+
 def if_return_block(condition, body):
     return ["    if (%s) {" % condition] + ["        " + b for b in body] + ["        return;", "    }"]
 
@@ -679,6 +842,8 @@ def write_header(family, classes):
             out += own_walk_declarations(cls)
         elif cls.style == "read":
             pass
+        elif cls.style in CHART_STYLES:
+            out += chart_hook_declarations(cls)
         else:
             if cls.attributes():
                 out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
@@ -688,12 +853,15 @@ def write_header(family, classes):
             out.append("    bool %s() const;" % accessor)
         for declaration in cls.methods:
             out.append("    %s;" % declaration)
-        out += silent_declaration(family)
-        if cls.fields() or cls.style in PART_STYLES:
+        out += chart_writer_declaration(cls)
+        if not writes_itself(cls):
+            out += silent_declaration(family)
+        if cls.fields() or cls.style in PART_STYLES or chart_member_lines(cls):
             out.append("")
         if cls.style in PART_STYLES:
             # First of the fields, so that it is given up after every object made over its tree.
             out.append("    Ref<XMLDocument> m_pXMLDocument;")
+        out += chart_member_lines(cls)
         out += [field_declaration(cls, r, classes) for r in cls.fields()]
         out += ["};", ""]
     for root, name in family.groups:
@@ -714,6 +882,8 @@ def write_source(family, classes):
         includes.add("engine/ooxml/ElementParse.h")
     if any(c.style == "document" for c in family.classes):
         includes.add("<utility>")
+    if any(c.style in ("walk", "value") for c in family.classes):
+        includes.add(CHART_PARSE_HEADER)
     for cls in family.classes:
         for row in cls.children():
             if row.target == TAG_ONLY:
@@ -751,7 +921,9 @@ def write_source(family, classes):
             out.append("%s::%s(XMLTag* tag) : %s(tag) {}" % (name, name, base))
             out.append("%s::~%s() = default;" % (name, name))
             out.append("")
-        if cls.factory:
+        if cls.factory and cls.style in CHART_STYLES:
+            out += chart_factory_definition(cls)
+        elif cls.factory:
             if cls.style in PART_STYLES:
                 argument = "std::move(document)" if cls.style == "document" else "document"
                 body = ["if (!document) return nullptr;",
@@ -768,7 +940,12 @@ def write_source(family, classes):
         if cls.style in ("own", "read"):
             out += own_walk_definitions(cls, classes) if cls.style == "own" else []
             continue
-        if cls.attributes():
+        out += chart_writer_definition(cls)
+        if cls.style in ("value", "text"):
+            continue
+        if cls.style in ("walk", "custom") and cls.attributes():
+            out += own_walk_definitions(cls, classes, with_children=False)
+        if cls.attributes() and cls.style not in ("walk", "custom"):
             body = []
             for row in cls.attributes():
                 store = [] if row.kind == "drop" else [
@@ -848,8 +1025,10 @@ def write_reflection(families, classes):
                 target = '"%s"' % row.target if row.kind != "attr" else "nullptr"
                 out.append('            {%s, %s, "%s", %s, %s},' % (literal(row.name), kind, row.field, target,
                                                                   reflection_reader(cls, row)))
-            flags = [("true" if cls.keep_children else "false")] + (["true"] if cls.style == "read" else [])
-            out.append("        }, %s}," % ", ".join(flags) if cls.style == "read" else "        }},")
+            if cls.style == "read":
+                out.append("        }, %s, true}," % ("true" if cls.keep_children else "false"))
+            else:
+                out.append("        }, true}," if cls.keeps_children_only() else "        }},")
     out += reflection_tag_only_entry(families)
     out += ["    };", "    return table;", "}", ""]
     out += ["// The schema group classes, which stand outside the element classes: each made empty.",

@@ -90,7 +90,7 @@ inline const ReflectedField* NameClaimed(const std::vector<ClaimedField>& claime
 
 // The positions of the source's items that must come back: every item, except that only the last
 // of a name read into one field survives, a dropped name never does, and a class that keeps
-// nothing gives back only what it reads.
+// nothing gives back only what it reads (a walking class keeps children only).
 inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const std::vector<ClaimedField>& claimed,
                                                const XMLTag* source, bool attributes) {
     const uint32_t count = attributes ? source->GetAttributeCount() : source->GetSubTagCount();
@@ -108,7 +108,7 @@ inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const 
             claimedName = true;  // the base's value
         }
         if (!claimedName) {
-            if (cls.keepsUnrecognised || (!attributes && cls.keepsUnrecognisedChildren)) positions.push_back(i);
+            if (cls.KeepsUnrecognised(attributes)) positions.push_back(i);
             continue;
         }
         bool later = false;

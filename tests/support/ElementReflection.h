@@ -38,12 +38,15 @@ struct ReflectedClass {
     // class may drop is only the earlier of two items of a name it reads (and of "val").
     bool keepsUnrecognised;
     std::vector<ReflectedField> fields;  // its own, in the order they are tested
-    // Made by reading its own tag, it drops what it does not read but hands the children it does
-    // not read to the base, which keeps them.
+    // Made by reading its own tag (or walking it), it drops the attributes it does not read but
+    // hands the children it does not read to the base, which keeps them.
     bool keepsUnrecognisedChildren = false;
     // Made by reading its own tag, it looks each attribute up by name: of two of one name, the
     // first is read.
     bool readsFirstAttribute = false;
+    bool KeepsUnrecognised(bool attributes) const {
+        return keepsUnrecognised || (!attributes && keepsUnrecognisedChildren);
+    }
 };
 
 template <class Element>

@@ -21,6 +21,8 @@
 #include "engine/ooxml/SML_Drawing.h"
 #include "engine/ooxml/SchemaGroups.h"
 #include "engine/ooxml/WML_Drawing.h"
+#include "engine/ooxml/charts/DML_ChartRichText.h"
+#include "engine/ooxml/charts/DML_Charts.h"
 #include "engine/ooxml/diagrams/DML_DiagramColors.h"
 #include "engine/ooxml/diagrams/DML_DiagramData.h"
 #include "engine/ooxml/diagrams/DML_DiagramLayout.h"
@@ -49,6 +51,332 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_20_1_2_2_extLst", "DML_20_1_Base", u"a:extLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_extLst::ParseExtLst(t, c); }, true, {
         }},
         {"DML_20_1_2_2_ext", "DML_20_1_Base", u"a:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_ext::ParseExt(t, c); }, true, {
+        }},
+        {"DML_21_2_rich", "DML_21_2_Base", u"c:rich", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rich::ParseRich(t, c); }, true, {
+            {u"a:bodyPr", ReflectedKind::Child, "m_pCT_TextBody->m_bodyPr", "DML_21_1_2_1_bodyPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_bodyPr); }},
+            {u"a:lstStyle", ReflectedKind::Child, "m_pCT_TextBody->m_lstStyle", "DML_21_1_2_4_lstStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_lstStyle); }},
+            {u"a:p", ReflectedKind::List, "m_pCT_TextBody->m_pPs", "DML_21_1_2_2_p", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_pPs); }},
+        }},
+        {"DML_21_2_Base", "DrawingMLBase", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_chartSpace", "DML_21_2_Base", u"c:chartSpace", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_chartSpace::ParseChartSpace(t, c); }, false, {
+            {u"c:chart", ReflectedKind::Child, "m_pChart_", "DML_21_2_chart_", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pChart_); }},
+            {u"c:clrMapOvr", ReflectedKind::Child, "m_pClrMapOvr", "DML_21_2_clrMapOvr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pClrMapOvr); }},
+            {u"c:date1904", ReflectedKind::Child, "m_pDate1904", "DML_21_2_date1904", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pDate1904); }},
+            {u"c:externalData", ReflectedKind::Child, "m_pExternalData", "DML_21_2_externalData", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pExternalData); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pExtLst); }},
+            {u"c:lang", ReflectedKind::Child, "m_pLang", "DML_21_2_lang", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pLang); }},
+            {u"c:pivotSource", ReflectedKind::Child, "m_pPivotSource", "DML_21_2_pivotSource", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pPivotSource); }},
+            {u"c:printSettings", ReflectedKind::Child, "m_pPrintSettings", "DML_21_2_printSettings", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pPrintSettings); }},
+            {u"c:protection", ReflectedKind::Child, "m_pProtection", "DML_21_2_protection", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pProtection); }},
+            {u"c:roundedCorners", ReflectedKind::Child, "m_pRoundedCorners", "DML_21_2_roundedCorners", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pRoundedCorners); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pSpPr); }},
+            {u"c:style", ReflectedKind::Child, "m_pStyle", "DML_21_2_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pStyle); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pTxPr); }},
+            {u"c:userShapes", ReflectedKind::Child, "m_pUserShapes_Ref", "DML_21_2_userShapes_Ref", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chartSpace*>(e)->m_pUserShapes_Ref); }},
+        }, true},
+        {"DML_21_2_chart_", "DML_21_2_Base", u"c:chart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_chart_::ParseChart_(t, c); }, false, {
+            {u"c:autoTitleDeleted", ReflectedKind::Child, "m_pAutoTitleDeleted", "DML_21_2_autoTitleDeleted", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pAutoTitleDeleted); }},
+            {u"c:backWall", ReflectedKind::Child, "m_pBackWall", "DML_21_2_backWall", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pBackWall); }},
+            {u"c:dispBlanksAs", ReflectedKind::Child, "m_pDispBlanksAs", "DML_21_2_dispBlanksAs", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pDispBlanksAs); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pExtLst); }},
+            {u"c:floor", ReflectedKind::Child, "m_pFloor", "DML_21_2_floor", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pFloor); }},
+            {u"c:legend", ReflectedKind::Child, "m_pLegend", "DML_21_2_legend", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pLegend); }},
+            {u"c:pivotFmts", ReflectedKind::Child, "m_pPivotFmts", "DML_21_2_pivotFmts", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pPivotFmts); }},
+            {u"c:plotArea", ReflectedKind::Child, "m_pPlotArea", "DML_21_2_plotArea", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pPlotArea); }},
+            {u"c:plotVisOnly", ReflectedKind::Child, "m_pPlotVisOnly", "DML_21_2_plotVisOnly", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pPlotVisOnly); }},
+            {u"c:showDLblsOverMax", ReflectedKind::Child, "m_pShowDLblsOverMax", "DML_21_2_showDLblsOverMax", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pShowDLblsOverMax); }},
+            {u"c:sideWall", ReflectedKind::Child, "m_pSideWall", "DML_21_2_sideWall", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pSideWall); }},
+            {u"c:title", ReflectedKind::Child, "m_pTitle", "DML_21_2_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pTitle); }},
+            {u"c:view3D", ReflectedKind::Child, "m_pView3D", "DML_21_2_view3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_chart_*>(e)->m_pView3D); }},
+        }, true},
+        {"DML_21_2_extLst", "DML_21_2_Base", u"c:extLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_extLst::ParseExtLst(t, c); }, true, {
+        }},
+        {"DML_21_2_ext", "DML_21_2_Base", u"c:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ext::ParseExt(t, c); }, true, {
+        }},
+        {"DML_21_2_clrMapOvr", "DML_21_2_Base", u"c:clrMapOvr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_clrMapOvr::ParseClrMapOvr(t, c); }, true, {
+        }},
+        {"DML_21_2_date1904", "DML_21_2_Base", u"c:date1904", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_date1904::ParseDate1904(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bDate1904", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_date1904*>(e)->m_bDate1904); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_roundedCorners", "DML_21_2_Base", u"c:roundedCorners", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_roundedCorners::ParseRoundedCorners(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bRoundedCorners", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_roundedCorners*>(e)->m_bRoundedCorners); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_autoTitleDeleted", "DML_21_2_Base", u"c:autoTitleDeleted", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_autoTitleDeleted::ParseAutoTitleDeleted(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bAutoTitleDeleted", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_autoTitleDeleted*>(e)->m_bAutoTitleDeleted); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_plotVisOnly", "DML_21_2_Base", u"c:plotVisOnly", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_plotVisOnly::ParsePlotVisOnly(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bPlotVisOnly", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_plotVisOnly*>(e)->m_bPlotVisOnly); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showDLblsOverMax", "DML_21_2_Base", u"c:showDLblsOverMax", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showDLblsOverMax::ParseShowDLblsOverMax(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowDLblsOverMax", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showDLblsOverMax*>(e)->m_bShowDLblsOverMax); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_style", "DML_21_2_Base", u"c:style", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_style::ParseStyle(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiStyle", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_style*>(e)->m_uiStyle); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_lang", "DML_21_2_Base", u"c:lang", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_lang::ParseLang(t, c); }, false, {
+            {u"val", ReflectedKind::Text, "m_psLang", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_2_lang*>(e)->m_psLang.get(); }, nullptr},
+        }},
+        {"DML_21_2_dispBlanksAs", "DML_21_2_Base", u"c:dispBlanksAs", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dispBlanksAs::ParseDispBlanksAs(t, c); }, false, {
+        }},
+        {"DML_21_2_externalData", "DML_21_2_Base", u"c:externalData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_externalData::ParseExternalData(t, c); }, false, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_2_externalData*>(e)->m_psId.get(); }, nullptr},
+            {u"c:autoUpdate", ReflectedKind::Child, "m_pAutoUpdate", "DML_21_2_autoUpdate", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_externalData*>(e)->m_pAutoUpdate); }},
+        }, true},
+        {"DML_21_2_autoUpdate", "DML_21_2_Base", u"c:autoUpdate", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_autoUpdate::ParseAutoUpdate(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bAutoUpdate", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_autoUpdate*>(e)->m_bAutoUpdate); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_userShapes_Ref", "DML_21_2_Base", u"c:userShapes", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_userShapes_Ref::ParseUserShapes_Ref(t, c); }, true, {
+        }},
+        {"DML_21_2_protection", "DML_21_2_Base", u"c:protection", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_protection::ParseProtection(t, c); }, true, {
+        }},
+        {"DML_21_2_pivotSource", "DML_21_2_Base", u"c:pivotSource", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pivotSource::ParsePivotSource(t, c); }, true, {
+        }},
+        {"DML_21_2_printSettings", "DML_21_2_Base", u"c:printSettings", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_printSettings::ParsePrintSettings(t, c); }, true, {
+        }},
+        {"DML_21_2_pivotFmts", "DML_21_2_Base", u"c:pivotFmts", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pivotFmts::ParsePivotFmts(t, c); }, true, {
+        }},
+        {"DML_21_2_chartObject", "DML_21_2_Base", u"c:chartObject", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_chartObject::ParseChartObject(t, c); }, true, {
+        }},
+        {"DML_21_2_data", "DML_21_2_Base", u"c:data", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_data::ParseData(t, c); }, true, {
+        }},
+        {"DML_21_2_formatting", "DML_21_2_Base", u"c:formatting", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_formatting::ParseFormatting(t, c); }, true, {
+        }},
+        {"DML_21_2_selection", "DML_21_2_Base", u"c:selection", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_selection::ParseSelection(t, c); }, true, {
+        }},
+        {"DML_21_2_userInterface", "DML_21_2_Base", u"c:userInterface", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_userInterface::ParseUserInterface(t, c); }, true, {
+        }},
+        {"DML_21_2_name_Pivot", "DML_21_2_Base", u"c:name", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_name_Pivot::ParseName_Pivot(t, c); }, true, {
+        }},
+        {"DML_21_2_fmtId", "DML_21_2_Base", u"c:fmtId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_fmtId::ParseFmtId(t, c); }, true, {
+        }},
+        {"DML_21_2_pivotFmt", "DML_21_2_Base", u"c:pivotFmt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pivotFmt::ParsePivotFmt(t, c); }, true, {
+        }},
+        {"DML_21_2_headerFooter", "DML_21_2_Base", u"c:headerFooter", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_headerFooter::ParseHeaderFooter(t, c); }, true, {
+        }},
+        {"DML_21_2_pageMargins", "DML_21_2_Base", u"c:pageMargins", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pageMargins::ParsePageMargins(t, c); }, true, {
+        }},
+        {"DML_21_2_pageSetup", "DML_21_2_Base", u"c:pageSetup", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pageSetup::ParsePageSetup(t, c); }, true, {
+        }},
+        {"DML_21_2_oddHeader", "DML_21_2_Base", u"c:oddHeader", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_oddHeader::ParseOddHeader(t, c); }, true, {
+        }},
+        {"DML_21_2_oddFooter", "DML_21_2_Base", u"c:oddFooter", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_oddFooter::ParseOddFooter(t, c); }, true, {
+        }},
+        {"DML_21_2_evenHeader", "DML_21_2_Base", u"c:evenHeader", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_evenHeader::ParseEvenHeader(t, c); }, true, {
+        }},
+        {"DML_21_2_evenFooter", "DML_21_2_Base", u"c:evenFooter", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_evenFooter::ParseEvenFooter(t, c); }, true, {
+        }},
+        {"DML_21_2_firstHeader", "DML_21_2_Base", u"c:firstHeader", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_firstHeader::ParseFirstHeader(t, c); }, true, {
+        }},
+        {"DML_21_2_firstFooter", "DML_21_2_Base", u"c:firstFooter", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_firstFooter::ParseFirstFooter(t, c); }, true, {
+        }},
+        {"DML_21_2_userShapes_User", "DML_21_2_Base", u"c:userShapes", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_userShapes_User::ParseUserShapes_User(t, c); }, true, {
+        }},
+        {"DML_21_2_chart_Ref", "DML_21_2_Base", u"c:chart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_chart_Ref::ParseChart_Ref(t, c); }, true, {
+        }},
+        {"DML_21_2_plotArea", "DML_21_2_Base", u"c:plotArea", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_plotArea::ParsePlotArea(t, c); }, true, {
+        }},
+        {"DML_21_2_cat", "DML_21_2_Base", u"c:cat", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_cat::ParseCat(t, c); }, false, {
+            {u"c:multiLvlStrRef", ReflectedKind::Child, "m_pMultiLvlStrRef", "DML_21_2_multiLvlStrRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pMultiLvlStrRef); }},
+            {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pNumLit); }},
+            {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pNumRef); }},
+            {u"c:strLit", ReflectedKind::Child, "m_pStrLit", "DML_21_2_strLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pStrLit); }},
+            {u"c:strRef", ReflectedKind::Child, "m_pStrRef", "DML_21_2_strRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pStrRef); }},
+        }, true},
+        {"DML_21_2_xVal", "DML_21_2_Base", u"c:xVal", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_xVal::ParseXVal(t, c); }, false, {
+            {u"c:multiLvlStrRef", ReflectedKind::Child, "m_pMultiLvlStrRef", "DML_21_2_multiLvlStrRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pMultiLvlStrRef); }},
+            {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pNumLit); }},
+            {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pNumRef); }},
+            {u"c:strLit", ReflectedKind::Child, "m_pStrLit", "DML_21_2_strLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pStrLit); }},
+            {u"c:strRef", ReflectedKind::Child, "m_pStrRef", "DML_21_2_strRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_xVal*>(e)->m_pStrRef); }},
+        }, true},
+        {"DML_21_2_val_Values", "DML_21_2_Base", u"c:val", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_val_Values::ParseVal_Values(t, c); }, false, {
+            {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_val_Values*>(e)->m_pNumLit); }},
+            {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_val_Values*>(e)->m_pNumRef); }},
+        }, true},
+        {"DML_21_2_yVal", "DML_21_2_Base", u"c:yVal", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_yVal::ParseYVal(t, c); }, false, {
+            {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_yVal*>(e)->m_pNumLit); }},
+            {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_yVal*>(e)->m_pNumRef); }},
+        }, true},
+        {"DML_21_2_numRef", "DML_21_2_Base", u"c:numRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_numRef::ParseNumRef(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numRef*>(e)->m_pExtLst); }},
+            {u"c:f", ReflectedKind::Child, "m_pF", "DML_21_2_f", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numRef*>(e)->m_pF); }},
+            {u"c:numCache", ReflectedKind::Child, "m_pNumCache", "DML_21_2_numCache", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numRef*>(e)->m_pNumCache); }},
+        }, true},
+        {"DML_21_2_strRef", "DML_21_2_Base", u"c:strRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_strRef::ParseStrRef(t, c); }, true, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strRef*>(e)->m_pExtLst); }},
+            {u"c:f", ReflectedKind::Child, "m_pF", "DML_21_2_f", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strRef*>(e)->m_pF); }},
+            {u"c:strCache", ReflectedKind::Child, "m_pStrCache", "DML_21_2_strCache", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strRef*>(e)->m_pStrCache); }},
+        }},
+        {"DML_21_2_numLit", "DML_21_2_Base", u"c:numLit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_numLit::ParseNumLit(t, c); }, true, {
+            {u"c:extLst", ReflectedKind::Child, "m_extLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numLit*>(e)->m_extLst); }},
+            {u"c:formatCode", ReflectedKind::Child, "m_formatCode", "DML_21_2_formatCode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numLit*>(e)->m_formatCode); }},
+            {u"c:pt", ReflectedKind::List, "m_pPts", "DML_21_2_pt_Numeric", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numLit*>(e)->m_pPts); }},
+            {u"c:ptCount", ReflectedKind::Child, "m_ptCount", "DML_21_2_ptCount", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numLit*>(e)->m_ptCount); }},
+        }},
+        {"DML_21_2_strLit", "DML_21_2_Base", u"c:strLit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_strLit::ParseStrLit(t, c); }, true, {
+            {u"c:extLst", ReflectedKind::Child, "m_extLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strLit*>(e)->m_extLst); }},
+            {u"c:pt", ReflectedKind::List, "m_pPts", "DML_21_2_pt_String", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strLit*>(e)->m_pPts); }},
+            {u"c:ptCount", ReflectedKind::Child, "m_ptCount", "DML_21_2_ptCount", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strLit*>(e)->m_ptCount); }},
+        }},
+        {"DML_21_2_cache_Base", "DML_21_2_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_numCache", "DML_21_2_cache_Base", u"c:numCache", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_numCache::ParseNumCache(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pExtLst_); }},
+            {u"c:formatCode", ReflectedKind::Child, "m_pFormatCode", "DML_21_2_formatCode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pFormatCode); }},
+            {u"c:pt", ReflectedKind::List, "m_pPts_", "DML_21_2_pt_Numeric", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pPts_); }},
+            {u"c:ptCount", ReflectedKind::Child, "m_pPtCount_", "DML_21_2_ptCount", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_numCache*>(e)->m_pPtCount_); }},
+        }, true},
+        {"DML_21_2_strCache", "DML_21_2_cache_Base", u"c:strCache", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_strCache::ParseStrCache(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strCache*>(e)->m_pExtLst_); }},
+            {u"c:pt", ReflectedKind::List, "m_pPts_", "DML_21_2_pt_String", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strCache*>(e)->m_pPts_); }},
+            {u"c:ptCount", ReflectedKind::Child, "m_pPtCount_", "DML_21_2_ptCount", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_strCache*>(e)->m_pPtCount_); }},
+        }, true},
+        {"DML_21_2_pt_Numeric", "DML_21_2_Base", u"c:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pt_Numeric::ParsePt_Numeric(t, c); }, false, {
+            {u"formatCode", ReflectedKind::Text, "m_psFormatCode", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_2_pt_Numeric*>(e)->m_psFormatCode.get(); }, nullptr},
+            {u"idx", ReflectedKind::Converted, "m_uiIdx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_pt_Numeric*>(e)->m_uiIdx); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_pt_String", "DML_21_2_Base", u"c:pt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pt_String::ParsePt_String(t, c); }, false, {
+            {u"idx", ReflectedKind::Converted, "m_uiIdx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_pt_String*>(e)->m_uiIdx); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_ptCount", "DML_21_2_Base", u"c:ptCount", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ptCount::ParsePtCount(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiPointCount", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_ptCount*>(e)->m_uiPointCount); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_formatCode", "DML_21_2_Base", u"c:formatCode", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_formatCode::ParseFormatCode(t, c); }, false, {
+        }},
+        {"DML_21_2_f", "DML_21_2_Base", u"c:f", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_f::ParseF(t, c); }, false, {
+        }},
+        {"DML_21_2_v_Numeric", "DML_21_2_Base", u"c:v", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_v_Numeric::ParseV_Numeric(t, c); }, false, {
+        }},
+        {"DML_21_2_v_Text", "DML_21_2_Base", u"c:v", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_v_Text::ParseV_Text(t, c); }, false, {
+        }},
+        {"DML_21_2_multiLvlStrRef", "DML_21_2_Base", u"c:multiLvlStrRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_multiLvlStrRef::ParseMultiLvlStrRef(t, c); }, true, {
+        }},
+        {"DML_21_2_multiLvlStrCache", "DML_21_2_Base", u"c:multiLvlStrCache", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_multiLvlStrCache::ParseMultiLvlStrCache(t, c); }, true, {
+        }},
+        {"DML_21_2_lvl", "DML_21_2_Base", u"c:lvl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_lvl::ParseLvl(t, c); }, true, {
+        }},
+        {"DML_21_2_spPr", "DML_21_2_Base", u"c:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_spPr::ParseSpPr(t, c); }, false, {
+        }},
+        {"DML_21_2_txPr", "DML_21_2_Base", u"c:txPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_txPr::ParseTxPr(t, c); }, false, {
+        }},
+        {"DML_21_2_title", "DML_21_2_Base", u"c:title", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_title::ParseTitle(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pExtLst); }},
+            {u"c:layout", ReflectedKind::Child, "m_pLayout", "DML_21_2_layout", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pLayout); }},
+            {u"c:overlay", ReflectedKind::Child, "m_pOverlay", "DML_21_2_overlay", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pOverlay); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pSpPr); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Chart", "DML_21_2_tx_Chart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pTx_Chart); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_title*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_tx_Chart", "DML_21_2_Base", u"c:tx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_tx_Chart::ParseTx_Chart(t, c); }, true, {
+            {u"c:rich", ReflectedKind::Child, "m_pRich", "DML_21_2_rich", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_tx_Chart*>(e)->m_pRich); }},
+            {u"c:strRef", ReflectedKind::Child, "m_pStrRef", "DML_21_2_strRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_tx_Chart*>(e)->m_pStrRef); }},
+        }},
+        {"DML_21_2_layout", "DML_21_2_Base", u"c:layout", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_layout::ParseLayout(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_layout*>(e)->m_pExtLst); }},
+            {u"c:manualLayout", ReflectedKind::Child, "m_pManualLayout", "DML_21_2_manualLayout", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_layout*>(e)->m_pManualLayout); }},
+        }, true},
+        {"DML_21_2_manualLayout", "DML_21_2_Base", u"c:manualLayout", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_manualLayout::ParseManualLayout(t, c); }, true, {
+            {u"c:extLst", ReflectedKind::Child, "m_extLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_extLst); }},
+            {u"c:h", ReflectedKind::Child, "m_h", "DML_21_2_h", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_h); }},
+            {u"c:hMode", ReflectedKind::Child, "m_hMode", "DML_21_2_hMode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_hMode); }},
+            {u"c:layoutTarget", ReflectedKind::Child, "m_layoutTarget", "DML_21_2_layoutTarget", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_layoutTarget); }},
+            {u"c:w", ReflectedKind::Child, "m_w", "DML_21_2_w", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_w); }},
+            {u"c:wMode", ReflectedKind::Child, "m_wMode", "DML_21_2_wMode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_wMode); }},
+            {u"c:x", ReflectedKind::Child, "m_x", "DML_21_2_x", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_x); }},
+            {u"c:xMode", ReflectedKind::Child, "m_xMode", "DML_21_2_xMode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_xMode); }},
+            {u"c:y", ReflectedKind::Child, "m_y", "DML_21_2_y", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_y); }},
+            {u"c:yMode", ReflectedKind::Child, "m_yMode", "DML_21_2_yMode", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_manualLayout*>(e)->m_yMode); }},
+        }},
+        {"DML_21_2_x", "DML_21_2_Base", u"c:x", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_x::ParseX(t, c); }, true, {
+        }},
+        {"DML_21_2_y", "DML_21_2_Base", u"c:y", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_y::ParseY(t, c); }, true, {
+        }},
+        {"DML_21_2_w", "DML_21_2_Base", u"c:w", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_w::ParseW(t, c); }, true, {
+        }},
+        {"DML_21_2_h", "DML_21_2_Base", u"c:h", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_h::ParseH(t, c); }, true, {
+        }},
+        {"DML_21_2_layoutTarget", "DML_21_2_Base", u"c:layoutTarget", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_layoutTarget::ParseLayoutTarget(t, c); }, true, {
+        }},
+        {"DML_21_2_xMode", "DML_21_2_Base", u"c:xMode", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_xMode::ParseXMode(t, c); }, true, {
+        }},
+        {"DML_21_2_yMode", "DML_21_2_Base", u"c:yMode", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_yMode::ParseYMode(t, c); }, true, {
+        }},
+        {"DML_21_2_wMode", "DML_21_2_Base", u"c:wMode", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_wMode::ParseWMode(t, c); }, true, {
+        }},
+        {"DML_21_2_hMode", "DML_21_2_Base", u"c:hMode", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_hMode::ParseHMode(t, c); }, true, {
+        }},
+        {"DML_21_2_overlay", "DML_21_2_Base", u"c:overlay", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_overlay::ParseOverlay(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bOverlay", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_overlay*>(e)->m_bOverlay); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_legend", "DML_21_2_Base", u"c:legend", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_legend::ParseLegend(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pExtLst); }},
+            {u"c:layout", ReflectedKind::Child, "m_pLayout", "DML_21_2_layout", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pLayout); }},
+            {u"c:legendEntry", ReflectedKind::Child, "m_pLegendEntry", "DML_21_2_legendEntry", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pLegendEntry); }},
+            {u"c:legendPos", ReflectedKind::Child, "m_pLegendPos", "DML_21_2_legendPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pLegendPos); }},
+            {u"c:overlay", ReflectedKind::Child, "m_pOverlay", "DML_21_2_overlay", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pOverlay); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pSpPr); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_legend*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_legendPos", "DML_21_2_Base", u"c:legendPos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_legendPos::ParseLegendPos(t, c); }, false, {
+        }},
+        {"DML_21_2_legendEntry", "DML_21_2_Base", u"c:legendEntry", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_legendEntry::ParseLegendEntry(t, c); }, true, {
+        }},
+        {"DML_21_2_view3D", "DML_21_2_Base", u"c:view3D", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_view3D::ParseView3D(t, c); }, false, {
+            {u"c:depthPercent", ReflectedKind::Child, "m_pDepthPercent", "DML_21_2_depthPercent", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pDepthPercent); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pExtLst); }},
+            {u"c:hPercent", ReflectedKind::Child, "m_pHPercent", "DML_21_2_hPercent", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pHPercent); }},
+            {u"c:perspective", ReflectedKind::Child, "m_pPerspective", "DML_21_2_perspective", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pPerspective); }},
+            {u"c:rAngAx", ReflectedKind::Child, "m_pRAngAx", "DML_21_2_rAngAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pRAngAx); }},
+            {u"c:rotX", ReflectedKind::Child, "m_pRotX", "DML_21_2_rotX", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pRotX); }},
+            {u"c:rotY", ReflectedKind::Child, "m_pRotY", "DML_21_2_rotY", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_view3D*>(e)->m_pRotY); }},
+        }, true},
+        {"DrawingMLWallBase", "DML_21_2_Base", nullptr, nullptr, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pExtLst); }},
+            {u"c:pictureOptions", ReflectedKind::Child, "m_pPictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pPictureOptions); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pSpPr); }},
+            {u"c:thickness", ReflectedKind::Child, "m_pThickness", "DML_21_2_thickness", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DrawingMLWallBase*>(e)->m_pThickness); }},
+        }},
+        {"DML_21_2_backWall", "DrawingMLWallBase", u"c:backWall", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_backWall::ParseBackWall(t, c); }, false, {
+        }, true},
+        {"DML_21_2_sideWall", "DrawingMLWallBase", u"c:sideWall", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_sideWall::ParseSideWall(t, c); }, false, {
+        }, true},
+        {"DML_21_2_floor", "DML_21_2_Base", u"c:floor", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_floor::ParseFloor(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pExtLst); }},
+            {u"c:pictureOptions", ReflectedKind::Child, "m_pPictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pPictureOptions); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pSpPr); }},
+            {u"c:thickness", ReflectedKind::Child, "m_pThickness", "DML_21_2_thickness", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_floor*>(e)->m_pThickness); }},
+        }, true},
+        {"DML_21_2_rotX", "DML_21_2_Base", u"c:rotX", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rotX::ParseRotX(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_iRotX", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_rotX*>(e)->m_iRotX); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_rotY", "DML_21_2_Base", u"c:rotY", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rotY::ParseRotY(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_iRotY", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_rotY*>(e)->m_iRotY); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_perspective", "DML_21_2_Base", u"c:perspective", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_perspective::ParsePerspective(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiPerspective", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_perspective*>(e)->m_uiPerspective); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_thickness", "DML_21_2_Base", u"c:thickness", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_thickness::ParseThickness(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiThickness", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_thickness*>(e)->m_uiThickness); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_rAngAx", "DML_21_2_Base", u"c:rAngAx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rAngAx::ParseRAngAx(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bRAngAx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_rAngAx*>(e)->m_bRAngAx); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_hPercent", "DML_21_2_Base", u"c:hPercent", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_hPercent::ParseHPercent(t, c); }, true, {
+        }},
+        {"DML_21_2_depthPercent", "DML_21_2_Base", u"c:depthPercent", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_depthPercent::ParseDepthPercent(t, c); }, true, {
+        }},
+        {"DML_21_2_pictureOptions", "DML_21_2_Base", u"c:pictureOptions", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pictureOptions::ParsePictureOptions(t, c); }, true, {
+        }},
+        {"DML_21_2_applyToFront", "DML_21_2_Base", u"c:applyToFront", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_applyToFront::ParseApplyToFront(t, c); }, true, {
+        }},
+        {"DML_21_2_applyToSides", "DML_21_2_Base", u"c:applyToSides", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_applyToSides::ParseApplyToSides(t, c); }, true, {
+        }},
+        {"DML_21_2_applyToEnd", "DML_21_2_Base", u"c:applyToEnd", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_applyToEnd::ParseApplyToEnd(t, c); }, true, {
+        }},
+        {"DML_21_2_pictureFormat", "DML_21_2_Base", u"c:pictureFormat", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pictureFormat::ParsePictureFormat(t, c); }, true, {
+        }},
+        {"DML_21_2_pictureStackUnit", "DML_21_2_Base", u"c:pictureStackUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pictureStackUnit::ParsePictureStackUnit(t, c); }, true, {
         }},
         {"DML_20_1_ClrBase", "DML_20_1_Base", nullptr, nullptr, false, {
             {u"a:hslClr", ReflectedKind::Child, "m_hslClr", "DML_20_1_2_3_hslClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_20_1_ClrBase*>(e)->m_hslClr); }},

@@ -9,6 +9,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/undo/DocTableUndoActions.h"
 

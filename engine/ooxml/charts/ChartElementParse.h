@@ -1,0 +1,38 @@
+#pragma once
+// The steps the generated chart element classes share: the walk of a class that reads only the
+// attributes it names but keeps every child it does not, and the reading of a value element's
+// "val". Names are compared as written, prefix included.
+#include <string_view>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr::ChartElementParse {
+
+// Attributes to the class's own chain (those it does not name are dropped, not kept), then every
+// child to ParseSubTag, whose chain ends in the base's hook that keeps what no class names.
+template <class Element>
+void Walk(Element& element, XMLTag* tag, Object* context) {
+    if (!tag) return;
+    if constexpr (requires { element.ReadOwnAttribute(nullptr, context); }) {
+        for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i)
+            element.ReadOwnAttribute(tag->m_pAttributes[i], context);
+    }
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ParseSubTag(tag->GetSubTag(i), context);
+}
+
+// The text of the first attribute named exactly "val", quotes removed and references decoded;
+// null when there is none (or no tag).
+inline Ref<String> ValText(const XMLTag* tag) {
+    if (!tag) return nullptr;
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        const XMLAttribute* attribute = tag->m_pAttributes[i];
+        if (attribute->MatchName(std::u16string_view(u"val"))) return attribute->GetUnquotedValue(true);
+    }
+    return nullptr;
+}
+
+// An enumeration's literal test: case-sensitive and exact; a missing text matches nothing.
+inline bool IsLiteral(const String* value, std::u16string_view literal) { return value && value->view() == literal; }
+
+}  // namespace tsr::ChartElementParse

@@ -1,0 +1,169 @@
+// The parts of the chart element classes no descriptor row can say: the root's parse and document,
+// the points (whose value is their first child), the shape and text properties (which keep only
+// their source tag), the string reference's text, and the writers of the composite elements.
+#include <string_view>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/charts/ChartElementParse.h"
+#include "engine/ooxml/charts/DML_Charts.h"
+
+namespace tsr {
+
+namespace {
+
+void writeChartChild(OpenXMLBase* child, XMLTag* parent) {
+    if (child) child->CreateXMLTag(parent);
+}
+
+XMLTag* createChartTag(std::u16string_view name, XMLTag* parent) {
+    return parent ? parent->CreateSubTag(String::create(name).get(), false) : nullptr;
+}
+
+// A point's "idx" (and a numeric point's "formatCode"), then its first child as its value: made
+// over no tag when the point has none.
+template <class Point, class Value>
+Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*value,
+                           Ref<Value> (*parseValue)(XMLTag*, Object*)) {
+    Ref<Point> point = make<Point>(tag);
+    if (tag) {
+        for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) point->ReadOwnAttribute(tag->m_pAttributes[i], context);
+    }
+    XMLTag* first = tag ? tag->GetSubTag(0) : nullptr;
+    (*point).*value = first ? parseValue(first, context) : make<Value>(nullptr);
+    return point;
+}
+
+}  // namespace
+
+// --- the chart space ----------------------------------------------------------------------
+
+Ref<DML_21_2_chartSpace> DML_21_2_chartSpace::ParseChartSpace(XMLTag* tag, Object* context) {
+    Ref<DML_21_2_chartSpace> element = make<DML_21_2_chartSpace>(tag);
+    // The tree's elements point at tags below this one: holding it keeps them once the parsed
+    // document is released.
+    element->m_pParsedRootTag_ = Ref<XMLTag>(tag);
+    ChartElementParse::Walk(*element, tag, context);
+    return element;
+}
+
+Ref<XMLDocument> DML_21_2_chartSpace::CreateXMLDocument() {
+    auto document = make<XMLDocument>();
+    OpenXMLHelper::SetupXMLHeaderTag(document->GetHeaderTag());
+    XMLTag* root = document->GetRootTag();
+    root->SetName(String::literal(u"c:chartSpace"));
+    root->AddAttribute(String::literal(u"xmlns:c").get(),
+                       String::literal(u"http://schemas.openxmlformats.org/drawingml/2006/chart").get());
+    root->AddAttribute(String::literal(u"xmlns:a").get(),
+                       String::literal(u"http://schemas.openxmlformats.org/drawingml/2006/main").get());
+    root->AddAttribute(String::literal(u"xmlns:r").get(),
+                       String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships").get());
+    m_pXMLTag = root;
+    for (OpenXMLBase* child :
+         {static_cast<OpenXMLBase*>(m_pDate1904.get()), static_cast<OpenXMLBase*>(m_pLang.get()),
+          static_cast<OpenXMLBase*>(m_pStyle.get()), static_cast<OpenXMLBase*>(m_pChart_.get()),
+          static_cast<OpenXMLBase*>(m_pExternalData.get()), static_cast<OpenXMLBase*>(m_pClrMapOvr.get()),
+          static_cast<OpenXMLBase*>(m_pExtLst.get()), static_cast<OpenXMLBase*>(m_pPivotSource.get()),
+          static_cast<OpenXMLBase*>(m_pPrintSettings.get()), static_cast<OpenXMLBase*>(m_pProtection.get()),
+          static_cast<OpenXMLBase*>(m_pRoundedCorners.get()), static_cast<OpenXMLBase*>(m_pSpPr.get()),
+          static_cast<OpenXMLBase*>(m_pTxPr.get()), static_cast<OpenXMLBase*>(m_pUserShapes_Ref.get())}) {
+        writeChartChild(child, root);
+    }
+    return document;
+}
+
+void DML_21_2_chart_::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:chart", parent);
+    if (!m_pXMLTag) return;
+    for (OpenXMLBase* child :
+         {static_cast<OpenXMLBase*>(m_pPlotArea.get()), static_cast<OpenXMLBase*>(m_pLegend.get()),
+          static_cast<OpenXMLBase*>(m_pPlotVisOnly.get()), static_cast<OpenXMLBase*>(m_pDispBlanksAs.get()),
+          static_cast<OpenXMLBase*>(m_pAutoTitleDeleted.get()), static_cast<OpenXMLBase*>(m_pBackWall.get()),
+          static_cast<OpenXMLBase*>(m_pExtLst.get()), static_cast<OpenXMLBase*>(m_pFloor.get()),
+          static_cast<OpenXMLBase*>(m_pPivotFmts.get()), static_cast<OpenXMLBase*>(m_pShowDLblsOverMax.get()),
+          static_cast<OpenXMLBase*>(m_pSideWall.get()), static_cast<OpenXMLBase*>(m_pTitle.get()),
+          static_cast<OpenXMLBase*>(m_pView3D.get())}) {
+        writeChartChild(child, m_pXMLTag);
+    }
+}
+
+void DML_21_2_externalData::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:externalData", parent);
+    if (!m_pXMLTag) return;
+    // The tree writes attribute values as stored: the id is encoded so that any text stays XML.
+    const Ref<String> id = m_psId ? RirizoReruzu::XMLEncodeWithAutoRelease(m_psId.get(), true) : nullptr;
+    m_pXMLTag->AddAttribute(String::literal(u"r:id").get(), id.get());
+    writeChartChild(m_pAutoUpdate.get(), m_pXMLTag);
+}
+
+// --- data references and caches -------------------------------------------------------------
+
+Ref<String> DML_21_2_strRef::GetString() const {
+    if (!m_pStrCache || m_pStrCache->m_pPts_.empty()) return nullptr;
+    const auto* point = static_cast<const DML_21_2_pt_String*>(m_pStrCache->m_pPts_.front().get());
+    if (!point || !point->m_pV_Text || !point->m_pV_Text->m_psV) return nullptr;
+    return point->m_pV_Text->m_psV;
+}
+
+void DML_21_2_strRef::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:strRef", parent);
+    if (!m_pXMLTag) return;
+    writeChartChild(m_pExtLst.get(), m_pXMLTag);
+    writeChartChild(m_pF.get(), m_pXMLTag);
+    writeChartChild(m_pStrCache.get(), m_pXMLTag);
+}
+
+void DML_21_2_cache_Base::SetupXMLTag() {
+    writeChartChild(m_pExtLst_.get(), m_pXMLTag);
+    writeChartChild(m_pPtCount_.get(), m_pXMLTag);
+    for (const Ref<DML_21_2_Base>& point : m_pPts_) writeChartChild(point.get(), m_pXMLTag);
+}
+
+void DML_21_2_strCache::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:strCache", parent);
+    if (m_pXMLTag) SetupXMLTag();
+}
+
+Ref<DML_21_2_pt_Numeric> DML_21_2_pt_Numeric::ParsePt_Numeric(XMLTag* tag, Object* context) {
+    return parseChartPoint(tag, context, &DML_21_2_pt_Numeric::m_pV_Numeric, &DML_21_2_v_Numeric::ParseV_Numeric);
+}
+
+Ref<DML_21_2_pt_String> DML_21_2_pt_String::ParsePt_String(XMLTag* tag, Object* context) {
+    return parseChartPoint(tag, context, &DML_21_2_pt_String::m_pV_Text, &DML_21_2_v_Text::ParseV_Text);
+}
+
+void DML_21_2_pt_String::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:pt", parent);
+    if (!m_pXMLTag) return;
+    m_pXMLTag->AddAttribute(String::literal(u"idx").get(),
+                            OpenXMLHelper::StringFromNumber(static_cast<int32_t>(m_uiIdx)).get());
+    writeChartChild(m_pV_Text.get(), m_pXMLTag);
+}
+
+// --- titles, legend and layout ------------------------------------------------------------
+
+// Their children stay in the source tag, which the readers search while the document lives.
+Ref<DML_21_2_spPr> DML_21_2_spPr::ParseSpPr(XMLTag* tag, Object*) { return make<DML_21_2_spPr>(tag); }
+Ref<DML_21_2_txPr> DML_21_2_txPr::ParseTxPr(XMLTag* tag, Object*) { return make<DML_21_2_txPr>(tag); }
+
+void DML_21_2_layout::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:layout", parent);
+    if (!m_pXMLTag) return;
+    writeChartChild(m_pExtLst.get(), m_pXMLTag);
+    writeChartChild(m_pManualLayout.get(), m_pXMLTag);
+}
+
+void DML_21_2_legend::CreateXMLTag(XMLTag* parent) {
+    m_pXMLTag = createChartTag(u"c:legend", parent);
+    if (!m_pXMLTag) return;
+    for (OpenXMLBase* child :
+         {static_cast<OpenXMLBase*>(m_pLegendPos.get()), static_cast<OpenXMLBase*>(m_pExtLst.get()),
+          static_cast<OpenXMLBase*>(m_pLayout.get()), static_cast<OpenXMLBase*>(m_pLegendEntry.get()),
+          static_cast<OpenXMLBase*>(m_pOverlay.get()), static_cast<OpenXMLBase*>(m_pSpPr.get()),
+          static_cast<OpenXMLBase*>(m_pTxPr.get())}) {
+        writeChartChild(child, m_pXMLTag);
+    }
+}
+
+}  // namespace tsr
