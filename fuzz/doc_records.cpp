@@ -12,6 +12,7 @@
 // RgDofr list, the last four read with the size of the rest; the rest is its input. What reads is written, read again
 // and must agree, and the second writing must equal the first.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
@@ -120,26 +121,34 @@ void roundTripFuzzUPX(const std::vector<uint8_t>& input, int kind) {
     if (!first->Match(second.get()) || writeFuzzUPX(second.get(), kind) != written) __builtin_trap();
 }
 
-std::vector<uint8_t> writeFuzzPlc(FuzzPlcOfBytes* plc) {
+std::vector<uint8_t> writeFuzzPlc(tsr::PLC* plc) {
     tsr::MemoryOutputStream stream;
     if (!plc->Write(&stream)) __builtin_trap();
     return takeFuzzBytes(stream);
 }
 
-void roundTripFuzzPlc(const std::vector<uint8_t>& input, uint32_t elementLength) {
+// A plex made by makePlex: what reads is written, read again to as many elements and written
+// again to the same bytes. Fields a plex does not keep come back as 0, so the first writing may
+// differ from the input.
+void roundTripFuzzPlcOf(const std::vector<uint8_t>& input, const std::function<tsr::Ref<tsr::PLC>()>& makePlex) {
     tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
-    FuzzPlcOfBytes first(elementLength);
-    if (!first.Read(&stream, uint32_t(input.size()))) return;
-    const std::vector<uint8_t> written = writeFuzzPlc(&first);
-    if (first.GetElementCount() == 0) {
+    tsr::Ref<tsr::PLC> first = makePlex();
+    if (!first->Read(&stream, uint32_t(input.size()))) return;
+    const std::vector<uint8_t> written = writeFuzzPlc(first.get());
+    if (first->GetElementCount() == 0) {
         if (!written.empty()) __builtin_trap();
         return;
     }
-    if (written.size() != first.GetLength()) __builtin_trap();
+    if (written.size() != first->GetLength()) __builtin_trap();
     tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
-    FuzzPlcOfBytes second(elementLength);
-    if (!second.Read(&again, uint32_t(written.size())) || second.m_uiElements != first.m_uiElements) __builtin_trap();
-    if (writeFuzzPlc(&second) != written) __builtin_trap();
+    tsr::Ref<tsr::PLC> second = makePlex();
+    if (!second->Read(&again, uint32_t(written.size())) || second->m_uiElements != first->m_uiElements)
+        __builtin_trap();
+    if (writeFuzzPlc(second.get()) != written) __builtin_trap();
+}
+
+void roundTripFuzzPlc(const std::vector<uint8_t>& input, uint32_t elementLength) {
+    roundTripFuzzPlcOf(input, [&] { return tsr::make<FuzzPlcOfBytes>(elementLength); });
 }
 
 std::vector<uint8_t> writeFuzzFib(tsr::DOCDocument* document) {
@@ -421,25 +430,8 @@ tsr::Ref<tsr::PLC> makeFuzzTypedPlc(uint8_t kind) {
     }
 }
 
-// Fields the plexes do not keep come back as 0, so only the second writing must equal the first.
 void roundTripFuzzTypedPlc(const std::vector<uint8_t>& input, uint8_t kind) {
-    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
-    tsr::Ref<tsr::PLC> first = makeFuzzTypedPlc(kind);
-    if (!first->Read(&stream, uint32_t(input.size()))) return;
-    tsr::MemoryOutputStream out;
-    if (!first->Write(&out)) __builtin_trap();
-    const std::vector<uint8_t> written = takeFuzzBytes(out);
-    if (first->GetElementCount() == 0) {
-        if (!written.empty()) __builtin_trap();
-        return;
-    }
-    if (written.size() != first->GetLength()) __builtin_trap();
-    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
-    tsr::Ref<tsr::PLC> second = makeFuzzTypedPlc(kind);
-    if (!second->Read(&again, uint32_t(written.size())) || second->m_uiElements != first->m_uiElements)
-        __builtin_trap();
-    tsr::MemoryOutputStream out2;
-    if (!second->Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+    roundTripFuzzPlcOf(input, [kind] { return makeFuzzTypedPlc(kind); });
 }
 
 void roundTripFuzzSelsf(const std::vector<uint8_t>& input) {
