@@ -5,24 +5,35 @@
 // the second byte names (its low bit sets the 4-byte count), 9 a font table, 10 a counted string
 // (Xst), 11 a character page, 12 a paragraph page (512 bytes, the rest its Data stream), 13 a
 // modifier group folded into a fresh paragraph state, 14 an operand of the kind the second byte
-// names, read with the size of the rest; the rest is its input. What reads is written, read again
+// names, read with the size of the rest, 15 document properties whose stored length is the size of
+// the rest, 16 a plex of the kind the second byte names (fields, bookmark starts and ends, comment
+// references, text-box stories and breaks, proofing states, shape anchors), 17 revision threading
+// tables, 18 comments' extended data, 19 toolbar customisations, 20 a saved selection, 21 an
+// RgDofr list, the last four read with the size of the rest; the rest is its input. What reads is written, read again
 // and must agree, and the second writing must equal the first.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOP.h"
+#include "engine/formats/doc/DocFieldRecords.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/FontTable.h"
+#include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
 #include "engine/formats/doc/PieceTable.h"
+#include "engine/formats/doc/ProofingPlexes.h"
 #include "engine/formats/doc/PropertyRunPages.h"
 #include "engine/formats/doc/PropertyRuns.h"
+#include "engine/formats/doc/Spa.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/formats/doc/TabOperands.h"
+#include "engine/formats/doc/TextBoxPlexes.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
@@ -110,26 +121,34 @@ void roundTripFuzzUPX(const std::vector<uint8_t>& input, int kind) {
     if (!first->Match(second.get()) || writeFuzzUPX(second.get(), kind) != written) __builtin_trap();
 }
 
-std::vector<uint8_t> writeFuzzPlc(FuzzPlcOfBytes* plc) {
+std::vector<uint8_t> writeFuzzPlc(tsr::PLC* plc) {
     tsr::MemoryOutputStream stream;
     if (!plc->Write(&stream)) __builtin_trap();
     return takeFuzzBytes(stream);
 }
 
-void roundTripFuzzPlc(const std::vector<uint8_t>& input, uint32_t elementLength) {
+// A plex made by makePlex: what reads is written, read again to as many elements and written
+// again to the same bytes. Fields a plex does not keep come back as 0, so the first writing may
+// differ from the input.
+void roundTripFuzzPlcOf(const std::vector<uint8_t>& input, const std::function<tsr::Ref<tsr::PLC>()>& makePlex) {
     tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
-    FuzzPlcOfBytes first(elementLength);
-    if (!first.Read(&stream, uint32_t(input.size()))) return;
-    const std::vector<uint8_t> written = writeFuzzPlc(&first);
-    if (first.GetElementCount() == 0) {
+    tsr::Ref<tsr::PLC> first = makePlex();
+    if (!first->Read(&stream, uint32_t(input.size()))) return;
+    const std::vector<uint8_t> written = writeFuzzPlc(first.get());
+    if (first->GetElementCount() == 0) {
         if (!written.empty()) __builtin_trap();
         return;
     }
-    if (written.size() != first.GetLength()) __builtin_trap();
+    if (written.size() != first->GetLength()) __builtin_trap();
     tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
-    FuzzPlcOfBytes second(elementLength);
-    if (!second.Read(&again, uint32_t(written.size())) || second.m_uiElements != first.m_uiElements) __builtin_trap();
-    if (writeFuzzPlc(&second) != written) __builtin_trap();
+    tsr::Ref<tsr::PLC> second = makePlex();
+    if (!second->Read(&again, uint32_t(written.size())) || second->m_uiElements != first->m_uiElements)
+        __builtin_trap();
+    if (writeFuzzPlc(second.get()) != written) __builtin_trap();
+}
+
+void roundTripFuzzPlc(const std::vector<uint8_t>& input, uint32_t elementLength) {
+    roundTripFuzzPlcOf(input, [&] { return tsr::make<FuzzPlcOfBytes>(elementLength); });
 }
 
 std::vector<uint8_t> writeFuzzFib(tsr::DOCDocument* document) {
@@ -358,12 +377,115 @@ void roundTripFuzzOperandKind(const std::vector<uint8_t>& input, uint8_t kind) {
     }
 }
 
+
+// A record read with a byte count from the rest: written, read again with the count written, and
+// written again to the same bytes.
+template <class Record, class Write>
+void roundTripFuzzCounted(const std::vector<uint8_t>& input, Write write) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::Ref<Record> first = tsr::make<Record>();
+    if (!first->Read(&stream, uint32_t(input.size()))) return;
+    tsr::MemoryOutputStream out;
+    if (!write(first.get(), &out)) return;
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::Ref<Record> second = tsr::make<Record>();
+    if (!second->Read(&again, uint32_t(written.size())) || again.GetOffset() != written.size()) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!write(second.get(), &out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
+void roundTripFuzzDop(const std::vector<uint8_t>& input) {
+    // A stored length of 0 means no record: nothing to compare with what a new one writes.
+    if (input.empty()) return;
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::DOP first;
+    if (!first.Read(&stream, uint32_t(input.size()))) return;
+    tsr::MemoryOutputStream out;
+    if (!first.Write(&out)) __builtin_trap();
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    // The version read is the version written: 600 bytes come back as a 594-byte Dop2002.
+    if (written.size() > input.size() || written.size() < tsr::DOP::kDop97Length) __builtin_trap();
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::DOP second;
+    if (!second.Read(&again, uint32_t(written.size())) || !second.Match(first)) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!second.Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
+tsr::Ref<tsr::PLC> makeFuzzTypedPlc(uint8_t kind) {
+    switch (kind % 12) {
+        case 0: return tsr::make<tsr::PLC_FLD>();
+        case 1: return tsr::make<tsr::Plcfbkf>();
+        case 2: return tsr::make<tsr::Plcfbkl>();
+        case 3: return tsr::make<tsr::PlcfandRef>();
+        case 4: return tsr::make<tsr::PlcftxbxTxt>();
+        case 5: return tsr::make<tsr::PlcfHdrtxbxTxt>();
+        case 6: return tsr::make<tsr::PlcfTxbxBkd>();
+        case 7: return tsr::make<tsr::PlcfTxbxHdrBkd>();
+        case 8: return tsr::make<tsr::PLC_SPL>();
+        case 9: return tsr::make<tsr::PLC_GRM>();
+        case 10: return tsr::make<tsr::Plcffactoid>();
+        default: return tsr::make<tsr::PlcfSpa>();
+    }
+}
+
+void roundTripFuzzTypedPlc(const std::vector<uint8_t>& input, uint8_t kind) {
+    roundTripFuzzPlcOf(input, [kind] { return makeFuzzTypedPlc(kind); });
+}
+
+void roundTripFuzzSelsf(const std::vector<uint8_t>& input) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    tsr::Selsf first;
+    if (!first.Read(&stream)) return;
+    tsr::MemoryOutputStream out;
+    if (!first.Write(&out)) __builtin_trap();
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    if (written.size() != tsr::Selsf::GetLength()) __builtin_trap();
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    tsr::Selsf second;
+    second.Read(&again);
+    tsr::MemoryOutputStream out2;
+    if (!second.Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
+void roundTripFuzzKept(const std::vector<uint8_t>& input, uint8_t reader) {
+    switch (reader) {
+        case 17:
+            return roundTripFuzzCounted<tsr::RmdThreading>(
+                input, [](tsr::RmdThreading* r, tsr::BaseBinaryOutputStream* s) { return r->Write(s); });
+        case 18:
+            return roundTripFuzzCounted<tsr::AtrdExtra>(
+                input, [](tsr::AtrdExtra* r, tsr::BaseBinaryOutputStream* s) { return r->Write(s); });
+        case 19:
+            return roundTripFuzzCounted<tsr::Tcg>(
+                input, [](tsr::Tcg* r, tsr::BaseBinaryOutputStream* s) { return r->Write(s); });
+        case 20: return roundTripFuzzSelsf(input);
+        default:
+            return roundTripFuzzCounted<tsr::DofrhList>(
+                input, [](tsr::DofrhList* r, tsr::BaseBinaryOutputStream* s) { return r->Write(s); });
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    const uint8_t reader = data[0] % 15;
+    const uint8_t reader = data[0] % 22;
     try {
+        if (reader == 15) {
+            roundTripFuzzDop(std::vector<uint8_t>(data + 1, data + size));
+            return 0;
+        }
+        if (reader == 16) {
+            if (size < 2) return 0;
+            roundTripFuzzTypedPlc(std::vector<uint8_t>(data + 2, data + size), data[1]);
+            return 0;
+        }
+        if (reader >= 17) {
+            roundTripFuzzKept(std::vector<uint8_t>(data + 1, data + size), reader);
+            return 0;
+        }
         if (reader == 13) {
             foldFuzzGroup(std::vector<uint8_t>(data + 1, data + size));
         } else if (reader == 14) {
