@@ -94,10 +94,10 @@ public:
         m_calls.push_back({"SetShapeVertices", s, "", vertices});
     }
     void SetTextAlignment(TessaryObjectBase* s, int32_t v) override { note("SetTextAlignment", s, v); }
-    void Output() override { m_calls.push_back({"Output"}); }
+    void Output() override { m_calls.push_back({"Output", nullptr, ""}); }
 
     // What the owner adds when the shape marks it changed.
-    void NoteDirty() { m_calls.push_back({"dirty"}); }
+    void NoteDirty() { m_calls.push_back({"dirty", nullptr, ""}); }
 
     // The calls as "Name(arguments)" texts, change marks as "dirty".
     std::vector<std::string> Texts() const {

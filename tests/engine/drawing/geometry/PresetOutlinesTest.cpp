@@ -451,7 +451,9 @@ TEST(PresetOutlineBuildersTest, TheRoundRectangleScalesItsCornerToTheShorterSide
         TessaryComplexShape::SetupPathPoints_RoundRectangle(flat, flat[0].get(), k, 0.2);
         for (uint32_t i = 0; i < flat[0]->GetPathPointCount(); ++i) {
             const TessaryPathPoint* p = flat[0]->GetPathPoint(i);
-            if (p->m_type == TessaryPathPoint::kArc) EXPECT_EQ(0, p->m_hR_) << k;
+            if (p->m_type == TessaryPathPoint::kArc) {
+                EXPECT_EQ(0, p->m_hR_) << k;
+            }
             EXPECT_TRUE(std::isfinite(p->m_x1_) && std::isfinite(p->m_y1_) && std::isfinite(p->m_wR_)) << k;
         }
     }

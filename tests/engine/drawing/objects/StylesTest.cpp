@@ -139,7 +139,9 @@ TEST(StyleWriteBackTest, EachSetterCallsTheDocumentBeforeStoringAndMarksAsItShou
         EXPECT_EQ(c.expected, probe->Texts());
         for (const auto& seen : probe->m_snapshotsAtCall) EXPECT_EQ(before, seen);
         for (const auto& call : probe->m_calls)
-            if (call.name != "dirty") EXPECT_EQ(shape.get(), call.shape);
+            if (call.name != "dirty") {
+                EXPECT_EQ(shape.get(), call.shape);
+            }
         EXPECT_NE(before, tsr::testing::StyleSnapshot(shape.get()));
     }
 }

@@ -258,7 +258,9 @@ TEST(DocOperands, ByteExamplesReadWriteBackAndCutOneByteShort) {
         const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 1);
         const OperandOutcome shortOutcome = runOperandKind(example.kind, cut);
         EXPECT_EQ(shortOutcome.read, example.shortFields != nullptr);
-        if (example.shortFields) EXPECT_EQ(shortOutcome.fields, example.shortFields);
+        if (example.shortFields) {
+            EXPECT_EQ(shortOutcome.fields, example.shortFields);
+        }
     }
 }
 

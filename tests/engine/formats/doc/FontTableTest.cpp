@@ -189,7 +189,9 @@ TEST(FontTable, ReadAtThePlaceTheInformationBlockRecords) {
         document->m_pFIB->lcbSttbfffn = c.lcb;
         MemoryInputStream input(c.bytes.data(), uint32_t(c.bytes.size()));
         EXPECT_EQ(DocHelper::ReadFontTable(&input, document.get()), c.read);
-        if (c.read) EXPECT_EQ(document->m_pFontTable->GetEntryCount(), c.fonts);
+        if (c.read) {
+            EXPECT_EQ(document->m_pFontTable->GetEntryCount(), c.fonts);
+        }
     }
 
     // Written where the stream stands, with no alignment, and recorded there.

@@ -77,7 +77,9 @@ TEST(Document1, TheEditProtocolPutsBackWhatItFoundHoweverTheEditEnds) {
             EXPECT_EQ(answered, c.checkPasses);
         }
         EXPECT_EQ(changeRan, c.changeRuns);
-        if (c.changeRuns) EXPECT_TRUE(internalCallsInChange);
+        if (c.changeRuns) {
+            EXPECT_TRUE(internalCallsInChange);
+        }
         EXPECT_EQ(document->InternalCallsAllowed(), c.internalCallsBefore);
         EXPECT_EQ(undo->GetTetherCount(), 0u);
         EXPECT_EQ(undo->GetUndoList()->count(), c.recordsAfter);
