@@ -23,9 +23,9 @@ READERS = {1: ("ReadByteX", "WriteByte", "uint8_t"), 2: ("ReadUShortX", "WriteUS
            4: ("ReadUIntX", "WriteUInt", "uint32_t")}
 
 
-def field_name(spec):
+def field_name(written):
     """(name, compared) of a field spelt NAME or !NAME."""
-    return (spec[1:], False) if spec.startswith("!") else (spec, True)
+    return (written[1:], False) if written.startswith("!") else (written, True)
 
 
 class Slot:
@@ -40,12 +40,12 @@ class Slot:
         if self.kind == "bits":
             if self.size not in READERS:
                 raise genlib.GenerateError(f"{self.where}: packed slots are 1, 2 or 4 bytes")
-            for spec in self.args:
-                name, _, span = spec.partition("@")
+            for packed in self.args:
+                name, _, span = packed.partition("@")
                 first, _, last = span.partition("-")
                 first, last = int(first), int(last or first)
                 if last >= self.size * 8 or last < first:
-                    raise genlib.GenerateError(f"{self.where}: {spec} lies outside its slot")
+                    raise genlib.GenerateError(f"{self.where}: {packed} lies outside its slot")
                 self.bits.append((*field_name(name), first, last - first + 1))
         elif self.kind == "u":
             if self.size not in READERS:

@@ -42,19 +42,19 @@ std::vector<uint8_t> pngRecordBytes(std::vector<uint8_t> data) {
     return tsr::testing::OfficeArtRecordBytes(0, 0x6E0, 0xF01E, body);
 }
 
-struct BlipEntrySpec {
+struct BlipEntryValues {
     uint32_t foDelay;
     uint32_t cRef;
     uint32_t btWin32;
 };
 
-Ref<OfficeArtDggContainer> drawingGroupWithEntries(const std::vector<BlipEntrySpec>& specs) {
+Ref<OfficeArtDggContainer> drawingGroupWithEntries(const std::vector<BlipEntryValues>& entries) {
     auto group = make<OfficeArtDggContainer>();
     group->blipStore = make<OfficeArtBStoreContainer>();
-    for (const auto& spec : specs) {
-        Ref<OfficeArtFBSE> entry = OfficeArtFBSE::initWithBlipType(uint8_t(spec.btWin32));
-        entry->foDelay = spec.foDelay;
-        entry->cRef = spec.cRef;
+    for (const auto& values : entries) {
+        Ref<OfficeArtFBSE> entry = OfficeArtFBSE::initWithBlipType(uint8_t(values.btWin32));
+        entry->foDelay = values.foDelay;
+        entry->cRef = values.cRef;
         auto block = make<OfficeArtBStoreContainerFileBlock>();
         block->SetContainedObject(entry);
         group->blipStore->rgfb.push_back(block);
@@ -139,7 +139,7 @@ TEST(OfficeProtocolInfo, PicturesAreBoundedByTheStream) {
     struct Case {
         const char* what;
         std::vector<uint8_t> stream;
-        std::vector<BlipEntrySpec> entries;
+        std::vector<BlipEntryValues> entries;
         bool result;
         std::vector<bool> pictures;
     };
