@@ -1,8 +1,8 @@
 #include "engine/formats/doc/DocHelper1.h"
 
-#include <algorithm>
 #include <vector>
 
+#include "engine/formats/doc/TabOperands.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/TabStop1.h"
 
@@ -14,26 +14,25 @@ uint8_t LeaderTypeToTabLC(int32_t leader) { return leader >= 1 && leader <= 3 ? 
 
 Ref<Data> CreateTabsPapxOperand(const Array* tabStops) {
     constexpr uint32_t kMostAddedTabs = 64;
-    std::vector<const TabStop1*> stops;
+    PChgTabsPapxOperand operand;
+    PChgTabsAdd& added = *operand.PChgTabsAdd_;
     if (tabStops) {
         for (const Ref<Object>& object : *tabStops) {
-            if (stops.size() == kMostAddedTabs) break;
-            if (const auto* stop = cast<TabStop1>(object.get())) stops.push_back(stop);
+            if (added.cTabs == kMostAddedTabs) break;
+            const auto* stop = cast<TabStop1>(object.get());
+            if (!stop) continue;
+            added.rgdxaAdd.push_back(static_cast<int16_t>(docTwipsFromInches(stop->GetPosition())));
+            Ref<TBD> descriptor = make<TBD>();
+            descriptor->jc = TypeToTabJC(stop->GetType());
+            descriptor->tlc = LeaderTypeToTabLC(stop->GetLeaderType());
+            added.rgtbdAdd->addObject(std::move(descriptor));
+            ++added.cTabs;
         }
     }
-    std::vector<uint8_t> bytes;
-    bytes.push_back(static_cast<uint8_t>(2 + 3 * stops.size()));
-    bytes.push_back(0);
-    bytes.push_back(static_cast<uint8_t>(stops.size()));
-    for (const TabStop1* stop : stops) {
-        const uint16_t twips = docTwipsFromInches(stop->GetPosition());
-        bytes.push_back(static_cast<uint8_t>(twips & 0xFF));
-        bytes.push_back(static_cast<uint8_t>(twips >> 8));
-    }
-    for (const TabStop1* stop : stops) {
-        bytes.push_back(
-            static_cast<uint8_t>(TypeToTabJC(stop->GetType()) | (LeaderTypeToTabLC(stop->GetLeaderType()) << 3)));
-    }
+    // The operand's own byte count, then the operand.
+    std::vector<uint8_t> bytes(1 + operand.GetLength());
+    bytes[0] = static_cast<uint8_t>(operand.GetLength());
+    operand.Write(bytes.data() + 1);
     return Data::create(std::move(bytes));
 }
 
