@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/XMLHelper.h"
@@ -52,6 +53,20 @@ inline std::vector<ElementFixturePart> ReadElementFixtureParts(const char* packa
     std::sort(parts.begin(), parts.end(),
               [](const ElementFixturePart& a, const ElementFixturePart& b) { return a.name < b.name; });
     return parts;
+}
+
+// A fixture script's JSON of lines per package: {"package": ["line", ...], ...} with two spaces of
+// indent per level, packages in the order given.
+inline std::string PackageLinesJson(const std::vector<std::pair<std::string, std::vector<std::string>>>& packages) {
+    std::string json = "{\n";
+    for (size_t p = 0; p < packages.size(); ++p) {
+        const auto& [package, lines] = packages[p];
+        json += "  \"" + package + "\": [\n";
+        for (size_t i = 0; i < lines.size(); ++i)
+            json += "    \"" + lines[i] + (i + 1 < lines.size() ? "\",\n" : "\"\n");
+        json += p + 1 < packages.size() ? "  ],\n" : "  ]\n";
+    }
+    return json + "}\n";
 }
 
 // The JSON a test wrote against the one a fixture script wrote, line by line, so that a failure

@@ -110,25 +110,20 @@ void chartFixturePartLines(XMLTag* root, std::vector<std::string>& lines) {
 }
 
 TEST(ChartFixtures, PartsGiveWhatOpenpyxlReads) {
-    std::string json = "{\n";
-    const char* packages[] = {"lo_charts.docx", "lo_charts.pptx", "lo_charts.xlsx", "openpyxl_charts.xlsx"};
-    for (size_t p = 0; p < std::size(packages); ++p) {
-        json += std::string("  \"") + packages[p] + "\": [\n";
+    std::vector<std::pair<std::string, std::vector<std::string>>> packages;
+    for (const char* package : {"lo_charts.docx", "lo_charts.pptx", "lo_charts.xlsx", "openpyxl_charts.xlsx"}) {
         std::vector<std::string> lines;
         const auto parts =
-            testing::ReadElementFixtureParts(packages[p], std::regex("/charts/chart[0-9]+\\.xml$"), "ooxml/charts/");
-        EXPECT_FALSE(parts.empty()) << packages[p];
+            testing::ReadElementFixtureParts(package, std::regex("/charts/chart[0-9]+\\.xml$"), "ooxml/charts/");
+        EXPECT_FALSE(parts.empty()) << package;
         for (const testing::ElementFixturePart& part : parts) {
             SCOPED_TRACE(part.name);
             lines.push_back("part " + part.name);
             chartFixturePartLines(part.document->GetRootTag(), lines);
         }
-        for (size_t i = 0; i < lines.size(); ++i)
-            json += "    \"" + lines[i] + (i + 1 < lines.size() ? "\",\n" : "\"\n");
-        json += p + 1 < std::size(packages) ? "  ],\n" : "  ]\n";
+        packages.emplace_back(package, std::move(lines));
     }
-    json += "}\n";
-    testing::ExpectFixtureJsonLines(json, "charts.json", "ooxml/charts/");
+    testing::ExpectFixtureJsonLines(testing::PackageLinesJson(packages), "charts.json", "ooxml/charts/");
 }
 
 }  // namespace

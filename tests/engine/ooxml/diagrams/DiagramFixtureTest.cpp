@@ -173,17 +173,10 @@ std::vector<std::string> diagramPackageLines(const char* package) {
 }
 
 TEST(DiagramFixtures, TreesGiveWhatLxmlReads) {
-    std::string json = "{\n";
-    const char* packages[] = {"diagrams.docx", "diagrams.pptx"};
-    for (size_t p = 0; p < std::size(packages); ++p) {
-        json += std::string("  \"") + packages[p] + "\": [\n";
-        const std::vector<std::string> lines = diagramPackageLines(packages[p]);
-        for (size_t i = 0; i < lines.size(); ++i)
-            json += "    \"" + lines[i] + (i + 1 < lines.size() ? "\",\n" : "\"\n");
-        json += p + 1 < std::size(packages) ? "  ],\n" : "  ]\n";
-    }
-    json += "}\n";
-    testing::ExpectFixtureJsonLines(json, "diagrams.json", "ooxml/diagrams/");
+    std::vector<std::pair<std::string, std::vector<std::string>>> packages;
+    for (const char* package : {"diagrams.docx", "diagrams.pptx"})
+        packages.emplace_back(package, diagramPackageLines(package));
+    testing::ExpectFixtureJsonLines(testing::PackageLinesJson(packages), "diagrams.json", "ooxml/diagrams/");
 }
 
 }  // namespace
