@@ -97,6 +97,21 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
             count = 1;
         } else {
             const uint32_t o = section->GetGlyphOffset();
+            const uint32_t breakAt = o + section->GetGlyphLength() - 1;
+            if (section->GetNextPeerObject() && p + n > breakAt) {
+                // The range takes this section's break as well: the break goes first, so that the
+                // text is deleted from the joined section. Emptied first, the section would come
+                // back on undo as the break's own empty paragraph beside the restored text.
+                const uint32_t sections = document->GetSectionCount();
+                Ref<DocumentPosition> at = start->copy();
+                placeDeletionPosition(at.get(), breakAt);
+                document->DeleteSectionBreak(at.get());
+                if (document->GetSectionCount() < sections) {
+                    --n;
+                    placeDeletionPosition(start, p);
+                    continue;
+                }
+            }
             const uint32_t stop = o + std::min(section->GetGlyphLength() - 1, p + n - o);
             Ref<DocumentPosition> to = start->copy();
             placeDeletionPosition(to.get(), stop);

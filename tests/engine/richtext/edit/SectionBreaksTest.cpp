@@ -208,6 +208,36 @@ TEST(SectionBreak, DeletingKeepsTheEarlierSectionAndUndoKeepsTheDeletedOnesOwn) 
     }
 }
 
+TEST(SectionBreak, ARangeTakingBreaksJoinsTheSectionsAndUndoRestoresEachExactly) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::u16string>> sections;
+        uint32_t from, to;
+        uint32_t sectionsAfter;
+        std::string textAfter;  // the file's main text
+    };
+    const Case cases[] = {
+        {"a whole section with its break", {{u"ab"}, {u"cd"}}, 0, 3, 1, "cd\\r"},
+        {"across a break", {{u"ab"}, {u"cd"}}, 1, 4, 1, "ad\\r"},
+        {"a whole middle section", {{u"ab"}, {u"cd"}, {u"ef"}}, 3, 6, 2, "ab\\u000Cef\\r"},
+        {"two whole sections", {{u"ab"}, {u"cd"}, {u"ef"}}, 0, 6, 1, "ef\\r"},
+        {"a section of two paragraphs", {{u"ab", u"cd"}, {u"ef"}}, 0, 6, 1, "ef\\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SectionsFixture f(c.sections);
+        std::vector<std::string> dumps{rt::dumpTree(f.content())};
+        f.document->DeleteContent(f.at(c.from).get(), f.at(c.to).get());
+        dumps.push_back(rt::dumpTree(f.content()));
+        EXPECT_EQ(f.document->GetSectionCount(), c.sectionsAfter);
+        EXPECT_EQ(rt::escapeForDump(f.doc->shadowMainText()), c.textAfter);
+        f.expectFileFollowsModel();
+        // One step, whatever it took apart.
+        EXPECT_EQ(f.undo()->GetUndoActionCount(), 1u);
+        f.expectUndoAndRedoReverse(dumps);
+    }
+}
+
 TEST(SectionBreak, DeleteAnywhereButASectionEndDoesNothing) {
     SectionsFixture f({{u"ab"}, {u"cd"}});
     const std::string before = rt::dumpTree(f.content());
