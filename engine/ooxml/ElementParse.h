@@ -13,7 +13,13 @@
 
 namespace tsr::ElementParse {
 
-inline bool NameIs(const XMLItem* item, std::u16string_view name) { return item && item->MatchName(name); }
+// Every hook runs a chain of these, most of them misses: a parsed name of another length is told
+// apart by its length alone, before its text is found.
+inline bool NameIs(const XMLItem* item, std::u16string_view name) {
+    if (!item) return false;
+    if (!item->NameOverride() && item->m_uiNameLength != name.size()) return false;
+    return item->MatchName(name);
+}
 
 // The attribute's text with its quotes removed and references decoded; empty, never null, for an
 // attribute present with an empty value.
