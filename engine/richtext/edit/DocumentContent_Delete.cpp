@@ -65,6 +65,15 @@ void keepListedDOCXParagraph(Paragraph1* survivor, Paragraph1* gone) {
         survivor->SetDOCXDocumentObject(gone->GetDOCXDocumentObject());
 }
 
+// The table whose cell ends with this paragraph's mark; null for a paragraph that is not a cell's
+// last.
+Table1* tableEndingCellAt(Paragraph1* paragraph) {
+    auto* cell = paragraph ? cast<TableCell1>(paragraph->GetParent()) : nullptr;
+    if (!cell || paragraph->GetNextPeerObject()) return nullptr;
+    BaseChildObject1* row = cell->GetParent();
+    return row ? cast<Table1>(row->GetParent()) : nullptr;
+}
+
 }  // namespace
 
 void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition* end) {
@@ -274,6 +283,13 @@ uint32_t DocumentContent::DeleteParagraphBreak(DocumentPosition* position) {
         position->ClearCache();
         return 1;
     }
+    // The last mark of a cell is the cell's end in the file and never goes alone: the table that
+    // holds the cell goes whole.
+    if (Table1* table = tableEndingCellAt(paragraph)) {
+        InternalDeleteTableAndContents(table);
+        position->ClearCache();
+        return 1;
+    }
     if (document && document->GetUndoEnabled()) {
         auto action = make<DocDeleteParagraphBreakUndoAction>(document, position);
         document->RegisterUndoAction_(action.get());
@@ -304,6 +320,8 @@ void DocumentContent::HighLevelDeleteParagraphContent(DocumentPosition* start, D
             HighLevelDeleteSectionBreak(start);
             removed = 1;
         } else if (start->IsAtEndOfParagraph()) {
+            // A cell's last mark is only ever taken with its table (see DeleteParagraphBreak).
+            if (tableEndingCellAt(start->GetParagraphEx(false, true))) break;
             if (!MergeParagraphs(start, &removed)) removed = DeleteNextDocumentObject(start);
         } else {
             Paragraph1* paragraph = start->GetParagraphEx(false, true);

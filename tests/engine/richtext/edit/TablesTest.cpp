@@ -230,5 +230,31 @@ TEST(DeleteTable, CellsAreEmptiedAndTheFileLosesTheWholeTable) {
     f.expectFileFollowsModel();
 }
 
+TEST(DeleteParagraphBreak, AtTheEndOfACellTakesTheWholeTableAndItsRecordsRestoreIt) {
+    // A cell's last mark is the cell's end in the file: it never goes alone, the table goes whole.
+    TableFixture f({u"ab", u"cd"}, true);
+    Ref<DocumentPosition> position = f.content()->newOffsetPosition(3);
+    Table1* table = f.document->CreateTable(position.get(), 2, 2);
+    ASSERT_NE(table, nullptr);
+    Ref<DocumentPosition> inCell = f.content()->newOffsetPosition(table->GetGlyphOffset());
+    f.document->InsertText(inCell.get(), String::create(std::u16string_view(u"xy")).get());
+    const std::string before = rt::dumpTree(f.content());
+    const size_t records = f.undo()->GetUndoActionCount();
+    const uint32_t cellEnd = table->GetGlyphOffset() + 2;
+
+    Ref<DocumentPosition> atCellEnd = f.content()->newOffsetPosition(cellEnd);
+    ASSERT_TRUE(atCellEnd->IsAtEndOfParagraph());
+    f.content()->DeleteParagraphBreak(atCellEnd.get());
+    EXPECT_EQ(rt::docProjection(f.content()), "ab\\rcd\\r");
+    f.expectFileFollowsModel();
+    ASSERT_GT(f.undo()->GetUndoActionCount(), records);
+
+    // The cells are emptied and the table deleted by records of their own (a caller's group makes
+    // them one step); undoing them all gives the table back.
+    while (f.undo()->GetUndoActionCount() > records) ASSERT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_EQ(rt::dumpTree(f.content()), before);
+    f.expectFileFollowsModel();
+}
+
 }  // namespace
 }  // namespace tsr
