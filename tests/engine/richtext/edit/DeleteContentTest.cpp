@@ -464,5 +464,60 @@ TEST(DeleteContent, ScenarioOfDeletionsFollowsTheFileAndUndoesStepByStep) {
     }
 }
 
+TEST(DeleteContent, ScenarioAcrossSectionsFollowsTheFileAndUndoesStepByStep) {
+    auto removeBetween = [](rt::Scenario& s, uint32_t from, uint32_t to) {
+        Ref<DocumentPosition> start = s.content()->newOffsetPosition(from);
+        Ref<DocumentPosition> end = s.content()->newOffsetPosition(to);
+        s.document->DeleteContent(start.get(), end.get());
+    };
+    rt::runScenario({
+        {"three sections as read",
+         [&](rt::Scenario& s) {
+             const char16_t* texts[] = {u"one", u"two", u"three"};
+             for (size_t i = 0; i < 3; ++i) {
+                 Paragraph1* paragraph = s.content()->NewSection(0xFFFFFFFFu)->NewParagraph(0xFFFFFFFFu);
+                 rt::appendTextRun(paragraph, texts[i]);
+                 if (i < 2) paragraph->SetHasEndMarker(false);
+             }
+             s.content()->ClearCache();
+             s.attachRecordingDOCDocument();
+         },
+         "DocumentContent g0+14 d0+14\n"
+         "  Section1 g0+4 d0+4\n"
+         "    Paragraph1 g0+3 d0+3\n"
+         "      TextRun g0+3 d0+3 \"one\"\n"
+         "  Section1 g4+4 d4+4\n"
+         "    Paragraph1 g4+3 d4+3\n"
+         "      TextRun g4+3 d4+3 \"two\"\n"
+         "  Section1 g8+6 d8+6\n"
+         "    Paragraph1 g8+6 d8+6 mark\n"
+         "      TextRun g8+5 d8+5 \"three\"\n",
+         "one\\u000Ctwo\\u000Cthree\\r"},
+        {"across a break", [&](rt::Scenario& s) { removeBetween(s, 2, 5); },
+         "DocumentContent g0+11 d0+11\n"
+         "  Section1 g0+5 d0+5\n"
+         "    Paragraph1 g0+4 d0+4\n"
+         "      TextRun g0+2 d0+2 \"on\"\n"
+         "      TextRun g2+2 d2+2 \"wo\"\n"
+         "  Section1 g5+6 d5+6\n"
+         "    Paragraph1 g5+6 d5+6 mark\n"
+         "      TextRun g5+5 d5+5 \"three\"\n",
+         "onwo\\u000Cthree\\r"},
+        {"a whole section with its break", [&](rt::Scenario& s) { removeBetween(s, 0, 5); },
+         "DocumentContent g0+6 d0+6\n"
+         "  Section1 g0+6 d0+6\n"
+         "    Paragraph1 g0+6 d0+6 mark\n"
+         "      TextRun g0+5 d0+5 \"three\"\n",
+         "three\\r"},
+        {"within the last section", [&](rt::Scenario& s) { removeBetween(s, 1, 3); },
+         "DocumentContent g0+4 d0+4\n"
+         "  Section1 g0+4 d0+4\n"
+         "    Paragraph1 g0+4 d0+4 mark\n"
+         "      TextRun g0+1 d0+1 \"t\"\n"
+         "      TextRun g1+2 d1+2 \"ee\"\n",
+         "tee\\r"},
+    });
+}
+
 }  // namespace
 }  // namespace tsr
