@@ -25,7 +25,7 @@ inline void AppendElementDump(const OpenXMLBase* element, std::string_view class
                     add(std::string(field.field) + "=\"" + text->toUTF8() + "\"");
             } else if (field.kind == ReflectedKind::Converted) {
                 add(std::string(field.field) + "=" + std::to_string(field.converted(element)));
-            } else if (field.kind != ReflectedKind::Dropped) {
+            } else if (field.objects) {
                 for (const OpenXMLBase* child : field.objects(element)) {
                     std::string dumped;
                     AppendElementDump(child, field.elementClass, dumped);
