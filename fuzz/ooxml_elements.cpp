@@ -6,10 +6,11 @@
 // The roots are first the classes other parts of the engine make directly, in a fixed order, then
 // every other class with a factory in the order of the reflection table. A seed's first byte below
 // the number of named roots keeps picking the class it was written for as families are added.
-// Four named roots are not made over a tag: the table-style list takes the whole input as its
+// Six named roots are not made over a tag: the table-style list takes the whole input as its
 // document and is then searched for every style identifier it holds, the chart text body is fed
-// every child of the root tag, the theme takes the whole input as a document it shares, and the
-// universal measure converts every text and attribute value of the first two levels.
+// every child of the root tag, the theme, the presentation and the slide each take the whole input
+// as a document they share, and the universal measure converts every text and attribute value of
+// the first two levels.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,8 @@
 #include "engine/ooxml/DML_Text.h"
 #include "engine/ooxml/DML_Theme.h"
 #include "engine/ooxml/SML_ST_UniversalMeasure.h"
+#include "engine/ooxml/presentation/PML_Presentation.h"
+#include "engine/ooxml/presentation/PML_Slide.h"
 #include "tests/support/ElementConservation.h"
 
 namespace {
@@ -61,14 +64,22 @@ const char* const kNamedFuzzRoots[] = {
     "SML_wsDr",
     "DML_20_1_6_theme",
     "SML_ST_UniversalMeasure",
+    "PML_19_2_1_presentation",
+    "PML_19_3_1_sld",
+    "PML_19_3_1_spTree",
+    "PML_19_3_1_transition",
+    "PML_19_2_2_viewPr",
 };
 const char* const kFuzzedTableStyleList = "DML_20_1_4_2_tblStyleLst";
 const char* const kFuzzedTextBody = "A4_1_CT_TextBody";
 const char* const kFuzzedTheme = "DML_20_1_6_theme";
 const char* const kFuzzedMeasure = "SML_ST_UniversalMeasure";
+const char* const kFuzzedPresentation = "PML_19_2_1_presentation";
+const char* const kFuzzedSlide = "PML_19_3_1_sld";
 
 bool drivenByHand(std::string_view name) {
-    return name == kFuzzedTableStyleList || name == kFuzzedTextBody || name == kFuzzedTheme || name == kFuzzedMeasure;
+    return name == kFuzzedTableStyleList || name == kFuzzedTextBody || name == kFuzzedTheme || name == kFuzzedMeasure ||
+           name == kFuzzedPresentation || name == kFuzzedSlide;
 }
 
 // A named root, or null for the two that are driven by hand.
@@ -134,6 +145,19 @@ void fuzzTheme(const tsr::Ref<tsr::XMLDocument>& document) {
     walkMadeElement(theme.get(), kFuzzedTheme);
 }
 
+// The whole input is a presentation or slide part, sharing its document as the theme does.
+template <class Root>
+void fuzzPresentationPart(const tsr::Ref<tsr::XMLDocument>& document, const char* className) {
+    tsr::Ref<Root> root;
+    if constexpr (requires { Root::ParsePresentation(document.get(), nullptr); }) {
+        root = Root::ParsePresentation(document.get(), nullptr);
+    } else {
+        root = Root::ParseSld(document.get(), nullptr);
+    }
+    if (!root || root->m_pXMLDocument.get() != document.get()) std::abort();
+    walkMadeElement(root.get(), className);
+}
+
 // Every tag's text and every attribute value of the first two levels, as a universal measure: a
 // finite number of inches within the 32-bit range of EMU.
 void fuzzUniversalMeasure(tsr::XMLTag* tag, int level) {
@@ -187,6 +211,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzzTheme(document);
         } else if (std::string_view(picked.name) == kFuzzedMeasure) {
             fuzzUniversalMeasure(root, 0);
+        } else if (std::string_view(picked.name) == kFuzzedPresentation) {
+            fuzzPresentationPart<tsr::PML_19_2_1_presentation>(document, kFuzzedPresentation);
+        } else if (std::string_view(picked.name) == kFuzzedSlide) {
+            fuzzPresentationPart<tsr::PML_19_3_1_sld>(document, kFuzzedSlide);
         } else {
             fuzzTableStyleList(std::move(document));
         }

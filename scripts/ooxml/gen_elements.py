@@ -10,17 +10,23 @@ give tests/support/ElementReflection_Table.h, the table that tests walk element 
 A descriptor, line by line (# starts a comment; comment lines right above a class become its
 comment in the header):
 
-    family <name> [hand] [folder <dir>] [silent]
+    family <name> [hand] [folder <dir>] [silent] [quiet]
     class <Class> : <Base> [element "<name>" factory <Factory>] [style <style>]
     hand <Class> : <Base> [element "<name>" factory <Factory> style <style>]
                       (<style>: protocol, own, read, ctext, document or shared)
     group <Root> <Class> <Class> ...                 schema groups: classes on EG_Base or AG_Base
                                                      (engine/ooxml/SchemaGroupBases.h) that answer
                                                      false to whatever they are offered
-      attr "<name>" <field> string|bool|int|real   an attribute the class reads
+      attr "<name>" <field> string|bool|int|uint|real [<initial>]
+                                                     an attribute the class reads; a number or
+                                                     boolean field starts at <initial> (true,
+                                                     false or a number) rather than zero
       drop "<name>"                                  an attribute the class accepts and drops: it
                                                      is neither stored nor kept
       child "<name>" <field> <Class>                 one child object, a later one replacing it
+      skip "<name>"                                  a child the class accepts and drops: its name
+                                                     is tested, no object is made and it is not
+                                                     kept
       list "<name>" <field> <Class>                  every such child, in document order
       mixed "<name>" <field> <Class>                 every such child, appended to one list that
                                                      the class's other mixed rows of that field
@@ -65,7 +71,10 @@ comment in the header):
                                                      hand-written file manages
 
 `folder <dir>` puts the family's files under engine/ooxml/<dir>/. `silent`: every class of the
-family overrides CreateXMLTag with one that writes nothing.
+family overrides CreateXMLTag with one that writes nothing. `quiet`: the classes keep the base's
+CreateXMLTag, and a class that overrides a parse hook (or hands every item of that kind to its
+base with a `pass` row) overrides the matching writer, AddAttributes or AddSubTags, with one that
+writes nothing, so that the items it read are not written back half-kept.
 
 Rows are tested in the order written. Style `protocol`: the factory makes the object over the tag
 and runs the base's Parse, so every item no class of the chain reads is kept as unrecognised.
@@ -162,11 +171,14 @@ def family_path(family, suffix):
     return "/".join(parts) if suffix == ".h" else os.path.join(*parts)
 
 
+FAMILY_LINE = "`family <name> [hand] [folder <dir>] [silent] [quiet]`"
+
+
 def read_family_line(words, where):
-    """`family <name> [hand] [folder <dir>] [silent]`"""
+    """`family <name> [hand] [folder <dir>] [silent] [quiet]`: (hand, folder, silent, quiet)"""
     if len(words) < 2:
-        raise DescriptorError("%s: expected `family <name> [hand] [folder <dir>] [silent]`" % where)
-    hand, folder, silent = False, None, False
+        raise DescriptorError("%s: expected %s" % (where, FAMILY_LINE))
+    hand, folder, silent, quiet = False, None, False, False
     rest = words[2:]
     while rest:
         word = rest.pop(0)
@@ -174,11 +186,15 @@ def read_family_line(words, where):
             hand = True
         elif word == "silent" and not silent:
             silent = True
+        elif word == "quiet" and not quiet:
+            quiet = True
         elif word == "folder" and folder is None and rest:
             folder = rest.pop(0)
         else:
-            raise DescriptorError("%s: expected `family <name> [hand] [folder <dir>] [silent]`" % where)
-    return hand, folder, silent
+            raise DescriptorError("%s: expected %s" % (where, FAMILY_LINE))
+    if silent and quiet:
+        raise DescriptorError("%s: a family is silent or quiet, not both" % where)
+    return hand, folder, silent, quiet
 
 
 def read_extra_row(words):
@@ -197,11 +213,12 @@ def read_extra_row(words):
 
 
 class Row:
-    def __init__(self, kind, name, field, target):
-        self.kind = kind  # attr, drop, child, list, tag, tags, mixed, unread, unreadlist
+    def __init__(self, kind, name, field, target, initial=None):
+        self.kind = kind  # attr, drop, child, skip, list, tag, tags, mixed, unread, unreadlist
         self.name = name
         self.field = field
         self.target = target  # attribute type or element class
+        self.initial = initial  # a converted attribute's starting value, when not zero
 
 
 class ElementClass:
@@ -253,6 +270,10 @@ class ElementClass:
     def children(self):
         return [r for r in self.rows if r.kind in CHILD_KINDS]
 
+    def child_tests(self):
+        """The child rows the class's ParseSubTag tests: the children it makes and those it drops."""
+        return [r for r in self.rows if r.kind in CHILD_KINDS or r.kind == "skip"]
+
     def claims(self):
         """The rows a name is tested against (unread fields claim nothing)."""
         return [r for r in self.rows if r.kind not in ("unread", "unreadlist", "text")]
@@ -272,6 +293,7 @@ class Family:
 
         self.folder = None
         self.silent = False
+        self.quiet = False
 
     def header(self):
         return family_path(self, ".h")
@@ -301,9 +323,9 @@ def read_descriptor(path):
         if words[0] == "family":
             if family:
                 raise DescriptorError("%s: one family line only" % where)
-            hand, folder, silent = read_family_line(words, where)
+            hand, folder, silent, quiet = read_family_line(words, where)
             family = Family(words[1], hand, path)
-            family.folder, family.silent = folder, silent
+            family.folder, family.silent, family.quiet = folder, silent, quiet
             family.comment = comment
             comment = []
             continue
@@ -357,16 +379,23 @@ def read_descriptor(path):
         if read_chart_row(current, words):
             continue
         extra = read_extra_row(words)
+        initial = None
         if extra:
             kind, name, field, target = extra
-        elif words[0] == "drop" and len(words) == 2:
-            kind, name, field, target = "drop", words[1], None, None
+        elif words[0] in ("drop", "skip") and len(words) == 2:
+            kind, name, field, target = words[0], words[1], None, None
         elif words[0] in ("attr", "child", "list", "mixed") and len(words) == 4:
             kind, name, field, target = words
+        elif words[0] == "attr" and len(words) == 5:
+            kind, name, field, target, initial = words
+            if target == "string" or not re.fullmatch(r"true|false|-?[0-9.]+", initial):
+                raise DescriptorError("%s: a starting value is true, false or a number, of a converted field" % where)
         else:
             raise DescriptorError("%s: unknown row %r" % (where, stripped))
         if kind == "attr" and target not in ATTRIBUTE_TYPES:
             raise DescriptorError("%s: unknown attribute type %r" % (where, target))
+        if kind == "skip" and current.style not in (None,) + KEEPING_STYLES:
+            raise DescriptorError("%s: a dropped child belongs to a class that runs Parse" % where)
         is_attribute = kind in ("attr", "drop")
         # Mixed rows share their list; tag rows sharing a field are spellings of one child.
         shared = kind in ("mixed", "tag") and all(r.kind == kind for r in current.rows if r.field == field)
@@ -374,12 +403,12 @@ def read_descriptor(path):
                 name is not None and r.name == name and (r.kind in ("attr", "drop")) == is_attribute
                 for r in current.rows):
             raise DescriptorError("%s: field or name read twice" % where)
-        current.rows.append(Row(kind, name, field, target))
+        current.rows.append(Row(kind, name, field, target, initial))
     if family is None:
         raise DescriptorError("%s: no family line" % os.path.relpath(path, ROOT))
     for cls in family.classes:
         check_read_style(cls)
-        if (cls.pass_attributes and cls.attributes()) or (cls.pass_children and cls.children()):
+        if (cls.pass_attributes and cls.attributes()) or (cls.pass_children and cls.child_tests()):
             raise DescriptorError("%s: a class that hands every item of a kind to its base reads none itself" %
                                   cls.name)
         for accessor, field in cls.flags:
@@ -552,6 +581,8 @@ def comment_lines(texts, indent=""):
 def field_declaration(cls, row, classes):
     if row.kind in ("attr", "text") or (row.kind == "unread" and row.target in ATTRIBUTE_TYPES):
         cpp, init, _ = ATTRIBUTE_TYPES[row.target]
+        if row.initial is not None:
+            init = " = %s" % row.initial
         return "    %s %s%s;" % (cpp, row.field, init)
     if row.kind in ("child", "tag", "unread"):
         return "    Ref<%s> %s;" % (row.target, row.field)
@@ -585,6 +616,19 @@ def own_walk_declarations(cls):
 
 def silent_declaration(family):
     return ["    void CreateXMLTag(XMLTag*) override {}"] if family.silent else []
+
+
+def quiet_declarations(cls):
+    """A quiet family's writers: emptied exactly where the class overrides the matching parse hook
+    (a pass row counts, since the hook it spares would hand every item on unchanged)."""
+    if not cls.family.quiet:
+        return []
+    out = []
+    if cls.attributes() or cls.pass_attributes:
+        out.append("    void AddAttributes() override {}")
+    if cls.child_tests() or cls.pass_children:
+        out.append("    void AddSubTags() override {}")
+    return out
 
 
 def make_child_expression(row, classes):
@@ -847,7 +891,7 @@ def write_header(family, classes):
         else:
             if cls.attributes():
                 out.append("    bool ParseAttribute(XMLAttribute* attribute, Object* context) override;")
-            if cls.children():
+            if cls.child_tests():
                 out.append("    bool ParseSubTag(XMLTag* tag, Object* context) override;")
         for accessor, _ in cls.flags:
             out.append("    bool %s() const;" % accessor)
@@ -856,6 +900,7 @@ def write_header(family, classes):
         out += chart_writer_declaration(cls)
         if not writes_itself(cls):
             out += silent_declaration(family)
+        out += quiet_declarations(cls)
         if cls.fields() or cls.style in PART_STYLES or chart_member_lines(cls):
             out.append("")
         if cls.style in PART_STYLES:
@@ -955,11 +1000,11 @@ def write_source(family, classes):
             tail = "return %s::ParseAttribute(attribute, context);" % base
             out += ["%s {" % signature] + body + ["    " + tail, "}"]
             out.append("")
-        if cls.children():
+        if cls.child_tests():
             body = []
-            for row in cls.children():
-                store = store_child_statement(row, classes)
-                body += if_block("ElementParse::NameIs(tag, %s)" % literal(row.name), [store])
+            for row in cls.child_tests():
+                store = [] if row.kind == "skip" else [store_child_statement(row, classes)]
+                body += if_block("ElementParse::NameIs(tag, %s)" % literal(row.name), store)
             signature = "bool %s::ParseSubTag(XMLTag* tag, Object* context)" % name
             tail = "return %s::ParseSubTag(tag, context);" % base
             out += ["%s {" % signature] + body + ["    " + tail, "}"]
@@ -1014,9 +1059,10 @@ def write_reflection(families, classes):
             out.append('        {"%s", "%s", %s, %s, %s, {' % (cls.name, cls.base, element, parse,
                                                              "true" if cls.keeps() else "false"))
             for row in cls.claims():
-                if row.kind == "drop":
-                    out.append('            {%s, ReflectedKind::Dropped, "", nullptr, nullptr, nullptr, nullptr},' %
-                               literal(row.name))
+                if row.kind in ("drop", "skip"):
+                    kind = "ReflectedKind::Dropped" if row.kind == "drop" else "ReflectedKind::DroppedChild"
+                    out.append('            {%s, %s, "", nullptr, nullptr, nullptr, nullptr},' %
+                               (literal(row.name), kind))
                     continue
                 kind = {"child": "ReflectedKind::Child", "tag": "ReflectedKind::Child"}.get(
                     row.kind, "ReflectedKind::List" if row.kind in ("list", "tags", "mixed") else None)

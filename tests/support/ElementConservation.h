@@ -101,7 +101,7 @@ inline std::vector<uint32_t> ExpectedPositions(const ReflectedClass& cls, const 
     for (uint32_t i = 0; i < count; ++i) {
         const XMLItem* item = itemAt(i);
         const ReflectedField* field = NameClaimed(claimed, item, attributes);
-        if (field && field->kind == ReflectedKind::Dropped) continue;
+        if (field && (field->kind == ReflectedKind::Dropped || field->kind == ReflectedKind::DroppedChild)) continue;
         const bool single = !field || field->kind != ReflectedKind::List;
         bool claimedName = field != nullptr;
         if (!claimedName && attributes && cls.keepsUnrecognised && item->MatchName(std::u16string_view(u"val"))) {
@@ -149,7 +149,7 @@ inline void WalkChildren(const OpenXMLBase* element, const std::vector<ClaimedFi
                          const std::string& where, std::vector<PlacedItem>& rebuilt,
                          std::vector<std::string>& differences) {
     for (const ClaimedField& c : claimed) {
-        if (c.field->IsAttribute()) continue;
+        if (c.field->IsAttribute() || !c.field->objects) continue;
         for (const OpenXMLBase* child : c.field->objects(element)) {
             const std::string at = where + "/" + c.field->field;
             int64_t position = -1;
@@ -272,7 +272,7 @@ inline void CollectUnrecognised(const OpenXMLBase* element, std::string_view cla
     }
     for (const ReflectedClass* cls : ReflectedChain(className)) {
         for (const ReflectedField& field : cls->fields) {
-            if (field.IsAttribute()) continue;
+            if (field.IsAttribute() || !field.objects) continue;
             for (const OpenXMLBase* child : field.objects(element)) {
                 CollectUnrecognised(child, field.elementClass, inventory);
             }

@@ -14,6 +14,7 @@ enum class ReflectedKind {
     Child,  // one child object, a later occurrence replacing an earlier one
     List,  // every occurrence of a child, in document order
     Dropped,  // an attribute accepted and neither stored nor kept; it has no field
+    DroppedChild,  // a child accepted by name and neither made into an object nor kept; no field
 };
 
 struct ReflectedField {

@@ -28,6 +28,9 @@
 #include "engine/ooxml/diagrams/DML_DiagramLayout.h"
 #include "engine/ooxml/diagrams/DML_DiagramRoots.h"
 #include "engine/ooxml/diagrams/DML_DiagramStyles.h"
+#include "engine/ooxml/presentation/PML_Presentation.h"
+#include "engine/ooxml/presentation/PML_ShapeTree.h"
+#include "engine/ooxml/presentation/PML_Slide.h"
 #include "tests/support/ElementReflection.h"
 
 namespace tsr::testing {
@@ -1247,6 +1250,544 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_20_2_2_spPr", "DML_20_2_Base", u"pic:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_2_2_spPr::ParseSpPr(t, c); }, true, {
         }},
         {"DML_20_3_2_lockedCanvas", "DML_20_3_Base", u"lc:lockedCanvas", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_3_2_lockedCanvas::ParseLockedCanvas(t, c); }, true, {
+        }},
+        {"PML_19_2_1_ext", "PML_19_2_Base", u"p:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_ext::ParseExt(t, c); }, true, {
+            {u"uri", ReflectedKind::Text, "m_psUri", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_ext*>(e)->m_psUri.get(); }, nullptr},
+        }},
+        {"PML_19_2_1_extLst", "PML_19_2_Base", u"p:extLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_extLst::ParseExtLst(t, c); }, true, {
+            {u"p:ext", ReflectedKind::List, "m_lst", "PML_19_2_1_ext", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_extLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_sldMasterId", "PML_19_2_Base", u"p:sldMasterId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldMasterId::ParseSldMasterId(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psRId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_sldMasterId*>(e)->m_psRId.get(); }, nullptr},
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_sldMasterId*>(e)->m_psId.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_sldMasterId*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_1_sldId", "PML_19_2_Base", u"p:sldId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldId::ParseSldId(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psRId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_sldId*>(e)->m_psRId.get(); }, nullptr},
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_sldId*>(e)->m_psId.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_sldId*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_1_notesMasterId", "PML_19_2_Base", u"p:notesMasterId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_notesMasterId::ParseNotesMasterId(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_notesMasterId*>(e)->m_psId.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_notesMasterId*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_1_handoutMasterId", "PML_19_2_Base", u"p:handoutMasterId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_handoutMasterId::ParseHandoutMasterId(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_handoutMasterId*>(e)->m_psId.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_handoutMasterId*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_1_sldMasterIdLst", "PML_19_2_Base", u"p:sldMasterIdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldMasterIdLst::ParseSldMasterIdLst(t, c); }, true, {
+            {u"p:sldMasterId", ReflectedKind::List, "m_lst", "PML_19_2_1_sldMasterId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_sldMasterIdLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_notesMasterIdLst", "PML_19_2_Base", u"p:notesMasterIdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_notesMasterIdLst::ParseNotesMasterIdLst(t, c); }, true, {
+            {u"p:notesMasterId", ReflectedKind::List, "m_lst", "PML_19_2_1_notesMasterId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_notesMasterIdLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_handoutMasterIdLst", "PML_19_2_Base", u"p:handoutMasterIdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_handoutMasterIdLst::ParseHandoutMasterIdLst(t, c); }, true, {
+            {u"p:handoutMasterId", ReflectedKind::List, "m_lst", "PML_19_2_1_handoutMasterId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_handoutMasterIdLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_sldIdLst", "PML_19_2_Base", u"p:sldIdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldIdLst::ParseSldIdLst(t, c); }, true, {
+            {u"p:sldId", ReflectedKind::List, "m_lst", "PML_19_2_1_sldId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_sldIdLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_sldSz", "PML_19_2_Base", u"p:sldSz", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldSz::ParseSldSz(t, c); }, true, {
+            {u"cx", ReflectedKind::Converted, "m_cx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_sldSz*>(e)->m_cx); }, nullptr, nullptr},
+            {u"cy", ReflectedKind::Converted, "m_cy", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_sldSz*>(e)->m_cy); }, nullptr, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_sldSz*>(e)->m_psType.get(); }, nullptr},
+        }},
+        {"PML_19_2_1_notesSz", "PML_19_2_Base", u"p:notesSz", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_notesSz::ParseNotesSz(t, c); }, true, {
+            {u"cx", ReflectedKind::Converted, "m_cx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_notesSz*>(e)->m_cx); }, nullptr, nullptr},
+            {u"cy", ReflectedKind::Converted, "m_cy", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_notesSz*>(e)->m_cy); }, nullptr, nullptr},
+        }},
+        {"PML_19_2_1_bold", "PML_19_2_Base", u"p:bold", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_bold::ParseBold(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_bold*>(e)->m_psId.get(); }, nullptr},
+        }},
+        {"PML_19_2_1_italic", "PML_19_2_Base", u"p:italic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_italic::ParseItalic(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_italic*>(e)->m_psId.get(); }, nullptr},
+        }},
+        {"PML_19_2_1_boldItalic", "PML_19_2_Base", u"p:boldItalic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_boldItalic::ParseBoldItalic(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_boldItalic*>(e)->m_psId.get(); }, nullptr},
+        }},
+        {"PML_19_2_1_regular", "PML_19_2_Base", u"p:regular", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_regular::ParseRegular(t, c); }, true, {
+        }},
+        {"PML_19_2_1_font", "PML_19_2_Base", u"p:font", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_font::ParseFont(t, c); }, true, {
+        }},
+        {"PML_19_2_1_embeddedFont", "PML_19_2_Base", u"p:embeddedFont", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_embeddedFont::ParseEmbeddedFont(t, c); }, true, {
+            {u"p:bold", ReflectedKind::Child, "m_bold", "PML_19_2_1_bold", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_embeddedFont*>(e)->m_bold); }},
+            {u"p:boldItalic", ReflectedKind::Child, "m_boldItalic", "PML_19_2_1_boldItalic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_embeddedFont*>(e)->m_boldItalic); }},
+            {u"p:font", ReflectedKind::Child, "m_font", "PML_19_2_1_font", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_embeddedFont*>(e)->m_font); }},
+            {u"p:italic", ReflectedKind::Child, "m_italic", "PML_19_2_1_italic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_embeddedFont*>(e)->m_italic); }},
+            {u"p:regular", ReflectedKind::Child, "m_regular", "PML_19_2_1_regular", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_embeddedFont*>(e)->m_regular); }},
+        }},
+        {"PML_19_2_1_embeddedFontLst", "PML_19_2_Base", u"p:embeddedFontLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_embeddedFontLst::ParseEmbeddedFontLst(t, c); }, true, {
+            {u"p:embeddedFont", ReflectedKind::List, "m_lst", "PML_19_2_1_embeddedFont", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_embeddedFontLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_sld", "PML_19_2_Base", u"p:sld", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sld::ParseSld(t, c); }, true, {
+        }},
+        {"PML_19_2_1_sldLst", "PML_19_2_Base", u"p:sldLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldLst::ParseSldLst(t, c); }, true, {
+            {u"p:sld", ReflectedKind::List, "m_lst", "PML_19_2_1_sld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_sldLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_6_custShow", "PML_19_2_Base", u"p:custShow", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_6_custShow::ParseCustShow(t, c); }, true, {
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_6_custShow*>(e)->m_psId.get(); }, nullptr},
+            {u"name", ReflectedKind::Text, "m_psName", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_6_custShow*>(e)->m_psName.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_6_custShow*>(e)->m_extLst); }},
+            {u"p:sldLst", ReflectedKind::Child, "m_sldLst", "PML_19_2_1_sldLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_6_custShow*>(e)->m_sldLst); }},
+        }},
+        {"PML_19_2_1_custShowLst", "PML_19_2_Base", u"p:custShowLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_custShowLst::ParseCustShowLst(t, c); }, true, {
+            {u"p:custShow", ReflectedKind::List, "m_lst", "PML_19_2_1_6_custShow", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_custShowLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_1_5_custShow", "PML_19_2_Base", u"p:custShow", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_5_custShow::ParseCustShow(t, c); }, true, {
+            {u"id", ReflectedKind::Text, "m_psId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_5_custShow*>(e)->m_psId.get(); }, nullptr},
+        }},
+        {"PML_19_2_1_kiosk", "PML_19_2_Base", u"p:kiosk", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_kiosk::ParseKiosk(t, c); }, true, {
+            {u"restart", ReflectedKind::Converted, "m_uiRestart", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_kiosk*>(e)->m_uiRestart); }, nullptr, nullptr},
+        }},
+        {"PML_19_2_1_browse", "PML_19_2_Base", u"p:browse", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_browse::ParseBrowse(t, c); }, true, {
+            {u"showScrollbar", ReflectedKind::Converted, "m_bShowScrollbar", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_browse*>(e)->m_bShowScrollbar); }, nullptr, nullptr},
+        }},
+        {"PML_19_2_1_present", "PML_19_2_Base", u"p:present", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_present::ParsePresent(t, c); }, true, {
+        }},
+        {"PML_19_2_1_sldAll", "PML_19_2_Base", u"p:sldAll", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldAll::ParseSldAll(t, c); }, true, {
+        }},
+        {"PML_19_2_1_sldRg", "PML_19_2_Base", u"p:sldRg", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_sldRg::ParseSldRg(t, c); }, true, {
+        }},
+        {"PML_19_2_1_penClr", "PML_19_2_Base", u"p:penClr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_penClr::ParsePenClr(t, c); }, true, {
+            {u"a:hslClr", ReflectedKind::Child, "m_hslClr", "DML_20_1_2_3_hslClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_penClr*>(e)->m_hslClr); }},
+            {u"a:prstClr", ReflectedKind::Child, "m_prstClr", "DML_20_1_2_3_prstClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_penClr*>(e)->m_prstClr); }},
+            {u"a:schemeClr", ReflectedKind::Child, "m_schemeClr", "DML_20_1_2_3_schemeClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_penClr*>(e)->m_schemeClr); }},
+            {u"a:scrgbClr", ReflectedKind::Child, "m_scrgbClr", "DML_20_1_2_3_scrgbClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_penClr*>(e)->m_scrgbClr); }},
+            {u"a:srgbClr", ReflectedKind::Child, "m_srgbClr", "DML_20_1_2_3_srgbClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_penClr*>(e)->m_srgbClr); }},
+            {u"a:sysClr", ReflectedKind::Child, "m_sysClr", "DML_20_1_2_3_sysClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_penClr*>(e)->m_sysClr); }},
+        }},
+        {"PML_19_2_1_clrMru", "PML_19_2_Base", u"p:clrMru", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_clrMru::ParseClrMru(t, c); }, true, {
+            {u"a:hslClr", ReflectedKind::Child, "m_hslClr", "DML_20_1_2_3_hslClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_clrMru*>(e)->m_hslClr); }},
+            {u"a:prstClr", ReflectedKind::Child, "m_prstClr", "DML_20_1_2_3_prstClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_clrMru*>(e)->m_prstClr); }},
+            {u"a:schemeClr", ReflectedKind::Child, "m_schemeClr", "DML_20_1_2_3_schemeClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_clrMru*>(e)->m_schemeClr); }},
+            {u"a:scrgbClr", ReflectedKind::Child, "m_scrgbClr", "DML_20_1_2_3_scrgbClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_clrMru*>(e)->m_scrgbClr); }},
+            {u"a:srgbClr", ReflectedKind::Child, "m_srgbClr", "DML_20_1_2_3_srgbClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_clrMru*>(e)->m_srgbClr); }},
+            {u"a:sysClr", ReflectedKind::Child, "m_sysClr", "DML_20_1_2_3_sysClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_clrMru*>(e)->m_sysClr); }},
+        }},
+        {"PML_19_2_1_showPr", "PML_19_2_Base", u"p:showPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_showPr::ParseShowPr(t, c); }, true, {
+            {u"p:custShow", ReflectedKind::Child, "m_custShow", "PML_19_2_1_5_custShow", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_custShow); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_extLst); }},
+            {u"p:kiosk", ReflectedKind::Child, "m_kiosk", "PML_19_2_1_kiosk", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_kiosk); }},
+            {u"p:penClr", ReflectedKind::Child, "m_penClr", "PML_19_2_1_penClr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_penClr); }},
+            {u"p:present", ReflectedKind::Child, "m_present", "PML_19_2_1_present", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_present); }},
+            {u"p:sldAll", ReflectedKind::Child, "m_sldAll", "PML_19_2_1_sldAll", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_sldAll); }},
+            {u"p:sldRg", ReflectedKind::Child, "m_sldRg", "PML_19_2_1_sldRg", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_showPr*>(e)->m_sldRg); }},
+        }},
+        {"PML_19_2_1_prnPr", "PML_19_2_Base", u"p:prnPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_prnPr::ParsePrnPr(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_prnPr*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_1_photoAlbum", "PML_19_2_Base", u"p:photoAlbum", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_photoAlbum::ParsePhotoAlbum(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_photoAlbum*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_1_kinsoku", "PML_19_2_Base", u"p:kinsoku", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_kinsoku::ParseKinsoku(t, c); }, true, {
+        }},
+        {"PML_19_2_1_modifyVerifier", "PML_19_2_Base", u"p:modifyVerifier", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_modifyVerifier::ParseModifyVerifier(t, c); }, true, {
+        }},
+        {"PML_19_2_1_smartTags", "PML_19_2_Base", u"p:smartTags", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_smartTags::ParseSmartTags(t, c); }, true, {
+        }},
+        {"PML_19_2_1_defaultTextStyle", "PML_19_2_Base", u"p:defaultTextStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_defaultTextStyle::ParseDefaultTextStyle(t, c); }, true, {
+            {u"a:defPPr", ReflectedKind::Child, "m_defPPr", "DML_21_1_2_2_defPPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_defPPr); }},
+            {u"a:extLst", ReflectedKind::Child, "m_extLst", "DML_20_1_2_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_extLst); }},
+            {u"a:lvl1pPr", ReflectedKind::Child, "m_lvl1pPr", "DML_21_1_2_4_lvl1pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl1pPr); }},
+            {u"a:lvl2pPr", ReflectedKind::Child, "m_lvl2pPr", "DML_21_1_2_4_lvl2pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl2pPr); }},
+            {u"a:lvl3pPr", ReflectedKind::Child, "m_lvl3pPr", "DML_21_1_2_4_lvl3pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl3pPr); }},
+            {u"a:lvl4pPr", ReflectedKind::Child, "m_lvl4pPr", "DML_21_1_2_4_lvl4pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl4pPr); }},
+            {u"a:lvl5pPr", ReflectedKind::Child, "m_lvl5pPr", "DML_21_1_2_4_lvl5pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl5pPr); }},
+            {u"a:lvl6pPr", ReflectedKind::Child, "m_lvl6pPr", "DML_21_1_2_4_lvl6pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl6pPr); }},
+            {u"a:lvl7pPr", ReflectedKind::Child, "m_lvl7pPr", "DML_21_1_2_4_lvl7pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl7pPr); }},
+            {u"a:lvl8pPr", ReflectedKind::Child, "m_lvl8pPr", "DML_21_1_2_4_lvl8pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl8pPr); }},
+            {u"a:lvl9pPr", ReflectedKind::Child, "m_lvl9pPr", "DML_21_1_2_4_lvl9pPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_defaultTextStyle*>(e)->m_lvl9pPr); }},
+        }},
+        {"PML_19_2_1_presentationPr", "PML_19_2_Base", u"p:presentationPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_1_presentationPr::ParsePresentationPr(t, c); }, true, {
+            {u"p:clrMru", ReflectedKind::Child, "m_clrMru", "PML_19_2_1_clrMru", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentationPr*>(e)->m_clrMru); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentationPr*>(e)->m_extLst); }},
+            {u"p:prnPr", ReflectedKind::Child, "m_prnPr", "PML_19_2_1_prnPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentationPr*>(e)->m_prnPr); }},
+            {u"p:showPr", ReflectedKind::Child, "m_showPr", "PML_19_2_1_showPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentationPr*>(e)->m_showPr); }},
+        }},
+        {"PML_19_2_1_presentation", "PML_19_2_Base", u"p:presentation", nullptr, true, {
+            {u"autoCompressPictures", ReflectedKind::Converted, "m_bAutoCompressPictures", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bAutoCompressPictures); }, nullptr, nullptr},
+            {u"bookmarkIdSeed", ReflectedKind::Text, "m_psBookmarkIdSeed", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_presentation*>(e)->m_psBookmarkIdSeed.get(); }, nullptr},
+            {u"compatMode", ReflectedKind::Converted, "m_bCompatMode", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bCompatMode); }, nullptr, nullptr},
+            {u"conformance", ReflectedKind::Text, "m_psConformance", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_2_1_presentation*>(e)->m_psConformance.get(); }, nullptr},
+            {u"embedTrueTypeFonts", ReflectedKind::Converted, "m_bEmbedTrueTypeFonts", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bEmbedTrueTypeFonts); }, nullptr, nullptr},
+            {u"firstSlideNum", ReflectedKind::Converted, "m_iFirstSlideNum", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_iFirstSlideNum); }, nullptr, nullptr},
+            {u"removePersonalInfoOnSave", ReflectedKind::Converted, "m_bRemovePersonalInfoOnSave", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bRemovePersonalInfoOnSave); }, nullptr, nullptr},
+            {u"rtl", ReflectedKind::Converted, "m_bRtl", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bRtl); }, nullptr, nullptr},
+            {u"saveSubsetFonts", ReflectedKind::Converted, "m_bSaveSubsetFonts", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bSaveSubsetFonts); }, nullptr, nullptr},
+            {u"serverZoom", ReflectedKind::Converted, "m_dServerZoom", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_dServerZoom); }, nullptr, nullptr},
+            {u"showSpecialPlsOnTitleSld", ReflectedKind::Converted, "m_bShowSpecialPlsOnTitleSld", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bShowSpecialPlsOnTitleSld); }, nullptr, nullptr},
+            {u"strictFirstAndLastChars", ReflectedKind::Converted, "m_bStrictFirstAndLastChars", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_2_1_presentation*>(e)->m_bStrictFirstAndLastChars); }, nullptr, nullptr},
+            {u"p:custDataLst", ReflectedKind::Child, "m_custDataLst", "PML_19_3_1_custDataLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_custDataLst); }},
+            {u"p:custShowLst", ReflectedKind::Child, "m_custShowLst", "PML_19_2_1_custShowLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_custShowLst); }},
+            {u"p:defaultTextStyle", ReflectedKind::Child, "m_defaultTextStyle", "PML_19_2_1_defaultTextStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_defaultTextStyle); }},
+            {u"p:embeddedFontLst", ReflectedKind::Child, "m_embeddedFontLst", "PML_19_2_1_embeddedFontLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_embeddedFontLst); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_extLst); }},
+            {u"p:handoutMasterIdLst", ReflectedKind::Child, "m_handoutMasterIdLst", "PML_19_2_1_handoutMasterIdLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_handoutMasterIdLst); }},
+            {u"p:kinsoku", ReflectedKind::Child, "m_kinsoku", "PML_19_2_1_kinsoku", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_kinsoku); }},
+            {u"p:modifyVerifier", ReflectedKind::Child, "m_modifyVerifier", "PML_19_2_1_modifyVerifier", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_modifyVerifier); }},
+            {u"p:notesMasterIdLst", ReflectedKind::Child, "m_notesMasterIdLst", "PML_19_2_1_notesMasterIdLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_notesMasterIdLst); }},
+            {u"p:notesSz", ReflectedKind::Child, "m_notesSz", "PML_19_2_1_notesSz", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_notesSz); }},
+            {u"p:photoAlbum", ReflectedKind::Child, "m_photoAlbum", "PML_19_2_1_photoAlbum", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_photoAlbum); }},
+            {u"p:sldIdLst", ReflectedKind::Child, "m_sldIdLst", "PML_19_2_1_sldIdLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_sldIdLst); }},
+            {u"p:sldMasterIdLst", ReflectedKind::Child, "m_sldMasterIdLst", "PML_19_2_1_sldMasterIdLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_sldMasterIdLst); }},
+            {u"p:sldSz", ReflectedKind::Child, "m_sldSz", "PML_19_2_1_sldSz", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_sldSz); }},
+            {u"p:smartTags", ReflectedKind::Child, "m_smartTags", "PML_19_2_1_smartTags", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_1_presentation*>(e)->m_smartTags); }},
+        }},
+        {"PML_19_2_2_gridSpacing", "PML_19_2_Base", u"p:gridSpacing", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_gridSpacing::ParseGridSpacing(t, c); }, true, {
+        }},
+        {"PML_19_2_2_restoredLeft", "PML_19_2_Base", u"p:restoredLeft", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_restoredLeft::ParseRestoredLeft(t, c); }, true, {
+        }},
+        {"PML_19_2_2_restoredTop", "PML_19_2_Base", u"p:restoredTop", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_restoredTop::ParseRestoredTop(t, c); }, true, {
+        }},
+        {"PML_19_2_2_origin", "PML_19_2_Base", u"p:origin", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_origin::ParseOrigin(t, c); }, true, {
+        }},
+        {"PML_19_2_2_guide", "PML_19_2_Base", u"p:guide", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_guide::ParseGuide(t, c); }, true, {
+        }},
+        {"PML_19_2_2_sld", "PML_19_2_Base", u"p:sld", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_sld::ParseSld(t, c); }, true, {
+        }},
+        {"PML_19_2_2_scale", "PML_19_2_Base", u"p:scale", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_scale::ParseScale(t, c); }, true, {
+            {u"a:sx", ReflectedKind::Child, "m_sx", "DML_20_1_2_2_sx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_scale*>(e)->m_sx); }},
+            {u"a:sy", ReflectedKind::Child, "m_sy", "DML_20_1_2_2_sy", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_scale*>(e)->m_sy); }},
+        }},
+        {"PML_19_2_2_cViewPr", "PML_19_2_Base", u"p:cViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_cViewPr::ParseCViewPr(t, c); }, true, {
+            {u"p:origin", ReflectedKind::Child, "m_origin", "PML_19_2_2_origin", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_cViewPr*>(e)->m_origin); }},
+            {u"p:scale", ReflectedKind::Child, "m_scale", "PML_19_2_2_scale", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_cViewPr*>(e)->m_scale); }},
+        }},
+        {"PML_19_2_2_guideLst", "PML_19_2_Base", u"p:guideLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_guideLst::ParseGuideLst(t, c); }, true, {
+            {u"p:guide", ReflectedKind::List, "m_lst", "PML_19_2_2_guide", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_guideLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_2_cSldViewPr", "PML_19_2_Base", u"p:cSldViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_cSldViewPr::ParseCSldViewPr(t, c); }, true, {
+            {u"p:cViewPr", ReflectedKind::Child, "m_cViewPr", "PML_19_2_2_cViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_cSldViewPr*>(e)->m_cViewPr); }},
+            {u"p:guideLst", ReflectedKind::Child, "m_guideLst", "PML_19_2_2_guideLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_cSldViewPr*>(e)->m_guideLst); }},
+        }},
+        {"PML_19_2_2_sldLst", "PML_19_2_Base", u"p:sldLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_sldLst::ParseSldLst(t, c); }, true, {
+            {u"p:sld", ReflectedKind::List, "m_lst", "PML_19_2_2_sld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_sldLst*>(e)->m_lst); }},
+        }},
+        {"PML_19_2_2_normalViewPr", "PML_19_2_Base", u"p:normalViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_normalViewPr::ParseNormalViewPr(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_normalViewPr*>(e)->m_extLst); }},
+            {u"p:restoredLeft", ReflectedKind::Child, "m_restoredLeft", "PML_19_2_2_restoredLeft", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_normalViewPr*>(e)->m_restoredLeft); }},
+            {u"p:restoredTop", ReflectedKind::Child, "m_restoredTop", "PML_19_2_2_restoredTop", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_normalViewPr*>(e)->m_restoredTop); }},
+        }},
+        {"PML_19_2_2_slideViewPr", "PML_19_2_Base", u"p:slideViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_slideViewPr::ParseSlideViewPr(t, c); }, true, {
+            {u"p:cSldViewPr", ReflectedKind::Child, "m_cSldViewPr", "PML_19_2_2_cSldViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_slideViewPr*>(e)->m_cSldViewPr); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_slideViewPr*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_2_notesViewPr", "PML_19_2_Base", u"p:notesViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_notesViewPr::ParseNotesViewPr(t, c); }, true, {
+            {u"p:cSldViewPr", ReflectedKind::Child, "m_cSldViewPr", "PML_19_2_2_cSldViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_notesViewPr*>(e)->m_cSldViewPr); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_notesViewPr*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_2_outlineViewPr", "PML_19_2_Base", u"p:outlineViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_outlineViewPr::ParseOutlineViewPr(t, c); }, true, {
+            {u"p:cViewPr", ReflectedKind::Child, "m_cViewPr", "PML_19_2_2_cViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_outlineViewPr*>(e)->m_cViewPr); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_outlineViewPr*>(e)->m_extLst); }},
+            {u"p:sldLst", ReflectedKind::Child, "m_sldLst", "PML_19_2_2_sldLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_outlineViewPr*>(e)->m_sldLst); }},
+        }},
+        {"PML_19_2_2_notesTextViewPr", "PML_19_2_Base", u"p:notesTextViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_notesTextViewPr::ParseNotesTextViewPr(t, c); }, true, {
+            {u"p:cViewPr", ReflectedKind::Child, "m_cViewPr", "PML_19_2_2_cViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_notesTextViewPr*>(e)->m_cViewPr); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_notesTextViewPr*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_2_sorterViewPr", "PML_19_2_Base", u"p:sorterViewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_sorterViewPr::ParseSorterViewPr(t, c); }, true, {
+            {u"p:cViewPr", ReflectedKind::Child, "m_cViewPr", "PML_19_2_2_cViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_sorterViewPr*>(e)->m_cViewPr); }},
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_sorterViewPr*>(e)->m_extLst); }},
+        }},
+        {"PML_19_2_2_viewPr", "PML_19_2_Base", u"p:viewPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_2_2_viewPr::ParseViewPr(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_extLst", "PML_19_2_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_extLst); }},
+            {u"p:gridSpacing", ReflectedKind::Child, "m_gridSpacing", "PML_19_2_2_gridSpacing", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_gridSpacing); }},
+            {u"p:normalViewPr", ReflectedKind::Child, "m_normalViewPr", "PML_19_2_2_normalViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_normalViewPr); }},
+            {u"p:notesTextViewPr", ReflectedKind::Child, "m_notesTextViewPr", "PML_19_2_2_notesTextViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_notesTextViewPr); }},
+            {u"p:notesViewPr", ReflectedKind::Child, "m_notesViewPr", "PML_19_2_2_notesViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_notesViewPr); }},
+            {u"p:outlineViewPr", ReflectedKind::Child, "m_outlineViewPr", "PML_19_2_2_outlineViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_outlineViewPr); }},
+            {u"p:slideViewPr", ReflectedKind::Child, "m_slideViewPr", "PML_19_2_2_slideViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_slideViewPr); }},
+            {u"p:sorterViewPr", ReflectedKind::Child, "m_sorterViewPr", "PML_19_2_2_sorterViewPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_2_2_viewPr*>(e)->m_sorterViewPr); }},
+        }},
+        {"PML_19_3_1_extLst", "PML_19_3_Base", u"p:extLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_extLst::ParseExtLst(t, c); }, true, {
+            {u"p:ext", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_custData", "PML_19_3_Base", u"p:custData", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_custData::ParseCustData(t, c); }, true, {
+        }},
+        {"PML_19_3_1_tags", "PML_19_3_Base", u"p:tags", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_tags::ParseTags(t, c); }, true, {
+            {u"r:id", ReflectedKind::Text, "m_psRId", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_3_1_tags*>(e)->m_psRId.get(); }, nullptr},
+        }},
+        {"PML_19_3_1_custDataLst", "PML_19_3_Base", u"p:custDataLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_custDataLst::ParseCustDataLst(t, c); }, true, {
+            {u"p:custData", ReflectedKind::Child, "m_pPML_19_3_1_custData", "PML_19_3_1_custData", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_custDataLst*>(e)->m_pPML_19_3_1_custData); }},
+            {u"p:tags", ReflectedKind::Child, "m_pPML_19_3_1_tags", "PML_19_3_1_tags", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_custDataLst*>(e)->m_pPML_19_3_1_tags); }},
+        }},
+        {"PML_19_3_1_ph", "PML_19_3_Base", u"p:ph", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_ph::ParsePh(t, c); }, true, {
+            {u"hasCustomPrompt", ReflectedKind::Converted, "m_bHasCustomPrompt", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_ph*>(e)->m_bHasCustomPrompt); }, nullptr, nullptr},
+            {u"idx", ReflectedKind::Text, "m_psIdx", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_3_1_ph*>(e)->m_psIdx.get(); }, nullptr},
+            {u"orient", ReflectedKind::Text, "m_psOrient", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_3_1_ph*>(e)->m_psOrient.get(); }, nullptr},
+            {u"sz", ReflectedKind::Text, "m_psSz", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_3_1_ph*>(e)->m_psSz.get(); }, nullptr},
+            {u"type", ReflectedKind::Text, "m_psType", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_3_1_ph*>(e)->m_psType.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_ph*>(e)->m_pPML_19_3_1_extLst); }},
+        }},
+        {"PML_19_3_1_nvPr", "PML_19_3_Base", u"p:nvPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_nvPr::ParseNvPr(t, c); }, true, {
+            {u"isPhoto", ReflectedKind::Converted, "m_bIsPhoto", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_nvPr*>(e)->m_bIsPhoto); }, nullptr, nullptr},
+            {u"userDrawn", ReflectedKind::Converted, "m_bUserDrawn", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_nvPr*>(e)->m_bUserDrawn); }, nullptr, nullptr},
+            {u"a:audioCd", ReflectedKind::Child, "m_pDML_20_1_3_audioCd", "DML_20_1_3_audioCd", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pDML_20_1_3_audioCd); }},
+            {u"a:audioFile", ReflectedKind::Child, "m_pDML_20_1_3_audioFile", "DML_20_1_3_audioFile", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pDML_20_1_3_audioFile); }},
+            {u"p:custDataLst", ReflectedKind::Child, "m_pPML_19_3_1_custDataLst", "PML_19_3_1_custDataLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pPML_19_3_1_custDataLst); }},
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:ph", ReflectedKind::Child, "m_pPML_19_3_1_ph", "PML_19_3_1_ph", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pPML_19_3_1_ph); }},
+            {u"a:quickTimeFile", ReflectedKind::Child, "m_pDML_20_1_3_quickTimeFile", "DML_20_1_3_quickTimeFile", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pDML_20_1_3_quickTimeFile); }},
+            {u"a:videoFile", ReflectedKind::Child, "m_pDML_20_1_3_videoFile", "DML_20_1_3_videoFile", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pDML_20_1_3_videoFile); }},
+            {u"a:wavAudioFile", ReflectedKind::Child, "m_pDML_20_1_3_wavAudioFile", "DML_20_1_3_wavAudioFile", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPr*>(e)->m_pDML_20_1_3_wavAudioFile); }},
+        }},
+        {"PML_19_3_1_grpSpPr", "DML_20_1_2_2_grpSpPr", u"p:grpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_grpSpPr::ParseGrpSpPr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_style", "DML_20_1_2_2_style", u"p:style", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_style::ParseStyle(t, c); }, true, {
+        }},
+        {"PML_19_3_1_txBody", "DML_20_1_2_2_txBody", u"p:txBody", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_txBody::ParseTxBody(t, c); }, true, {
+        }},
+        {"PML_19_3_1_xfrm", "DML_20_1_7_XfrmBase", u"p:xfrm", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_xfrm::ParseXfrm(t, c); }, true, {
+        }},
+        {"PML_19_3_1_blipFill", "DML_20_1_8_blipFill", u"p:blipFill", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_blipFill::ParseBlipFill(t, c); }, true, {
+        }},
+        {"PML_19_3_1_cNvPr", "DML_20_1_2_2_cNvPr", u"p:cNvPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cNvPr::ParseCNvPr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_cNvSpPr", "DML_20_1_2_2_cNvSpPr", u"p:cNvSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cNvSpPr::ParseCNvSpPr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_cNvPicPr", "DML_20_1_2_2_cNvPicPr", u"p:cNvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cNvPicPr::ParseCNvPicPr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_cNvCxnSpPr", "DML_20_1_2_2_cNvCxnSpPr", u"p:cNvCxnSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cNvCxnSpPr::ParseCNvCxnSpPr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_cNvGrpSpPr", "DML_20_1_2_2_cNvGrpSpPr", u"p:cNvGrpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cNvGrpSpPr::ParseCNvGrpSpPr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_cNvGraphicFramePr", "DML_20_1_2_2_cNvGraphicFramePr", u"p:cNvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cNvGraphicFramePr::ParseCNvGraphicFramePr(t, c); }, true, {
+        }},
+        {"PML_19_3_1_spPr", "DML_20_1_2_2_SpPrBase", u"p:spPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_spPr::ParseSpPr(t, c); }, true, {
+            {u"a:custGeom", ReflectedKind::Child, "m_pDML_20_1_9_custGeom", "DML_20_1_9_custGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spPr*>(e)->m_pDML_20_1_9_custGeom); }},
+            {u"a:ln", ReflectedKind::Child, "m_pDML_20_1_2_2_ln", "DML_20_1_2_2_ln", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spPr*>(e)->m_pDML_20_1_2_2_ln); }},
+            {u"a:prstGeom", ReflectedKind::Child, "m_pDML_20_1_9_prstGeom", "DML_20_1_9_prstGeom", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spPr*>(e)->m_pDML_20_1_9_prstGeom); }},
+            {u"a:sp3d", ReflectedKind::Child, "m_pDML_20_1_5_sp3d", "DML_20_1_5_sp3d", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spPr*>(e)->m_pDML_20_1_5_sp3d); }},
+            {u"a:xfrm", ReflectedKind::Child, "m_pDML_20_1_7_6_xfrm", "DML_20_1_7_6_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spPr*>(e)->m_pDML_20_1_7_6_xfrm); }},
+        }},
+        {"PML_19_3_1_nvSpPr", "PML_19_3_Base", u"p:nvSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_nvSpPr::ParseNvSpPr(t, c); }, true, {
+            {u"p:cNvPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvPr", "PML_19_3_1_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvSpPr*>(e)->m_pPML_19_3_1_cNvPr); }},
+            {u"p:cNvSpPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvSpPr", "PML_19_3_1_cNvSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvSpPr*>(e)->m_pPML_19_3_1_cNvSpPr); }},
+            {u"p:nvPr", ReflectedKind::Child, "m_pPML_19_3_1_nvPr", "PML_19_3_1_nvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvSpPr*>(e)->m_pPML_19_3_1_nvPr); }},
+        }},
+        {"PML_19_3_1_nvPicPr", "PML_19_3_Base", u"p:nvPicPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_nvPicPr::ParseNvPicPr(t, c); }, true, {
+            {u"p:cNvPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvPr", "PML_19_3_1_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPicPr*>(e)->m_pPML_19_3_1_cNvPr); }},
+            {u"p:cNvPicPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvPicPr", "PML_19_3_1_cNvPicPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPicPr*>(e)->m_pPML_19_3_1_cNvPicPr); }},
+            {u"p:nvPr", ReflectedKind::Child, "m_pPML_19_3_1_nvPr", "PML_19_3_1_nvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvPicPr*>(e)->m_pPML_19_3_1_nvPr); }},
+        }},
+        {"PML_19_3_1_nvCxnSpPr", "PML_19_3_Base", u"p:nvCxnSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_nvCxnSpPr::ParseNvCxnSpPr(t, c); }, true, {
+            {u"p:cNvPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvPr", "PML_19_3_1_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvCxnSpPr*>(e)->m_pPML_19_3_1_cNvPr); }},
+            {u"p:cNvCxnSpPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvCxnSpPr", "PML_19_3_1_cNvCxnSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvCxnSpPr*>(e)->m_pPML_19_3_1_cNvCxnSpPr); }},
+            {u"p:nvPr", ReflectedKind::Child, "m_pPML_19_3_1_nvPr", "PML_19_3_1_nvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvCxnSpPr*>(e)->m_pPML_19_3_1_nvPr); }},
+        }},
+        {"PML_19_3_1_nvGrpSpPr", "PML_19_3_Base", u"p:nvGrpSpPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_nvGrpSpPr::ParseNvGrpSpPr(t, c); }, true, {
+            {u"p:cNvPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvPr", "PML_19_3_1_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvGrpSpPr*>(e)->m_pPML_19_3_1_cNvPr); }},
+            {u"p:cNvGrpSpPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvGrpSpPr", "PML_19_3_1_cNvGrpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvGrpSpPr*>(e)->m_pPML_19_3_1_cNvGrpSpPr); }},
+            {u"p:nvPr", ReflectedKind::Child, "m_pPML_19_3_1_nvPr", "PML_19_3_1_nvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvGrpSpPr*>(e)->m_pPML_19_3_1_nvPr); }},
+        }},
+        {"PML_19_3_1_nvGraphicFramePr", "PML_19_3_Base", u"p:nvGraphicFramePr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_nvGraphicFramePr::ParseNvGraphicFramePr(t, c); }, true, {
+            {u"p:cNvPr", ReflectedKind::Child, "m_pPML_19_3_1_cNvPr", "PML_19_3_1_cNvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvGraphicFramePr*>(e)->m_pPML_19_3_1_cNvPr); }},
+            {u"p:cNvGraphicFramePr", ReflectedKind::Child, "m_pPML_19_3_1_cNvGraphicFramePr", "PML_19_3_1_cNvGraphicFramePr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvGraphicFramePr*>(e)->m_pPML_19_3_1_cNvGraphicFramePr); }},
+            {u"p:nvPr", ReflectedKind::Child, "m_pPML_19_3_1_nvPr", "PML_19_3_1_nvPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_nvGraphicFramePr*>(e)->m_pPML_19_3_1_nvPr); }},
+        }},
+        {"PML_19_3_1_sp", "PML_19_3_Base", u"p:sp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_sp::ParseSp(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sp*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:nvSpPr", ReflectedKind::Child, "m_pPML_19_3_1_nvSpPr", "PML_19_3_1_nvSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sp*>(e)->m_pPML_19_3_1_nvSpPr); }},
+            {u"p:spPr", ReflectedKind::Child, "m_pPML_19_3_1_spPr", "PML_19_3_1_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sp*>(e)->m_pPML_19_3_1_spPr); }},
+            {u"p:style", ReflectedKind::Child, "m_pPML_19_3_1_style", "PML_19_3_1_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sp*>(e)->m_pPML_19_3_1_style); }},
+            {u"p:txBody", ReflectedKind::Child, "m_pPML_19_3_1_txBody", "PML_19_3_1_txBody", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sp*>(e)->m_pPML_19_3_1_txBody); }},
+        }},
+        {"PML_19_3_1_pic", "PML_19_3_Base", u"p:pic", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_pic::ParsePic(t, c); }, true, {
+            {u"p:blipFill", ReflectedKind::Child, "m_pPML_19_3_1_blipFill", "PML_19_3_1_blipFill", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_pic*>(e)->m_pPML_19_3_1_blipFill); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_pic*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:nvPicPr", ReflectedKind::Child, "m_pPML_19_3_1_nvPicPr", "PML_19_3_1_nvPicPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_pic*>(e)->m_pPML_19_3_1_nvPicPr); }},
+            {u"p:spPr", ReflectedKind::Child, "m_pPML_19_3_1_spPr", "PML_19_3_1_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_pic*>(e)->m_pPML_19_3_1_spPr); }},
+            {u"p:style", ReflectedKind::Child, "m_pPML_19_3_1_style", "PML_19_3_1_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_pic*>(e)->m_pPML_19_3_1_style); }},
+        }},
+        {"PML_19_3_1_cxnSp", "PML_19_3_Base", u"p:cxnSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cxnSp::ParseCxnSp(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cxnSp*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:nvCxnSpPr", ReflectedKind::Child, "m_pPML_19_3_1_nvCxnSpPr", "PML_19_3_1_nvCxnSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cxnSp*>(e)->m_pPML_19_3_1_nvCxnSpPr); }},
+            {u"p:spPr", ReflectedKind::Child, "m_pPML_19_3_1_spPr", "PML_19_3_1_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cxnSp*>(e)->m_pPML_19_3_1_spPr); }},
+            {u"p:style", ReflectedKind::Child, "m_pPML_19_3_1_style", "PML_19_3_1_style", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cxnSp*>(e)->m_pPML_19_3_1_style); }},
+        }},
+        {"PML_19_3_1_graphicFrame", "PML_19_3_Base", u"p:graphicFrame", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_graphicFrame::ParseGraphicFrame(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_graphicFrame*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"a:graphic", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:nvGraphicFramePr", ReflectedKind::Child, "m_pPML_19_3_1_nvGraphicFramePr", "PML_19_3_1_nvGraphicFramePr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_graphicFrame*>(e)->m_pPML_19_3_1_nvGraphicFramePr); }},
+            {u"p:xfrm", ReflectedKind::Child, "m_pPML_19_3_1_xfrm", "PML_19_3_1_xfrm", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_graphicFrame*>(e)->m_pPML_19_3_1_xfrm); }},
+        }},
+        {"PML_19_3_1_contentPart", "PML_19_3_Base", u"p:contentPart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_contentPart::ParseContentPart(t, c); }, true, {
+        }},
+        {"PML_19_3_1_grpSp", "PML_19_3_Base", u"p:grpSp", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_grpSp::ParseGrpSp(t, c); }, true, {
+            {u"p:contentPart", ReflectedKind::List, "m_pElements", "PML_19_3_1_contentPart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_grpSp*>(e)->m_pElements, u"p:contentPart"); }},
+            {u"p:cxnSp", ReflectedKind::List, "m_pElements", "PML_19_3_1_cxnSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_grpSp*>(e)->m_pElements, u"p:cxnSp"); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_grpSp*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:graphicFrame", ReflectedKind::List, "m_pElements", "PML_19_3_1_graphicFrame", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_grpSp*>(e)->m_pElements, u"p:graphicFrame"); }},
+            {u"p:grpSp", ReflectedKind::List, "m_pElements", "PML_19_3_1_grpSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_grpSp*>(e)->m_pElements, u"p:grpSp"); }},
+            {u"p:grpSpPr", ReflectedKind::Child, "m_pPML_19_3_1_grpSpPr", "PML_19_3_1_grpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_grpSp*>(e)->m_pPML_19_3_1_grpSpPr); }},
+            {u"p:nvGrpSpPr", ReflectedKind::Child, "m_pPML_19_3_1_nvGrpSpPr", "PML_19_3_1_nvGrpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_grpSp*>(e)->m_pPML_19_3_1_nvGrpSpPr); }},
+            {u"p:pic", ReflectedKind::List, "m_pElements", "PML_19_3_1_pic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_grpSp*>(e)->m_pElements, u"p:pic"); }},
+            {u"p:sp", ReflectedKind::List, "m_pElements", "PML_19_3_1_sp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_grpSp*>(e)->m_pElements, u"p:sp"); }},
+        }},
+        {"PML_19_3_1_spTree", "PML_19_3_Base", u"p:spTree", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_spTree::ParseSpTree(t, c); }, true, {
+            {u"p:contentPart", ReflectedKind::List, "m_pElements", "PML_19_3_1_contentPart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_spTree*>(e)->m_pElements, u"p:contentPart"); }},
+            {u"p:cxnSp", ReflectedKind::List, "m_pElements", "PML_19_3_1_cxnSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_spTree*>(e)->m_pElements, u"p:cxnSp"); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spTree*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:graphicFrame", ReflectedKind::List, "m_pElements", "PML_19_3_1_graphicFrame", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_spTree*>(e)->m_pElements, u"p:graphicFrame"); }},
+            {u"p:grpSp", ReflectedKind::List, "m_pElements", "PML_19_3_1_grpSp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_spTree*>(e)->m_pElements, u"p:grpSp"); }},
+            {u"p:grpSpPr", ReflectedKind::Child, "m_pPML_19_3_1_grpSpPr", "PML_19_3_1_grpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spTree*>(e)->m_pPML_19_3_1_grpSpPr); }},
+            {u"p:nvGrpSpPr", ReflectedKind::Child, "m_pPML_19_3_1_nvGrpSpPr", "PML_19_3_1_nvGrpSpPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_spTree*>(e)->m_pPML_19_3_1_nvGrpSpPr); }},
+            {u"p:pic", ReflectedKind::List, "m_pElements", "PML_19_3_1_pic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_spTree*>(e)->m_pElements, u"p:pic"); }},
+            {u"p:sp", ReflectedKind::List, "m_pElements", "PML_19_3_1_sp", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const PML_19_3_1_spTree*>(e)->m_pElements, u"p:sp"); }},
+        }},
+        {"PML_19_3_1_transition", "PML_19_3_Base", u"p:transition", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_transition::ParseTransition(t, c); }, true, {
+            {u"advClick", ReflectedKind::Converted, "m_bAdvClick", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_transition*>(e)->m_bAdvClick); }, nullptr, nullptr},
+            {u"advTm", ReflectedKind::Converted, "m_uiAdvTm", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_transition*>(e)->m_uiAdvTm); }, nullptr, nullptr},
+            {u"spd", ReflectedKind::Text, "m_psSpd", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const PML_19_3_1_transition*>(e)->m_psSpd.get(); }, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_transition*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:blinds", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:checker", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:circle", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:comb", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:cover", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:cut", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:diamond", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:dissolve", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:fade", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:newsflash", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:plus", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:pull", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:push", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:random", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:randomBar", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:sndAc", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:split", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:strips", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:wedge", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:wheel", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:wipe", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:zoom", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_timing", "PML_19_3_Base", u"p:timing", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_timing::ParseTiming(t, c); }, true, {
+            {u"p:bldLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_timing*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:tnLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_hf", "PML_19_3_Base", u"p:hf", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_hf::ParseHf(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_hf*>(e)->m_pPML_19_3_1_extLst); }},
+        }},
+        {"PML_19_3_1_titleStyle", "DML_21_1_2_4_lstStyle", u"p:titleStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_titleStyle::ParseTitleStyle(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_bodyStyle", "DML_21_1_2_4_lstStyle", u"p:bodyStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_bodyStyle::ParseBodyStyle(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_otherStyle", "DML_21_1_2_4_lstStyle", u"p:otherStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_otherStyle::ParseOtherStyle(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_notesStyle", "DML_21_1_2_4_lstStyle", u"p:notesStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_notesStyle::ParseNotesStyle(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_txStyles", "PML_19_3_Base", u"p:txStyles", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_txStyles::ParseTxStyles(t, c); }, true, {
+            {u"p:bodyStyle", ReflectedKind::Child, "m_pPML_19_3_1_bodyStyle", "PML_19_3_1_bodyStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_txStyles*>(e)->m_pPML_19_3_1_bodyStyle); }},
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:otherStyle", ReflectedKind::Child, "m_pPML_19_3_1_otherStyle", "PML_19_3_1_otherStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_txStyles*>(e)->m_pPML_19_3_1_otherStyle); }},
+            {u"p:titleStyle", ReflectedKind::Child, "m_pPML_19_3_1_titleStyle", "PML_19_3_1_titleStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_txStyles*>(e)->m_pPML_19_3_1_titleStyle); }},
+        }},
+        {"PML_19_3_2_control", "PML_19_3_Base", u"p:control", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_2_control::ParseControl(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:pic", ReflectedKind::Child, "m_pPML_19_3_1_pic", "PML_19_3_1_pic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_2_control*>(e)->m_pPML_19_3_1_pic); }},
+        }},
+        {"PML_19_3_2_embed", "PML_19_3_Base", u"p:embed", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_2_embed::ParseEmbed(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_2_link", "PML_19_3_Base", u"p:link", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_2_link::ParseLink(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_2_oleObj", "PML_19_3_Base", u"p:oleObj", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_2_oleObj::ParseOleObj(t, c); }, true, {
+            {u"p:embed", ReflectedKind::Child, "m_pPML_19_3_2_embed", "PML_19_3_2_embed", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_2_oleObj*>(e)->m_pPML_19_3_2_embed); }},
+            {u"p:link", ReflectedKind::Child, "m_pPML_19_3_2_link", "PML_19_3_2_link", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_2_oleObj*>(e)->m_pPML_19_3_2_link); }},
+            {u"p:pic", ReflectedKind::Child, "m_pPML_19_3_1_pic", "PML_19_3_1_pic", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_2_oleObj*>(e)->m_pPML_19_3_1_pic); }},
+        }},
+        {"PML_19_3_3_tag", "PML_19_3_Base", u"p:tag", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_3_tag::ParseTag(t, c); }, true, {
+        }},
+        {"PML_19_3_3_tagLst", "PML_19_3_Base", u"p:tagLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_3_tagLst::ParseTagLst(t, c); }, true, {
+            {u"p:tag", ReflectedKind::Child, "m_pPML_19_3_3_tag", "PML_19_3_3_tag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_3_tagLst*>(e)->m_pPML_19_3_3_tag); }},
+        }},
+        {"PML_19_3_1_controls", "PML_19_3_Base", u"p:controls", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_controls::ParseControls(t, c); }, true, {
+            {u"p:control", ReflectedKind::Child, "m_pPML_19_3_2_control", "PML_19_3_2_control", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_controls*>(e)->m_pPML_19_3_2_control); }},
+        }},
+        {"PML_19_3_1_bgPr", "DML_20_1_FillBase", u"p:bgPr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_bgPr::ParseBgPr(t, c); }, true, {
+            {u"a:effectDag", ReflectedKind::Child, "m_pDML_20_1_8_effectDag", "DML_20_1_8_effectDag", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_bgPr*>(e)->m_pDML_20_1_8_effectDag); }},
+            {u"a:effectLst", ReflectedKind::Child, "m_pDML_20_1_8_effectLst", "DML_20_1_8_effectLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_bgPr*>(e)->m_pDML_20_1_8_effectLst); }},
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_bgRef", "DML_20_1_ClrBase", u"p:bgRef", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_bgRef::ParseBgRef(t, c); }, true, {
+        }},
+        {"PML_19_3_1_bg", "PML_19_3_Base", u"p:bg", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_bg::ParseBg(t, c); }, true, {
+            {u"p:bgPr", ReflectedKind::Child, "m_pPML_19_3_1_bgPr", "PML_19_3_1_bgPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_bg*>(e)->m_pPML_19_3_1_bgPr); }},
+            {u"p:bgRef", ReflectedKind::Child, "m_pPML_19_3_1_bgRef", "PML_19_3_1_bgRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_bg*>(e)->m_pPML_19_3_1_bgRef); }},
+        }},
+        {"PML_19_3_1_cSld", "PML_19_3_Base", u"p:cSld", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_cSld::ParseCSld(t, c); }, true, {
+            {u"p:bg", ReflectedKind::Child, "m_pPML_19_3_1_bg", "PML_19_3_1_bg", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cSld*>(e)->m_pPML_19_3_1_bg); }},
+            {u"p:controls", ReflectedKind::Child, "m_pPML_19_3_1_controls", "PML_19_3_1_controls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cSld*>(e)->m_pPML_19_3_1_controls); }},
+            {u"p:custDataLst", ReflectedKind::Child, "m_pPML_19_3_1_custDataLst", "PML_19_3_1_custDataLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cSld*>(e)->m_pPML_19_3_1_custDataLst); }},
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+            {u"p:spTree", ReflectedKind::Child, "m_pPML_19_3_1_spTree", "PML_19_3_1_spTree", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_cSld*>(e)->m_pPML_19_3_1_spTree); }},
+        }},
+        {"PML_19_3_1_clrMap", "PML_19_3_Base", u"p:clrMap", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_clrMap::ParseClrMap(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_clrMapOvr", "PML_19_3_Base", u"p:clrMapOvr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_clrMapOvr::ParseClrMapOvr(t, c); }, true, {
+            {u"a:masterClrMapping", ReflectedKind::Child, "m_pDML_20_1_6_masterClrMapping", "DML_20_1_6_masterClrMapping", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_clrMapOvr*>(e)->m_pDML_20_1_6_masterClrMapping); }},
+            {u"a:overrideClrMapping", ReflectedKind::Child, "m_pDML_20_1_6_overrideClrMapping", "DML_20_1_6_overrideClrMapping", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_clrMapOvr*>(e)->m_pDML_20_1_6_overrideClrMapping); }},
+        }},
+        {"PML_19_3_1_sldLayoutId", "PML_19_3_Base", u"p:sldLayoutId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_sldLayoutId::ParseSldLayoutId(t, c); }, true, {
+            {u"p:extLst", ReflectedKind::DroppedChild, "", nullptr, nullptr, nullptr, nullptr},
+        }},
+        {"PML_19_3_1_sldLayoutIdLst", "PML_19_3_Base", u"p:sldLayoutIdLst", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_sldLayoutIdLst::ParseSldLayoutIdLst(t, c); }, true, {
+            {u"p:sldLayoutId", ReflectedKind::Child, "m_pPML_19_3_1_sldLayoutId", "PML_19_3_1_sldLayoutId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayoutIdLst*>(e)->m_pPML_19_3_1_sldLayoutId); }},
+        }},
+        {"PML_19_3_1_sldLayout", "PML_19_3_Base", u"p:sldLayout", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_sldLayout::ParseSldLayout(t, c); }, true, {
+            {u"p:clrMapOvr", ReflectedKind::Child, "m_pPML_19_3_1_clrMapOvr", "PML_19_3_1_clrMapOvr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayout*>(e)->m_pPML_19_3_1_clrMapOvr); }},
+            {u"p:cSld", ReflectedKind::Child, "m_pPML_19_3_1_cSld", "PML_19_3_1_cSld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayout*>(e)->m_pPML_19_3_1_cSld); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayout*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:hf", ReflectedKind::Child, "m_pPML_19_3_1_hf", "PML_19_3_1_hf", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayout*>(e)->m_pPML_19_3_1_hf); }},
+            {u"p:timing", ReflectedKind::Child, "m_pPML_19_3_1_timing", "PML_19_3_1_timing", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayout*>(e)->m_pPML_19_3_1_timing); }},
+            {u"p:transition", ReflectedKind::Child, "m_pPML_19_3_1_transition", "PML_19_3_1_transition", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldLayout*>(e)->m_pPML_19_3_1_transition); }},
+        }},
+        {"PML_19_3_1_sldMaster", "PML_19_3_Base", u"p:sldMaster", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_sldMaster::ParseSldMaster(t, c); }, true, {
+            {u"p:clrMap", ReflectedKind::Child, "m_pPML_19_3_1_clrMap", "PML_19_3_1_clrMap", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_clrMap); }},
+            {u"p:cSld", ReflectedKind::Child, "m_pPML_19_3_1_cSld", "PML_19_3_1_cSld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_cSld); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:hf", ReflectedKind::Child, "m_pPML_19_3_1_hf", "PML_19_3_1_hf", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_hf); }},
+            {u"p:sldLayoutIdLst", ReflectedKind::Child, "m_pPML_19_3_1_sldLayoutIdLst", "PML_19_3_1_sldLayoutIdLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_sldLayoutIdLst); }},
+            {u"p:timing", ReflectedKind::Child, "m_pPML_19_3_1_timing", "PML_19_3_1_timing", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_timing); }},
+            {u"p:transition", ReflectedKind::Child, "m_pPML_19_3_1_transition", "PML_19_3_1_transition", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_transition); }},
+            {u"p:txStyles", ReflectedKind::Child, "m_pPML_19_3_1_txStyles", "PML_19_3_1_txStyles", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sldMaster*>(e)->m_pPML_19_3_1_txStyles); }},
+        }},
+        {"PML_19_3_1_notes", "PML_19_3_Base", u"p:notes", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_notes::ParseNotes(t, c); }, true, {
+            {u"p:clrMapOvr", ReflectedKind::Child, "m_pPML_19_3_1_clrMapOvr", "PML_19_3_1_clrMapOvr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notes*>(e)->m_pPML_19_3_1_clrMapOvr); }},
+            {u"p:cSld", ReflectedKind::Child, "m_pPML_19_3_1_cSld", "PML_19_3_1_cSld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notes*>(e)->m_pPML_19_3_1_cSld); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notes*>(e)->m_pPML_19_3_1_extLst); }},
+        }},
+        {"PML_19_3_1_notesMaster", "PML_19_3_Base", u"p:notesMaster", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_notesMaster::ParseNotesMaster(t, c); }, true, {
+            {u"p:clrMap", ReflectedKind::Child, "m_pPML_19_3_1_clrMap", "PML_19_3_1_clrMap", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notesMaster*>(e)->m_pPML_19_3_1_clrMap); }},
+            {u"p:cSld", ReflectedKind::Child, "m_pPML_19_3_1_cSld", "PML_19_3_1_cSld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notesMaster*>(e)->m_pPML_19_3_1_cSld); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notesMaster*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:hf", ReflectedKind::Child, "m_pPML_19_3_1_hf", "PML_19_3_1_hf", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notesMaster*>(e)->m_pPML_19_3_1_hf); }},
+            {u"p:notesStyle", ReflectedKind::Child, "m_pPML_19_3_1_notesStyle", "PML_19_3_1_notesStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_notesMaster*>(e)->m_pPML_19_3_1_notesStyle); }},
+        }},
+        {"PML_19_3_1_handoutMaster", "PML_19_3_Base", u"p:handoutMaster", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return PML_19_3_1_handoutMaster::ParseHandoutMaster(t, c); }, true, {
+            {u"p:clrMap", ReflectedKind::Child, "m_pPML_19_3_1_clrMap", "PML_19_3_1_clrMap", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_handoutMaster*>(e)->m_pPML_19_3_1_clrMap); }},
+            {u"p:cSld", ReflectedKind::Child, "m_pPML_19_3_1_cSld", "PML_19_3_1_cSld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_handoutMaster*>(e)->m_pPML_19_3_1_cSld); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_handoutMaster*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:hf", ReflectedKind::Child, "m_pPML_19_3_1_hf", "PML_19_3_1_hf", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_handoutMaster*>(e)->m_pPML_19_3_1_hf); }},
+        }},
+        {"PML_19_3_1_sld", "PML_19_3_Base", u"p:sld", nullptr, true, {
+            {u"show", ReflectedKind::Converted, "m_bShow", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_sld*>(e)->m_bShow); }, nullptr, nullptr},
+            {u"showMasterPhAnim", ReflectedKind::Converted, "m_bShowMasterPhAnim", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_sld*>(e)->m_bShowMasterPhAnim); }, nullptr, nullptr},
+            {u"showMasterSp", ReflectedKind::Converted, "m_bShowMasterSp", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const PML_19_3_1_sld*>(e)->m_bShowMasterSp); }, nullptr, nullptr},
+            {u"p:clrMapOvr", ReflectedKind::Child, "m_pPML_19_3_1_clrMapOvr", "PML_19_3_1_clrMapOvr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sld*>(e)->m_pPML_19_3_1_clrMapOvr); }},
+            {u"p:cSld", ReflectedKind::Child, "m_pPML_19_3_1_cSld", "PML_19_3_1_cSld", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sld*>(e)->m_pPML_19_3_1_cSld); }},
+            {u"p:extLst", ReflectedKind::Child, "m_pPML_19_3_1_extLst", "PML_19_3_1_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sld*>(e)->m_pPML_19_3_1_extLst); }},
+            {u"p:timing", ReflectedKind::Child, "m_pPML_19_3_1_timing", "PML_19_3_1_timing", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sld*>(e)->m_pPML_19_3_1_timing); }},
+            {u"p:transition", ReflectedKind::Child, "m_pPML_19_3_1_transition", "PML_19_3_1_transition", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const PML_19_3_1_sld*>(e)->m_pPML_19_3_1_transition); }},
         }},
         {"DML_20_1_2_2_SpPrBase", "DML_20_1_Base", nullptr, nullptr, false, {
             {u"bwMode", ReflectedKind::Text, "m_psBwMode_", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_20_1_2_2_SpPrBase*>(e)->m_psBwMode_.get(); }, nullptr},

@@ -25,7 +25,7 @@ inline void AppendElementDump(const OpenXMLBase* element, std::string_view class
                     add(std::string(field.field) + "=\"" + text->toUTF8() + "\"");
             } else if (field.kind == ReflectedKind::Converted) {
                 add(std::string(field.field) + "=" + std::to_string(field.converted(element)));
-            } else if (field.kind != ReflectedKind::Dropped) {
+            } else if (field.objects) {
                 for (const OpenXMLBase* child : field.objects(element)) {
                     std::string dumped;
                     AppendElementDump(child, field.elementClass, dumped);
@@ -62,8 +62,10 @@ struct ElementCase {
 
 // One case of a table: the XML's root tag, made into an object by the class's factory, dumps as
 // expected, gives back its tag less only what its classes may drop, reads the same with a context
-// given, and writes nothing.
-inline void ExpectElementReads(std::string_view className, const char* xml, const std::string& expected) {
+// given, and writes nothing. A class that keeps the base writer (the PresentationML ones) is asked
+// nothing about writing here: the base writer gives up the object's tag when it has no name.
+inline void ExpectElementReads(std::string_view className, const char* xml, const std::string& expected,
+                               bool keepsBaseWriter = false) {
     SCOPED_TRACE(std::string(className) + " over " + xml);
     const ReflectedClass* cls = FindReflectedClass(className);
     ASSERT_NE(cls, nullptr) << className;
@@ -80,6 +82,7 @@ inline void ExpectElementReads(std::string_view className, const char* xml, cons
     Ref<String> context = String::fromUTF8("any object");
     EXPECT_EQ(ElementDump(cls->parse(document->GetRootTag(), context.get()).get(), className), dumped);
 
+    if (keepsBaseWriter) return;
     Ref<XMLTag> parent = make<XMLTag>(String::fromUTF8("parent"), false, false);
     element->CreateXMLTag(parent.get());
     EXPECT_EQ(parent->GetSubTagCount(), 0u);
