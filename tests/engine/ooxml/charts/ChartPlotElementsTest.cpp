@@ -11,6 +11,9 @@
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/ooxml/charts/NewBarChart.h"
 #include "tests/support/ElementConservation.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 // The plot area, its chart kinds and their options, series, axes and data labels: what each reads
 // from a part, and what the classes of a new bar chart write.
@@ -520,6 +523,27 @@ TEST(ChartNewBarChart, WritesTheGolden) {
     EXPECT_EQ(Utf8(area.m_pBarChart->m_pSers[0]->m_pTx_Series->m_pStrRef->GetString().get()), "R&D <1>");
     EXPECT_EQ(area.m_pAxes.size(), 2u);
     EXPECT_TRUE(testing::ConservationDifferences(back.get(), "DML_21_2_chartSpace").empty());
+}
+
+// Other programs read the new chart part: openpyxl gives back its kinds, ids and name, and
+// LibreOffice, converting an openpyxl workbook whose chart part is replaced by it, makes a bar
+// chart of one series. Skips where openpyxl or LibreOffice is not installed.
+TEST(ChartNewBarChart, OtherProgramsReadItBack) {
+    Ref<DML_21_2_chartSpace> space = testing::NewBarChartSpace("R&D <1>");
+    testing::TemporaryFolder folder;
+    folder.write("chart1.xml", xmltest::Write(space->CreateXMLDocument().get()));
+    const bool office = testing::HaveCommand("soffice");
+    const testing::ToolRun run =
+        testing::RunPythonChecker(testing::FixturePath("ooxml/charts/check_new_chart.py") + " " +
+                                  folder.native("chart1.xml") + (office ? " --libreoffice" : ""));
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "openpyxl is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string expected =
+        "barDir col\ngrouping standard\nseries 1\nidx 0 order 0\nname R&D <1>\naxIds 123551104,123663872\n"
+        "legendPos r\n";
+    if (office) expected += "ods chart chart:bar series 1\n";
+    EXPECT_EQ(run.output, expected);
+    if (!office) GTEST_SKIP() << "LibreOffice is not installed: only openpyxl read the part back";
 }
 
 }  // namespace
