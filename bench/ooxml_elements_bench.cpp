@@ -63,19 +63,22 @@ struct ElementsBenchPart {
     tsr::Ref<tsr::XMLDocument> document;
 };
 
-const ElementsBenchPart& elementsBenchPart(int rows) {
+// A part's text, made once per size by its maker, and its XML tree.
+template <std::string (*Make)(int)>
+const ElementsBenchPart& elementsBenchPart(int size) {
     static std::map<int, ElementsBenchPart> parts;
-    ElementsBenchPart& part = parts[rows];
+    ElementsBenchPart& part = parts[size];
     if (!part.text) {
-        part.text = tsr::String::createFromUTF8(elementsBenchTable(rows));
+        part.text = tsr::String::createFromUTF8(Make(size));
         part.document = tsr::XMLHelper::ParseXML(part.text, false, false);
     }
     return part;
 }
 
 // The yardstick: the part's text into an XML tree.
+template <std::string (*Make)(int)>
 void XmlParse(benchmark::State& state) {
-    const ElementsBenchPart& part = elementsBenchPart(static_cast<int>(state.range(0)));
+    const ElementsBenchPart& part = elementsBenchPart<Make>(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(part.text, false, false);
         if (!document) state.SkipWithError("parse failed");
@@ -85,7 +88,7 @@ void XmlParse(benchmark::State& state) {
 
 // The element tree over the parsed part, as the table import makes it.
 void ParseTbl(benchmark::State& state) {
-    const ElementsBenchPart& part = elementsBenchPart(static_cast<int>(state.range(0)));
+    const ElementsBenchPart& part = elementsBenchPart<elementsBenchTable>(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tsr::Ref<tsr::DML_21_1_3_tbl> table = tsr::DML_21_1_3_tbl::ParseTbl(part.document->GetRootTag(), nullptr);
         if (table->m_pTrs.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("rows lost");
@@ -139,29 +142,9 @@ std::string chartBenchPart(int points) {
     return xml;
 }
 
-const ElementsBenchPart& chartBenchPartParsed(int points) {
-    static std::map<int, ElementsBenchPart> parts;
-    ElementsBenchPart& part = parts[points];
-    if (!part.text) {
-        part.text = tsr::String::createFromUTF8(chartBenchPart(points));
-        part.document = tsr::XMLHelper::ParseXML(part.text, false, false);
-    }
-    return part;
-}
-
-// The yardstick for the chart: its text into an XML tree.
-void XmlParseChart(benchmark::State& state) {
-    const ElementsBenchPart& part = chartBenchPartParsed(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(part.text, false, false);
-        if (!document) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(document.get());
-    }
-}
-
 // The chart space over the parsed part, as the chart readers make it.
 void ParseChartSpace(benchmark::State& state) {
-    const ElementsBenchPart& part = chartBenchPartParsed(static_cast<int>(state.range(0)));
+    const ElementsBenchPart& part = elementsBenchPart<chartBenchPart>(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tsr::Ref<tsr::DML_21_2_chartSpace> space =
             tsr::DML_21_2_chartSpace::ParseChartSpace(part.document->GetRootTag(), nullptr);
@@ -212,11 +195,15 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     for (int rows : {200, 400}) {
-        benchmark::RegisterBenchmark("XmlParse", XmlParse)->Arg(rows)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("XmlParse", XmlParse<elementsBenchTable>)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ParseTbl", ParseTbl)->Arg(rows)->Unit(benchmark::kMillisecond);
     }
     for (int points : {10000, 20000}) {
-        benchmark::RegisterBenchmark("XmlParseChart", XmlParseChart)->Arg(points)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("XmlParseChart", XmlParse<chartBenchPart>)
+            ->Arg(points)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ParseChartSpace", ParseChartSpace)->Arg(points)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -40,6 +40,25 @@ std::string writtenPlotXml(OpenXMLBase& element) {
     return written ? xmltest::Write(written, -1) : std::string();
 }
 
+// A value element parsed from its text by the class the table names for its element ("c:axPos"
+// gives DML_21_2_axPos, or the class given), with the element's qualified name.
+struct ParsedPlotValue {
+    Ref<XMLDocument> document;
+    Ref<OpenXMLBase> element;
+    std::string name;
+};
+
+ParsedPlotValue parsePlotValue(const char* xml, const std::string& className = "") {
+    ParsedPlotValue parsed;
+    parsed.document = Parse(xml);
+    XMLTag* tag = parsed.document->GetRootTag();
+    parsed.name = Utf8(tag->GetName_());
+    const testing::ReflectedClass* cls =
+        testing::FindReflectedClass(className.empty() ? "DML_21_2_" + parsed.name.substr(2) : className);
+    if (cls) parsed.element = cls->parse(tag, nullptr);
+    return parsed;
+}
+
 size_t keptCount(const OpenXMLBase& element) {
     return element.GetUnrecognisedSubTags() ? element.GetUnrecognisedSubTags()->count() : 0;
 }
@@ -190,36 +209,21 @@ TEST(ChartKindOptions, EnumerationsAndTheirWriters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        Ref<XMLDocument> document = Parse(c.xml);
-        XMLTag* tag = document->GetRootTag();
-        const std::string name = Utf8(tag->GetName_());
-        Ref<OpenXMLBase> element;
+        const ParsedPlotValue parsed =
+            parsePlotValue(c.xml, std::string(c.xml).starts_with("<c:grouping") ? "DML_21_2_grouping_Bar" : "");
+        ASSERT_TRUE(parsed.element);
+        const OpenXMLBase* e = parsed.element.get();
         int got = -1;
-        if (name == "c:barDir") {
-            auto e = DML_21_2_barDir::ParseBarDir(tag, nullptr);
-            got = e->m_bBar;
-            element = e;
-        } else if (name == "c:grouping") {
-            auto e = DML_21_2_grouping_Bar::ParseGrouping_Bar(tag, nullptr);
-            got = e->m_bClustered | e->m_bStacked << 1 | e->m_bPercentStacked << 2;
-            element = e;
-        } else if (name == "c:shape") {
-            auto e = DML_21_2_shape::ParseShape(tag, nullptr);
-            got = e->m_eShape;
-            element = e;
-        } else if (name == "c:scatterStyle") {
-            auto e = DML_21_2_scatterStyle::ParseScatterStyle(tag, nullptr);
-            got = e->m_eScatterStyle;
-            element = e;
-        } else if (name == "c:radarStyle") {
-            auto e = DML_21_2_radarStyle::ParseRadarStyle(tag, nullptr);
-            got = e->m_eRadarStyle;
-            element = e;
-        } else {
-            auto e = DML_21_2_ofPieType::ParseOfPieType(tag, nullptr);
-            got = e->m_bBar;
-            element = e;
+        if (const auto* barDir = dynamic_cast<const DML_21_2_barDir*>(e)) got = barDir->m_bBar;
+        if (const auto* grouping = dynamic_cast<const DML_21_2_grouping_Bar*>(e)) {
+            got = grouping->m_bClustered | grouping->m_bStacked << 1 | grouping->m_bPercentStacked << 2;
         }
+        if (const auto* shape = dynamic_cast<const DML_21_2_shape*>(e)) got = shape->m_eShape;
+        if (const auto* scatter = dynamic_cast<const DML_21_2_scatterStyle*>(e)) got = scatter->m_eScatterStyle;
+        if (const auto* radar = dynamic_cast<const DML_21_2_radarStyle*>(e)) got = radar->m_eRadarStyle;
+        if (const auto* ofPie = dynamic_cast<const DML_21_2_ofPieType*>(e)) got = ofPie->m_bBar;
+        const std::string name = parsed.name;
+        Ref<OpenXMLBase> element = parsed.element;
         EXPECT_EQ(got, c.code);
         const std::string written = writtenPlotXml(*element);
         EXPECT_EQ(written, *c.written ? "<" + name + " val=\"" + c.written + "\"/>" : "");
@@ -393,19 +397,9 @@ TEST(ChartAxes, EnumerationsAndTheirWriters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
-        Ref<XMLDocument> document = Parse(c.xml);
-        XMLTag* tag = document->GetRootTag();
-        const std::string name = Utf8(tag->GetName_());
-        Ref<OpenXMLBase> element;
-        if (name == "c:axPos") element = DML_21_2_axPos::ParseAxPos(tag, nullptr);
-        if (name == "c:crosses") element = DML_21_2_crosses::ParseCrosses(tag, nullptr);
-        if (name == "c:crossBetween") element = DML_21_2_crossBetween::ParseCrossBetween(tag, nullptr);
-        if (name == "c:lblAlgn") element = DML_21_2_lblAlgn::ParseLblAlgn(tag, nullptr);
-        if (name == "c:orientation") element = DML_21_2_orientation::ParseOrientation(tag, nullptr);
-        if (name == "c:tickLblPos") element = DML_21_2_tickLblPos::ParseTickLblPos(tag, nullptr);
-        if (name == "c:axId") element = DML_21_2_axId::ParseAxId(tag, nullptr);
-        if (name == "c:lblOffset") element = DML_21_2_lblOffset::ParseLblOffset(tag, nullptr);
-        if (name == "c:auto") element = DML_21_2_auto::ParseAuto(tag, nullptr);
+        const ParsedPlotValue parsed = parsePlotValue(c.xml);
+        const Ref<OpenXMLBase>& element = parsed.element;
+        const std::string& name = parsed.name;
         ASSERT_TRUE(element);
         EXPECT_EQ(writtenPlotXml(*element), "<" + name + " val=\"" + c.written + "\"/>");
     }
