@@ -1,11 +1,14 @@
 // The element tree of a slide table against the XML parse of the same part: a generated table of
 // 200 and 400 rows of 20 cells, each cell with its properties (margins, borders, a fill) and a text
-// body of one paragraph of two runs, as an office suite writes them.
+// body of one paragraph of two runs, as an office suite writes them. Then the same for a chart
+// part: a bar chart of 10 series, each with 10,000 and 20,000 cached points of categories and of
+// values, a name and its axes, read by ParseChartSpace.
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
 //   cmake --build build/release --target bench_ooxml_elements_bench
 //   build/release/bench/bench_ooxml_elements_bench
 // Prints the time per part of each, then the ratios the goals are stated in: the element tree at
-// most the parse (ParseTbl / parse <= 1.0) and 400 rows at most 2.2 times 200 (ParseTbl 400 / 200).
+// most the parse (ParseTbl / parse <= 1.0, ParseChartSpace / parse <= 1.0) and twice the content at
+// most 2.2 times the time (ParseTbl 400 / 200, ParseChartSpace 20,000 / 10,000 points).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -17,6 +20,8 @@
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/ooxml/DML_Tables.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
+#include "engine/ooxml/charts/DML_Charts.h"
 
 namespace {
 
@@ -58,19 +63,22 @@ struct ElementsBenchPart {
     tsr::Ref<tsr::XMLDocument> document;
 };
 
-const ElementsBenchPart& elementsBenchPart(int rows) {
+// A part's text, made once per size by its maker, and its XML tree.
+template <std::string (*Make)(int)>
+const ElementsBenchPart& elementsBenchPart(int size) {
     static std::map<int, ElementsBenchPart> parts;
-    ElementsBenchPart& part = parts[rows];
+    ElementsBenchPart& part = parts[size];
     if (!part.text) {
-        part.text = tsr::String::createFromUTF8(elementsBenchTable(rows));
+        part.text = tsr::String::createFromUTF8(Make(size));
         part.document = tsr::XMLHelper::ParseXML(part.text, false, false);
     }
     return part;
 }
 
 // The yardstick: the part's text into an XML tree.
+template <std::string (*Make)(int)>
 void XmlParse(benchmark::State& state) {
-    const ElementsBenchPart& part = elementsBenchPart(static_cast<int>(state.range(0)));
+    const ElementsBenchPart& part = elementsBenchPart<Make>(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(part.text, false, false);
         if (!document) state.SkipWithError("parse failed");
@@ -80,11 +88,71 @@ void XmlParse(benchmark::State& state) {
 
 // The element tree over the parsed part, as the table import makes it.
 void ParseTbl(benchmark::State& state) {
-    const ElementsBenchPart& part = elementsBenchPart(static_cast<int>(state.range(0)));
+    const ElementsBenchPart& part = elementsBenchPart<elementsBenchTable>(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         tsr::Ref<tsr::DML_21_1_3_tbl> table = tsr::DML_21_1_3_tbl::ParseTbl(part.document->GetRootTag(), nullptr);
         if (table->m_pTrs.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("rows lost");
         benchmark::DoNotOptimize(table.get());
+    }
+}
+
+constexpr int kChartBenchSeries = 10;
+
+std::string chartBenchSeries(int series, int points) {
+    const std::string column(1, static_cast<char>('B' + series));
+    std::string xml =
+        "<c:ser><c:idx val=\"" + std::to_string(series) + "\"/><c:order val=\"" + std::to_string(series) +
+        "\"/><c:tx><c:strRef><c:f>Data!$" + column +
+        "$1</c:f><c:strCache><c:ptCount val=\"1\"/><c:pt idx=\"0\"><c:v>Series " + std::to_string(series) +
+        "</c:v></c:pt></c:strCache></c:strRef></c:tx><c:spPr><a:solidFill><a:srgbClr "
+        "val=\"4f81bd\"/></a:solidFill></c:spPr><c:invertIfNegative val=\"0\"/><c:cat><c:strRef>"
+        "<c:f>Data!$A$2:$A$" +
+        std::to_string(points + 1) + "</c:f><c:strCache><c:ptCount val=\"" + std::to_string(points) + "\"/>";
+    for (int i = 0; i < points; ++i) {
+        xml += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>Row " + std::to_string(i) + "</c:v></c:pt>";
+    }
+    xml += "</c:strCache></c:strRef></c:cat><c:val><c:numRef><c:f>Data!$" + column + "$2:$" + column + "$" +
+           std::to_string(points + 1) + "</c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"" +
+           std::to_string(points) + "\"/>";
+    for (int i = 0; i < points; ++i) {
+        xml += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + std::to_string((i * 37 + series) % 1000) +
+               ".25</c:v></c:pt>";
+    }
+    return xml + "</c:numCache></c:numRef></c:val></c:ser>";
+}
+
+std::string chartBenchPart(int points) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><c:chartSpace "
+        "xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:lang val=\"en-US\"/><c:chart>"
+        "<c:plotArea><c:layout/><c:barChart><c:barDir val=\"col\"/><c:grouping val=\"clustered\"/>"
+        "<c:varyColors val=\"0\"/>";
+    for (int series = 0; series < kChartBenchSeries; ++series) xml += chartBenchSeries(series, points);
+    xml +=
+        "<c:gapWidth val=\"150\"/><c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/>"
+        "<c:scaling><c:orientation val=\"minMax\"/></c:scaling><c:delete val=\"0\"/><c:axPos val=\"b\"/>"
+        "<c:numFmt formatCode=\"General\" sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/>"
+        "<c:crossAx val=\"2\"/><c:crosses val=\"autoZero\"/><c:auto val=\"1\"/><c:lblAlgn val=\"ctr\"/>"
+        "<c:lblOffset val=\"100\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:scaling><c:orientation "
+        "val=\"minMax\"/></c:scaling><c:axPos val=\"l\"/><c:majorGridlines/><c:numFmt formatCode=\"General\" "
+        "sourceLinked=\"1\"/><c:tickLblPos val=\"nextTo\"/><c:crossAx val=\"1\"/><c:crosses val=\"autoZero\"/>"
+        "<c:crossBetween val=\"between\"/></c:valAx></c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend>"
+        "<c:plotVisOnly val=\"1\"/></c:chart></c:chartSpace>";
+    return xml;
+}
+
+// The chart space over the parsed part, as the chart readers make it.
+void ParseChartSpace(benchmark::State& state) {
+    const ElementsBenchPart& part = elementsBenchPart<chartBenchPart>(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        tsr::Ref<tsr::DML_21_2_chartSpace> space =
+            tsr::DML_21_2_chartSpace::ParseChartSpace(part.document->GetRootTag(), nullptr);
+        const tsr::DML_21_2_plotArea* area = space->m_pChart_ ? space->m_pChart_->m_pPlotArea.get() : nullptr;
+        if (!area || !area->m_pBarChart || area->m_pBarChart->m_pSers.size() != kChartBenchSeries) {
+            state.SkipWithError("series lost");
+        }
+        benchmark::DoNotOptimize(space.get());
     }
 }
 
@@ -103,9 +171,16 @@ public:
         ConsoleReporter::Finalize();
         const double parse = m_seconds["XmlParse/200"], tree = m_seconds["ParseTbl/200"];
         const double tree400 = m_seconds["ParseTbl/400"];
-        if (parse <= 0 || tree <= 0 || tree400 <= 0) return;
-        std::printf("\nParseTbl / XML parse, 200 rows: %.2f (goal <= 1.0)\n", tree / parse);
-        std::printf("ParseTbl 400 rows / 200 rows:   %.2f (goal <= 2.2)\n", tree400 / tree);
+        if (parse > 0 && tree > 0 && tree400 > 0) {
+            std::printf("\nParseTbl / XML parse, 200 rows: %.2f (goal <= 1.0)\n", tree / parse);
+            std::printf("ParseTbl 400 rows / 200 rows:   %.2f (goal <= 2.2)\n", tree400 / tree);
+        }
+        const double chartParse = m_seconds["XmlParseChart/10000"], chart = m_seconds["ParseChartSpace/10000"];
+        const double chart20000 = m_seconds["ParseChartSpace/20000"];
+        if (chartParse > 0 && chart > 0 && chart20000 > 0) {
+            std::printf("ParseChartSpace / XML parse, 10,000 points: %.2f (goal <= 1.0)\n", chart / chartParse);
+            std::printf("ParseChartSpace 20,000 points / 10,000:     %.2f (goal <= 2.2)\n", chart20000 / chart);
+        }
     }
 
 private:
@@ -120,8 +195,16 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     for (int rows : {200, 400}) {
-        benchmark::RegisterBenchmark("XmlParse", XmlParse)->Arg(rows)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("XmlParse", XmlParse<elementsBenchTable>)
+            ->Arg(rows)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ParseTbl", ParseTbl)->Arg(rows)->Unit(benchmark::kMillisecond);
+    }
+    for (int points : {10000, 20000}) {
+        benchmark::RegisterBenchmark("XmlParseChart", XmlParse<chartBenchPart>)
+            ->Arg(points)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("ParseChartSpace", ParseChartSpace)->Arg(points)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     ElementsBenchReporter reporter;

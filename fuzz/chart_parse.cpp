@@ -1,7 +1,8 @@
 // Hands XML text to the chart part's root: the chart space is parsed and its document released at
-// once, so every tag the tree still reads is one the root keeps alive. The tree is walked through
-// the reflection table (it must give back its tags less only what its classes may drop), each
-// string reference and rich text is asked for its text, and the space is then written.
+// once, so every tag the tree still reads is one the root keeps alive. The tree, its plot area with
+// the chart groups, series, axes and data labels included, is walked through the reflection table
+// (it must give back its tags less only what its classes may drop), each string reference and rich
+// text is asked for its text, and the space is then written.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

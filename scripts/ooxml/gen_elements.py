@@ -63,6 +63,14 @@ comment in the header):
                                                      sets, and the text written when no flag is
       text <field>                                   style text: the string field holding the
                                                      tag's decoded character text
+      default "<text>"                               style value: the text written when no flag is
+                                                     set, where nothing matching sets no flag
+      enum <field> <initial>                         style value: an int code field in place of
+                                                     flags, at <initial> after the constructor
+      code "<text>" <n>                              style value: "val" equal to the text stores
+                                                     the code (the first that matches decides)
+      otherwise <n>                                  style value: the code stored when no code
+                                                     row matches (a missing "val" too)
       writes "<name>"                                a one-line writer: the element written under
                                                      its parent with this name, as its value kind
                                                      says (boolean, number, "val" text, enum
@@ -240,6 +248,10 @@ class ElementClass:
         self.inherited_fields = set()  # the fields its bases declare (mixed lists join them)
         self.literals = []  # (text, flag) of a value class's enumeration, in matching order
         self.fallback = None  # (flag, text)
+        self.default = None  # text written when no flag is set, where no flag is the fallback
+        self.enum = None  # (field, initial) of a code enumeration
+        self.codes = []  # (text, code) in matching order
+        self.otherwise = None  # code when nothing matches
         self.text_field = None
         self.writes = None  # the element name of a one-line writer
         self.members = []  # declarations of fields the hand-written file manages
@@ -552,7 +564,8 @@ def header_includes(family, classes):
             includes.add("engine/containers/XMLDocument.h")
     if family.groups:
         includes.add(GROUP_HEADER)
-    if any(r.kind == "attr" and r.target != "string" for c in family.classes for r in c.rows):
+    if any(r.kind == "attr" and r.target != "string" for c in family.classes for r in c.rows) or any(
+            c.enum for c in family.classes):
         includes.add("<cstdint>")
     if any(r.kind in ("list", "tags", "mixed", "unreadlist") for c in family.classes for r in c.rows):
         includes.add("<vector>")
@@ -744,11 +757,52 @@ def read_chart_row(cls, words):
         cls.writes = words[1]
     elif kind == "member" and len(words) == 2:
         cls.members.append(words[1])
+    elif read_chart_code_row(cls, words):
+        pass
     else:
         return False
-    if kind in ("literal", "fallback") and cls.style != "value":
+    if kind in ("literal", "fallback", "default", "enum", "code", "otherwise") and cls.style != "value":
         raise DescriptorError("%s: literals belong to a value class" % cls.name)
     return True
+
+
+def read_chart_code_row(cls, words):
+    """The enumeration rows beside the flags: a written text with no fallback flag, and int codes."""
+    kind = words[0]
+    if kind == "default" and len(words) == 2 and cls.default is None and cls.fallback is None:
+        cls.default = words[1]
+    elif kind == "enum" and len(words) == 3 and cls.enum is None and re.fullmatch(r"-?\d+", words[2]):
+        cls.enum = (words[1], int(words[2]))
+    elif kind == "code" and len(words) == 3 and re.fullmatch(r"-?\d+", words[2]):
+        cls.codes.append((words[1], int(words[2])))
+    elif kind == "otherwise" and len(words) == 2 and cls.otherwise is None and re.fullmatch(r"-?\d+", words[1]):
+        cls.otherwise = int(words[1])
+    else:
+        return False
+    return True
+
+
+def chart_code_factory_lines(cls):
+    """A code enumeration's parse: the first code row whose text matches, else the otherwise code."""
+    if cls.enum is None or not cls.codes or cls.otherwise is None or cls.literals or cls.rows:
+        raise DescriptorError("%s: a code enumeration has one enum, code rows and an otherwise row only" % cls.name)
+    field = cls.enum[0]
+    body = []
+    for i, (text, code) in enumerate(cls.codes):
+        keyword = "if" if i == 0 else "else if"
+        body.append("%s (ChartElementParse::IsLiteral(value.get(), %s)) element->%s = %d;" %
+                    (keyword, literal(text), field, code))
+    body.append("else element->%s = %d;" % (field, cls.otherwise))
+    return body
+
+
+def fallback_text(cls):
+    """What an enumeration's writer gives when no flag is set."""
+    if cls.fallback:
+        return cls.fallback[1]
+    if cls.default is not None:
+        return cls.default
+    raise DescriptorError("%s: a written enumeration needs a fallback or a default text" % cls.name)
 
 
 def enum_flags(cls):
@@ -760,13 +814,16 @@ def enum_flags(cls):
 
 def chart_member_lines(cls):
     lines = ["    bool %s = false;" % flag for flag in enum_flags(cls)]
+    if cls.enum:
+        lines.append("    int32_t %s = %d;" % cls.enum)
     if cls.text_field:
         lines.append("    Ref<String> %s;" % cls.text_field)
     return lines + ["    %s;" % m for m in cls.members]
 
 
 def writes_itself(cls):
-    return cls.writes is not None or any("CreateXMLTag(" in m for m in cls.methods)
+    # A class that overrides SetupXMLTag writes through the writer its base has.
+    return cls.writes is not None or any("CreateXMLTag(" in m or "SetupXMLTag() override" in m for m in cls.methods)
 
 
 def chart_hook_declarations(cls):
@@ -785,9 +842,11 @@ def chart_writer_declaration(cls):
 
 def value_row(cls):
     rows = [r for r in cls.rows if r.kind == "attr"]
+    if cls.enum:
+        return None
     if cls.literals:
-        if rows or cls.fallback is None:
-            raise DescriptorError("%s: an enumeration has literals and a fallback and no attr row" % cls.name)
+        if rows:
+            raise DescriptorError("%s: an enumeration has literals and no attr row" % cls.name)
         return None
     if len(rows) != 1 or rows[0].name != "val" or len(cls.rows) != 1:
         raise DescriptorError("%s: a value class reads one attr \"val\" row and nothing else" % cls.name)
@@ -809,12 +868,15 @@ def chart_factory_definition(cls):
     else:
         body.append("const Ref<String> value = ChartElementParse::ValText(tag);")
         row = value_row(cls)
-        if row is None:
+        if cls.enum:
+            body += chart_code_factory_lines(cls)
+        elif row is None:
             for i, (text, flag) in enumerate(cls.literals):
                 keyword = "if" if i == 0 else "else if"
                 body.append("%s (ChartElementParse::IsLiteral(value.get(), %s)) element->%s = true;" %
                             (keyword, literal(text), flag))
-            body.append("else element->%s = true;" % cls.fallback[0])
+            if cls.fallback:
+                body.append("else element->%s = true;" % cls.fallback[0])
         else:
             convert = {"string": "value", "bool": "OpenXMLHelper::BoolFromString(value.get())",
                        "int": "OpenXMLHelper::NumberFromString(value.get())",
@@ -835,7 +897,7 @@ def chart_writer_definition(cls):
     if cls.style == "text":
         body = [head, "CreateCTextXMLTag(kName.get(), %s.get(), parent);" % cls.text_field]
     elif cls.style == "value" and cls.literals:
-        chosen = "%s" % literal(cls.fallback[1])
+        chosen = "%s" % literal(fallback_text(cls))
         for text, flag in reversed(cls.literals):
             chosen = "%s ? %s : %s" % (flag, literal(text), chosen)
         body = [head, "CreateValXMLTag(kName.get(), String::literal(%s).get(), parent);" % chosen]

@@ -21,7 +21,10 @@
 #include "engine/ooxml/SML_Drawing.h"
 #include "engine/ooxml/SchemaGroups.h"
 #include "engine/ooxml/WML_Drawing.h"
+#include "engine/ooxml/charts/DML_ChartAxes.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
 #include "engine/ooxml/charts/DML_ChartRichText.h"
+#include "engine/ooxml/charts/DML_ChartSeries.h"
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "engine/ooxml/diagrams/DML_DiagramColors.h"
 #include "engine/ooxml/diagrams/DML_DiagramData.h"
@@ -55,10 +58,708 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         }},
         {"DML_20_1_2_2_ext", "DML_20_1_Base", u"a:ext", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_20_1_2_2_ext::ParseExt(t, c); }, true, {
         }},
+        {"DML_21_2_catAx", "DML_21_2_Base", u"c:catAx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_catAx::ParseCatAx(t, c); }, false, {
+            {u"c:auto", ReflectedKind::Child, "m_pAuto", "DML_21_2_auto", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pAuto); }},
+            {u"c:axId", ReflectedKind::Child, "m_pAxId", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pAxId); }},
+            {u"c:axPos", ReflectedKind::Child, "m_pAxPos", "DML_21_2_axPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pAxPos); }},
+            {u"c:crossAx", ReflectedKind::Child, "m_pCrossAx", "DML_21_2_crossAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pCrossAx); }},
+            {u"c:crosses", ReflectedKind::Child, "m_pCrosses", "DML_21_2_crosses", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pCrosses); }},
+            {u"c:crossesAt", ReflectedKind::Child, "m_pCrossesAt", "DML_21_2_crossesAt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pCrossesAt); }},
+            {u"c:delete", ReflectedKind::Child, "m_pDelete", "DML_21_2_delete", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pDelete); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pExtLst); }},
+            {u"c:lblAlgn", ReflectedKind::Child, "m_pLblAlgn", "DML_21_2_lblAlgn", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pLblAlgn); }},
+            {u"c:lblOffset", ReflectedKind::Child, "m_pLblOffset", "DML_21_2_lblOffset", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pLblOffset); }},
+            {u"c:majorGridlines", ReflectedKind::Child, "m_pMajorGridlines", "DML_21_2_majorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pMajorGridlines); }},
+            {u"c:majorTickMark", ReflectedKind::Child, "m_pMajorTickMark", "DML_21_2_majorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pMajorTickMark); }},
+            {u"c:minorGridlines", ReflectedKind::Child, "m_pMinorGridlines", "DML_21_2_minorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pMinorGridlines); }},
+            {u"c:minorTickMark", ReflectedKind::Child, "m_pMinorTickMark", "DML_21_2_minorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pMinorTickMark); }},
+            {u"c:noMultiLvlLbl", ReflectedKind::Child, "m_pNoMultiLvlLbl", "DML_21_2_noMultiLvlLbl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pNoMultiLvlLbl); }},
+            {u"c:numFmt", ReflectedKind::Child, "m_pNumFmt", "DML_21_2_numFmt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pNumFmt); }},
+            {u"c:scaling", ReflectedKind::Child, "m_pScaling", "DML_21_2_scaling", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pScaling); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pSpPr); }},
+            {u"c:tickLblPos", ReflectedKind::Child, "m_pTickLblPos", "DML_21_2_tickLblPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pTickLblPos); }},
+            {u"c:tickLblSkip", ReflectedKind::Child, "m_pTickLblSkip", "DML_21_2_tickLblSkip", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pTickLblSkip); }},
+            {u"c:tickMarkSkip", ReflectedKind::Child, "m_pTickMarkSkip", "DML_21_2_tickMarkSkip", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pTickMarkSkip); }},
+            {u"c:title", ReflectedKind::Child, "m_pTitle", "DML_21_2_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pTitle); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_catAx*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_dateAx", "DML_21_2_Base", u"c:dateAx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dateAx::ParseDateAx(t, c); }, false, {
+            {u"c:auto", ReflectedKind::Child, "m_pAuto", "DML_21_2_auto", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pAuto); }},
+            {u"c:axId", ReflectedKind::Child, "m_pAxId", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pAxId); }},
+            {u"c:axPos", ReflectedKind::Child, "m_pAxPos", "DML_21_2_axPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pAxPos); }},
+            {u"c:baseTimeUnit", ReflectedKind::Child, "m_pBaseTimeUnit", "DML_21_2_baseTimeUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pBaseTimeUnit); }},
+            {u"c:crossAx", ReflectedKind::Child, "m_pCrossAx", "DML_21_2_crossAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pCrossAx); }},
+            {u"c:crosses", ReflectedKind::Child, "m_pCrosses", "DML_21_2_crosses", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pCrosses); }},
+            {u"c:crossesAt", ReflectedKind::Child, "m_pCrossesAt", "DML_21_2_crossesAt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pCrossesAt); }},
+            {u"c:delete", ReflectedKind::Child, "m_pDelete", "DML_21_2_delete", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pDelete); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pExtLst); }},
+            {u"c:lblOffset", ReflectedKind::Child, "m_pLblOffset", "DML_21_2_lblOffset", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pLblOffset); }},
+            {u"c:majorGridlines", ReflectedKind::Child, "m_pMajorGridlines", "DML_21_2_majorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMajorGridlines); }},
+            {u"c:majorTickMark", ReflectedKind::Child, "m_pMajorTickMark", "DML_21_2_majorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMajorTickMark); }},
+            {u"c:majorTimeUnit", ReflectedKind::Child, "m_pMajorTimeUnit", "DML_21_2_majorTimeUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMajorTimeUnit); }},
+            {u"c:majorUnit", ReflectedKind::Child, "m_pMajorUnit", "DML_21_2_majorUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMajorUnit); }},
+            {u"c:minorGridlines", ReflectedKind::Child, "m_pMinorGridlines", "DML_21_2_minorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMinorGridlines); }},
+            {u"c:minorTickMark", ReflectedKind::Child, "m_pMinorTickMark", "DML_21_2_minorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMinorTickMark); }},
+            {u"c:minorTimeUnit", ReflectedKind::Child, "m_pMinorTimeUnit", "DML_21_2_minorTimeUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMinorTimeUnit); }},
+            {u"c:minorUnit", ReflectedKind::Child, "m_pMinorUnit", "DML_21_2_minorUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pMinorUnit); }},
+            {u"c:numFmt", ReflectedKind::Child, "m_pNumFmt", "DML_21_2_numFmt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pNumFmt); }},
+            {u"c:scaling", ReflectedKind::Child, "m_pScaling", "DML_21_2_scaling", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pScaling); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pSpPr); }},
+            {u"c:tickLblPos", ReflectedKind::Child, "m_pTickLblPos", "DML_21_2_tickLblPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pTickLblPos); }},
+            {u"c:title", ReflectedKind::Child, "m_pTitle", "DML_21_2_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pTitle); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dateAx*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_serAx", "DML_21_2_Base", u"c:serAx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_serAx::ParseSerAx(t, c); }, false, {
+            {u"c:axId", ReflectedKind::Child, "m_pAxId", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pAxId); }},
+            {u"c:axPos", ReflectedKind::Child, "m_pAxPos", "DML_21_2_axPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pAxPos); }},
+            {u"c:crossAx", ReflectedKind::Child, "m_pCrossAx", "DML_21_2_crossAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pCrossAx); }},
+            {u"c:crosses", ReflectedKind::Child, "m_pCrosses", "DML_21_2_crosses", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pCrosses); }},
+            {u"c:crossesAt", ReflectedKind::Child, "m_pCrossesAt", "DML_21_2_crossesAt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pCrossesAt); }},
+            {u"c:delete", ReflectedKind::Child, "m_pDelete", "DML_21_2_delete", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pDelete); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pExtLst); }},
+            {u"c:majorGridlines", ReflectedKind::Child, "m_pMajorGridlines", "DML_21_2_majorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pMajorGridlines); }},
+            {u"c:majorTickMark", ReflectedKind::Child, "m_pMajorTickMark", "DML_21_2_majorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pMajorTickMark); }},
+            {u"c:minorGridlines", ReflectedKind::Child, "m_pMinorGridlines", "DML_21_2_minorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pMinorGridlines); }},
+            {u"c:minorTickMark", ReflectedKind::Child, "m_pMinorTickMark", "DML_21_2_minorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pMinorTickMark); }},
+            {u"c:numFmt", ReflectedKind::Child, "m_pNumFmt", "DML_21_2_numFmt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pNumFmt); }},
+            {u"c:scaling", ReflectedKind::Child, "m_pScaling", "DML_21_2_scaling", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pScaling); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pSpPr); }},
+            {u"c:tickLblPos", ReflectedKind::Child, "m_pTickLblPos", "DML_21_2_tickLblPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pTickLblPos); }},
+            {u"c:tickLblSkip", ReflectedKind::Child, "m_pTickLblSkip", "DML_21_2_tickLblSkip", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pTickLblSkip); }},
+            {u"c:tickMarkSkip", ReflectedKind::Child, "m_pTickMarkSkip", "DML_21_2_tickMarkSkip", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pTickMarkSkip); }},
+            {u"c:title", ReflectedKind::Child, "m_pTitle", "DML_21_2_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pTitle); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serAx*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_valAx", "DML_21_2_Base", u"c:valAx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_valAx::ParseValAx(t, c); }, false, {
+            {u"c:axId", ReflectedKind::Child, "m_pAxId", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pAxId); }},
+            {u"c:axPos", ReflectedKind::Child, "m_pAxPos", "DML_21_2_axPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pAxPos); }},
+            {u"c:crossAx", ReflectedKind::Child, "m_pCrossAx", "DML_21_2_crossAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pCrossAx); }},
+            {u"c:crossBetween", ReflectedKind::Child, "m_pCrossBetween", "DML_21_2_crossBetween", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pCrossBetween); }},
+            {u"c:crosses", ReflectedKind::Child, "m_pCrosses", "DML_21_2_crosses", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pCrosses); }},
+            {u"c:crossesAt", ReflectedKind::Child, "m_pCrossesAt", "DML_21_2_crossesAt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pCrossesAt); }},
+            {u"c:delete", ReflectedKind::Child, "m_pDelete", "DML_21_2_delete", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pDelete); }},
+            {u"c:dispUnits", ReflectedKind::Child, "m_pDispUnits", "DML_21_2_dispUnits", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pDispUnits); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pExtLst); }},
+            {u"c:majorGridlines", ReflectedKind::Child, "m_pMajorGridlines", "DML_21_2_majorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pMajorGridlines); }},
+            {u"c:majorTickMark", ReflectedKind::Child, "m_pMajorTickMark", "DML_21_2_majorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pMajorTickMark); }},
+            {u"c:majorUnit", ReflectedKind::Child, "m_pMajorUnit", "DML_21_2_majorUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pMajorUnit); }},
+            {u"c:minorGridlines", ReflectedKind::Child, "m_pMinorGridlines", "DML_21_2_minorGridlines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pMinorGridlines); }},
+            {u"c:minorTickMark", ReflectedKind::Child, "m_pMinorTickMark", "DML_21_2_minorTickMark", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pMinorTickMark); }},
+            {u"c:minorUnit", ReflectedKind::Child, "m_pMinorUnit", "DML_21_2_minorUnit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pMinorUnit); }},
+            {u"c:numFmt", ReflectedKind::Child, "m_pNumFmt", "DML_21_2_numFmt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pNumFmt); }},
+            {u"c:scaling", ReflectedKind::Child, "m_pScaling", "DML_21_2_scaling", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pScaling); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pSpPr); }},
+            {u"c:tickLblPos", ReflectedKind::Child, "m_pTickLblPos", "DML_21_2_tickLblPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pTickLblPos); }},
+            {u"c:title", ReflectedKind::Child, "m_pTitle", "DML_21_2_title", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pTitle); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_valAx*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_scaling", "DML_21_2_Base", u"c:scaling", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_scaling::ParseScaling(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scaling*>(e)->m_pExtLst); }},
+            {u"c:logBase", ReflectedKind::Child, "m_pLogBase", "DML_21_2_logBase", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scaling*>(e)->m_pLogBase); }},
+            {u"c:max", ReflectedKind::Child, "m_pMax", "DML_21_2_max", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scaling*>(e)->m_pMax); }},
+            {u"c:min", ReflectedKind::Child, "m_pMin", "DML_21_2_min", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scaling*>(e)->m_pMin); }},
+            {u"c:orientation", ReflectedKind::Child, "m_pOrientation", "DML_21_2_orientation", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scaling*>(e)->m_pOrientation); }},
+        }, true},
+        {"DML_21_2_majorGridlines", "DML_21_2_Base", u"c:majorGridlines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_majorGridlines::ParseMajorGridlines(t, c); }, false, {
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_majorGridlines*>(e)->m_pSpPr); }},
+        }, true},
+        {"DML_21_2_numFmt", "DML_21_2_Base", u"c:numFmt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_numFmt::ParseNumFmt(t, c); }, false, {
+            {u"formatCode", ReflectedKind::Text, "m_psFormatCode", nullptr, nullptr, [](const OpenXMLBase* e) -> const String* { return static_cast<const DML_21_2_numFmt*>(e)->m_psFormatCode.get(); }, nullptr},
+            {u"sourceLinked", ReflectedKind::Converted, "m_bSourceLinked", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_numFmt*>(e)->m_bSourceLinked); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_axId", "DML_21_2_Base", u"c:axId", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_axId::ParseAxId(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiAxId", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_axId*>(e)->m_uiAxId); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_crossAx", "DML_21_2_Base", u"c:crossAx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_crossAx::ParseCrossAx(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiCrossAx", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_crossAx*>(e)->m_uiCrossAx); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_lblOffset", "DML_21_2_Base", u"c:lblOffset", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_lblOffset::ParseLblOffset(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiLblOffset", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_lblOffset*>(e)->m_uiLblOffset); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_auto", "DML_21_2_Base", u"c:auto", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_auto::ParseAuto(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bAuto", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_auto*>(e)->m_bAuto); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_delete", "DML_21_2_Base", u"c:delete", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_delete::ParseDelete(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bDelete", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_delete*>(e)->m_bDelete); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_noMultiLvlLbl", "DML_21_2_Base", u"c:noMultiLvlLbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_noMultiLvlLbl::ParseNoMultiLvlLbl(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bNoMultiLvlLbl", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_noMultiLvlLbl*>(e)->m_bNoMultiLvlLbl); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_axPos", "DML_21_2_Base", u"c:axPos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_axPos::ParseAxPos(t, c); }, false, {
+        }},
+        {"DML_21_2_crosses", "DML_21_2_Base", u"c:crosses", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_crosses::ParseCrosses(t, c); }, false, {
+        }},
+        {"DML_21_2_crossBetween", "DML_21_2_Base", u"c:crossBetween", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_crossBetween::ParseCrossBetween(t, c); }, false, {
+        }},
+        {"DML_21_2_lblAlgn", "DML_21_2_Base", u"c:lblAlgn", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_lblAlgn::ParseLblAlgn(t, c); }, false, {
+        }},
+        {"DML_21_2_orientation", "DML_21_2_Base", u"c:orientation", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_orientation::ParseOrientation(t, c); }, false, {
+        }},
+        {"DML_21_2_majorTickMark", "DML_21_2_Base", u"c:majorTickMark", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_majorTickMark::ParseMajorTickMark(t, c); }, false, {
+        }},
+        {"DML_21_2_minorTickMark", "DML_21_2_Base", u"c:minorTickMark", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_minorTickMark::ParseMinorTickMark(t, c); }, false, {
+        }},
+        {"DML_21_2_tickLblPos", "DML_21_2_Base", u"c:tickLblPos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_tickLblPos::ParseTickLblPos(t, c); }, false, {
+        }},
+        {"DML_21_2_baseTimeUnit", "DML_21_2_Base", u"c:baseTimeUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_baseTimeUnit::ParseBaseTimeUnit(t, c); }, false, {
+        }},
+        {"DML_21_2_crossesAt", "DML_21_2_Base", u"c:crossesAt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_crossesAt::ParseCrossesAt(t, c); }, true, {
+        }},
+        {"DML_21_2_logBase", "DML_21_2_Base", u"c:logBase", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_logBase::ParseLogBase(t, c); }, true, {
+        }},
+        {"DML_21_2_max", "DML_21_2_Base", u"c:max", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_max::ParseMax(t, c); }, true, {
+        }},
+        {"DML_21_2_min", "DML_21_2_Base", u"c:min", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_min::ParseMin(t, c); }, true, {
+        }},
+        {"DML_21_2_majorUnit", "DML_21_2_Base", u"c:majorUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_majorUnit::ParseMajorUnit(t, c); }, true, {
+        }},
+        {"DML_21_2_minorUnit", "DML_21_2_Base", u"c:minorUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_minorUnit::ParseMinorUnit(t, c); }, true, {
+        }},
+        {"DML_21_2_tickLblSkip", "DML_21_2_Base", u"c:tickLblSkip", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_tickLblSkip::ParseTickLblSkip(t, c); }, true, {
+        }},
+        {"DML_21_2_tickMarkSkip", "DML_21_2_Base", u"c:tickMarkSkip", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_tickMarkSkip::ParseTickMarkSkip(t, c); }, true, {
+        }},
+        {"DML_21_2_majorTimeUnit", "DML_21_2_Base", u"c:majorTimeUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_majorTimeUnit::ParseMajorTimeUnit(t, c); }, true, {
+        }},
+        {"DML_21_2_minorTimeUnit", "DML_21_2_Base", u"c:minorTimeUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_minorTimeUnit::ParseMinorTimeUnit(t, c); }, true, {
+        }},
+        {"DML_21_2_minorGridlines", "DML_21_2_Base", u"c:minorGridlines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_minorGridlines::ParseMinorGridlines(t, c); }, true, {
+        }},
+        {"DML_21_2_dispUnits", "DML_21_2_Base", u"c:dispUnits", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dispUnits::ParseDispUnits(t, c); }, true, {
+        }},
+        {"DML_21_2_builtInUnit", "DML_21_2_Base", u"c:builtInUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_builtInUnit::ParseBuiltInUnit(t, c); }, true, {
+        }},
+        {"DML_21_2_custUnit", "DML_21_2_Base", u"c:custUnit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_custUnit::ParseCustUnit(t, c); }, true, {
+        }},
+        {"DML_21_2_dispUnitsLbl", "DML_21_2_Base", u"c:dispUnitsLbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dispUnitsLbl::ParseDispUnitsLbl(t, c); }, true, {
+        }},
+        {"DML_21_2_chart_Base", "DML_21_2_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_area_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_bar_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_line_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_pie_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_scatter_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_surface_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_bubble_chart_Base", "DML_21_2_chart_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_area3DChart", "DML_21_2_area_chart_Base", u"c:area3DChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_area3DChart::ParseArea3DChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Area", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pVaryColors_); }},
+            {u"c:dropLines", ReflectedKind::Child, "m_pDropLines__", "DML_21_2_dropLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pDropLines__); }},
+            {u"c:grouping", ReflectedKind::Child, "m_pGrouping__", "DML_21_2_grouping_", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pGrouping__); }},
+            {u"c:gapDepth", ReflectedKind::Child, "m_pGapDepth", "DML_21_2_gapDepth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_area3DChart*>(e)->m_pGapDepth); }},
+        }, true},
+        {"DML_21_2_areaChart", "DML_21_2_area_chart_Base", u"c:areaChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_areaChart::ParseAreaChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Area", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pVaryColors_); }},
+            {u"c:dropLines", ReflectedKind::Child, "m_pDropLines__", "DML_21_2_dropLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pDropLines__); }},
+            {u"c:grouping", ReflectedKind::Child, "m_pGrouping__", "DML_21_2_grouping_", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_areaChart*>(e)->m_pGrouping__); }},
+        }, true},
+        {"DML_21_2_bar3DChart", "DML_21_2_bar_chart_Base", u"c:bar3DChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bar3DChart::ParseBar3DChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Bar", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pVaryColors_); }},
+            {u"c:barDir", ReflectedKind::Child, "m_pBarDir_", "DML_21_2_barDir", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pBarDir_); }},
+            {u"c:gapWidth", ReflectedKind::Child, "m_pGapWidth_", "DML_21_2_gapWidth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pGapWidth_); }},
+            {u"c:grouping", ReflectedKind::Child, "m_pGrouping_Bar_", "DML_21_2_grouping_Bar", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pGrouping_Bar_); }},
+            {u"c:gapDepth", ReflectedKind::Child, "m_pGapDepth", "DML_21_2_gapDepth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pGapDepth); }},
+            {u"c:shape", ReflectedKind::Child, "m_pShape", "DML_21_2_shape", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bar3DChart*>(e)->m_pShape); }},
+        }, true},
+        {"DML_21_2_barChart", "DML_21_2_bar_chart_Base", u"c:barChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_barChart::ParseBarChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Bar", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pVaryColors_); }},
+            {u"c:barDir", ReflectedKind::Child, "m_pBarDir_", "DML_21_2_barDir", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pBarDir_); }},
+            {u"c:gapWidth", ReflectedKind::Child, "m_pGapWidth_", "DML_21_2_gapWidth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pGapWidth_); }},
+            {u"c:grouping", ReflectedKind::Child, "m_pGrouping_Bar_", "DML_21_2_grouping_Bar", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pGrouping_Bar_); }},
+            {u"c:overlap", ReflectedKind::Child, "m_pOverlap", "DML_21_2_overlap", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pOverlap); }},
+            {u"c:serLines", ReflectedKind::List, "m_pSerLines_", "DML_21_2_serLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_barChart*>(e)->m_pSerLines_); }},
+        }, true},
+        {"DML_21_2_bubbleChart", "DML_21_2_bubble_chart_Base", u"c:bubbleChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bubbleChart::ParseBubbleChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Bubble", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pVaryColors_); }},
+            {u"c:bubble3D", ReflectedKind::Child, "m_pBubble3D", "DML_21_2_bubble3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pBubble3D); }},
+            {u"c:bubbleScale", ReflectedKind::Child, "m_pBubbleScale", "DML_21_2_bubbleScale", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pBubbleScale); }},
+            {u"c:showNegBubbles", ReflectedKind::Child, "m_pShowNegBubbles", "DML_21_2_showNegBubbles", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pShowNegBubbles); }},
+            {u"c:sizeRepresents", ReflectedKind::Child, "m_pSizeRepresents", "DML_21_2_sizeRepresents", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleChart*>(e)->m_pSizeRepresents); }},
+        }, true},
+        {"DML_21_2_doughnutChart", "DML_21_2_pie_chart_Base", u"c:doughnutChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_doughnutChart::ParseDoughnutChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Pie", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_doughnutChart*>(e)->m_pSers); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_doughnutChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_doughnutChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_doughnutChart*>(e)->m_pVaryColors_); }},
+            {u"c:holeSize", ReflectedKind::Child, "m_pHoleSize", "DML_21_2_holeSize", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_doughnutChart*>(e)->m_pHoleSize); }},
+            {u"c:firstSliceAng", ReflectedKind::Child, "m_pFirstSliceAng", "DML_21_2_firstSliceAng", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_doughnutChart*>(e)->m_pFirstSliceAng); }},
+        }, true},
+        {"DML_21_2_line3DChart", "DML_21_2_line_chart_Base", u"c:line3DChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_line3DChart::ParseLine3DChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Line", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pVaryColors_); }},
+            {u"c:dropLines", ReflectedKind::Child, "m_pDropLines__", "DML_21_2_dropLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pDropLines__); }},
+            {u"c:grouping", ReflectedKind::Child, "m_pGrouping_", "DML_21_2_grouping_", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pGrouping_); }},
+            {u"c:gapDepth", ReflectedKind::Child, "m_pGapDepth_", "DML_21_2_gapDepth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_line3DChart*>(e)->m_pGapDepth_); }},
+        }, true},
+        {"DML_21_2_lineChart", "DML_21_2_line_chart_Base", u"c:lineChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_lineChart::ParseLineChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Line", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pVaryColors_); }},
+            {u"c:dropLines", ReflectedKind::Child, "m_pDropLines__", "DML_21_2_dropLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pDropLines__); }},
+            {u"c:grouping", ReflectedKind::Child, "m_pGrouping_", "DML_21_2_grouping_", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pGrouping_); }},
+            {u"c:hiLowLines", ReflectedKind::Child, "m_pHiLowLines", "DML_21_2_hiLowLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pHiLowLines); }},
+            {u"c:marker", ReflectedKind::Child, "m_pMarker_Show", "DML_21_2_marker_Show", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pMarker_Show); }},
+            {u"c:smooth", ReflectedKind::Child, "m_pSmooth", "DML_21_2_smooth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pSmooth); }},
+            {u"c:upDownBars", ReflectedKind::Child, "m_pUpDownBars", "DML_21_2_upDownBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_lineChart*>(e)->m_pUpDownBars); }},
+        }, true},
+        {"DML_21_2_ofPieChart", "DML_21_2_pie_chart_Base", u"c:ofPieChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ofPieChart::ParseOfPieChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Pie", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pSers); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pVaryColors_); }},
+            {u"c:custSplit", ReflectedKind::Child, "m_pCustSplit", "DML_21_2_custSplit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pCustSplit); }},
+            {u"c:gapWidth", ReflectedKind::Child, "m_pGapWidth", "DML_21_2_gapWidth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pGapWidth); }},
+            {u"c:ofPieType", ReflectedKind::Child, "m_pOfPieType", "DML_21_2_ofPieType", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pOfPieType); }},
+            {u"c:secondPieSize", ReflectedKind::Child, "m_pSecondPieSize", "DML_21_2_secondPieSize", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pSecondPieSize); }},
+            {u"c:serLines", ReflectedKind::List, "m_pSerLines_", "DML_21_2_serLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pSerLines_); }},
+            {u"c:splitPos", ReflectedKind::Child, "m_pSplitPos", "DML_21_2_splitPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pSplitPos); }},
+            {u"c:splitType", ReflectedKind::Child, "m_pSplitType", "DML_21_2_splitType", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ofPieChart*>(e)->m_pSplitType); }},
+        }, true},
+        {"DML_21_2_pie3DChart", "DML_21_2_pie_chart_Base", u"c:pie3DChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pie3DChart::ParsePie3DChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Pie", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pie3DChart*>(e)->m_pSers); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pie3DChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pie3DChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pie3DChart*>(e)->m_pVaryColors_); }},
+        }, true},
+        {"DML_21_2_pieChart", "DML_21_2_pie_chart_Base", u"c:pieChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_pieChart::ParsePieChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Pie", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pieChart*>(e)->m_pSers); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pieChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pieChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pieChart*>(e)->m_pVaryColors_); }},
+            {u"c:firstSliceAng", ReflectedKind::Child, "m_pFirstSliceAng", "DML_21_2_firstSliceAng", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_pieChart*>(e)->m_pFirstSliceAng); }},
+        }, true},
+        {"DML_21_2_radarChart", "DML_21_2_chart_Base", u"c:radarChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_radarChart::ParseRadarChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Radar", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_radarChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_radarChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_radarChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_radarChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_radarChart*>(e)->m_pVaryColors_); }},
+            {u"c:radarStyle", ReflectedKind::Child, "m_pRadarStyle", "DML_21_2_radarStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_radarChart*>(e)->m_pRadarStyle); }},
+        }, true},
+        {"DML_21_2_scatterChart", "DML_21_2_scatter_chart_Base", u"c:scatterChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_scatterChart::ParseScatterChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Scatter", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scatterChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scatterChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scatterChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scatterChart*>(e)->m_pExtLst_); }},
+            {u"c:varyColors", ReflectedKind::Child, "m_pVaryColors_", "DML_21_2_varyColors", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scatterChart*>(e)->m_pVaryColors_); }},
+            {u"c:scatterStyle", ReflectedKind::Child, "m_pScatterStyle", "DML_21_2_scatterStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_scatterChart*>(e)->m_pScatterStyle); }},
+        }, true},
+        {"DML_21_2_stockChart", "DML_21_2_chart_Base", u"c:stockChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_stockChart::ParseStockChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Line", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pAxIds); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls_", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pDLbls_); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pExtLst_); }},
+            {u"c:dropLines", ReflectedKind::Child, "m_pDropLines__", "DML_21_2_dropLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pDropLines__); }},
+            {u"c:hiLowLines", ReflectedKind::Child, "m_pHiLowLines", "DML_21_2_hiLowLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pHiLowLines); }},
+            {u"c:upDownBars", ReflectedKind::Child, "m_pUpDownBars", "DML_21_2_upDownBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_stockChart*>(e)->m_pUpDownBars); }},
+        }, true},
+        {"DML_21_2_surface3DChart", "DML_21_2_surface_chart_Base", u"c:surface3DChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_surface3DChart::ParseSurface3DChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Surface", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surface3DChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surface3DChart*>(e)->m_pAxIds); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surface3DChart*>(e)->m_pExtLst_); }},
+            {u"c:bandFmts", ReflectedKind::Child, "m_pBandFmts", "DML_21_2_bandFmts", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surface3DChart*>(e)->m_pBandFmts); }},
+            {u"c:wireframe", ReflectedKind::Child, "m_pWireframe", "DML_21_2_wireframe", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surface3DChart*>(e)->m_pWireframe); }},
+        }, true},
+        {"DML_21_2_surfaceChart", "DML_21_2_surface_chart_Base", u"c:surfaceChart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_surfaceChart::ParseSurfaceChart(t, c); }, false, {
+            {u"c:ser", ReflectedKind::List, "m_pSers", "DML_21_2_ser_Surface", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surfaceChart*>(e)->m_pSers); }},
+            {u"c:axId", ReflectedKind::List, "m_pAxIds", "DML_21_2_axId", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surfaceChart*>(e)->m_pAxIds); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst_", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surfaceChart*>(e)->m_pExtLst_); }},
+            {u"c:bandFmts", ReflectedKind::Child, "m_pBandFmts", "DML_21_2_bandFmts", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surfaceChart*>(e)->m_pBandFmts); }},
+            {u"c:wireframe", ReflectedKind::Child, "m_pWireframe", "DML_21_2_wireframe", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_surfaceChart*>(e)->m_pWireframe); }},
+        }, true},
+        {"DML_21_2_plotArea", "DML_21_2_Base", u"c:plotArea", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_plotArea::ParsePlotArea(t, c); }, false, {
+            {u"c:area3DChart", ReflectedKind::Child, "m_pArea3DChart", "DML_21_2_area3DChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pArea3DChart); }},
+            {u"c:areaChart", ReflectedKind::Child, "m_pAreaChart", "DML_21_2_areaChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pAreaChart); }},
+            {u"c:bar3DChart", ReflectedKind::Child, "m_pBar3DChart", "DML_21_2_bar3DChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pBar3DChart); }},
+            {u"c:barChart", ReflectedKind::Child, "m_pBarChart", "DML_21_2_barChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pBarChart); }},
+            {u"c:bubbleChart", ReflectedKind::Child, "m_pBubbleChart", "DML_21_2_bubbleChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pBubbleChart); }},
+            {u"c:doughnutChart", ReflectedKind::Child, "m_pDoughnutChart", "DML_21_2_doughnutChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pDoughnutChart); }},
+            {u"c:dTable", ReflectedKind::Child, "m_pDTable", "DML_21_2_dTable", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pDTable); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pExtLst); }},
+            {u"c:layout", ReflectedKind::Child, "m_pLayout", "DML_21_2_layout", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pLayout); }},
+            {u"c:line3DChart", ReflectedKind::Child, "m_pLine3DChart", "DML_21_2_line3DChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pLine3DChart); }},
+            {u"c:lineChart", ReflectedKind::Child, "m_pLineChart", "DML_21_2_lineChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pLineChart); }},
+            {u"c:ofPieChart", ReflectedKind::Child, "m_pOfPieChart", "DML_21_2_ofPieChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pOfPieChart); }},
+            {u"c:pie3DChart", ReflectedKind::Child, "m_pPie3DChart", "DML_21_2_pie3DChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pPie3DChart); }},
+            {u"c:pieChart", ReflectedKind::Child, "m_pPieChart", "DML_21_2_pieChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pPieChart); }},
+            {u"c:radarChart", ReflectedKind::Child, "m_pRadarChart", "DML_21_2_radarChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pRadarChart); }},
+            {u"c:scatterChart", ReflectedKind::Child, "m_pScatterChart", "DML_21_2_scatterChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pScatterChart); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pSpPr); }},
+            {u"c:stockChart", ReflectedKind::Child, "m_pStockChart", "DML_21_2_stockChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pStockChart); }},
+            {u"c:surface3DChart", ReflectedKind::Child, "m_pSurface3DChart", "DML_21_2_surface3DChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pSurface3DChart); }},
+            {u"c:surfaceChart", ReflectedKind::Child, "m_pSurfaceChart", "DML_21_2_surfaceChart", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_plotArea*>(e)->m_pSurfaceChart); }},
+            {u"c:catAx", ReflectedKind::List, "m_pAxes", "DML_21_2_catAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_2_plotArea*>(e)->m_pAxes, u"c:catAx"); }},
+            {u"c:dateAx", ReflectedKind::List, "m_pAxes", "DML_21_2_dateAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_2_plotArea*>(e)->m_pAxes, u"c:dateAx"); }},
+            {u"c:serAx", ReflectedKind::List, "m_pAxes", "DML_21_2_serAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_2_plotArea*>(e)->m_pAxes, u"c:serAx"); }},
+            {u"c:valAx", ReflectedKind::List, "m_pAxes", "DML_21_2_valAx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjectsNamed(static_cast<const DML_21_2_plotArea*>(e)->m_pAxes, u"c:valAx"); }},
+        }, true},
+        {"DML_21_2_barDir", "DML_21_2_Base", u"c:barDir", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_barDir::ParseBarDir(t, c); }, false, {
+        }},
+        {"DML_21_2_grouping_Bar", "DML_21_2_Base", u"c:grouping", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_grouping_Bar::ParseGrouping_Bar(t, c); }, false, {
+        }},
+        {"DML_21_2_grouping_", "DML_21_2_Base", u"c:grouping", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_grouping_::ParseGrouping_(t, c); }, false, {
+        }},
+        {"DML_21_2_shape", "DML_21_2_Base", u"c:shape", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_shape::ParseShape(t, c); }, false, {
+        }},
+        {"DML_21_2_ofPieType", "DML_21_2_Base", u"c:ofPieType", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ofPieType::ParseOfPieType(t, c); }, false, {
+        }},
+        {"DML_21_2_scatterStyle", "DML_21_2_Base", u"c:scatterStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_scatterStyle::ParseScatterStyle(t, c); }, false, {
+        }},
+        {"DML_21_2_radarStyle", "DML_21_2_Base", u"c:radarStyle", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_radarStyle::ParseRadarStyle(t, c); }, false, {
+        }},
+        {"DML_21_2_varyColors", "DML_21_2_Base", u"c:varyColors", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_varyColors::ParseVaryColors(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bVaryColors", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_varyColors*>(e)->m_bVaryColors); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_marker_Show", "DML_21_2_Base", u"c:marker", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_marker_Show::ParseMarker_Show(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bMarker_Show", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_marker_Show*>(e)->m_bMarker_Show); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_wireframe", "DML_21_2_Base", u"c:wireframe", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_wireframe::ParseWireframe(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bWireframe", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_wireframe*>(e)->m_bWireframe); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_gapWidth", "DML_21_2_Base", u"c:gapWidth", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_gapWidth::ParseGapWidth(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiGapWidth", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_gapWidth*>(e)->m_uiGapWidth); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_overlap", "DML_21_2_Base", u"c:overlap", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_overlap::ParseOverlap(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_iOverlap", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_overlap*>(e)->m_iOverlap); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_firstSliceAng", "DML_21_2_Base", u"c:firstSliceAng", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_firstSliceAng::ParseFirstSliceAng(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiFirstSliceAng", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_firstSliceAng*>(e)->m_uiFirstSliceAng); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_holeSize", "DML_21_2_Base", u"c:holeSize", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_holeSize::ParseHoleSize(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiHoleSize", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_holeSize*>(e)->m_uiHoleSize); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_secondPieSize", "DML_21_2_Base", u"c:secondPieSize", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_secondPieSize::ParseSecondPieSize(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiSecondPieSize", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_secondPieSize*>(e)->m_uiSecondPieSize); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_bubbleScale", "DML_21_2_Base", u"c:bubbleScale", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bubbleScale::ParseBubbleScale(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiBubbleScale", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_bubbleScale*>(e)->m_uiBubbleScale); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_hiLowLines", "DML_21_2_Base", u"c:hiLowLines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_hiLowLines::ParseHiLowLines(t, c); }, false, {
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_hiLowLines*>(e)->m_pSpPr); }},
+        }, true},
+        {"DML_21_2_serLines", "DML_21_2_Base", u"c:serLines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_serLines::ParseSerLines(t, c); }, false, {
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_serLines*>(e)->m_pSpPr); }},
+        }, true},
+        {"DML_21_2_upBars", "DML_21_2_Base", u"c:upBars", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_upBars::ParseUpBars(t, c); }, false, {
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_upBars*>(e)->m_pSpPr); }},
+        }, true},
+        {"DML_21_2_downBars", "DML_21_2_Base", u"c:downBars", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_downBars::ParseDownBars(t, c); }, false, {
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_downBars*>(e)->m_pSpPr); }},
+        }, true},
+        {"DML_21_2_upDownBars", "DML_21_2_Base", u"c:upDownBars", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_upDownBars::ParseUpDownBars(t, c); }, false, {
+            {u"c:downBars", ReflectedKind::Child, "m_pDownBars", "DML_21_2_downBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_upDownBars*>(e)->m_pDownBars); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_upDownBars*>(e)->m_pExtLst); }},
+            {u"c:gapWidth", ReflectedKind::Child, "m_pGapWidth", "DML_21_2_gapWidth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_upDownBars*>(e)->m_pGapWidth); }},
+            {u"c:upBars", ReflectedKind::Child, "m_pUpBars", "DML_21_2_upBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_upDownBars*>(e)->m_pUpBars); }},
+        }, true},
+        {"DML_21_2_bandFmts", "DML_21_2_Base", u"c:bandFmts", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bandFmts::ParseBandFmts(t, c); }, false, {
+            {u"c:bandFmt", ReflectedKind::List, "m_pBandFmts", "DML_21_2_bandFmt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bandFmts*>(e)->m_pBandFmts); }},
+        }, true},
+        {"DML_21_2_gapDepth", "DML_21_2_Base", u"c:gapDepth", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_gapDepth::ParseGapDepth(t, c); }, true, {
+        }},
+        {"DML_21_2_dropLines", "DML_21_2_Base", u"c:dropLines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dropLines::ParseDropLines(t, c); }, true, {
+        }},
+        {"DML_21_2_splitType", "DML_21_2_Base", u"c:splitType", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_splitType::ParseSplitType(t, c); }, true, {
+        }},
+        {"DML_21_2_splitPos", "DML_21_2_Base", u"c:splitPos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_splitPos::ParseSplitPos(t, c); }, true, {
+        }},
+        {"DML_21_2_custSplit", "DML_21_2_Base", u"c:custSplit", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_custSplit::ParseCustSplit(t, c); }, true, {
+        }},
+        {"DML_21_2_secondPiePt", "DML_21_2_Base", u"c:secondPiePt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_secondPiePt::ParseSecondPiePt(t, c); }, true, {
+        }},
+        {"DML_21_2_showNegBubbles", "DML_21_2_Base", u"c:showNegBubbles", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showNegBubbles::ParseShowNegBubbles(t, c); }, true, {
+        }},
+        {"DML_21_2_sizeRepresents", "DML_21_2_Base", u"c:sizeRepresents", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_sizeRepresents::ParseSizeRepresents(t, c); }, true, {
+        }},
+        {"DML_21_2_bandFmt", "DML_21_2_Base", u"c:bandFmt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bandFmt::ParseBandFmt(t, c); }, true, {
+        }},
+        {"DML_21_2_dTable", "DML_21_2_Base", u"c:dTable", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dTable::ParseDTable(t, c); }, true, {
+        }},
+        {"DML_21_2_showHorzBorder", "DML_21_2_Base", u"c:showHorzBorder", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showHorzBorder::ParseShowHorzBorder(t, c); }, true, {
+        }},
+        {"DML_21_2_showVertBorder", "DML_21_2_Base", u"c:showVertBorder", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showVertBorder::ParseShowVertBorder(t, c); }, true, {
+        }},
+        {"DML_21_2_showOutline", "DML_21_2_Base", u"c:showOutline", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showOutline::ParseShowOutline(t, c); }, true, {
+        }},
+        {"DML_21_2_showKeys", "DML_21_2_Base", u"c:showKeys", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showKeys::ParseShowKeys(t, c); }, true, {
+        }},
         {"DML_21_2_rich", "DML_21_2_Base", u"c:rich", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_rich::ParseRich(t, c); }, true, {
             {u"a:bodyPr", ReflectedKind::Child, "m_pCT_TextBody->m_bodyPr", "DML_21_1_2_1_bodyPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_bodyPr); }},
             {u"a:lstStyle", ReflectedKind::Child, "m_pCT_TextBody->m_lstStyle", "DML_21_1_2_4_lstStyle", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_lstStyle); }},
             {u"a:p", ReflectedKind::List, "m_pCT_TextBody->m_pPs", "DML_21_1_2_2_p", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_rich*>(e)->m_pCT_TextBody->m_pPs); }},
+        }},
+        {"DML_21_2_ser_Base", "DML_21_2_Base", nullptr, nullptr, false, {
+        }},
+        {"DML_21_2_ser_Scatter", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Scatter::ParseSer_Scatter(t, c); }, false, {
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pDPts); }},
+            {u"c:errBars", ReflectedKind::Child, "m_pErrBars", "DML_21_2_errBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pErrBars); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pIdx); }},
+            {u"c:marker", ReflectedKind::Child, "m_pMarker_", "DML_21_2_marker", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pMarker_); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pOrder); }},
+            {u"c:smooth", ReflectedKind::Child, "m_pSmooth", "DML_21_2_smooth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pSmooth); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pSpPr); }},
+            {u"c:trendline", ReflectedKind::Child, "m_pTrendline", "DML_21_2_trendline", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pTrendline); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pTx_Series); }},
+            {u"c:xVal", ReflectedKind::Child, "m_pXVal", "DML_21_2_xVal", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pXVal); }},
+            {u"c:yVal", ReflectedKind::Child, "m_pYVal", "DML_21_2_yVal", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Scatter*>(e)->m_pYVal); }},
+        }, true},
+        {"DML_21_2_ser_Area", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Area::ParseSer_Area(t, c); }, false, {
+            {u"c:cat", ReflectedKind::Child, "m_pCat", "DML_21_2_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pCat); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pDPts); }},
+            {u"c:errBars", ReflectedKind::Child, "m_pErrBars", "DML_21_2_errBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pErrBars); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pIdx); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pOrder); }},
+            {u"c:pictureOptions", ReflectedKind::Child, "m_pPictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pPictureOptions); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pSpPr); }},
+            {u"c:trendline", ReflectedKind::Child, "m_pTrendline", "DML_21_2_trendline", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pTrendline); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pTx_Series); }},
+            {u"c:val", ReflectedKind::Child, "m_pVal_Values", "DML_21_2_val_Values", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Area*>(e)->m_pVal_Values); }},
+        }, true},
+        {"DML_21_2_ser_Radar", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Radar::ParseSer_Radar(t, c); }, false, {
+            {u"c:cat", ReflectedKind::Child, "m_pCat", "DML_21_2_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pCat); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pDPts); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pIdx); }},
+            {u"c:marker", ReflectedKind::Child, "m_pMarker_", "DML_21_2_marker", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pMarker_); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pOrder); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pSpPr); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pTx_Series); }},
+            {u"c:val", ReflectedKind::Child, "m_pVal_Values", "DML_21_2_val_Values", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Radar*>(e)->m_pVal_Values); }},
+        }, true},
+        {"DML_21_2_ser_Bar", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Bar::ParseSer_Bar(t, c); }, false, {
+            {u"c:cat", ReflectedKind::Child, "m_pCat", "DML_21_2_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pCat); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pDPts); }},
+            {u"c:errBars", ReflectedKind::Child, "m_pErrBars", "DML_21_2_errBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pErrBars); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pIdx); }},
+            {u"c:invertIfNegative", ReflectedKind::Child, "m_pInvertIfNegative", "DML_21_2_invertIfNegative", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pInvertIfNegative); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pOrder); }},
+            {u"c:pictureOptions", ReflectedKind::Child, "m_pPictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pPictureOptions); }},
+            {u"c:shape", ReflectedKind::Child, "m_pShape", "DML_21_2_shape", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pShape); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pSpPr); }},
+            {u"c:trendline", ReflectedKind::Child, "m_pTrendline", "DML_21_2_trendline", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pTrendline); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pTx_Series); }},
+            {u"c:val", ReflectedKind::Child, "m_pVal_Values", "DML_21_2_val_Values", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bar*>(e)->m_pVal_Values); }},
+        }, true},
+        {"DML_21_2_ser_Line", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Line::ParseSer_Line(t, c); }, false, {
+            {u"c:cat", ReflectedKind::Child, "m_pCat", "DML_21_2_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pCat); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pDPts); }},
+            {u"c:errBars", ReflectedKind::Child, "m_pErrBars", "DML_21_2_errBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pErrBars); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pIdx); }},
+            {u"c:marker", ReflectedKind::Child, "m_pMarker_", "DML_21_2_marker", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pMarker_); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pOrder); }},
+            {u"c:smooth", ReflectedKind::Child, "m_pSmooth", "DML_21_2_smooth", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pSmooth); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pSpPr); }},
+            {u"c:trendline", ReflectedKind::Child, "m_pTrendline", "DML_21_2_trendline", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pTrendline); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pTx_Series); }},
+            {u"c:val", ReflectedKind::Child, "m_pVal_Values", "DML_21_2_val_Values", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Line*>(e)->m_pVal_Values); }},
+        }, true},
+        {"DML_21_2_ser_Pie", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Pie::ParseSer_Pie(t, c); }, false, {
+            {u"c:cat", ReflectedKind::Child, "m_pCat", "DML_21_2_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pCat); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pDPts); }},
+            {u"c:explosion", ReflectedKind::Child, "m_pExplosion", "DML_21_2_explosion", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pExplosion); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pIdx); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pOrder); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pSpPr); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pTx_Series); }},
+            {u"c:val", ReflectedKind::Child, "m_pVal_Values", "DML_21_2_val_Values", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Pie*>(e)->m_pVal_Values); }},
+        }, true},
+        {"DML_21_2_ser_Surface", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Surface::ParseSer_Surface(t, c); }, false, {
+            {u"c:cat", ReflectedKind::Child, "m_pCat", "DML_21_2_cat", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pCat); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pIdx); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pOrder); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pSpPr); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pTx_Series); }},
+            {u"c:val", ReflectedKind::Child, "m_pVal_Values", "DML_21_2_val_Values", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Surface*>(e)->m_pVal_Values); }},
+        }, true},
+        {"DML_21_2_ser_Bubble", "DML_21_2_ser_Base", u"c:ser", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_ser_Bubble::ParseSer_Bubble(t, c); }, false, {
+            {u"c:bubble3D", ReflectedKind::Child, "m_pBubble3D", "DML_21_2_bubble3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pBubble3D); }},
+            {u"c:bubbleSize", ReflectedKind::Child, "m_pBubbleSize", "DML_21_2_bubbleSize", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pBubbleSize); }},
+            {u"c:dLbls", ReflectedKind::Child, "m_pDLbls", "DML_21_2_dLbls", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pDLbls); }},
+            {u"c:dPt", ReflectedKind::List, "m_pDPts", "DML_21_2_dPt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pDPts); }},
+            {u"c:errBars", ReflectedKind::Child, "m_pErrBars", "DML_21_2_errBars", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pErrBars); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pExtLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_pIdx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pIdx); }},
+            {u"c:invertIfNegative", ReflectedKind::Child, "m_pInvertIfNegative", "DML_21_2_invertIfNegative", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pInvertIfNegative); }},
+            {u"c:order", ReflectedKind::Child, "m_pOrder", "DML_21_2_order", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pOrder); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pSpPr); }},
+            {u"c:trendline", ReflectedKind::Child, "m_pTrendline", "DML_21_2_trendline", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pTrendline); }},
+            {u"c:tx", ReflectedKind::Child, "m_pTx_Series", "DML_21_2_tx_Series", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pTx_Series); }},
+            {u"c:xVal", ReflectedKind::Child, "m_pXVal", "DML_21_2_xVal", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pXVal); }},
+            {u"c:yVal", ReflectedKind::Child, "m_pYVal", "DML_21_2_yVal", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_ser_Bubble*>(e)->m_pYVal); }},
+        }, true},
+        {"DML_21_2_dPt", "DML_21_2_Base", u"c:dPt", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dPt::ParseDPt(t, c); }, true, {
+            {u"c:bubble3D", ReflectedKind::Child, "m_bubble3D", "DML_21_2_bubble3D", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_bubble3D); }},
+            {u"c:explosion", ReflectedKind::Child, "m_explosion", "DML_21_2_explosion", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_explosion); }},
+            {u"c:extLst", ReflectedKind::Child, "m_extLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_extLst); }},
+            {u"c:idx", ReflectedKind::Child, "m_idx", "DML_21_2_idx", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_idx); }},
+            {u"c:invertIfNegative", ReflectedKind::Child, "m_invertIfNegative", "DML_21_2_invertIfNegative", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_invertIfNegative); }},
+            {u"c:marker", ReflectedKind::Child, "m_marker", "DML_21_2_marker", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_marker); }},
+            {u"c:pictureOptions", ReflectedKind::Child, "m_pictureOptions", "DML_21_2_pictureOptions", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_pictureOptions); }},
+            {u"c:spPr", ReflectedKind::Child, "m_spPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dPt*>(e)->m_spPr); }},
+        }},
+        {"DML_21_2_marker", "DML_21_2_Base", u"c:marker", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_marker::ParseMarker(t, c); }, false, {
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_marker*>(e)->m_pExtLst); }},
+            {u"c:size", ReflectedKind::Child, "m_pSize", "DML_21_2_size", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_marker*>(e)->m_pSize); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_marker*>(e)->m_pSpPr); }},
+            {u"c:symbol", ReflectedKind::Child, "m_pSymbol", "DML_21_2_symbol", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_marker*>(e)->m_pSymbol); }},
+        }, true},
+        {"DML_21_2_bubbleSize", "DML_21_2_Base", u"c:bubbleSize", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bubbleSize::ParseBubbleSize(t, c); }, false, {
+            {u"c:numLit", ReflectedKind::Child, "m_pNumLit", "DML_21_2_numLit", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleSize*>(e)->m_pNumLit); }},
+            {u"c:numRef", ReflectedKind::Child, "m_pNumRef", "DML_21_2_numRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_bubbleSize*>(e)->m_pNumRef); }},
+        }, true},
+        {"DML_21_2_tx_Series", "DML_21_2_Base", u"c:tx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_tx_Series::ParseTx_Series(t, c); }, false, {
+        }},
+        {"DML_21_2_idx", "DML_21_2_Base", u"c:idx", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_idx::ParseIdx(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiIndex", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_idx*>(e)->m_uiIndex); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_order", "DML_21_2_Base", u"c:order", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_order::ParseOrder(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiOrder", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_order*>(e)->m_uiOrder); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_explosion", "DML_21_2_Base", u"c:explosion", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_explosion::ParseExplosion(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiExplosion", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_explosion*>(e)->m_uiExplosion); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_size", "DML_21_2_Base", u"c:size", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_size::ParseSize(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_uiSize", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_size*>(e)->m_uiSize); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_invertIfNegative", "DML_21_2_Base", u"c:invertIfNegative", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_invertIfNegative::ParseInvertIfNegative(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bInvertIfNegative", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_invertIfNegative*>(e)->m_bInvertIfNegative); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_bubble3D", "DML_21_2_Base", u"c:bubble3D", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_bubble3D::ParseBubble3D(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bBubble3D", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_bubble3D*>(e)->m_bBubble3D); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_smooth", "DML_21_2_Base", u"c:smooth", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_smooth::ParseSmooth(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bSmooth", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_smooth*>(e)->m_bSmooth); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_symbol", "DML_21_2_Base", u"c:symbol", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_symbol::ParseSymbol(t, c); }, false, {
+        }},
+        {"DML_21_2_trendline", "DML_21_2_Base", u"c:trendline", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_trendline::ParseTrendline(t, c); }, true, {
+        }},
+        {"DML_21_2_errBars", "DML_21_2_Base", u"c:errBars", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_errBars::ParseErrBars(t, c); }, true, {
+        }},
+        {"DML_21_2_trendlineType", "DML_21_2_Base", u"c:trendlineType", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_trendlineType::ParseTrendlineType(t, c); }, true, {
+        }},
+        {"DML_21_2_order_PolynomialTrendline", "DML_21_2_Base", u"c:order", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_order_PolynomialTrendline::ParseOrder_PolynomialTrendline(t, c); }, true, {
+        }},
+        {"DML_21_2_period", "DML_21_2_Base", u"c:period", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_period::ParsePeriod(t, c); }, true, {
+        }},
+        {"DML_21_2_forward", "DML_21_2_Base", u"c:forward", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_forward::ParseForward(t, c); }, true, {
+        }},
+        {"DML_21_2_backward", "DML_21_2_Base", u"c:backward", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_backward::ParseBackward(t, c); }, true, {
+        }},
+        {"DML_21_2_intercept", "DML_21_2_Base", u"c:intercept", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_intercept::ParseIntercept(t, c); }, true, {
+        }},
+        {"DML_21_2_dispRSqr", "DML_21_2_Base", u"c:dispRSqr", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dispRSqr::ParseDispRSqr(t, c); }, true, {
+        }},
+        {"DML_21_2_dispEq", "DML_21_2_Base", u"c:dispEq", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dispEq::ParseDispEq(t, c); }, true, {
+        }},
+        {"DML_21_2_trendlineLbl", "DML_21_2_Base", u"c:trendlineLbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_trendlineLbl::ParseTrendlineLbl(t, c); }, true, {
+        }},
+        {"DML_21_2_name_Trendline", "DML_21_2_Base", u"c:name", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_name_Trendline::ParseName_Trendline(t, c); }, true, {
+        }},
+        {"DML_21_2_errDir", "DML_21_2_Base", u"c:errDir", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_errDir::ParseErrDir(t, c); }, true, {
+        }},
+        {"DML_21_2_errBarType", "DML_21_2_Base", u"c:errBarType", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_errBarType::ParseErrBarType(t, c); }, true, {
+        }},
+        {"DML_21_2_errValType", "DML_21_2_Base", u"c:errValType", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_errValType::ParseErrValType(t, c); }, true, {
+        }},
+        {"DML_21_2_noEndCap", "DML_21_2_Base", u"c:noEndCap", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_noEndCap::ParseNoEndCap(t, c); }, true, {
+        }},
+        {"DML_21_2_plus", "DML_21_2_Base", u"c:plus", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_plus::ParsePlus(t, c); }, true, {
+        }},
+        {"DML_21_2_minus", "DML_21_2_Base", u"c:minus", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_minus::ParseMinus(t, c); }, true, {
+        }},
+        {"DML_21_2_val_ErrorBarValue", "DML_21_2_Base", u"c:val", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_val_ErrorBarValue::ParseVal_ErrorBarValue(t, c); }, true, {
+        }},
+        {"DML_21_2_dLbls", "DML_21_2_Base", u"c:dLbls", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dLbls::ParseDLbls(t, c); }, false, {
+            {u"c:delete", ReflectedKind::Child, "m_pDelete", "DML_21_2_delete", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pDelete); }},
+            {u"c:dLbl", ReflectedKind::List, "m_pDLbls", "DML_21_2_dLbl", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pDLbls); }},
+            {u"c:dLblPos", ReflectedKind::Child, "m_pDLblPos", "DML_21_2_dLblPos", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pDLblPos); }},
+            {u"c:extLst", ReflectedKind::Child, "m_pExtLst", "DML_21_2_extLst", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pExtLst); }},
+            {u"c:leaderLines", ReflectedKind::Child, "m_pLeaderLines", "DML_21_2_leaderLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pLeaderLines); }},
+            {u"c:numFmt", ReflectedKind::Child, "m_pNumFmt", "DML_21_2_numFmt", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pNumFmt); }},
+            {u"c:separator", ReflectedKind::Child, "m_pSeparator", "DML_21_2_separator", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pSeparator); }},
+            {u"c:showBubbleSize", ReflectedKind::Child, "m_pShowBubbleSize", "DML_21_2_showBubbleSize", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowBubbleSize); }},
+            {u"c:showCatName", ReflectedKind::Child, "m_pShowCatName", "DML_21_2_showCatName", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowCatName); }},
+            {u"c:showLeaderLines", ReflectedKind::Child, "m_pShowLeaderLines", "DML_21_2_showLeaderLines", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowLeaderLines); }},
+            {u"c:showLegendKey", ReflectedKind::Child, "m_pShowLegendKey", "DML_21_2_showLegendKey", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowLegendKey); }},
+            {u"c:showPercent", ReflectedKind::Child, "m_pShowPercent", "DML_21_2_showPercent", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowPercent); }},
+            {u"c:showSerName", ReflectedKind::Child, "m_pShowSerName", "DML_21_2_showSerName", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowSerName); }},
+            {u"c:showVal", ReflectedKind::Child, "m_pShowVal", "DML_21_2_showVal", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pShowVal); }},
+            {u"c:spPr", ReflectedKind::Child, "m_pSpPr", "DML_21_2_spPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pSpPr); }},
+            {u"c:txPr", ReflectedKind::Child, "m_pTxPr", "DML_21_2_txPr", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_dLbls*>(e)->m_pTxPr); }},
+        }, true},
+        {"DML_21_2_showLegendKey", "DML_21_2_Base", u"c:showLegendKey", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showLegendKey::ParseShowLegendKey(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowLegendKey", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showLegendKey*>(e)->m_bShowLegendKey); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showVal", "DML_21_2_Base", u"c:showVal", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showVal::ParseShowVal(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowVal", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showVal*>(e)->m_bShowVal); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showCatName", "DML_21_2_Base", u"c:showCatName", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showCatName::ParseShowCatName(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowCatName", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showCatName*>(e)->m_bShowCatName); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showSerName", "DML_21_2_Base", u"c:showSerName", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showSerName::ParseShowSerName(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowSerName", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showSerName*>(e)->m_bShowSerName); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showPercent", "DML_21_2_Base", u"c:showPercent", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showPercent::ParseShowPercent(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowPercent", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showPercent*>(e)->m_bShowPercent); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showBubbleSize", "DML_21_2_Base", u"c:showBubbleSize", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showBubbleSize::ParseShowBubbleSize(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowBubbleSize", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showBubbleSize*>(e)->m_bShowBubbleSize); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_showLeaderLines", "DML_21_2_Base", u"c:showLeaderLines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_showLeaderLines::ParseShowLeaderLines(t, c); }, false, {
+            {u"val", ReflectedKind::Converted, "m_bShowLeaderLines", nullptr, [](const OpenXMLBase* e) { return static_cast<double>(static_cast<const DML_21_2_showLeaderLines*>(e)->m_bShowLeaderLines); }, nullptr, nullptr},
+        }},
+        {"DML_21_2_dLblPos", "DML_21_2_Base", u"c:dLblPos", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dLblPos::ParseDLblPos(t, c); }, true, {
+        }},
+        {"DML_21_2_separator", "DML_21_2_Base", u"c:separator", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_separator::ParseSeparator(t, c); }, true, {
+        }},
+        {"DML_21_2_dLbl", "DML_21_2_Base", u"c:dLbl", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_dLbl::ParseDLbl(t, c); }, true, {
+        }},
+        {"DML_21_2_leaderLines", "DML_21_2_Base", u"c:leaderLines", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_leaderLines::ParseLeaderLines(t, c); }, true, {
         }},
         {"DML_21_2_Base", "DrawingMLBase", nullptr, nullptr, false, {
         }},
@@ -176,8 +877,6 @@ inline const std::vector<ReflectedClass>& ReflectedClasses() {
         {"DML_21_2_userShapes_User", "DML_21_2_Base", u"c:userShapes", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_userShapes_User::ParseUserShapes_User(t, c); }, true, {
         }},
         {"DML_21_2_chart_Ref", "DML_21_2_Base", u"c:chart", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_chart_Ref::ParseChart_Ref(t, c); }, true, {
-        }},
-        {"DML_21_2_plotArea", "DML_21_2_Base", u"c:plotArea", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_plotArea::ParsePlotArea(t, c); }, true, {
         }},
         {"DML_21_2_cat", "DML_21_2_Base", u"c:cat", [](XMLTag* t, Object* c) -> Ref<OpenXMLBase> { return DML_21_2_cat::ParseCat(t, c); }, false, {
             {u"c:multiLvlStrRef", ReflectedKind::Child, "m_pMultiLvlStrRef", "DML_21_2_multiLvlStrRef", nullptr, nullptr, [](const OpenXMLBase* e) { return ReflectedObjects(static_cast<const DML_21_2_cat*>(e)->m_pMultiLvlStrRef); }},

@@ -1,10 +1,11 @@
 #pragma once
-// The steps the generated chart element classes share: the walk of a class that reads only the
-// attributes it names but keeps every child it does not, and the reading of a value element's
-// "val". Names are compared as written, prefix included.
+// The steps the chart element classes share: the walk of a class that reads only the attributes it
+// names but keeps every child it does not, the reading of a value element's "val", and the two
+// steps of every writer. Names are compared as written, prefix included.
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
+#include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr::ChartElementParse {
@@ -30,6 +31,15 @@ inline Ref<String> ValText(const XMLTag* tag) {
         if (attribute->MatchName(std::u16string_view(u"val"))) return attribute->GetUnquotedValue(true);
     }
     return nullptr;
+}
+
+// The writing protocol's two steps: a child asked to write itself when present, and a new tag made
+// the last child of its parent (none without a parent).
+inline void WriteChild(OpenXMLBase* child, XMLTag* parent) {
+    if (child) child->CreateXMLTag(parent);
+}
+inline XMLTag* CreateTag(std::u16string_view name, XMLTag* parent) {
+    return parent ? parent->CreateSubTag(String::create(name).get(), false) : nullptr;
 }
 
 // An enumeration's literal test: case-sensitive and exact; a missing text matches nothing.

@@ -3,6 +3,7 @@
 
 #include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/charts/ChartElementParse.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
 #include "engine/ooxml/charts/DML_ChartRichText.h"
 
 namespace tsr {
@@ -434,12 +435,6 @@ Ref<DML_21_2_userShapes_User> DML_21_2_userShapes_User::ParseUserShapes_User(XML
 
 Ref<DML_21_2_chart_Ref> DML_21_2_chart_Ref::ParseChart_Ref(XMLTag* tag, Object* context) {
     Ref<DML_21_2_chart_Ref> element = make<DML_21_2_chart_Ref>(tag);
-    element->Parse(context);
-    return element;
-}
-
-Ref<DML_21_2_plotArea> DML_21_2_plotArea::ParsePlotArea(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_plotArea> element = make<DML_21_2_plotArea>(tag);
     element->Parse(context);
     return element;
 }

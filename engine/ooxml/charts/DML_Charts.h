@@ -437,14 +437,6 @@ public:
     void CreateXMLTag(XMLTag*) override {}
 };
 
-// Stays a placeholder until the plot area is read: it parses through the base and writes nothing.
-class DML_21_2_plotArea : public DML_21_2_Base {
-public:
-    using DML_21_2_Base::DML_21_2_Base;
-    static Ref<DML_21_2_plotArea> ParsePlotArea(XMLTag* tag, Object* context);
-    void CreateXMLTag(XMLTag*) override {}
-};
-
 // Data references, literals and caches. Points are appended in document order whatever their idx.
 class DML_21_2_cat : public DML_21_2_Base {
 public:

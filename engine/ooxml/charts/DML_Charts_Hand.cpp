@@ -13,14 +13,6 @@ namespace tsr {
 
 namespace {
 
-void writeChartChild(OpenXMLBase* child, XMLTag* parent) {
-    if (child) child->CreateXMLTag(parent);
-}
-
-XMLTag* createChartTag(std::u16string_view name, XMLTag* parent) {
-    return parent ? parent->CreateSubTag(String::create(name).get(), false) : nullptr;
-}
-
 // A point's "idx" (and a numeric point's "formatCode"), then its first child as its value: made
 // over no tag when the point has none.
 template <class Point, class Value>
@@ -68,13 +60,13 @@ Ref<XMLDocument> DML_21_2_chartSpace::CreateXMLDocument() {
           static_cast<OpenXMLBase*>(m_pPrintSettings.get()), static_cast<OpenXMLBase*>(m_pProtection.get()),
           static_cast<OpenXMLBase*>(m_pRoundedCorners.get()), static_cast<OpenXMLBase*>(m_pSpPr.get()),
           static_cast<OpenXMLBase*>(m_pTxPr.get()), static_cast<OpenXMLBase*>(m_pUserShapes_Ref.get())}) {
-        writeChartChild(child, root);
+        ChartElementParse::WriteChild(child, root);
     }
     return document;
 }
 
 void DML_21_2_chart_::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:chart", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:chart", parent);
     if (!m_pXMLTag) return;
     for (OpenXMLBase* child :
          {static_cast<OpenXMLBase*>(m_pPlotArea.get()), static_cast<OpenXMLBase*>(m_pLegend.get()),
@@ -84,17 +76,17 @@ void DML_21_2_chart_::CreateXMLTag(XMLTag* parent) {
           static_cast<OpenXMLBase*>(m_pPivotFmts.get()), static_cast<OpenXMLBase*>(m_pShowDLblsOverMax.get()),
           static_cast<OpenXMLBase*>(m_pSideWall.get()), static_cast<OpenXMLBase*>(m_pTitle.get()),
           static_cast<OpenXMLBase*>(m_pView3D.get())}) {
-        writeChartChild(child, m_pXMLTag);
+        ChartElementParse::WriteChild(child, m_pXMLTag);
     }
 }
 
 void DML_21_2_externalData::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:externalData", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:externalData", parent);
     if (!m_pXMLTag) return;
     // The tree writes attribute values as stored: the id is encoded so that any text stays XML.
     const Ref<String> id = m_psId ? RirizoReruzu::XMLEncodeWithAutoRelease(m_psId.get(), true) : nullptr;
     m_pXMLTag->AddAttribute(String::literal(u"r:id").get(), id.get());
-    writeChartChild(m_pAutoUpdate.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pAutoUpdate.get(), m_pXMLTag);
 }
 
 // --- data references and caches -------------------------------------------------------------
@@ -107,21 +99,21 @@ Ref<String> DML_21_2_strRef::GetString() const {
 }
 
 void DML_21_2_strRef::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:strRef", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:strRef", parent);
     if (!m_pXMLTag) return;
-    writeChartChild(m_pExtLst.get(), m_pXMLTag);
-    writeChartChild(m_pF.get(), m_pXMLTag);
-    writeChartChild(m_pStrCache.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pExtLst.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pF.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pStrCache.get(), m_pXMLTag);
 }
 
 void DML_21_2_cache_Base::SetupXMLTag() {
-    writeChartChild(m_pExtLst_.get(), m_pXMLTag);
-    writeChartChild(m_pPtCount_.get(), m_pXMLTag);
-    for (const Ref<DML_21_2_Base>& point : m_pPts_) writeChartChild(point.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pExtLst_.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pPtCount_.get(), m_pXMLTag);
+    for (const Ref<DML_21_2_Base>& point : m_pPts_) ChartElementParse::WriteChild(point.get(), m_pXMLTag);
 }
 
 void DML_21_2_strCache::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:strCache", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:strCache", parent);
     if (m_pXMLTag) SetupXMLTag();
 }
 
@@ -134,11 +126,11 @@ Ref<DML_21_2_pt_String> DML_21_2_pt_String::ParsePt_String(XMLTag* tag, Object* 
 }
 
 void DML_21_2_pt_String::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:pt", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:pt", parent);
     if (!m_pXMLTag) return;
     m_pXMLTag->AddAttribute(String::literal(u"idx").get(),
                             OpenXMLHelper::StringFromNumber(static_cast<int32_t>(m_uiIdx)).get());
-    writeChartChild(m_pV_Text.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pV_Text.get(), m_pXMLTag);
 }
 
 // --- titles, legend and layout ------------------------------------------------------------
@@ -148,21 +140,21 @@ Ref<DML_21_2_spPr> DML_21_2_spPr::ParseSpPr(XMLTag* tag, Object*) { return make<
 Ref<DML_21_2_txPr> DML_21_2_txPr::ParseTxPr(XMLTag* tag, Object*) { return make<DML_21_2_txPr>(tag); }
 
 void DML_21_2_layout::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:layout", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:layout", parent);
     if (!m_pXMLTag) return;
-    writeChartChild(m_pExtLst.get(), m_pXMLTag);
-    writeChartChild(m_pManualLayout.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pExtLst.get(), m_pXMLTag);
+    ChartElementParse::WriteChild(m_pManualLayout.get(), m_pXMLTag);
 }
 
 void DML_21_2_legend::CreateXMLTag(XMLTag* parent) {
-    m_pXMLTag = createChartTag(u"c:legend", parent);
+    m_pXMLTag = ChartElementParse::CreateTag(u"c:legend", parent);
     if (!m_pXMLTag) return;
     for (OpenXMLBase* child :
          {static_cast<OpenXMLBase*>(m_pLegendPos.get()), static_cast<OpenXMLBase*>(m_pExtLst.get()),
           static_cast<OpenXMLBase*>(m_pLayout.get()), static_cast<OpenXMLBase*>(m_pLegendEntry.get()),
           static_cast<OpenXMLBase*>(m_pOverlay.get()), static_cast<OpenXMLBase*>(m_pSpPr.get()),
           static_cast<OpenXMLBase*>(m_pTxPr.get())}) {
-        writeChartChild(child, m_pXMLTag);
+        ChartElementParse::WriteChild(child, m_pXMLTag);
     }
 }
 

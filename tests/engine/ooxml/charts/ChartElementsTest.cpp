@@ -120,8 +120,10 @@ TEST(ChartElements, ChartSpaceChildrenKeptAndReplaced) {
     const DML_21_2_chart_* chart = space->m_pChart_.get();
     ASSERT_TRUE(chart->m_pLegend && chart->m_pLegend->m_pLegendPos);
     EXPECT_TRUE(chart->m_pLegend->m_pLegendPos->m_bTop);
+    // The plot area reads its groups now: the bar chart has a field, and the attribute is dropped.
     ASSERT_TRUE(chart->m_pPlotArea);
-    EXPECT_EQ(chart->m_pPlotArea->GetUnrecognisedSubTags()->count(), 1u);
+    EXPECT_TRUE(chart->m_pPlotArea->m_pBarChart);
+    EXPECT_FALSE(chart->m_pPlotArea->GetUnrecognisedSubTags());
     ASSERT_TRUE(chart->m_pTitle && chart->m_pTitle->m_pTx_Chart);
     EXPECT_FALSE(chart->m_pTitle->m_pTx_Chart->m_pRich);
     ASSERT_TRUE(chart->m_pTitle->m_pTx_Chart->m_pStrRef);
@@ -247,13 +249,13 @@ TEST(ChartElements, NewChartSpaceWritesTheGolden) {
     const std::string second = xmltest::Write(space->CreateXMLDocument().get());
     EXPECT_EQ(first, second);
     // Checked by hand against the settings set above: every element in the schema's order, the
-    // title (which has nothing to write yet) and the empty plot area leaving no trace.
+    // title (which has nothing to write) leaving no trace; the empty plot area writes itself empty.
     const std::string golden =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
         "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-        "<c:date1904 val=\"1\"/><c:lang val=\"en-GB\"/><c:style val=\"18\"/><c:chart><c:legend>"
+        "<c:date1904 val=\"1\"/><c:lang val=\"en-GB\"/><c:style val=\"18\"/><c:chart><c:plotArea/><c:legend>"
         "<c:legendPos val=\"r\"/><c:layout/></c:legend><c:plotVisOnly val=\"1\"/><c:dispBlanksAs val=\"gap\"/>"
         "</c:chart><c:externalData r:id=\"rId1\"/></c:chartSpace>";
     EXPECT_EQ(first, golden);
