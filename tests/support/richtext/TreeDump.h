@@ -178,6 +178,21 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
     if (paragraph && paragraph->m_bHasEndMarker) out += " mark";
     if (node->m_bDeleted) out += " deleted";
     if (node->m_b3RTL != -1) out += " rtl=" + std::to_string(node->m_b3RTL);
+    if (auto* cell = cast<TableCell1>(node)) {
+        // Only what differs from a new cell: the dumps of tables that no edit sized stay as they were.
+        char text[48];
+        if (cell->GetWidthSpecified() && cell->GetWidthIsPercentage()) {
+            std::snprintf(text, sizeof text, " w%g%%", cell->GetWidthPercentage() * 100.0);
+            out += text;
+        } else if (cell->GetWidthSpecified()) {
+            out += " w" + std::to_string(cell->GetWidthTWIPS());
+        }
+        if (cell->GetBackgroundColor_() != TableCell1::kNoBackground) {
+            std::snprintf(text, sizeof text, " bg%08X", static_cast<unsigned>(cell->GetBackgroundColor_()));
+            out += text;
+        }
+        if (cell->GetColSpan() != 1) out += " span" + std::to_string(cell->GetColSpan());
+    }
     if (auto* run = cast<TextRunBase>(node)) {
         if (const MutableString* text = run->GetText()) out += " \"" + escapeForDump(text->view()) + "\"";
         if (const CharacterStyle* style = run->GetStyle()) {
