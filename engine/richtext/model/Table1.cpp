@@ -218,7 +218,8 @@ void Table1::DoLayoutTable(bool sync) {
     for (uint32_t c = 0; c < needed; ++c) total += GetColumnWidthTWIPS(c);
     const auto limit = static_cast<uint32_t>(static_cast<int32_t>(twipsFromInches16(m_luMaxTableWidth)));
     const auto sum = static_cast<uint32_t>(total);
-    if ((fixed && sum > limit) || (!fixed && sum != limit)) {
+    // A table never laid out has no width to fit: scaling it to zero would empty every column.
+    if (limit != 0 && ((fixed && sum > limit) || (!fixed && sum != limit))) {
         // Columns that add up to nothing have nothing to scale.
         m_dDisplayColumnScaling = sum == 0 ? 1.0 : (double(limit) / double(sum)) * m_dDisplayColumnScaling;
     }

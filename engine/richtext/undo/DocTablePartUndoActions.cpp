@@ -238,13 +238,51 @@ void DocColumnUndoAction::UpdateObjectsFromPlaceholders() {
 DocSetColumnWidthUndoAction::DocSetColumnWidthUndoAction(Document1* document, Table1* table, uint32_t column)
     : DocColumnUndoAction(document, table, column, u"Set Column Width") {}
 
-bool DocSetColumnWidthUndoAction::DoApplyUndo(DocUndoCookie*) {
+namespace {
+
+std::vector<DocSetColumnWidthUndoAction::CellWidth> cellWidthsOfTable(Table1* table) {
+    std::vector<DocSetColumnWidthUndoAction::CellWidth> widths;
+    for (uint32_t r = 0; table && r < table->GetRowCount(); ++r) {
+        TableRow1* row = table->GetRow(r);
+        for (uint32_t k = 0; k < row->GetObjectCount(); ++k) {
+            TableCell1* cell = row->GetCellAt(k);
+            widths.push_back({cell->GetWidthSpecified(), cell->GetWidthIsPercentage(), cell->GetWidthTWIPS(),
+                              cell->GetWidthPercentage()});
+        }
+    }
+    return widths;
+}
+
+}  // namespace
+
+void DocSetColumnWidthUndoAction::DoSetup() {
+    SetupColumnWidths();
+    m_cellWidths = cellWidthsOfTable(GetTable());
+}
+
+void DocSetColumnWidthUndoAction::swapWidths() {
+    // The cells as they stand, before the grid's restore writes the widths of specified cells.
+    std::vector<CellWidth> found = cellWidthsOfTable(GetTable());
     RestoreColumnWidthsEx(true);
+    Table1* table = GetTable();
+    size_t next = 0;
+    for (uint32_t r = 0; table && r < table->GetRowCount(); ++r) {
+        TableRow1* row = table->GetRow(r);
+        for (uint32_t k = 0; k < row->GetObjectCount() && next < m_cellWidths.size(); ++k, ++next) {
+            const CellWidth& saved = m_cellWidths[next];
+            row->GetCellAt(k)->DoSetWidth(saved.specified, saved.percentage, saved.twips, saved.fraction);
+        }
+    }
+    m_cellWidths = std::move(found);
+}
+
+bool DocSetColumnWidthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    swapWidths();
     return true;
 }
 
 bool DocSetColumnWidthUndoAction::DoApplyRedo(DocUndoCookie*) {
-    RestoreColumnWidthsEx(true);
+    swapWidths();
     return true;
 }
 

@@ -106,12 +106,26 @@ public:
     std::vector<Ref<BaseChildObject1>> m_pCellPlaceholders;
 };
 
+// Besides the grid, every cell's width: the change gives cells without a width of their own the
+// width of their columns, which the grid alone cannot take back.
 class DocSetColumnWidthUndoAction : public DocColumnUndoAction {
 public:
     DocSetColumnWidthUndoAction(Document1* document, Table1* table, uint32_t column);
-    void DoSetup() override { SetupColumnWidths(); }
+    void DoSetup() override;
     bool DoApplyUndo(DocUndoCookie* cookie) override;
     bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+    struct CellWidth {
+        bool specified = false;
+        bool percentage = false;
+        int16_t twips = 0;
+        double fraction = 0.0;
+    };
+    // Row by row, cell by cell.
+    std::vector<CellWidth> m_cellWidths;
+
+private:
+    void swapWidths();
 };
 
 class DocCreateColumnUndoAction : public DocColumnUndoAction {

@@ -364,9 +364,35 @@ TEST(TableGrid, LayoutGuardsItsArithmetic) {
     EXPECT_EQ(large.cell(0, 0)->GetWidthTWIPS(), 32767);
     large.cell(0, 0)->SetPercentageWidth(20.0);
     large.row(0)->SetHeight(30.0, true);
+    // Sums are taken in 32 bits and then held: three 20000-twip columns, a 30 in layout.
+    GridFixture sums(3, 1);
+    sums.table->SetColumnWidthsWhenLayingOut(false);
+    sums.table->m_pColumnInfo.assign(3, TableColumnInfo{20000});
+    sums.row(0)->DoDeleteCell(2);
+    sums.row(0)->DoDeleteCell(1);
+    sums.cell(0, 0)->DoSetColSpan(3);
+    EXPECT_EQ(sums.cell(0, 0)->CalculateWidthTWIPSEx(false), 32767);
+    sums.table->LayoutTable(30.0);
+    EXPECT_DOUBLE_EQ(sums.table->GetDisplayColumnScaling(), 32767.0 / 60000.0);
+
     const std::string calls = large.calls();
     EXPECT_NE(calls.find("SetCellWidth(0, 1, 0, 0, 2, 32767)"), std::string::npos) << calls;
     EXPECT_NE(calls.find("SetRowHeight(0, 1, 0, -32767)"), std::string::npos) << calls;
+}
+
+TEST(TableGrid, FormattingARowIsOneStepOverEveryCell) {
+    GridFixture f(4, 1);
+    for (uint32_t c = 0; c < 4; ++c) {
+        Ref<DocumentPosition> at = f.cell(0, c)->newStartPosition();
+        f.document->InsertText(at.get(), String::literal(u"t").get());
+    }
+    f.undo()->RemoveAllActions();
+    f.row(0)->SetTextBold(true);
+    f.row(0)->SetBackgroundColor(0x00FF0000);
+    EXPECT_EQ(f.undo()->GetUndoActionCount(), 2u);
+    for (uint32_t c = 0; c < 4; ++c) EXPECT_NE(f.cell(0, c)->GetBackgroundColor_(), TableCell1::kNoBackground);
+    f.undo()->Undo(nullptr);
+    for (uint32_t c = 0; c < 4; ++c) EXPECT_EQ(f.cell(0, c)->GetBackgroundColor_(), TableCell1::kNoBackground);
 }
 
 TEST(TableGrid, UndoGivesBackTheDeletedRowsHeightAndTheDeletedCellsSpan) {
