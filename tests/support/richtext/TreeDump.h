@@ -502,4 +502,19 @@ inline void runScenario(const std::vector<ScenarioStep>& steps) {
     }
 }
 
+// A scenario written as a list of named edits beside a table of what each leaves: its dump and
+// DOC projection, in the same order.
+struct ScenarioEdit {
+    const char* name;
+    std::function<void(Scenario&)> action;
+};
+
+template <size_t N>
+void runScenarioEdits(const std::vector<ScenarioEdit>& edits, const char* const (&states)[N][2]) {
+    ASSERT_EQ(edits.size(), N);
+    std::vector<ScenarioStep> steps;
+    for (size_t i = 0; i < N; ++i) steps.push_back({edits[i].name, edits[i].action, states[i][0], states[i][1]});
+    runScenario(steps);
+}
+
 }  // namespace tsr::testing::richtext

@@ -3,7 +3,6 @@
 // and the DOC text keeps its cell and row marks where the model has them.
 #include <gtest/gtest.h>
 
-#include <iterator>
 
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Table1.h"
@@ -22,12 +21,7 @@ void typeIntoScenarioCell(rt::Scenario& s, uint32_t row, uint32_t cell, const ch
     s.document->InsertText(at.get(), String::literal(text).get());
 }
 
-struct GridScenarioEdit {
-    const char* name;
-    std::function<void(rt::Scenario&)> action;
-};
-
-std::vector<GridScenarioEdit> gridScenarioEdits() {
+std::vector<rt::ScenarioEdit> gridScenarioEdits() {
     return {
         {"one paragraph read from DOC",
          [](rt::Scenario& s) {
@@ -387,12 +381,7 @@ const char* const kGridScenarioStates[][2] = {
 };
 
 TEST(TableGridScenario, TheDOCFileKeepsItsCellAndRowMarksThroughEveryEditItsUndoAndRedo) {
-    const std::vector<GridScenarioEdit> edits = gridScenarioEdits();
-    ASSERT_EQ(edits.size(), std::size(kGridScenarioStates));
-    std::vector<rt::ScenarioStep> steps;
-    for (size_t i = 0; i < edits.size(); ++i)
-        steps.push_back({edits[i].name, edits[i].action, kGridScenarioStates[i][0], kGridScenarioStates[i][1]});
-    rt::runScenario(steps);
+    rt::runScenarioEdits(gridScenarioEdits(), kGridScenarioStates);
 }
 
 }  // namespace
