@@ -24,6 +24,9 @@ class Paragraph1;
 class ParagraphStyle1;
 class Section1;
 class TabInfo;
+class Table1;
+class TableCell1;
+class TableRow1;
 class TextRun;
 class TextRunBase;
 struct CharacterFormatValues;
@@ -230,6 +233,21 @@ public:
     void DoDeleteTable(Table1* table);
     void HighLevelDeleteTable(Table1* table);
     void LowLevelDeleteTable(Table1* table);
+
+    // --- rows, cells and grid columns of a table (edit/DocumentContent_TableParts.cpp): the kept
+    // file's side of the table model's edits, called from their Do operations.
+    void SetLowLevelRowHeight(TableRow1* row, bool specified, double height, bool exact);
+    void SetLowLevelCellWidth(TableCell1* cell, bool specified, bool percentage, int16_t twips, double fraction);
+    void SetLowLevelCellDisplayedWidth(TableCell1* cell, int16_t twips);
+    // The package's new row (DOCX only), for Table1::LowLevelCreateRowFixup.
+    Ref<Object> LowLevelInsertRow(Table1* table, uint32_t rowIndex, uint32_t cellCount);
+    void LowLevelDeleteRow(Table1* table, uint32_t rowIndex);
+    void LowLevelDeleteCell(TableRow1* row, uint32_t cellIndex);
+    // The grid and the spans exist in DOCX alone.
+    void LowLevelSetGridCol(Table1* table, uint32_t column, int16_t twips);
+    void LowLevelInsertGridCol(Table1* table, uint32_t column, int16_t twips);
+    void LowLevelDeleteGridCol(Table1* table, uint32_t column);
+    void LowLevelSetColSpan(TableCell1* cell, uint32_t span);
 
     // --- sections, columns, page and column breaks (edit/DocumentContent_Sections.cpp)
     // The sections from the start's to the end's take the count; the end's only when the range

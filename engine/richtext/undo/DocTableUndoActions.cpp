@@ -150,7 +150,7 @@ bool DocDeleteTableUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
         if (BaseChildObject1* copied = m_pTableCopy->GetObjectEx(r))
             matchRowCellCount(document, table, r, copied->GetObjectCount());
     }
-    table->m_columnWidths_ = m_pTableCopy->m_columnWidths_;
+    table->m_pColumnInfo = m_pTableCopy->m_pColumnInfo;
     table->SetColumnWidthsWhenLayingOut(m_pTableCopy->GetColumnWidthsWhenLayingOut());
     document->GetDocumentContent()->ClearCache();
     m_pTable_ = table;

@@ -4,11 +4,14 @@
 // the main text, edited by the calls that insert or delete main-text characters, so that a test
 // can compare the model's DOC projection with what the edits wrote.
 //
-// Calls whose effect on the main text needs the file's table or comment structure (table rows
-// and cells, nested tables, comments) are logged but not followed: unprojectedCalls() counts them,
-// and a comparison with the shadow text means nothing once it is not 0.
+// The rows and cells of body tables are followed too: the double keeps each body table's cell
+// count per row, from its InsertTable on. Calls whose effect on the main text needs more of the
+// file's structure (nested tables, comments, a table the double did not see made) are logged but
+// not followed: unprojectedCalls() counts them, and a comparison with the shadow text means
+// nothing once it is not 0.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "tests/support/richtext/RecordingLog.h"
@@ -102,12 +105,25 @@ public:
     void InsertTableRow(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellCount) override {
         m_log.add("InsertTableRow", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
                                      RecordingLog::text(cellCount)});
-        ++m_unprojectedCalls;
+        ShadowTable* table = shadowTableAt(cp, level);
+        if (!table || rowIndex > table->cells.size()) {
+            ++m_unprojectedCalls;
+            return;
+        }
+        const uint32_t at = shadowRowStart(*table, rowIndex);
+        shadowTableInsert(*table, at, std::u16string(size_t(cellCount) + 1, u'\x07'));
+        table->cells.insert(table->cells.begin() + rowIndex, cellCount);
     }
     void InsertTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex) override {
         m_log.add("InsertTableCell", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
                                       RecordingLog::text(cellIndex)});
-        ++m_unprojectedCalls;
+        ShadowTable* table = shadowTableAt(cp, level);
+        if (!table || rowIndex >= table->cells.size() || cellIndex > table->cells[rowIndex]) {
+            ++m_unprojectedCalls;
+            return;
+        }
+        shadowTableInsert(*table, shadowCellStart(*table, rowIndex, cellIndex), u"\x07");
+        ++table->cells[rowIndex];
     }
     void DeleteTable(uint32_t cp, uint32_t level, uint32_t rowCount) override {
         m_log.add("DeleteTable", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowCount)});
@@ -119,16 +135,33 @@ public:
         }
         size_t end = cp;
         while (end < m_shadowMainText.size() && m_shadowMainText[end] == u'\x07') ++end;
-        m_shadowMainText.erase(cp, end - cp);
+        std::erase_if(m_shadowTables, [&](const ShadowTable& table) { return table.cp == cp; });
+        shadowDelete(cp, static_cast<uint32_t>(end - cp));
     }
     void DeleteTableRow(uint32_t cp, uint32_t level, uint32_t rowIndex) override {
         m_log.add("DeleteTableRow", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex)});
-        ++m_unprojectedCalls;
+        ShadowTable* table = shadowTableAt(cp, level);
+        if (!table || rowIndex >= table->cells.size()) {
+            ++m_unprojectedCalls;
+            return;
+        }
+        const uint32_t start = shadowRowStart(*table, rowIndex);
+        const uint32_t end = shadowRowStart(*table, rowIndex + 1);
+        table->cells.erase(table->cells.begin() + rowIndex);
+        shadowTableErase(*table, start, end - start);
     }
     void DeleteTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex) override {
         m_log.add("DeleteTableCell", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(rowIndex),
                                       RecordingLog::text(cellIndex)});
-        ++m_unprojectedCalls;
+        ShadowTable* table = shadowTableAt(cp, level);
+        if (!table || rowIndex >= table->cells.size() || cellIndex >= table->cells[rowIndex]) {
+            ++m_unprojectedCalls;
+            return;
+        }
+        const uint32_t start = shadowCellStart(*table, rowIndex, cellIndex);
+        const uint32_t end = shadowCellStart(*table, rowIndex, cellIndex + 1);
+        --table->cells[rowIndex];
+        shadowTableErase(*table, start, end - start);
     }
     void SetCellWidth(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex, uint8_t widthType,
                       int16_t width) override {
@@ -396,13 +429,61 @@ private:
             cp = static_cast<uint32_t>(m_shadowMainText.size());
         }
         m_shadowMainText.insert(cp, text);
+        shiftShadowTables(cp, static_cast<int64_t>(text.size()), nullptr);
     }
     void shadowDelete(uint32_t cp, uint32_t count) {
         if (cp > m_shadowMainText.size() || count > m_shadowMainText.size() - cp) {
             ++m_outOfRangeCalls;
             if (cp > m_shadowMainText.size()) return;
         }
-        m_shadowMainText.erase(cp, count);
+        const size_t erased = std::min<size_t>(count, m_shadowMainText.size() - cp);
+        m_shadowMainText.erase(cp, erased);
+        shiftShadowTables(cp, -static_cast<int64_t>(erased), nullptr);
+    }
+
+    // A body table as the double follows it: where it starts and each row's cell count. Text put
+    // at a table's own start goes into its first cell, so only tables after the edit move.
+    struct ShadowTable {
+        uint32_t cp = 0;
+        std::vector<uint32_t> cells;
+    };
+    ShadowTable* shadowTableAt(uint32_t cp, uint32_t level) {
+        if (level != 1) return nullptr;
+        for (ShadowTable& table : m_shadowTables)
+            if (table.cp == cp) return &table;
+        return nullptr;
+    }
+    void shiftShadowTables(uint32_t cp, int64_t change, const ShadowTable* except) {
+        for (ShadowTable& table : m_shadowTables) {
+            if (&table == except || table.cp <= cp) continue;
+            table.cp = static_cast<uint32_t>(std::max<int64_t>(int64_t(cp), int64_t(table.cp) + change));
+        }
+    }
+    // The CP after the count-th U+0007 from the table's start: marks in cells of a body table
+    // are cell and row ends only, paragraph ends inside cells being CRs.
+    uint32_t shadowAfterMarks(const ShadowTable& table, uint64_t count) const {
+        size_t at = table.cp;
+        for (uint64_t seen = 0; seen < count && at < m_shadowMainText.size(); ++at)
+            if (m_shadowMainText[at] == u'\x07') ++seen;
+        return static_cast<uint32_t>(at);
+    }
+    uint32_t shadowRowStart(const ShadowTable& table, uint32_t rowIndex) const {
+        uint64_t marks = 0;
+        for (uint32_t r = 0; r < rowIndex && r < table.cells.size(); ++r) marks += table.cells[r] + 1;
+        return shadowAfterMarks(table, marks);
+    }
+    uint32_t shadowCellStart(const ShadowTable& table, uint32_t rowIndex, uint32_t cellIndex) const {
+        uint64_t marks = cellIndex;
+        for (uint32_t r = 0; r < rowIndex; ++r) marks += table.cells[r] + 1;
+        return shadowAfterMarks(table, marks);
+    }
+    void shadowTableInsert(const ShadowTable& table, uint32_t at, const std::u16string& marks) {
+        m_shadowMainText.insert(at, marks);
+        shiftShadowTables(at, static_cast<int64_t>(marks.size()), &table);
+    }
+    void shadowTableErase(const ShadowTable& table, uint32_t at, uint32_t count) {
+        m_shadowMainText.erase(at, count);
+        shiftShadowTables(at, -static_cast<int64_t>(count), &table);
     }
     void shadowMove(uint32_t sourceCp, uint32_t targetCp, uint32_t length) {
         const size_t size = m_shadowMainText.size();
@@ -421,12 +502,18 @@ private:
     // nested one. The file puts the table at most at the end of the main text.
     void shadowInsertTable(uint32_t cp, uint32_t level, uint32_t cellCount, uint32_t rowCount) {
         const char16_t mark = level <= 1 ? u'\x07' : u'\r';
-        m_shadowMainText.insert(std::min<size_t>(cp, m_shadowMainText.size()),
-                                std::u16string(size_t(rowCount) * (size_t(cellCount) + 1), mark));
+        const auto at = static_cast<uint32_t>(std::min<size_t>(cp, m_shadowMainText.size()));
+        const std::u16string marks(size_t(rowCount) * (size_t(cellCount) + 1), mark);
+        m_shadowMainText.insert(at, marks);
+        // A table made at another's start goes before it.
+        for (ShadowTable& table : m_shadowTables)
+            if (table.cp >= at) table.cp += static_cast<uint32_t>(marks.size());
+        if (level <= 1) m_shadowTables.push_back({at, std::vector<uint32_t>(rowCount, cellCount)});
     }
 
     RecordingLog m_log;
     std::u16string m_shadowMainText;
+    std::vector<ShadowTable> m_shadowTables;
     uint32_t m_unprojectedCalls = 0;
     uint32_t m_outOfRangeCalls = 0;
     uint32_t m_cpStoriesBeforeHeaders = 0;

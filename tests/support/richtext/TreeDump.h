@@ -178,6 +178,21 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
     if (paragraph && paragraph->m_bHasEndMarker) out += " mark";
     if (node->m_bDeleted) out += " deleted";
     if (node->m_b3RTL != -1) out += " rtl=" + std::to_string(node->m_b3RTL);
+    if (auto* cell = cast<TableCell1>(node)) {
+        // Only what differs from a new cell: the dumps of tables that no edit sized stay as they were.
+        char text[48];
+        if (cell->GetWidthSpecified() && cell->GetWidthIsPercentage()) {
+            std::snprintf(text, sizeof text, " w%g%%", cell->GetWidthPercentage() * 100.0);
+            out += text;
+        } else if (cell->GetWidthSpecified()) {
+            out += " w" + std::to_string(cell->GetWidthTWIPS());
+        }
+        if (cell->GetBackgroundColor_() != TableCell1::kNoBackground) {
+            std::snprintf(text, sizeof text, " bg%08X", static_cast<unsigned>(cell->GetBackgroundColor_()));
+            out += text;
+        }
+        if (cell->GetColSpan() != 1) out += " span" + std::to_string(cell->GetColSpan());
+    }
     if (auto* run = cast<TextRunBase>(node)) {
         if (const MutableString* text = run->GetText()) out += " \"" + escapeForDump(text->view()) + "\"";
         if (const CharacterStyle* style = run->GetStyle()) {
@@ -485,6 +500,21 @@ inline void runScenario(const std::vector<ScenarioStep>& steps) {
         for (uint32_t n = undoSteps[i - 1]; n < undoSteps[i]; ++n) EXPECT_TRUE(undo->CanRedo() && undo->Redo(nullptr));
         checkScenarioState(scenario, dumps[i]);
     }
+}
+
+// A scenario written as a list of named edits beside a table of what each leaves: its dump and
+// DOC projection, in the same order.
+struct ScenarioEdit {
+    const char* name;
+    std::function<void(Scenario&)> action;
+};
+
+template <size_t N>
+void runScenarioEdits(const std::vector<ScenarioEdit>& edits, const char* const (&states)[N][2]) {
+    ASSERT_EQ(edits.size(), N);
+    std::vector<ScenarioStep> steps;
+    for (size_t i = 0; i < N; ++i) steps.push_back({edits[i].name, edits[i].action, states[i][0], states[i][1]});
+    runScenario(steps);
 }
 
 }  // namespace tsr::testing::richtext

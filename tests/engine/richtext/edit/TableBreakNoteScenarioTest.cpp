@@ -2,7 +2,6 @@
 // every step, and every undo and redo of the steps, the DOC text equals what the model shows.
 #include <gtest/gtest.h>
 
-#include <iterator>
 
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
@@ -18,12 +17,7 @@ Ref<DocumentPosition> scenarioPositionAt(rt::Scenario& s, uint32_t glyphOffset) 
     return s.content()->newOffsetPosition(glyphOffset);
 }
 
-struct ScenarioEdit {
-    const char* name;
-    std::function<void(rt::Scenario&)> action;
-};
-
-std::vector<ScenarioEdit> tableBreakNoteEdits() {
+std::vector<rt::ScenarioEdit> tableBreakNoteEdits() {
     return {
         {"one paragraph read from DOC",
          [](rt::Scenario& s) {
@@ -290,12 +284,7 @@ const char* const kTableBreakNoteStates[][2] = {
 };
 
 TEST(TableBreakNoteScenario, TheDOCFileFollowsEveryEditItsUndoAndRedo) {
-    const std::vector<ScenarioEdit> edits = tableBreakNoteEdits();
-    ASSERT_EQ(edits.size(), std::size(kTableBreakNoteStates));
-    std::vector<rt::ScenarioStep> steps;
-    for (size_t i = 0; i < edits.size(); ++i)
-        steps.push_back({edits[i].name, edits[i].action, kTableBreakNoteStates[i][0], kTableBreakNoteStates[i][1]});
-    rt::runScenario(steps);
+    rt::runScenarioEdits(tableBreakNoteEdits(), kTableBreakNoteStates);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST(CreateTable, PutsTheTableByThePositionAndMovesItPast) {
         ASSERT_NE(table, nullptr);
         EXPECT_EQ(table->GetGlyphLength(), 3u);
         EXPECT_EQ(position->GetGlyphOffset(), c.at + c.movedBy);
-        EXPECT_EQ(table->GetColumnWidth(0), 2310);
-        EXPECT_EQ(table->GetColumnWidth(1), 2310);
+        EXPECT_EQ(table->GetColumnWidthTWIPSEx(0, false), 2310);
+        EXPECT_EQ(table->GetColumnWidthTWIPSEx(1, false), 2310);
         EXPECT_TRUE(table->GetColumnWidthsWhenLayingOut());
         const uint32_t tableIndex = c.paragraphBefore ? 1 : 0;
         EXPECT_EQ(f.tableAt(tableIndex), table);
@@ -201,7 +201,10 @@ TEST(DeleteTable, UndoRebuildsRaggedRowsAndWidthsAndFollowsTheirIdentity) {
     Table1* rebuilt = f.tableAt(0);
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rt::dumpTree(f.content()), ragged);
-    EXPECT_EQ(rebuilt->m_columnWidths_, (std::vector<int32_t>{1000, 2310, 3000}));
+    ASSERT_EQ(rebuilt->GetGridColumnCount(), 3u);
+    EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(0, false), 1000);
+    EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(1, false), 2310);
+    EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(2, false), 3000);
     EXPECT_EQ(record->GetTable(), rebuilt);
     f.expectFileFollowsModel();
 
