@@ -14,6 +14,25 @@ constexpr uint32_t kListNumberPlaceCount = 9;
 constexpr uint32_t kListSmallestLevelLength = 28 + 2;
 constexpr uint32_t kLfoLvlFixedLength = 8;
 
+// Creates, reads and appends count records of one class; stops and fails at the first that fails.
+template <class Record>
+bool readListRecordsInto(BaseBinaryInputStream* stream, uint32_t count, MutableArray* records) {
+    for (uint32_t i = 0; i < count; ++i) {
+        Ref<Record> record = make<Record>();
+        if (!record->Read(stream)) return false;
+        records->addObject(std::move(record));
+    }
+    return true;
+}
+
+template <class Record>
+bool writeListRecords(const Array* records, BaseBinaryOutputStream* stream) {
+    for (const Ref<Object>& record : records->objects()) {
+        if (!static_cast<Record*>(record.get())->Write(stream)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool LVLF::Read(BaseBinaryInputStream* stream) {
@@ -99,12 +118,7 @@ bool PlfLst::Read(BaseBinaryInputStream* stream, uint32_t length) {
     const uint16_t cLst = RirizoReruzu::ReadUShortX(stream);
     // The count is the file's word: the table's own length bounds what it can hold.
     if (cLst > (length - 2) / LSTF::GetLength()) return false;
-    for (uint32_t i = 0; i < cLst; ++i) {
-        Ref<LSTF> lstf = make<LSTF>();
-        if (!lstf->Read(stream)) return false;
-        rgLstf->addObject(std::move(lstf));
-    }
-    return true;
+    return readListRecordsInto<LSTF>(stream, cLst, rgLstf.get());
 }
 
 bool PlfLst::ReadLevels(BaseBinaryInputStream* stream) {
@@ -113,11 +127,7 @@ bool PlfLst::ReadLevels(BaseBinaryInputStream* stream) {
         const uint32_t count = lstf->GetLevelCount();
         // Levels claimed past the end of the stream fail before they are made.
         if (count > stream->GetBytesRemaining() / kListSmallestLevelLength) return false;
-        for (uint32_t i = 0; i < count; ++i) {
-            Ref<LVL> level = make<LVL>();
-            if (!level->Read(stream)) return false;
-            lstf->m_pLVLs->addObject(std::move(level));
-        }
+        if (!readListRecordsInto<LVL>(stream, count, lstf->m_pLVLs.get())) return false;
     }
     return true;
 }
@@ -126,19 +136,14 @@ bool PlfLst::Write(BaseBinaryOutputStream* stream) const {
     const uint32_t count = rgLstf->count();
     if (count == 0) return true;
     if (count > 0xFFFF || !RirizoReruzu::WriteUShort(stream, uint16_t(count))) return false;
-    for (const Ref<Object>& entry : rgLstf->objects()) {
-        if (!static_cast<LSTF*>(entry.get())->Write(stream)) return false;
-    }
-    return true;
+    return writeListRecords<LSTF>(rgLstf.get(), stream);
 }
 
 bool PlfLst::WriteLevels(BaseBinaryOutputStream* stream) const {
     for (const Ref<Object>& entry : rgLstf->objects()) {
         const LSTF* lstf = static_cast<LSTF*>(entry.get());
         if (lstf->m_pLVLs->count() != lstf->GetLevelCount()) return false;
-        for (const Ref<Object>& level : lstf->m_pLVLs->objects()) {
-            if (!static_cast<LVL*>(level.get())->Write(stream)) return false;
-        }
+        if (!writeListRecords<LVL>(lstf->m_pLVLs.get(), stream)) return false;
     }
     return true;
 }
@@ -180,20 +185,11 @@ Ref<LFOData> LFOData::initWithCP(uint32_t cp) {
 
 bool LFOData::Read(BaseBinaryInputStream* stream, uint32_t count) {
     cp = RirizoReruzu::ReadUIntX(stream);
-    for (uint32_t i = 0; i < count; ++i) {
-        Ref<LFOLVL> levelOverride = make<LFOLVL>();
-        if (!levelOverride->Read(stream)) return false;
-        rgLfoLvl->addObject(std::move(levelOverride));
-    }
-    return true;
+    return readListRecordsInto<LFOLVL>(stream, count, rgLfoLvl.get());
 }
 
 bool LFOData::Write(BaseBinaryOutputStream* stream) const {
-    if (!RirizoReruzu::WriteUInt(stream, cp)) return false;
-    for (const Ref<Object>& levelOverride : rgLfoLvl->objects()) {
-        if (!static_cast<LFOLVL*>(levelOverride.get())->Write(stream)) return false;
-    }
-    return true;
+    return RirizoReruzu::WriteUInt(stream, cp) && writeListRecords<LFOLVL>(rgLfoLvl.get(), stream);
 }
 
 uint32_t LFOData::GetLength() const {
@@ -226,11 +222,7 @@ bool PlfLfo::Read(BaseBinaryInputStream* stream, uint32_t length) {
     const uint32_t lfoMac = RirizoReruzu::ReadUIntX(stream);
     // The count is the file's 32-bit word: the table's own length bounds what it can hold.
     if (lfoMac > (length - 4) / LFO::GetLength()) return false;
-    for (uint32_t i = 0; i < lfoMac; ++i) {
-        Ref<LFO> lfo = make<LFO>();
-        if (!lfo->Read(stream)) return false;
-        rgLfo->addObject(std::move(lfo));
-    }
+    if (!readListRecordsInto<LFO>(stream, lfoMac, rgLfo.get())) return false;
     for (uint32_t i = 0; i < lfoMac; ++i) {
         Ref<LFOData> data = make<LFOData>();
         if (!data->Read(stream, LFOAt(i)->clfolvl)) return false;
@@ -248,14 +240,8 @@ bool PlfLfo::Write(BaseBinaryOutputStream* stream) const {
         if (levels > 0xFF) return false;
         LFOAt(i)->clfolvl = uint8_t(levels);
     }
-    if (!RirizoReruzu::WriteUInt(stream, count)) return false;
-    for (const Ref<Object>& lfo : rgLfo->objects()) {
-        if (!static_cast<LFO*>(lfo.get())->Write(stream)) return false;
-    }
-    for (const Ref<Object>& data : rgLfoData->objects()) {
-        if (!static_cast<LFOData*>(data.get())->Write(stream)) return false;
-    }
-    return true;
+    return RirizoReruzu::WriteUInt(stream, count) && writeListRecords<LFO>(rgLfo.get(), stream) &&
+           writeListRecords<LFOData>(rgLfoData.get(), stream);
 }
 
 }  // namespace tsr
