@@ -9,7 +9,9 @@
 // the rest, 16 a plex of the kind the second byte names (fields, bookmark starts and ends, comment
 // references, text-box stories and breaks, proofing states, shape anchors), 17 revision threading
 // tables, 18 comments' extended data, 19 toolbar customisations, 20 a saved selection, 21 an
-// RgDofr list, the last four read with the size of the rest; the rest is its input. What reads is written, read again
+// RgDofr list, the last four read with the size of the rest; 24 the list tables, with a file
+// information block pointing the pair the second byte names (definitions or overrides) at the rest;
+// the rest is its input. What reads is written, read again
 // and must agree, and the second writing must equal the first.
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocFieldRecords.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/DocHelper_Lists.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/FontTable.h"
@@ -467,12 +470,49 @@ void roundTripFuzzKept(const std::vector<uint8_t>& input, uint8_t reader) {
     }
 }
 
+// The list tables as a table stream: what reads writes (unless a level's modifiers passed what its
+// one-byte counts can state), what was written reads again with the pairs the writer set, and
+// writes the same bytes again.
+std::vector<uint8_t> writeFuzzListTables(tsr::DOCDocument* document, bool* written) {
+    tsr::MemoryOutputStream stream;
+    *written = tsr::DocHelper::WriteListFormatInfo(document, &stream);
+    return takeFuzzBytes(stream);
+}
+
+void roundTripFuzzListTables(const std::vector<uint8_t>& input, uint8_t pair) {
+    tsr::Ref<tsr::DOCDocument> first = tsr::make<tsr::DOCDocument>();
+    if (pair % 2 == 0) first->m_pFIB->lcbPlfLst = uint32_t(input.size());
+    else first->m_pFIB->lcbPlfLfo = uint32_t(input.size());
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    if (!tsr::DocHelper::ReadListFormatInfo(&stream, first.get())) return;
+    bool ok = false;
+    const std::vector<uint8_t> written = writeFuzzListTables(first.get(), &ok);
+    if (!ok) return;
+    tsr::Ref<tsr::DOCDocument> second = tsr::make<tsr::DOCDocument>();
+    const tsr::FIB* fib = first->m_pFIB.get();
+    second->m_pFIB->fcPlfLst = fib->fcPlfLst;
+    second->m_pFIB->lcbPlfLst = fib->lcbPlfLst;
+    second->m_pFIB->fcPlfLfo = fib->fcPlfLfo;
+    second->m_pFIB->lcbPlfLfo = fib->lcbPlfLfo;
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    if (!tsr::DocHelper::ReadListFormatInfo(&again, second.get())) __builtin_trap();
+    if (second->m_pPlfLst->rgLstf->count() != first->m_pPlfLst->rgLstf->count() ||
+        second->m_pListInfo->rgLfo->count() != first->m_pListInfo->rgLfo->count())
+        __builtin_trap();
+    if (writeFuzzListTables(second.get(), &ok) != written || !ok) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    const uint8_t reader = data[0] % 22;
+    const uint8_t reader = data[0] % 25;
     try {
+        if (reader == 24) {
+            if (size < 2) return 0;
+            roundTripFuzzListTables(std::vector<uint8_t>(data + 2, data + size), data[1]);
+            return 0;
+        }
         if (reader == 15) {
             roundTripFuzzDop(std::vector<uint8_t>(data + 1, data + size));
             return 0;

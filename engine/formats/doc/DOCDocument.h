@@ -12,6 +12,9 @@
 
 #include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/FontTable.h"
+#include "engine/formats/doc/KeptRecords.h"
+#include "engine/formats/doc/ListTables.h"
+#include "engine/formats/doc/StringTables.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -159,6 +162,13 @@ public:
     // The style sheet's styles (DOC_STD), indexed by style index; an index without a style holds
     // the null marker.
     Ref<MutableArray> m_pSTDs = MutableArray::create();
+
+    // The list tables and the two tables beside them, read in place: empty until read.
+    Ref<PlfLst> m_pPlfLst = make<PlfLst>();
+    Ref<PlfLfo> m_pListInfo = make<PlfLfo>();
+    Ref<STTBListNames> m_pListNames = make<STTBListNames>();
+    Ref<SttbRgtplc> m_pSttbRgtplc = make<SttbRgtplc>();
+    Ref<DofrhList> m_pRgdofr = make<DofrhList>();
 };
 
 }  // namespace tsr

@@ -52,6 +52,10 @@ bool MatchSPRMLists(const Array* first, const Array* second);
 // last one kept whole: a modifier that overruns the count does not read on into the next record.
 // False when a modifier is refused; a stream that ends early raises "Read Error".
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
+// The bytes of the modifiers on file, and their writing back to back (stops at the first failed
+// write).
+uint32_t LengthOfSPRMGroup(const Array* sprms);
+bool WriteSPRMGroup(const Array* sprms, BaseBinaryOutputStream* stream);
 
 // A style's property exception. Its kind is named by the caller: 1 (paragraph, with a style
 // index on file), 2 (character), 3 (table); every kind but 1 behaves as 2.

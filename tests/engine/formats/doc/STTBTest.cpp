@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/doc/DocHelper_Tables.h"
+#include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/GenericPLC.h"
 #include "engine/formats/doc/STTB.h"
 #include "engine/formats/doc/StringTables.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/ReadErrorExpectation.h"
 #include "tests/support/StreamBytes.h"
@@ -245,6 +248,79 @@ TEST(StringTables, ThreadedCommentTablesReadFixedExtraData) {
     STTB_MessageAttrib attributions;
     expectSttbRoundTrip(attributions, {0xFF, 0xFF, 1, 0, 2, 0, 0, 0, 0xFF, 0xFF});
     EXPECT_EQ(static_cast<MessageAttribEntry*>(attributions.EntryAt(0))->m_nMessageIndex, 0xFFFF);
+}
+
+TEST(STTB, TablesReadAndWriteThroughTheirPair) {
+    struct PairCase {
+        const char* name;
+        bool extended;
+        uint16_t extraData;
+    };
+    const PairCase cases[] = {
+        {"extended, no extra data", true, 0},
+        {"extended, three bytes of extra data", true, 3},
+        {"not extended, two bytes of extra data", false, 2},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GenericSTTB table;
+        table.m_bExtended = c.extended;
+        table.m_nExtraData = c.extraData;
+        for (const char16_t* text : {u"Liste 1", u"x"}) {
+            Ref<GenericSTTBEntry> entry = make<GenericSTTBEntry>();
+            entry->m_psString = String::literal(text);
+            entry->m_ulExtraDataLength = c.extraData;
+            entry->m_pData.assign(c.extraData, uint8_t(text[0]));
+            table.AddEntry(entry.get(), table.GetEntryCount());
+        }
+        // Whatever comes before the table in the stream only moves its fc.
+        MemoryOutputStream out;
+        ASSERT_TRUE(out.Pad(3));
+        FC_LCB pair;
+        ASSERT_TRUE(DocHelper::WriteSTTB(&out, &table, &pair, false));
+        const std::vector<uint8_t> written = tsr::testing::WrittenBytes(out);
+        EXPECT_EQ(pair.m_fc, 3u);
+        EXPECT_EQ(pair.m_lcb, written.size() - 3);
+        EXPECT_EQ(std::vector<uint8_t>(written.begin() + 3, written.end()), sttbBytesOf(table));
+
+        MemoryInputStream in(written.data(), uint32_t(written.size()));
+        GenericSTTB read;
+        ASSERT_TRUE(DocHelper::ReadSTTB(&in, &read, pair.m_fc, pair.m_lcb));
+        EXPECT_EQ(in.GetOffset(), written.size());
+        EXPECT_EQ(read.m_bExtended, c.extended);
+        ASSERT_EQ(read.GetEntryCount(), 2u);
+        EXPECT_EQ(sttbStringAt(read, 0), u"Liste 1");
+        EXPECT_EQ(static_cast<GenericSTTBEntry*>(read.EntryAt(1))->m_pData, std::vector<uint8_t>(c.extraData, 'x'));
+        EXPECT_EQ(sttbBytesOf(read), sttbBytesOf(table));
+    }
+}
+
+TEST(STTB, PairsOfNoTableAndTablesPastTheStream) {
+    const std::vector<uint8_t> bytes = {0xFF, 0xFF, 1, 0, 0, 0, 1, 0, 'a', 0};
+    MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
+    STTB table;
+    // lcb 0 reads nothing wherever fc points.
+    EXPECT_TRUE(DocHelper::ReadSTTB(&in, &table, 0xFFFFFFF0u, 0));
+    EXPECT_EQ(in.GetOffset(), 0u);
+    EXPECT_FALSE(DocHelper::ReadSTTB(&in, &table, 1, uint32_t(bytes.size())));
+    EXPECT_EQ(table.GetEntryCount(), 0u);
+    ASSERT_TRUE(DocHelper::ReadSTTB(&in, &table, 0, uint32_t(bytes.size())));
+    EXPECT_EQ(table.GetEntryCount(), 1u);
+
+    // An empty table is written only when forced: an extended header of six bytes.
+    STTB empty;
+    for (bool force : {false, true}) {
+        SCOPED_TRACE(force ? "forced" : "not forced");
+        MemoryOutputStream out;
+        ASSERT_TRUE(out.Pad(5));
+        FC_LCB pair;
+        EXPECT_TRUE(DocHelper::WriteSTTB(&out, &empty, &pair, force));
+        EXPECT_EQ(pair.m_fc, 5u);
+        EXPECT_EQ(pair.m_lcb, force ? 6u : 0u);
+        EXPECT_TRUE(DocHelper::WriteSTTB(&out, nullptr, &pair, force));
+        EXPECT_EQ(pair.m_fc, force ? 11u : 5u);
+        EXPECT_EQ(pair.m_lcb, 0u);
+    }
 }
 
 TEST(Xst, CountedStrings) {
