@@ -10,8 +10,10 @@
 // them unconditionally.
 #include <cstdint>
 
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/FontTable.h"
+#include "engine/formats/doc/Sections.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -156,9 +158,15 @@ public:
     // The fonts that character properties name by index: as read, or as a new file sets them up.
     Ref<STTB_FontTable> m_pFontTable = make<STTB_FontTable>();
 
-    // The style sheet's styles (DOC_STD), indexed by style index; an index without a style holds
-    // the null marker.
+    // The style sheet: its header, and its styles (DOC_STD) indexed by style index; an index
+    // without a style holds the null marker.
+    Ref<STSHI> m_pSTSHI = make<STSHI>();
     Ref<MutableArray> m_pSTDs = MutableArray::create();
+
+    // The sections of the main text: the table of their CP boundaries and descriptors, and one
+    // property exception (SEPX) per descriptor at the same index.
+    Ref<PLC_SED> m_pSectionTable = make<PLC_SED>();
+    Ref<MutableArray> m_pSections = MutableArray::create();
 };
 
 }  // namespace tsr
