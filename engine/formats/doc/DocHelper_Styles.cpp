@@ -52,9 +52,7 @@ uint32_t roundUpToEven(uint32_t value) { return value + (value & 1u); }
 
 // UPX::GetSize in full: a style read with an overrunning exception may pass 16 bits.
 uint32_t styleUPXByteSize(const UPX* upx, int kind) {
-    uint32_t size = kind == kStyleUPXParagraph ? 4 : 2;
-    for (const Ref<Object>& sprm : upx->m_sprms->objects()) size += static_cast<SPRM*>(sprm.get())->GetLength();
-    return size;
+    return (kind == kStyleUPXParagraph ? 4 : 2) + LengthOfSPRMList(upx->m_sprms.get());
 }
 
 // A standard group of the header: its signed count, then that many bytes when positive. The

@@ -47,6 +47,11 @@ protected:
 
 // Whether two modifier lists hold equal modifiers in the same order.
 bool MatchSPRMLists(const Array* first, const Array* second);
+// The modifiers' bytes on file, in 32 bits: a list read with an overrunning last modifier may
+// pass the 16-bit count that must hold it.
+uint32_t LengthOfSPRMList(const Array* sprms);
+// Stops at the first failed write.
+bool WriteSPRMList(const Array* sprms, BaseBinaryOutputStream* stream);
 
 // Appends modifiers read from the stream until the bytes consumed reach or pass byteCount, the
 // last one kept whole: a modifier that overruns the count does not read on into the next record.

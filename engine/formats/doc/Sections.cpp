@@ -1,7 +1,6 @@
 #include "engine/formats/doc/Sections.h"
 
 #include "engine/formats/doc/PX.h"
-#include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -34,13 +33,9 @@ bool SEPX::Read(BaseBinaryInputStream* stream) {
 }
 
 bool SEPX::Write(BaseBinaryOutputStream* stream) const {
-    uint32_t cb = 0;
-    for (const Ref<Object>& sprm : m_pPRLs->objects()) cb += static_cast<SPRM*>(sprm.get())->GetLength();
+    const uint32_t cb = LengthOfSPRMList(m_pPRLs.get());
     if (cb > 0xFFFF || !RirizoReruzu::WriteUShort(stream, uint16_t(cb))) return false;
-    for (const Ref<Object>& sprm : m_pPRLs->objects()) {
-        if (!static_cast<SPRM*>(sprm.get())->Write(stream)) return false;
-    }
-    return true;
+    return WriteSPRMList(m_pPRLs.get(), stream);
 }
 
 }  // namespace tsr
