@@ -114,7 +114,7 @@ void roundTripFuzzUPX(const std::vector<uint8_t>& input, int kind) {
     tsr::Ref<tsr::UPX> first = tsr::make<tsr::UPX>();
     if (!first->Read(&stream, kind)) return;
     // Modifiers past 16 bits of bytes cannot be written back under one count.
-    if (tsr::LengthOfSPRMList(first->m_sprms.get()) > 0xFFFFu - 4) return;
+    if (tsr::LengthOfSPRMGroup(first->m_sprms.get()) > 0xFFFFu - 4) return;
     const std::vector<uint8_t> written = writeFuzzUPX(first.get(), kind);
     tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
     tsr::Ref<tsr::UPX> second = tsr::make<tsr::UPX>();

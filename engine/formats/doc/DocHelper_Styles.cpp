@@ -52,7 +52,7 @@ uint32_t roundUpToEven(uint32_t value) { return value + (value & 1u); }
 
 // UPX::GetSize in full: a style read with an overrunning exception may pass 16 bits.
 uint32_t styleUPXByteSize(const UPX* upx, int kind) {
-    return (kind == kStyleUPXParagraph ? 4 : 2) + LengthOfSPRMList(upx->m_sprms.get());
+    return (kind == kStyleUPXParagraph ? 4 : 2) + LengthOfSPRMGroup(upx->m_sprms.get());
 }
 
 // A standard group of the header: its signed count, then that many bytes when positive. The

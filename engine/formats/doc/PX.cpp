@@ -12,13 +12,13 @@ constexpr int kUPXParagraphKind = 1;
 
 }  // namespace
 
-uint32_t LengthOfSPRMList(const Array* sprms) {
+uint32_t LengthOfSPRMGroup(const Array* sprms) {
     uint32_t length = 0;
     for (const Ref<Object>& sprm : sprms->objects()) length += static_cast<SPRM*>(sprm.get())->GetLength();
     return length;
 }
 
-bool WriteSPRMList(const Array* sprms, BaseBinaryOutputStream* stream) {
+bool WriteSPRMGroup(const Array* sprms, BaseBinaryOutputStream* stream) {
     for (const Ref<Object>& sprm : sprms->objects()) {
         if (!static_cast<SPRM*>(sprm.get())->Write(stream)) return false;
     }
@@ -50,9 +50,9 @@ PX::PX(uint32_t fcMin, uint32_t fcMax) : m_fcMin(fcMin), m_fcMax(fcMax), m_pSPRM
 
 PX::~PX() = default;
 
-uint32_t PX::GetSPRMsLength() const { return LengthOfSPRMList(m_pSPRMs.get()); }
+uint32_t PX::GetSPRMsLength() const { return LengthOfSPRMGroup(m_pSPRMs.get()); }
 
-bool PX::WriteSPRMs(BaseBinaryOutputStream* stream) const { return WriteSPRMList(m_pSPRMs.get(), stream); }
+bool PX::WriteSPRMs(BaseBinaryOutputStream* stream) const { return WriteSPRMGroup(m_pSPRMs.get(), stream); }
 
 SPRM* PX::FindSPRM(uint16_t opCode) const {
     for (const Ref<Object>& entry : m_pSPRMs->objects()) {
@@ -94,13 +94,13 @@ bool UPX::Read(BaseBinaryInputStream* stream, int kind) {
 }
 
 uint16_t UPX::GetSize(int kind) const {
-    return uint16_t((kind == kUPXParagraphKind ? 4 : 2) + LengthOfSPRMList(m_sprms.get()));
+    return uint16_t((kind == kUPXParagraphKind ? 4 : 2) + LengthOfSPRMGroup(m_sprms.get()));
 }
 
 bool UPX::Write(BaseBinaryOutputStream* stream, int kind) const {
     if (!RirizoReruzu::WriteUShort(stream, uint16_t(GetSize(kind) - 2))) return false;
     if (kind == kUPXParagraphKind && !RirizoReruzu::WriteUShort(stream, m_usParaISTD)) return false;
-    return WriteSPRMList(m_sprms.get(), stream);
+    return WriteSPRMGroup(m_sprms.get(), stream);
 }
 
 bool UPX::Match(const UPX* other) const {

@@ -47,16 +47,15 @@ protected:
 
 // Whether two modifier lists hold equal modifiers in the same order.
 bool MatchSPRMLists(const Array* first, const Array* second);
-// The modifiers' bytes on file, in 32 bits: a list read with an overrunning last modifier may
-// pass the 16-bit count that must hold it.
-uint32_t LengthOfSPRMList(const Array* sprms);
-// Stops at the first failed write.
-bool WriteSPRMList(const Array* sprms, BaseBinaryOutputStream* stream);
 
 // Appends modifiers read from the stream until the bytes consumed reach or pass byteCount, the
 // last one kept whole: a modifier that overruns the count does not read on into the next record.
 // False when a modifier is refused; a stream that ends early raises "Read Error".
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
+// The bytes of the modifiers on file, and their writing back to back (stops at the first failed
+// write).
+uint32_t LengthOfSPRMGroup(const Array* sprms);
+bool WriteSPRMGroup(const Array* sprms, BaseBinaryOutputStream* stream);
 
 // A style's property exception. Its kind is named by the caller: 1 (paragraph, with a style
 // index on file), 2 (character), 3 (table); every kind but 1 behaves as 2.

@@ -33,9 +33,9 @@ bool SEPX::Read(BaseBinaryInputStream* stream) {
 }
 
 bool SEPX::Write(BaseBinaryOutputStream* stream) const {
-    const uint32_t cb = LengthOfSPRMList(m_pPRLs.get());
+    const uint32_t cb = LengthOfSPRMGroup(m_pPRLs.get());
     if (cb > 0xFFFF || !RirizoReruzu::WriteUShort(stream, uint16_t(cb))) return false;
-    return WriteSPRMList(m_pPRLs.get(), stream);
+    return WriteSPRMGroup(m_pPRLs.get(), stream);
 }
 
 }  // namespace tsr
