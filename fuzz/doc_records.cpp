@@ -114,7 +114,10 @@ void roundTripFuzzUPX(const std::vector<uint8_t>& input, int kind) {
     tsr::Ref<tsr::UPX> first = tsr::make<tsr::UPX>();
     if (!first->Read(&stream, kind)) return;
     // Modifiers past 16 bits of bytes cannot be written back under one count.
-    if (tsr::LengthOfSPRMGroup(first->m_sprms.get()) > 0xFFFFu - 4) return;
+    uint32_t length = 0;
+    for (const tsr::Ref<tsr::Object>& sprm : first->m_sprms->objects())
+        length += static_cast<tsr::SPRM*>(sprm.get())->GetLength();
+    if (length > 0xFFFFu - 4) return;
     const std::vector<uint8_t> written = writeFuzzUPX(first.get(), kind);
     tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
     tsr::Ref<tsr::UPX> second = tsr::make<tsr::UPX>();
