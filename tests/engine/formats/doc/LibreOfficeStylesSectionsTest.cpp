@@ -168,7 +168,9 @@ TEST_F(LibreOfficeStylesSections, WrittenBackTheyReadTheSame) {
         const DOC_STD* first = dynamic_cast<const DOC_STD*>(document()->m_pSTDs->objectAtIndex(istd));
         const DOC_STD* second = dynamic_cast<const DOC_STD*>(reread->m_pSTDs->objectAtIndex(istd));
         ASSERT_EQ(first == nullptr, second == nullptr) << istd;
-        if (first) EXPECT_TRUE(first->Match(second)) << istd;
+        if (first) {
+            EXPECT_TRUE(first->Match(second)) << istd;
+        }
     }
     ASSERT_EQ(reread->m_pSections->count(), 2u);
     for (uint32_t i = 0; i < 2; ++i) {

@@ -26,10 +26,10 @@ struct StyleSlotSpec {
     uint16_t cupxWord = 0;
     uint32_t bchUpe = kBchUpeIsCbStd;
     uint16_t grfstd = 0;
-    std::vector<uint8_t> later;  // the 8 bytes of an 18-byte base, or none
-    std::u16string name;
-    std::vector<std::vector<uint8_t>> upxs;  // each from its cbUPX on
-    std::vector<uint8_t> trailing;
+    std::vector<uint8_t> later{};  // the 8 bytes of an 18-byte base, or none
+    std::u16string name{};
+    std::vector<std::vector<uint8_t>> upxs{};  // each from its cbUPX on
+    std::vector<uint8_t> trailing{};
 };
 
 void padStyleSlotToEven(std::vector<uint8_t>& bytes) {
