@@ -9,10 +9,11 @@
 // the rest, 16 a plex of the kind the second byte names (fields, bookmark starts and ends, comment
 // references, text-box stories and breaks, proofing states, shape anchors), 17 revision threading
 // tables, 18 comments' extended data, 19 toolbar customisations, 20 a saved selection, 21 an
-// RgDofr list, the last four read with the size of the rest; 24 the list tables, with a file
-// information block pointing the pair the second byte names (definitions or overrides) at the rest;
-// the rest is its input. What reads is written, read again
-// and must agree, and the second writing must equal the first.
+// RgDofr list, the last four read with the size of the rest, 22 a style sheet, 23 a section table
+// and its exceptions, 24 the list tables, with a file information block pointing the pair the
+// second byte names (definitions or overrides) at the rest; the rest is its input. What reads is
+// written, read again and must agree, and the second writing must equal the first.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "engine/formats/doc/DocFieldRecords.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/formats/doc/DocHelper_Lists.h"
+#include "engine/formats/doc/DocHelper_Sections.h"
+#include "engine/formats/doc/DocHelper_Styles.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/FontTable.h"
@@ -502,12 +505,99 @@ void roundTripFuzzListTables(const std::vector<uint8_t>& input, uint8_t pair) {
     if (writeFuzzListTables(second.get(), &ok) != written || !ok) __builtin_trap();
 }
 
+// Readers 22 and 23: the style sheet, and the section table with its exceptions, each where a
+// harness information block points: the style sheet over the whole input; the section table over
+// the input's first n bytes (n its first 16-bit word, bounded by the rest) with the exceptions in
+// the bytes after them. What reads and writes is read again to the same and written again to the
+// same bytes; a write may refuse only what cannot be laid out (a size past its 16-bit field).
+std::vector<uint8_t> writeFuzzStyleSheet(tsr::DOCDocument* document) {
+    tsr::MemoryOutputStream stream;
+    if (!tsr::DocHelper::WriteStyleSheet(document, &stream)) return {};
+    return takeFuzzBytes(stream);
+}
+
+void roundTripFuzzStyleSheet(const std::vector<uint8_t>& input) {
+    if (input.empty()) return;
+    tsr::Ref<tsr::DOCDocument> first = tsr::make<tsr::DOCDocument>();
+    first->m_pFIB->lcbStshf = uint32_t(input.size());
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    if (!tsr::DocHelper::ReadStyleSheet(&stream, first.get())) return;
+    const std::vector<uint8_t> written = writeFuzzStyleSheet(first.get());
+    if (written.empty()) return;
+    tsr::Ref<tsr::DOCDocument> second = tsr::make<tsr::DOCDocument>();
+    second->m_pFIB->lcbStshf = uint32_t(written.size());
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    if (!tsr::DocHelper::ReadStyleSheet(&again, second.get())) __builtin_trap();
+    if (!second->m_pSTSHI->Match(first->m_pSTSHI.get())) __builtin_trap();
+    if (second->m_pSTDs->count() != first->m_pSTDs->count()) __builtin_trap();
+    for (uint32_t i = 0; i < first->m_pSTDs->count(); ++i) {
+        const auto* a = dynamic_cast<const tsr::DOC_STD*>(first->m_pSTDs->objectAtIndex(i));
+        const auto* b = dynamic_cast<const tsr::DOC_STD*>(second->m_pSTDs->objectAtIndex(i));
+        if ((a == nullptr) != (b == nullptr) || (a && !a->Match(b))) __builtin_trap();
+    }
+    if (writeFuzzStyleSheet(second.get()) != written) __builtin_trap();
+}
+
+struct FuzzSectionStreams {
+    std::vector<uint8_t> table;
+    std::vector<uint8_t> word;
+};
+
+// Empty streams when a write refuses.
+FuzzSectionStreams writeFuzzSections(tsr::DOCDocument* document) {
+    tsr::MemoryOutputStream table;
+    tsr::MemoryOutputStream word;
+    if (!tsr::DocHelper::WriteSectionTable(document, &table) ||
+        !tsr::DocHelper::WriteSectionInfo(document, &word, &table))
+        return {};
+    return {takeFuzzBytes(table), takeFuzzBytes(word)};
+}
+
+bool readFuzzSections(const FuzzSectionStreams& streams, tsr::DOCDocument* document) {
+    tsr::MemoryInputStream table(streams.table.data(), uint32_t(streams.table.size()));
+    tsr::MemoryInputStream word(streams.word.data(), uint32_t(streams.word.size()));
+    if (!tsr::DocHelper::ReadSectionTable(&table, document)) __builtin_trap();
+    return tsr::DocHelper::ReadSectionInfo(&word, document);
+}
+
+void roundTripFuzzSections(const std::vector<uint8_t>& input) {
+    if (input.size() < 2) return;
+    const size_t tableLength = std::min<size_t>(input[0] | (input[1] << 8), input.size() - 2);
+    const FuzzSectionStreams source{std::vector<uint8_t>(input.begin() + 2, input.begin() + 2 + tableLength),
+                                    std::vector<uint8_t>(input.begin() + 2 + tableLength, input.end())};
+    tsr::Ref<tsr::DOCDocument> first = tsr::make<tsr::DOCDocument>();
+    first->m_pFIB->lcbPlcfsed = uint32_t(tableLength);
+    if (!readFuzzSections(source, first.get())) return;
+    const FuzzSectionStreams written = writeFuzzSections(first.get());
+    if (written.table.empty() && first->m_pSections->count() != 0) return;
+    tsr::Ref<tsr::DOCDocument> second = tsr::make<tsr::DOCDocument>();
+    second->m_pFIB->fcPlcfsed = first->m_pFIB->fcPlcfsed;
+    second->m_pFIB->lcbPlcfsed = first->m_pFIB->lcbPlcfsed;
+    if (!readFuzzSections(written, second.get())) __builtin_trap();
+    const uint32_t count = first->m_pSections->count();
+    if (second->m_pSections->count() != count) __builtin_trap();
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* a = static_cast<const tsr::SEPX*>(first->m_pSections->objectAtIndex(i));
+        const auto* b = static_cast<const tsr::SEPX*>(second->m_pSections->objectAtIndex(i));
+        if (a->m_cpMin_ != b->m_cpMin_ || a->m_cpMax_ != b->m_cpMax_ ||
+            !tsr::MatchSPRMLists(a->m_pPRLs.get(), b->m_pPRLs.get()))
+            __builtin_trap();
+    }
+    const FuzzSectionStreams rewritten = writeFuzzSections(second.get());
+    if (rewritten.table != written.table || rewritten.word != written.word) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     const uint8_t reader = data[0] % 25;
     try {
+        if (reader == 22 || reader == 23) {
+            const std::vector<uint8_t> input(data + 1, data + size);
+            reader == 22 ? roundTripFuzzStyleSheet(input) : roundTripFuzzSections(input);
+            return 0;
+        }
         if (reader == 24) {
             if (size < 2) return 0;
             roundTripFuzzListTables(std::vector<uint8_t>(data + 2, data + size), data[1]);

@@ -10,11 +10,13 @@
 // them unconditionally.
 #include <cstdint>
 
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/FontTable.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/ListTables.h"
 #include "engine/formats/doc/StringTables.h"
+#include "engine/formats/doc/Sections.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -159,8 +161,9 @@ public:
     // The fonts that character properties name by index: as read, or as a new file sets them up.
     Ref<STTB_FontTable> m_pFontTable = make<STTB_FontTable>();
 
-    // The style sheet's styles (DOC_STD), indexed by style index; an index without a style holds
-    // the null marker.
+    // The style sheet: its header, and its styles (DOC_STD) indexed by style index; an index
+    // without a style holds the null marker.
+    Ref<STSHI> m_pSTSHI = make<STSHI>();
     Ref<MutableArray> m_pSTDs = MutableArray::create();
 
     // The list tables and the two tables beside them, read in place: empty until read.
@@ -169,6 +172,10 @@ public:
     Ref<STTBListNames> m_pListNames = make<STTBListNames>();
     Ref<SttbRgtplc> m_pSttbRgtplc = make<SttbRgtplc>();
     Ref<DofrhList> m_pRgdofr = make<DofrhList>();
+    // The sections of the main text: the table of their CP boundaries and descriptors, and one
+    // property exception (SEPX) per descriptor at the same index.
+    Ref<PLC_SED> m_pSectionTable = make<PLC_SED>();
+    Ref<MutableArray> m_pSections = MutableArray::create();
 };
 
 }  // namespace tsr
