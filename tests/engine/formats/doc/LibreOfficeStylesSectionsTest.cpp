@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/formats/doc/DOC_STD.h"
+#include "engine/formats/doc/DocHelper_Lists.h"
 #include "engine/formats/doc/DocHelper_Sections.h"
 #include "engine/formats/doc/DocHelper_Styles.h"
+#include "engine/formats/doc/ListTables.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/formats/doc/Sections.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -179,6 +183,59 @@ TEST_F(LibreOfficeStylesSections, WrittenBackTheyReadTheSame) {
         EXPECT_EQ(second->m_cpMin_, first->m_cpMin_) << i;
         EXPECT_TRUE(MatchSPRMLists(first->m_pPRLs.get(), second->m_pPRLs.get())) << i;
     }
+}
+
+// A number text's unit outside ASCII as the export script writes it ("U+F0B7").
+std::string unicodeNameOfListUnit(char16_t unit) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "U+%04X", unsigned(unit));
+    return hex;
+}
+
+// LibreOffice names the list styles of its import WW8Num<n> after the n-th override; each line of
+// the export gives a level's kind, number format, start value and number text ("%1%." for the
+// first level's number and a full stop).
+TEST_F(LibreOfficeStylesSections, ListLevelsAreThoseOfLibreOfficesOwnExport) {
+    MemoryInputStream table(m_file.doc.table.data(), uint32_t(m_file.doc.table.size()));
+    ASSERT_TRUE(DocHelper::ReadListFormatInfo(&table, document()));
+    std::ifstream file(tsr::testing::FixturePath("doc/lo_styles_sections.txt"));
+    uint32_t levels = 0;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string kind, style, levelKind, format;
+        uint32_t level = 0;
+        words >> kind >> style >> level >> levelKind >> format;
+        if (kind != "list") continue;
+        SCOPED_TRACE(line);
+        ++levels;
+        const uint32_t override = uint32_t(std::stoul(style.substr(std::string("WW8Num").size())));
+        const PlfLfo* overrides = document()->m_pListInfo.get();
+        ASSERT_LE(override, overrides->rgLfo->count());
+        const LSTF* list = document()->m_pPlfLst->FindLSTF(uint32_t(overrides->LFOAt(override - 1)->lsid));
+        ASSERT_NE(list, nullptr);
+        ASSERT_LE(level, list->m_pLVLs->count());
+        const LVL* lvl = static_cast<const LVL*>(list->m_pLVLs->objectAtIndex(level - 1));
+        std::string text;
+        for (char16_t unit : lvl->pXst->rgtchar) {
+            if (unit < 9) text += "%" + std::to_string(unit + 1) + "%";
+            else if (unit < 0x80) text += char(unit);
+            else text += unicodeNameOfListUnit(unit);
+        }
+        if (levelKind == "bullet") {
+            EXPECT_EQ(lvl->pLvlf->nfc, 23u);
+            EXPECT_EQ(text, format);
+            continue;
+        }
+        const std::map<std::string, uint8_t> nfcs = {{"1", 0}, {"I", 1}, {"i", 2}, {"A", 3}, {"a", 4}};
+        ASSERT_EQ(nfcs.count(format), 1u);
+        EXPECT_EQ(lvl->pLvlf->nfc, nfcs.at(format));
+        uint32_t start = 0;
+        std::string numberText;
+        words >> start >> numberText;
+        EXPECT_EQ(lvl->pLvlf->iStartAt, start);
+        EXPECT_EQ(text, numberText);
+    }
+    EXPECT_EQ(levels, 6u);
 }
 
 }  // namespace
