@@ -1,7 +1,7 @@
 // A slide written by another program: shapes.fodp, written by hand, converted to shapes.pptx by
 // LibreOffice (tests/fixtures/ooxml/drawingml/NOTE). What the reader makes of the slide must give
 // back the numbers of the .fodp: kinds, boxes (within 0.01 inch), rotation and flips, fills,
-// gradient stops, the pattern, picture bytes and crop, lines, dashes and arrowheads.
+// gradient stops, the pattern, picture bytes and crop, lines, dashes, arrowheads and adjust values.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -230,6 +230,21 @@ TEST_F(DrawingMLEndToEnd, Lines) {
     EXPECT_DOUBLE_EQ(dashed->GetEndArrowLength(), 0.5);
     EXPECT_EQ(connector->GetStartArrowheadStyle(), 0);
     EXPECT_EQ(connector->GetEndArrowheadStyle(), 1);
+}
+
+// The .fodp's draw:modifiers are in 1/21600 of the box, as the engine's adjust values are
+// fractions of it.
+TEST_F(DrawingMLEndToEnd, AdjustValues) {
+    auto* rounded = cast<QuilletRectangle>(m_objects[1].get());
+    ASSERT_NE(rounded, nullptr);
+    EXPECT_NEAR(rounded->GetCornerRadiusRatio(), 3600.0 / 21600, 1e-4);
+    auto* triangle = cast<QuilletTriangle>(m_objects[3].get());
+    ASSERT_NE(triangle, nullptr);
+    EXPECT_NEAR(triangle->GetApexRatio(), 10800.0 / 21600, 1e-4);
+    auto* arrow = cast<TessaryComplexShape>(m_objects[4].get());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_NEAR(arrow->GetAdjustValue(0), 16200.0 / 21600, 1e-4);
+    EXPECT_NEAR(arrow->GetAdjustValue(1), 5400.0 / 21600, 1e-4);
 }
 
 TEST_F(DrawingMLEndToEnd, TextOfShapes) {
