@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CpuTimeRatioReporter.h"
 #include "engine/containers/XMLHelper.h"
 #include "engine/ooxml/DML_Tables.h"
 #include "engine/ooxml/charts/DML_ChartPlot.h"
@@ -156,37 +157,6 @@ void ParseChartSpace(benchmark::State& state) {
     }
 }
 
-// The console output, then the two ratios of the goals, in processor time: on a shared machine the
-// wall time of a run moves with the other processes' load far more than the processor time does.
-class ElementsBenchReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double parse = m_seconds["XmlParse/200"], tree = m_seconds["ParseTbl/200"];
-        const double tree400 = m_seconds["ParseTbl/400"];
-        if (parse > 0 && tree > 0 && tree400 > 0) {
-            std::printf("\nParseTbl / XML parse, 200 rows: %.2f (goal <= 1.0)\n", tree / parse);
-            std::printf("ParseTbl 400 rows / 200 rows:   %.2f (goal <= 2.2)\n", tree400 / tree);
-        }
-        const double chartParse = m_seconds["XmlParseChart/10000"], chart = m_seconds["ParseChartSpace/10000"];
-        const double chart20000 = m_seconds["ParseChartSpace/20000"];
-        if (chartParse > 0 && chart > 0 && chart20000 > 0) {
-            std::printf("ParseChartSpace / XML parse, 10,000 points: %.2f (goal <= 1.0)\n", chart / chartParse);
-            std::printf("ParseChartSpace 20,000 points / 10,000:     %.2f (goal <= 2.2)\n", chart20000 / chart);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,7 +177,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("ParseChartSpace", ParseChartSpace)->Arg(points)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    ElementsBenchReporter reporter;
+    tsr::bench::CpuTimeRatioReporter reporter({
+        {"ParseTbl / XML parse, 200 rows", "ParseTbl/200", "XmlParse/200", 1.0},
+        {"ParseTbl 400 rows / 200 rows", "ParseTbl/400", "ParseTbl/200", 2.2},
+        {"ParseChartSpace / XML parse, 10,000 points", "ParseChartSpace/10000", "XmlParseChart/10000", 1.0},
+        {"ParseChartSpace 20,000 points / 10,000", "ParseChartSpace/20000", "ParseChartSpace/10000", 2.2},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

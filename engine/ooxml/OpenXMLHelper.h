@@ -9,6 +9,7 @@
 // operations fails: missing values give the documented defaults and text that is not a number
 // reads as 0.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
@@ -16,6 +17,9 @@
 namespace tsr {
 class BaseBinaryInputStream;
 class ErrorOb;
+class ObjectRef;
+class OpenXMLBase;
+class OpenXMLGrpXfrm;
 class XMLTag;
 }  // namespace tsr
 
@@ -42,6 +46,9 @@ Ref<String> StringFromBool(bool value);
 // Leading blanks and a sign, then digits up to the first non-digit; 0 for null or no digit.
 // Values beyond 32 bits stop at the nearest limit.
 int32_t NumberFromString(const String* text);
+// The same reading, but false (value untouched) for null and for a number beyond 32 bits: a
+// length or index that overflows counts as not given rather than as the nearest limit.
+bool numberFromStringChecked(const String* text, int32_t* value);
 Ref<String> StringFromNumber(int32_t value);
 // The longest decimal prefix in the C locale; 0.0 for null or no number.
 double RealFromString(const String* text);
@@ -82,6 +89,9 @@ void SetAttributeBoolean(XMLTag* tag, const String* name, bool value);
 void SetAttributeNumber(XMLTag* tag, const String* name, int32_t value);
 // Two decimals with a "." whatever the locale.
 void SetAttributeReal(XMLTag* tag, const String* name, double value);
+// numberFromStringChecked of the attribute: false for a missing attribute and for one whose
+// number overflows 32 bits, which the readers of drawings then treat alike.
+bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value);
 
 // --- image types -------------------------------------------------------------------------
 int32_t ImageTypeFromFilename(const String* filename);
@@ -99,5 +109,82 @@ Ref<String> CreateXMLTagName(const String* prefix, const String* name);
 // Whether the stream goes on with D0 CF (a compound file: an encrypted package). The read
 // position is left where it was.
 bool IsStreamPasswordProtected(BaseBinaryInputStream* stream, ErrorOb* unused);
+
+// --- element lookups of the drawing readers ------------------------------------------------
+// The prefix of the element's name ("a" for "a:xfrm"), empty without one; a view into the
+// element's name, valid while the element is.
+std::u16string_view tagPrefixView(const XMLTag* tag);
+// The first child named prefix:localName (localName alone for an empty prefix), or null.
+XMLTag* findDrawingChild(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName);
+// The first child whose full name is qualifiedName, or null.
+XMLTag* findDrawingChildNamed(const XMLTag* tag, std::u16string_view qualifiedName);
+
+// --- DrawingML properties ------------------------------------------------------------------
+// Out arguments are written only when the property is present; the caller's value is the
+// default. Lengths are inches, line widths points.
+
+// The first child of that name; else the first of that name inside the mc:Fallback of an
+// mc:AlternateContent child, in order. mc:Choice is never read.
+XMLTag* FindSubTagOrFallback(const XMLTag* tag, const String* name);
+// The fill of a shading element (val, color and fill in its own namespace).
+uint32_t ColorFromShdTag(const XMLTag* shdTag);
+// The fill colour, or transparent white without one; pattern and pattern colour do not count.
+uint32_t ColorFromShd(const String* pattern, const String* patternColor, const String* fill);
+// dk1 0, lt1 1, dk2 2, lt2 3, accent1..6 4..9, hlink 10, folHlink 11; 0xFFFFFFFF otherwise.
+uint32_t GetClrSchemeIndex(const String* name);
+// The 54 preset pattern names in character-code order, 0..53; -1 for any other (case matters).
+int32_t PatternTypeFromPatternValue(const String* name);
+// Preset dash name to dash style: solid 0, dotted 1, dashed 2, long dashes 3, system dots 4.
+int32_t LineStyleFromPrstDash(const String* name);
+// spPr (in the element's own namespace), then its a:xfrm.
+XMLTag* GetXMLXFrmTagFromXMLPicTag(const XMLTag* tag);
+// The line of spPr/a:ln: width (points), solid sRGB colour, its alpha, and a dash style from a
+// shorter table than LineStyleFromPrstDash. True when width, colour or dash was read.
+bool GetLineDetailsFromXMLPicTag(const XMLTag* tag, uint32_t* color, double* width, int32_t* dash, double* alpha);
+// The prst of spPr/a:prstGeom; the spPr (null without one) goes into the holder.
+Ref<String> GetShapePrst(const XMLTag* shapeTag, ObjectRef* spPrHolder);
+// The readers of the element's a:bodyPr; false without it or without the attribute.
+// Anchoring: 0 top, 1 middle, 2 bottom, 3..5 the same centred horizontally.
+bool GetETAT(const XMLTag* tag, int32_t* anchoring);
+bool GetLeftInset(const XMLTag* tag, double* inches);
+bool GetRightInset(const XMLTag* tag, double* inches);
+bool GetTopInset(const XMLTag* tag, double* inches);
+bool GetBottomInset(const XMLTag* tag, double* inches);
+bool GetWrapText(const XMLTag* tag, bool* wrap);
+// True when a:bodyPr has a:normAutofit; its fontScale and lnSpcReduction as fractions.
+bool GetNormAutoFitInfo(const XMLTag* tag, double* fontScale, double* lineSpacingReduction);
+// 0 none, 1 triangle, 2 stealth, 3 diamond, 4 oval, 5 arrow; unknown names are none.
+int32_t ArrowheadStyleFromString(const String* name);
+Ref<String> StringFromArrowheadStyle(int32_t style);
+// sm 0.25, med 0.5, lg 0.75; anything else 0.5.
+double ArrowheadDimensionFromString(const String* name);
+Ref<String> StringFromArrowheadDimension(double dimension);
+// ApplyColorTransforms on the element the object stands over.
+uint32_t ApplyOpenXMLColorTransforms(const OpenXMLBase* colorObject, uint32_t color);
+bool GetNoFill(const XMLTag* tag);
+// Flips, rotation, offset, extent, child offset and child extent of a group's a:xfrm.
+void GetGroupTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform);
+// Offset and extent only.
+void GetGraphicFrameTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform);
+// Adjust guides of a:prstGeom/a:avLst, found by name ignoring case; values are fractions.
+bool GetAdjustPercentage(const XMLTag* prstGeomTag, double* value);
+bool GetAdjust1Percentage(const XMLTag* prstGeomTag, double* value);
+bool DoGetAdjustPercentage(const XMLTag* prstGeomTag, const String* guideName, double* value);
+// Through the shape's p:spPr (made when missing) and its a:prstGeom (a shape without one is left
+// alone); a missing guide, and a missing a:avLst, are made.
+void SetAdjustPercentage(XMLTag* shapeTag, double value);
+void SetAdjust1Percentage(XMLTag* shapeTag, double value);
+void DoSetAdjustPercentage(XMLTag* shapeTag, const String* guideName, double value);
+void RemoveAdjustGuide(XMLTag* shapeTag);
+void RemoveAdjust1Guide(XMLTag* shapeTag);
+void DoRemoveGuide(XMLTag* shapeTag, const String* guideName);
+XMLTag* FindGuide(const XMLTag* prstGeomTag, const String* guideName);
+// "val 50000" is 0.5; any other formula 0.0.
+double GetFormulaValueFromString(const String* formula);
+Ref<String> GetStringFromFormulaValue(double value);
+// a:lvl1pPr for level 0, and so on; null for a null list style.
+XMLTag* GetListLevelXMLTag(const XMLTag* listStyleTag, int32_t level);
+// nvPicPr (for a pic) or nvSpPr, then nvPr, then ph, all in the shape's own namespace.
+XMLTag* GetShapePlaceholderTag(const XMLTag* shapeTag);
 
 }  // namespace tsr::OpenXMLHelper

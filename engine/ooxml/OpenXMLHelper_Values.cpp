@@ -130,6 +130,24 @@ Ref<String> StringFromBool(bool value) { return String::literal(value ? u"1" : u
 
 int32_t NumberFromString(const String* text) { return text ? readOoxmlInteger(text->view()) : 0; }
 
+bool numberFromStringChecked(const String* text, int32_t* value) {
+    if (!text) return false;
+    const std::u16string_view v = text->view();
+    size_t i = 0;
+    while (i < v.size() && isOoxmlBlank(v[i])) ++i;
+    bool negative = false;
+    if (i < v.size() && (v[i] == u'+' || v[i] == u'-')) negative = v[i++] == u'-';
+    int64_t magnitude = 0;
+    const int64_t limit =
+        negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) {
+        magnitude = magnitude * 10 + (v[i] - u'0');
+        if (magnitude > limit) return false;
+    }
+    if (value) *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
 Ref<String> StringFromNumber(int32_t value) { return String::create(format::PrintfU16("%d", value)); }
 
 double RealFromString(const String* text) { return text ? format::ParseDouble(text->view()) : 0.0; }

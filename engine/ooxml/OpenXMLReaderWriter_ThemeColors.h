@@ -4,8 +4,13 @@
 // nothing.
 #include <cstdint>
 
+#include "platform/foundation/String.h"
+
 namespace tsr {
+class ObjectRef;
+class OpenXMLDocument;
 class OpenXMLSetupShapeHelper;
+class TessaryObjectBase;
 class XMLTag;
 }  // namespace tsr
 
@@ -22,5 +27,33 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
 // the indexes of cell styles name light-on-dark the way files mean them. kNoThemeColor without a
 // theme, a scheme or an entry there.
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook);
+
+// --- colour elements and theme styles --------------------------------------------------------
+// The colour map and the theme come from the hook; a placeholder colour is the colour element of
+// a style reference, standing in for "phClr" inside a theme style.
+
+// "phClr" (any case) is the placeholder colour, or no colour without one. Any other name goes
+// through the colour map (when it has an attribute of that name) to the theme's colour scheme.
+uint32_t GetSchemeColor(OpenXMLDocument* document, const String* name, const XMLTag* placeholderColorTag,
+                        const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook);
+// A colour element (schemeClr, srgbClr, scrgbClr; other kinds are no colour) with its own
+// transforms applied. scrgbClr channels outside 0..100 % are held to it.
+uint32_t GetColorTagColor(const XMLTag* colorTag, const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook);
+// The element's a:schemeClr, else its srgbClr or sysClr (GetThemeClrTagColor_).
+bool DoGetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTag* placeholderColorTag,
+                         const XMLTag* clrMapTag, uint32_t* color, OpenXMLSetupShapeHelper* hook);
+// The element's a:solidFill, else the first stop of its a:gradFill.
+bool GetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTag* placeholderColorTag,
+                       const XMLTag* clrMapTag, uint32_t* color, OpenXMLSetupShapeHelper* hook);
+uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook);
+// The idx-th a:ln of the theme's line styles, from 1; null for 0 and past the list.
+XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook);
+// 1..999 the fill styles, 1001 and up the background fill styles, each from 1; null otherwise.
+XMLTag* GetThemeFillStyle_(int32_t index, OpenXMLSetupShapeHelper* hook);
+// a:majorFont or a:minorFont ("major", "minor") of the theme's font scheme.
+XMLTag* GetThemeFontStyle_(const String* name, OpenXMLSetupShapeHelper* hook);
+// The first colour element child (hslClr, prstClr, schemeClr, scrgbClr, srgbClr, sysClr) in the
+// element's own namespace.
+XMLTag* GetColorSubTag(const XMLTag* tag);
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -4,6 +4,7 @@
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/Relationships.h"
+#include "engine/richtext/edit/Document1.h"
 
 namespace tsr {
 
@@ -41,5 +42,53 @@ Ref<String> OpenXMLSetupShapeHelper::GetContainerStartPath() {
 XMLTag* OpenXMLSetupShapeHelper::FindXMLClrMapTag() { return nullptr; }
 
 XMLDocument* OpenXMLSetupShapeHelper::GetThemeXMLDocument() { return nullptr; }
+
+Ref<String> OpenXMLSetupShapeHelper::GetShapePrst(XMLTag*, OpenXMLNvSpPr*, ObjectRef*) { return nullptr; }
+
+void OpenXMLSetupShapeHelper::SetupShapeTransform(TessaryObjectBase*, XMLTag*, OpenXMLNvSpPr*, OpenXMLGrpXfrm*) {}
+
+int32_t OpenXMLSetupShapeHelper::GetETAT(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    int32_t anchoring = 0;
+    OpenXMLHelper::GetETAT(txBodyTag, &anchoring);
+    return anchoring;
+}
+
+double OpenXMLSetupShapeHelper::GetLeftInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    double inches = 0.1;
+    OpenXMLHelper::GetLeftInset(txBodyTag, &inches);
+    return inches;
+}
+
+double OpenXMLSetupShapeHelper::GetRightInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    double inches = 0.1;
+    OpenXMLHelper::GetRightInset(txBodyTag, &inches);
+    return inches;
+}
+
+double OpenXMLSetupShapeHelper::GetTopInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    double inches = 0.05;
+    OpenXMLHelper::GetTopInset(txBodyTag, &inches);
+    return inches;
+}
+
+double OpenXMLSetupShapeHelper::GetBottomInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    double inches = 0.05;
+    OpenXMLHelper::GetBottomInset(txBodyTag, &inches);
+    return inches;
+}
+
+bool OpenXMLSetupShapeHelper::GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    bool wrap = false;
+    OpenXMLHelper::GetWrapText(txBodyTag, &wrap);
+    return wrap;
+}
+
+double OpenXMLSetupShapeHelper::GetFontScale(XMLTag*, OpenXMLNvSpPr*) { return 1.0; }
+
+double OpenXMLSetupShapeHelper::GetLineSpacingReduction(XMLTag*, OpenXMLNvSpPr*) { return 0.0; }
+
+Ref<Document1> OpenXMLSetupShapeHelper::DocumentFromTxBody_(XMLTag*, OpenXMLNvSpPr*, XMLTag*, XMLTag*) {
+    return nullptr;
+}
 
 }  // namespace tsr

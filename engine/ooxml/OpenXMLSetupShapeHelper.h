@@ -4,15 +4,20 @@
 // map and the theme) the reader asks of it. The base class gives neutral answers; each XML format
 // derives its own class and makes one instance for each part whose drawings it reads.
 //
-// The shape and text-body hooks (preset geometry, transforms, insets, text bodies) come with the
-// drawing reader itself; the spreadsheet reader needs only the theme.
+// The spreadsheet reader needs only the theme; the word-processing and presentation readers
+// answer the shape and text-body hooks as well.
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
+class Document1;
+class ObjectRef;
 class OpenXMLDocument;
+class OpenXMLGrpXfrm;
+class OpenXMLNvSpPr;
 class Relationships;
+class TessaryObjectBase;
 class XMLDocument;
 class XMLTag;
 
@@ -41,6 +46,29 @@ public:
     virtual XMLTag* FindXMLClrMapTag();
     // The package's theme part (not owned); the base has none.
     virtual XMLDocument* GetThemeXMLDocument();
+
+    // --- shapes and text bodies ------------------------------------------------------------
+    // The shape's preset geometry name, its spPr put into the holder; the base knows no preset
+    // (null, holder untouched), so it lets only custom geometry, groups and frames through.
+    virtual Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr, ObjectRef* spPrHolder);
+    // Position, size, rotation and flips of the object; the base does nothing.
+    virtual void SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr,
+                                     OpenXMLGrpXfrm* groupTransform);
+    // The text body's own a:bodyPr, with the defaults of a body that says nothing: top
+    // anchoring, 0.1 inch left and right, 0.05 inch top and bottom, no wrapping.
+    virtual int32_t GetETAT(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual double GetLeftInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual double GetRightInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual double GetTopInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual double GetBottomInset(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual bool GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    // Autofit: the base answers no scaling (1.0) and no reduction (0.0).
+    virtual double GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    virtual double GetLineSpacingReduction(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+    // The body's paragraphs as a rich-text document, the theme font and the style's font
+    // reference colour as defaults; the base makes none.
+    virtual Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,
+                                               XMLTag* fontRefTag);
 
     // Absolute path of a part whose shapes are read in place of the subclass's own; set only while
     // a diagram's drawing part is read.

@@ -1,0 +1,455 @@
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLBase.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLKeywords.h"
+#include "engine/ooxml/SML_ST_UniversalMeasure.h"
+#include "platform/foundation/Format.h"
+
+namespace tsr::OpenXMLHelper {
+
+namespace {
+
+constexpr double kDrawingEmuPerInch = SML_ST_UniversalMeasure::kEmuPerInch;
+constexpr double kDrawingEmuPerPoint = 12700.0;
+
+bool drawingNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
+    const std::u16string_view name = tag->NameView();
+    if (prefix.empty()) return name == localName;
+    return name.size() == prefix.size() + 1 + localName.size() && name.starts_with(prefix) &&
+           name[prefix.size()] == u':' && name.ends_with(localName);
+}
+
+const Ref<String>& drawingAttrVal() {
+    static const Ref<String> name = String::literal(u"val");
+    return name;
+}
+
+// The attribute's value; a missing or overflowing one leaves *inches as it was.
+bool readEmuAttributeAsInches(const XMLTag* tag, const String* name, double* inches) {
+    int32_t emu = 0;
+    if (!readIntegerAttribute(tag, name, &emu)) return false;
+    if (inches) *inches = emu / kDrawingEmuPerInch;
+    return true;
+}
+
+// An EMU attribute of a transform child: a missing or overflowing value counts as 0.
+double emuAttributeOrZero(const XMLTag* tag, const String* name) {
+    double inches = 0.0;
+    readEmuAttributeAsInches(tag, name, &inches);
+    return inches;
+}
+
+const XMLTag* drawingBodyPr(const XMLTag* tag) { return tag ? findDrawingChildNamed(tag, u"a:bodyPr") : nullptr; }
+
+bool readBodyPrInset(const XMLTag* tag, const String* attribute, double* inches) {
+    const XMLTag* bodyPr = drawingBodyPr(tag);
+    return bodyPr && readEmuAttributeAsInches(bodyPr, attribute, inches);
+}
+
+// The a:prstGeom of the shape's p:spPr, making p:spPr when asked to.
+XMLTag* adjustGuidePrstGeom(XMLTag* shapeTag, bool createSpPr) {
+    if (!shapeTag) return nullptr;
+    static const Ref<String> spPrName = String::literal(u"p:spPr");
+    XMLTag* spPr =
+        createSpPr ? shapeTag->GetOrCreateSubTag(spPrName.get(), false) : findDrawingChildNamed(shapeTag, u"p:spPr");
+    return spPr ? findDrawingChildNamed(spPr, u"a:prstGeom") : nullptr;
+}
+
+// clang-format off
+constexpr std::u16string_view kPresetPatternNames[] = {
+    u"cross", u"dashDnDiag", u"dashHorz", u"dashUpDiag", u"dashVert", u"diagBrick", u"diagCross", u"divot",
+    u"dkDnDiag", u"dkHorz", u"dkUpDiag", u"dkVert", u"dnDiag", u"dotDmnd", u"dotGrid", u"horz", u"horzBrick",
+    u"lgCheck", u"lgConfetti", u"lgGrid", u"ltDnDiag", u"ltHorz", u"ltUpDiag", u"ltVert", u"narHorz", u"narVert",
+    u"openDmnd", u"pct10", u"pct20", u"pct25", u"pct30", u"pct40", u"pct5", u"pct50", u"pct60", u"pct70",
+    u"pct75", u"pct80", u"pct90", u"plaid", u"shingle", u"smCheck", u"smConfetti", u"smGrid", u"solidDmnd",
+    u"sphere", u"trellis", u"upDiag", u"vert", u"wave", u"wdDnDiag", u"wdUpDiag", u"weave", u"zigZag",
+};
+// clang-format on
+static_assert(std::size(kPresetPatternNames) == 54);
+
+struct DrawingNameCode {
+    std::u16string_view name;
+    int32_t code;
+};
+
+// clang-format off
+constexpr DrawingNameCode kPresetDashStyles[] = {
+    {u"solid", 0}, {u"dot", 1}, {u"sysDash", 1}, {u"dash", 2}, {u"dashDot", 2}, {u"sysDashDot", 2},
+    {u"sysDashDotDot", 2}, {u"lgDash", 3}, {u"lgDashDot", 3}, {u"lgDashDotDot", 3}, {u"sysDot", 4},
+};
+// Pictures' lines know fewer dashes.
+constexpr DrawingNameCode kPictureLineDashStyles[] = {
+    {u"dot", 1}, {u"dash", 2}, {u"lgDash", 3}, {u"sysDot", 4},
+};
+constexpr DrawingNameCode kArrowheadStyles[] = {
+    {u"none", 0}, {u"triangle", 1}, {u"stealth", 2}, {u"diamond", 3}, {u"oval", 4}, {u"arrow", 5},
+};
+constexpr DrawingNameCode kClrSchemeIndexes[] = {
+    {u"dk1", 0}, {u"lt1", 1}, {u"dk2", 2}, {u"lt2", 3}, {u"accent1", 4}, {u"accent2", 5}, {u"accent3", 6},
+    {u"accent4", 7}, {u"accent5", 8}, {u"accent6", 9}, {u"hlink", 10}, {u"folHlink", 11},
+};
+// clang-format on
+
+template <size_t N>
+int32_t drawingCodeForName(const DrawingNameCode (&table)[N], const String* name, int32_t otherwise) {
+    if (!name) return otherwise;
+    for (const DrawingNameCode& entry : table)
+        if (entry.name == name->view()) return entry.code;
+    return otherwise;
+}
+
+}  // namespace
+
+// --- element lookups -------------------------------------------------------------------------
+
+std::u16string_view tagPrefixView(const XMLTag* tag) {
+    if (!tag) return {};
+    const std::u16string_view name = tag->NameView();
+    const size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+}
+
+XMLTag* findDrawingChild(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
+    if (!tag) return nullptr;
+    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (child && drawingNameIs(child, prefix, localName)) return child;
+    }
+    return nullptr;
+}
+
+XMLTag* findDrawingChildNamed(const XMLTag* tag, std::u16string_view qualifiedName) {
+    if (!tag) return nullptr;
+    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (child && child->NameView() == qualifiedName) return child;
+    }
+    return nullptr;
+}
+
+// --- DrawingML properties ------------------------------------------------------------------
+
+XMLTag* FindSubTagOrFallback(const XMLTag* tag, const String* name) {
+    if (!tag || !name) return nullptr;
+    if (XMLTag* found = findDrawingChildNamed(tag, name->view())) return found;
+    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* child = tag->GetSubTag(i);
+        if (!child || child->NameView() != u"mc:AlternateContent") continue;
+        if (XMLTag* found = findDrawingChildNamed(findDrawingChildNamed(child, u"mc:Fallback"), name->view()))
+            return found;
+    }
+    return nullptr;
+}
+
+uint32_t ColorFromShdTag(const XMLTag* shdTag) {
+    if (!shdTag) return ColorFromShd(nullptr, nullptr, nullptr);
+    static const Ref<String> colorName = String::literal(u"color");
+    static const Ref<String> fillName = String::literal(u"fill");
+    const Ref<String> prefix = shdTag->GetNamespace();
+    const Ref<String> pattern = shdTag->GetUnquotedAttributeValueEx(prefix.get(), drawingAttrVal().get());
+    const Ref<String> patternColor = shdTag->GetUnquotedAttributeValueEx(prefix.get(), colorName.get());
+    const Ref<String> fill = shdTag->GetUnquotedAttributeValueEx(prefix.get(), fillName.get());
+    return ColorFromShd(pattern.get(), patternColor.get(), fill.get());
+}
+
+uint32_t ColorFromShd(const String* /*pattern*/, const String* /*patternColor*/, const String* fill) {
+    return ColorFromColorString(fill, 0xFFFFFF00u);
+}
+
+uint32_t GetClrSchemeIndex(const String* name) {
+    return static_cast<uint32_t>(drawingCodeForName(kClrSchemeIndexes, name, -1));
+}
+
+int32_t PatternTypeFromPatternValue(const String* name) {
+    if (!name) return -1;
+    const auto* end = std::end(kPresetPatternNames);
+    const auto* found = std::lower_bound(std::begin(kPresetPatternNames), end, name->view());
+    if (found == end || *found != name->view()) return -1;
+    return static_cast<int32_t>(found - std::begin(kPresetPatternNames));
+}
+
+int32_t LineStyleFromPrstDash(const String* name) { return drawingCodeForName(kPresetDashStyles, name, 0); }
+
+XMLTag* GetXMLXFrmTagFromXMLPicTag(const XMLTag* tag) {
+    const XMLTag* spPr = findDrawingChild(tag, tagPrefixView(tag), u"spPr");
+    return findDrawingChildNamed(spPr, u"a:xfrm");
+}
+
+bool GetLineDetailsFromXMLPicTag(const XMLTag* tag, uint32_t* color, double* width, int32_t* dash, double* alpha) {
+    const XMLTag* spPr = findDrawingChild(tag, tagPrefixView(tag), u"spPr");
+    const XMLTag* line = findDrawingChildNamed(spPr, u"a:ln");
+    if (!line) return false;
+    bool found = false;
+    static const Ref<String> widthName = String::literal(u"w");
+    int32_t emu = 0;
+    if (readIntegerAttribute(line, widthName.get(), &emu)) {
+        if (width) *width = emu / kDrawingEmuPerPoint;
+        found = true;
+    }
+    if (const XMLTag* srgb = findDrawingChildNamed(findDrawingChildNamed(line, u"a:solidFill"), u"a:srgbClr")) {
+        const Ref<String> value = srgb->GetUnquotedAttributeValue(drawingAttrVal().get());
+        if (color) *color = ColorFromColorString(value.get(), 0x000000FFu);
+        if (const XMLTag* alphaTag = findDrawingChildNamed(srgb, u"a:alpha")) {
+            const Ref<String> amount = alphaTag->GetUnquotedAttributeValue(drawingAttrVal().get());
+            if (alpha) *alpha = PercentageFromString(amount.get());
+        }
+        found = true;
+    }
+    if (const XMLTag* prstDash = findDrawingChildNamed(line, u"a:prstDash")) {
+        const Ref<String> value = prstDash->GetUnquotedAttributeValue(drawingAttrVal().get());
+        if (dash) *dash = drawingCodeForName(kPictureLineDashStyles, value.get(), 0);
+        found = true;
+    }
+    return found;
+}
+
+Ref<String> GetShapePrst(const XMLTag* shapeTag, ObjectRef* spPrHolder) {
+    XMLTag* spPr = findDrawingChild(shapeTag, tagPrefixView(shapeTag), u"spPr");
+    if (spPrHolder) spPrHolder->SetRef(Ref<Object>(spPr));
+    static const Ref<String> prstName = String::literal(u"prst");
+    const XMLTag* prstGeom = findDrawingChildNamed(spPr, u"a:prstGeom");
+    return prstGeom ? prstGeom->GetUnquotedAttributeValue(prstName.get()) : nullptr;
+}
+
+bool GetETAT(const XMLTag* tag, int32_t* anchoring) {
+    const XMLTag* bodyPr = drawingBodyPr(tag);
+    if (!bodyPr) return false;
+    static const Ref<String> anchorName = String::literal(u"anchor");
+    static const Ref<String> anchorCtrName = String::literal(u"anchorCtr");
+    const Ref<String> anchor = bodyPr->GetUnquotedAttributeValue(anchorName.get());
+    const Ref<String> centred = bodyPr->GetUnquotedAttributeValue(anchorCtrName.get());
+    if (!anchor && !centred) return false;
+    const int32_t shift = centred && BoolFromString(centred.get()) ? 3 : 0;
+    if (anchor && anchoring) {
+        const std::u16string_view a = anchor->view();
+        if (a == u"t") *anchoring = shift;
+        else if (a == u"ctr") *anchoring = 1 + shift;
+        else if (a == u"b") *anchoring = 2 + shift;
+    }
+    return true;
+}
+
+bool GetLeftInset(const XMLTag* tag, double* inches) {
+    static const Ref<String> name = String::literal(u"lIns");
+    return readBodyPrInset(tag, name.get(), inches);
+}
+
+bool GetRightInset(const XMLTag* tag, double* inches) {
+    static const Ref<String> name = String::literal(u"rIns");
+    return readBodyPrInset(tag, name.get(), inches);
+}
+
+bool GetTopInset(const XMLTag* tag, double* inches) {
+    static const Ref<String> name = String::literal(u"tIns");
+    return readBodyPrInset(tag, name.get(), inches);
+}
+
+bool GetBottomInset(const XMLTag* tag, double* inches) {
+    static const Ref<String> name = String::literal(u"bIns");
+    return readBodyPrInset(tag, name.get(), inches);
+}
+
+bool GetWrapText(const XMLTag* tag, bool* wrap) {
+    const XMLTag* bodyPr = drawingBodyPr(tag);
+    if (!bodyPr) return false;
+    static const Ref<String> wrapName = String::literal(u"wrap");
+    const Ref<String> value = bodyPr->GetUnquotedAttributeValue(wrapName.get());
+    if (!value) return false;
+    if (wrap) *wrap = value->view() != u"none";
+    return true;
+}
+
+bool GetNormAutoFitInfo(const XMLTag* tag, double* fontScale, double* lineSpacingReduction) {
+    const XMLTag* autofit = findDrawingChildNamed(drawingBodyPr(tag), u"a:normAutofit");
+    if (!autofit) return false;
+    static const Ref<String> fontScaleName = String::literal(u"fontScale");
+    static const Ref<String> reductionName = String::literal(u"lnSpcReduction");
+    if (const Ref<String> scale = autofit->GetUnquotedAttributeValue(fontScaleName.get()); scale && fontScale)
+        *fontScale = PercentageFromString(scale.get());
+    if (const Ref<String> reduction = autofit->GetUnquotedAttributeValue(reductionName.get());
+        reduction && lineSpacingReduction)
+        *lineSpacingReduction = PercentageFromString(reduction.get());
+    return true;
+}
+
+int32_t ArrowheadStyleFromString(const String* name) { return drawingCodeForName(kArrowheadStyles, name, 0); }
+
+Ref<String> StringFromArrowheadStyle(int32_t style) {
+    if (style < 1 || style > 5) return nullptr;
+    return String::create(kArrowheadStyles[style].name);
+}
+
+double ArrowheadDimensionFromString(const String* name) {
+    if (name && name->view() == u"sm") return 0.25;
+    if (name && name->view() == u"lg") return 0.75;
+    return 0.5;
+}
+
+Ref<String> StringFromArrowheadDimension(double dimension) {
+    if (dimension < 0.3) return String::literal(u"sm");
+    if (dimension < 0.6) return String::literal(u"med");
+    return String::literal(u"lg");
+}
+
+uint32_t ApplyOpenXMLColorTransforms(const OpenXMLBase* colorObject, uint32_t color) {
+    return colorObject ? ApplyColorTransforms(colorObject->m_pXMLTag, color) : color;
+}
+
+bool GetNoFill(const XMLTag* tag) { return findDrawingChildNamed(tag, u"a:noFill") != nullptr; }
+
+void GetGroupTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
+    if (!xfrmTag || !transform) return;
+    static const Ref<String> flipHName = String::literal(u"flipH");
+    static const Ref<String> flipVName = String::literal(u"flipV");
+    static const Ref<String> rotName = String::literal(u"rot");
+    static const Ref<String> xName = String::literal(u"x");
+    static const Ref<String> yName = String::literal(u"y");
+    static const Ref<String> cxName = String::literal(u"cx");
+    static const Ref<String> cyName = String::literal(u"cy");
+    transform->m_bFlipH = GetAttributeBoolean(xfrmTag, flipHName.get());
+    transform->m_bFlipV = GetAttributeBoolean(xfrmTag, flipVName.get());
+    const Ref<String> rotation = xfrmTag->GetUnquotedAttributeValue(rotName.get());
+    transform->m_degRotation = AngleFromString(rotation.get());
+    GetGraphicFrameTransformValues(xfrmTag, transform);
+    if (const XMLTag* chOff = findDrawingChildNamed(xfrmTag, u"a:chOff")) {
+        transform->m_xChOffset = emuAttributeOrZero(chOff, xName.get());
+        transform->m_yChOffset = emuAttributeOrZero(chOff, yName.get());
+    }
+    if (const XMLTag* chExt = findDrawingChildNamed(xfrmTag, u"a:chExt")) {
+        transform->m_cxChExt = emuAttributeOrZero(chExt, cxName.get());
+        transform->m_cyChExt = emuAttributeOrZero(chExt, cyName.get());
+    }
+}
+
+void GetGraphicFrameTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
+    if (!xfrmTag || !transform) return;
+    static const Ref<String> xName = String::literal(u"x");
+    static const Ref<String> yName = String::literal(u"y");
+    static const Ref<String> cxName = String::literal(u"cx");
+    static const Ref<String> cyName = String::literal(u"cy");
+    if (const XMLTag* off = findDrawingChildNamed(xfrmTag, u"a:off")) {
+        transform->m_xOffset = emuAttributeOrZero(off, xName.get());
+        transform->m_yOffset = emuAttributeOrZero(off, yName.get());
+    }
+    if (const XMLTag* ext = findDrawingChildNamed(xfrmTag, u"a:ext")) {
+        transform->m_cxExt = emuAttributeOrZero(ext, cxName.get());
+        transform->m_cyExt = emuAttributeOrZero(ext, cyName.get());
+    }
+}
+
+// --- adjust guides ---------------------------------------------------------------------------
+
+XMLTag* FindGuide(const XMLTag* prstGeomTag, const String* guideName) {
+    const XMLTag* avLst = findDrawingChildNamed(prstGeomTag, u"a:avLst");
+    if (!avLst || !guideName) return nullptr;
+    static const Ref<String> nameName = String::literal(u"name");
+    for (uint32_t i = 0, n = avLst->GetSubTagCount(); i < n; ++i) {
+        XMLTag* guide = avLst->GetSubTag(i);
+        if (!guide || guide->NameView() != u"a:gd") continue;
+        const Ref<String> name = guide->GetUnquotedAttributeValue(nameName.get());
+        if (name && RirizoReruzu::MatchStringNoCase(name.get(), guideName)) return guide;
+    }
+    return nullptr;
+}
+
+bool DoGetAdjustPercentage(const XMLTag* prstGeomTag, const String* guideName, double* value) {
+    const XMLTag* guide = FindGuide(prstGeomTag, guideName);
+    if (!guide) return false;
+    static const Ref<String> fmlaName = String::literal(u"fmla");
+    const Ref<String> formula = guide->GetUnquotedAttributeValue(fmlaName.get());
+    if (value) *value = GetFormulaValueFromString(formula.get());
+    return true;
+}
+
+bool GetAdjustPercentage(const XMLTag* prstGeomTag, double* value) {
+    static const Ref<String> adj = String::literal(u"adj");
+    return DoGetAdjustPercentage(prstGeomTag, adj.get(), value);
+}
+
+bool GetAdjust1Percentage(const XMLTag* prstGeomTag, double* value) {
+    static const Ref<String> adj1 = String::literal(u"adj1");
+    return DoGetAdjustPercentage(prstGeomTag, adj1.get(), value);
+}
+
+void DoSetAdjustPercentage(XMLTag* shapeTag, const String* guideName, double value) {
+    XMLTag* prstGeom = adjustGuidePrstGeom(shapeTag, true);
+    if (!prstGeom || !guideName) return;
+    static const Ref<String> nameName = String::literal(u"name");
+    static const Ref<String> fmlaName = String::literal(u"fmla");
+    XMLTag* guide = FindGuide(prstGeom, guideName);
+    if (!guide) {
+        static const Ref<String> avLstName = String::literal(u"a:avLst");
+        static const Ref<String> gdName = String::literal(u"a:gd");
+        XMLTag* avLst = prstGeom->GetOrCreateSubTag(avLstName.get(), false);
+        guide = avLst->CreateSubTag(gdName.get(), false);
+        guide->SetAttribute(nameName.get(), guideName);
+    }
+    guide->SetAttribute(fmlaName.get(), GetStringFromFormulaValue(value).get());
+}
+
+void SetAdjustPercentage(XMLTag* shapeTag, double value) {
+    static const Ref<String> adj = String::literal(u"adj");
+    DoSetAdjustPercentage(shapeTag, adj.get(), value);
+}
+
+void SetAdjust1Percentage(XMLTag* shapeTag, double value) {
+    static const Ref<String> adj1 = String::literal(u"adj1");
+    DoSetAdjustPercentage(shapeTag, adj1.get(), value);
+}
+
+void DoRemoveGuide(XMLTag* shapeTag, const String* guideName) {
+    XMLTag* prstGeom = adjustGuidePrstGeom(shapeTag, false);
+    XMLTag* guide = FindGuide(prstGeom, guideName);
+    if (guide) findDrawingChildNamed(prstGeom, u"a:avLst")->DeleteSubTag(guide);
+}
+
+void RemoveAdjustGuide(XMLTag* shapeTag) {
+    static const Ref<String> adj = String::literal(u"adj");
+    DoRemoveGuide(shapeTag, adj.get());
+}
+
+void RemoveAdjust1Guide(XMLTag* shapeTag) {
+    static const Ref<String> adj1 = String::literal(u"adj1");
+    DoRemoveGuide(shapeTag, adj1.get());
+}
+
+double GetFormulaValueFromString(const String* formula) {
+    if (!formula) return 0.0;
+    const std::u16string_view text = formula->view();
+    const size_t blank = text.find(u' ');
+    if (blank == std::u16string_view::npos) return 0.0;
+    if (!ooxml::MatchesKeywordNoCase(text.substr(0, blank), u"val")) return 0.0;
+    const Ref<String> rest = String::create(text.substr(blank + 1));
+    return PercentageFromString(rest.get());
+}
+
+Ref<String> GetStringFromFormulaValue(double value) {
+    std::u16string text = u"val ";
+    text += StringFromPercentage(value)->view();
+    return String::create(std::move(text));
+}
+
+// --- lists and placeholders --------------------------------------------------------------------
+
+XMLTag* GetListLevelXMLTag(const XMLTag* listStyleTag, int32_t level) {
+    if (!listStyleTag) return nullptr;
+    return findDrawingChildNamed(listStyleTag, format::PrintfU16("a:lvl%lldpPr", static_cast<long long>(level) + 1));
+}
+
+XMLTag* GetShapePlaceholderTag(const XMLTag* shapeTag) {
+    const std::u16string_view prefix = tagPrefixView(shapeTag);
+    if (!shapeTag) return nullptr;
+    const bool picture = drawingNameIs(shapeTag, prefix, u"pic");
+    const XMLTag* nonVisual = findDrawingChild(shapeTag, prefix, picture ? u"nvPicPr" : u"nvSpPr");
+    return findDrawingChild(findDrawingChild(nonVisual, prefix, u"nvPr"), prefix, u"ph");
+}
+
+}  // namespace tsr::OpenXMLHelper

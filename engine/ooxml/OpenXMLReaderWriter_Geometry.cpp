@@ -1,0 +1,255 @@
+#include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
+
+#include <string_view>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLKeywords.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+namespace {
+
+// A path coordinate as a fraction of its side; a side of 0 keeps the point at 0 rather than
+// putting an infinity or a not-a-number into the shape.
+double custGeomFraction(int32_t value, uint32_t side) { return side == 0 ? 0.0 : double(value) / double(side); }
+
+// A path's w or h: 1 when missing, negative or overflowing.
+uint32_t custGeomSide(const XMLTag* path, const String* name) {
+    int32_t value = 0;
+    if (!OpenXMLHelper::readIntegerAttribute(path, name, &value) || value < 0) return 1;
+    return static_cast<uint32_t>(value);
+}
+
+int32_t custGeomInteger(const XMLTag* tag, const String* name) {
+    int32_t value = 0;
+    OpenXMLHelper::readIntegerAttribute(tag, name, &value);
+    return value;
+}
+
+void readCustGeomPath(TessaryComplexShape* shape, const XMLTag* pathTag) {
+    static const Ref<String> wName = String::literal(u"w");
+    static const Ref<String> hName = String::literal(u"h");
+    static const Ref<String> hRName = String::literal(u"hR");
+    static const Ref<String> wRName = String::literal(u"wR");
+    static const Ref<String> stAngName = String::literal(u"stAng");
+    static const Ref<String> swAngName = String::literal(u"swAng");
+    TessaryPath* path = shape->CreatePath();
+    // extrusionOk, fill and stroke are read by the programs that draw paths; the engine's paths
+    // are filled and stroked as the shape is.
+    const uint32_t w = custGeomSide(pathTag, wName.get());
+    const uint32_t h = custGeomSide(pathTag, hName.get());
+    for (uint32_t i = 0, n = pathTag->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* command = pathTag->GetSubTag(i);
+        if (!command) continue;
+        const std::u16string_view name = command->NameView();
+        int32_t x[3] = {0, 0, 0};
+        int32_t y[3] = {0, 0, 0};
+        if (name == u"a:close") {
+            path->Close();
+        } else if (name == u"a:arcTo") {
+            path->ArcTo(custGeomFraction(custGeomInteger(command, hRName.get()), h),
+                        custGeomFraction(custGeomInteger(command, wRName.get()), w),
+                        custGeomInteger(command, stAngName.get()), custGeomInteger(command, swAngName.get()));
+        } else if (name == u"a:moveTo" || name == u"a:lnTo") {
+            if (!ReadPoint(command, 0, &x[0], &y[0])) continue;
+            const double px = custGeomFraction(x[0], w);
+            const double py = custGeomFraction(y[0], h);
+            if (name == u"a:moveTo") path->MoveToPoint(px, py);
+            else path->LineToPoint(px, py);
+        } else if (name == u"a:quadBezTo") {
+            if (!ReadPoint(command, 0, &x[0], &y[0]) || !ReadPoint(command, 1, &x[1], &y[1])) continue;
+            path->QuadBezToPoint(custGeomFraction(x[0], w), custGeomFraction(y[0], h), custGeomFraction(x[1], w),
+                                 custGeomFraction(y[1], h));
+        } else if (name == u"a:cubicBezTo") {
+            if (!ReadPoint(command, 0, &x[0], &y[0]) || !ReadPoint(command, 1, &x[1], &y[1]) ||
+                !ReadPoint(command, 2, &x[2], &y[2]))
+                continue;
+            path->CubicBezToPoint(custGeomFraction(x[0], w), custGeomFraction(y[0], h), custGeomFraction(x[1], w),
+                                  custGeomFraction(y[1], h), custGeomFraction(x[2], w), custGeomFraction(y[2], h));
+        }
+    }
+}
+
+// The value of the guide named by this a:gd when that guide's formula holds one ("val" and a
+// number); a guide without a name, or whose formula gives no value, gives none.
+bool presetGuideValue(const XMLTag* prstGeomTag, const XMLTag* guide, double* value) {
+    static const Ref<String> nameName = String::literal(u"name");
+    static const Ref<String> fmlaName = String::literal(u"fmla");
+    const Ref<String> name = guide->GetUnquotedAttributeValue(nameName.get());
+    const XMLTag* named = name ? OpenXMLHelper::FindGuide(prstGeomTag, name.get()) : nullptr;
+    const Ref<String> formula = named ? named->GetUnquotedAttributeValue(fmlaName.get()) : nullptr;
+    if (!formula) return false;
+    const std::u16string_view text = formula->view();
+    const size_t blank = text.find(u' ');
+    if (blank == std::u16string_view::npos || !ooxml::MatchesKeywordNoCase(text.substr(0, blank), u"val")) return false;
+    std::u16string_view rest = text.substr(blank + 1);
+    while (!rest.empty() && rest.front() == u' ') rest.remove_prefix(1);
+    const char16_t first = rest.empty() ? u'\0' : rest.front();
+    if (!((first >= u'0' && first <= u'9') || first == u'-' || first == u'+' || first == u'.')) return false;
+    if (value) *value = OpenXMLHelper::GetFormulaValueFromString(formula.get());
+    return true;
+}
+
+// adj1 .. adj4 of the guides, each kept at its default when the guide is missing.
+void readPresetAdjusts(const XMLTag* prstGeomTag, double* adjusts, uint32_t count) {
+    static const Ref<String> names[4] = {String::literal(u"adj1"), String::literal(u"adj2"), String::literal(u"adj3"),
+                                         String::literal(u"adj4")};
+    for (uint32_t i = 0; i < count && i < 4; ++i)
+        OpenXMLHelper::DoGetAdjustPercentage(prstGeomTag, names[i].get(), &adjusts[i]);
+}
+
+// Height over width; 0 for a frame without width so that the adjusts stay finite.
+double presetAspect(const TessaryObjectBase* object) {
+    double width = 0.0;
+    double height = 0.0;
+    object->GetSize(&width, &height);
+    return width > 0.0 ? height / width : 0.0;
+}
+
+void setupSideArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    if (!shape) return;
+    double adj[4] = {0.25, 0.25, 0.25, 0.65};
+    readPresetAdjusts(prstGeomTag, adj, 4);
+    const double a = 0.5 - adj[1];
+    shape->SetAdjustValue_(0, a);
+    shape->SetAdjustValue_(1, presetAspect(object) * adj[2]);
+    shape->SetAdjustValue_(2, adj[0] * (0.5 - a));
+    shape->SetAdjustValue_(3, 1.0 - adj[3]);
+}
+
+}  // namespace
+
+Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName) {
+    if (!presetName || presetName->empty()) return make<QuilletRectangle>(owner);
+    return TessaryObjectBase::CreateObjectFromType_(ShapeTypeFromPrst(presetName), presetName, owner);
+}
+
+Ref<TessaryComplexShape> ReadCustGeomShape(Object* owner, XMLTag* shapeTag, ObjectRef* spPrHolder) {
+    XMLTag* spPr = OpenXMLHelper::findDrawingChild(shapeTag, OpenXMLHelper::tagPrefixView(shapeTag), u"spPr");
+    if (spPrHolder) spPrHolder->SetRef(Ref<Object>(spPr));
+    const XMLTag* custGeom = OpenXMLHelper::findDrawingChildNamed(spPr, u"a:custGeom");
+    if (!custGeom) return nullptr;
+    Ref<TessaryComplexShape> shape = make<TessaryComplexShape>(owner, nullptr);
+    // Guides, handles, connection sites and the text rectangle are not evaluated: the paths keep
+    // their literal points.
+    for (uint32_t i = 0, n = custGeom->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* child = custGeom->GetSubTag(i);
+        if (!child || child->NameView() != u"a:pathLst") continue;
+        for (uint32_t j = 0, m = child->GetSubTagCount(); j < m; ++j) {
+            if (const XMLTag* pathTag = child->GetSubTag(j)) readCustGeomPath(shape.get(), pathTag);
+        }
+    }
+    return shape;
+}
+
+bool ReadPoint(const XMLTag* tag, uint32_t index, int32_t* x, int32_t* y) {
+    if (!tag) return false;
+    static const Ref<String> xName = String::literal(u"x");
+    static const Ref<String> yName = String::literal(u"y");
+    uint32_t seen = 0;
+    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* point = tag->GetSubTag(i);
+        if (!point || point->NameView() != u"a:pt") continue;
+        if (seen++ != index) continue;
+        if (x) *x = custGeomInteger(point, xName.get());
+        if (y) *y = custGeomInteger(point, yName.get());
+        return true;
+    }
+    return false;
+}
+
+void SetupShapeAdjustors(TessaryObjectBase* object, const XMLTag* spPrTag) {
+    const XMLTag* prstGeom = OpenXMLHelper::findDrawingChildNamed(spPrTag, u"a:prstGeom");
+    if (!object || !prstGeom) return;
+    if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object)) {
+        if (rectangle->GetHasCornerRadius()) SetupRoundRectAdjustors(object, prstGeom);
+        return;
+    }
+    if (auto* line = dynamic_cast<TessaryLine*>(object)) {
+        double value = 0.0;
+        if (line->GetConnectorType() != 0 && OpenXMLHelper::GetAdjust1Percentage(prstGeom, &value))
+            line->SetConnectionPoint_(value);
+        return;
+    }
+    if (auto* triangle = dynamic_cast<QuilletTriangle*>(object)) {
+        double value = 0.0;
+        if (OpenXMLHelper::GetAdjustPercentage(prstGeom, &value)) triangle->SetApexRatio_(value);
+        return;
+    }
+    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    if (!shape) return;
+    const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
+    if (preset == u"trapezoid") return SetupTrapezoidAdjustors(object, prstGeom);
+    if (preset == u"rightArrow") return SetupRightArrowAdjustors(object, prstGeom);
+    if (preset == u"upArrowCallout") return SetupUpArrowCalloutAdjustors(object, prstGeom);
+    if (preset == u"downArrowCallout") return SetupDownArrowCalloutAdjustors(object, prstGeom);
+    if (preset == u"rightArrowCallout") return SetupRightArrowCalloutAdjustors(object, prstGeom);
+    if (preset == u"leftArrowCallout") return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst");
+    for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {
+        const XMLTag* guide = avLst->GetSubTag(i);
+        double value = 0.0;
+        if (guide && presetGuideValue(prstGeom, guide, &value)) shape->SetAdjustValue_(i, value);
+    }
+}
+
+void SetupRoundRectAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    auto* rectangle = dynamic_cast<QuilletRectangle*>(object);
+    double value = 0.0;
+    if (rectangle && OpenXMLHelper::GetAdjustPercentage(prstGeomTag, &value))
+        rectangle->SetCornerRadiusRatio_(true, value);
+}
+
+void SetupTrapezoidAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+    double value = 0.0;
+    if (!shape || !OpenXMLHelper::GetAdjustPercentage(prstGeomTag, &value)) return;
+    const auto& handles = shape->GetHandles();
+    if (handles.size() == 9 && handles[8]) handles[8]->SetPosition(value, 0.0);
+}
+
+void SetupRightArrowAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    if (!shape) return;
+    double adj[2] = {0.25, 0.25};
+    readPresetAdjusts(prstGeomTag, adj, 2);
+    shape->SetAdjustValue_(0, 1.0 - presetAspect(object) * adj[1]);
+    shape->SetAdjustValue_(1, 0.5 - adj[0] * 0.5);
+}
+
+void SetupUpArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    if (!shape) return;
+    double adj[4] = {0.25, 0.25, 0.25, 0.65};
+    readPresetAdjusts(prstGeomTag, adj, 4);
+    const double a = 0.5 - presetAspect(object) * adj[1];
+    shape->SetAdjustValue_(0, a);
+    shape->SetAdjustValue_(1, adj[2]);
+    shape->SetAdjustValue_(2, adj[0] * (0.5 - a));
+    shape->SetAdjustValue_(3, 1.0 - adj[3]);
+}
+
+void SetupDownArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    if (!shape) return;
+    double adj[4] = {0.25, 0.25, 0.25, 0.65};
+    readPresetAdjusts(prstGeomTag, adj, 4);
+    for (uint32_t i = 0; i < 4; ++i) shape->SetGuideValue_(i, adj[i]);
+}
+
+void SetupRightArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    setupSideArrowCalloutAdjustors(object, prstGeomTag);
+}
+
+void SetupLeftArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
+    setupSideArrowCalloutAdjustors(object, prstGeomTag);
+}
+
+}  // namespace tsr::OpenXMLReaderWriter

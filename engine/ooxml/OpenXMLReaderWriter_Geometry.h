@@ -1,0 +1,38 @@
+#pragma once
+// Which drawing object a DrawingML shape becomes, from its preset geometry name or its custom
+// geometry, and the preset's adjust values carried into the object. Custom geometry is kept as
+// paths in the unit square of the shape's box.
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+class ObjectRef;
+class TessaryComplexShape;
+class TessaryObjectBase;
+class XMLTag;
+}  // namespace tsr
+
+namespace tsr::OpenXMLReaderWriter {
+
+// A rectangle for an empty or missing name, else the object of the name's shape-type code.
+Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName);
+// The shape's spPr goes into the holder (null without one); a shape of its a:custGeom paths, or
+// null without one. A path whose width or height is 0 keeps its points at 0 on that axis.
+Ref<TessaryComplexShape> ReadCustGeomShape(Object* owner, XMLTag* shapeTag, ObjectRef* spPrHolder);
+// The index-th a:pt child (counting a:pt only); a coordinate that is no number, or overflows,
+// reads as 0.
+bool ReadPoint(const XMLTag* tag, uint32_t index, int32_t* x, int32_t* y);
+// The adjust guides of spPr's a:prstGeom into the object, by the object's kind and preset; the
+// object's size must be set first.
+void SetupShapeAdjustors(TessaryObjectBase* object, const XMLTag* spPrTag);
+void SetupRoundRectAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+void SetupTrapezoidAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+void SetupRightArrowAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+void SetupUpArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+void SetupDownArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+void SetupRightArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+void SetupLeftArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
+
+}  // namespace tsr::OpenXMLReaderWriter
