@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CpuTimeRatioReporter.h"
 #include "engine/containers/XMLHelper.h"
 #include "engine/ooxml/DML_Tables.h"
 
@@ -88,30 +89,6 @@ void ParseTbl(benchmark::State& state) {
     }
 }
 
-// The console output, then the two ratios of the goals, in processor time: on a shared machine the
-// wall time of a run moves with the other processes' load far more than the processor time does.
-class ElementsBenchReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double parse = m_seconds["XmlParse/200"], tree = m_seconds["ParseTbl/200"];
-        const double tree400 = m_seconds["ParseTbl/400"];
-        if (parse <= 0 || tree <= 0 || tree400 <= 0) return;
-        std::printf("\nParseTbl / XML parse, 200 rows: %.2f (goal <= 1.0)\n", tree / parse);
-        std::printf("ParseTbl 400 rows / 200 rows:   %.2f (goal <= 2.2)\n", tree400 / tree);
-    }
-
-private:
-    std::map<std::string, double> m_seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +101,10 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("ParseTbl", ParseTbl)->Arg(rows)->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
-    ElementsBenchReporter reporter;
+    tsr::bench::CpuTimeRatioReporter reporter({
+        {"ParseTbl / XML parse, 200 rows", "ParseTbl/200", "XmlParse/200", 1.0},
+        {"ParseTbl 400 rows / 200 rows", "ParseTbl/400", "ParseTbl/200", 2.2},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

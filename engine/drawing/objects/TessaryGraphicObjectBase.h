@@ -16,6 +16,7 @@ namespace tsr {
 class DocumentIterator1;
 class OfficeArtSpContainer;
 class TessaryAdjusmentPoint;
+class XMLTag;
 using TessaryAdjusmentPointList = std::vector<Ref<TessaryAdjusmentPoint>>;
 
 class TessaryGraphicObjectBase : public TessaryObjectBase {
@@ -178,6 +179,9 @@ public:
     // The OfficeArt shape container the object was read from, which the write-back object changes;
     // not owned: the document that keeps the records outlives its drawing objects.
     OfficeArtSpContainer* m_pShapeContainer = nullptr;
+    // The DrawingML shape element the object was read from, not owned: the package's element tree
+    // outlives the objects read from it.
+    XMLTag* m_pXMLShapeTag = nullptr;
 
 protected:
     // Builds the outline of the unflipped frame into m_pPaths; the base builds nothing.

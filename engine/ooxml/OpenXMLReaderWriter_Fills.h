@@ -1,0 +1,57 @@
+#pragma once
+// Fills, lines and pictures of DrawingML shapes: what a shape's own spPr or a theme style that a
+// style reference selected says about its fill (solid, gradient, pattern, picture, none) and its
+// line (presence, width, colour, dash, arrowheads), stored with the storing setters, and pictures
+// loaded from the package. Colours are 0xRRGGBBAA.
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+class ImageAttributes1;
+class OpenXMLDocument;
+class OpenXMLSetupShapeHelper;
+class Relationships;
+class TessaryFillStyle;
+class TessaryImage;
+class TessaryObjectBase;
+class XMLTag;
+class ZipFile;
+}  // namespace tsr
+
+namespace tsr::OpenXMLReaderWriter {
+
+// A picture's original size is kept in signed 16-bit twips; a larger shape stores this.
+inline constexpr int32_t kMaxPictureOriginalTwips = 32767;
+
+// The explicit fill of a shape, applied after its style: a picture (the shape's own blipFill or
+// one in spPr), else a gradient, a pattern, a solid colour or no fill from spPr. spPr's grpFill
+// keeps what the style gave.
+void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook);
+// A theme fill style a fillRef selected: a solid fill (stored even when no colour is found) or a
+// gradient; picture fills and anything else change nothing.
+void SetupShapeFillFromXML(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* fillStyleTag,
+                           XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook);
+void SetupShapeGradFill(XMLTag* gradFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag, TessaryObjectBase* object,
+                        OpenXMLSetupShapeHelper* hook);
+void SetupFillStyleGradFill(XMLTag* gradFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag,
+                            TessaryFillStyle* fillStyle, OpenXMLSetupShapeHelper* hook);
+void SetupShapePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag, TessaryObjectBase* object,
+                        OpenXMLSetupShapeHelper* hook);
+void SetupFillStylePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag,
+                            TessaryFillStyle* fillStyle, OpenXMLSetupShapeHelper* hook);
+// The picture a blip fill embeds, loaded through the package's checked part load (size caps,
+// CRC); none when the relationship is missing or external, when its target climbs out of the
+// package or names no entry, or when the entry does not decompress. opacity (may be absent)
+// receives alphaModFix's amount.
+Ref<ImageAttributes1> ImageFromBlipFill(XMLTag* blipFillTag, OpenXMLSetupShapeHelper* hook, double* opacity);
+// srcRect's l, r, t, b as crop fractions; a missing one counts as 0.
+void SetupImageCropInfo(TessaryImage* picture, XMLTag* blipFillTag);
+// A word-processing picture: its type, bytes, crop and opacity from the pic element.
+void SetupImageFromXMLPicTag(TessaryImage* picture, XMLTag* picTag, Relationships* relationships, ZipFile* zipFile,
+                             const String* startPath);
+void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
+                           XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook);
+
+}  // namespace tsr::OpenXMLReaderWriter

@@ -1,0 +1,313 @@
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+
+#include <algorithm>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
+#include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+namespace {
+
+constexpr double kShapeTreeEmuPerInch = 914400.0;
+constexpr double kShapeTreeRadiansPerTurn = 6.28318530717958;
+
+struct ShapeTreeNames {
+    Ref<String> sp = String::literal(u"sp");
+    Ref<String> cxnSp = String::literal(u"cxnSp");
+    Ref<String> pic = String::literal(u"pic");
+    Ref<String> grpSp = String::literal(u"grpSp");
+    Ref<String> graphicFrame = String::literal(u"graphicFrame");
+    Ref<String> grpSpPr = String::literal(u"grpSpPr");
+    Ref<String> spPr = String::literal(u"spPr");
+    Ref<String> xfrm = String::literal(u"xfrm");
+    Ref<String> aXfrm = String::literal(u"a:xfrm");
+    Ref<String> off = String::literal(u"a:off");
+    Ref<String> ext = String::literal(u"a:ext");
+    Ref<String> x = String::literal(u"x");
+    Ref<String> y = String::literal(u"y");
+    Ref<String> cx = String::literal(u"cx");
+    Ref<String> cy = String::literal(u"cy");
+    Ref<String> rot = String::literal(u"rot");
+    Ref<String> flipH = String::literal(u"flipH");
+    Ref<String> flipV = String::literal(u"flipV");
+    Ref<String> ln = String::literal(u"a:ln");
+    Ref<String> txBody = String::literal(u"txBody");
+    Ref<String> txXfrm = String::literal(u"txXfrm");
+    Ref<String> nvSpPr = String::literal(u"nvSpPr");
+    Ref<String> nvPicPr = String::literal(u"nvPicPr");
+    Ref<String> cNvPr = String::literal(u"cNvPr");
+    Ref<String> cNvSpPr = String::literal(u"cNvSpPr");
+    Ref<String> id = String::literal(u"id");
+    Ref<String> txBox = String::literal(u"txBox");
+    Ref<String> graphic = String::literal(u"a:graphic");
+    Ref<String> graphicData = String::literal(u"a:graphicData");
+};
+
+const ShapeTreeNames& shapeTreeNames() {
+    static const ShapeTreeNames names;
+    return names;
+}
+
+// An integer attribute in English metric units, as inches; whether it was there (a number beyond
+// 32 bits counts as absent).
+bool shapeTreeEmuAttribute(const XMLTag* tag, const String* name, double* inches) {
+    int32_t value = 0;
+    if (!OpenXMLHelper::readIntegerAttribute(tag, name, &value)) return false;
+    *inches = value / kShapeTreeEmuPerInch;
+    return true;
+}
+
+double shapeTreeRadians(double degrees) { return degrees / 360.0 * kShapeTreeRadiansPerTurn; }
+
+// A child coordinate or length in drawing space; without a transform the drawing's own space.
+double shapeTreeChildX(const OpenXMLGrpXfrm* transform, double x) {
+    return transform ? transform->TransformChildX(x) : x;
+}
+double shapeTreeChildY(const OpenXMLGrpXfrm* transform, double y) {
+    return transform ? transform->TransformChildY(y) : y;
+}
+double shapeTreeChildCx(const OpenXMLGrpXfrm* transform, double cx) {
+    return transform ? transform->TransformChildCx(cx) : cx;
+}
+double shapeTreeChildCy(const OpenXMLGrpXfrm* transform, double cy) {
+    return transform ? transform->TransformChildCy(cy) : cy;
+}
+
+uint32_t groupNestingDepth(const OpenXMLGrpXfrm* transform) {
+    uint32_t depth = 0;
+    for (; transform; transform = transform->m_pOpenXMLGrpXfrm) ++depth;
+    return depth;
+}
+
+// A diagram shape's txXfrm gives its text rectangle in the drawing part's own coordinates; it is
+// brought into the box's space through the same group transform as the box, so that the insets
+// are distances inside the box. A rectangle reaching outside the box gives an inset of 0 there.
+void setupShapeTextTransform(TessaryGraphicObjectBase* shape, TessaryDocumentObject* text, XMLTag* txXfrm,
+                             OpenXMLGrpXfrm* groupTransform) {
+    const ShapeTreeNames& names = shapeTreeNames();
+    double left = 0, top = 0, right = 0, bottom = 0;
+    shape->GetExtent(&left, &top, &right, &bottom);
+    double topInset = text->GetTopInset();
+    double leftInset = text->GetLeftInset();
+    if (const XMLTag* off = txXfrm->FindSubTag(names.off.get(), 0)) {
+        double x = 0, y = 0;
+        if (shapeTreeEmuAttribute(off, names.y.get(), &y)) {
+            topInset = std::max(0.0, shapeTreeChildY(groupTransform, y) - top);
+            text->SetTopInset_(topInset);
+        }
+        if (shapeTreeEmuAttribute(off, names.x.get(), &x)) {
+            leftInset = std::max(0.0, shapeTreeChildX(groupTransform, x) - left);
+            text->SetLeftInset_(leftInset);
+        }
+    }
+    if (const XMLTag* ext = txXfrm->FindSubTag(names.ext.get(), 0)) {
+        double cx = 0, cy = 0;
+        if (shapeTreeEmuAttribute(ext, names.cy.get(), &cy))
+            text->SetBottomInset_(std::max(0.0, (bottom - top) - shapeTreeChildCy(groupTransform, cy) - topInset));
+        if (shapeTreeEmuAttribute(ext, names.cx.get(), &cx))
+            text->SetRightInset_(std::max(0.0, (right - left) - shapeTreeChildCx(groupTransform, cx) - leftInset));
+    }
+    if (const Ref<String> rot = txXfrm->GetUnquotedAttributeValue(names.rot.get()))
+        shape->SetTextRotation_(shapeTreeRadians(OpenXMLHelper::AngleFromString(rot.get())));
+}
+
+void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, const String* prefix, OpenXMLNvSpPr* nvSpPr,
+                    OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, ObjectRef* themeFont,
+                    ObjectRef* fontRef) {
+    const ShapeTreeNames& names = shapeTreeNames();
+    XMLTag* txBody = shapeTag->FindSubTagEx(prefix, names.txBody.get(), 0);
+    if (!txBody) return;
+    const Ref<TessaryDocumentObject> text = shape->GetEmbeddedText(true);
+    if (!text) return;
+    SetupShapeAlignment(text.get(), hook, txBody, nvSpPr);
+    SetupShapeInsets(text.get(), hook, txBody, nvSpPr);
+    SetupShapeWrapText(text.get(), hook, txBody, nvSpPr);
+    if (hook) {
+        const Ref<Document1> document = hook->DocumentFromTxBody_(txBody, nvSpPr, cast<XMLTag>(themeFont->Object()),
+                                                                  cast<XMLTag>(fontRef->Object()));
+        if (document) text->SetDocument_(document.get());
+    }
+    if (XMLTag* txXfrm = shapeTag->FindSubTagEx(prefix, names.txXfrm.get(), 0))
+        setupShapeTextTransform(shape, text.get(), txXfrm, groupTransform);
+}
+
+Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, const String* prefix, bool isPicture, bool isShape,
+                                                Object* owner, DrawingObjectList* container,
+                                                OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                                                MutableDictionary* idMap) {
+    const ShapeTreeNames& names = shapeTreeNames();
+    const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shapeTag);
+    ObjectRef spPrHolder;
+    Ref<TessaryObjectBase> object = ReadCustGeomShape(owner, shapeTag, &spPrHolder);
+    if (!object) {
+        const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr.get(), &spPrHolder) : nullptr;
+        if (isPicture) object = make<TessaryImage>(owner);
+        else if (prst) object = GetShapeFromPrst_(owner, prst.get());
+    }
+    auto* shape = cast<TessaryGraphicObjectBase>(object.get());
+    if (!shape) return nullptr;
+    XMLTag* spPr = cast<XMLTag>(spPrHolder.Object());
+    if (idMap && cast<Slide>(owner)) {
+        if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
+            if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(names.id.get())) idMap->setObjectForKey(object, id);
+        }
+    }
+    shape->m_pXMLShapeTag = shapeTag;
+    container->push_back(object);
+    SetupShapeTextBox(shape, shapeTag);
+    if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
+    SetupShapeAdjustors(shape, spPr);
+    OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
+    ObjectRef themeFont;
+    ObjectRef fontRef;
+    // Explicit fill and line come after the style, so they replace what it gave.
+    SetupShapeFill(shapeTag, spPr, shape, hook);
+    if (XMLTag* ln = spPr ? spPr->FindSubTag(names.ln.get(), 0) : nullptr)
+        SetupShapeLineFromXML(document, shape, ln, nullptr, hook);
+    if (isShape) setupShapeText(shape, shapeTag, prefix, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
+    return object;
+}
+
+}  // namespace
+
+void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* container,
+                          OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
+    if (!parentTag || !container) return;
+    const uint32_t count = parentTag->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i)
+        AddShapeToContainer(parentTag->GetSubTag(i), owner, container, groupTransform, hook, idMap);
+}
+
+Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
+                                           OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                                           MutableDictionary* idMap) {
+    if (!shapeTag || !container) return nullptr;
+    const ShapeTreeNames& names = shapeTreeNames();
+    const Ref<String> prefix = shapeTag->GetNamespace();
+    const auto isNamed = [&](const Ref<String>& local) { return shapeTag->MatchFullName(prefix.get(), local.get()); };
+    const bool isShape = isNamed(names.sp);
+    const bool isPicture = !isShape && isNamed(names.pic);
+    if (isShape || isPicture || isNamed(names.cxnSp)) {
+        return addDrawnShapeToContainer(shapeTag, prefix.get(), isPicture, isShape, owner, container, groupTransform,
+                                        hook, idMap);
+    }
+    if (isNamed(names.grpSp)) {
+        const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
+        const XMLTag* grpSpPr = shapeTag->FindSubTagEx(prefix.get(), names.grpSpPr.get(), 0);
+        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(names.aXfrm.get(), 0) : nullptr)
+            OpenXMLHelper::GetGroupTransformValues(xfrm, transform.get());
+        const Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(owner, false);
+        group->m_pXMLGroupTag = shapeTag;
+        container->push_back(group);
+        if (groupNestingDepth(groupTransform) < kMaxShapeTreeGroupNesting)
+            AddShapesToContainer(shapeTag, group.get(), &group->GetSubObjects(), transform.get(), hook, idMap);
+        return nullptr;
+    }
+    if (isNamed(names.graphicFrame)) {
+        const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
+        if (const XMLTag* xfrm = shapeTag->FindSubTagEx(prefix.get(), names.xfrm.get(), 0))
+            OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
+        AddGraphicFrameShapesToSlide(shapeTag, owner, container, transform.get(), hook, idMap);
+    }
+    return nullptr;
+}
+
+void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* /*owner*/, DrawingObjectList* /*container*/,
+                                  OpenXMLGrpXfrm* /*frameTransform*/, OpenXMLSetupShapeHelper* /*hook*/,
+                                  MutableDictionary* /*idMap*/) {
+    // Tables, charts, diagrams and alternate content come with their own readers; until then a
+    // frame is left out whatever its graphic data holds.
+    (void)frameTag;
+}
+
+bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrpXfrm* groupTransform) {
+    if (!object || !shapeTag) return false;
+    const ShapeTreeNames& names = shapeTreeNames();
+    const Ref<String> prefix = shapeTag->GetNamespace();
+    const XMLTag* spPr = shapeTag->FindSubTagEx(prefix.get(), names.spPr.get(), 0);
+    XMLTag* xfrm = spPr ? spPr->FindSubTag(names.aXfrm.get(), 0) : nullptr;
+    if (!xfrm) return false;
+    DoSetupShapeTransform(object, xfrm, groupTransform);
+    return true;
+}
+
+void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
+    if (!object || !xfrmTag) return;
+    const ShapeTreeNames& names = shapeTreeNames();
+    if (const Ref<String> rot = xfrmTag->GetUnquotedAttributeValue(names.rot.get()))
+        object->SetRotation_(shapeTreeRadians(OpenXMLHelper::AngleFromString(rot.get())));
+    if (const Ref<String> flipH = xfrmTag->GetUnquotedAttributeValue(names.flipH.get()))
+        object->SetFlipX_(OpenXMLHelper::BoolFromString(flipH.get()));
+    if (const Ref<String> flipV = xfrmTag->GetUnquotedAttributeValue(names.flipV.get()))
+        object->SetFlipY_(OpenXMLHelper::BoolFromString(flipV.get()));
+    if (const XMLTag* off = xfrmTag->FindSubTag(names.off.get(), 0)) {
+        double x = 0, y = 0;
+        shapeTreeEmuAttribute(off, names.x.get(), &x);
+        shapeTreeEmuAttribute(off, names.y.get(), &y);
+        object->SetPosition_(shapeTreeChildX(groupTransform, x), shapeTreeChildY(groupTransform, y));
+    }
+    if (const XMLTag* ext = xfrmTag->FindSubTag(names.ext.get(), 0)) {
+        double cx = 0, cy = 0;
+        shapeTreeEmuAttribute(ext, names.cx.get(), &cx);
+        shapeTreeEmuAttribute(ext, names.cy.get(), &cy);
+        cx = shapeTreeChildCx(groupTransform, cx);
+        cy = shapeTreeChildCy(groupTransform, cy);
+        double left = 0, top = 0;
+        object->GetExtent(&left, &top, nullptr, nullptr);
+        object->SetExtent_(left, top, left + cx, top + cy);
+    }
+}
+
+void SetupShapeAlignment(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook, XMLTag* txBodyTag,
+                         OpenXMLNvSpPr* nvSpPr) {
+    if (text && hook) text->SetTextAlignment_(hook->GetETAT(txBodyTag, nvSpPr));
+}
+
+void SetupShapeInsets(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook, XMLTag* txBodyTag,
+                      OpenXMLNvSpPr* nvSpPr) {
+    if (!text || !hook) return;
+    text->SetLeftInset_(hook->GetLeftInset(txBodyTag, nvSpPr));
+    text->SetRightInset_(hook->GetRightInset(txBodyTag, nvSpPr));
+    text->SetTopInset_(hook->GetTopInset(txBodyTag, nvSpPr));
+    text->SetBottomInset_(hook->GetBottomInset(txBodyTag, nvSpPr));
+}
+
+void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* hook, XMLTag* txBodyTag,
+                        OpenXMLNvSpPr* nvSpPr) {
+    if (text && hook) text->SetWrapText_(hook->GetWrapText(txBodyTag, nvSpPr));
+}
+
+void SetupShapeTextBox(TessaryObjectBase* object, XMLTag* shapeTag) {
+    auto* rectangle = cast<QuilletRectangle>(object);
+    if (!rectangle || !shapeTag) return;
+    const ShapeTreeNames& names = shapeTreeNames();
+    const Ref<String> prefix = shapeTag->GetNamespace();
+    const XMLTag* nvSpPr = shapeTag->FindSubTagEx(prefix.get(), names.nvSpPr.get(), 0);
+    const XMLTag* cNvSpPr = nvSpPr ? nvSpPr->FindSubTagEx(prefix.get(), names.cNvSpPr.get(), 0) : nullptr;
+    if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, names.txBox.get()));
+}
+
+XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
+    if (!shapeTag) return nullptr;
+    const ShapeTreeNames& names = shapeTreeNames();
+    const Ref<String> prefix = shapeTag->GetNamespace();
+    const bool picture = shapeTag->MatchFullName(prefix.get(), names.pic.get());
+    const XMLTag* group = shapeTag->FindSubTagEx(prefix.get(), picture ? names.nvPicPr.get() : names.nvSpPr.get(), 0);
+    return group ? group->FindSubTagEx(prefix.get(), names.cNvPr.get(), 0) : nullptr;
+}
+
+}  // namespace tsr::OpenXMLReaderWriter

@@ -1,0 +1,300 @@
+// The drawing reader's shape trees: which elements become objects, the order a shape's transform
+// is read in, group transforms at every depth, text only for sp, the id map,
+// and the bounds on group nesting and on a diagram shape's text rectangle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/presentation/SlideBase.h"
+#include "tests/support/drawing/DrawingMLSlideHook.h"
+#include "tests/support/drawing/DrawingMLTestPackage.h"
+
+namespace tsr {
+namespace {
+
+constexpr double kShapeTreeTestPi = 3.14159265358979;
+
+using ShapeTreeSlide = tsr::testing::DrawingMLTestSlide;
+
+// An sp with a preset, a transform in inches (as English metric units) and extra spPr content.
+std::string presetShape(const std::string& prst, const std::string& xfrmAttributes, double x, double y, double cx,
+                        double cy, const std::string& more = "", const std::string& tag = "p:sp") {
+    auto emu = [](double inches) { return std::to_string(std::llround(inches * 914400)); };
+    return "<" + tag + "><p:nvSpPr><p:cNvPr id=\"7\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr><a:xfrm " +
+           xfrmAttributes + "><a:off x=\"" + emu(x) + "\" y=\"" + emu(y) + "\"/><a:ext cx=\"" + emu(cx) + "\" cy=\"" +
+           emu(cy) + "\"/></a:xfrm><a:prstGeom prst=\"" + prst + "\"><a:avLst/></a:prstGeom>" + more + "</p:spPr></" +
+           tag + ">";
+}
+
+std::string groupShape(const std::string& xfrm, const std::string& members) {
+    return "<p:grpSp><p:nvGrpSpPr><p:cNvPr id=\"3\" name=\"g\"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>"
+           "<p:grpSpPr>" +
+           xfrm + "</p:grpSpPr>" + members + "</p:grpSp>";
+}
+
+void expectBox(TessaryObjectBase* object, double left, double top, double right, double bottom) {
+    ASSERT_NE(object, nullptr);
+    double l = 0, t = 0, r = 0, b = 0;
+    object->GetExtent(&l, &t, &r, &b);
+    EXPECT_NEAR(l, left, 1e-6);
+    EXPECT_NEAR(t, top, 1e-6);
+    EXPECT_NEAR(r, right, 1e-6);
+    EXPECT_NEAR(b, bottom, 1e-6);
+}
+
+TEST(DrawingMLShapeTree, WhichElementsBecomeObjects) {
+    struct {
+        const char* what;
+        std::string xml;
+        size_t count;
+        const char* kind;  // of the first object
+    } cases[] = {
+        // The hook finds no preset without spPr: nothing is made.
+        {"sp without spPr", "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"a\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr></p:sp>", 0,
+         nullptr},
+        {"empty prst", presetShape("", "", 1, 1, 1, 1), 1, "rectangle"},
+        {"pic without prstGeom",
+         "<p:pic><p:nvPicPr><p:cNvPr id=\"2\" name=\"p\"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>"
+         "<p:spPr/></p:pic>",
+         1, "image"},
+        {"custom geometry",
+         "<p:sp><p:spPr><a:custGeom><a:pathLst><a:path w=\"10\" h=\"10\"><a:moveTo><a:pt x=\"0\" "
+         "y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"10\" y=\"10\"/></a:lnTo></a:path></a:pathLst>"
+         "</a:custGeom></p:spPr></p:sp>",
+         1, "complex"},
+        {"graphic frame",
+         "<p:graphicFrame><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/></p:xfrm>"
+         "<a:graphic><a:graphicData uri=\"t\"><a:tbl/></a:graphicData></a:graphic></p:graphicFrame>",
+         0, nullptr},
+        {"alternate content in the tree",
+         "<mc:AlternateContent><mc:Choice Requires=\"x\">" + presetShape("rect", "", 0, 0, 1, 1) +
+             "</mc:Choice></mc:AlternateContent>",
+         0, nullptr},
+        {"the tree's own properties", "<p:nvGrpSpPr/><p:grpSpPr/><p:extLst/>", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        ShapeTreeSlide slide(c.xml);
+        ASSERT_EQ(slide.objects.size(), c.count) << c.what;
+        if (!c.kind) continue;
+        TessaryObjectBase* object = slide.objects[0].get();
+        const std::string kind = cast<TessaryComplexShape>(object) ? "complex"
+                                 : cast<TessaryImage>(object)      ? "image"
+                                 : cast<QuilletRectangle>(object)  ? "rectangle"
+                                                                   : "other";
+        EXPECT_EQ(kind, c.kind) << c.what;
+        auto* shape = cast<TessaryGraphicObjectBase>(object);
+        ASSERT_NE(shape, nullptr) << c.what;
+        EXPECT_NE(shape->m_pXMLShapeTag, nullptr) << c.what;
+    }
+}
+
+// Rotation and flips come first, then the offset, then the extent measured from the stored corner.
+TEST(DrawingMLShapeTree, TransformOrderAndUnits) {
+    ShapeTreeSlide slide(presetShape("rect", "rot=\"5400000\" flipH=\"1\"", 1.5, 0.25, 2, 0.5) +
+                         presetShape("rect", "rot=\"-5400000\" flipV=\"true\"", 0, 0, 1, 1) +
+                         presetShape("rect", "rot=\"x\"", 3, 4, 0, 0));
+    ASSERT_EQ(slide.objects.size(), 3u);
+    EXPECT_NEAR(slide.objects[0]->GetRotation(), kShapeTreeTestPi / 2, 1e-9);
+    EXPECT_TRUE(slide.objects[0]->GetFlipX());
+    EXPECT_FALSE(slide.objects[0]->GetFlipY());
+    expectBox(slide.objects[0].get(), 1.5, 0.25, 3.5, 0.75);
+    EXPECT_NEAR(slide.objects[1]->GetRotation(), -kShapeTreeTestPi / 2, 1e-9);
+    EXPECT_TRUE(slide.objects[1]->GetFlipY());
+    // A rotation that is not a number reads as 0; an empty extent keeps a box of no size.
+    EXPECT_EQ(slide.objects[2]->GetRotation(), 0.0);
+    expectBox(slide.objects[2].get(), 3, 4, 3, 4);
+}
+
+TEST(DrawingMLShapeTree, GroupTransformsAtEveryDepth) {
+    const std::string member = presetShape("rect", "rot=\"600000\" flipV=\"1\"", 10.5, 10.5, 0.5, 0.5);
+    // Outer: child space of 4 inches shown in 2 from (1, 1); inner: 1 inch from (10, 10) shown in
+    // 2 from (2, 2) of the outer's child space.
+    const std::string inner = groupShape(
+        "<a:xfrm><a:off x=\"1828800\" y=\"1828800\"/><a:ext cx=\"1828800\" cy=\"1828800\"/>"
+        "<a:chOff x=\"9144000\" y=\"9144000\"/><a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm>",
+        member);
+    const std::string outer = groupShape(
+        "<a:xfrm rot=\"5400000\" flipH=\"1\"><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"1828800\" "
+        "cy=\"1828800\"/><a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"3657600\" cy=\"3657600\"/></a:xfrm>",
+        inner);
+    // A group without child offset (rotated) or with a child extent of 0 maps nothing at its level.
+    const std::string noChildOffset = groupShape(
+        "<a:xfrm rot=\"5400000\"><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/>"
+        "<a:chExt cx=\"457200\" cy=\"457200\"/></a:xfrm>",
+        presetShape("rect", "", 0.25, 0.25, 0.25, 0.25));
+    const std::string zeroChildExtent = groupShape(
+        "<a:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"914400\" cy=\"914400\"/>"
+        "<a:chOff x=\"0\" y=\"0\"/><a:chExt cx=\"0\" cy=\"0\"/></a:xfrm>",
+        presetShape("rect", "", 0.25, 0.5, 1, 1));
+    ShapeTreeSlide slide(outer + noChildOffset + zeroChildExtent);
+    ASSERT_EQ(slide.objects.size(), 3u);
+
+    auto* group = cast<TessaryObjectGroup>(slide.objects[0].get());
+    ASSERT_NE(group, nullptr);
+    // The group object gets nothing of its transform: no rotation, no flip.
+    EXPECT_EQ(group->GetRotation(), 0.0);
+    EXPECT_FALSE(group->GetFlipX());
+    ASSERT_EQ(group->GetSubObjectCount(), 1u);
+    auto* innerGroup = cast<TessaryObjectGroup>(group->GetObjectAtIndex(0));
+    ASSERT_NE(innerGroup, nullptr);
+    ASSERT_EQ(innerGroup->GetSubObjectCount(), 1u);
+    TessaryObjectBase* shape = innerGroup->GetObjectAtIndex(0);
+    // x: inner (10.5 - 10) / 1 * 2 + 2 = 3, outer (3 - 0) / 4 * 2 + 1 = 2.5; size 0.5 * 2 * 0.5.
+    expectBox(shape, 2.5, 2.5, 3.0, 3.0);
+    // Only the member's own rotation and flips.
+    EXPECT_NEAR(shape->GetRotation(), 10.0 / 360 * 2 * kShapeTreeTestPi, 1e-9);
+    EXPECT_FALSE(shape->GetFlipX());
+    EXPECT_TRUE(shape->GetFlipY());
+
+    auto* rotated = cast<TessaryObjectGroup>(slide.objects[1].get());
+    ASSERT_NE(rotated, nullptr);
+    ASSERT_EQ(rotated->GetSubObjectCount(), 1u);
+    // Child offset 0: (0.25 - 0) / 0.5 * 1 + 1.
+    expectBox(rotated->GetObjectAtIndex(0), 1.5, 0.5, 2.0, 1.0);
+    EXPECT_EQ(rotated->GetObjectAtIndex(0)->GetRotation(), 0.0);
+
+    auto* flat = cast<TessaryObjectGroup>(slide.objects[2].get());
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->GetSubObjectCount(), 1u);
+    expectBox(flat->GetObjectAtIndex(0), 0.25, 0.5, 1.25, 1.5);
+}
+
+TEST(DrawingMLShapeTree, NestingBeyondTheLimitReadsAsEmptyGroups) {
+    const uint32_t depth = OpenXMLReaderWriter::kMaxShapeTreeGroupNesting + 10;
+    std::string xml = presetShape("rect", "", 0, 0, 1, 1);
+    for (uint32_t i = 0; i < depth; ++i) xml = groupShape("", xml);
+    ShapeTreeSlide slide(xml);
+    ASSERT_EQ(slide.objects.size(), 1u);
+    uint32_t groups = 0;
+    TessaryObjectBase* object = slide.objects[0].get();
+    while (auto* group = cast<TessaryObjectGroup>(object)) {
+        ++groups;
+        object = group->GetSubObjectCount() ? group->GetObjectAtIndex(0) : nullptr;
+    }
+    // The slide's own transform counts as the first level.
+    EXPECT_EQ(groups, OpenXMLReaderWriter::kMaxShapeTreeGroupNesting);
+    EXPECT_EQ(object, nullptr);
+
+    // Just inside the limit the shape is read.
+    std::string shallow = presetShape("rect", "", 0, 0, 1, 1);
+    for (uint32_t i = 0; i + 1 < OpenXMLReaderWriter::kMaxShapeTreeGroupNesting; ++i) shallow = groupShape("", shallow);
+    ShapeTreeSlide inside(shallow);
+    object = inside.objects.empty() ? nullptr : inside.objects[0].get();
+    while (auto* group = cast<TessaryObjectGroup>(object))
+        object = group->GetSubObjectCount() ? group->GetObjectAtIndex(0) : nullptr;
+    EXPECT_NE(cast<QuilletRectangle>(object), nullptr);
+}
+
+TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
+    const std::string body =
+        "<p:txBody><a:bodyPr lIns=\"182880\" tIns=\"0\" wrap=\"square\" anchor=\"ctr\"/><a:p><a:r><a:t>x</a:t>"
+        "</a:r></a:p></p:txBody>";
+    struct {
+        const char* tag;
+        bool hasText;
+    } cases[] = {{"p:sp", true}, {"p:cxnSp", false}, {"p:pic", false}};
+    for (const auto& c : cases) {
+        std::string shape = presetShape("rect", "", 0, 0, 2, 1, "", c.tag);
+        shape.insert(shape.rfind("</"), body);
+        ShapeTreeSlide slide(shape);
+        ASSERT_EQ(slide.objects.size(), 1u) << c.tag;
+        auto* object = cast<TessaryGraphicObjectBase>(slide.objects[0].get());
+        ASSERT_NE(object, nullptr) << c.tag;
+        const Ref<TessaryDocumentObject> text = object->GetEmbeddedText(false);
+        EXPECT_EQ(text != nullptr, c.hasText) << c.tag;
+        if (!text) continue;
+        EXPECT_DOUBLE_EQ(text->GetLeftInset(), 0.2);
+        EXPECT_DOUBLE_EQ(text->GetRightInset(), 0.1);
+        EXPECT_DOUBLE_EQ(text->GetTopInset(), 0.0);
+        EXPECT_DOUBLE_EQ(text->GetBottomInset(), 0.05);
+        EXPECT_TRUE(text->GetWrapText());
+        EXPECT_EQ(text->GetTextAlignment(), 1);
+    }
+}
+
+TEST(DrawingMLShapeTree, TextBoxFlagOfRectangles) {
+    std::string box = presetShape("rect", "", 0, 0, 1, 1);
+    box.replace(box.find("<p:cNvSpPr/>"), 12, "<p:cNvSpPr txBox=\"1\"/>");
+    ShapeTreeSlide slide(box + presetShape("rect", "", 0, 0, 1, 1));
+    ASSERT_EQ(slide.objects.size(), 2u);
+    ASSERT_NE(cast<QuilletRectangle>(slide.objects[0].get()), nullptr);
+    EXPECT_TRUE(cast<QuilletRectangle>(slide.objects[0].get())->IsTextBox());
+    EXPECT_FALSE(cast<QuilletRectangle>(slide.objects[1].get())->IsTextBox());
+}
+
+// The id map takes shapes whose owner is a slide; group members are owned by their group.
+TEST(DrawingMLShapeTree, IdMapTakesTheSlidesOwnShapes) {
+    const Ref<Slide> owner = make<Slide>(nullptr);
+    const std::string shapes =
+        presetShape("rect", "", 0, 0, 1, 1) + groupShape("", presetShape("rect", "", 0, 0, 1, 1));
+    ShapeTreeSlide read(shapes);
+    const Ref<MutableDictionary> ids = MutableDictionary::create();
+    OpenXMLReaderWriter::DrawingObjectList objects;
+    OpenXMLReaderWriter::AddShapesToContainer(read.hook->GetShapeTree(), owner.get(), &objects, nullptr,
+                                              read.hook.get(), ids.get());
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(ids->count(), 1u);
+    EXPECT_EQ(ids->objectForKey(String::literal(u"7").get()), objects[0].get());
+
+    const Ref<MutableDictionary> none = MutableDictionary::create();
+    OpenXMLReaderWriter::DrawingObjectList unowned;
+    OpenXMLReaderWriter::AddShapesToContainer(read.hook->GetShapeTree(), nullptr, &unowned, nullptr, read.hook.get(),
+                                              none.get());
+    EXPECT_EQ(none->count(), 0u);
+}
+
+// A diagram shape's text rectangle is mapped through the same group transform as its box; the
+// insets are what lies between the two, never below 0.
+TEST(DrawingMLShapeTree, DiagramTextRectangleBecomesInsets) {
+    auto diagramShape = [](const std::string& txXfrm) {
+        std::string shape = presetShape("rect", "", 1, 1, 2, 1);
+        shape.insert(shape.rfind("</p:sp>"),
+                     "<p:txBody><a:bodyPr/><a:p/></p:txBody><p:txXfrm rot=\"5400000\">" + txXfrm + "</p:txXfrm>");
+        return shape;
+    };
+    // The group doubles its child space and moves it by (1, 1).
+    const std::string scaled =
+        "<a:xfrm><a:off x=\"914400\" y=\"914400\"/><a:ext cx=\"1828800\" cy=\"1828800\"/><a:chOff x=\"0\" y=\"0\"/>"
+        "<a:chExt cx=\"914400\" cy=\"914400\"/></a:xfrm>";
+    // Text rectangle (1.25, 1.1) 1.5 x 0.5 inside the box (1, 1) 2 x 1, in the group's child space.
+    const std::string inside = "<a:off x=\"1143000\" y=\"1005840\"/><a:ext cx=\"1371600\" cy=\"457200\"/>";
+    // A rectangle reaching outside the box on every side.
+    const std::string outside = "<a:off x=\"457200\" y=\"457200\"/><a:ext cx=\"4572000\" cy=\"4572000\"/>";
+    ShapeTreeSlide slide(groupShape(scaled, diagramShape(inside)) + diagramShape(outside));
+    ASSERT_EQ(slide.objects.size(), 2u);
+    auto* group = cast<TessaryObjectGroup>(slide.objects[0].get());
+    ASSERT_NE(group, nullptr);
+    auto* inGroup = cast<TessaryGraphicObjectBase>(group->GetObjectAtIndex(0));
+    ASSERT_NE(inGroup, nullptr);
+    // Box: (1 * 2 + 1, 1 * 2 + 1) 4 x 2; text: (3.5, 3.2) 3 x 1.
+    expectBox(inGroup, 3, 3, 7, 5);
+    Ref<TessaryDocumentObject> text = inGroup->GetEmbeddedText(false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->GetLeftInset(), 0.5, 1e-9);
+    EXPECT_NEAR(text->GetTopInset(), 0.2, 1e-9);
+    EXPECT_NEAR(text->GetRightInset(), 0.5, 1e-9);
+    EXPECT_NEAR(text->GetBottomInset(), 0.8, 1e-9);
+    EXPECT_NEAR(inGroup->GetTextRotation(), kShapeTreeTestPi / 2, 1e-9);
+
+    auto* outsideShape = cast<TessaryGraphicObjectBase>(slide.objects[1].get());
+    ASSERT_NE(outsideShape, nullptr);
+    text = outsideShape->GetEmbeddedText(false);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetLeftInset(), 0.0);
+    EXPECT_EQ(text->GetTopInset(), 0.0);
+    EXPECT_EQ(text->GetRightInset(), 0.0);
+    EXPECT_EQ(text->GetBottomInset(), 0.0);
+}
+
+}  // namespace
+}  // namespace tsr
