@@ -2,8 +2,11 @@
 // answers of the hook object's base.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLHelper.h"
+#include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
@@ -313,6 +316,72 @@ TEST(OpenXMLSetupShapeHelper, RelationshipsOverride) {
     EXPECT_EQ(hook->GetRelationships().get(), relationships.get());
     hook->SetRelationshipsOverride(nullptr);
     EXPECT_EQ(hook->GetRelationshipsOverride(), nullptr);
+}
+
+// A shape's style references through a theme written by hand: the line and fill styles take the
+// reference's colour for phClr, the font reference hands back the theme font and itself.
+const char* const kShapeStyleTheme =
+    "<a:theme xmlns:a=\"a\"><a:themeElements>"
+    "<a:clrScheme name=\"S\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/></a:lt1>"
+    "<a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2><a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"
+    "<a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1></a:clrScheme>"
+    "<a:fontScheme name=\"F\"><a:majorFont/><a:minorFont/></a:fontScheme>"
+    "<a:fmtScheme name=\"M\">"
+    "<a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:fillStyleLst>"
+    "<a:lnStyleLst><a:ln w=\"9525\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>"
+    "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"102030\"/></a:solidFill><a:prstDash val=\"dash\"/></a:ln>"
+    "</a:lnStyleLst></a:fmtScheme></a:themeElements></a:theme>";
+
+TEST(OpenXMLThemeColors, ShapeStyleReferences) {
+    Ref<ThemeColorsTestHook> hook = make<ThemeColorsTestHook>(parseThemeColorsXML(kShapeStyleTheme));
+    const std::string style =
+        "<p:style><a:lnRef idx=\"1\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+        "<a:fillRef idx=\"1\"><a:srgbClr val=\"C0504D\"/></a:fillRef><a:effectRef idx=\"3\"/>"
+        "<a:fontRef idx=\"minor\"><a:schemeClr val=\"lt1\"/></a:fontRef></p:style>";
+    struct {
+        const char* name;
+        std::string inner;
+        bool line;  // the theme's first line style applied
+        bool fill;  // the theme's first fill style applied
+        bool font;
+    } cases[] = {
+        {"all three", "<p:spPr/>" + style, true, true, true},
+        {"group fill keeps the fill", "<p:spPr><a:grpFill/></p:spPr>" + style, true, false, true},
+        {"index 0 and past the lists",
+         "<p:spPr/><p:style><a:lnRef idx=\"0\"/><a:fillRef idx=\"99999999999\"/></p:style>", false, false, false},
+        {"no style", "<p:spPr/>", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Ref<XMLDocument> tree =
+            parseThemeColorsXML(("<p:sp xmlns:p=\"p\" xmlns:a=\"a\">" + c.inner + "</p:sp>").c_str());
+        XMLTag* shapeTag = tree->GetRootTag();
+        Ref<QuilletRectangle> shape = make<QuilletRectangle>(nullptr);
+        Ref<QuilletRectangle> fresh = make<QuilletRectangle>(nullptr);
+        ObjectRef themeFont(String::literal(u"before"));
+        ObjectRef fontRef(String::literal(u"before"));
+        OpenXMLReaderWriter::SetupShapeFromStyle(nullptr, shape.get(), shapeTag, shapeTag->GetSubTag(0), &themeFont,
+                                                 &fontRef, hook.get());
+        if (c.line) {
+            EXPECT_DOUBLE_EQ(shape->GetLineStyle()->GetThickness(), 0.75) << c.name;
+            EXPECT_EQ(shape->GetLineStyle()->GetColor(), 0x4F81BDFFu) << c.name;
+        } else {
+            EXPECT_DOUBLE_EQ(shape->GetLineStyle()->GetThickness(), fresh->GetLineStyle()->GetThickness()) << c.name;
+            EXPECT_EQ(shape->GetLineStyle()->GetColor(), fresh->GetLineStyle()->GetColor()) << c.name;
+        }
+        EXPECT_EQ(shape->GetFillStyle()->GetColor(), c.fill ? 0xC0504DFFu : fresh->GetFillStyle()->GetColor())
+            << c.name;
+        if (c.font) {
+            auto* font = dynamic_cast<XMLTag*>(themeFont.Object());
+            ASSERT_NE(font, nullptr) << c.name;
+            EXPECT_EQ(font->NameView(), u"a:minorFont") << c.name;
+            auto* reference = dynamic_cast<XMLTag*>(fontRef.Object());
+            ASSERT_NE(reference, nullptr) << c.name;
+            EXPECT_EQ(reference->NameView(), u"a:fontRef") << c.name;
+        } else {
+            EXPECT_NE(themeFont.Str(), nullptr) << c.name;
+            EXPECT_NE(fontRef.Str(), nullptr) << c.name;
+        }
+    }
 }
 
 }  // namespace
