@@ -47,6 +47,16 @@ double emuAttributeOrZero(const XMLTag* tag, const String* name) {
     return inches;
 }
 
+// x and y (cx and cy for an extent) of the transform's child, when it has that child.
+void readTransformPair(const XMLTag* xfrmTag, std::u16string_view child, bool extent, double* first, double* second) {
+    const XMLTag* pair = findDrawingChildNamed(xfrmTag, child);
+    if (!pair) return;
+    static const Ref<String> names[4] = {String::literal(u"x"), String::literal(u"y"), String::literal(u"cx"),
+                                         String::literal(u"cy")};
+    *first = emuAttributeOrZero(pair, names[extent ? 2 : 0].get());
+    *second = emuAttributeOrZero(pair, names[extent ? 3 : 1].get());
+}
+
 const XMLTag* drawingBodyPr(const XMLTag* tag) { return tag ? findDrawingChildNamed(tag, u"a:bodyPr") : nullptr; }
 
 bool readBodyPrInset(const XMLTag* tag, const String* attribute, double* inches) {
@@ -310,39 +320,19 @@ void GetGroupTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
     static const Ref<String> flipHName = String::literal(u"flipH");
     static const Ref<String> flipVName = String::literal(u"flipV");
     static const Ref<String> rotName = String::literal(u"rot");
-    static const Ref<String> xName = String::literal(u"x");
-    static const Ref<String> yName = String::literal(u"y");
-    static const Ref<String> cxName = String::literal(u"cx");
-    static const Ref<String> cyName = String::literal(u"cy");
     transform->m_bFlipH = GetAttributeBoolean(xfrmTag, flipHName.get());
     transform->m_bFlipV = GetAttributeBoolean(xfrmTag, flipVName.get());
     const Ref<String> rotation = xfrmTag->GetUnquotedAttributeValue(rotName.get());
     transform->m_degRotation = AngleFromString(rotation.get());
     GetGraphicFrameTransformValues(xfrmTag, transform);
-    if (const XMLTag* chOff = findDrawingChildNamed(xfrmTag, u"a:chOff")) {
-        transform->m_xChOffset = emuAttributeOrZero(chOff, xName.get());
-        transform->m_yChOffset = emuAttributeOrZero(chOff, yName.get());
-    }
-    if (const XMLTag* chExt = findDrawingChildNamed(xfrmTag, u"a:chExt")) {
-        transform->m_cxChExt = emuAttributeOrZero(chExt, cxName.get());
-        transform->m_cyChExt = emuAttributeOrZero(chExt, cyName.get());
-    }
+    readTransformPair(xfrmTag, u"a:chOff", false, &transform->m_xChOffset, &transform->m_yChOffset);
+    readTransformPair(xfrmTag, u"a:chExt", true, &transform->m_cxChExt, &transform->m_cyChExt);
 }
 
 void GetGraphicFrameTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
     if (!xfrmTag || !transform) return;
-    static const Ref<String> xName = String::literal(u"x");
-    static const Ref<String> yName = String::literal(u"y");
-    static const Ref<String> cxName = String::literal(u"cx");
-    static const Ref<String> cyName = String::literal(u"cy");
-    if (const XMLTag* off = findDrawingChildNamed(xfrmTag, u"a:off")) {
-        transform->m_xOffset = emuAttributeOrZero(off, xName.get());
-        transform->m_yOffset = emuAttributeOrZero(off, yName.get());
-    }
-    if (const XMLTag* ext = findDrawingChildNamed(xfrmTag, u"a:ext")) {
-        transform->m_cxExt = emuAttributeOrZero(ext, cxName.get());
-        transform->m_cyExt = emuAttributeOrZero(ext, cyName.get());
-    }
+    readTransformPair(xfrmTag, u"a:off", false, &transform->m_xOffset, &transform->m_yOffset);
+    readTransformPair(xfrmTag, u"a:ext", true, &transform->m_cxExt, &transform->m_cyExt);
 }
 
 // --- adjust guides ---------------------------------------------------------------------------

@@ -17,24 +17,34 @@ bool isOoxmlBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-// The integer reading of the text, stopping at the first non-digit and at the 32-bit limits
-// rather than wrapping.
-int32_t readOoxmlInteger(std::u16string_view text) {
+// The integer reading of the text: blanks, a sign, then digits up to the first non-digit. False
+// when the number passes the 32-bit limits, *value then being the limit it passed.
+bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
     size_t i = 0;
     while (i < text.size() && isOoxmlBlank(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    int64_t value = 0;
+    int64_t magnitude = 0;
     const int64_t limit =
         negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
+    bool within = true;
     for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i] - u'0');
-        if (value >= limit) {
-            value = limit;
+        magnitude = magnitude * 10 + (text[i] - u'0');
+        if (magnitude > limit) {
+            magnitude = limit;
+            within = false;
             break;
         }
     }
-    return static_cast<int32_t>(negative ? -value : value);
+    *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return within;
+}
+
+// Stopping at the 32-bit limits rather than wrapping.
+int32_t readOoxmlInteger(std::u16string_view text) {
+    int32_t value = 0;
+    readOoxmlIntegerWithin(text, &value);
+    return value;
 }
 
 // The stored form of percentages and angles is an unsigned 32-bit count: the fraction is cut off,
@@ -131,20 +141,9 @@ Ref<String> StringFromBool(bool value) { return String::literal(value ? u"1" : u
 int32_t NumberFromString(const String* text) { return text ? readOoxmlInteger(text->view()) : 0; }
 
 bool numberFromStringChecked(const String* text, int32_t* value) {
-    if (!text) return false;
-    const std::u16string_view v = text->view();
-    size_t i = 0;
-    while (i < v.size() && isOoxmlBlank(v[i])) ++i;
-    bool negative = false;
-    if (i < v.size() && (v[i] == u'+' || v[i] == u'-')) negative = v[i++] == u'-';
-    int64_t magnitude = 0;
-    const int64_t limit =
-        negative ? -int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int32_t>::max();
-    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) {
-        magnitude = magnitude * 10 + (v[i] - u'0');
-        if (magnitude > limit) return false;
-    }
-    if (value) *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    int32_t read = 0;
+    if (!text || !readOoxmlIntegerWithin(text->view(), &read)) return false;
+    if (value) *value = read;
     return true;
 }
 

@@ -5,8 +5,11 @@
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 
 namespace tsr::OpenXMLReaderWriter {
@@ -196,6 +199,32 @@ XMLTag* GetColorSubTag(const XMLTag* tag) {
             if (kind == colorKind) return child;
     }
     return nullptr;
+}
+
+void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* shapeTag, XMLTag* spPrTag,
+                         ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook) {
+    const XMLTag* style = OpenXMLHelper::findDrawingChild(shapeTag, OpenXMLHelper::tagPrefixView(shapeTag), u"style");
+    if (!style) return;
+    static const Ref<String> idxName = String::literal(u"idx");
+    // A shape that takes its group's fill keeps it over the style's.
+    const bool groupFill = OpenXMLHelper::findDrawingChildNamed(spPrTag, u"a:grpFill") != nullptr;
+    if (const XMLTag* lnRef = OpenXMLHelper::findDrawingChildNamed(style, u"a:lnRef")) {
+        int32_t index = 0;
+        OpenXMLHelper::readIntegerAttribute(lnRef, idxName.get(), &index);
+        if (XMLTag* line = GetThemeLineStyle_(index, hook))
+            SetupShapeLineFromXML(document, object, line, GetColorSubTag(lnRef), hook);
+    }
+    if (const XMLTag* fillRef = groupFill ? nullptr : OpenXMLHelper::findDrawingChildNamed(style, u"a:fillRef")) {
+        int32_t index = 0;
+        OpenXMLHelper::readIntegerAttribute(fillRef, idxName.get(), &index);
+        if (XMLTag* fill = GetThemeFillStyle_(index, hook))
+            SetupShapeFillFromXML(document, object, fill, GetColorSubTag(fillRef), hook);
+    }
+    if (XMLTag* fontRef = OpenXMLHelper::findDrawingChildNamed(style, u"a:fontRef")) {
+        const Ref<String> name = fontRef->GetUnquotedAttributeValue(idxName.get());
+        if (themeFontHolder) themeFontHolder->SetRef(Ref<Object>(GetThemeFontStyle_(name.get(), hook)));
+        if (fontRefHolder) fontRefHolder->SetRef(Ref<Object>(fontRef));
+    }
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -55,5 +55,10 @@ XMLTag* GetThemeFontStyle_(const String* name, OpenXMLSetupShapeHelper* hook);
 // The first colour element child (hslClr, prstClr, schemeClr, scrgbClr, srgbClr, sysClr) in the
 // element's own namespace.
 XMLTag* GetColorSubTag(const XMLTag* tag);
+// The shape's style: its lnRef and fillRef pick a theme line and fill style, the reference's
+// colour standing for phClr (no fill style over spPr's grpFill); its fontRef puts the theme font
+// into themeFontHolder and itself into fontRefHolder. Without a style nothing changes.
+void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* shapeTag, XMLTag* spPrTag,
+                         ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook);
 
 }  // namespace tsr::OpenXMLReaderWriter

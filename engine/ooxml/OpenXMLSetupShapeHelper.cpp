@@ -8,6 +8,16 @@
 
 namespace tsr {
 
+namespace {
+
+// One of the body's insets, or the default of a body that does not give it.
+double hookBodyInset(const XMLTag* txBodyTag, bool (*reader)(const XMLTag*, double*), double inches) {
+    reader(txBodyTag, &inches);
+    return inches;
+}
+
+}  // namespace
+
 OpenXMLSetupShapeHelper::OpenXMLSetupShapeHelper() = default;
 OpenXMLSetupShapeHelper::~OpenXMLSetupShapeHelper() = default;
 
@@ -54,27 +64,19 @@ int32_t OpenXMLSetupShapeHelper::GetETAT(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
 }
 
 double OpenXMLSetupShapeHelper::GetLeftInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
-    double inches = 0.1;
-    OpenXMLHelper::GetLeftInset(txBodyTag, &inches);
-    return inches;
+    return hookBodyInset(txBodyTag, OpenXMLHelper::GetLeftInset, 0.1);
 }
 
 double OpenXMLSetupShapeHelper::GetRightInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
-    double inches = 0.1;
-    OpenXMLHelper::GetRightInset(txBodyTag, &inches);
-    return inches;
+    return hookBodyInset(txBodyTag, OpenXMLHelper::GetRightInset, 0.1);
 }
 
 double OpenXMLSetupShapeHelper::GetTopInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
-    double inches = 0.05;
-    OpenXMLHelper::GetTopInset(txBodyTag, &inches);
-    return inches;
+    return hookBodyInset(txBodyTag, OpenXMLHelper::GetTopInset, 0.05);
 }
 
 double OpenXMLSetupShapeHelper::GetBottomInset(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
-    double inches = 0.05;
-    OpenXMLHelper::GetBottomInset(txBodyTag, &inches);
-    return inches;
+    return hookBodyInset(txBodyTag, OpenXMLHelper::GetBottomInset, 0.05);
 }
 
 bool OpenXMLSetupShapeHelper::GetWrapText(XMLTag* txBodyTag, OpenXMLNvSpPr*) {

@@ -2,12 +2,17 @@
 // answers of the hook object's base.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLHelper.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
+#include "engine/richtext/edit/Document1.h"
 
 namespace tsr {
 namespace {
@@ -103,6 +108,204 @@ TEST(OpenXMLSetupShapeHelper, BaseAnswersAndPartPath) {
     EXPECT_EQ(hook->GetRelationships(), nullptr);
 }
 
+// The shape hooks of the base: no preset (so only custom geometry, groups and frames come
+// through), no text document, and the text-body defaults of a body that says nothing.
+TEST(OpenXMLSetupShapeHelper, BaseShapeAndTextBodyAnswers) {
+    Ref<OpenXMLSetupShapeHelper> hook = make<OpenXMLSetupShapeHelper>();
+    Ref<XMLDocument> shape = parseThemeColorsXML(
+        "<p:sp xmlns:p=\"p\" xmlns:a=\"a\"><p:spPr><a:prstGeom prst=\"rect\"/></p:spPr>"
+        "<p:txBody><a:p/></p:txBody></p:sp>");
+    ObjectRef holder(String::literal(u"kept"));
+    EXPECT_EQ(hook->GetShapePrst(shape->GetRootTag(), nullptr, &holder), nullptr);
+    EXPECT_NE(holder.Str(), nullptr);
+    XMLTag* body = shape->GetRootTag()->GetSubTag(1);
+    EXPECT_EQ(hook->DocumentFromTxBody_(body, nullptr, nullptr, nullptr), nullptr);
+    EXPECT_EQ(hook->GetETAT(body, nullptr), 0);
+    // 91440 and 45720 English metric units.
+    EXPECT_DOUBLE_EQ(hook->GetLeftInset(body, nullptr), 0.1);
+    EXPECT_DOUBLE_EQ(hook->GetRightInset(body, nullptr), 0.1);
+    EXPECT_DOUBLE_EQ(hook->GetTopInset(body, nullptr), 0.05);
+    EXPECT_DOUBLE_EQ(hook->GetBottomInset(body, nullptr), 0.05);
+    EXPECT_FALSE(hook->GetWrapText(body, nullptr));
+    EXPECT_DOUBLE_EQ(hook->GetFontScale(body, nullptr), 1.0);
+    EXPECT_DOUBLE_EQ(hook->GetLineSpacingReduction(body, nullptr), 0.0);
+
+    // What the body says replaces the defaults.
+    Ref<XMLDocument> said = parseThemeColorsXML(
+        "<p:txBody xmlns:p=\"p\" xmlns:a=\"a\"><a:bodyPr anchor=\"b\" lIns=\"0\" tIns=\"182880\" "
+        "wrap=\"square\"><a:normAutofit fontScale=\"50000\"/></a:bodyPr></p:txBody>");
+    body = said->GetRootTag();
+    EXPECT_EQ(hook->GetETAT(body, nullptr), 2);
+    EXPECT_DOUBLE_EQ(hook->GetLeftInset(body, nullptr), 0.0);
+    EXPECT_DOUBLE_EQ(hook->GetTopInset(body, nullptr), 0.2);
+    EXPECT_DOUBLE_EQ(hook->GetRightInset(body, nullptr), 0.1);
+    EXPECT_TRUE(hook->GetWrapText(body, nullptr));
+    // Autofit is the formats' own business: the base keeps its neutral answer.
+    EXPECT_DOUBLE_EQ(hook->GetFontScale(body, nullptr), 1.0);
+}
+
+// A theme and a colour map for scheme colours, written by hand.
+const char* const kThemeStylesTheme =
+    "<a:theme xmlns:a=\"a\"><a:themeElements>"
+    "<a:clrScheme name=\"S\">"
+    "<a:dk1><a:srgbClr val=\"000000\"/></a:dk1>"
+    "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1>"
+    "<a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2>"
+    "<a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"
+    "<a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1>"
+    "</a:clrScheme>"
+    "<a:fontScheme name=\"F\"><a:majorFont><a:latin typeface=\"Major\"/></a:majorFont>"
+    "<a:minorFont><a:latin typeface=\"Minor\"/></a:minorFont></a:fontScheme>"
+    "<a:fmtScheme name=\"M\">"
+    "<a:fillStyleLst><a:solidFill n=\"f1\"/><a:gradFill n=\"f2\"/><a:blipFill n=\"f3\"/></a:fillStyleLst>"
+    "<a:lnStyleLst><a:ln w=\"9525\"/><a:ln w=\"25400\"/></a:lnStyleLst>"
+    "<a:bgFillStyleLst><a:solidFill n=\"b1\"/><a:gradFill n=\"b2\"/></a:bgFillStyleLst>"
+    "</a:fmtScheme></a:themeElements></a:theme>";
+
+const char* const kThemeStylesClrMap = "<p:clrMap xmlns:p=\"p\" bg1=\"lt1\" tx1=\"dk1\" accent1=\"accent1\"/>";
+
+class ThemeStylesTest : public ::testing::Test {
+protected:
+    uint32_t colorOf(const char* element, const XMLTag* clrMap, const XMLTag* placeholder = nullptr) {
+        Ref<XMLDocument> tree =
+            parseThemeColorsXML((std::string("<a:solidFill xmlns:a=\"a\">") + element + "</a:solidFill>").c_str());
+        uint32_t color = 0x12345678;
+        if (!OpenXMLReaderWriter::DoGetSolidFillColor(nullptr, tree->GetRootTag(), placeholder, clrMap, &color,
+                                                      hook.get()))
+            return 0x12345678;
+        return color;
+    }
+    Ref<ThemeColorsTestHook> hook = make<ThemeColorsTestHook>(parseThemeColorsXML(kThemeStylesTheme));
+    Ref<XMLDocument> clrMap = parseThemeColorsXML(kThemeStylesClrMap);
+};
+
+TEST_F(ThemeStylesTest, SchemeColoursThroughTheColourMap) {
+    Ref<XMLDocument> placeholder = parseThemeColorsXML("<a:srgbClr xmlns:a=\"a\" val=\"C0504D\"/>");
+    const XMLTag* map = clrMap->GetRootTag();
+    struct {
+        const char* element;
+        bool withMap;
+        uint32_t expected;
+    } cases[] = {
+        // bg1 maps to lt1, a system colour with its last colour.
+        {"<a:schemeClr val=\"bg1\"/>", true, 0xFFFFFFFF},
+        // Without the map bg1 is looked up as itself and is not in the scheme; the transforms still
+        // apply to the no-colour value.
+        {"<a:schemeClr val=\"bg1\"/>", false, 0xFFFFFF00},
+        {"<a:schemeClr val=\"bg1\"><a:alpha val=\"0\"/></a:schemeClr>", false, 0xFFFFFF00},
+        {"<a:schemeClr val=\"tx1\"><a:lumMod val=\"50000\"/></a:schemeClr>", true, 0x000000FF},
+        {"<a:schemeClr val=\"dk2\"/>", true, 0x1F497DFF},
+        {"<a:schemeClr val=\"accent1\"><a:alpha val=\"50000\"/></a:schemeClr>", true, 0x4F81BD7F},
+        {"<a:schemeClr val=\"PHCLR\"/>", true, 0xC0504DFF},
+        {"<a:srgbClr val=\"102030\"/>", true, 0x102030FF},
+        {"<a:sysClr val=\"windowText\" lastClr=\"404040\"/>", false, 0x404040FF},
+        // Inside a fill only sRGB and system colours count besides scheme colours.
+        {"<a:prstClr val=\"red\"/>", true, 0x12345678},
+        {"<a:scrgbClr r=\"100000\" g=\"0\" b=\"0\"/>", true, 0x12345678},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(colorOf(c.element, c.withMap ? map : nullptr, placeholder->GetRootTag()), c.expected)
+            << c.element << (c.withMap ? " with the map" : "");
+    }
+    // phClr outside a style has no placeholder: no colour.
+    EXPECT_EQ(colorOf("<a:schemeClr val=\"phClr\"/>", map), 0xFFFFFF00u);
+}
+
+TEST_F(ThemeStylesTest, ColourElementsAndScRGBChannelsHeldToTheirRange) {
+    struct {
+        const char* element;
+        uint32_t expected;
+    } cases[] = {
+        {"<a:scrgbClr r=\"100000\" g=\"50000\" b=\"0\"/>", 0xFF7F00FF},
+        // 200 % green would carry into red, -50 % blue borrow from green: each is held to its byte.
+        {"<a:scrgbClr r=\"0\" g=\"200000\" b=\"-50000\"/>", 0x00FF00FF},
+        {"<a:scrgbClr r=\"100%\" g=\"1000%\" b=\"25%\"/>", 0xFFFF3FFF},
+        {"<a:scrgbClr r=\"50000\" g=\"0\" b=\"0\"><a:alpha val=\"50000\"/></a:scrgbClr>", 0x7F00007F},
+        {"<a:srgbClr val=\"zz\"/>", 0xFFFFFF00},
+        {"<a:schemeClr val=\"accent1\"/>", 0x4F81BDFF},
+        {"<a:prstClr val=\"red\"/>", 0xFFFFFF00},
+        {"<a:hslClr hue=\"0\" sat=\"100000\" lum=\"50000\"/>", 0xFFFFFF00},
+    };
+    for (const auto& c : cases) {
+        Ref<XMLDocument> tree = parseThemeColorsXML((std::string("<r xmlns:a=\"a\">") + c.element + "</r>").c_str());
+        EXPECT_EQ(
+            OpenXMLReaderWriter::GetColorTagColor(tree->GetRootTag()->GetSubTag(0), clrMap->GetRootTag(), hook.get()),
+            c.expected)
+            << c.element;
+    }
+}
+
+TEST_F(ThemeStylesTest, SolidFillOrTheFirstGradientStop) {
+    struct {
+        const char* inner;
+        bool found;
+        uint32_t expected;
+    } cases[] = {
+        {"<a:solidFill><a:srgbClr val=\"010203\"/></a:solidFill><a:gradFill/>", true, 0x010203FF},
+        {"<a:gradFill><a:gsLst><a:gs pos=\"0\"><a:schemeClr val=\"accent1\"/></a:gs>"
+         "<a:gs pos=\"100000\"><a:srgbClr val=\"FFFFFF\"/></a:gs></a:gsLst></a:gradFill>",
+         true, 0x4F81BDFF},
+        {"<a:gradFill><a:gsLst/></a:gradFill>", false, 0},
+        {"<a:noFill/>", false, 0},
+    };
+    for (const auto& c : cases) {
+        Ref<XMLDocument> tree =
+            parseThemeColorsXML((std::string("<p:spPr xmlns:p=\"p\" xmlns:a=\"a\">") + c.inner + "</p:spPr>").c_str());
+        uint32_t color = 0;
+        EXPECT_EQ(
+            OpenXMLReaderWriter::GetSolidFillColor(nullptr, tree->GetRootTag(), nullptr, nullptr, &color, hook.get()),
+            c.found)
+            << c.inner;
+        EXPECT_EQ(color, c.expected) << c.inner;
+    }
+}
+
+TEST_F(ThemeStylesTest, ThemeStyleListsAndFonts) {
+    auto attribute = [](const XMLTag* tag, const char16_t* name) -> std::string {
+        if (!tag) return "null";
+        const Ref<String> value = tag->GetUnquotedAttributeValue(String::literal(name).get());
+        return value ? value->toUTF8() : "none";
+    };
+    struct {
+        int32_t index;
+        const char* fill;
+    } fills[] = {{0, "null"},  {1, "f1"},    {3, "f3"},      {4, "null"}, {1000, "null"},
+                 {1001, "b1"}, {1002, "b2"}, {1003, "null"}, {-1, "null"}};
+    for (const auto& c : fills)
+        EXPECT_EQ(attribute(OpenXMLReaderWriter::GetThemeFillStyle_(c.index, hook.get()), u"n"), c.fill) << c.index;
+    struct {
+        int32_t index;
+        const char* width;
+    } lines[] = {{0, "null"}, {1, "9525"}, {2, "25400"}, {3, "null"}};
+    for (const auto& c : lines)
+        EXPECT_EQ(attribute(OpenXMLReaderWriter::GetThemeLineStyle_(c.index, hook.get()), u"w"), c.width) << c.index;
+
+    const XMLTag* minor = OpenXMLReaderWriter::GetThemeFontStyle_(String::literal(u"minor").get(), hook.get());
+    ASSERT_NE(minor, nullptr);
+    EXPECT_EQ(minor->NameView(), u"a:minorFont");
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeFontStyle_(String::literal(u"none").get(), hook.get()), nullptr);
+
+    // By name the index goes through the same swap of the first pairs as the cell styles' indexes:
+    // "dk2" is index 2, which GetThemeColor_ reads from the scheme's lt2 entry.
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(u"dk2").get(), hook.get()), 0xEEECE1FFu);
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(u"accent1").get(), hook.get()), 0x4F81BDFFu);
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(u"hlink").get(), hook.get()), 0xFFFFFF00u);
+
+    Ref<OpenXMLSetupShapeHelper> base = make<OpenXMLSetupShapeHelper>();
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeFillStyle_(1, base.get()), nullptr);
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeLineStyle_(1, base.get()), nullptr);
+}
+
+TEST(OpenXMLThemeColors, ColorSubTagInTheTagsOwnNamespace) {
+    Ref<XMLDocument> tree = parseThemeColorsXML(
+        "<a:lnRef xmlns:a=\"a\" xmlns:b=\"b\" idx=\"1\"><b:srgbClr val=\"000000\"/><a:alpha/>"
+        "<a:prstClr val=\"red\"/><a:srgbClr val=\"FFFFFF\"/></a:lnRef>");
+    const XMLTag* found = OpenXMLReaderWriter::GetColorSubTag(tree->GetRootTag());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->NameView(), u"a:prstClr");
+    EXPECT_EQ(OpenXMLReaderWriter::GetColorSubTag(nullptr), nullptr);
+}
+
 TEST(OpenXMLSetupShapeHelper, RelationshipsOverride) {
     Ref<OpenXMLSetupShapeHelper> hook = make<OpenXMLSetupShapeHelper>();
     Ref<Relationships> relationships = make<Relationships>();
@@ -113,6 +316,72 @@ TEST(OpenXMLSetupShapeHelper, RelationshipsOverride) {
     EXPECT_EQ(hook->GetRelationships().get(), relationships.get());
     hook->SetRelationshipsOverride(nullptr);
     EXPECT_EQ(hook->GetRelationshipsOverride(), nullptr);
+}
+
+// A shape's style references through a theme written by hand: the line and fill styles take the
+// reference's colour for phClr, the font reference hands back the theme font and itself.
+const char* const kShapeStyleTheme =
+    "<a:theme xmlns:a=\"a\"><a:themeElements>"
+    "<a:clrScheme name=\"S\"><a:dk1><a:srgbClr val=\"000000\"/></a:dk1><a:lt1><a:srgbClr val=\"FFFFFF\"/></a:lt1>"
+    "<a:dk2><a:srgbClr val=\"1F497D\"/></a:dk2><a:lt2><a:srgbClr val=\"EEECE1\"/></a:lt2>"
+    "<a:accent1><a:srgbClr val=\"4F81BD\"/></a:accent1></a:clrScheme>"
+    "<a:fontScheme name=\"F\"><a:majorFont/><a:minorFont/></a:fontScheme>"
+    "<a:fmtScheme name=\"M\">"
+    "<a:fillStyleLst><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:fillStyleLst>"
+    "<a:lnStyleLst><a:ln w=\"9525\"><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>"
+    "<a:ln w=\"25400\"><a:solidFill><a:srgbClr val=\"102030\"/></a:solidFill><a:prstDash val=\"dash\"/></a:ln>"
+    "</a:lnStyleLst></a:fmtScheme></a:themeElements></a:theme>";
+
+TEST(OpenXMLThemeColors, ShapeStyleReferences) {
+    Ref<ThemeColorsTestHook> hook = make<ThemeColorsTestHook>(parseThemeColorsXML(kShapeStyleTheme));
+    const std::string style =
+        "<p:style><a:lnRef idx=\"1\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+        "<a:fillRef idx=\"1\"><a:srgbClr val=\"C0504D\"/></a:fillRef><a:effectRef idx=\"3\"/>"
+        "<a:fontRef idx=\"minor\"><a:schemeClr val=\"lt1\"/></a:fontRef></p:style>";
+    struct {
+        const char* name;
+        std::string inner;
+        bool line;  // the theme's first line style applied
+        bool fill;  // the theme's first fill style applied
+        bool font;
+    } cases[] = {
+        {"all three", "<p:spPr/>" + style, true, true, true},
+        {"group fill keeps the fill", "<p:spPr><a:grpFill/></p:spPr>" + style, true, false, true},
+        {"index 0 and past the lists",
+         "<p:spPr/><p:style><a:lnRef idx=\"0\"/><a:fillRef idx=\"99999999999\"/></p:style>", false, false, false},
+        {"no style", "<p:spPr/>", false, false, false},
+    };
+    for (const auto& c : cases) {
+        Ref<XMLDocument> tree =
+            parseThemeColorsXML(("<p:sp xmlns:p=\"p\" xmlns:a=\"a\">" + c.inner + "</p:sp>").c_str());
+        XMLTag* shapeTag = tree->GetRootTag();
+        Ref<QuilletRectangle> shape = make<QuilletRectangle>(nullptr);
+        Ref<QuilletRectangle> fresh = make<QuilletRectangle>(nullptr);
+        ObjectRef themeFont(String::literal(u"before"));
+        ObjectRef fontRef(String::literal(u"before"));
+        OpenXMLReaderWriter::SetupShapeFromStyle(nullptr, shape.get(), shapeTag, shapeTag->GetSubTag(0), &themeFont,
+                                                 &fontRef, hook.get());
+        if (c.line) {
+            EXPECT_DOUBLE_EQ(shape->GetLineStyle()->GetThickness(), 0.75) << c.name;
+            EXPECT_EQ(shape->GetLineStyle()->GetColor(), 0x4F81BDFFu) << c.name;
+        } else {
+            EXPECT_DOUBLE_EQ(shape->GetLineStyle()->GetThickness(), fresh->GetLineStyle()->GetThickness()) << c.name;
+            EXPECT_EQ(shape->GetLineStyle()->GetColor(), fresh->GetLineStyle()->GetColor()) << c.name;
+        }
+        EXPECT_EQ(shape->GetFillStyle()->GetColor(), c.fill ? 0xC0504DFFu : fresh->GetFillStyle()->GetColor())
+            << c.name;
+        if (c.font) {
+            auto* font = dynamic_cast<XMLTag*>(themeFont.Object());
+            ASSERT_NE(font, nullptr) << c.name;
+            EXPECT_EQ(font->NameView(), u"a:minorFont") << c.name;
+            auto* reference = dynamic_cast<XMLTag*>(fontRef.Object());
+            ASSERT_NE(reference, nullptr) << c.name;
+            EXPECT_EQ(reference->NameView(), u"a:fontRef") << c.name;
+        } else {
+            EXPECT_NE(themeFont.Str(), nullptr) << c.name;
+            EXPECT_NE(fontRef.Str(), nullptr) << c.name;
+        }
+    }
 }
 
 }  // namespace
