@@ -187,11 +187,11 @@ bool OfficeTraverser::applyGeometryProperty(TessaryObjectBase* target, const Off
     const int32_t value = int32_t(entry->op);
     auto* shape = dynamic_cast<TessaryComplexShape*>(GetCurrentShape());
     if (id == 0x145 || id == 0x146) {
-        IMsoArray array;
+        auto array = make<IMsoArray>();
         uint32_t at = offset;
-        if (!shape || !entry->opid.fComplex || !array.ReadFromByteArray(complexData, areaLength, &at)) return false;
-        if (id == 0x145) shape->SetVertices_(&array);
-        else shape->SetSegmentInfo_(&array);
+        if (!shape || !entry->opid.fComplex || !array->ReadFromByteArray(complexData, areaLength, &at)) return false;
+        if (id == 0x145) shape->SetVertices_(array.get());
+        else shape->SetSegmentInfo_(array.get());
         return true;
     }
     if (id == 0x147) {
