@@ -1,6 +1,7 @@
 #pragma once
 // A small format traverser of our own, as the word-processing and slide-show traversers will be:
-// one drawing object per shape container, chosen by the shape record's type, with the record's
+// one drawing object per shape container, chosen by the shape record's type (a picture frame is a
+// picture), with the record's
 // flips and, for a slide-show client anchor (top, left, right, bottom in master units, 576 an
 // inch), its frame; groups pushed and popped around their members; plain RGB colours converted;
 // every property the parent does not take applied through DoHandleProperty. It notes the running
@@ -42,8 +43,9 @@ public:
         }
         const int32_t msospt = fsp->GetInstance();
         Ref<String> preset = OfficeDocumentHelper::PrstFromMSOSPT(msospt);
-        Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(
-            OfficeBinaryReaderWriter::ShapeTypeFromMSOSPT(msospt), preset.get(), ownerForNew());
+        // A picture frame (75) is a picture object, as the word-processing traverser makes it.
+        const int32_t code = msospt == 75 ? 10 : OfficeBinaryReaderWriter::ShapeTypeFromMSOSPT(msospt);
+        Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(code, preset.get(), ownerForNew());
         auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object.get());
         if (!shape) return;
         shape->m_pShapeContainer = container;
