@@ -77,7 +77,8 @@ TEST(OfficeTraverserFixturesTest, PresetTypesOfLibreOfficesSlideBecomeObjectsWit
         EXPECT_EQ(presetNameOf(shape), c.preset);
         if (auto* complex = dynamic_cast<TessaryComplexShape*>(shape)) {
             ASSERT_GE(complex->GetAdjustorCount(), c.adjust.size());
-            for (size_t k = 0; k < c.adjust.size(); ++k) EXPECT_NEAR(complex->GetAdjustValue(uint32_t(k)), c.adjust[k], 1e-12);
+            for (size_t k = 0; k < c.adjust.size(); ++k)
+                EXPECT_NEAR(complex->GetAdjustValue(uint32_t(k)), c.adjust[k], 1e-12);
         }
         EXPECT_NEAR(shape->GetRotation(), c.rotation, 1e-12);
         EXPECT_EQ(shape->GetFillStyle()->GetColor_(), c.fill);
