@@ -82,7 +82,9 @@ TEST(OfficeTraverserFixturesTest, PresetTypesOfLibreOfficesSlideBecomeObjectsWit
         }
         EXPECT_NEAR(shape->GetRotation(), c.rotation, 1e-12);
         EXPECT_EQ(shape->GetFillStyle()->GetColor_(), c.fill);
-        if (c.lineWidth) EXPECT_NEAR(shape->GetLineStyle()->GetThickness(), c.lineWidth, 1e-12);
+        if (c.lineWidth) {
+            EXPECT_NEAR(shape->GetLineStyle()->GetThickness(), c.lineWidth, 1e-12);
+        }
         EXPECT_EQ(shape->GetFlipX(), c.flipX);
         EXPECT_EQ(shape->GetFlipY(), c.flipY);
         // Every object draws an outline in its frame (the anchors are 4 cm squares).
@@ -113,8 +115,9 @@ TEST(OfficeTraverserFixturesTest, RunningOffsetEndsAtTheAreaOverLibreOfficesCust
         EXPECT_GT(withArea, 0u);
         // The vertices after the header-less arrays are whole: every custom shape has some.
         for (TessaryGraphicObjectBase* shape : traverser.Shapes())
-            if (auto* complex = dynamic_cast<TessaryComplexShape*>(shape); complex && complex->GetVertices())
+            if (auto* complex = dynamic_cast<TessaryComplexShape*>(shape); complex && complex->GetVertices()) {
                 EXPECT_GT(complex->GetVertexCount(), 0u);
+            }
     }
 }
 

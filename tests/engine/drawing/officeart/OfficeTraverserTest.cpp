@@ -227,7 +227,9 @@ TEST(OfficeTraverserTest, FillColourFollowsTheFillBooleansAndTheFillType) {
         tsr::testing::ShapeMakingTraverser traverser;
         uint32_t color = 0;
         EXPECT_EQ(traverser.GetFillColor(table.get(), &color), c.filled);
-        if (c.filled) EXPECT_EQ(color, c.color);
+        if (c.filled) {
+            EXPECT_EQ(color, c.color);
+        }
         auto shape = make<QuilletRectangle>(nullptr);
         traverser.m_pCurrentShape = shape.get();
         traverser.SetupShapeFillColor(table.get());
