@@ -15,6 +15,8 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "tests/support/Files.h"
+#include "tests/support/drawing/OutlineFlattener.h"
+#include "tests/support/drawing/PresetSvg.h"
 #include "tests/support/drawing/ShapeMakingTraverser.h"
 
 using namespace tsr;
@@ -97,6 +99,43 @@ TEST(OfficeTraverserFixturesTest, PresetTypesOfLibreOfficesSlideBecomeObjectsWit
     auto* rounded = dynamic_cast<QuilletRectangle*>(shapes[2]);
     ASSERT_NE(rounded, nullptr);
     EXPECT_NEAR(rounded->GetCornerRadiusRatio(), 3600 / 21600.0, 1e-12);
+}
+
+TEST(OfficeTraverserFixturesTest, OutlinesOfThePresetTypesMatchLibreOfficesSvgOfTheSlide) {
+    Ref<OfficeArtDgContainer> drawing = readTraverserFixtureDrawing(traverserFixtureBytes("ppt_preset_types_dg.bin"));
+    ASSERT_NE(drawing, nullptr);
+    tsr::testing::ShapeMakingTraverser traverser;
+    drawing->Traverse(&traverser);
+    const std::vector<TessaryGraphicObjectBase*> shapes = traverser.Shapes();
+    ASSERT_EQ(shapes.size(), 10u);
+    // make_traverser_fixtures.py's grid: 4 cm squares, four to a row, 1 cm apart.
+    const auto theirs = tsr::testing::readSvgCustomShapes(
+        tsr::testing::ReadFileText(tsr::testing::FixturePath("drawing/officeart/preset_types.svg")),
+        tsr::testing::SvgGrid{4, 4000, 1000, 1000});
+    ASSERT_EQ(theirs.size(), shapes.size());
+    using tsr::testing::SvgCompare;
+    struct Case {
+        size_t index;  // the shape's place on the slide and in the SVG
+        SvgCompare compare;
+    };
+    // Where the outlines differ by design, see the NOTE beside the fixtures. Not compared at all:
+    // 6, the moon (our inner curve is a subpath of its own reaching out of the frame), 7, the
+    // smiley (turned a quarter, which the SVG draws in another frame, and its mouth is a stroke
+    // there) and 8, the cloud callout (their bubbles are subpaths of their own, ours one outline).
+    const Case cases[] = {
+        {0, SvgCompare::kVertices},  // right arrow at 0.75 and 0.25, the file's adjust values
+        {1, SvgCompare::kVertices},  // triangle with its apex at 0.5
+        {2, SvgCompare::kVertices},  // rounded rectangle at 3600
+        {3, SvgCompare::kBoxAndSubpathCount},  // sun: their rays' corners lie 0.006 off ours
+        {4, SvgCompare::kSubpathCount},  // bang: theirs fills the frame, ours stays inside it
+        {5, SvgCompare::kSubpathCount},  // heart: their lobes reach the top, ours stop 0.05 below
+        {9, SvgCompare::kSubpathCount},  // rectangular callout: their tail reaches 1.2, ours does not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.index) + " " + presetNameOf(shapes[c.index]));
+        tsr::testing::expectOutlineMatchesSvg(theirs[c.index],
+                                              tsr::testing::flattenOutline(shapes[c.index]->GetPaths(), {}), c.compare);
+    }
 }
 
 TEST(OfficeTraverserFixturesTest, RunningOffsetEndsAtTheAreaOverLibreOfficesCustomGeometry) {
