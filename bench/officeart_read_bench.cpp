@@ -61,6 +61,14 @@ size_t walkHeaders(const Bytes& bytes, size_t start, size_t end) {
     return records;
 }
 
+// The read alone, to tell the reader's share of the time from the traverser's.
+size_t readOnly(const Bytes& bytes) {
+    auto error = tsr::make<tsr::ErrorOb>();
+    tsr::Ref<tsr::OfficeArtDgContainer> drawing =
+        tsr::OfficeArtReader::ReadDrawing(bytes.data(), uint32_t(bytes.size()), error.get());
+    return drawing ? 1 : 0;
+}
+
 size_t readAndTraverse(const Bytes& bytes) {
     auto error = tsr::make<tsr::ErrorOb>();
     tsr::Ref<tsr::OfficeArtDgContainer> drawing =
@@ -93,17 +101,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    double ours[2] = {}, walk[2] = {};
+    double ours[2] = {}, walk[2] = {}, read[2] = {};
     const uint32_t sizes[2] = {10000, 40000};
     for (int k = 0; k < 2; ++k) {
         const Bytes& bytes = corpus(sizes[k]);
         ours[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(readAndTraverse(bytes)); });
+        read[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(readOnly(bytes)); });
         walk[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(walkHeaders(bytes, 0, bytes.size())); });
         std::printf(
-            "%u shapes, %.1f MB, %zu records: read and traverse %.2f ms, header walk %.3f ms: ratio %.1f "
-            "(goal <= 15)\n",
-            sizes[k], bytes.size() / 1048576.0, walkHeaders(bytes, 0, bytes.size()), ours[k] * 1e3, walk[k] * 1e3,
-            ours[k] / walk[k]);
+            "%u shapes, %.1f MB, %zu records: read and traverse %.2f ms (read alone %.2f ms), header walk %.3f "
+            "ms: ratio %.1f (goal <= 15; read alone %.1f)\n",
+            sizes[k], bytes.size() / 1048576.0, walkHeaders(bytes, 0, bytes.size()), ours[k] * 1e3, read[k] * 1e3,
+            walk[k] * 1e3, ours[k] / walk[k], read[k] / walk[k]);
     }
     std::printf("40,000 against 10,000 shapes: %.2f (goal <= 4.5, linear)\n", ours[1] / ours[0]);
     return 0;

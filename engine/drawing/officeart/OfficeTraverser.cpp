@@ -69,6 +69,17 @@ double clampedUnit(double value) { return std::clamp(value, 0.0, 1.0); }
 
 OfficeTraverser::~OfficeTraverser() = default;
 
+void OfficeTraverser::RecordStart(Object* record) {
+    OfficeBinaryTraverserBase::RecordStart(record);
+    if (auto* table = dynamic_cast<const OfficeArtPropertyBase*>(record)) m_pOpenTable = table;
+}
+
+void OfficeTraverser::RecordEnd(Object* record) {
+    // Tables hold no records, so the one that ends is the open one; its entries are all visited.
+    if (record == m_pOpenTable) m_pOpenTable = nullptr;
+    OfficeBinaryTraverserBase::RecordEnd(record);
+}
+
 void OfficeTraverser::PushGroupOntoStack(TessaryObjectGroup* group) {
     m_pGroupStack.emplace_back(group);
     m_pCurrentShape = nullptr;
@@ -96,6 +107,7 @@ TessaryGraphicObjectBase* OfficeTraverser::GetCurrentShape() const {
 
 uint32_t OfficeTraverser::complexAreaLength(const uint8_t* complexData) const {
     if (!complexData) return 0;
+    if (m_pOpenTable && m_pOpenTable->GetComplexData() == complexData) return m_pOpenTable->GetComplexDataLength();
     for (const OfficeBinaryTraverserBase* level = this; level; level = level->m_pParentTraverser)
         for (auto it = level->m_pStack.rbegin(); it != level->m_pStack.rend(); ++it)
             if (auto* table = dynamic_cast<const OfficeArtPropertyBase*>(it->get()))
@@ -111,7 +123,8 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
     const uint16_t id = entry->opid.opid;
     const bool complex = entry->opid.fComplex;
     const uint32_t value = entry->op;
-    const uint32_t areaLength = complexAreaLength(complexData);
+    // Only complex entries read the area.
+    const uint32_t areaLength = complex ? complexAreaLength(complexData) : 0;
     const uint32_t at = *offset;
     // The complex data of this entry, when all of its op bytes lie inside the area.
     const uint8_t* data = complex && complexData && officeArtFits(at, value, areaLength) ? complexData + at : nullptr;
@@ -184,6 +197,7 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
 bool OfficeTraverser::applyGeometryProperty(TessaryObjectBase* target, const OfficeArtFOPTE* entry,
                                             const uint8_t* complexData, uint32_t areaLength, uint32_t offset) {
     const uint16_t id = entry->opid.opid;
+    if (id < 0x140 || id > 0x14E) return false;
     const int32_t value = int32_t(entry->op);
     auto* shape = dynamic_cast<TessaryComplexShape*>(GetCurrentShape());
     if (id == 0x145 || id == 0x146) {

@@ -32,6 +32,11 @@ public:
     explicit OfficeTraverser(OfficeProtocolInfo* info) : m_pInfo(info) {}
     ~OfficeTraverser() override;
 
+    // Keep the property table being visited at hand, so each of its entries finds its complex-data
+    // area without a search through the open records.
+    void RecordStart(Object* record) override;
+    void RecordEnd(Object* record) override;
+
     void PushGroupOntoStack(TessaryObjectGroup* group);
     void PopGroupFromStack();
     // The innermost open group, else the nearest ancestor OfficeTraverser's answer.
@@ -72,11 +77,13 @@ public:
     int32_t m_currentLineCap = 0;
 
 private:
-    // The length of the area complexData starts, from the property table open in this traverser
-    // or an ancestor; 0 when none is found, so nothing is read.
+    // The length of the area complexData starts: the open property table's, else that of a table
+    // open in this traverser or an ancestor; 0 when none is found, so nothing is read.
     uint32_t complexAreaLength(const uint8_t* complexData) const;
     bool applyGeometryProperty(TessaryObjectBase* target, const OfficeArtFOPTE* entry, const uint8_t* complexData,
                                uint32_t areaLength, uint32_t offset);
+
+    const OfficeArtPropertyBase* m_pOpenTable = nullptr;  // not held; the innermost table being visited
 };
 
 }  // namespace tsr

@@ -28,6 +28,7 @@ public:
 
     void RecordStart(Object* record) override {
         OfficeTraverser::RecordStart(record);
+        m_tableOffsetNoted = false;
         if (dynamic_cast<OfficeArtSpgrContainer*>(record)) m_groupPushed.push_back(false);
         auto* container = dynamic_cast<OfficeArtSpContainer*>(record);
         if (!container || !container->shapeProp) return;
@@ -42,9 +43,12 @@ public:
             return;
         }
         const int32_t msospt = fsp->GetInstance();
-        Ref<String> preset = OfficeDocumentHelper::PrstFromMSOSPT(msospt);
         // A picture frame (75) is a picture object, as the word-processing traverser makes it.
         const int32_t code = msospt == 75 ? 10 : OfficeBinaryReaderWriter::ShapeTypeFromMSOSPT(msospt);
+        // Only triangles, rectangles and preset shapes look at the preset's name; the others are
+        // made without one, which spares a string per shape.
+        const bool named = code == 7 || code == 8 || code >= 15;
+        Ref<String> preset = named ? OfficeDocumentHelper::PrstFromMSOSPT(msospt) : nullptr;
         Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(code, preset.get(), ownerForNew());
         auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object.get());
         if (!shape) return;
@@ -65,6 +69,9 @@ public:
 
     void RecordEnd(Object* record) override {
         OfficeTraverser::RecordEnd(record);
+        if (m_tableOffsetNoted)
+            if (auto* table = dynamic_cast<OfficeArtPropertyBase*>(record)) m_tableEnds[table] = m_tableOffset;
+        m_tableOffsetNoted = false;
         if (dynamic_cast<OfficeArtSpContainer*>(record)) m_pCurrentShape = nullptr;
         if (dynamic_cast<OfficeArtSpgrContainer*>(record) && !m_groupPushed.empty()) {
             if (m_groupPushed.back()) PopGroupFromStack();
@@ -75,8 +82,9 @@ public:
     bool HandleProperty(OfficeArtFOPTE* entry, const uint8_t* complexData, uint32_t* offset) override {
         if (OfficeTraverser::HandleProperty(entry, complexData, offset)) return true;
         DoHandleProperty(entry, complexData, offset, m_pPictures);
-        if (!m_pStack.empty())
-            if (auto* table = dynamic_cast<OfficeArtPropertyBase*>(m_pStack.back().get())) m_tableEnds[table] = *offset;
+        // Kept for the table's end rather than looked up per entry.
+        m_tableOffset = *offset;
+        m_tableOffsetNoted = true;
         return true;
     }
 
@@ -114,6 +122,8 @@ private:
 
     const OfficeArtPictureList* m_pPictures;
     std::vector<bool> m_groupPushed;  // per open group container: whether it pushed a group
+    uint32_t m_tableOffset = 0;  // after the last entry handled in the open table
+    bool m_tableOffsetNoted = false;
 };
 
 }  // namespace tsr::testing
