@@ -7,6 +7,7 @@
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/drawing/ShapeMakingTraverser.h"
 
 namespace {
 
@@ -36,14 +37,28 @@ void roundTripOfficeArtForFuzz(const uint8_t* data, uint32_t size, ReadFunction 
     if (!writeOfficeArtForFuzz(second.get(), rewritten) || rewritten != written) __builtin_trap();
 }
 
+void traverseOfficeArtForFuzz(const uint8_t* data, uint32_t size) {
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::OfficeArtDgContainer> drawing = tsr::OfficeArtReader::ReadDrawing(data, size, &error);
+    if (!drawing) return;
+    tsr::testing::ShapeMakingTraverser traverser;
+    drawing->Traverse(&traverser);
+    for (tsr::TessaryGraphicObjectBase* shape : traverser.Shapes()) {
+        shape->SetEnd_(shape->GetPosition()->GetX() + 1, shape->GetPosition()->GetY() + 1);
+        for (const auto& path : shape->GetPaths())
+            if (!path) __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
     const uint32_t length = uint32_t(size - 1);
-    if (data[0] & 1)
+    if (data[0] & 1) {
         roundTripOfficeArtForFuzz<tsr::OfficeArtDgContainer>(data + 1, length, tsr::OfficeArtReader::ReadDrawing);
-    else
+        traverseOfficeArtForFuzz(data + 1, length);
+    } else
         roundTripOfficeArtForFuzz<tsr::OfficeArtDggContainer>(data + 1, length, tsr::OfficeArtReader::ReadDrawingGroup);
     return 0;
 }

@@ -1,0 +1,119 @@
+// Reading and traversing an OfficeArt drawing into drawing objects, against a bare walk of the same
+// bytes' 8-byte record headers in the same process. Drawings of 10,000 and 40,000 shapes are made
+// with the shape builders (rectangles, ellipses, triangles and right arrows, each with a fill
+// colour, a line width and a rotation). Prints each size's ratio to the walk (goal: within 15×)
+// and the 40,000-shape run against the 10,000-shape run (goal: within 4.5×, linear).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bench/MetafileBenchReport.h"
+#include "engine/drawing/officeart/OfficeBinaryHelper.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/drawing/BuildingProtocolInfo.h"
+#include "tests/support/drawing/ShapeMakingTraverser.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes builtDrawing(uint32_t shapes) {
+    auto info = tsr::make<tsr::testing::BuildingProtocolInfo>(1025);
+    tsr::Ref<tsr::OfficeArtDgContainer> drawing = tsr::testing::EmptyKeptDrawing(1024);
+    for (uint32_t i = 0; i < shapes; ++i) {
+        tsr::OfficeArtSpContainer* shape = nullptr;
+        switch (i % 4) {
+            case 0: shape = tsr::OfficeBinaryHelper::CreateRectangleContainer(drawing.get(), info.get()); break;
+            case 1: shape = tsr::OfficeBinaryHelper::CreateEllipseContainer(drawing.get(), info.get()); break;
+            case 2: shape = tsr::OfficeBinaryHelper::CreateTriangleContainer(drawing.get(), info.get()); break;
+            default: shape = tsr::OfficeBinaryHelper::CreateShapeContainer(drawing.get(), 13, info.get()); break;
+        }
+        if (!shape) continue;
+        tsr::OfficeBinaryHelper::SetShapeFillColor(shape, 0x729FCFFF + (i << 8));
+        tsr::OfficeBinaryHelper::SetShapeLineThickness(shape, 1 + i % 3);
+        tsr::OfficeBinaryHelper::SetShapeRotation(shape, (i % 8) * 0.5);
+    }
+    tsr::MemoryOutputStream stream;
+    drawing->SetupHeaderForWrite();
+    drawing->Write(&stream);
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    return Bytes(bytes, bytes + length);
+}
+
+const Bytes& corpus(uint32_t shapes) {
+    static const Bytes small = builtDrawing(10000), large = builtDrawing(40000);
+    return shapes == 10000 ? small : large;
+}
+
+// The yardstick: every record header, descending into containers (version 0xF).
+size_t walkHeaders(const Bytes& bytes, size_t start, size_t end) {
+    size_t records = 0;
+    for (size_t at = start; at + 8 <= end;) {
+        const uint32_t word = bytes[at] | bytes[at + 1] << 8;
+        const size_t length = bytes[at + 4] | bytes[at + 5] << 8 | bytes[at + 6] << 16 | size_t(bytes[at + 7]) << 24;
+        ++records;
+        if ((word & 0xF) == 0xF) records += walkHeaders(bytes, at + 8, std::min(end, at + 8 + length));
+        at += 8 + length;
+    }
+    return records;
+}
+
+// The read alone, to tell the reader's share of the time from the traverser's.
+size_t readOnly(const Bytes& bytes) {
+    auto error = tsr::make<tsr::ErrorOb>();
+    tsr::Ref<tsr::OfficeArtDgContainer> drawing =
+        tsr::OfficeArtReader::ReadDrawing(bytes.data(), uint32_t(bytes.size()), error.get());
+    return drawing ? 1 : 0;
+}
+
+size_t readAndTraverse(const Bytes& bytes) {
+    auto error = tsr::make<tsr::ErrorOb>();
+    tsr::Ref<tsr::OfficeArtDgContainer> drawing =
+        tsr::OfficeArtReader::ReadDrawing(bytes.data(), uint32_t(bytes.size()), error.get());
+    if (!drawing) return 0;
+    tsr::testing::ShapeMakingTraverser traverser;
+    drawing->Traverse(&traverser);
+    return traverser.m_made.size();
+}
+
+void BM_ReadAndTraverse(benchmark::State& state) {
+    const Bytes& bytes = corpus(uint32_t(state.range(0)));
+    for (auto _ : state)
+        if (readAndTraverse(bytes) != size_t(state.range(0))) state.SkipWithError("not every shape made");
+    state.SetItemsProcessed(int64_t(state.iterations() * state.range(0)));
+}
+
+void BM_HeaderWalk(benchmark::State& state) {
+    const Bytes& bytes = corpus(uint32_t(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(walkHeaders(bytes, 0, bytes.size()));
+}
+
+BENCHMARK(BM_ReadAndTraverse)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeaderWalk)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    double ours[2] = {}, walk[2] = {}, read[2] = {};
+    const uint32_t sizes[2] = {10000, 40000};
+    for (int k = 0; k < 2; ++k) {
+        const Bytes& bytes = corpus(sizes[k]);
+        ours[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(readAndTraverse(bytes)); });
+        read[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(readOnly(bytes)); });
+        walk[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(walkHeaders(bytes, 0, bytes.size())); });
+        std::printf(
+            "%u shapes, %.1f MB, %zu records: read and traverse %.2f ms (read alone %.2f ms), header walk %.3f "
+            "ms: ratio %.1f (goal <= 15; read alone %.1f)\n",
+            sizes[k], bytes.size() / 1048576.0, walkHeaders(bytes, 0, bytes.size()), ours[k] * 1e3, read[k] * 1e3,
+            walk[k] * 1e3, ours[k] / walk[k], read[k] / walk[k]);
+    }
+    std::printf("40,000 against 10,000 shapes: %.2f (goal <= 4.5, linear)\n", ours[1] / ours[0]);
+    return 0;
+}
