@@ -156,6 +156,19 @@ bool DoWriteZipFile(BaseBinaryOutputStream* stream, const Array* entries) {
     return end->Write(stream);
 }
 
+uint64_t GetZipFileSize(const Array* entries) {
+    uint64_t size = 22;
+    for (uint32_t i = 0; entries && i < entries->count(); ++i) {
+        auto* entry = dynamic_cast<ZippedFile*>(entries->objectAtIndex(i));
+        if (!entry || !entry->m_pZipLocalFileHeader || !entry->m_pZipFileData) continue;
+        const ZipLocalFileHeader* local = entry->m_pZipLocalFileHeader.get();
+        const uint64_t names = uint64_t(local->m_usFileNameLength) + local->m_usExtraFieldLength;
+        size += 30 + names + entry->m_pZipFileData->m_ulDataLength + (entry->m_pZipDataDescriptor ? 12 : 0);
+        size += 46 + names;
+    }
+    return size;
+}
+
 bool WriteZipFileToStream(BaseBinaryOutputStream* stream, const Array* entries) {
     try {
         return DoWriteZipFile(stream, entries);
@@ -165,10 +178,17 @@ bool WriteZipFileToStream(BaseBinaryOutputStream* stream, const Array* entries) 
     return false;
 }
 
+// What a memory stream reserves for the archive: its size, or nothing more than a small start
+// when the archive could not be written anyway.
+static uint32_t zipBufferCapacity(const Array* entries) {
+    const uint64_t size = GetZipFileSize(entries);
+    return size > 0xFFFFFFFFu ? 0x2800 : uint32_t(size);
+}
+
 bool WriteZipFile(const String* path, const Array* entries) {
     if (!path) return false;
     try {
-        auto stream = make<MemoryOutputStream>(0x2800);
+        auto stream = make<MemoryOutputStream>(zipBufferCapacity(entries));
         if (!DoWriteZipFile(stream.get(), entries)) return false;
         uint32_t length = 0;
         const uint8_t* bytes = stream->GetBytes(&length);

@@ -24,6 +24,9 @@ bool CopyUncompressed(const uint8_t* bytes, uint32_t length, ZipFileData* data);
 // Writes the archive of the entries in list order. False when a write fails or the archive would
 // pass the format's limits (65535 entries, 32-bit sizes and offsets).
 bool DoWriteZipFile(BaseBinaryOutputStream* stream, const Array* entries);
+// The bytes DoWriteZipFile writes for the entries (entries it would refuse count nothing), so that
+// a buffer can be sized once instead of growing through the copies of a large part.
+uint64_t GetZipFileSize(const Array* entries);
 // Builds the archive in memory, then replaces the file at path with it through a temporary file,
 // so that a failed save leaves the old file intact.
 bool WriteZipFile(const String* path, const Array* entries);

@@ -263,8 +263,13 @@ bool OpenXMLDocument::SaveToStream(BaseBinaryOutputStream* stream) {
 }
 
 Ref<Data> OpenXMLDocument::SaveToData() {
-    MemoryOutputStream stream(kPackageSerialisationCapacity);
-    if (!SaveToStream(&stream)) return nullptr;
+    Ref<MutableArray> list = GetSaveZipFiles();
+    if (!list) return nullptr;
+    // The archive's own size: grown from a small start, a large part would be copied at every
+    // doubling into fresh pages.
+    const uint64_t size = ZipHelper::GetZipFileSize(list.get());
+    MemoryOutputStream stream(size > 0xFFFFFFFFu ? kPackageSerialisationCapacity : uint32_t(size));
+    if (!ZipHelper::WriteZipFileToStream(&stream, list.get())) return nullptr;
     return stream.TakeData();
 }
 

@@ -1,9 +1,13 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 
+#include <string_view>
+#include <vector>
+
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/formats/xlsx/XLSXWorkbook.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/Styles_.h"
 #include "platform/foundation/TextServices.h"
@@ -11,6 +15,9 @@
 namespace tsr {
 
 namespace {
+
+// A worksheet part without its rows: the root, views, columns, merges and the like.
+constexpr uint32_t kWorksheetFrameCapacity = 4096;
 
 constexpr char16_t kXLSXSpreadsheetNamespace[] = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr char16_t kXLSXWorksheetRelationshipType[] =
@@ -348,10 +355,39 @@ bool XLSXDocument::AddWorksheetsZipFiles(MutableArray* list) {
         if (!added) continue;
         Ref<MutableString> path = worksheet->GetPath();
         if (!path) continue;
-        added = DoAddZipFile(ZipHelper::StandardizeZipPath(path.get()).get(), worksheet->m_pXMLWorksheetDocument_.get(),
-                             list);
+        Ref<String> name = ZipHelper::StandardizeZipPath(path.get());
+        added = worksheet->GetSheetDataText().empty()
+                    ? DoAddZipFile(name.get(), worksheet->m_pXMLWorksheetDocument_.get(), list)
+                    : addSheetDataTextZipFile(name.get(), worksheet, list);
     }
     return added;
+}
+
+// The part with the rows the writer left as text in place of its empty sheetData element. Where
+// that element is not written so (a prefixed name), the rows become elements and go out as such.
+bool XLSXDocument::addSheetDataTextZipFile(const String* path, XLSXWorksheet* worksheet, MutableArray* list) {
+    XMLDocument* document = worksheet->m_pXMLWorksheetDocument_.get();
+    if (!document) return true;
+    MemoryOutputStream stream(kWorksheetFrameCapacity);
+    if (!document->WriteToStream(&stream, -1)) return false;
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    const std::string_view frame(reinterpret_cast<const char*>(bytes), length);
+    constexpr std::string_view kEmptySheetData = "<sheetData/>";
+    const size_t at = frame.find(kEmptySheetData);
+    if (at == std::string_view::npos || frame.find(kEmptySheetData, at + 1) != std::string_view::npos) {
+        worksheet->GetSheetDataXMLTag(false);
+        return DoAddZipFile(path, document, list);
+    }
+    const std::string& rows = worksheet->GetSheetDataText();
+    const uint64_t size = uint64_t(length) - kEmptySheetData.size() + rows.size();
+    if (size > UINT32_MAX) return false;
+    std::vector<uint8_t> part;
+    part.reserve(size);
+    part.insert(part.end(), bytes, bytes + at);
+    part.insert(part.end(), rows.begin(), rows.end());
+    part.insert(part.end(), bytes + at + kEmptySheetData.size(), bytes + length);
+    return DoAddZippedFile(path, part.data(), uint32_t(part.size()), list, true);
 }
 
 }  // namespace tsr

@@ -21,6 +21,7 @@
 namespace tsr {
 
 class XLSXWorkbook;
+class XLSXWorksheet;
 
 class XLSXContentTypes : public ContentTypes {
 public:
@@ -119,6 +120,7 @@ public:
     bool AddWorkbookZipFile(MutableArray* list);
     bool AddWorkbookXMLRelsZipFile(MutableArray* list);
     bool AddWorksheetsZipFiles(MutableArray* list);
+    bool addSheetDataTextZipFile(const String* path, XLSXWorksheet* worksheet, MutableArray* list);
 
     Ref<XLSXWorkbook> m_pXLSXWorkbook_;
     Ref<XLSXRelationships> m_pWorkbookRelationships;

@@ -38,15 +38,21 @@ inline void AddWriteAttribute(XMLTag* tag, std::u16string_view name, Ref<String>
     tag->DoAddAttribute(std::move(attribute));
 }
 
-inline Ref<String> WriteDecimalText(uint64_t value) {
+inline void AppendDecimalText(std::u16string& text, uint64_t value) {
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     const char* begin = digits;
-    return String::create(std::u16string(begin, end));
+    text.append(begin, end);
 }
 
-// "A1" for row 0, column 0: one string, where the general reference text builds four.
-inline Ref<String> WriteCellReferenceText(uint32_t row, uint32_t column) {
+inline Ref<String> WriteDecimalText(uint64_t value) {
+    std::u16string text;
+    AppendDecimalText(text, value);
+    return String::create(std::move(text));
+}
+
+// "A1" for row 0, column 0, appended to text.
+inline void AppendCellReferenceText(std::u16string& text, uint32_t row, uint32_t column) {
     char16_t letters[8];
     char16_t* start = letters + sizeof letters / sizeof *letters;
     uint64_t n = uint64_t(column) + 1;
@@ -54,11 +60,17 @@ inline Ref<String> WriteCellReferenceText(uint32_t row, uint32_t column) {
         *--start = char16_t(u'A' + (n - 1) % 26);
         n = (n - 1) / 26;
     }
-    std::u16string text(start, letters + sizeof letters / sizeof *letters);
+    text.append(start, letters + sizeof letters / sizeof *letters);
     char digits[24];
     const char* end = std::to_chars(digits, digits + sizeof digits, uint64_t(row) + 1).ptr;
     const char* begin = digits;
     text.append(begin, end);
+}
+
+// The same as one string, where the general reference text builds four.
+inline Ref<String> WriteCellReferenceText(uint32_t row, uint32_t column) {
+    std::u16string text;
+    AppendCellReferenceText(text, row, column);
     return String::create(std::move(text));
 }
 

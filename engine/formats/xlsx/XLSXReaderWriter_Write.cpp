@@ -1,6 +1,7 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_Write.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -84,27 +85,74 @@ bool isXLSXEscapeHexUnit(char16_t unit) {
     return (unit >= u'0' && unit <= u'9') || (unit >= u'a' && unit <= u'f') || (unit >= u'A' && unit <= u'F');
 }
 
-void appendXLSXEscapedUnit(std::u16string& out, char16_t unit) {
-    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-    out += u"_x";
-    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(unit >> shift) & 0xF]);
-    out.push_back(u'_');
+// Text as UTF-16, or as the UTF-8 of a part.
+void appendXLSXCodePoint(std::u16string& out, uint32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(char16_t(cp));
+        return;
+    }
+    out.push_back(char16_t(0xD800 + ((cp - 0x10000) >> 10)));
+    out.push_back(char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+}
+
+void appendXLSXCodePoint(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(char(cp));
+    } else if (cp < 0x800) {
+        out.push_back(char(0xC0 | (cp >> 6)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(char(0xE0 | (cp >> 12)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (cp >> 18)));
+        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (cp & 0x3F)));
+    }
+}
+
+// ASCII text (names, escapes, references) in either.
+template <typename Out>
+void appendXLSXAscii(Out& out, std::string_view text) {
+    out.append(text.begin(), text.end());
+}
+
+template <typename Out>
+void appendXLSXEscapedUnit(Out& out, char16_t unit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    char escape[7] = {'_', 'x', 0, 0, 0, 0, '_'};
+    for (int digit = 0; digit < 4; ++digit) escape[2 + digit] = kHex[(unit >> (12 - 4 * digit)) & 0xF];
+    appendXLSXAscii(out, std::string_view(escape, sizeof escape));
+}
+
+// Whether a unit goes out as it is in a part's text: plain ASCII that is no markup.
+bool isXLSXPlainTextUnit(char16_t unit) {
+    return unit >= 0x20 && unit < 0x80 && unit != u'_' && unit != u'&' && unit != u'<' && unit != u'>' && unit != u'"';
 }
 
 // The text as a file's string holds it: every unit XML cannot carry as _xHHHH_, and the "_" of
 // a literal _xHHHH_ as _x005F_ so that a reader decoding escapes gets the text back unchanged.
-Ref<String> xlsxStringText(std::u16string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+// As markup, the characters that would break it are references, as the tree's writer puts them.
+template <typename Out>
+void appendXLSXStringText(Out& out, std::u16string_view text, bool markup) {
     for (size_t i = 0; i < text.size(); ++i) {
+        size_t plain = i;
+        while (plain < text.size() && isXLSXPlainTextUnit(text[plain])) ++plain;
+        if (plain > i) {
+            out.append(text.begin() + i, text.begin() + plain);
+            i = plain;
+            if (i == text.size()) break;
+        }
         const char16_t unit = text[i];
         bool escape = false;
         if (unit < 0x20) escape = unit != u'\t' && unit != u'\n' && unit != u'\r';
         else if (unit == 0xFFFE || unit == 0xFFFF) escape = true;
         else if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                out.push_back(unit);
-                out.push_back(text[++i]);
+                appendXLSXCodePoint(out, 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                ++i;
                 continue;
             }
             escape = true;
@@ -115,19 +163,37 @@ Ref<String> xlsxStringText(std::u16string_view text) {
             escape = true;
         if (escape) {
             appendXLSXEscapedUnit(out, unit);
-        } else {
-            out.push_back(unit);
+            continue;
         }
+        if (markup) {
+            switch (unit) {
+                case u'&': appendXLSXAscii(out, "&amp;"); continue;
+                case u'<': appendXLSXAscii(out, "&lt;"); continue;
+                case u'>': appendXLSXAscii(out, "&gt;"); continue;
+                case u'"': appendXLSXAscii(out, "&quot;"); continue;
+                default: break;
+            }
+        }
+        appendXLSXCodePoint(out, unit);
     }
+}
+
+Ref<String> xlsxStringText(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    appendXLSXStringText(out, text, false);
     return String::create(std::move(out));
+}
+
+bool xlsxTextNeedsPreserve(std::u16string_view text) {
+    return !text.empty() && (isXLSXSpaceUnit(text.front()) || isXLSXSpaceUnit(text.back()));
 }
 
 // A t element with the text; white space at either end survives only with xml:space.
 void appendWriteTextTag(XMLTag* parent, const String* text) {
     const std::u16string_view view = text ? text->view() : std::u16string_view();
     XMLTag* t = XLSXHelper::AppendWriteTag(parent, u"t");
-    if (!view.empty() && (isXLSXSpaceUnit(view.front()) || isXLSXSpaceUnit(view.back())))
-        setWriteAttribute(t, u"xml:space", u"preserve");
+    if (xlsxTextNeedsPreserve(view)) setWriteAttribute(t, u"xml:space", u"preserve");
     t->SetCText(xlsxStringText(view));
 }
 
@@ -136,6 +202,158 @@ Ref<String> xlsxNumberText(double value) {
     if (!RirizoReruzu::AppendShortestDoubleString(text, value)) return nullptr;
     return String::create(std::move(text));
 }
+
+// A cell's or a row's markup as elements of the tree: attributes and children of one tag.
+class XLSXTagMarkup {
+public:
+    explicit XLSXTagMarkup(XMLTag* tag) : m_pTag(tag) {}
+    void LiteralAttribute(const char16_t* name, const char16_t* value) { setWriteAttribute(m_pTag, name, value); }
+    void DecimalAttribute(const char16_t* name, uint64_t value) {
+        setWriteAttribute(m_pTag, name, xlsxWriteDecimal(value));
+    }
+    void TextAttribute(const char16_t* name, Ref<String> value) { setWriteAttribute(m_pTag, name, std::move(value)); }
+    void LiteralLeaf(const char16_t* name, const char16_t* text) { appendWriteLiteralTag(m_pTag, name, text); }
+    void DecimalLeaf(const char16_t* name, uint64_t value) { appendWriteTag(m_pTag, name, xlsxWriteDecimal(value)); }
+    // A finite number.
+    void NumberLeaf(const char16_t* name, double value) { appendWriteTag(m_pTag, name, xlsxNumberText(value)); }
+    void StringLeaf(const char16_t* name, std::u16string_view text) {
+        appendWriteTag(m_pTag, name, xlsxStringText(text));
+    }
+    void InlineString(const String* text) { appendWriteTextTag(appendWriteTag(m_pTag, u"is"), text); }
+
+private:
+    XMLTag* m_pTag;
+};
+
+// The same markup as the UTF-8 text the tree's writer makes of those elements, for a sheet's rows
+// written as the part's text: a cell made as elements costs a handful of objects and strings, far
+// more than its text. Names and attribute values are the writer's own and need no escaping;
+// leaf texts do.
+struct XLSXTextOut {
+    std::string text;
+    std::u16string numberScratch;
+};
+
+class XLSXTextMarkup {
+public:
+    XLSXTextMarkup(XLSXTextOut& out, const char16_t* name) : m_text(out), m_out(out.text), m_name(name) {
+        m_out.push_back('<');
+        appendName(name);
+    }
+    XLSXTextMarkup(const XLSXTextMarkup&) = delete;
+    XLSXTextMarkup& operator=(const XLSXTextMarkup&) = delete;
+    ~XLSXTextMarkup() {
+        if (m_bStartOpen) {
+            m_out += "/>";
+            return;
+        }
+        endElement(m_name);
+    }
+
+    void LiteralAttribute(const char16_t* name, const char16_t* value) {
+        startAttribute(name);
+        appendName(value);
+        m_out.push_back('"');
+    }
+    void DecimalAttribute(const char16_t* name, uint64_t value) {
+        startAttribute(name);
+        appendDecimal(value);
+        m_out.push_back('"');
+    }
+    void TextAttribute(const char16_t* name, Ref<String> value) {
+        startAttribute(name);
+        if (value) appendXLSXStringText(m_out, value->view(), true);
+        m_out.push_back('"');
+    }
+    void ReferenceAttribute(const char16_t* name, uint32_t row, uint32_t column) {
+        startAttribute(name);
+        char letters[8];
+        char* start = letters + sizeof letters;
+        for (uint64_t n = uint64_t(column) + 1; n > 0; n = (n - 1) / 26) *--start = char('A' + (n - 1) % 26);
+        m_out.append(start, letters + sizeof letters);
+        appendDecimal(uint64_t(row) + 1);
+        m_out.push_back('"');
+    }
+    void LiteralLeaf(const char16_t* name, const char16_t* text) {
+        startLeaf(name);
+        appendName(text);
+        endElement(name);
+    }
+    void DecimalLeaf(const char16_t* name, uint64_t value) {
+        startLeaf(name);
+        appendDecimal(value);
+        endElement(name);
+    }
+    void NumberLeaf(const char16_t* name, double value) {
+        startLeaf(name);
+        std::u16string& digits = m_text.numberScratch;
+        digits.clear();
+        RirizoReruzu::AppendShortestDoubleString(digits, value);
+        m_out.append(digits.begin(), digits.end());
+        endElement(name);
+    }
+    // An empty text makes an empty element, as an element without text is written.
+    void StringLeaf(const char16_t* name, std::u16string_view text) {
+        if (text.empty()) return emptyLeaf(name);
+        startLeaf(name);
+        appendXLSXStringText(m_out, text, true);
+        endElement(name);
+    }
+    void InlineString(const String* text) {
+        const std::u16string_view view = text ? text->view() : std::u16string_view();
+        OpenContent();
+        XLSXTextMarkup is(m_text, u"is");
+        is.OpenContent();
+        XLSXTextMarkup t(m_text, u"t");
+        if (xlsxTextNeedsPreserve(view)) t.LiteralAttribute(u"xml:space", u"preserve");
+        if (view.empty()) return;
+        t.OpenContent();
+        appendXLSXStringText(m_out, view, true);
+    }
+    // Ends the start tag before a child.
+    void OpenContent() {
+        if (!m_bStartOpen) return;
+        m_out.push_back('>');
+        m_bStartOpen = false;
+    }
+
+private:
+    // An ASCII literal.
+    void appendName(const char16_t* name) {
+        for (; *name; ++name) m_out.push_back(char(*name));
+    }
+    void appendDecimal(uint64_t value) {
+        char digits[24];
+        m_out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+    void startAttribute(const char16_t* name) {
+        m_out.push_back(' ');
+        appendName(name);
+        m_out += "=\"";
+    }
+    void startLeaf(const char16_t* name) {
+        OpenContent();
+        m_out.push_back('<');
+        appendName(name);
+        m_out.push_back('>');
+    }
+    void endElement(const char16_t* name) {
+        m_out += "</";
+        appendName(name);
+        m_out.push_back('>');
+    }
+    void emptyLeaf(const char16_t* name) {
+        OpenContent();
+        m_out.push_back('<');
+        appendName(name);
+        m_out += "/>";
+    }
+
+    XLSXTextOut& m_text;
+    std::string& m_out;
+    const char16_t* m_name;
+    bool m_bStartOpen = true;
+};
 
 // The error texts a file knows; the engine's own errors (circular references, bad arguments,
 // bad dates, general errors) have none and are written as #VALUE!.
@@ -160,19 +378,21 @@ int32_t xlsxErrorCodeOfText(const String* text) {
     return ErrorValue;
 }
 
-void writeXLSXErrorCell(XMLTag* cellTag, const char16_t* text) {
-    setWriteAttribute(cellTag, u"t", u"e");
-    appendWriteLiteralTag(cellTag, u"v", text);
+template <typename Markup>
+void writeXLSXErrorCell(Markup& markup, const char16_t* text) {
+    markup.LiteralAttribute(u"t", u"e");
+    markup.LiteralLeaf(u"v", text);
 }
 
 // A number, or #NUM! for what no file can hold as a number.
-void writeXLSXNumberCell(XMLTag* cellTag, double value) {
-    Ref<String> text = xlsxNumberText(value);
-    if (!text) return writeXLSXErrorCell(cellTag, u"#NUM!");
-    appendWriteTag(cellTag, u"v", std::move(text));
+template <typename Markup>
+void writeXLSXNumberCell(Markup& markup, double value) {
+    if (!std::isfinite(value)) return writeXLSXErrorCell(markup, u"#NUM!");
+    markup.NumberLeaf(u"v", value);
 }
 
-void writeXLSXFormulaCell(Cell* cell, XMLTag* cellTag) {
+template <typename Markup>
+void writeXLSXFormulaCell(Cell* cell, Markup& markup) {
     Ref<CalculatedCell> node = cell->GetFormulaNode();
     if (!node) return;
     Ref<String> formula = FormulaFileSyntax::GetFileFormulaString(node.get());
@@ -233,23 +453,64 @@ void writeXLSXFormulaCell(Cell* cell, XMLTag* cellTag) {
         default: break;
     }
     if (error.HasError()) {
-        setWriteAttribute(cellTag, u"t", u"e");
+        markup.LiteralAttribute(u"t", u"e");
     } else if (result == Result::Logical) {
-        setWriteAttribute(cellTag, u"t", u"b");
+        markup.LiteralAttribute(u"t", u"b");
     } else if (result == Result::Text) {
-        setWriteAttribute(cellTag, u"t", u"str");
+        markup.LiteralAttribute(u"t", u"str");
     } else if (result == Result::Number && !std::isfinite(number)) {
-        setWriteAttribute(cellTag, u"t", u"e");
+        markup.LiteralAttribute(u"t", u"e");
         error.SetInvalidNumber();
     }
-    appendWriteTag(cellTag, u"f", formula ? xlsxStringText(formula->view()) : String::literal(u""));
-    Ref<String> value;
-    if (error.HasError()) value = xlsxWriteLiteral(xlsxErrorText(error.GetErrorType()));
-    else if (result == Result::Number) value = xlsxNumberText(number);
-    else if (result == Result::Logical) value = xlsxWriteLiteral(logical ? u"1" : u"0");
-    else if (result == Result::Text) value = xlsxStringText(text ? text->view() : std::u16string_view());
+    markup.StringLeaf(u"f", formula ? formula->view() : std::u16string_view());
     // A formula of a kind that has no value gets none, rather than an empty one a reader takes for 0.
-    if (value) appendWriteTag(cellTag, u"v", std::move(value));
+    if (error.HasError()) markup.LiteralLeaf(u"v", xlsxErrorText(error.GetErrorType()));
+    else if (result == Result::Number) markup.NumberLeaf(u"v", number);
+    else if (result == Result::Logical) markup.LiteralLeaf(u"v", logical ? u"1" : u"0");
+    else if (result == Result::Text) markup.StringLeaf(u"v", text ? text->view() : std::u16string_view());
+}
+
+template <typename Markup>
+void writeXLSXCell(Cell* cell, Markup& markup) {
+    CellFormat* format = cell->GetFormat();
+    uint32_t xfIndex = xlsxXfIndexOfFormat(format);
+    const int32_t type = cell->GetCellType();
+    // Dates and percentages without an xf of their own take the template's.
+    if (xfIndex == kWriteNoIndex) {
+        if (type == CellTypeDateTime) xfIndex = 1;
+        else if (type == CellTypeNumber && format && format->GetDisplayType() == CellFormat::DisplayTypePercentage)
+            xfIndex = 2;
+    }
+    if (xfIndex != kWriteNoIndex) markup.DecimalAttribute(u"s", xfIndex);
+    switch (type) {
+        case CellTypeEmpty: break;
+        case CellTypeText: {
+            if (auto* entry = static_cast<XLSXStringTableEntry*>(cell->GetCookie_())) {
+                markup.LiteralAttribute(u"t", u"s");
+                markup.DecimalLeaf(u"v", entry->m_uiIndex);
+                break;
+            }
+            // A cell written without the workbook's string table holds its text itself.
+            WorksheetError error;
+            Ref<String> text = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
+            markup.LiteralAttribute(u"t", u"inlineStr");
+            markup.InlineString(text.get());
+            break;
+        }
+        case CellTypeNumber:
+        case CellTypeDateTime: writeXLSXNumberCell(markup, cell->GetNumber_()); break;
+        case CellTypeLogical:
+            markup.LiteralAttribute(u"t", u"b");
+            markup.LiteralLeaf(u"v", cell->GetNumber_() != 0.0 ? u"1" : u"0");
+            break;
+        case CellTypeError: {
+            const double code = cell->GetNumber_();
+            writeXLSXErrorCell(markup, xlsxErrorText(code >= 1 && code <= 8 ? int32_t(code) : 0));
+            break;
+        }
+        case CellTypeFormula: writeXLSXFormulaCell(cell, markup); break;
+        default: writeXLSXNumberCell(markup, cell->GetNumber_()); break;
+    }
 }
 
 // Each cell of each row list of a sheet with rows and columns, with its column.
@@ -270,6 +531,56 @@ void forEachWrittenCell(MutableArray* list, Visit visit) {
     for (uint32_t c = 0; c < count; ++c) {
         if (Cell* cell = cast<Cell>(list->objectAtIndex(c))) visit(c, cell);
     }
+}
+
+CellFormat* xlsxRowFormat(MutableArray* rowDefaults, uint32_t row) {
+    return rowDefaults && row < rowDefaults->count() ? cast<CellFormat>(rowDefaults->objectAtIndex(row)) : nullptr;
+}
+
+template <typename Markup>
+void writeXLSXRowFormat(Markup& markup, CellFormat* rowFormat) {
+    if (!rowFormat) return;
+    double points = 0.0;
+    if (boundedXLSXWriteSize(rowFormat->GetHeight_() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight, &points)) {
+        markup.TextAttribute(u"ht", xlsxTwoDecimalsText(points));
+        markup.LiteralAttribute(u"customHeight", u"1");
+    }
+    const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
+    if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {
+        markup.DecimalAttribute(u"s", xfIndex);
+        markup.LiteralAttribute(u"customFormat", u"1");
+    }
+}
+
+// The rows of a sheet, for its empty sheetData, as the text the tree's writer would make of their
+// elements: the worksheet part holds it until a save copies it or something asks for the element.
+// The dimension is left to the caller, which replaces it once there is a row.
+void writeXLSXRowsAsText(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet, uint32_t* leadingEmptyRows, bool* anyRow) {
+    XLSXTextOut out;
+    // About what a cell of numbers, texts and formulas takes, so that the text seldom grows.
+    out.text.reserve(size_t(worksheet->GetRowCount()) * worksheet->GetColCount() * 40 + 32);
+    {
+        XLSXTextMarkup data(out, u"sheetData");
+        MutableArray* rowDefaults = worksheet->GetRowDefaults_();
+        forEachWrittenRow(worksheet, [&](uint32_t r, MutableArray* list) {
+            if (!list) {
+                if (!*anyRow) ++*leadingEmptyRows;
+                return;
+            }
+            *anyRow = true;
+            data.OpenContent();
+            XLSXTextMarkup row(out, u"row");
+            row.DecimalAttribute(u"r", uint64_t(r) + 1);
+            writeXLSXRowFormat(row, xlsxRowFormat(rowDefaults, r));
+            forEachWrittenCell(list, [&](uint32_t c, Cell* cell) {
+                row.OpenContent();
+                XLSXTextMarkup cellMarkup(out, u"c");
+                cellMarkup.ReferenceAttribute(u"r", r, c);
+                writeXLSXCell(cell, cellMarkup);
+            });
+        });
+    }
+    if (*anyRow) xlsxWorksheet->SetSheetDataText(std::move(out.text));
 }
 
 // The reference text of a defined name: a reference carries its sheet, whichever sheet it
@@ -400,34 +711,26 @@ void SetupXLSXWorksheetFromWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     AddWorksheetColumnInfo(xlsxWorksheet, worksheet);
     uint32_t leadingEmptyRows = 0;
     bool anyRow = false;
-    MutableArray* rowDefaults = worksheet->GetRowDefaults_();
-    forEachWrittenRow(worksheet, [&](uint32_t r, MutableArray* list) {
-        if (!list) {
-            if (!anyRow) ++leadingEmptyRows;
-            return;
-        }
-        anyRow = true;
-        XMLTag* rowTag = xlsxWorksheet->InsertRowOld(r);
-        if (!rowTag) return;
-        auto* rowFormat =
-            rowDefaults && r < rowDefaults->count() ? cast<CellFormat>(rowDefaults->objectAtIndex(r)) : nullptr;
-        if (rowFormat) {
-            double points = 0.0;
-            if (boundedXLSXWriteSize(rowFormat->GetHeight_() / kWriteHeightUnitsPerPoint, kWriteMaxRowHeight,
-                                     &points)) {
-                setWriteAttribute(rowTag, u"ht", xlsxTwoDecimalsText(points));
-                setWriteAttribute(rowTag, u"customHeight", u"1");
+    XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false);
+    if (sheetData && sheetData->GetSubTagCount() == 0) {
+        writeXLSXRowsAsText(worksheet, xlsxWorksheet, &leadingEmptyRows, &anyRow);
+    } else {
+        MutableArray* rowDefaults = worksheet->GetRowDefaults_();
+        forEachWrittenRow(worksheet, [&](uint32_t r, MutableArray* list) {
+            if (!list) {
+                if (!anyRow) ++leadingEmptyRows;
+                return;
             }
-            const uint32_t xfIndex = xlsxXfIndexOfFormat(rowFormat);
-            if (rowFormat->GetBackgroundColor_() != kWriteNoFill && xfIndex != kWriteNoIndex) {
-                setWriteAttribute(rowTag, u"s", xlsxWriteDecimal(xfIndex));
-                setWriteAttribute(rowTag, u"customFormat", u"1");
-            }
-        }
-        forEachWrittenCell(list, [&](uint32_t c, Cell* cell) {
-            SetupXLSXCellFromCell(cell, xlsxWorksheet->AppendCell(rowTag, r, c));
+            anyRow = true;
+            XMLTag* rowTag = xlsxWorksheet->InsertRowOld(r);
+            if (!rowTag) return;
+            XLSXTagMarkup rowMarkup(rowTag);
+            writeXLSXRowFormat(rowMarkup, xlsxRowFormat(rowDefaults, r));
+            forEachWrittenCell(list, [&](uint32_t c, Cell* cell) {
+                SetupXLSXCellFromCell(cell, xlsxWorksheet->AppendCell(rowTag, r, c));
+            });
         });
-    });
+    }
     const uint32_t rows = worksheet->GetRowCount();
     const uint32_t columns = worksheet->GetColCount();
     if (anyRow) {
@@ -494,45 +797,8 @@ void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) 
 
 void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
     if (!cell || !cellTag) return;
-    CellFormat* format = cell->GetFormat();
-    uint32_t xfIndex = xlsxXfIndexOfFormat(format);
-    const int32_t type = cell->GetCellType();
-    // Dates and percentages without an xf of their own take the template's.
-    if (xfIndex == kWriteNoIndex) {
-        if (type == CellTypeDateTime) xfIndex = 1;
-        else if (type == CellTypeNumber && format && format->GetDisplayType() == CellFormat::DisplayTypePercentage)
-            xfIndex = 2;
-    }
-    if (xfIndex != kWriteNoIndex) setWriteAttribute(cellTag, u"s", xlsxWriteDecimal(xfIndex));
-    switch (type) {
-        case CellTypeEmpty: break;
-        case CellTypeText: {
-            if (auto* entry = static_cast<XLSXStringTableEntry*>(cell->GetCookie_())) {
-                setWriteAttribute(cellTag, u"t", u"s");
-                appendWriteTag(cellTag, u"v", xlsxWriteDecimal(entry->m_uiIndex));
-                break;
-            }
-            // A cell written without the workbook's string table holds its text itself.
-            WorksheetError error;
-            Ref<String> text = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
-            setWriteAttribute(cellTag, u"t", u"inlineStr");
-            appendWriteTextTag(appendWriteTag(cellTag, u"is"), text.get());
-            break;
-        }
-        case CellTypeNumber:
-        case CellTypeDateTime: writeXLSXNumberCell(cellTag, cell->GetNumber_()); break;
-        case CellTypeLogical:
-            setWriteAttribute(cellTag, u"t", u"b");
-            appendWriteLiteralTag(cellTag, u"v", cell->GetNumber_() != 0.0 ? u"1" : u"0");
-            break;
-        case CellTypeError: {
-            const double code = cell->GetNumber_();
-            writeXLSXErrorCell(cellTag, xlsxErrorText(code >= 1 && code <= 8 ? int32_t(code) : 0));
-            break;
-        }
-        case CellTypeFormula: writeXLSXFormulaCell(cell, cellTag); break;
-        default: writeXLSXNumberCell(cellTag, cell->GetNumber_()); break;
-    }
+    XLSXTagMarkup markup(cellTag);
+    writeXLSXCell(cell, markup);
 }
 
 }  // namespace tsr::XLSXReaderWriter

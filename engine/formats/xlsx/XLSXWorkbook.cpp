@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/formats/xlsx/XLSXCell.h"
@@ -13,6 +14,7 @@
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
+#include "platform/foundation/Utf.h"
 
 namespace tsr {
 
@@ -419,6 +421,7 @@ XMLTag* XLSXWorksheet::GetColsXMLTag() {
 }
 
 XMLTag* XLSXWorksheet::GetSheetDataXMLTag(bool create) {
+    if (!m_sSheetDataText.empty()) adoptSheetDataText();
     XMLTag* root = rootTag();
     if (m_pXMLSheetDataTag || !root) return m_pXMLSheetDataTag;
     Ref<String> prefix = spreadsheetPrefix();
@@ -430,6 +433,21 @@ XMLTag* XLSXWorksheet::GetSheetDataXMLTag(bool create) {
                                    : root->CreateSubTag(name.get(), false);
     }
     return m_pXMLSheetDataTag;
+}
+
+void XLSXWorksheet::adoptSheetDataText() {
+    const std::string text = std::move(m_sSheetDataText);
+    m_sSheetDataText.clear();
+    XMLTag* sheetData = GetSheetDataXMLTag(false);
+    if (!sheetData) return;
+    // White space is kept as written: the text of a formula's value may begin with it.
+    Ref<XMLDocument> parsed = XMLHelper::ParseXML(String::create(utf::decodeUTF8Lossy(text)).get(), false, true);
+    XMLTag* parsedData = parsed ? parsed->GetRootTag() : nullptr;
+    if (!parsedData) return;
+    std::vector<XMLTag*> rows;
+    rows.reserve(parsedData->GetSubTagCount());
+    parsedData->m_pSubTags.TakeAll([&rows](XMLTag* row) { rows.push_back(row); });
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) sheetData->AddTag(Ref<XMLTag>::adopt(*row), true);
 }
 
 XMLTag* XLSXWorksheet::GetMergeCellsXMLTag(bool create) {

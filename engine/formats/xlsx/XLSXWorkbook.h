@@ -8,6 +8,8 @@
 // the file. Numbers read from a file outside the sheet's 1,048,576 rows and 16,384 columns read
 // as absent.
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "engine/containers/XMLDocument.h"
 #include "platform/foundation/Array.h"
@@ -116,6 +118,12 @@ public:
     uint32_t GetRowCount();
     XMLTag* GetColsXMLTag();
     XMLTag* GetSheetDataXMLTag(bool create);
+    // The sheetData element as the part's UTF-8 text, which the workbook writer leaves in place of
+    // the elements of its rows (a sheet of many cells as elements is most of a save's time and
+    // memory): the save copies it into the part, and whatever asks for the sheetData element
+    // first has it parsed into the element. Set only while the element has no rows.
+    void SetSheetDataText(std::string text) { m_sSheetDataText = std::move(text); }
+    const std::string& GetSheetDataText() const { return m_sSheetDataText; }
     XMLTag* GetMergeCellsXMLTag(bool create);
     String* LookupString(uint32_t index) const;
     XLSXRelationships* GetXLSXRelationships();
@@ -219,6 +227,7 @@ private:
     void writeDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn);
     static uint32_t rowNumberOfTag(const XMLTag* tag);
     void refreshRowAppendState(XMLTag* sheetData);
+    void adoptSheetDataText();
 
     // What InsertRowOld knows of sheetData's rows, so that appending in order needs no scan.
     struct RowAppendState {
@@ -231,6 +240,7 @@ private:
         bool unbounded = false;
     };
     RowAppendState m_rowAppend;
+    std::string m_sSheetDataText;
 };
 
 }  // namespace tsr

@@ -35,8 +35,11 @@ protected:
     }
 
     void Write() { XLSXReaderWriter::SetupXLSXWorkbookFromWorkbook(book, package->GetXLSXWorkbook()); }
+    // The writer leaves a sheet's rows as text until something asks the worksheet for its
+    // sheetData element; these tests read the elements, so they ask first.
     XMLTag* SheetRoot(uint32_t index = 0) const {
         XLSXWorksheet* worksheet = package->GetXLSXWorkbook()->GetWorksheet(index);
+        if (worksheet) worksheet->GetSheetDataXMLTag(false);
         return worksheet ? worksheet->m_pXMLWorksheetDocument_->GetRootTag() : nullptr;
     }
     XMLTag* Child(const XMLTag* tag, const char16_t* name) const {
@@ -262,6 +265,69 @@ TEST_F(XLSXWriteWorkbookTest, ValuesOfEachCellType) {
         c.put();
         Write();
         EXPECT_EQ(CellXML("C1"), c.xml);
+        TearDown();
+    }
+}
+
+// The rows go into the saved part as the text the writer made of them; made into elements first,
+// they are saved as the same bytes.
+TEST_F(XLSXWriteWorkbookTest, RowsSavedFromTheirTextAndFromTheirElementsAlike) {
+    PutText(0, 0, u"  padded  ");
+    PutText(1, 0, u"a\x01<b>&\"c\" _x0041_ caf\u00e9 \U0001F600\r\n");
+    PutNumber(2, 0, 1.0 / 3);
+    PutNumber(0, 2, -0.0);
+    Type(1, 2, u"=\"  lead\"");
+    Type(2, 2, u"=IF(1>0,\"a>b\",\"\")");
+    Type(3, 2, u"=1/0");
+    Type(4, 2, u"50%");
+    sheet->SetRowHeights(2, 1, 30);
+    Write();
+    XLSXWorksheet* worksheet = package->GetXLSXWorkbook()->GetWorksheet(0);
+    ASSERT_FALSE(worksheet->GetSheetDataText().empty());
+    Ref<Data> fromText = package->SaveToData();
+    ASSERT_TRUE(fromText);
+    XMLTag* sheetData = worksheet->GetSheetDataXMLTag(false);
+    EXPECT_TRUE(worksheet->GetSheetDataText().empty());
+    ASSERT_EQ(sheetData->GetSubTagCount(), 2u);
+    EXPECT_EQ(Text(sheetData->GetSubTag(1)),
+              "<row r=\"3\" ht=\"22.50\" customHeight=\"1\"><c r=\"A3\"><v>0</v></c>"
+              "<c r=\"B3\" t=\"str\"><f>&quot;  lead&quot;</f><v>  lead</v></c>"
+              "<c r=\"C3\" t=\"str\"><f>IF(1&gt;0,&quot;a&gt;b&quot;,&quot;&quot;)</f><v>a&gt;b</v></c>"
+              "<c r=\"D3\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c><c r=\"E3\" s=\"3\"><v>0.5</v></c></row>");
+    Ref<Data> fromElements = package->SaveToData();
+    ASSERT_TRUE(fromElements);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fromText->bytes()), fromText->length()),
+              std::string(reinterpret_cast<const char*>(fromElements->bytes()), fromElements->length()));
+}
+
+// A sheet written without the workbook's string table holds its texts inline: the sheet's rows,
+// written as text, and one cell written into its element give the same markup.
+TEST_F(XLSXWriteWorkbookTest, InlineTextsAlikeFromTheSheetAndFromOneCell) {
+    struct Case {
+        const char16_t* text;
+        std::string xml;
+    };
+    const Case cases[] = {
+        {u"plain", "<c r=\"A1\" t=\"inlineStr\"><is><t>plain</t></is></c>"},
+        {u"  padded  ", "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">  padded  </t></is></c>"},
+        {u"\t", "<c r=\"A1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">\t</t></is></c>"},
+        {u"a\x01_x0041_", "<c r=\"A1\" t=\"inlineStr\"><is><t>a_x0001__x005F_x0041_</t></is></c>"},
+        {u"<&>\"'", "<c r=\"A1\" t=\"inlineStr\"><is><t>&lt;&amp;&gt;&quot;'</t></is></c>"},
+        {u"caf\u00e9 \U0001F600 \xD800",
+         "<c r=\"A1\" t=\"inlineStr\"><is><t>caf\xC3\xA9 \xF0\x9F\x98\x80 _xD800_</t></is></c>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xml);
+        SetUp();
+        Cell* cell = PutText(0, 0, c.text);
+        XLSXWorksheet* worksheet = package->GetXLSXWorkbook()->NewWorksheet(String::literal(u"Inline").get(), 0);
+        XLSXReaderWriter::SetupXLSXWorksheetFromWorksheet(sheet, worksheet);
+        XMLTag* row = Child(worksheet->GetSheetDataXMLTag(false), u"row");
+        ASSERT_TRUE(row);
+        EXPECT_EQ(Text(row->GetSubTag(0)), c.xml);
+        Ref<XMLTag> alone = make<XMLTag>(String::literal(u"row").get(), false, false);
+        XLSXReaderWriter::SetupXLSXCellFromCell(cell, worksheet->AppendCell(alone.get(), 0, 0));
+        EXPECT_EQ(Text(alone->GetSubTag(0)), c.xml);
         TearDown();
     }
 }
