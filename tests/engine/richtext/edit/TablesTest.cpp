@@ -174,46 +174,50 @@ TEST(CreateTable, UndoAndRedoKeepTheTableIdentityForLaterRecords) {
 }
 
 TEST(DeleteTable, UndoRebuildsRaggedRowsAndWidthsAndFollowsTheirIdentity) {
-    TableFixture f({u"abcd"}, false);
-    Ref<DocumentPosition> position = f.content()->newOffsetPosition(0);
-    Table1* table = f.document->CreateTable(position.get(), 3, 3);
-    ASSERT_NE(table, nullptr);
-    // Rows of 3, 1 and 2 cells, and widths of their own.
-    auto* middle = cast<TableRow1>(table->GetObject(1));
-    middle->DeleteObject(2);
-    middle->DeleteObject(1);
-    cast<TableRow1>(table->GetObject(2))->DeleteObject(2);
-    table->SetColumnWidth_(0, 1000);
-    table->SetColumnWidth_(2, 3000);
-    f.content()->ClearCache();
-    const std::string ragged = rt::dumpTree(f.content());
-    f.undo()->RemoveAllActions();
+    for (bool withDOC : {false, true}) {
+        SCOPED_TRACE(withDOC ? "with a DOC file" : "without a file");
+        TableFixture f({u"abcd"}, withDOC);
+        Ref<DocumentPosition> position = f.content()->newOffsetPosition(0);
+        Table1* table = f.document->CreateTable(position.get(), 3, 3);
+        ASSERT_NE(table, nullptr);
+        // Rows of 3, 1 and 2 cells (deleted through the rows, so a DOC file follows), and widths of
+        // their own.
+        auto* middle = cast<TableRow1>(table->GetObject(1));
+        middle->DeleteCell(2);
+        middle->DeleteCell(1);
+        cast<TableRow1>(table->GetObject(2))->DeleteCell(2);
+        table->SetColumnWidth_(0, 1000);
+        table->SetColumnWidth_(2, 3000);
+        f.content()->ClearCache();
+        const std::string ragged = rt::dumpTree(f.content());
+        f.undo()->RemoveAllActions();
 
-    f.document->DeleteTable(table);
-    ASSERT_EQ(f.undo()->GetUndoActionCount(), 1u);
-    auto* record = cast<DocDeleteTableUndoAction>(f.undo()->GetUndoList()->objectAtIndex(0));
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->m_uiRows, 3u);
-    EXPECT_EQ(record->m_uiColumns, 3u);
-    EXPECT_EQ(f.tableAt(0), nullptr);
+        f.document->DeleteTable(table);
+        ASSERT_EQ(f.undo()->GetUndoActionCount(), 1u);
+        auto* record = cast<DocDeleteTableUndoAction>(f.undo()->GetUndoList()->objectAtIndex(0));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->m_uiRows, 3u);
+        EXPECT_EQ(record->m_uiColumns, 3u);
+        EXPECT_EQ(f.tableAt(0), nullptr);
 
-    ASSERT_TRUE(f.undo()->Undo(nullptr));
-    Table1* rebuilt = f.tableAt(0);
-    ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(rt::dumpTree(f.content()), ragged);
-    ASSERT_EQ(rebuilt->GetGridColumnCount(), 3u);
-    EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(0, false), 1000);
-    EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(1, false), 2310);
-    EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(2, false), 3000);
-    EXPECT_EQ(record->GetTable(), rebuilt);
-    f.expectFileFollowsModel();
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        Table1* rebuilt = f.tableAt(0);
+        ASSERT_NE(rebuilt, nullptr);
+        EXPECT_EQ(rt::dumpTree(f.content()), ragged);
+        ASSERT_EQ(rebuilt->GetGridColumnCount(), 3u);
+        EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(0, false), 1000);
+        EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(1, false), 2310);
+        EXPECT_EQ(rebuilt->GetColumnWidthTWIPSEx(2, false), 3000);
+        EXPECT_EQ(record->GetTable(), rebuilt);
+        f.expectFileFollowsModel();
 
-    // Redo deletes the rebuilt table, and a second undo builds it again from a fresh copy.
-    ASSERT_TRUE(f.undo()->Redo(nullptr));
-    EXPECT_EQ(f.tableAt(0), nullptr);
-    ASSERT_TRUE(f.undo()->Undo(nullptr));
-    EXPECT_EQ(rt::dumpTree(f.content()), ragged);
-    f.expectFileFollowsModel();
+        // Redo deletes the rebuilt table, and a second undo builds it again from a fresh copy.
+        ASSERT_TRUE(f.undo()->Redo(nullptr));
+        EXPECT_EQ(f.tableAt(0), nullptr);
+        ASSERT_TRUE(f.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::dumpTree(f.content()), ragged);
+        f.expectFileFollowsModel();
+    }
 }
 
 TEST(DeleteTable, CellsAreEmptiedAndTheFileLosesTheWholeTable) {
