@@ -64,22 +64,28 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
     return color;
 }
 
+// The scheme name the colour map gives for a name, else the name itself; read in place, as every
+// scheme colour of a shape asks.
+std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, const String* name, Ref<String>* decoded) {
+    const XMLAttribute* mapped = clrMapTag ? clrMapTag->FindAttribute(name, nullptr) : nullptr;
+    return mapped ? OpenXMLHelper::attributeTextInPlace(mapped, decoded) : name->view();
+}
+
 }  // namespace
 
 bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeHelper* /*hook*/) {
     if (!tag) return false;
-    static const Ref<String> srgbClr = String::literal(u"srgbClr");
-    static const Ref<String> sysClr = String::literal(u"sysClr");
     static const Ref<String> val = String::literal(u"val");
     static const Ref<String> lastClr = String::literal(u"lastClr");
-    const Ref<String> prefix = tag->GetNamespace();
-    const XMLTag* found = tag->FindSubTagEx(prefix.get(), srgbClr.get(), 0);
+    // Every colour of a shape comes through here: the prefix is compared in place, not copied.
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(tag);
+    const XMLTag* found = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
     uint32_t value = kNoThemeColor;
     if (found) {
         const Ref<String> text = found->GetUnquotedAttributeValue(val.get());
         value = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
     } else {
-        found = tag->FindSubTagEx(prefix.get(), sysClr.get(), 0);
+        found = OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr");
         const Ref<String> text = found ? found->GetUnquotedAttributeValue(lastClr.get()) : nullptr;
         if (!text) return false;
         value = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
@@ -104,10 +110,9 @@ uint32_t GetSchemeColor(OpenXMLDocument* /*document*/, const String* name, const
     if (ooxml::MatchesKeywordNoCase(name->view(), u"phclr")) {
         return placeholderColorTag ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
     }
-    Ref<String> mapped = clrMapTag ? clrMapTag->GetUnquotedAttributeValue(name) : nullptr;
-    const String* schemeName = mapped ? mapped.get() : name;
-    const XMLTag* entry =
-        OpenXMLHelper::findDrawingChild(themeElementsChild(hook, u"clrScheme"), u"a", schemeName->view());
+    Ref<String> decoded;
+    const std::u16string_view schemeName = themeColorMapTarget(clrMapTag, name, &decoded);
+    const XMLTag* entry = OpenXMLHelper::findDrawingChild(themeElementsChild(hook, u"clrScheme"), u"a", schemeName);
     uint32_t color = kNoThemeColor;
     if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
     return color;
