@@ -108,6 +108,9 @@ void ReadShapes(benchmark::State& state) {
     tsr::Ref<tsr::testing::DrawingMLSlideHook> hook =
         tsr::make<tsr::testing::DrawingMLSlideHook>(part.package.get(), tsr::testing::kDrawingMLTestSlidePath);
     for (auto _ : state) {
+        // The last iteration's tree is freed first, as the yardstick frees its own, so that two
+        // trees are never held at once.
+        hook->SetSlide(nullptr);
         hook->SetSlide(tsr::XMLHelper::ParseXML(part.text, false, false));
         const tsr::OpenXMLReaderWriter::DrawingObjectList objects = hook->ReadShapeTree(nullptr);
         if (drawingBenchCount(objects) != static_cast<size_t>(state.range(0))) state.SkipWithError("shapes lost");

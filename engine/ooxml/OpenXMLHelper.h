@@ -20,6 +20,7 @@ class ErrorOb;
 class ObjectRef;
 class OpenXMLBase;
 class OpenXMLGrpXfrm;
+class XMLAttribute;
 class XMLTag;
 }  // namespace tsr
 
@@ -48,6 +49,9 @@ Ref<String> StringFromBool(bool value);
 int32_t NumberFromString(const String* text);
 // The same reading, but false (value untouched) for null and for a number beyond 32 bits: a
 // length or index that overflows counts as not given rather than as the nearest limit.
+// An attribute's text without its quotes, read where it lies; only text holding a character
+// reference is decoded, into *decoded, which then owns what the view shows.
+std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded);
 bool numberFromStringChecked(const String* text, int32_t* value);
 Ref<String> StringFromNumber(int32_t value);
 // The longest decimal prefix in the C locale; 0.0 for null or no number.

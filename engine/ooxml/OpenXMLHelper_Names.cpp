@@ -54,12 +54,6 @@ void SetAttributeReal(XMLTag* tag, const String* name, double value) {
     tag->SetAttribute(name, String::create(std::move(text)).get());
 }
 
-bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
-    if (!tag) return false;
-    const Ref<String> text = tag->GetUnquotedAttributeValue(name);
-    return numberFromStringChecked(text.get(), value);
-}
-
 // --- image types ---------------------------------------------------------------------------
 
 int32_t ImageTypeFromFilename(const String* filename) {

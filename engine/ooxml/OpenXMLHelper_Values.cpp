@@ -3,6 +3,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/containers/XMLItem.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
@@ -143,6 +145,26 @@ int32_t NumberFromString(const String* text) { return text ? readOoxmlInteger(te
 bool numberFromStringChecked(const String* text, int32_t* value) {
     int32_t read = 0;
     if (!text || !readOoxmlIntegerWithin(text->view(), &read)) return false;
+    if (value) *value = read;
+    return true;
+}
+
+std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded) {
+    if (!attribute) return {};
+    std::u16string_view text = attribute->ValueView();
+    if (!text.empty() && (text.front() == u'"' || text.front() == u'\'')) text.remove_prefix(1);
+    if (!text.empty() && (text.back() == u'"' || text.back() == u'\'')) text.remove_suffix(1);
+    if (text.find(u'&') == std::u16string_view::npos) return text;
+    *decoded = attribute->GetUnquotedValue(true);
+    return (*decoded)->view();
+}
+
+bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
+    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    if (!attribute) return false;
+    Ref<String> decoded;
+    int32_t read = 0;
+    if (!readOoxmlIntegerWithin(attributeTextInPlace(attribute, &decoded), &read)) return false;
     if (value) *value = read;
     return true;
 }

@@ -47,22 +47,45 @@ uint32_t scrgbChannelByte(const XMLTag* tag, const String* name) {
     return static_cast<uint32_t>(scaled);
 }
 
+// The colour of the theme's colour scheme child at a position in document order.
+uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
+    XMLDocument* theme = hook ? hook->GetThemeXMLDocument() : nullptr;
+    const XMLTag* root = theme ? theme->GetRootTag() : nullptr;
+    if (!root) return kNoThemeColor;
+    static const Ref<String> themeElements = String::literal(u"themeElements");
+    static const Ref<String> clrScheme = String::literal(u"clrScheme");
+    const Ref<String> prefix = root->GetNamespace();
+    const XMLTag* elements = root->FindSubTagEx(prefix.get(), themeElements.get(), 0);
+    const XMLTag* scheme = elements ? elements->FindSubTagEx(prefix.get(), clrScheme.get(), 0) : nullptr;
+    if (!scheme) return kNoThemeColor;
+    const XMLTag* entry = position < scheme->GetSubTagCount() ? scheme->GetSubTag(position) : nullptr;
+    uint32_t color = kNoThemeColor;
+    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
+    return color;
+}
+
+// The scheme name the colour map gives for a name, else the name itself; read in place, as every
+// scheme colour of a shape asks.
+std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, const String* name, Ref<String>* decoded) {
+    const XMLAttribute* mapped = clrMapTag ? clrMapTag->FindAttribute(name, nullptr) : nullptr;
+    return mapped ? OpenXMLHelper::attributeTextInPlace(mapped, decoded) : name->view();
+}
+
 }  // namespace
 
 bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeHelper* /*hook*/) {
     if (!tag) return false;
-    static const Ref<String> srgbClr = String::literal(u"srgbClr");
-    static const Ref<String> sysClr = String::literal(u"sysClr");
     static const Ref<String> val = String::literal(u"val");
     static const Ref<String> lastClr = String::literal(u"lastClr");
-    const Ref<String> prefix = tag->GetNamespace();
-    const XMLTag* found = tag->FindSubTagEx(prefix.get(), srgbClr.get(), 0);
+    // Every colour of a shape comes through here: the prefix is compared in place, not copied.
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(tag);
+    const XMLTag* found = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
     uint32_t value = kNoThemeColor;
     if (found) {
         const Ref<String> text = found->GetUnquotedAttributeValue(val.get());
         value = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
     } else {
-        found = tag->FindSubTagEx(prefix.get(), sysClr.get(), 0);
+        found = OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr");
         const Ref<String> text = found ? found->GetUnquotedAttributeValue(lastClr.get()) : nullptr;
         if (!text) return false;
         value = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
@@ -73,21 +96,8 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
 }
 
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook) {
-    XMLDocument* theme = hook ? hook->GetThemeXMLDocument() : nullptr;
-    const XMLTag* root = theme ? theme->GetRootTag() : nullptr;
-    if (!root) return kNoThemeColor;
-    static const Ref<String> themeElements = String::literal(u"themeElements");
-    static const Ref<String> clrScheme = String::literal(u"clrScheme");
-    const Ref<String> prefix = root->GetNamespace();
-    const XMLTag* elements = root->FindSubTagEx(prefix.get(), themeElements.get(), 0);
-    const XMLTag* scheme = elements ? elements->FindSubTagEx(prefix.get(), clrScheme.get(), 0) : nullptr;
-    if (!scheme) return kNoThemeColor;
     // Files number the pairs light first; the scheme lists dark first.
-    const uint32_t position = index < 4 ? (index ^ 1u) : index;
-    const XMLTag* entry = position < scheme->GetSubTagCount() ? scheme->GetSubTag(position) : nullptr;
-    uint32_t color = kNoThemeColor;
-    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
-    return color;
+    return themeSchemeColorAt(index < 4 ? (index ^ 1u) : index, hook);
 }
 
 }  // namespace tsr::OpenXMLReaderWriter
@@ -100,10 +110,9 @@ uint32_t GetSchemeColor(OpenXMLDocument* /*document*/, const String* name, const
     if (ooxml::MatchesKeywordNoCase(name->view(), u"phclr")) {
         return placeholderColorTag ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
     }
-    Ref<String> mapped = clrMapTag ? clrMapTag->GetUnquotedAttributeValue(name) : nullptr;
-    const String* schemeName = mapped ? mapped.get() : name;
-    const XMLTag* entry =
-        OpenXMLHelper::findDrawingChild(themeElementsChild(hook, u"clrScheme"), u"a", schemeName->view());
+    Ref<String> decoded;
+    const std::u16string_view schemeName = themeColorMapTarget(clrMapTag, name, &decoded);
+    const XMLTag* entry = OpenXMLHelper::findDrawingChild(themeElementsChild(hook, u"clrScheme"), u"a", schemeName);
     uint32_t color = kNoThemeColor;
     if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
     return color;
@@ -156,7 +165,8 @@ bool GetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTa
 }
 
 uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook) {
-    return GetThemeColor_(OpenXMLHelper::GetClrSchemeIndex(name), hook);
+    // The name's own position in the scheme: the light-first swap belongs to numbered indexes only.
+    return themeSchemeColorAt(OpenXMLHelper::GetClrSchemeIndex(name), hook);
 }
 
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
