@@ -10,27 +10,28 @@ DML_20_1_ClrBase::DML_20_1_ClrBase(XMLTag* tag) : DML_20_1_Base(tag) {}
 DML_20_1_ClrBase::~DML_20_1_ClrBase() = default;
 
 bool DML_20_1_ClrBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:hslClr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:hslClr")) {
         m_hslClr = DML_20_1_2_3_hslClr::ParseHslClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstClr")) {
+    if (tagName.Is(u"a:prstClr")) {
         m_prstClr = DML_20_1_2_3_prstClr::ParsePrstClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:schemeClr")) {
+    if (tagName.Is(u"a:schemeClr")) {
         m_schemeClr = DML_20_1_2_3_schemeClr::ParseSchemeClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scrgbClr")) {
+    if (tagName.Is(u"a:scrgbClr")) {
         m_scrgbClr = DML_20_1_2_3_scrgbClr::ParseScrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:srgbClr")) {
+    if (tagName.Is(u"a:srgbClr")) {
         m_srgbClr = DML_20_1_2_3_srgbClr::ParseSrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sysClr")) {
+    if (tagName.Is(u"a:sysClr")) {
         m_sysClr = DML_20_1_2_3_sysClr::ParseSysClr(tag, context);
         return true;
     }
@@ -41,19 +42,20 @@ DML_20_1_RectBase::DML_20_1_RectBase(XMLTag* tag) : DML_20_1_Base(tag) {}
 DML_20_1_RectBase::~DML_20_1_RectBase() = default;
 
 bool DML_20_1_RectBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"b")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"b")) {
         m_psB = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"l")) {
+    if (attributeName.Is(u"l")) {
         m_psL = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"r")) {
+    if (attributeName.Is(u"r")) {
         m_psR = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"t")) {
+    if (attributeName.Is(u"t")) {
         m_psT = ElementParse::StringValue(attribute);
         return true;
     }

@@ -9,115 +9,116 @@ DML_20_1_2_3_ColorBase::DML_20_1_2_3_ColorBase(XMLTag* tag) : DML_20_1_Base(tag)
 DML_20_1_2_3_ColorBase::~DML_20_1_2_3_ColorBase() = default;
 
 bool DML_20_1_2_3_ColorBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:alpha")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:alpha")) {
         m_alpha = DML_20_1_2_3_alpha::ParseAlpha(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaMod")) {
+    if (tagName.Is(u"a:alphaMod")) {
         m_alphaMod = DML_20_1_2_3_alphaMod::ParseAlphaMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaOff")) {
+    if (tagName.Is(u"a:alphaOff")) {
         m_alphaOff = DML_20_1_2_3_alphaOff::ParseAlphaOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:blue")) {
+    if (tagName.Is(u"a:blue")) {
         m_blue = DML_20_1_2_3_blue::ParseBlue(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:blueMod")) {
+    if (tagName.Is(u"a:blueMod")) {
         m_blueMod = DML_20_1_2_3_blueMod::ParseBlueMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:blueOff")) {
+    if (tagName.Is(u"a:blueOff")) {
         m_blueOff = DML_20_1_2_3_blueOff::ParseBlueOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:comp")) {
+    if (tagName.Is(u"a:comp")) {
         m_comp = DML_20_1_2_3_comp::ParseComp(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gamma")) {
+    if (tagName.Is(u"a:gamma")) {
         m_gamma = DML_20_1_2_3_gamma::ParseGamma(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gray")) {
+    if (tagName.Is(u"a:gray")) {
         m_gray = DML_20_1_2_3_gray::ParseGray(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:green")) {
+    if (tagName.Is(u"a:green")) {
         m_green = DML_20_1_2_3_green::ParseGreen(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:greenMod")) {
+    if (tagName.Is(u"a:greenMod")) {
         m_greenMod = DML_20_1_2_3_greenMod::ParseGreenMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:greenOff")) {
+    if (tagName.Is(u"a:greenOff")) {
         m_greenOff = DML_20_1_2_3_greenOff::ParseGreenOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:hue")) {
+    if (tagName.Is(u"a:hue")) {
         m_hue = DML_20_1_2_3_hue::ParseHue(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:hueMod")) {
+    if (tagName.Is(u"a:hueMod")) {
         m_hueMod = DML_20_1_2_3_hueMod::ParseHueMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:hueOff")) {
+    if (tagName.Is(u"a:hueOff")) {
         m_hueOff = DML_20_1_2_3_hueOff::ParseHueOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:inv")) {
+    if (tagName.Is(u"a:inv")) {
         m_inv = DML_20_1_2_3_inv::ParseInv(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:invGamma")) {
+    if (tagName.Is(u"a:invGamma")) {
         m_invGamma = DML_20_1_2_3_invGamma::ParseInvGamma(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lum")) {
+    if (tagName.Is(u"a:lum")) {
         m_lum = DML_20_1_2_3_lum::ParseLum(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lumMod")) {
+    if (tagName.Is(u"a:lumMod")) {
         m_lumMod = DML_20_1_2_3_lumMod::ParseLumMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lumOff")) {
+    if (tagName.Is(u"a:lumOff")) {
         m_lumOff = DML_20_1_2_3_lumOff::ParseLumOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:red")) {
+    if (tagName.Is(u"a:red")) {
         m_red = DML_20_1_2_3_red::ParseRed(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:redMod")) {
+    if (tagName.Is(u"a:redMod")) {
         m_redMod = DML_20_1_2_3_redMod::ParseRedMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:redOff")) {
+    if (tagName.Is(u"a:redOff")) {
         m_redOff = DML_20_1_2_3_redOff::ParseRedOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sat")) {
+    if (tagName.Is(u"a:sat")) {
         m_sat = DML_20_1_2_3_sat::ParseSat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:satMod")) {
+    if (tagName.Is(u"a:satMod")) {
         m_satMod = DML_20_1_2_3_satMod::ParseSatMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:satOff")) {
+    if (tagName.Is(u"a:satOff")) {
         m_satOff = DML_20_1_2_3_satOff::ParseSatOff(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:shade")) {
+    if (tagName.Is(u"a:shade")) {
         m_shade = DML_20_1_2_3_shade::ParseShade(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tint")) {
+    if (tagName.Is(u"a:tint")) {
         m_tint = DML_20_1_2_3_tint::ParseTint(tag, context);
         return true;
     }
@@ -332,7 +333,8 @@ Ref<DML_20_1_2_3_sysClr> DML_20_1_2_3_sysClr::ParseSysClr(XMLTag* tag, Object* c
 }
 
 bool DML_20_1_2_3_sysClr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"lastClr")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"lastClr")) {
         m_psLastClr = ElementParse::StringValue(attribute);
         return true;
     }

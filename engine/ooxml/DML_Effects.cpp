@@ -15,35 +15,36 @@ Ref<DML_20_1_8_effectLst> DML_20_1_8_effectLst::ParseEffectLst(XMLTag* tag, Obje
 }
 
 bool DML_20_1_8_effectLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blur")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blur")) {
         m_blur = DML_20_1_8_blur::ParseBlur(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fillOverlay")) {
+    if (tagName.Is(u"a:fillOverlay")) {
         m_fillOverlay = DML_20_1_8_fillOverlay::ParseFillOverlay(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:glow")) {
+    if (tagName.Is(u"a:glow")) {
         m_glow = DML_20_1_8_glow::ParseGlow(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:innerShdw")) {
+    if (tagName.Is(u"a:innerShdw")) {
         m_innerShdw = DML_20_1_8_innerShdw::ParseInnerShdw(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:outerShdw")) {
+    if (tagName.Is(u"a:outerShdw")) {
         m_outerShdw = DML_20_1_8_outerShdw::ParseOuterShdw(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstShdw")) {
+    if (tagName.Is(u"a:prstShdw")) {
         m_prstShdw = DML_20_1_8_prstShdw::ParsePrstShdw(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:reflection")) {
+    if (tagName.Is(u"a:reflection")) {
         m_reflection = DML_20_1_8_reflection::ParseReflection(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:softEdge")) {
+    if (tagName.Is(u"a:softEdge")) {
         m_softEdge = DML_20_1_8_softEdge::ParseSoftEdge(tag, context);
         return true;
     }
@@ -66,7 +67,8 @@ Ref<DML_20_1_8_alphaBiLevel> DML_20_1_8_alphaBiLevel::ParseAlphaBiLevel(XMLTag* 
 }
 
 bool DML_20_1_8_alphaBiLevel::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"thresh")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"thresh")) {
         m_psThresh = ElementParse::StringValue(attribute);
         return true;
     }
@@ -83,7 +85,8 @@ Ref<DML_20_1_8_alphaMod> DML_20_1_8_alphaMod::ParseAlphaMod(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_alphaMod::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:cont")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:cont")) {
         m_cont = DML_20_1_8_cont::ParseCont(tag, context);
         return true;
     }
@@ -100,7 +103,8 @@ Ref<DML_20_1_8_alphaModFix> DML_20_1_8_alphaModFix::ParseAlphaModFix(XMLTag* tag
 }
 
 bool DML_20_1_8_alphaModFix::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"amt")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"amt")) {
         m_psAmt = ElementParse::StringValue(attribute);
         return true;
     }
@@ -117,7 +121,8 @@ Ref<DML_20_1_8_alphaRepl> DML_20_1_8_alphaRepl::ParseAlphaRepl(XMLTag* tag, Obje
 }
 
 bool DML_20_1_8_alphaRepl::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"a")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"a")) {
         m_psA = ElementParse::StringValue(attribute);
         return true;
     }
@@ -134,7 +139,8 @@ Ref<DML_20_1_8_biLevel> DML_20_1_8_biLevel::ParseBiLevel(XMLTag* tag, Object* co
 }
 
 bool DML_20_1_8_biLevel::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"thresh")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"thresh")) {
         m_psThresh = ElementParse::StringValue(attribute);
         return true;
     }
@@ -151,11 +157,12 @@ Ref<DML_20_1_8_blur> DML_20_1_8_blur::ParseBlur(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_blur::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"grow")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"grow")) {
         m_psGrow = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rad")) {
+    if (attributeName.Is(u"rad")) {
         m_psRad = ElementParse::StringValue(attribute);
         return true;
     }
@@ -172,7 +179,8 @@ Ref<DML_20_1_8_clrChange> DML_20_1_8_clrChange::ParseClrChange(XMLTag* tag, Obje
 }
 
 bool DML_20_1_8_clrChange::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"useA")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"useA")) {
         m_psUseA = ElementParse::StringValue(attribute);
         return true;
     }
@@ -180,11 +188,12 @@ bool DML_20_1_8_clrChange::ParseAttribute(XMLAttribute* attribute, Object* conte
 }
 
 bool DML_20_1_8_clrChange::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:clrFrom")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:clrFrom")) {
         m_clrFrom = DML_20_1_8_clrFrom::ParseClrFrom(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:clrTo")) {
+    if (tagName.Is(u"a:clrTo")) {
         m_clrTo = DML_20_1_8_clrTo::ParseClrTo(tag, context);
         return true;
     }
@@ -201,15 +210,16 @@ Ref<DML_20_1_8_hsl> DML_20_1_8_hsl::ParseHsl(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_hsl::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"hue")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"hue")) {
         m_psHue = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"lum")) {
+    if (attributeName.Is(u"lum")) {
         m_psLum = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sat")) {
+    if (attributeName.Is(u"sat")) {
         m_psSat = ElementParse::StringValue(attribute);
         return true;
     }
@@ -226,11 +236,12 @@ Ref<DML_20_1_8_lum> DML_20_1_8_lum::ParseLum(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_lum::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"bright")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"bright")) {
         m_psBright = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"contrast")) {
+    if (attributeName.Is(u"contrast")) {
         m_psContrast = ElementParse::StringValue(attribute);
         return true;
     }
@@ -247,11 +258,12 @@ Ref<DML_20_1_8_tint> DML_20_1_8_tint::ParseTint(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_tint::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"amt")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"amt")) {
         m_psAmt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"hue")) {
+    if (attributeName.Is(u"hue")) {
         m_psHue = ElementParse::StringValue(attribute);
         return true;
     }
@@ -268,7 +280,8 @@ Ref<DML_20_1_8_fillOverlay> DML_20_1_8_fillOverlay::ParseFillOverlay(XMLTag* tag
 }
 
 bool DML_20_1_8_fillOverlay::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"blend")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"blend")) {
         m_psBlend = ElementParse::StringValue(attribute);
         return true;
     }
@@ -285,7 +298,8 @@ Ref<DML_20_1_8_glow> DML_20_1_8_glow::ParseGlow(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_glow::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"rad")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"rad")) {
         m_psRad = ElementParse::StringValue(attribute);
         return true;
     }
@@ -302,15 +316,16 @@ Ref<DML_20_1_8_innerShdw> DML_20_1_8_innerShdw::ParseInnerShdw(XMLTag* tag, Obje
 }
 
 bool DML_20_1_8_innerShdw::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"blurRad")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"blurRad")) {
         m_psBlurRad = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dir")) {
+    if (attributeName.Is(u"dir")) {
         m_psDir = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dist")) {
+    if (attributeName.Is(u"dist")) {
         m_psDist = ElementParse::StringValue(attribute);
         return true;
     }
@@ -327,39 +342,40 @@ Ref<DML_20_1_8_outerShdw> DML_20_1_8_outerShdw::ParseOuterShdw(XMLTag* tag, Obje
 }
 
 bool DML_20_1_8_outerShdw::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"algn")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"algn")) {
         m_psAlgn = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"blurRad")) {
+    if (attributeName.Is(u"blurRad")) {
         m_psBlurRad = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dir")) {
+    if (attributeName.Is(u"dir")) {
         m_psDir = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dist")) {
+    if (attributeName.Is(u"dist")) {
         m_psDist = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"kx")) {
+    if (attributeName.Is(u"kx")) {
         m_psKx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ky")) {
+    if (attributeName.Is(u"ky")) {
         m_psKy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rotWithShape")) {
+    if (attributeName.Is(u"rotWithShape")) {
         m_psRotWithShape = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sx")) {
+    if (attributeName.Is(u"sx")) {
         m_psSx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sy")) {
+    if (attributeName.Is(u"sy")) {
         m_psSy = ElementParse::StringValue(attribute);
         return true;
     }
@@ -376,15 +392,16 @@ Ref<DML_20_1_8_prstShdw> DML_20_1_8_prstShdw::ParsePrstShdw(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_prstShdw::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"dir")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"dir")) {
         m_psDir = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dist")) {
+    if (attributeName.Is(u"dist")) {
         m_psDist = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"prst")) {
+    if (attributeName.Is(u"prst")) {
         m_psPrst = ElementParse::StringValue(attribute);
         return true;
     }
@@ -401,59 +418,60 @@ Ref<DML_20_1_8_reflection> DML_20_1_8_reflection::ParseReflection(XMLTag* tag, O
 }
 
 bool DML_20_1_8_reflection::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"algn")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"algn")) {
         m_psAlgn = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"blurRad")) {
+    if (attributeName.Is(u"blurRad")) {
         m_psBlurRad = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dir")) {
+    if (attributeName.Is(u"dir")) {
         m_psDir = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dist")) {
+    if (attributeName.Is(u"dist")) {
         m_psDist = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"endA")) {
+    if (attributeName.Is(u"endA")) {
         m_psEndA = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"endPos")) {
+    if (attributeName.Is(u"endPos")) {
         m_psEndPos = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"fadeDir")) {
+    if (attributeName.Is(u"fadeDir")) {
         m_psFadeDir = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"kx")) {
+    if (attributeName.Is(u"kx")) {
         m_psKx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ky")) {
+    if (attributeName.Is(u"ky")) {
         m_psKy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rotWithShape")) {
+    if (attributeName.Is(u"rotWithShape")) {
         m_psRotWithShape = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"stA")) {
+    if (attributeName.Is(u"stA")) {
         m_psStA = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"stPos")) {
+    if (attributeName.Is(u"stPos")) {
         m_psStPos = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sx")) {
+    if (attributeName.Is(u"sx")) {
         m_psSx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sy")) {
+    if (attributeName.Is(u"sy")) {
         m_psSy = ElementParse::StringValue(attribute);
         return true;
     }
@@ -470,7 +488,8 @@ Ref<DML_20_1_8_softEdge> DML_20_1_8_softEdge::ParseSoftEdge(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_softEdge::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"rad")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"rad")) {
         m_psRad = ElementParse::StringValue(attribute);
         return true;
     }
@@ -487,7 +506,8 @@ Ref<DML_20_1_8_alphaOutset> DML_20_1_8_alphaOutset::ParseAlphaOutset(XMLTag* tag
 }
 
 bool DML_20_1_8_alphaOutset::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"rad")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"rad")) {
         m_psRad = ElementParse::StringValue(attribute);
         return true;
     }
@@ -504,7 +524,8 @@ Ref<DML_20_1_8_blend> DML_20_1_8_blend::ParseBlend(XMLTag* tag, Object* context)
 }
 
 bool DML_20_1_8_blend::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"blend")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"blend")) {
         m_psBlend = ElementParse::StringValue(attribute);
         return true;
     }
@@ -512,7 +533,8 @@ bool DML_20_1_8_blend::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 bool DML_20_1_8_blend::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:cont")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:cont")) {
         m_cont = DML_20_1_8_cont::ParseCont(tag, context);
         return true;
     }
@@ -529,11 +551,12 @@ Ref<DML_20_1_8_relOff> DML_20_1_8_relOff::ParseRelOff(XMLTag* tag, Object* conte
 }
 
 bool DML_20_1_8_relOff::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"tx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"tx")) {
         m_psTx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ty")) {
+    if (attributeName.Is(u"ty")) {
         m_psTy = ElementParse::StringValue(attribute);
         return true;
     }
@@ -550,27 +573,28 @@ Ref<DML_20_1_8_xfrm> DML_20_1_8_xfrm::ParseXfrm(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_xfrm::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"kx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"kx")) {
         m_psKx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ky")) {
+    if (attributeName.Is(u"ky")) {
         m_psKy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sx")) {
+    if (attributeName.Is(u"sx")) {
         m_psSx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sy")) {
+    if (attributeName.Is(u"sy")) {
         m_psSy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"tx")) {
+    if (attributeName.Is(u"tx")) {
         m_psTx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ty")) {
+    if (attributeName.Is(u"ty")) {
         m_psTy = ElementParse::StringValue(attribute);
         return true;
     }

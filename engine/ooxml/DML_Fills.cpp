@@ -23,11 +23,12 @@ Ref<DML_20_1_8_gradFill> DML_20_1_8_gradFill::ParseGradFill(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_gradFill::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"flip")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"flip")) {
         m_psFlip = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rotWithShape")) {
+    if (attributeName.Is(u"rotWithShape")) {
         m_psRotWithShape = ElementParse::StringValue(attribute);
         return true;
     }
@@ -35,19 +36,20 @@ bool DML_20_1_8_gradFill::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_20_1_8_gradFill::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:gsLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:gsLst")) {
         m_gsLst = DML_20_1_8_gsLst::ParseGsLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lin")) {
+    if (tagName.Is(u"a:lin")) {
         m_lin = DML_20_1_8_lin::ParseLin(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:path")) {
+    if (tagName.Is(u"a:path")) {
         m_path = DML_20_1_8_path::ParsePath(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tileRect")) {
+    if (tagName.Is(u"a:tileRect")) {
         m_tileRect = DML_20_1_8_tileRect::ParseTileRect(tag, context);
         return true;
     }
@@ -64,7 +66,8 @@ Ref<DML_20_1_8_gsLst> DML_20_1_8_gsLst::ParseGsLst(XMLTag* tag, Object* context)
 }
 
 bool DML_20_1_8_gsLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:gs")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:gs")) {
         m_pGss.push_back(DML_20_1_8_gs::ParseGs(tag, context));
         return true;
     }
@@ -81,7 +84,8 @@ Ref<DML_20_1_8_gs> DML_20_1_8_gs::ParseGs(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_gs::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"pos")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"pos")) {
         m_psPos = ElementParse::StringValue(attribute);
         return true;
     }
@@ -98,11 +102,12 @@ Ref<DML_20_1_8_lin> DML_20_1_8_lin::ParseLin(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_lin::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"ang")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"ang")) {
         m_psAng = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"scaled")) {
+    if (attributeName.Is(u"scaled")) {
         m_psScaled = ElementParse::StringValue(attribute);
         return true;
     }
@@ -119,7 +124,8 @@ Ref<DML_20_1_8_path> DML_20_1_8_path::ParsePath(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_path::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"path")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"path")) {
         m_psPath = ElementParse::StringValue(attribute);
         return true;
     }
@@ -127,7 +133,8 @@ bool DML_20_1_8_path::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_20_1_8_path::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:fillToRect")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:fillToRect")) {
         m_fillToRect = DML_20_1_8_fillToRect::ParseFillToRect(tag, context);
         return true;
     }
@@ -144,7 +151,8 @@ Ref<DML_20_1_8_pattFill> DML_20_1_8_pattFill::ParsePattFill(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_pattFill::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"prst")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"prst")) {
         m_psPrst = ElementParse::StringValue(attribute);
         return true;
     }
@@ -152,11 +160,12 @@ bool DML_20_1_8_pattFill::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_20_1_8_pattFill::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bgClr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bgClr")) {
         m_bgClr = DML_20_1_8_bgClr::ParseBgClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fgClr")) {
+    if (tagName.Is(u"a:fgClr")) {
         m_fgClr = DML_20_1_8_fgClr::ParseFgClr(tag, context);
         return true;
     }
@@ -173,11 +182,12 @@ Ref<DML_20_1_8_blipFill> DML_20_1_8_blipFill::ParseBlipFill(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_blipFill::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"dpi")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"dpi")) {
         m_psDpi = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rotWithShape")) {
+    if (attributeName.Is(u"rotWithShape")) {
         m_psRotWithShape = ElementParse::StringValue(attribute);
         return true;
     }
@@ -185,19 +195,20 @@ bool DML_20_1_8_blipFill::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_20_1_8_blipFill::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blip")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blip")) {
         m_blip = DML_20_1_8_blip::ParseBlip(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:srcRect")) {
+    if (tagName.Is(u"a:srcRect")) {
         m_srcRect = DML_20_1_8_srcRect::ParseSrcRect(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:stretch")) {
+    if (tagName.Is(u"a:stretch")) {
         m_stretch = DML_20_1_8_stretch::ParseStretch(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tile")) {
+    if (tagName.Is(u"a:tile")) {
         m_tile = DML_20_1_8_tile::ParseTile(tag, context);
         return true;
     }
@@ -214,18 +225,19 @@ Ref<DML_20_1_8_blip> DML_20_1_8_blip::ParseBlip(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_blip::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"xmlns:r")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"xmlns:r")) {
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cstate")) {
+    if (attributeName.Is(u"cstate")) {
         m_psCstate = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"r:embed")) {
+    if (attributeName.Is(u"r:embed")) {
         m_psEmbed = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"r:link")) {
+    if (attributeName.Is(u"r:link")) {
         m_psLink = ElementParse::StringValue(attribute);
         return true;
     }
@@ -233,75 +245,76 @@ bool DML_20_1_8_blip::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_20_1_8_blip::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:alphaBiLevel")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:alphaBiLevel")) {
         m_alphaBiLevel = DML_20_1_8_alphaBiLevel::ParseAlphaBiLevel(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaCeiling")) {
+    if (tagName.Is(u"a:alphaCeiling")) {
         m_alphaCeiling = DML_20_1_8_alphaCeiling::ParseAlphaCeiling(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaFloor")) {
+    if (tagName.Is(u"a:alphaFloor")) {
         m_alphaFloor = DML_20_1_8_alphaFloor::ParseAlphaFloor(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaInv")) {
+    if (tagName.Is(u"a:alphaInv")) {
         m_alphaInv = DML_20_1_8_alphaInv::ParseAlphaInv(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaMod")) {
+    if (tagName.Is(u"a:alphaMod")) {
         m_alphaMod = DML_20_1_8_alphaMod::ParseAlphaMod(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaModFix")) {
+    if (tagName.Is(u"a:alphaModFix")) {
         m_alphaModFix = DML_20_1_8_alphaModFix::ParseAlphaModFix(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:alphaRepl")) {
+    if (tagName.Is(u"a:alphaRepl")) {
         m_alphaRepl = DML_20_1_8_alphaRepl::ParseAlphaRepl(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:biLevel")) {
+    if (tagName.Is(u"a:biLevel")) {
         m_biLevel = DML_20_1_8_biLevel::ParseBiLevel(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:blur")) {
+    if (tagName.Is(u"a:blur")) {
         m_blur = DML_20_1_8_blur::ParseBlur(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:clrChange")) {
+    if (tagName.Is(u"a:clrChange")) {
         m_clrChange = DML_20_1_8_clrChange::ParseClrChange(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:clrRepl")) {
+    if (tagName.Is(u"a:clrRepl")) {
         m_clrRepl = DML_20_1_8_clrRepl::ParseClrRepl(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:duotone")) {
+    if (tagName.Is(u"a:duotone")) {
         m_duotone = DML_20_1_8_duotone::ParseDuotone(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fillOverlay")) {
+    if (tagName.Is(u"a:fillOverlay")) {
         m_fillOverlay = DML_20_1_8_fillOverlay::ParseFillOverlay(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:grayscl")) {
+    if (tagName.Is(u"a:grayscl")) {
         m_grayscl = DML_20_1_8_grayscl::ParseGrayscl(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:hsl")) {
+    if (tagName.Is(u"a:hsl")) {
         m_hsl = DML_20_1_8_hsl::ParseHsl(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lum")) {
+    if (tagName.Is(u"a:lum")) {
         m_lum = DML_20_1_8_lum::ParseLum(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tint")) {
+    if (tagName.Is(u"a:tint")) {
         m_tint = DML_20_1_8_tint::ParseTint(tag, context);
         return true;
     }
@@ -318,7 +331,8 @@ Ref<DML_20_1_8_stretch> DML_20_1_8_stretch::ParseStretch(XMLTag* tag, Object* co
 }
 
 bool DML_20_1_8_stretch::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:fillRect")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:fillRect")) {
         m_fillRect = DML_20_1_8_fillRect::ParseFillRect(tag, context);
         return true;
     }
@@ -335,27 +349,28 @@ Ref<DML_20_1_8_tile> DML_20_1_8_tile::ParseTile(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_tile::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"algn")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"algn")) {
         m_psAlgn = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"flip")) {
+    if (attributeName.Is(u"flip")) {
         m_psFlip = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sx")) {
+    if (attributeName.Is(u"sx")) {
         m_psSx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sy")) {
+    if (attributeName.Is(u"sy")) {
         m_psSy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"tx")) {
+    if (attributeName.Is(u"tx")) {
         m_psTx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ty")) {
+    if (attributeName.Is(u"ty")) {
         m_psTy = ElementParse::StringValue(attribute);
         return true;
     }
@@ -372,7 +387,8 @@ Ref<DML_20_1_8_custDash> DML_20_1_8_custDash::ParseCustDash(XMLTag* tag, Object*
 }
 
 bool DML_20_1_8_custDash::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:ds")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:ds")) {
         m_ds = DML_20_1_8_ds::ParseDs(tag, context);
         return true;
     }
@@ -389,11 +405,12 @@ Ref<DML_20_1_8_ds> DML_20_1_8_ds::ParseDs(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_8_ds::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"d")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"d")) {
         m_psD = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sp")) {
+    if (attributeName.Is(u"sp")) {
         m_psSp = ElementParse::StringValue(attribute);
         return true;
     }
@@ -410,7 +427,8 @@ Ref<DML_20_1_8_miter> DML_20_1_8_miter::ParseMiter(XMLTag* tag, Object* context)
 }
 
 bool DML_20_1_8_miter::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"lim")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"lim")) {
         m_psLim = ElementParse::StringValue(attribute);
         return true;
     }

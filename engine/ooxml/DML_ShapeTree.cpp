@@ -16,7 +16,8 @@ DML_20_1_2_2_SpPrBase::DML_20_1_2_2_SpPrBase(XMLTag* tag) : DML_20_1_Base(tag) {
 DML_20_1_2_2_SpPrBase::~DML_20_1_2_2_SpPrBase() = default;
 
 bool DML_20_1_2_2_SpPrBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"bwMode")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"bwMode")) {
         m_psBwMode_ = ElementParse::StringValue(attribute);
         return true;
     }
@@ -24,43 +25,44 @@ bool DML_20_1_2_2_SpPrBase::ParseAttribute(XMLAttribute* attribute, Object* cont
 }
 
 bool DML_20_1_2_2_SpPrBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blipFill")) {
         m_blipFill_ = DML_20_1_8_blipFill::ParseBlipFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    if (tagName.Is(u"a:effectDag")) {
         m_effectDag_ = DML_20_1_8_effectDag::ParseEffectDag(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_effectLst_ = DML_20_1_8_effectLst::ParseEffectLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst_ = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_gradFill_ = DML_20_1_8_gradFill::ParseGradFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:grpFill")) {
+    if (tagName.Is(u"a:grpFill")) {
         m_grpFill_ = DML_20_1_8_grpFill::ParseGrpFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_noFill_ = DML_20_1_8_noFill::ParseNoFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pattFill_ = DML_20_1_8_pattFill::ParsePattFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scene3d")) {
+    if (tagName.Is(u"a:scene3d")) {
         m_scene3d_ = DML_20_1_4_1_scene3d::ParseScene3d(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_solidFill_ = DML_20_1_8_solidFill::ParseSolidFill(tag, context);
         return true;
     }
@@ -77,23 +79,24 @@ Ref<DML_20_1_2_2_spPr> DML_20_1_2_2_spPr::ParseSpPr(XMLTag* tag, Object* context
 }
 
 bool DML_20_1_2_2_spPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:custGeom")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:custGeom")) {
         m_custGeom = DML_20_1_9_custGeom::ParseCustGeom(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:ln")) {
+    if (tagName.Is(u"a:ln")) {
         m_ln = DML_20_1_2_2_ln::ParseLn(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstGeom")) {
+    if (tagName.Is(u"a:prstGeom")) {
         m_prstGeom = DML_20_1_9_prstGeom::ParsePrstGeom(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sp3d")) {
+    if (tagName.Is(u"a:sp3d")) {
         m_sp3d = DML_20_1_5_sp3d::ParseSp3d(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:xfrm")) {
+    if (tagName.Is(u"a:xfrm")) {
         m_xfrm = DML_20_1_7_6_xfrm::ParseXfrm(tag, context);
         return true;
     }
@@ -110,7 +113,8 @@ Ref<DML_20_1_2_2_grpSpPr> DML_20_1_2_2_grpSpPr::ParseGrpSpPr(XMLTag* tag, Object
 }
 
 bool DML_20_1_2_2_grpSpPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:xfrm")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:xfrm")) {
         m_xfrm = DML_20_1_7_5_xfrm::ParseXfrm(tag, context);
         return true;
     }
@@ -127,19 +131,20 @@ Ref<DML_20_1_2_2_ln> DML_20_1_2_2_ln::ParseLn(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_2_2_ln::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"algn")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"algn")) {
         m_psAlgn = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cap")) {
+    if (attributeName.Is(u"cap")) {
         m_psCap = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cmpd")) {
+    if (attributeName.Is(u"cmpd")) {
         m_psCmpd = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"w")) {
+    if (attributeName.Is(u"w")) {
         m_psW = ElementParse::StringValue(attribute);
         return true;
     }
@@ -147,51 +152,52 @@ bool DML_20_1_2_2_ln::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_20_1_2_2_ln::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bevel")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bevel")) {
         m_bevel = DML_20_1_8_bevel::ParseBevel(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:custDash")) {
+    if (tagName.Is(u"a:custDash")) {
         m_custDash = DML_20_1_8_custDash::ParseCustDash(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_gradFill = DML_20_1_8_gradFill::ParseGradFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:headEnd")) {
+    if (tagName.Is(u"a:headEnd")) {
         m_headEnd = DML_20_1_8_headEnd::ParseHeadEnd(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:miter")) {
+    if (tagName.Is(u"a:miter")) {
         m_miter = DML_20_1_8_miter::ParseMiter(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_noFill = DML_20_1_8_noFill::ParseNoFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pattFill = DML_20_1_8_pattFill::ParsePattFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstDash")) {
+    if (tagName.Is(u"a:prstDash")) {
         m_prstDash = DML_20_1_8_prstDash::ParsePrstDash(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:round")) {
+    if (tagName.Is(u"a:round")) {
         m_round = DML_20_1_8_round::ParseRound(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_solidFill = DML_20_1_8_solidFill::ParseSolidFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tailEnd")) {
+    if (tagName.Is(u"a:tailEnd")) {
         m_tailEnd = DML_20_1_8_tailEnd::ParseTailEnd(tag, context);
         return true;
     }

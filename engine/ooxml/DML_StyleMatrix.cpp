@@ -17,27 +17,28 @@ DML_20_1_4_FillStyleLstBase::DML_20_1_4_FillStyleLstBase(XMLTag* tag) : DML_20_1
 DML_20_1_4_FillStyleLstBase::~DML_20_1_4_FillStyleLstBase() = default;
 
 bool DML_20_1_4_FillStyleLstBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blipFill")) {
         m_pFillStyles.push_back(DML_20_1_8_blipFill::ParseBlipFill(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_pFillStyles.push_back(DML_20_1_8_gradFill::ParseGradFill(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:grpFill")) {
+    if (tagName.Is(u"a:grpFill")) {
         m_pFillStyles.push_back(DML_20_1_8_grpFill::ParseGrpFill(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_pFillStyles.push_back(DML_20_1_8_noFill::ParseNoFill(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pFillStyles.push_back(DML_20_1_8_pattFill::ParsePattFill(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_pFillStyles.push_back(DML_20_1_8_solidFill::ParseSolidFill(tag, context));
         return true;
     }
@@ -66,7 +67,8 @@ Ref<DML_20_1_4_1_lnStyleLst> DML_20_1_4_1_lnStyleLst::ParseLnStyleLst(XMLTag* ta
 }
 
 bool DML_20_1_4_1_lnStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:ln")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:ln")) {
         m_pLns.push_back(DML_20_1_2_2_ln::ParseLn(tag, context));
         return true;
     }
@@ -83,19 +85,20 @@ Ref<DML_20_1_4_1_effectStyle> DML_20_1_4_1_effectStyle::ParseEffectStyle(XMLTag*
 }
 
 bool DML_20_1_4_1_effectStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:effectDag")) {
         m_effectDag = DML_20_1_8_effectDag::ParseEffectDag(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_effectLst = DML_20_1_8_effectLst::ParseEffectLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scene3d")) {
+    if (tagName.Is(u"a:scene3d")) {
         m_scene3d = DML_20_1_4_1_scene3d::ParseScene3d(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sp3d")) {
+    if (tagName.Is(u"a:sp3d")) {
         m_sp3d = DML_20_1_5_sp3d::ParseSp3d(tag, context);
         return true;
     }
@@ -112,7 +115,8 @@ Ref<DML_20_1_4_1_effectStyleLst> DML_20_1_4_1_effectStyleLst::ParseEffectStyleLs
 }
 
 bool DML_20_1_4_1_effectStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:effectStyle")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:effectStyle")) {
         m_pEffectStyles.push_back(DML_20_1_4_1_effectStyle::ParseEffectStyle(tag, context));
         return true;
     }
@@ -129,7 +133,8 @@ Ref<DML_20_1_4_1_fmtScheme> DML_20_1_4_1_fmtScheme::ParseFmtScheme(XMLTag* tag, 
 }
 
 bool DML_20_1_4_1_fmtScheme::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -137,19 +142,20 @@ bool DML_20_1_4_1_fmtScheme::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 bool DML_20_1_4_1_fmtScheme::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bgFillStyleLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bgFillStyleLst")) {
         m_bgFillStyleLst = DML_20_1_4_1_bgFillStyleLst::ParseBgFillStyleLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectStyleLst")) {
+    if (tagName.Is(u"a:effectStyleLst")) {
         m_effectStyleLst = DML_20_1_4_1_effectStyleLst::ParseEffectStyleLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fillStyleLst")) {
+    if (tagName.Is(u"a:fillStyleLst")) {
         m_fillStyleLst = DML_20_1_4_1_fillStyleLst::ParseFillStyleLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnStyleLst")) {
+    if (tagName.Is(u"a:lnStyleLst")) {
         m_lnStyleLst = DML_20_1_4_1_lnStyleLst::ParseLnStyleLst(tag, context);
         return true;
     }
@@ -166,11 +172,12 @@ Ref<DML_20_1_4_1_font> DML_20_1_4_1_font::ParseFont(XMLTag* tag, Object* context
 }
 
 bool DML_20_1_4_1_font::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"script")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"script")) {
         m_psScript = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"typeface")) {
+    if (attributeName.Is(u"typeface")) {
         m_psTypeface = ElementParse::StringValue(attribute);
         return true;
     }
@@ -181,23 +188,24 @@ DML_20_1_4_1_FontBase::DML_20_1_4_1_FontBase(XMLTag* tag) : DML_20_1_Base(tag) {
 DML_20_1_4_1_FontBase::~DML_20_1_4_1_FontBase() = default;
 
 bool DML_20_1_4_1_FontBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:cs")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:cs")) {
         m_cs = DML_21_1_2_3_cs::ParseCs(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:ea")) {
+    if (tagName.Is(u"a:ea")) {
         m_ea = DML_21_1_2_3_ea::ParseEa(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:font")) {
+    if (tagName.Is(u"a:font")) {
         m_pFonts.push_back(DML_20_1_4_1_font::ParseFont(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:latin")) {
+    if (tagName.Is(u"a:latin")) {
         m_latin = DML_21_1_2_3_latin::ParseLatin(tag, context);
         return true;
     }
@@ -226,7 +234,8 @@ Ref<DML_20_1_4_1_fontScheme> DML_20_1_4_1_fontScheme::ParseFontScheme(XMLTag* ta
 }
 
 bool DML_20_1_4_1_fontScheme::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -234,15 +243,16 @@ bool DML_20_1_4_1_fontScheme::ParseAttribute(XMLAttribute* attribute, Object* co
 }
 
 bool DML_20_1_4_1_fontScheme::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:majorFont")) {
+    if (tagName.Is(u"a:majorFont")) {
         m_majorFont = DML_20_1_4_1_majorFont::ParseMajorFont(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:minorFont")) {
+    if (tagName.Is(u"a:minorFont")) {
         m_minorFont = DML_20_1_4_1_minorFont::ParseMinorFont(tag, context);
         return true;
     }
@@ -253,27 +263,28 @@ DML_20_1_4_1_Base::DML_20_1_4_1_Base(XMLTag* tag) : DML_20_1_Base(tag) {}
 DML_20_1_4_1_Base::~DML_20_1_4_1_Base() = default;
 
 bool DML_20_1_4_1_Base::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:hslClr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:hslClr")) {
         m_hslClr = DML_20_1_2_3_hslClr::ParseHslClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstClr")) {
+    if (tagName.Is(u"a:prstClr")) {
         m_prstClr = DML_20_1_2_3_prstClr::ParsePrstClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:schemeClr")) {
+    if (tagName.Is(u"a:schemeClr")) {
         m_schemeClr = DML_20_1_2_3_schemeClr::ParseSchemeClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scrgbClr")) {
+    if (tagName.Is(u"a:scrgbClr")) {
         m_scrgbClr = DML_20_1_2_3_scrgbClr::ParseScrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:srgbClr")) {
+    if (tagName.Is(u"a:srgbClr")) {
         m_srgbClr = DML_20_1_2_3_srgbClr::ParseSrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sysClr")) {
+    if (tagName.Is(u"a:sysClr")) {
         m_sysClr = DML_20_1_2_3_sysClr::ParseSysClr(tag, context);
         return true;
     }
@@ -368,23 +379,24 @@ DML_20_1_4_1_DefBase::DML_20_1_4_1_DefBase(XMLTag* tag) : DML_20_1_Base(tag) {}
 DML_20_1_4_1_DefBase::~DML_20_1_4_1_DefBase() = default;
 
 bool DML_20_1_4_1_DefBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bodyPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bodyPr")) {
         m_bodyPr = DML_21_1_2_1_bodyPr::ParseBodyPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lstStyle")) {
+    if (tagName.Is(u"a:lstStyle")) {
         m_lstStyle = DML_21_1_2_4_lstStyle::ParseLstStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:spPr")) {
+    if (tagName.Is(u"a:spPr")) {
         m_spPr = DML_20_1_2_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:style")) {
+    if (tagName.Is(u"a:style")) {
         m_style = DML_20_1_2_2_style::ParseStyle(tag, context);
         return true;
     }

@@ -63,11 +63,12 @@ DML_20_1_4_2_insideBase::DML_20_1_4_2_insideBase(XMLTag* tag) : DML_20_1_Base(ta
 DML_20_1_4_2_insideBase::~DML_20_1_4_2_insideBase() = default;
 
 bool DML_20_1_4_2_insideBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:ln")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:ln")) {
         m_ln = DML_20_1_2_2_ln::ParseLn(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnRef")) {
+    if (tagName.Is(u"a:lnRef")) {
         m_lnRef = DML_20_1_4_2_lnRef::ParseLnRef(tag, context);
         return true;
     }
@@ -132,39 +133,40 @@ Ref<DML_20_1_4_2_tcBdr> DML_20_1_4_2_tcBdr::ParseTcBdr(XMLTag* tag, Object* cont
 }
 
 bool DML_20_1_4_2_tcBdr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bottom")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bottom")) {
         m_bottom = DML_20_1_4_2_bottom::ParseBottom(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:insideH")) {
+    if (tagName.Is(u"a:insideH")) {
         m_insideH = DML_20_1_4_2_insideH::ParseInsideH(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:insideV")) {
+    if (tagName.Is(u"a:insideV")) {
         m_insideV = DML_20_1_4_2_insideV::ParseInsideV(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:left")) {
+    if (tagName.Is(u"a:left")) {
         m_left = DML_20_1_4_2_left::ParseLeft(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:right")) {
+    if (tagName.Is(u"a:right")) {
         m_right = DML_20_1_4_2_right::ParseRight(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tl2br")) {
+    if (tagName.Is(u"a:tl2br")) {
         m_tl2br = DML_20_1_4_2_tl2br::ParseTl2br(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:top")) {
+    if (tagName.Is(u"a:top")) {
         m_top = DML_20_1_4_2_top::ParseTop(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tr2bl")) {
+    if (tagName.Is(u"a:tr2bl")) {
         m_tr2bl = DML_20_1_4_2_tr2bl::ParseTr2bl(tag, context);
         return true;
     }
@@ -181,19 +183,20 @@ Ref<DML_20_1_4_2_tcStyle> DML_20_1_4_2_tcStyle::ParseTcStyle(XMLTag* tag, Object
 }
 
 bool DML_20_1_4_2_tcStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:cell3D")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:cell3D")) {
         m_cell3D = DML_21_1_3_cell3D::ParseCell3D(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fill")) {
+    if (tagName.Is(u"a:fill")) {
         m_fill = DML_20_1_4_2_fill::ParseFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fillRef")) {
+    if (tagName.Is(u"a:fillRef")) {
         m_fillRef = DML_20_1_4_2_fillRef::ParseFillRef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tcBdr")) {
+    if (tagName.Is(u"a:tcBdr")) {
         m_tcBdr = DML_20_1_4_2_tcBdr::ParseTcBdr(tag, context);
         return true;
     }
@@ -210,11 +213,12 @@ Ref<DML_20_1_4_2_tcTxStyle> DML_20_1_4_2_tcTxStyle::ParseTcTxStyle(XMLTag* tag, 
 }
 
 bool DML_20_1_4_2_tcTxStyle::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"b")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"b")) {
         m_psB = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"i")) {
+    if (attributeName.Is(u"i")) {
         m_psI = ElementParse::StringValue(attribute);
         return true;
     }
@@ -222,15 +226,16 @@ bool DML_20_1_4_2_tcTxStyle::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 bool DML_20_1_4_2_tcTxStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:font")) {
+    if (tagName.Is(u"a:font")) {
         m_font = DML_20_1_4_2_font::ParseFont(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fontRef")) {
+    if (tagName.Is(u"a:fontRef")) {
         m_fontRef = DML_20_1_4_1_fontRef::ParseFontRef(tag, context);
         return true;
     }
@@ -241,11 +246,12 @@ DML_20_1_4_2_bandBase::DML_20_1_4_2_bandBase(XMLTag* tag) : DML_20_1_Base(tag) {
 DML_20_1_4_2_bandBase::~DML_20_1_4_2_bandBase() = default;
 
 bool DML_20_1_4_2_bandBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:tcStyle")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:tcStyle")) {
         m_tcStyle = DML_20_1_4_2_tcStyle::ParseTcStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tcTxStyle")) {
+    if (tagName.Is(u"a:tcTxStyle")) {
         m_tcTxStyle = DML_20_1_4_2_tcTxStyle::ParseTcTxStyle(tag, context);
         return true;
     }
@@ -340,11 +346,12 @@ Ref<DML_20_1_4_2_tblStyle> DML_20_1_4_2_tblStyle::ParseTblStyle(XMLTag* tag, Obj
 }
 
 bool DML_20_1_4_2_tblStyle::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"styleId")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"styleId")) {
         m_psStyleId = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"styleName")) {
+    if (attributeName.Is(u"styleName")) {
         m_psStyleName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -352,63 +359,64 @@ bool DML_20_1_4_2_tblStyle::ParseAttribute(XMLAttribute* attribute, Object* cont
 }
 
 bool DML_20_1_4_2_tblStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:band1H")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:band1H")) {
         m_band1H = DML_20_1_4_2_band1H::ParseBand1H(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:band1V")) {
+    if (tagName.Is(u"a:band1V")) {
         m_band1V = DML_20_1_4_2_band1V::ParseBand1V(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:band2H")) {
+    if (tagName.Is(u"a:band2H")) {
         m_band2H = DML_20_1_4_2_band2H::ParseBand2H(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:band2V")) {
+    if (tagName.Is(u"a:band2V")) {
         m_band2V = DML_20_1_4_2_band2V::ParseBand2V(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:firstCol")) {
+    if (tagName.Is(u"a:firstCol")) {
         m_firstCol = DML_20_1_4_2_firstCol::ParseFirstCol(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:firstRow")) {
+    if (tagName.Is(u"a:firstRow")) {
         m_firstRow = DML_20_1_4_2_firstRow::ParseFirstRow(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lastCol")) {
+    if (tagName.Is(u"a:lastCol")) {
         m_lastCol = DML_20_1_4_2_lastCol::ParseLastCol(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lastRow")) {
+    if (tagName.Is(u"a:lastRow")) {
         m_lastRow = DML_20_1_4_2_lastRow::ParseLastRow(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:neCell")) {
+    if (tagName.Is(u"a:neCell")) {
         m_neCell = DML_20_1_4_2_neCell::ParseNeCell(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:nwCell")) {
+    if (tagName.Is(u"a:nwCell")) {
         m_nwCell = DML_20_1_4_2_nwCell::ParseNwCell(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:seCell")) {
+    if (tagName.Is(u"a:seCell")) {
         m_seCell = DML_20_1_4_2_seCell::ParseSeCell(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:swCell")) {
+    if (tagName.Is(u"a:swCell")) {
         m_swCell = DML_20_1_4_2_swCell::ParseSwCell(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tblBg")) {
+    if (tagName.Is(u"a:tblBg")) {
         m_tblBg = DML_20_1_4_2_tblBg::ParseTblBg(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:wholeTbl")) {
+    if (tagName.Is(u"a:wholeTbl")) {
         m_wholeTbl = DML_20_1_4_2_wholeTbl::ParseWholeTbl(tag, context);
         return true;
     }
@@ -427,7 +435,8 @@ Ref<DML_20_1_4_2_tblStyleLst> DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(Ref<XML
 }
 
 bool DML_20_1_4_2_tblStyleLst::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"def")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"def")) {
         m_psDef = ElementParse::StringValue(attribute);
         return true;
     }
@@ -435,7 +444,8 @@ bool DML_20_1_4_2_tblStyleLst::ParseAttribute(XMLAttribute* attribute, Object* c
 }
 
 bool DML_20_1_4_2_tblStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:tblStyle")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:tblStyle")) {
         m_pTblStyles.push_back(DML_20_1_4_2_tblStyle::ParseTblStyle(tag, context));
         return true;
     }

@@ -85,7 +85,8 @@ Ref<DML_21_1_3_gridCol> DML_21_1_3_gridCol::ParseGridCol(XMLTag* tag, Object* co
 }
 
 bool DML_21_1_3_gridCol::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"w")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"w")) {
         m_psW = ElementParse::StringValue(attribute);
         return true;
     }
@@ -102,7 +103,8 @@ Ref<DML_21_1_3_tblGrid> DML_21_1_3_tblGrid::ParseTblGrid(XMLTag* tag, Object* co
 }
 
 bool DML_21_1_3_tblGrid::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:gridCol")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:gridCol")) {
         m_pGridCols.push_back(DML_21_1_3_gridCol::ParseGridCol(tag, context));
         return true;
     }
@@ -119,35 +121,36 @@ Ref<DML_21_1_3_tcPr> DML_21_1_3_tcPr::ParseTcPr(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_1_3_tcPr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"anchor")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"anchor")) {
         m_psAnchor = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"anchorCtr")) {
+    if (attributeName.Is(u"anchorCtr")) {
         m_psAnchorCtr = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"horzOverflow")) {
+    if (attributeName.Is(u"horzOverflow")) {
         m_psHorzOverflow = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"marB")) {
+    if (attributeName.Is(u"marB")) {
         m_psMarB = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"marL")) {
+    if (attributeName.Is(u"marL")) {
         m_psMarL = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"marR")) {
+    if (attributeName.Is(u"marR")) {
         m_psMarR = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"marT")) {
+    if (attributeName.Is(u"marT")) {
         m_psMarT = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"vert")) {
+    if (attributeName.Is(u"vert")) {
         m_psVert = ElementParse::StringValue(attribute);
         return true;
     }
@@ -155,59 +158,60 @@ bool DML_21_1_3_tcPr::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_1_3_tcPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blipFill")) {
         m_blipFill = DML_20_1_8_blipFill::ParseBlipFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:cell3D")) {
+    if (tagName.Is(u"a:cell3D")) {
         m_cell3D = DML_21_1_3_cell3D::ParseCell3D(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_gradFill = DML_20_1_8_gradFill::ParseGradFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:grpFill")) {
+    if (tagName.Is(u"a:grpFill")) {
         m_grpFill = DML_20_1_8_grpFill::ParseGrpFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:headers")) {
+    if (tagName.Is(u"a:headers")) {
         m_headers = DML_21_1_3_headers::ParseHeaders(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnB")) {
+    if (tagName.Is(u"a:lnB")) {
         m_lnB = DML_21_1_3_lnB::ParseLnB(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnBlToTr")) {
+    if (tagName.Is(u"a:lnBlToTr")) {
         m_lnBlToTr = DML_21_1_3_lnBlToTr::ParseLnBlToTr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnL")) {
+    if (tagName.Is(u"a:lnL")) {
         m_lnL = DML_21_1_3_lnL::ParseLnL(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnR")) {
+    if (tagName.Is(u"a:lnR")) {
         m_lnR = DML_21_1_3_lnR::ParseLnR(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnT")) {
+    if (tagName.Is(u"a:lnT")) {
         m_lnT = DML_21_1_3_lnT::ParseLnT(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnTlToBr")) {
+    if (tagName.Is(u"a:lnTlToBr")) {
         m_lnTlToBr = DML_21_1_3_lnTlToBr::ParseLnTlToBr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_noFill = DML_20_1_8_noFill::ParseNoFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pattFill = DML_20_1_8_pattFill::ParsePattFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_solidFill = DML_20_1_8_solidFill::ParseSolidFill(tag, context);
         return true;
     }
@@ -224,23 +228,24 @@ Ref<DML_21_1_3_tc> DML_21_1_3_tc::ParseTc(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_1_3_tc::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"gridSpan")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"gridSpan")) {
         m_psGridSpan = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"hMerge")) {
+    if (attributeName.Is(u"hMerge")) {
         m_psHMerge = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"id")) {
+    if (attributeName.Is(u"id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rowSpan")) {
+    if (attributeName.Is(u"rowSpan")) {
         m_psRowSpan = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"vMerge")) {
+    if (attributeName.Is(u"vMerge")) {
         m_psVMerge = ElementParse::StringValue(attribute);
         return true;
     }
@@ -248,11 +253,12 @@ bool DML_21_1_3_tc::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_1_3_tc::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:tcPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:tcPr")) {
         m_tcPr = DML_21_1_3_tcPr::ParseTcPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:txBody")) {
+    if (tagName.Is(u"a:txBody")) {
         m_txBody = DML_20_1_2_2_txBody::ParseTxBody(tag, context);
         return true;
     }
@@ -269,7 +275,8 @@ Ref<DML_21_1_3_tr> DML_21_1_3_tr::ParseTr(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_1_3_tr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"h")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"h")) {
         m_psH = ElementParse::StringValue(attribute);
         return true;
     }
@@ -277,7 +284,8 @@ bool DML_21_1_3_tr::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_1_3_tr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:tc")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:tc")) {
         m_pTcs.push_back(DML_21_1_3_tc::ParseTc(tag, context));
         return true;
     }
@@ -294,31 +302,32 @@ Ref<DML_21_1_3_tblPr> DML_21_1_3_tblPr::ParseTblPr(XMLTag* tag, Object* context)
 }
 
 bool DML_21_1_3_tblPr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"bandCol")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"bandCol")) {
         m_psBandCol = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"bandRow")) {
+    if (attributeName.Is(u"bandRow")) {
         m_psBandRow = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"firstCol")) {
+    if (attributeName.Is(u"firstCol")) {
         m_psFirstCol = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"firstRow")) {
+    if (attributeName.Is(u"firstRow")) {
         m_psFirstRow = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"lastCol")) {
+    if (attributeName.Is(u"lastCol")) {
         m_psLastCol = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"lastRow")) {
+    if (attributeName.Is(u"lastRow")) {
         m_psLastRow = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rtl")) {
+    if (attributeName.Is(u"rtl")) {
         m_psRtl = ElementParse::StringValue(attribute);
         return true;
     }
@@ -326,43 +335,44 @@ bool DML_21_1_3_tblPr::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 bool DML_21_1_3_tblPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blipFill")) {
         m_blipFill = DML_20_1_8_blipFill::ParseBlipFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    if (tagName.Is(u"a:effectDag")) {
         m_effectDag = DML_20_1_8_effectDag::ParseEffectDag(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_effectLst = DML_20_1_8_effectLst::ParseEffectLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_gradFill = DML_20_1_8_gradFill::ParseGradFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:grpFill")) {
+    if (tagName.Is(u"a:grpFill")) {
         m_grpFill = DML_20_1_8_grpFill::ParseGrpFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_noFill = DML_20_1_8_noFill::ParseNoFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pattFill = DML_20_1_8_pattFill::ParsePattFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_solidFill = DML_20_1_8_solidFill::ParseSolidFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tableStyle")) {
+    if (tagName.Is(u"a:tableStyle")) {
         m_tableStyle = DML_21_1_3_tableStyle::ParseTableStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tableStyleId")) {
+    if (tagName.Is(u"a:tableStyleId")) {
         m_tableStyleId = DML_21_1_3_tableStyleId::ParseTableStyleId(tag, context);
         return true;
     }
@@ -391,15 +401,16 @@ Ref<DML_21_1_3_tbl> DML_21_1_3_tbl::ParseTbl(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_1_3_tbl::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:tblGrid")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:tblGrid")) {
         m_tblGrid = DML_21_1_3_tblGrid::ParseTblGrid(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tblPr")) {
+    if (tagName.Is(u"a:tblPr")) {
         m_tblPr = DML_21_1_3_tblPr::ParseTblPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:tr")) {
+    if (tagName.Is(u"a:tr")) {
         m_pTrs.push_back(DML_21_1_3_tr::ParseTr(tag, context));
         return true;
     }

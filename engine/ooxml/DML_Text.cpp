@@ -9,19 +9,20 @@ DML_21_1_FontBase::DML_21_1_FontBase(XMLTag* tag) : DML_21_1_Base(tag) {}
 DML_21_1_FontBase::~DML_21_1_FontBase() = default;
 
 bool DML_21_1_FontBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"charset")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"charset")) {
         m_psCharset = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"panose")) {
+    if (attributeName.Is(u"panose")) {
         m_psPanose = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"pitchFamily")) {
+    if (attributeName.Is(u"pitchFamily")) {
         m_psPitchFamily = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"typeface")) {
+    if (attributeName.Is(u"typeface")) {
         m_psTypeface = ElementParse::StringValue(attribute);
         return true;
     }

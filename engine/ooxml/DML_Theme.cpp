@@ -17,7 +17,8 @@ Ref<DML_20_1_6_clrScheme> DML_20_1_6_clrScheme::ParseClrScheme(XMLTag* tag, Obje
 }
 
 bool DML_20_1_6_clrScheme::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -25,55 +26,56 @@ bool DML_20_1_6_clrScheme::ParseAttribute(XMLAttribute* attribute, Object* conte
 }
 
 bool DML_20_1_6_clrScheme::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:dk1")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:dk1")) {
         m_dk1 = DML_20_1_4_1_dk1::ParseDk1(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lt1")) {
+    if (tagName.Is(u"a:lt1")) {
         m_lt1 = DML_20_1_4_1_lt1::ParseLt1(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:dk2")) {
+    if (tagName.Is(u"a:dk2")) {
         m_dk2 = DML_20_1_4_1_dk2::ParseDk2(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lt2")) {
+    if (tagName.Is(u"a:lt2")) {
         m_lt2 = DML_20_1_4_1_lt2::ParseLt2(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:accent1")) {
+    if (tagName.Is(u"a:accent1")) {
         m_accent1 = DML_20_1_4_1_accent1::ParseAccent1(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:accent2")) {
+    if (tagName.Is(u"a:accent2")) {
         m_accent2 = DML_20_1_4_1_accent2::ParseAccent2(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:accent3")) {
+    if (tagName.Is(u"a:accent3")) {
         m_accent3 = DML_20_1_4_1_accent3::ParseAccent3(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:accent4")) {
+    if (tagName.Is(u"a:accent4")) {
         m_accent4 = DML_20_1_4_1_accent4::ParseAccent4(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:accent5")) {
+    if (tagName.Is(u"a:accent5")) {
         m_accent5 = DML_20_1_4_1_accent5::ParseAccent5(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:accent6")) {
+    if (tagName.Is(u"a:accent6")) {
         m_accent6 = DML_20_1_4_1_accent6::ParseAccent6(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:hlink")) {
+    if (tagName.Is(u"a:hlink")) {
         m_hlink = DML_20_1_4_1_hlink::ParseHlink(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:folHlink")) {
+    if (tagName.Is(u"a:folHlink")) {
         m_folHlink = DML_20_1_4_1_folHlink::ParseFolHlink(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -90,19 +92,20 @@ Ref<DML_20_1_6_themeElements> DML_20_1_6_themeElements::ParseThemeElements(XMLTa
 }
 
 bool DML_20_1_6_themeElements::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:clrScheme")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:clrScheme")) {
         m_clrScheme = DML_20_1_6_clrScheme::ParseClrScheme(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fmtScheme")) {
+    if (tagName.Is(u"a:fmtScheme")) {
         m_fmtScheme = DML_20_1_4_1_fmtScheme::ParseFmtScheme(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fontScheme")) {
+    if (tagName.Is(u"a:fontScheme")) {
         m_fontScheme = DML_20_1_4_1_fontScheme::ParseFontScheme(tag, context);
         return true;
     }
@@ -119,19 +122,20 @@ Ref<DML_20_1_6_objectDefaults> DML_20_1_6_objectDefaults::ParseObjectDefaults(XM
 }
 
 bool DML_20_1_6_objectDefaults::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnDef")) {
+    if (tagName.Is(u"a:lnDef")) {
         m_lnDef = DML_20_1_4_1_lnDef::ParseLnDef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:spDef")) {
+    if (tagName.Is(u"a:spDef")) {
         m_spDef = DML_20_1_4_1_spDef::ParseSpDef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:txDef")) {
+    if (tagName.Is(u"a:txDef")) {
         m_txDef = DML_20_1_4_1_txDef::ParseTxDef(tag, context);
         return true;
     }
@@ -154,7 +158,8 @@ Ref<DML_20_1_6_extraClrSchemeLst> DML_20_1_6_extraClrSchemeLst::ParseExtraClrSch
 }
 
 bool DML_20_1_6_extraClrSchemeLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:extraClrScheme")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:extraClrScheme")) {
         m_pExtraClrSchemes.push_back(DML_20_1_6_extraClrScheme::ParseExtraClrScheme(tag, context));
         return true;
     }
@@ -210,7 +215,8 @@ Ref<DML_20_1_6_theme> DML_20_1_6_theme::ParseTheme(XMLDocument* document, Object
 }
 
 bool DML_20_1_6_theme::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -218,23 +224,24 @@ bool DML_20_1_6_theme::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 bool DML_20_1_6_theme::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:custClrLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:custClrLst")) {
         m_custClrLst = DML_20_1_6_custClrLst::ParseCustClrLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extraClrSchemeLst")) {
+    if (tagName.Is(u"a:extraClrSchemeLst")) {
         m_extraClrSchemeLst = DML_20_1_6_extraClrSchemeLst::ParseExtraClrSchemeLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:objectDefaults")) {
+    if (tagName.Is(u"a:objectDefaults")) {
         m_objectDefaults = DML_20_1_6_objectDefaults::ParseObjectDefaults(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:themeElements")) {
+    if (tagName.Is(u"a:themeElements")) {
         m_themeElements = DML_20_1_6_themeElements::ParseThemeElements(tag, context);
         return true;
     }

@@ -16,19 +16,20 @@ Ref<DML_20_1_5_sp3d> DML_20_1_5_sp3d::ParseSp3d(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_5_sp3d::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"contourW")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"contourW")) {
         m_psContourW = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"extrusionH")) {
+    if (attributeName.Is(u"extrusionH")) {
         m_psExtrusionH = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"prstMaterial")) {
+    if (attributeName.Is(u"prstMaterial")) {
         m_psPrstMaterial = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"z")) {
+    if (attributeName.Is(u"z")) {
         m_psZ = ElementParse::StringValue(attribute);
         return true;
     }
@@ -36,23 +37,24 @@ bool DML_20_1_5_sp3d::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_20_1_5_sp3d::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bevelB")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bevelB")) {
         m_bevelB = DML_20_1_5_bevelB::ParseBevelB(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:bevelT")) {
+    if (tagName.Is(u"a:bevelT")) {
         m_bevelT = DML_20_1_5_bevelT::ParseBevelT(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:contourClr")) {
+    if (tagName.Is(u"a:contourClr")) {
         m_contourClr = DML_20_1_5_contourClr::ParseContourClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extrusionClr")) {
+    if (tagName.Is(u"a:extrusionClr")) {
         m_extrusionClr = DML_20_1_5_extrusionClr::ParseExtrusionClr(tag, context);
         return true;
     }
@@ -63,15 +65,16 @@ DML_20_1_5_BevelBase::DML_20_1_5_BevelBase(XMLTag* tag) : DML_20_1_Base(tag) {}
 DML_20_1_5_BevelBase::~DML_20_1_5_BevelBase() = default;
 
 bool DML_20_1_5_BevelBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"h")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"h")) {
         m_psH = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"prst")) {
+    if (attributeName.Is(u"prst")) {
         m_psPrst = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"w")) {
+    if (attributeName.Is(u"w")) {
         m_psW = ElementParse::StringValue(attribute);
         return true;
     }
@@ -112,19 +115,20 @@ Ref<DML_20_1_4_1_scene3d> DML_20_1_4_1_scene3d::ParseScene3d(XMLTag* tag, Object
 }
 
 bool DML_20_1_4_1_scene3d::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:backdrop")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:backdrop")) {
         m_backdrop = DML_20_1_5_backdrop::ParseBackdrop(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:camera")) {
+    if (tagName.Is(u"a:camera")) {
         m_camera = DML_20_1_5_camera::ParseCamera(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lightRig")) {
+    if (tagName.Is(u"a:lightRig")) {
         m_lightRig = DML_20_1_5_lightRig::ParseLightRig(tag, context);
         return true;
     }
@@ -141,15 +145,16 @@ Ref<DML_20_1_5_camera> DML_20_1_5_camera::ParseCamera(XMLTag* tag, Object* conte
 }
 
 bool DML_20_1_5_camera::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"fov")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"fov")) {
         m_psFov = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"prst")) {
+    if (attributeName.Is(u"prst")) {
         m_psPrst = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"zoom")) {
+    if (attributeName.Is(u"zoom")) {
         m_psZoom = ElementParse::StringValue(attribute);
         return true;
     }
@@ -157,7 +162,8 @@ bool DML_20_1_5_camera::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 bool DML_20_1_5_camera::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:rot")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:rot")) {
         m_rot = DML_20_1_5_rot::ParseRot(tag, context);
         return true;
     }
@@ -174,11 +180,12 @@ Ref<DML_20_1_5_lightRig> DML_20_1_5_lightRig::ParseLightRig(XMLTag* tag, Object*
 }
 
 bool DML_20_1_5_lightRig::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"dir")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"dir")) {
         m_psDir = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rig")) {
+    if (attributeName.Is(u"rig")) {
         m_psRig = ElementParse::StringValue(attribute);
         return true;
     }
@@ -186,7 +193,8 @@ bool DML_20_1_5_lightRig::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_20_1_5_lightRig::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:rot")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:rot")) {
         m_rot = DML_20_1_5_rot::ParseRot(tag, context);
         return true;
     }
@@ -203,15 +211,16 @@ Ref<DML_20_1_5_rot> DML_20_1_5_rot::ParseRot(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_5_rot::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"lat")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"lat")) {
         m_psLat = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"lon")) {
+    if (attributeName.Is(u"lon")) {
         m_psLon = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rev")) {
+    if (attributeName.Is(u"rev")) {
         m_psRev = ElementParse::StringValue(attribute);
         return true;
     }
@@ -228,19 +237,20 @@ Ref<DML_20_1_5_backdrop> DML_20_1_5_backdrop::ParseBackdrop(XMLTag* tag, Object*
 }
 
 bool DML_20_1_5_backdrop::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:anchor")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:anchor")) {
         m_anchor = DML_20_1_5_anchor::ParseAnchor(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:norm")) {
+    if (tagName.Is(u"a:norm")) {
         m_norm = DML_20_1_5_norm::ParseNorm(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:up")) {
+    if (tagName.Is(u"a:up")) {
         m_up = DML_20_1_5_up::ParseUp(tag, context);
         return true;
     }
@@ -257,15 +267,16 @@ Ref<DML_20_1_5_anchor> DML_20_1_5_anchor::ParseAnchor(XMLTag* tag, Object* conte
 }
 
 bool DML_20_1_5_anchor::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"x")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"x")) {
         m_psX = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"y")) {
+    if (attributeName.Is(u"y")) {
         m_psY = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"z")) {
+    if (attributeName.Is(u"z")) {
         m_psZ = ElementParse::StringValue(attribute);
         return true;
     }
@@ -282,15 +293,16 @@ Ref<DML_20_1_5_norm> DML_20_1_5_norm::ParseNorm(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_5_norm::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"dx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"dx")) {
         m_psDx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dy")) {
+    if (attributeName.Is(u"dy")) {
         m_psDy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dz")) {
+    if (attributeName.Is(u"dz")) {
         m_psDz = ElementParse::StringValue(attribute);
         return true;
     }
@@ -307,15 +319,16 @@ Ref<DML_20_1_5_up> DML_20_1_5_up::ParseUp(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_5_up::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"dx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"dx")) {
         m_psDx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dy")) {
+    if (attributeName.Is(u"dy")) {
         m_psDy = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"dz")) {
+    if (attributeName.Is(u"dz")) {
         m_psDz = ElementParse::StringValue(attribute);
         return true;
     }
@@ -332,7 +345,8 @@ Ref<DML_20_1_5_flatTx> DML_20_1_5_flatTx::ParseFlatTx(XMLTag* tag, Object* conte
 }
 
 bool DML_20_1_5_flatTx::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"z")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"z")) {
         m_psZ = ElementParse::StringValue(attribute);
         return true;
     }

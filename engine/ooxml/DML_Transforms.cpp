@@ -9,15 +9,16 @@ DML_20_1_7_XfrmBase::DML_20_1_7_XfrmBase(XMLTag* tag) : DML_20_1_Base(tag) {}
 DML_20_1_7_XfrmBase::~DML_20_1_7_XfrmBase() = default;
 
 bool DML_20_1_7_XfrmBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"flipH")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"flipH")) {
         m_psFlipH = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"flipV")) {
+    if (attributeName.Is(u"flipV")) {
         m_psFlipV = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rot")) {
+    if (attributeName.Is(u"rot")) {
         m_psRot = ElementParse::StringValue(attribute);
         return true;
     }
@@ -25,11 +26,12 @@ bool DML_20_1_7_XfrmBase::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_20_1_7_XfrmBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:ext")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:ext")) {
         m_ext = DML_20_1_7_ext::ParseExt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:off")) {
+    if (tagName.Is(u"a:off")) {
         m_off = DML_20_1_7_off::ParseOff(tag, context);
         return true;
     }
@@ -46,11 +48,12 @@ Ref<DML_20_1_7_off> DML_20_1_7_off::ParseOff(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_7_off::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"x")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"x")) {
         m_psX = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"y")) {
+    if (attributeName.Is(u"y")) {
         m_psY = ElementParse::StringValue(attribute);
         return true;
     }
@@ -67,11 +70,12 @@ Ref<DML_20_1_7_ext> DML_20_1_7_ext::ParseExt(XMLTag* tag, Object* context) {
 }
 
 bool DML_20_1_7_ext::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"cx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"cx")) {
         m_psCx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cy")) {
+    if (attributeName.Is(u"cy")) {
         m_psCy = ElementParse::StringValue(attribute);
         return true;
     }
@@ -88,11 +92,12 @@ Ref<DML_20_1_7_chOff> DML_20_1_7_chOff::ParseChOff(XMLTag* tag, Object* context)
 }
 
 bool DML_20_1_7_chOff::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"x")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"x")) {
         m_psX = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"y")) {
+    if (attributeName.Is(u"y")) {
         m_psY = ElementParse::StringValue(attribute);
         return true;
     }
@@ -109,11 +114,12 @@ Ref<DML_20_1_7_chExt> DML_20_1_7_chExt::ParseChExt(XMLTag* tag, Object* context)
 }
 
 bool DML_20_1_7_chExt::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"cx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"cx")) {
         m_psCx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cy")) {
+    if (attributeName.Is(u"cy")) {
         m_psCy = ElementParse::StringValue(attribute);
         return true;
     }
@@ -136,11 +142,12 @@ Ref<DML_20_1_7_5_xfrm> DML_20_1_7_5_xfrm::ParseXfrm(XMLTag* tag, Object* context
 }
 
 bool DML_20_1_7_5_xfrm::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:chExt")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:chExt")) {
         m_chExt = DML_20_1_7_chExt::ParseChExt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:chOff")) {
+    if (tagName.Is(u"a:chOff")) {
         m_chOff = DML_20_1_7_chOff::ParseChOff(tag, context);
         return true;
     }

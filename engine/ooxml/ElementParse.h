@@ -21,6 +21,32 @@ inline bool NameIs(const XMLItem* item, std::u16string_view name) {
     return item->MatchName(name);
 }
 
+// An item's name fetched once for a hook's whole chain of tests, each as NameIs would answer it:
+// the names tested are mostly of other lengths, and the parsed text is looked up only when the
+// length first matches (finding it goes through the parse's region, not worth doing per test).
+class ItemName {
+public:
+    explicit ItemName(const XMLItem* item) : m_pItem(item) {
+        if (item && item->NameOverride()) m_bOverride = true;
+    }
+    bool Is(std::u16string_view name) const {
+        if (!m_pItem) return false;
+        if (m_bOverride) return m_pItem->MatchName(name);
+        if (m_pItem->m_uiNameLength != name.size()) return false;
+        if (!m_bFetched) {
+            m_view = m_pItem->NameView();
+            m_bFetched = true;
+        }
+        return m_view == name;
+    }
+
+private:
+    const XMLItem* m_pItem;
+    mutable std::u16string_view m_view;
+    bool m_bOverride = false;
+    mutable bool m_bFetched = false;
+};
+
 // The attribute's text with its quotes removed and references decoded; empty, never null, for an
 // attribute present with an empty value.
 inline Ref<String> StringValue(const XMLAttribute* attribute) { return attribute->GetUnquotedValue(true); }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr {
@@ -29,23 +30,18 @@ OpenXMLBase::~OpenXMLBase() = default;
 
 void OpenXMLBase::Parse(Object* context) {
     if (!m_pXMLTag) return;
-    // The hooks may keep what they are given, and a hook of a derived class may edit the tree
-    // (rare, but nothing forbids it): walk by index and hold each item while its hook runs.
-    for (uint32_t i = 0; i < m_pXMLTag->GetAttributeCount(); ++i) {
-        Ref<XMLAttribute> attribute(m_pXMLTag->m_pAttributes[i]);
-        ParseAttribute(attribute.get(), context);
-    }
-    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) {
-        Ref<XMLTag> child(m_pXMLTag->m_pSubTags[i]);
-        ParseSubTag(child.get(), context);
-    }
+    // No hold on the items while their hooks run: the tree owns them and no hook removes an item
+    // from the element being parsed (the hooks read and keep, they never edit the tree), so each
+    // item outlives its hook. Walking by index stays safe should a hook add items.
+    for (uint32_t i = 0; i < m_pXMLTag->GetAttributeCount(); ++i) ParseAttribute(m_pXMLTag->m_pAttributes[i], context);
+    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) ParseSubTag(m_pXMLTag->m_pSubTags[i], context);
 }
 
 void OpenXMLBase::ParseCText(Object*) { m_psCText_ = m_pXMLTag ? m_pXMLTag->GetCText(true) : nullptr; }
 
 bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
     if (!attribute) return true;
-    if (attribute->MatchName(std::u16string_view(u"val"))) {
+    if (ElementParse::NameIs(attribute, u"val")) {
         m_psVal_ = attribute->GetUnquotedValue(true);
     } else {
         m_pUnrecognisedAttributes.addObject(Ref<XMLAttribute>(attribute));

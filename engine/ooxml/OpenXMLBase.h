@@ -18,12 +18,16 @@
 
 #include "engine/containers/XMLTag.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
 class OpenXMLBase : public Object {
 public:
+    // A part's element tree is many small objects made and freed together: the pool's free lists
+    // cost far less than the C allocator's coalescing when a whole tree goes at once.
+    TSR_SMALL_OBJECT_POOLED
     // init: an element object over the element (null before a write).
     explicit OpenXMLBase(XMLTag* tag) : m_pXMLTag(tag) {}
     ~OpenXMLBase() override;
@@ -32,7 +36,8 @@ public:
 
     // --- parsing ---------------------------------------------------------------------------
     // Every attribute, then every child element, in document order, to the hooks; the hooks'
-    // results are not used. The context is passed through untouched.
+    // results are not used. The context is passed through untouched. The items are not held
+    // while their hooks run: a hook may keep an item, never remove it from the tree.
     virtual void Parse(Object* context);
     // m_psCText_ = the element's character text, decoded.
     virtual void ParseCText(Object* context);

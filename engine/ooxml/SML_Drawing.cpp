@@ -48,19 +48,20 @@ Ref<SML_from> SML_from::ParseSML_from(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:col")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:col")) {
             element->m_pSML_col = SML_col::ParseSML_col(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:colOff")) {
+        if (childName.Is(u"xdr:colOff")) {
             element->m_pSML_colOff = SML_colOff::ParseSML_colOff(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:row")) {
+        if (childName.Is(u"xdr:row")) {
             element->m_pSML_row = SML_row::ParseSML_row(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:rowOff")) {
+        if (childName.Is(u"xdr:rowOff")) {
             element->m_pSML_rowOff = SML_rowOff::ParseSML_rowOff(child, context);
             continue;
         }
@@ -76,19 +77,20 @@ Ref<SML_to> SML_to::ParseSML_to(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:col")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:col")) {
             element->m_pSML_col = SML_col::ParseSML_col(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:colOff")) {
+        if (childName.Is(u"xdr:colOff")) {
             element->m_pSML_colOff = SML_colOff::ParseSML_colOff(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:row")) {
+        if (childName.Is(u"xdr:row")) {
             element->m_pSML_row = SML_row::ParseSML_row(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:rowOff")) {
+        if (childName.Is(u"xdr:rowOff")) {
             element->m_pSML_rowOff = SML_rowOff::ParseSML_rowOff(child, context);
             continue;
         }
@@ -157,15 +159,16 @@ Ref<SML_cNvPr> SML_cNvPr::ParseSML_cNvPr(XMLTag* tag, Object* context) {
     element->m_psTitle = ElementParse::TakeAttribute(tag, u"title", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:hlinkClick")) {
+        if (childName.Is(u"a:hlinkClick")) {
             element->m_pSML_hlinkClick = DML_21_1_2_3_hlinkClick::ParseHlinkClick(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:hlinkHover")) {
+        if (childName.Is(u"a:hlinkHover")) {
             element->m_pSML_hlinkHover = DML_20_1_2_2_hlinkHover::ParseHlinkHover(child, context);
             continue;
         }
@@ -183,11 +186,12 @@ Ref<SML_cNvSpPr> SML_cNvSpPr::ParseSML_cNvSpPr(XMLTag* tag, Object* context) {
     element->m_psTxBox = ElementParse::TakeAttribute(tag, u"txBox", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:spLocks")) {
+        if (childName.Is(u"a:spLocks")) {
             element->m_pSML_spLocks = DML_20_1_2_2_spLocks::ParseSpLocks(child, context);
             continue;
         }
@@ -205,11 +209,12 @@ Ref<SML_cNvPicPr> SML_cNvPicPr::ParseSML_cNvPicPr(XMLTag* tag, Object* context) 
     element->m_psPreferRelativeResize = ElementParse::TakeAttribute(tag, u"preferRelativeResize", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:picLocks")) {
+        if (childName.Is(u"a:picLocks")) {
             element->m_pSML_picLocks = DML_20_1_2_2_picLocks::ParsePicLocks(child, context);
             continue;
         }
@@ -225,19 +230,20 @@ Ref<SML_cNvCxnSpPr> SML_cNvCxnSpPr::ParseSML_cNvCxnSpPr(XMLTag* tag, Object* con
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:cxnSpLocks")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:cxnSpLocks")) {
             element->m_pSML_cxnSpLocks = DML_20_1_2_2_cxnSpLocks::ParseCxnSpLocks(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:endCxn")) {
+        if (childName.Is(u"a:endCxn")) {
             element->m_pSML_endCxn = DML_20_1_2_2_endCxn::ParseEndCxn(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:stCxn")) {
+        if (childName.Is(u"a:stCxn")) {
             element->m_pSML_stCxn = DML_20_1_2_2_stCxn::ParseStCxn(child, context);
             continue;
         }
@@ -253,11 +259,12 @@ Ref<SML_cNvGrpSpPr> SML_cNvGrpSpPr::ParseSML_cNvGrpSpPr(XMLTag* tag, Object* con
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:grpSpLocks")) {
+        if (childName.Is(u"a:grpSpLocks")) {
             element->m_pSML_grpSpLocks = DML_20_1_2_2_grpSpLocks::ParseGrpSpLocks(child, context);
             continue;
         }
@@ -273,11 +280,12 @@ Ref<SML_cNvGraphicFramePr> SML_cNvGraphicFramePr::ParseSML_cNvGraphicFramePr(XML
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:graphicFrameLocks")) {
+        if (childName.Is(u"a:graphicFrameLocks")) {
             element->m_pSML_graphicFrameLocks = DML_20_1_2_2_graphicFrameLocks::ParseGraphicFrameLocks(child, context);
             continue;
         }
@@ -293,11 +301,12 @@ Ref<SML_nvSpPr> SML_nvSpPr::ParseSML_nvSpPr(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:cNvPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:cNvPr")) {
             element->m_pSML_cNvPr = SML_cNvPr::ParseSML_cNvPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cNvSpPr")) {
+        if (childName.Is(u"xdr:cNvSpPr")) {
             element->m_pSML_cNvSpPr = SML_cNvSpPr::ParseSML_cNvSpPr(child, context);
             continue;
         }
@@ -313,11 +322,12 @@ Ref<SML_nvPicPr> SML_nvPicPr::ParseSML_nvPicPr(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:cNvPicPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:cNvPicPr")) {
             element->m_pSML_cNvPicPr = SML_cNvPicPr::ParseSML_cNvPicPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cNvPr")) {
+        if (childName.Is(u"xdr:cNvPr")) {
             element->m_pSML_cNvPr = SML_cNvPr::ParseSML_cNvPr(child, context);
             continue;
         }
@@ -333,11 +343,12 @@ Ref<SML_nvCxnSpPr> SML_nvCxnSpPr::ParseSML_nvCxnSpPr(XMLTag* tag, Object* contex
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:cNvCxnSpPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:cNvCxnSpPr")) {
             element->m_pSML_cNvCxnSpPr = SML_cNvCxnSpPr::ParseSML_cNvCxnSpPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cNvPr")) {
+        if (childName.Is(u"xdr:cNvPr")) {
             element->m_pSML_cNvPr = SML_cNvPr::ParseSML_cNvPr(child, context);
             continue;
         }
@@ -353,11 +364,12 @@ Ref<SML_nvGrpSpPr> SML_nvGrpSpPr::ParseSML_nvGrpSpPr(XMLTag* tag, Object* contex
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:cNvGrpSpPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:cNvGrpSpPr")) {
             element->m_pSML_cNvGrpSpPr = SML_cNvGrpSpPr::ParseSML_cNvGrpSpPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cNvPr")) {
+        if (childName.Is(u"xdr:cNvPr")) {
             element->m_pSML_cNvPr = SML_cNvPr::ParseSML_cNvPr(child, context);
             continue;
         }
@@ -373,11 +385,12 @@ Ref<SML_nvGraphicFramePr> SML_nvGraphicFramePr::ParseSML_nvGraphicFramePr(XMLTag
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:cNvGraphicFramePr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:cNvGraphicFramePr")) {
             element->m_pSML_cNvGraphicFramePr = SML_cNvGraphicFramePr::ParseSML_cNvGraphicFramePr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cNvPr")) {
+        if (childName.Is(u"xdr:cNvPr")) {
             element->m_pSML_cNvPr = SML_cNvPr::ParseSML_cNvPr(child, context);
             continue;
         }
@@ -395,63 +408,64 @@ Ref<SML_spPr> SML_spPr::ParseSML_spPr(XMLTag* tag, Object* context) {
     element->m_psBwMode = ElementParse::TakeAttribute(tag, u"bwMode", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:blipFill")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:blipFill")) {
             element->m_pSML_blipFill = DML_20_1_8_blipFill::ParseBlipFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:custGeom")) {
+        if (childName.Is(u"a:custGeom")) {
             element->m_pSML_custGeom = DML_20_1_9_custGeom::ParseCustGeom(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:effectDag")) {
+        if (childName.Is(u"a:effectDag")) {
             element->m_pSML_effectDag = DML_20_1_8_effectDag::ParseEffectDag(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:effectLst")) {
+        if (childName.Is(u"a:effectLst")) {
             element->m_pSML_effectLst = DML_20_1_8_effectLst::ParseEffectLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:gradFill")) {
+        if (childName.Is(u"a:gradFill")) {
             element->m_pSML_gradFill = DML_20_1_8_gradFill::ParseGradFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:grpFill")) {
+        if (childName.Is(u"a:grpFill")) {
             element->m_pSML_grpFill = DML_20_1_8_grpFill::ParseGrpFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:ln")) {
+        if (childName.Is(u"a:ln")) {
             element->m_pSML_ln = DML_20_1_2_2_ln::ParseLn(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:noFill")) {
+        if (childName.Is(u"a:noFill")) {
             element->m_pSML_noFill = DML_20_1_8_noFill::ParseNoFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:pattFill")) {
+        if (childName.Is(u"a:pattFill")) {
             element->m_pSML_pattFill = DML_20_1_8_pattFill::ParsePattFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:prstGeom")) {
+        if (childName.Is(u"a:prstGeom")) {
             element->m_pSML_prstGeom = DML_20_1_9_prstGeom::ParsePrstGeom(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:scene3d")) {
+        if (childName.Is(u"a:scene3d")) {
             element->m_pSML_scene3d = DML_20_1_4_1_scene3d::ParseScene3d(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:solidFill")) {
+        if (childName.Is(u"a:solidFill")) {
             element->m_pSML_solidFill = DML_20_1_8_solidFill::ParseSolidFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:sp3d")) {
+        if (childName.Is(u"a:sp3d")) {
             element->m_pSML_sp3d = DML_20_1_5_sp3d::ParseSp3d(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:xfrm")) {
+        if (childName.Is(u"a:xfrm")) {
             element->m_pSML_xfrm = DML_20_1_7_6_xfrm::ParseXfrm(child, context);
             continue;
         }
@@ -469,47 +483,48 @@ Ref<SML_grpSpPr> SML_grpSpPr::ParseSML_grpSpPr(XMLTag* tag, Object* context) {
     element->m_psBwMode = ElementParse::TakeAttribute(tag, u"bwMode", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:blipFill")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:blipFill")) {
             element->m_pSML_blipFill = DML_20_1_8_blipFill::ParseBlipFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:effectDag")) {
+        if (childName.Is(u"a:effectDag")) {
             element->m_pSML_effectDag = DML_20_1_8_effectDag::ParseEffectDag(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:effectLst")) {
+        if (childName.Is(u"a:effectLst")) {
             element->m_pSML_effectLst = DML_20_1_8_effectLst::ParseEffectLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        if (childName.Is(u"a:extLst")) {
             element->m_pSML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:gradFill")) {
+        if (childName.Is(u"a:gradFill")) {
             element->m_pSML_gradFill = DML_20_1_8_gradFill::ParseGradFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:grpFill")) {
+        if (childName.Is(u"a:grpFill")) {
             element->m_pSML_grpFill = DML_20_1_8_grpFill::ParseGrpFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:noFill")) {
+        if (childName.Is(u"a:noFill")) {
             element->m_pSML_noFill = DML_20_1_8_noFill::ParseNoFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:pattFill")) {
+        if (childName.Is(u"a:pattFill")) {
             element->m_pSML_pattFill = DML_20_1_8_pattFill::ParsePattFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:scene3d")) {
+        if (childName.Is(u"a:scene3d")) {
             element->m_pSML_scene3d = DML_20_1_4_1_scene3d::ParseScene3d(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:solidFill")) {
+        if (childName.Is(u"a:solidFill")) {
             element->m_pSML_solidFill = DML_20_1_8_solidFill::ParseSolidFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:xfrm")) {
+        if (childName.Is(u"a:xfrm")) {
             element->m_pSML_xfrm = DML_20_1_7_5_xfrm::ParseXfrm(child, context);
             continue;
         }
@@ -529,11 +544,12 @@ Ref<SML_xfrm> SML_xfrm::ParseSML_xfrm(XMLTag* tag, Object* context) {
     element->m_psRot = ElementParse::TakeAttribute(tag, u"rot", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:ext")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:ext")) {
             element->m_pSML_ext = DML_20_1_7_ext::ParseExt(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:off")) {
+        if (childName.Is(u"a:off")) {
             element->m_pSML_off = DML_20_1_7_off::ParseOff(child, context);
             continue;
         }
@@ -552,19 +568,20 @@ Ref<SML_blipFill> SML_blipFill::ParseSML_blipFill(XMLTag* tag, Object* context) 
     element->m_psRotWithShape = ElementParse::TakeAttribute(tag, u"rotWithShape", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:blip")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:blip")) {
             element->m_pDML_20_1_8_blip = DML_20_1_8_blip::ParseBlip(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:srcRect")) {
+        if (childName.Is(u"a:srcRect")) {
             element->m_pSML_srcRect = DML_20_1_8_srcRect::ParseSrcRect(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:stretch")) {
+        if (childName.Is(u"a:stretch")) {
             element->m_pSML_stretch = DML_20_1_8_stretch::ParseStretch(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:tile")) {
+        if (childName.Is(u"a:tile")) {
             element->m_pSML_tile = DML_20_1_8_tile::ParseTile(child, context);
             continue;
         }
@@ -580,19 +597,20 @@ Ref<SML_style> SML_style::ParseSML_style(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:effectRef")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:effectRef")) {
             element->m_pSML_effectRef = DML_20_1_4_2_effectRef::ParseEffectRef(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:fillRef")) {
+        if (childName.Is(u"a:fillRef")) {
             element->m_pSML_fillRef = DML_20_1_4_2_fillRef::ParseFillRef(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:fontRef")) {
+        if (childName.Is(u"a:fontRef")) {
             element->m_pSML_fontRef = DML_20_1_4_1_fontRef::ParseFontRef(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:lnRef")) {
+        if (childName.Is(u"a:lnRef")) {
             element->m_pSML_lnRef = DML_20_1_4_2_lnRef::ParseLnRef(child, context);
             continue;
         }
@@ -608,15 +626,16 @@ Ref<SML_txBody> SML_txBody::ParseSML_txBody(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:bodyPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:bodyPr")) {
             element->m_pSML_bodyPr = DML_21_1_2_1_bodyPr::ParseBodyPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:lstStyle")) {
+        if (childName.Is(u"a:lstStyle")) {
             element->m_pSML_lstStyle = DML_21_1_2_4_lstStyle::ParseLstStyle(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:p")) {
+        if (childName.Is(u"a:p")) {
             element->m_pPs.push_back(DML_21_1_2_2_p::ParseP(child, context));
             continue;
         }
@@ -637,19 +656,20 @@ Ref<SML_sp> SML_sp::ParseSML_sp(XMLTag* tag, Object* context) {
     element->m_psTextlink = ElementParse::TakeAttribute(tag, u"textlink", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:nvSpPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:nvSpPr")) {
             element->m_pSML_nvSpPr = SML_nvSpPr::ParseSML_nvSpPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:spPr")) {
+        if (childName.Is(u"xdr:spPr")) {
             element->m_pSML_spPr = SML_spPr::ParseSML_spPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:style")) {
+        if (childName.Is(u"xdr:style")) {
             element->m_pSML_style = SML_style::ParseSML_style(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:txBody")) {
+        if (childName.Is(u"xdr:txBody")) {
             element->m_pSML_txBody = SML_txBody::ParseSML_txBody(child, context);
             continue;
         }
@@ -668,19 +688,20 @@ Ref<SML_pic> SML_pic::ParseSML_pic(XMLTag* tag, Object* context) {
     element->m_psMacro = ElementParse::TakeAttribute(tag, u"macro", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:blipFill")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:blipFill")) {
             element->m_pSML_blipFill = SML_blipFill::ParseSML_blipFill(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:nvPicPr")) {
+        if (childName.Is(u"xdr:nvPicPr")) {
             element->m_pSML_nvPicPr = SML_nvPicPr::ParseSML_nvPicPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:spPr")) {
+        if (childName.Is(u"xdr:spPr")) {
             element->m_pSML_spPr = SML_spPr::ParseSML_spPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:style")) {
+        if (childName.Is(u"xdr:style")) {
             element->m_pSML_style = SML_style::ParseSML_style(child, context);
             continue;
         }
@@ -699,15 +720,16 @@ Ref<SML_cxnSp> SML_cxnSp::ParseSML_cxnSp(XMLTag* tag, Object* context) {
     element->m_psMacro = ElementParse::TakeAttribute(tag, u"macro", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:nvCxnSpPr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:nvCxnSpPr")) {
             element->m_pSML_nvCxnSpPr = SML_nvCxnSpPr::ParseSML_nvCxnSpPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:spPr")) {
+        if (childName.Is(u"xdr:spPr")) {
             element->m_pSML_spPr = SML_spPr::ParseSML_spPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:style")) {
+        if (childName.Is(u"xdr:style")) {
             element->m_pSML_style = SML_style::ParseSML_style(child, context);
             continue;
         }
@@ -726,15 +748,16 @@ Ref<SML_graphicFrame> SML_graphicFrame::ParseSML_graphicFrame(XMLTag* tag, Objec
     element->m_psMacro = ElementParse::TakeAttribute(tag, u"macro", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:graphic")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:graphic")) {
             element->m_pSML_graphic = DML_20_1_2_2_graphic::ParseGraphic(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:nvGraphicFramePr")) {
+        if (childName.Is(u"xdr:nvGraphicFramePr")) {
             element->m_pSML_nvGraphicFramePr = SML_nvGraphicFramePr::ParseSML_nvGraphicFramePr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:xfrm")) {
+        if (childName.Is(u"xdr:xfrm")) {
             element->m_pSML_xfrm = SML_xfrm::ParseSML_xfrm(child, context);
             continue;
         }
@@ -750,31 +773,32 @@ Ref<SML_grpSp> SML_grpSp::ParseSML_grpSp(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:cxnSp")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:cxnSp")) {
             element->m_pSML_cxnSp = SML_cxnSp::ParseSML_cxnSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:graphicFrame")) {
+        if (childName.Is(u"xdr:graphicFrame")) {
             element->m_pSML_graphicFrame = SML_graphicFrame::ParseSML_graphicFrame(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:grpSp")) {
+        if (childName.Is(u"xdr:grpSp")) {
             element->m_pSML_grpSp = SML_grpSp::ParseSML_grpSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:grpSpPr")) {
+        if (childName.Is(u"xdr:grpSpPr")) {
             element->m_pSML_grpSpPr = SML_grpSpPr::ParseSML_grpSpPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:nvGrpSpPr")) {
+        if (childName.Is(u"xdr:nvGrpSpPr")) {
             element->m_pSML_nvGrpSpPr = SML_nvGrpSpPr::ParseSML_nvGrpSpPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:pic")) {
+        if (childName.Is(u"xdr:pic")) {
             element->m_pSML_pic = SML_pic::ParseSML_pic(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:sp")) {
+        if (childName.Is(u"xdr:sp")) {
             element->m_pSML_sp = SML_sp::ParseSML_sp(child, context);
             continue;
         }
@@ -795,39 +819,40 @@ Ref<SML_twoCellAnchor> SML_twoCellAnchor::ParseSML_twoCellAnchor(XMLTag* tag, Ob
     element->m_psEditAs = ElementParse::TakeAttribute(tag, u"editAs", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:clientData")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:clientData")) {
             element->m_pSML_clientData_ = SML_clientData::ParseSML_clientData(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:contentPart")) {
+        if (childName.Is(u"xdr:contentPart")) {
             element->m_pSML_contentPart_ = SML_contentPart::ParseSML_contentPart(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cxnSp")) {
+        if (childName.Is(u"xdr:cxnSp")) {
             element->m_pSML_cxnSp_ = SML_cxnSp::ParseSML_cxnSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:graphicFrame")) {
+        if (childName.Is(u"xdr:graphicFrame")) {
             element->m_pSML_graphicFrame_ = SML_graphicFrame::ParseSML_graphicFrame(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:grpSp")) {
+        if (childName.Is(u"xdr:grpSp")) {
             element->m_pSML_grpSp_ = SML_grpSp::ParseSML_grpSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:pic")) {
+        if (childName.Is(u"xdr:pic")) {
             element->m_pSML_pic_ = SML_pic::ParseSML_pic(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:sp")) {
+        if (childName.Is(u"xdr:sp")) {
             element->m_pSML_sp_ = SML_sp::ParseSML_sp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:from")) {
+        if (childName.Is(u"xdr:from")) {
             element->m_pSML_from_ = SML_from::ParseSML_from(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:to")) {
+        if (childName.Is(u"xdr:to")) {
             element->m_pSML_to = SML_to::ParseSML_to(child, context);
             continue;
         }
@@ -843,39 +868,40 @@ Ref<SML_oneCellAnchor> SML_oneCellAnchor::ParseSML_oneCellAnchor(XMLTag* tag, Ob
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:clientData")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:clientData")) {
             element->m_pSML_clientData_ = SML_clientData::ParseSML_clientData(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:contentPart")) {
+        if (childName.Is(u"xdr:contentPart")) {
             element->m_pSML_contentPart_ = SML_contentPart::ParseSML_contentPart(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cxnSp")) {
+        if (childName.Is(u"xdr:cxnSp")) {
             element->m_pSML_cxnSp_ = SML_cxnSp::ParseSML_cxnSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:graphicFrame")) {
+        if (childName.Is(u"xdr:graphicFrame")) {
             element->m_pSML_graphicFrame_ = SML_graphicFrame::ParseSML_graphicFrame(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:grpSp")) {
+        if (childName.Is(u"xdr:grpSp")) {
             element->m_pSML_grpSp_ = SML_grpSp::ParseSML_grpSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:pic")) {
+        if (childName.Is(u"xdr:pic")) {
             element->m_pSML_pic_ = SML_pic::ParseSML_pic(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:sp")) {
+        if (childName.Is(u"xdr:sp")) {
             element->m_pSML_sp_ = SML_sp::ParseSML_sp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:ext")) {
+        if (childName.Is(u"xdr:ext")) {
             element->m_pSML_ext = SML_ext::ParseSML_ext(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:from")) {
+        if (childName.Is(u"xdr:from")) {
             element->m_pSML_from_ = SML_from::ParseSML_from(child, context);
             continue;
         }
@@ -891,39 +917,40 @@ Ref<SML_absoluteAnchor> SML_absoluteAnchor::ParseSML_absoluteAnchor(XMLTag* tag,
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:clientData")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:clientData")) {
             element->m_pSML_clientData_ = SML_clientData::ParseSML_clientData(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:contentPart")) {
+        if (childName.Is(u"xdr:contentPart")) {
             element->m_pSML_contentPart_ = SML_contentPart::ParseSML_contentPart(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:cxnSp")) {
+        if (childName.Is(u"xdr:cxnSp")) {
             element->m_pSML_cxnSp_ = SML_cxnSp::ParseSML_cxnSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:graphicFrame")) {
+        if (childName.Is(u"xdr:graphicFrame")) {
             element->m_pSML_graphicFrame_ = SML_graphicFrame::ParseSML_graphicFrame(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:grpSp")) {
+        if (childName.Is(u"xdr:grpSp")) {
             element->m_pSML_grpSp_ = SML_grpSp::ParseSML_grpSp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:pic")) {
+        if (childName.Is(u"xdr:pic")) {
             element->m_pSML_pic_ = SML_pic::ParseSML_pic(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:sp")) {
+        if (childName.Is(u"xdr:sp")) {
             element->m_pSML_sp_ = SML_sp::ParseSML_sp(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:ext")) {
+        if (childName.Is(u"xdr:ext")) {
             element->m_pSML_ext = SML_ext::ParseSML_ext(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:pos")) {
+        if (childName.Is(u"xdr:pos")) {
             element->m_pSML_pos = SML_pos::ParseSML_pos(child, context);
             continue;
         }
@@ -939,15 +966,16 @@ Ref<SML_wsDr> SML_wsDr::ParseSML_wsDr(XMLTag* tag, Object* context) {
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"xdr:absoluteAnchor")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"xdr:absoluteAnchor")) {
             element->m_pAnchors.push_back(SML_absoluteAnchor::ParseSML_absoluteAnchor(child, context));
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:oneCellAnchor")) {
+        if (childName.Is(u"xdr:oneCellAnchor")) {
             element->m_pAnchors.push_back(SML_oneCellAnchor::ParseSML_oneCellAnchor(child, context));
             continue;
         }
-        if (ElementParse::NameIs(child, u"xdr:twoCellAnchor")) {
+        if (childName.Is(u"xdr:twoCellAnchor")) {
             element->m_pAnchors.push_back(SML_twoCellAnchor::ParseSML_twoCellAnchor(child, context));
             continue;
         }

@@ -60,15 +60,16 @@ Ref<WML_20_4_docPr> WML_20_4_docPr::ParseDocPr(XMLTag* tag, Object* context) {
     element->m_psTitle = ElementParse::TakeAttribute(tag, u"title", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pDML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:hlinkClick")) {
+        if (childName.Is(u"a:hlinkClick")) {
             element->m_pDML_hlinkClick = DML_21_1_2_3_hlinkClick::ParseHlinkClick(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:hlinkHover")) {
+        if (childName.Is(u"a:hlinkHover")) {
             element->m_pDML_hlinkHover = DML_20_1_2_2_hlinkHover::ParseHlinkHover(child, context);
             continue;
         }
@@ -84,11 +85,12 @@ Ref<WML_20_4_cNvGraphicFramePr> WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFrame
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"a:extLst")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"a:extLst")) {
             element->m_pDML_extLst = DML_20_1_2_2_extLst::ParseExtLst(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:graphicFrameLocks")) {
+        if (childName.Is(u"a:graphicFrameLocks")) {
             element->m_pDML_graphicFrameLocks = DML_20_1_2_2_graphicFrameLocks::ParseGraphicFrameLocks(child, context);
             continue;
         }
@@ -126,11 +128,12 @@ Ref<WML_20_4_positionH> WML_20_4_positionH::ParsePositionH(XMLTag* tag, Object* 
     element->m_psRelativeFrom = ElementParse::TakeAttribute(tag, u"relativeFrom", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"wp:align")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"wp:align")) {
             element->m_pWML_align_RHA = WML_20_4_align_RHA::ParseAlign_RHA(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:posOffset")) {
+        if (childName.Is(u"wp:posOffset")) {
             element->m_pWML_posOffset = WML_20_4_posOffset::ParsePosOffset(child, context);
             continue;
         }
@@ -148,11 +151,12 @@ Ref<WML_20_4_positionV> WML_20_4_positionV::ParsePositionV(XMLTag* tag, Object* 
     element->m_psRelativeFrom = ElementParse::TakeAttribute(tag, u"relativeFrom", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"wp:align")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"wp:align")) {
             element->m_pWML_align_RVA = WML_20_4_align_RVA::ParseAlign_RVA(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:posOffset")) {
+        if (childName.Is(u"wp:posOffset")) {
             element->m_pWML_posOffset = WML_20_4_posOffset::ParsePosOffset(child, context);
             continue;
         }
@@ -174,7 +178,8 @@ Ref<WML_20_4_wrapSquare> WML_20_4_wrapSquare::ParseWrapSquare(XMLTag* tag, Objec
     element->m_psWrapText = ElementParse::TakeAttribute(tag, u"wrapText", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"wp:effectExtent")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"wp:effectExtent")) {
             element->m_pWML_effectExtent = WML_20_4_effectExtent::ParseEffectExtent(child, context);
             continue;
         }
@@ -230,23 +235,24 @@ Ref<WML_20_4_inline> WML_20_4_inline::ParseInline(XMLTag* tag, Object* context) 
     element->m_psDistT_ = ElementParse::TakeAttribute(tag, u"distT", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"wp:cNvGraphicFramePr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"wp:cNvGraphicFramePr")) {
             element->m_pWML_cNvGraphicFramePr_ = WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFramePr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:docPr")) {
+        if (childName.Is(u"wp:docPr")) {
             element->m_pWML_docPr_ = WML_20_4_docPr::ParseDocPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:effectExtent")) {
+        if (childName.Is(u"wp:effectExtent")) {
             element->m_pWML_effectExtent_ = WML_20_4_effectExtent::ParseEffectExtent(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:extent")) {
+        if (childName.Is(u"wp:extent")) {
             element->m_pWML_extent_ = WML_20_4_extent::ParseExtent(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:graphic")) {
+        if (childName.Is(u"a:graphic")) {
             element->m_pDML_graphic_ = DML_20_1_2_2_graphic::ParseGraphic(child, context);
             continue;
         }
@@ -269,55 +275,56 @@ Ref<WML_20_4_anchor> WML_20_4_anchor::ParseAnchor(XMLTag* tag, Object* context) 
     element->m_psDistT_ = ElementParse::TakeAttribute(tag, u"distT", holder);
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (ElementParse::NameIs(child, u"wp:cNvGraphicFramePr")) {
+        const ElementParse::ItemName childName(child);
+        if (childName.Is(u"wp:cNvGraphicFramePr")) {
             element->m_pWML_cNvGraphicFramePr_ = WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFramePr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:docPr")) {
+        if (childName.Is(u"wp:docPr")) {
             element->m_pWML_docPr_ = WML_20_4_docPr::ParseDocPr(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:effectExtent")) {
+        if (childName.Is(u"wp:effectExtent")) {
             element->m_pWML_effectExtent_ = WML_20_4_effectExtent::ParseEffectExtent(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:extent")) {
+        if (childName.Is(u"wp:extent")) {
             element->m_pWML_extent_ = WML_20_4_extent::ParseExtent(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"a:graphic")) {
+        if (childName.Is(u"a:graphic")) {
             element->m_pDML_graphic_ = DML_20_1_2_2_graphic::ParseGraphic(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:positionH")) {
+        if (childName.Is(u"wp:positionH")) {
             element->m_pWML_positionH = WML_20_4_positionH::ParsePositionH(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:positionV")) {
+        if (childName.Is(u"wp:positionV")) {
             element->m_pWML_positionV = WML_20_4_positionV::ParsePositionV(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:simplePos")) {
+        if (childName.Is(u"wp:simplePos")) {
             element->m_pWML_simplePos = WML_20_4_simplePos::ParseSimplePos(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:wrapNone")) {
+        if (childName.Is(u"wp:wrapNone")) {
             element->m_pWML_wrapNone = WML_20_4_wrapNone::ParseWrapNone(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:wrapSquare")) {
+        if (childName.Is(u"wp:wrapSquare")) {
             element->m_pWML_wrapSquare = WML_20_4_wrapSquare::ParseWrapSquare(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:wrapThrough")) {
+        if (childName.Is(u"wp:wrapThrough")) {
             element->m_pWML_wrapThrough = WML_20_4_wrapThrough::ParseWrapThrough(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:wrapTight")) {
+        if (childName.Is(u"wp:wrapTight")) {
             element->m_pWML_wrapTight = WML_20_4_wrapTight::ParseWrapTight(child, context);
             continue;
         }
-        if (ElementParse::NameIs(child, u"wp:wrapTopAndBottom")) {
+        if (childName.Is(u"wp:wrapTopAndBottom")) {
             element->m_pWML_wrapTopAndBottom = WML_20_4_wrapTopAndBottom::ParseWrapTopAndBottom(child, context);
             continue;
         }

@@ -666,15 +666,17 @@ def own_walk_definitions(cls, classes, with_children=True):
         for row in cls.attributes():
             store = [] if row.kind == "drop" else [
                 "%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])]
-            body += if_return_block("ElementParse::NameIs(attribute, %s)" % literal(row.name), store)
-        out += ["void %s::ReadOwnAttribute(XMLAttribute* attribute, Object*) {" % name] + body + ["}", ""]
+            body += if_return_block("attributeName.Is(%s)" % literal(row.name), store)
+        out += ["void %s::ReadOwnAttribute(XMLAttribute* attribute, Object*) {" % name, ATTRIBUTE_NAME_LINE]
+        out += body + ["}", ""]
     if cls.children() and with_children:
         body = []
         for row in cls.children():
-            body += if_return_block("ElementParse::NameIs(tag, %s)" % literal(row.name),
+            body += if_return_block("tagName.Is(%s)" % literal(row.name),
                                     [store_child_statement(row, classes)])
         uses_context = any(r.target != TAG_ONLY for r in cls.children())
-        out += ["void %s::ReadOwnSubTag(XMLTag* tag, Object*%s) {" % (name, " context" if uses_context else "")]
+        out += ["void %s::ReadOwnSubTag(XMLTag* tag, Object*%s) {" % (name, " context" if uses_context else ""),
+                TAG_NAME_LINE]
         out += body + ["}", ""]
     return out
 
@@ -720,10 +722,12 @@ def read_style_factory_body(cls, classes):
     if children or keep:
         body.append("for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {")
         body.append("    XMLTag* child = tag->GetSubTag(i);")
+        if children:
+            body.append("    const ElementParse::ItemName childName(child);")
         for r in children:
             made = "%s::%s(child, context)" % (r.target, classes[r.target].factory)
             store = ("element->%s = %s;" if r.kind == "child" else "element->%s.push_back(%s);") % (r.field, made)
-            body += ["    if (ElementParse::NameIs(child, %s)) {" % literal(r.name), "        " + store,
+            body += ["    if (childName.Is(%s)) {" % literal(r.name), "        " + store,
                      "        continue;", "    }"]
         if keep:
             body.append("    element->ParseSubTag(child, context);")
@@ -914,6 +918,11 @@ def chart_writer_definition(cls):
     return function("void %s::CreateXMLTag(XMLTag* parent)" % cls.name, body) + [""]
 
 
+# A hook's chain tests the item's name fetched once (see ElementParse::ItemName).
+ATTRIBUTE_NAME_LINE = "    const ElementParse::ItemName attributeName(attribute);"
+TAG_NAME_LINE = "    const ElementParse::ItemName tagName(tag);"
+
+
 def if_return_block(condition, body):
     return ["    if (%s) {" % condition] + ["        " + b for b in body] + ["        return;", "    }"]
 
@@ -1057,19 +1066,19 @@ def write_source(family, classes):
             for row in cls.attributes():
                 store = [] if row.kind == "drop" else [
                     "%s = ElementParse::%s(attribute);" % (row.field, ATTRIBUTE_TYPES[row.target][2])]
-                body += if_block("ElementParse::NameIs(attribute, %s)" % literal(row.name), store)
+                body += if_block("attributeName.Is(%s)" % literal(row.name), store)
             signature = "bool %s::ParseAttribute(XMLAttribute* attribute, Object* context)" % name
             tail = "return %s::ParseAttribute(attribute, context);" % base
-            out += ["%s {" % signature] + body + ["    " + tail, "}"]
+            out += ["%s {" % signature, ATTRIBUTE_NAME_LINE] + body + ["    " + tail, "}"]
             out.append("")
         if cls.child_tests():
             body = []
             for row in cls.child_tests():
                 store = [] if row.kind == "skip" else [store_child_statement(row, classes)]
-                body += if_block("ElementParse::NameIs(tag, %s)" % literal(row.name), store)
+                body += if_block("tagName.Is(%s)" % literal(row.name), store)
             signature = "bool %s::ParseSubTag(XMLTag* tag, Object* context)" % name
             tail = "return %s::ParseSubTag(tag, context);" % base
-            out += ["%s {" % signature] + body + ["    " + tail, "}"]
+            out += ["%s {" % signature, TAG_NAME_LINE] + body + ["    " + tail, "}"]
             out.append("")
         for accessor, field in cls.flags:
             out += function("bool %s::%s() const" % (name, accessor),

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
+#include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
@@ -28,7 +29,7 @@ inline Ref<String> ValText(const XMLTag* tag) {
     if (!tag) return nullptr;
     for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
         const XMLAttribute* attribute = tag->m_pAttributes[i];
-        if (attribute->MatchName(std::u16string_view(u"val"))) return attribute->GetUnquotedValue(true);
+        if (ElementParse::NameIs(attribute, u"val")) return attribute->GetUnquotedValue(true);
     }
     return nullptr;
 }

@@ -17,95 +17,96 @@ Ref<DML_21_2_catAx> DML_21_2_catAx::ParseCatAx(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_catAx::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:auto")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:auto")) {
         m_pAuto = DML_21_2_auto::ParseAuto(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxId = DML_21_2_axId::ParseAxId(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axPos")) {
+    if (tagName.Is(u"c:axPos")) {
         m_pAxPos = DML_21_2_axPos::ParseAxPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossAx")) {
+    if (tagName.Is(u"c:crossAx")) {
         m_pCrossAx = DML_21_2_crossAx::ParseCrossAx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crosses")) {
+    if (tagName.Is(u"c:crosses")) {
         m_pCrosses = DML_21_2_crosses::ParseCrosses(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossesAt")) {
+    if (tagName.Is(u"c:crossesAt")) {
         m_pCrossesAt = DML_21_2_crossesAt::ParseCrossesAt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:delete")) {
+    if (tagName.Is(u"c:delete")) {
         m_pDelete = DML_21_2_delete::ParseDelete(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:lblAlgn")) {
+    if (tagName.Is(u"c:lblAlgn")) {
         m_pLblAlgn = DML_21_2_lblAlgn::ParseLblAlgn(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:lblOffset")) {
+    if (tagName.Is(u"c:lblOffset")) {
         m_pLblOffset = DML_21_2_lblOffset::ParseLblOffset(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorGridlines")) {
+    if (tagName.Is(u"c:majorGridlines")) {
         m_pMajorGridlines = DML_21_2_majorGridlines::ParseMajorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorTickMark")) {
+    if (tagName.Is(u"c:majorTickMark")) {
         m_pMajorTickMark = DML_21_2_majorTickMark::ParseMajorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorGridlines")) {
+    if (tagName.Is(u"c:minorGridlines")) {
         m_pMinorGridlines = DML_21_2_minorGridlines::ParseMinorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorTickMark")) {
+    if (tagName.Is(u"c:minorTickMark")) {
         m_pMinorTickMark = DML_21_2_minorTickMark::ParseMinorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:noMultiLvlLbl")) {
+    if (tagName.Is(u"c:noMultiLvlLbl")) {
         m_pNoMultiLvlLbl = DML_21_2_noMultiLvlLbl::ParseNoMultiLvlLbl(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numFmt")) {
+    if (tagName.Is(u"c:numFmt")) {
         m_pNumFmt = DML_21_2_numFmt::ParseNumFmt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:scaling")) {
+    if (tagName.Is(u"c:scaling")) {
         m_pScaling = DML_21_2_scaling::ParseScaling(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickLblPos")) {
+    if (tagName.Is(u"c:tickLblPos")) {
         m_pTickLblPos = DML_21_2_tickLblPos::ParseTickLblPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickLblSkip")) {
+    if (tagName.Is(u"c:tickLblSkip")) {
         m_pTickLblSkip = DML_21_2_tickLblSkip::ParseTickLblSkip(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickMarkSkip")) {
+    if (tagName.Is(u"c:tickMarkSkip")) {
         m_pTickMarkSkip = DML_21_2_tickMarkSkip::ParseTickMarkSkip(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:title")) {
+    if (tagName.Is(u"c:title")) {
         m_pTitle = DML_21_2_title::ParseTitle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
@@ -122,99 +123,100 @@ Ref<DML_21_2_dateAx> DML_21_2_dateAx::ParseDateAx(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_dateAx::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:auto")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:auto")) {
         m_pAuto = DML_21_2_auto::ParseAuto(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxId = DML_21_2_axId::ParseAxId(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axPos")) {
+    if (tagName.Is(u"c:axPos")) {
         m_pAxPos = DML_21_2_axPos::ParseAxPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:baseTimeUnit")) {
+    if (tagName.Is(u"c:baseTimeUnit")) {
         m_pBaseTimeUnit = DML_21_2_baseTimeUnit::ParseBaseTimeUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossAx")) {
+    if (tagName.Is(u"c:crossAx")) {
         m_pCrossAx = DML_21_2_crossAx::ParseCrossAx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crosses")) {
+    if (tagName.Is(u"c:crosses")) {
         m_pCrosses = DML_21_2_crosses::ParseCrosses(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossesAt")) {
+    if (tagName.Is(u"c:crossesAt")) {
         m_pCrossesAt = DML_21_2_crossesAt::ParseCrossesAt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:delete")) {
+    if (tagName.Is(u"c:delete")) {
         m_pDelete = DML_21_2_delete::ParseDelete(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:lblOffset")) {
+    if (tagName.Is(u"c:lblOffset")) {
         m_pLblOffset = DML_21_2_lblOffset::ParseLblOffset(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorGridlines")) {
+    if (tagName.Is(u"c:majorGridlines")) {
         m_pMajorGridlines = DML_21_2_majorGridlines::ParseMajorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorTickMark")) {
+    if (tagName.Is(u"c:majorTickMark")) {
         m_pMajorTickMark = DML_21_2_majorTickMark::ParseMajorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorTimeUnit")) {
+    if (tagName.Is(u"c:majorTimeUnit")) {
         m_pMajorTimeUnit = DML_21_2_majorTimeUnit::ParseMajorTimeUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorUnit")) {
+    if (tagName.Is(u"c:majorUnit")) {
         m_pMajorUnit = DML_21_2_majorUnit::ParseMajorUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorGridlines")) {
+    if (tagName.Is(u"c:minorGridlines")) {
         m_pMinorGridlines = DML_21_2_minorGridlines::ParseMinorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorTickMark")) {
+    if (tagName.Is(u"c:minorTickMark")) {
         m_pMinorTickMark = DML_21_2_minorTickMark::ParseMinorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorTimeUnit")) {
+    if (tagName.Is(u"c:minorTimeUnit")) {
         m_pMinorTimeUnit = DML_21_2_minorTimeUnit::ParseMinorTimeUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorUnit")) {
+    if (tagName.Is(u"c:minorUnit")) {
         m_pMinorUnit = DML_21_2_minorUnit::ParseMinorUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numFmt")) {
+    if (tagName.Is(u"c:numFmt")) {
         m_pNumFmt = DML_21_2_numFmt::ParseNumFmt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:scaling")) {
+    if (tagName.Is(u"c:scaling")) {
         m_pScaling = DML_21_2_scaling::ParseScaling(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickLblPos")) {
+    if (tagName.Is(u"c:tickLblPos")) {
         m_pTickLblPos = DML_21_2_tickLblPos::ParseTickLblPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:title")) {
+    if (tagName.Is(u"c:title")) {
         m_pTitle = DML_21_2_title::ParseTitle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
@@ -231,79 +233,80 @@ Ref<DML_21_2_serAx> DML_21_2_serAx::ParseSerAx(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_serAx::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:axId")) {
         m_pAxId = DML_21_2_axId::ParseAxId(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axPos")) {
+    if (tagName.Is(u"c:axPos")) {
         m_pAxPos = DML_21_2_axPos::ParseAxPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossAx")) {
+    if (tagName.Is(u"c:crossAx")) {
         m_pCrossAx = DML_21_2_crossAx::ParseCrossAx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crosses")) {
+    if (tagName.Is(u"c:crosses")) {
         m_pCrosses = DML_21_2_crosses::ParseCrosses(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossesAt")) {
+    if (tagName.Is(u"c:crossesAt")) {
         m_pCrossesAt = DML_21_2_crossesAt::ParseCrossesAt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:delete")) {
+    if (tagName.Is(u"c:delete")) {
         m_pDelete = DML_21_2_delete::ParseDelete(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorGridlines")) {
+    if (tagName.Is(u"c:majorGridlines")) {
         m_pMajorGridlines = DML_21_2_majorGridlines::ParseMajorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorTickMark")) {
+    if (tagName.Is(u"c:majorTickMark")) {
         m_pMajorTickMark = DML_21_2_majorTickMark::ParseMajorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorGridlines")) {
+    if (tagName.Is(u"c:minorGridlines")) {
         m_pMinorGridlines = DML_21_2_minorGridlines::ParseMinorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorTickMark")) {
+    if (tagName.Is(u"c:minorTickMark")) {
         m_pMinorTickMark = DML_21_2_minorTickMark::ParseMinorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numFmt")) {
+    if (tagName.Is(u"c:numFmt")) {
         m_pNumFmt = DML_21_2_numFmt::ParseNumFmt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:scaling")) {
+    if (tagName.Is(u"c:scaling")) {
         m_pScaling = DML_21_2_scaling::ParseScaling(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickLblPos")) {
+    if (tagName.Is(u"c:tickLblPos")) {
         m_pTickLblPos = DML_21_2_tickLblPos::ParseTickLblPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickLblSkip")) {
+    if (tagName.Is(u"c:tickLblSkip")) {
         m_pTickLblSkip = DML_21_2_tickLblSkip::ParseTickLblSkip(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickMarkSkip")) {
+    if (tagName.Is(u"c:tickMarkSkip")) {
         m_pTickMarkSkip = DML_21_2_tickMarkSkip::ParseTickMarkSkip(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:title")) {
+    if (tagName.Is(u"c:title")) {
         m_pTitle = DML_21_2_title::ParseTitle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
@@ -320,87 +323,88 @@ Ref<DML_21_2_valAx> DML_21_2_valAx::ParseValAx(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_valAx::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:axId")) {
         m_pAxId = DML_21_2_axId::ParseAxId(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axPos")) {
+    if (tagName.Is(u"c:axPos")) {
         m_pAxPos = DML_21_2_axPos::ParseAxPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossAx")) {
+    if (tagName.Is(u"c:crossAx")) {
         m_pCrossAx = DML_21_2_crossAx::ParseCrossAx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossBetween")) {
+    if (tagName.Is(u"c:crossBetween")) {
         m_pCrossBetween = DML_21_2_crossBetween::ParseCrossBetween(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crosses")) {
+    if (tagName.Is(u"c:crosses")) {
         m_pCrosses = DML_21_2_crosses::ParseCrosses(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:crossesAt")) {
+    if (tagName.Is(u"c:crossesAt")) {
         m_pCrossesAt = DML_21_2_crossesAt::ParseCrossesAt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:delete")) {
+    if (tagName.Is(u"c:delete")) {
         m_pDelete = DML_21_2_delete::ParseDelete(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dispUnits")) {
+    if (tagName.Is(u"c:dispUnits")) {
         m_pDispUnits = DML_21_2_dispUnits::ParseDispUnits(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorGridlines")) {
+    if (tagName.Is(u"c:majorGridlines")) {
         m_pMajorGridlines = DML_21_2_majorGridlines::ParseMajorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorTickMark")) {
+    if (tagName.Is(u"c:majorTickMark")) {
         m_pMajorTickMark = DML_21_2_majorTickMark::ParseMajorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:majorUnit")) {
+    if (tagName.Is(u"c:majorUnit")) {
         m_pMajorUnit = DML_21_2_majorUnit::ParseMajorUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorGridlines")) {
+    if (tagName.Is(u"c:minorGridlines")) {
         m_pMinorGridlines = DML_21_2_minorGridlines::ParseMinorGridlines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorTickMark")) {
+    if (tagName.Is(u"c:minorTickMark")) {
         m_pMinorTickMark = DML_21_2_minorTickMark::ParseMinorTickMark(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:minorUnit")) {
+    if (tagName.Is(u"c:minorUnit")) {
         m_pMinorUnit = DML_21_2_minorUnit::ParseMinorUnit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numFmt")) {
+    if (tagName.Is(u"c:numFmt")) {
         m_pNumFmt = DML_21_2_numFmt::ParseNumFmt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:scaling")) {
+    if (tagName.Is(u"c:scaling")) {
         m_pScaling = DML_21_2_scaling::ParseScaling(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tickLblPos")) {
+    if (tagName.Is(u"c:tickLblPos")) {
         m_pTickLblPos = DML_21_2_tickLblPos::ParseTickLblPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:title")) {
+    if (tagName.Is(u"c:title")) {
         m_pTitle = DML_21_2_title::ParseTitle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
@@ -417,23 +421,24 @@ Ref<DML_21_2_scaling> DML_21_2_scaling::ParseScaling(XMLTag* tag, Object* contex
 }
 
 bool DML_21_2_scaling::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:logBase")) {
+    if (tagName.Is(u"c:logBase")) {
         m_pLogBase = DML_21_2_logBase::ParseLogBase(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:max")) {
+    if (tagName.Is(u"c:max")) {
         m_pMax = DML_21_2_max::ParseMax(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:min")) {
+    if (tagName.Is(u"c:min")) {
         m_pMin = DML_21_2_min::ParseMin(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:orientation")) {
+    if (tagName.Is(u"c:orientation")) {
         m_pOrientation = DML_21_2_orientation::ParseOrientation(tag, context);
         return true;
     }
@@ -450,7 +455,8 @@ Ref<DML_21_2_majorGridlines> DML_21_2_majorGridlines::ParseMajorGridlines(XMLTag
 }
 
 bool DML_21_2_majorGridlines::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
@@ -467,11 +473,12 @@ Ref<DML_21_2_numFmt> DML_21_2_numFmt::ParseNumFmt(XMLTag* tag, Object* context) 
 }
 
 void DML_21_2_numFmt::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"formatCode")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"formatCode")) {
         m_psFormatCode = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"sourceLinked")) {
+    if (attributeName.Is(u"sourceLinked")) {
         m_bSourceLinked = ElementParse::BooleanValue(attribute);
         return;
     }

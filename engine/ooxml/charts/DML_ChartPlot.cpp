@@ -34,35 +34,36 @@ Ref<DML_21_2_area3DChart> DML_21_2_area3DChart::ParseArea3DChart(XMLTag* tag, Ob
 }
 
 bool DML_21_2_area3DChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Area::ParseSer_Area(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dropLines")) {
+    if (tagName.Is(u"c:dropLines")) {
         m_pDropLines__ = DML_21_2_dropLines::ParseDropLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:grouping")) {
+    if (tagName.Is(u"c:grouping")) {
         m_pGrouping__ = DML_21_2_grouping_::ParseGrouping_(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapDepth")) {
+    if (tagName.Is(u"c:gapDepth")) {
         m_pGapDepth = DML_21_2_gapDepth::ParseGapDepth(tag, context);
         return true;
     }
@@ -76,31 +77,32 @@ Ref<DML_21_2_areaChart> DML_21_2_areaChart::ParseAreaChart(XMLTag* tag, Object* 
 }
 
 bool DML_21_2_areaChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Area::ParseSer_Area(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dropLines")) {
+    if (tagName.Is(u"c:dropLines")) {
         m_pDropLines__ = DML_21_2_dropLines::ParseDropLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:grouping")) {
+    if (tagName.Is(u"c:grouping")) {
         m_pGrouping__ = DML_21_2_grouping_::ParseGrouping_(tag, context);
         return true;
     }
@@ -117,43 +119,44 @@ Ref<DML_21_2_bar3DChart> DML_21_2_bar3DChart::ParseBar3DChart(XMLTag* tag, Objec
 }
 
 bool DML_21_2_bar3DChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Bar::ParseSer_Bar(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:barDir")) {
+    if (tagName.Is(u"c:barDir")) {
         m_pBarDir_ = DML_21_2_barDir::ParseBarDir(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapWidth")) {
+    if (tagName.Is(u"c:gapWidth")) {
         m_pGapWidth_ = DML_21_2_gapWidth::ParseGapWidth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:grouping")) {
+    if (tagName.Is(u"c:grouping")) {
         m_pGrouping_Bar_ = DML_21_2_grouping_Bar::ParseGrouping_Bar(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapDepth")) {
+    if (tagName.Is(u"c:gapDepth")) {
         m_pGapDepth = DML_21_2_gapDepth::ParseGapDepth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:shape")) {
+    if (tagName.Is(u"c:shape")) {
         m_pShape = DML_21_2_shape::ParseShape(tag, context);
         return true;
     }
@@ -170,43 +173,44 @@ Ref<DML_21_2_barChart> DML_21_2_barChart::ParseBarChart(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_barChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Bar::ParseSer_Bar(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:barDir")) {
+    if (tagName.Is(u"c:barDir")) {
         m_pBarDir_ = DML_21_2_barDir::ParseBarDir(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapWidth")) {
+    if (tagName.Is(u"c:gapWidth")) {
         m_pGapWidth_ = DML_21_2_gapWidth::ParseGapWidth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:grouping")) {
+    if (tagName.Is(u"c:grouping")) {
         m_pGrouping_Bar_ = DML_21_2_grouping_Bar::ParseGrouping_Bar(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:overlap")) {
+    if (tagName.Is(u"c:overlap")) {
         m_pOverlap = DML_21_2_overlap::ParseOverlap(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:serLines")) {
+    if (tagName.Is(u"c:serLines")) {
         m_pSerLines_.push_back(DML_21_2_serLines::ParseSerLines(tag, context));
         return true;
     }
@@ -223,39 +227,40 @@ Ref<DML_21_2_bubbleChart> DML_21_2_bubbleChart::ParseBubbleChart(XMLTag* tag, Ob
 }
 
 bool DML_21_2_bubbleChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Bubble::ParseSer_Bubble(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bubble3D")) {
+    if (tagName.Is(u"c:bubble3D")) {
         m_pBubble3D = DML_21_2_bubble3D::ParseBubble3D(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bubbleScale")) {
+    if (tagName.Is(u"c:bubbleScale")) {
         m_pBubbleScale = DML_21_2_bubbleScale::ParseBubbleScale(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showNegBubbles")) {
+    if (tagName.Is(u"c:showNegBubbles")) {
         m_pShowNegBubbles = DML_21_2_showNegBubbles::ParseShowNegBubbles(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:sizeRepresents")) {
+    if (tagName.Is(u"c:sizeRepresents")) {
         m_pSizeRepresents = DML_21_2_sizeRepresents::ParseSizeRepresents(tag, context);
         return true;
     }
@@ -272,27 +277,28 @@ Ref<DML_21_2_doughnutChart> DML_21_2_doughnutChart::ParseDoughnutChart(XMLTag* t
 }
 
 bool DML_21_2_doughnutChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:holeSize")) {
+    if (tagName.Is(u"c:holeSize")) {
         m_pHoleSize = DML_21_2_holeSize::ParseHoleSize(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:firstSliceAng")) {
+    if (tagName.Is(u"c:firstSliceAng")) {
         m_pFirstSliceAng = DML_21_2_firstSliceAng::ParseFirstSliceAng(tag, context);
         return true;
     }
@@ -309,35 +315,36 @@ Ref<DML_21_2_line3DChart> DML_21_2_line3DChart::ParseLine3DChart(XMLTag* tag, Ob
 }
 
 bool DML_21_2_line3DChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Line::ParseSer_Line(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dropLines")) {
+    if (tagName.Is(u"c:dropLines")) {
         m_pDropLines__ = DML_21_2_dropLines::ParseDropLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:grouping")) {
+    if (tagName.Is(u"c:grouping")) {
         m_pGrouping_ = DML_21_2_grouping_::ParseGrouping_(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapDepth")) {
+    if (tagName.Is(u"c:gapDepth")) {
         m_pGapDepth_ = DML_21_2_gapDepth::ParseGapDepth(tag, context);
         return true;
     }
@@ -354,47 +361,48 @@ Ref<DML_21_2_lineChart> DML_21_2_lineChart::ParseLineChart(XMLTag* tag, Object* 
 }
 
 bool DML_21_2_lineChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Line::ParseSer_Line(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dropLines")) {
+    if (tagName.Is(u"c:dropLines")) {
         m_pDropLines__ = DML_21_2_dropLines::ParseDropLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:grouping")) {
+    if (tagName.Is(u"c:grouping")) {
         m_pGrouping_ = DML_21_2_grouping_::ParseGrouping_(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:hiLowLines")) {
+    if (tagName.Is(u"c:hiLowLines")) {
         m_pHiLowLines = DML_21_2_hiLowLines::ParseHiLowLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:marker")) {
+    if (tagName.Is(u"c:marker")) {
         m_pMarker_Show = DML_21_2_marker_Show::ParseMarker_Show(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:smooth")) {
+    if (tagName.Is(u"c:smooth")) {
         m_pSmooth = DML_21_2_smooth::ParseSmooth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:upDownBars")) {
+    if (tagName.Is(u"c:upDownBars")) {
         m_pUpDownBars = DML_21_2_upDownBars::ParseUpDownBars(tag, context);
         return true;
     }
@@ -411,47 +419,48 @@ Ref<DML_21_2_ofPieChart> DML_21_2_ofPieChart::ParseOfPieChart(XMLTag* tag, Objec
 }
 
 bool DML_21_2_ofPieChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:custSplit")) {
+    if (tagName.Is(u"c:custSplit")) {
         m_pCustSplit = DML_21_2_custSplit::ParseCustSplit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapWidth")) {
+    if (tagName.Is(u"c:gapWidth")) {
         m_pGapWidth = DML_21_2_gapWidth::ParseGapWidth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:ofPieType")) {
+    if (tagName.Is(u"c:ofPieType")) {
         m_pOfPieType = DML_21_2_ofPieType::ParseOfPieType(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:secondPieSize")) {
+    if (tagName.Is(u"c:secondPieSize")) {
         m_pSecondPieSize = DML_21_2_secondPieSize::ParseSecondPieSize(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:serLines")) {
+    if (tagName.Is(u"c:serLines")) {
         m_pSerLines_.push_back(DML_21_2_serLines::ParseSerLines(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:splitPos")) {
+    if (tagName.Is(u"c:splitPos")) {
         m_pSplitPos = DML_21_2_splitPos::ParseSplitPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:splitType")) {
+    if (tagName.Is(u"c:splitType")) {
         m_pSplitType = DML_21_2_splitType::ParseSplitType(tag, context);
         return true;
     }
@@ -465,19 +474,20 @@ Ref<DML_21_2_pie3DChart> DML_21_2_pie3DChart::ParsePie3DChart(XMLTag* tag, Objec
 }
 
 bool DML_21_2_pie3DChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
@@ -494,23 +504,24 @@ Ref<DML_21_2_pieChart> DML_21_2_pieChart::ParsePieChart(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_pieChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:firstSliceAng")) {
+    if (tagName.Is(u"c:firstSliceAng")) {
         m_pFirstSliceAng = DML_21_2_firstSliceAng::ParseFirstSliceAng(tag, context);
         return true;
     }
@@ -527,27 +538,28 @@ Ref<DML_21_2_radarChart> DML_21_2_radarChart::ParseRadarChart(XMLTag* tag, Objec
 }
 
 bool DML_21_2_radarChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Radar::ParseSer_Radar(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:radarStyle")) {
+    if (tagName.Is(u"c:radarStyle")) {
         m_pRadarStyle = DML_21_2_radarStyle::ParseRadarStyle(tag, context);
         return true;
     }
@@ -564,27 +576,28 @@ Ref<DML_21_2_scatterChart> DML_21_2_scatterChart::ParseScatterChart(XMLTag* tag,
 }
 
 bool DML_21_2_scatterChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Scatter::ParseSer_Scatter(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:varyColors")) {
+    if (tagName.Is(u"c:varyColors")) {
         m_pVaryColors_ = DML_21_2_varyColors::ParseVaryColors(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:scatterStyle")) {
+    if (tagName.Is(u"c:scatterStyle")) {
         m_pScatterStyle = DML_21_2_scatterStyle::ParseScatterStyle(tag, context);
         return true;
     }
@@ -601,31 +614,32 @@ Ref<DML_21_2_stockChart> DML_21_2_stockChart::ParseStockChart(XMLTag* tag, Objec
 }
 
 bool DML_21_2_stockChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Line::ParseSer_Line(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls_ = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dropLines")) {
+    if (tagName.Is(u"c:dropLines")) {
         m_pDropLines__ = DML_21_2_dropLines::ParseDropLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:hiLowLines")) {
+    if (tagName.Is(u"c:hiLowLines")) {
         m_pHiLowLines = DML_21_2_hiLowLines::ParseHiLowLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:upDownBars")) {
+    if (tagName.Is(u"c:upDownBars")) {
         m_pUpDownBars = DML_21_2_upDownBars::ParseUpDownBars(tag, context);
         return true;
     }
@@ -639,23 +653,24 @@ Ref<DML_21_2_surface3DChart> DML_21_2_surface3DChart::ParseSurface3DChart(XMLTag
 }
 
 bool DML_21_2_surface3DChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Surface::ParseSer_Surface(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bandFmts")) {
+    if (tagName.Is(u"c:bandFmts")) {
         m_pBandFmts = DML_21_2_bandFmts::ParseBandFmts(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:wireframe")) {
+    if (tagName.Is(u"c:wireframe")) {
         m_pWireframe = DML_21_2_wireframe::ParseWireframe(tag, context);
         return true;
     }
@@ -669,23 +684,24 @@ Ref<DML_21_2_surfaceChart> DML_21_2_surfaceChart::ParseSurfaceChart(XMLTag* tag,
 }
 
 bool DML_21_2_surfaceChart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:ser")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:ser")) {
         m_pSers.push_back(DML_21_2_ser_Surface::ParseSer_Surface(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:axId")) {
+    if (tagName.Is(u"c:axId")) {
         m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bandFmts")) {
+    if (tagName.Is(u"c:bandFmts")) {
         m_pBandFmts = DML_21_2_bandFmts::ParseBandFmts(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:wireframe")) {
+    if (tagName.Is(u"c:wireframe")) {
         m_pWireframe = DML_21_2_wireframe::ParseWireframe(tag, context);
         return true;
     }
@@ -702,99 +718,100 @@ Ref<DML_21_2_plotArea> DML_21_2_plotArea::ParsePlotArea(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_plotArea::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:area3DChart")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:area3DChart")) {
         m_pArea3DChart = DML_21_2_area3DChart::ParseArea3DChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:areaChart")) {
+    if (tagName.Is(u"c:areaChart")) {
         m_pAreaChart = DML_21_2_areaChart::ParseAreaChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bar3DChart")) {
+    if (tagName.Is(u"c:bar3DChart")) {
         m_pBar3DChart = DML_21_2_bar3DChart::ParseBar3DChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:barChart")) {
+    if (tagName.Is(u"c:barChart")) {
         m_pBarChart = DML_21_2_barChart::ParseBarChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bubbleChart")) {
+    if (tagName.Is(u"c:bubbleChart")) {
         m_pBubbleChart = DML_21_2_bubbleChart::ParseBubbleChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:doughnutChart")) {
+    if (tagName.Is(u"c:doughnutChart")) {
         m_pDoughnutChart = DML_21_2_doughnutChart::ParseDoughnutChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dTable")) {
+    if (tagName.Is(u"c:dTable")) {
         m_pDTable = DML_21_2_dTable::ParseDTable(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:layout")) {
+    if (tagName.Is(u"c:layout")) {
         m_pLayout = DML_21_2_layout::ParseLayout(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:line3DChart")) {
+    if (tagName.Is(u"c:line3DChart")) {
         m_pLine3DChart = DML_21_2_line3DChart::ParseLine3DChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:lineChart")) {
+    if (tagName.Is(u"c:lineChart")) {
         m_pLineChart = DML_21_2_lineChart::ParseLineChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:ofPieChart")) {
+    if (tagName.Is(u"c:ofPieChart")) {
         m_pOfPieChart = DML_21_2_ofPieChart::ParseOfPieChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pie3DChart")) {
+    if (tagName.Is(u"c:pie3DChart")) {
         m_pPie3DChart = DML_21_2_pie3DChart::ParsePie3DChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pieChart")) {
+    if (tagName.Is(u"c:pieChart")) {
         m_pPieChart = DML_21_2_pieChart::ParsePieChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:radarChart")) {
+    if (tagName.Is(u"c:radarChart")) {
         m_pRadarChart = DML_21_2_radarChart::ParseRadarChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:scatterChart")) {
+    if (tagName.Is(u"c:scatterChart")) {
         m_pScatterChart = DML_21_2_scatterChart::ParseScatterChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:stockChart")) {
+    if (tagName.Is(u"c:stockChart")) {
         m_pStockChart = DML_21_2_stockChart::ParseStockChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:surface3DChart")) {
+    if (tagName.Is(u"c:surface3DChart")) {
         m_pSurface3DChart = DML_21_2_surface3DChart::ParseSurface3DChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:surfaceChart")) {
+    if (tagName.Is(u"c:surfaceChart")) {
         m_pSurfaceChart = DML_21_2_surfaceChart::ParseSurfaceChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:catAx")) {
+    if (tagName.Is(u"c:catAx")) {
         m_pAxes.push_back(DML_21_2_catAx::ParseCatAx(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dateAx")) {
+    if (tagName.Is(u"c:dateAx")) {
         m_pAxes.push_back(DML_21_2_dateAx::ParseDateAx(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:serAx")) {
+    if (tagName.Is(u"c:serAx")) {
         m_pAxes.push_back(DML_21_2_serAx::ParseSerAx(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:valAx")) {
+    if (tagName.Is(u"c:valAx")) {
         m_pAxes.push_back(DML_21_2_valAx::ParseValAx(tag, context));
         return true;
     }
@@ -982,7 +999,8 @@ Ref<DML_21_2_hiLowLines> DML_21_2_hiLowLines::ParseHiLowLines(XMLTag* tag, Objec
 }
 
 bool DML_21_2_hiLowLines::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
@@ -999,7 +1017,8 @@ Ref<DML_21_2_serLines> DML_21_2_serLines::ParseSerLines(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_serLines::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
@@ -1016,7 +1035,8 @@ Ref<DML_21_2_upBars> DML_21_2_upBars::ParseUpBars(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_upBars::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
@@ -1033,7 +1053,8 @@ Ref<DML_21_2_downBars> DML_21_2_downBars::ParseDownBars(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_downBars::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
@@ -1050,19 +1071,20 @@ Ref<DML_21_2_upDownBars> DML_21_2_upDownBars::ParseUpDownBars(XMLTag* tag, Objec
 }
 
 bool DML_21_2_upDownBars::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:downBars")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:downBars")) {
         m_pDownBars = DML_21_2_downBars::ParseDownBars(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:gapWidth")) {
+    if (tagName.Is(u"c:gapWidth")) {
         m_pGapWidth = DML_21_2_gapWidth::ParseGapWidth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:upBars")) {
+    if (tagName.Is(u"c:upBars")) {
         m_pUpBars = DML_21_2_upBars::ParseUpBars(tag, context);
         return true;
     }
@@ -1079,7 +1101,8 @@ Ref<DML_21_2_bandFmts> DML_21_2_bandFmts::ParseBandFmts(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_bandFmts::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:bandFmt")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:bandFmt")) {
         m_pBandFmts.push_back(DML_21_2_bandFmt::ParseBandFmt(tag, context));
         return true;
     }

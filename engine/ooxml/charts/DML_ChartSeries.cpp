@@ -22,55 +22,56 @@ Ref<DML_21_2_ser_Scatter> DML_21_2_ser_Scatter::ParseSer_Scatter(XMLTag* tag, Ob
 }
 
 bool DML_21_2_ser_Scatter::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:errBars")) {
+    if (tagName.Is(u"c:errBars")) {
         m_pErrBars = DML_21_2_errBars::ParseErrBars(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:marker")) {
+    if (tagName.Is(u"c:marker")) {
         m_pMarker_ = DML_21_2_marker::ParseMarker(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:smooth")) {
+    if (tagName.Is(u"c:smooth")) {
         m_pSmooth = DML_21_2_smooth::ParseSmooth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:trendline")) {
+    if (tagName.Is(u"c:trendline")) {
         m_pTrendline = DML_21_2_trendline::ParseTrendline(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:xVal")) {
+    if (tagName.Is(u"c:xVal")) {
         m_pXVal = DML_21_2_xVal::ParseXVal(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:yVal")) {
+    if (tagName.Is(u"c:yVal")) {
         m_pYVal = DML_21_2_yVal::ParseYVal(tag, context);
         return true;
     }
@@ -87,51 +88,52 @@ Ref<DML_21_2_ser_Area> DML_21_2_ser_Area::ParseSer_Area(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_ser_Area::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:cat")) {
         m_pCat = DML_21_2_cat::ParseCat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:errBars")) {
+    if (tagName.Is(u"c:errBars")) {
         m_pErrBars = DML_21_2_errBars::ParseErrBars(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pictureOptions")) {
+    if (tagName.Is(u"c:pictureOptions")) {
         m_pPictureOptions = DML_21_2_pictureOptions::ParsePictureOptions(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:trendline")) {
+    if (tagName.Is(u"c:trendline")) {
         m_pTrendline = DML_21_2_trendline::ParseTrendline(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:val")) {
+    if (tagName.Is(u"c:val")) {
         m_pVal_Values = DML_21_2_val_Values::ParseVal_Values(tag, context);
         return true;
     }
@@ -145,43 +147,44 @@ Ref<DML_21_2_ser_Radar> DML_21_2_ser_Radar::ParseSer_Radar(XMLTag* tag, Object* 
 }
 
 bool DML_21_2_ser_Radar::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:cat")) {
         m_pCat = DML_21_2_cat::ParseCat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:marker")) {
+    if (tagName.Is(u"c:marker")) {
         m_pMarker_ = DML_21_2_marker::ParseMarker(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:val")) {
+    if (tagName.Is(u"c:val")) {
         m_pVal_Values = DML_21_2_val_Values::ParseVal_Values(tag, context);
         return true;
     }
@@ -198,59 +201,60 @@ Ref<DML_21_2_ser_Bar> DML_21_2_ser_Bar::ParseSer_Bar(XMLTag* tag, Object* contex
 }
 
 bool DML_21_2_ser_Bar::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:cat")) {
         m_pCat = DML_21_2_cat::ParseCat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:errBars")) {
+    if (tagName.Is(u"c:errBars")) {
         m_pErrBars = DML_21_2_errBars::ParseErrBars(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:invertIfNegative")) {
+    if (tagName.Is(u"c:invertIfNegative")) {
         m_pInvertIfNegative = DML_21_2_invertIfNegative::ParseInvertIfNegative(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pictureOptions")) {
+    if (tagName.Is(u"c:pictureOptions")) {
         m_pPictureOptions = DML_21_2_pictureOptions::ParsePictureOptions(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:shape")) {
+    if (tagName.Is(u"c:shape")) {
         m_pShape = DML_21_2_shape::ParseShape(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:trendline")) {
+    if (tagName.Is(u"c:trendline")) {
         m_pTrendline = DML_21_2_trendline::ParseTrendline(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:val")) {
+    if (tagName.Is(u"c:val")) {
         m_pVal_Values = DML_21_2_val_Values::ParseVal_Values(tag, context);
         return true;
     }
@@ -267,55 +271,56 @@ Ref<DML_21_2_ser_Line> DML_21_2_ser_Line::ParseSer_Line(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_ser_Line::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:cat")) {
         m_pCat = DML_21_2_cat::ParseCat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:errBars")) {
+    if (tagName.Is(u"c:errBars")) {
         m_pErrBars = DML_21_2_errBars::ParseErrBars(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:marker")) {
+    if (tagName.Is(u"c:marker")) {
         m_pMarker_ = DML_21_2_marker::ParseMarker(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:smooth")) {
+    if (tagName.Is(u"c:smooth")) {
         m_pSmooth = DML_21_2_smooth::ParseSmooth(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:trendline")) {
+    if (tagName.Is(u"c:trendline")) {
         m_pTrendline = DML_21_2_trendline::ParseTrendline(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:val")) {
+    if (tagName.Is(u"c:val")) {
         m_pVal_Values = DML_21_2_val_Values::ParseVal_Values(tag, context);
         return true;
     }
@@ -332,43 +337,44 @@ Ref<DML_21_2_ser_Pie> DML_21_2_ser_Pie::ParseSer_Pie(XMLTag* tag, Object* contex
 }
 
 bool DML_21_2_ser_Pie::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:cat")) {
         m_pCat = DML_21_2_cat::ParseCat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:explosion")) {
+    if (tagName.Is(u"c:explosion")) {
         m_pExplosion = DML_21_2_explosion::ParseExplosion(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:val")) {
+    if (tagName.Is(u"c:val")) {
         m_pVal_Values = DML_21_2_val_Values::ParseVal_Values(tag, context);
         return true;
     }
@@ -382,31 +388,32 @@ Ref<DML_21_2_ser_Surface> DML_21_2_ser_Surface::ParseSer_Surface(XMLTag* tag, Ob
 }
 
 bool DML_21_2_ser_Surface::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:cat")) {
         m_pCat = DML_21_2_cat::ParseCat(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:val")) {
+    if (tagName.Is(u"c:val")) {
         m_pVal_Values = DML_21_2_val_Values::ParseVal_Values(tag, context);
         return true;
     }
@@ -423,59 +430,60 @@ Ref<DML_21_2_ser_Bubble> DML_21_2_ser_Bubble::ParseSer_Bubble(XMLTag* tag, Objec
 }
 
 bool DML_21_2_ser_Bubble::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:bubble3D")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:bubble3D")) {
         m_pBubble3D = DML_21_2_bubble3D::ParseBubble3D(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:bubbleSize")) {
+    if (tagName.Is(u"c:bubbleSize")) {
         m_pBubbleSize = DML_21_2_bubbleSize::ParseBubbleSize(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbls")) {
+    if (tagName.Is(u"c:dLbls")) {
         m_pDLbls = DML_21_2_dLbls::ParseDLbls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dPt")) {
+    if (tagName.Is(u"c:dPt")) {
         m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:errBars")) {
+    if (tagName.Is(u"c:errBars")) {
         m_pErrBars = DML_21_2_errBars::ParseErrBars(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_pIdx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:invertIfNegative")) {
+    if (tagName.Is(u"c:invertIfNegative")) {
         m_pInvertIfNegative = DML_21_2_invertIfNegative::ParseInvertIfNegative(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:order")) {
+    if (tagName.Is(u"c:order")) {
         m_pOrder = DML_21_2_order::ParseOrder(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:trendline")) {
+    if (tagName.Is(u"c:trendline")) {
         m_pTrendline = DML_21_2_trendline::ParseTrendline(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Series = DML_21_2_tx_Series::ParseTx_Series(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:xVal")) {
+    if (tagName.Is(u"c:xVal")) {
         m_pXVal = DML_21_2_xVal::ParseXVal(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:yVal")) {
+    if (tagName.Is(u"c:yVal")) {
         m_pYVal = DML_21_2_yVal::ParseYVal(tag, context);
         return true;
     }
@@ -492,35 +500,36 @@ Ref<DML_21_2_dPt> DML_21_2_dPt::ParseDPt(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_dPt::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:bubble3D")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:bubble3D")) {
         m_bubble3D = DML_21_2_bubble3D::ParseBubble3D(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:explosion")) {
+    if (tagName.Is(u"c:explosion")) {
         m_explosion = DML_21_2_explosion::ParseExplosion(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_extLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:idx")) {
+    if (tagName.Is(u"c:idx")) {
         m_idx = DML_21_2_idx::ParseIdx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:invertIfNegative")) {
+    if (tagName.Is(u"c:invertIfNegative")) {
         m_invertIfNegative = DML_21_2_invertIfNegative::ParseInvertIfNegative(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:marker")) {
+    if (tagName.Is(u"c:marker")) {
         m_marker = DML_21_2_marker::ParseMarker(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pictureOptions")) {
+    if (tagName.Is(u"c:pictureOptions")) {
         m_pictureOptions = DML_21_2_pictureOptions::ParsePictureOptions(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_spPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
@@ -537,19 +546,20 @@ Ref<DML_21_2_marker> DML_21_2_marker::ParseMarker(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_marker::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:size")) {
+    if (tagName.Is(u"c:size")) {
         m_pSize = DML_21_2_size::ParseSize(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:symbol")) {
+    if (tagName.Is(u"c:symbol")) {
         m_pSymbol = DML_21_2_symbol::ParseSymbol(tag, context);
         return true;
     }
@@ -566,11 +576,12 @@ Ref<DML_21_2_bubbleSize> DML_21_2_bubbleSize::ParseBubbleSize(XMLTag* tag, Objec
 }
 
 bool DML_21_2_bubbleSize::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:numLit")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:numLit")) {
         m_pNumLit = DML_21_2_numLit::ParseNumLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numRef")) {
+    if (tagName.Is(u"c:numRef")) {
         m_pNumRef = DML_21_2_numRef::ParseNumRef(tag, context);
         return true;
     }
@@ -805,67 +816,68 @@ Ref<DML_21_2_dLbls> DML_21_2_dLbls::ParseDLbls(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_dLbls::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:delete")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:delete")) {
         m_pDelete = DML_21_2_delete::ParseDelete(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLbl")) {
+    if (tagName.Is(u"c:dLbl")) {
         m_pDLbls.push_back(DML_21_2_dLbl::ParseDLbl(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dLblPos")) {
+    if (tagName.Is(u"c:dLblPos")) {
         m_pDLblPos = DML_21_2_dLblPos::ParseDLblPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:leaderLines")) {
+    if (tagName.Is(u"c:leaderLines")) {
         m_pLeaderLines = DML_21_2_leaderLines::ParseLeaderLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numFmt")) {
+    if (tagName.Is(u"c:numFmt")) {
         m_pNumFmt = DML_21_2_numFmt::ParseNumFmt(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:separator")) {
+    if (tagName.Is(u"c:separator")) {
         m_pSeparator = DML_21_2_separator::ParseSeparator(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showBubbleSize")) {
+    if (tagName.Is(u"c:showBubbleSize")) {
         m_pShowBubbleSize = DML_21_2_showBubbleSize::ParseShowBubbleSize(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showCatName")) {
+    if (tagName.Is(u"c:showCatName")) {
         m_pShowCatName = DML_21_2_showCatName::ParseShowCatName(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showLeaderLines")) {
+    if (tagName.Is(u"c:showLeaderLines")) {
         m_pShowLeaderLines = DML_21_2_showLeaderLines::ParseShowLeaderLines(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showLegendKey")) {
+    if (tagName.Is(u"c:showLegendKey")) {
         m_pShowLegendKey = DML_21_2_showLegendKey::ParseShowLegendKey(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showPercent")) {
+    if (tagName.Is(u"c:showPercent")) {
         m_pShowPercent = DML_21_2_showPercent::ParseShowPercent(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showSerName")) {
+    if (tagName.Is(u"c:showSerName")) {
         m_pShowSerName = DML_21_2_showSerName::ParseShowSerName(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showVal")) {
+    if (tagName.Is(u"c:showVal")) {
         m_pShowVal = DML_21_2_showVal::ParseShowVal(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }

@@ -12,59 +12,60 @@ DML_21_2_chartSpace::DML_21_2_chartSpace(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_chartSpace::~DML_21_2_chartSpace() = default;
 
 bool DML_21_2_chartSpace::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:chart")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:chart")) {
         m_pChart_ = DML_21_2_chart_::ParseChart_(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:clrMapOvr")) {
+    if (tagName.Is(u"c:clrMapOvr")) {
         m_pClrMapOvr = DML_21_2_clrMapOvr::ParseClrMapOvr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:date1904")) {
+    if (tagName.Is(u"c:date1904")) {
         m_pDate1904 = DML_21_2_date1904::ParseDate1904(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:externalData")) {
+    if (tagName.Is(u"c:externalData")) {
         m_pExternalData = DML_21_2_externalData::ParseExternalData(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:lang")) {
+    if (tagName.Is(u"c:lang")) {
         m_pLang = DML_21_2_lang::ParseLang(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pivotSource")) {
+    if (tagName.Is(u"c:pivotSource")) {
         m_pPivotSource = DML_21_2_pivotSource::ParsePivotSource(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:printSettings")) {
+    if (tagName.Is(u"c:printSettings")) {
         m_pPrintSettings = DML_21_2_printSettings::ParsePrintSettings(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:protection")) {
+    if (tagName.Is(u"c:protection")) {
         m_pProtection = DML_21_2_protection::ParseProtection(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:roundedCorners")) {
+    if (tagName.Is(u"c:roundedCorners")) {
         m_pRoundedCorners = DML_21_2_roundedCorners::ParseRoundedCorners(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:style")) {
+    if (tagName.Is(u"c:style")) {
         m_pStyle = DML_21_2_style::ParseStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:userShapes")) {
+    if (tagName.Is(u"c:userShapes")) {
         m_pUserShapes_Ref = DML_21_2_userShapes_Ref::ParseUserShapes_Ref(tag, context);
         return true;
     }
@@ -81,55 +82,56 @@ Ref<DML_21_2_chart_> DML_21_2_chart_::ParseChart_(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_chart_::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:autoTitleDeleted")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:autoTitleDeleted")) {
         m_pAutoTitleDeleted = DML_21_2_autoTitleDeleted::ParseAutoTitleDeleted(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:backWall")) {
+    if (tagName.Is(u"c:backWall")) {
         m_pBackWall = DML_21_2_backWall::ParseBackWall(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:dispBlanksAs")) {
+    if (tagName.Is(u"c:dispBlanksAs")) {
         m_pDispBlanksAs = DML_21_2_dispBlanksAs::ParseDispBlanksAs(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:floor")) {
+    if (tagName.Is(u"c:floor")) {
         m_pFloor = DML_21_2_floor::ParseFloor(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:legend")) {
+    if (tagName.Is(u"c:legend")) {
         m_pLegend = DML_21_2_legend::ParseLegend(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pivotFmts")) {
+    if (tagName.Is(u"c:pivotFmts")) {
         m_pPivotFmts = DML_21_2_pivotFmts::ParsePivotFmts(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:plotArea")) {
+    if (tagName.Is(u"c:plotArea")) {
         m_pPlotArea = DML_21_2_plotArea::ParsePlotArea(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:plotVisOnly")) {
+    if (tagName.Is(u"c:plotVisOnly")) {
         m_pPlotVisOnly = DML_21_2_plotVisOnly::ParsePlotVisOnly(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:showDLblsOverMax")) {
+    if (tagName.Is(u"c:showDLblsOverMax")) {
         m_pShowDLblsOverMax = DML_21_2_showDLblsOverMax::ParseShowDLblsOverMax(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:sideWall")) {
+    if (tagName.Is(u"c:sideWall")) {
         m_pSideWall = DML_21_2_sideWall::ParseSideWall(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:title")) {
+    if (tagName.Is(u"c:title")) {
         m_pTitle = DML_21_2_title::ParseTitle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:view3D")) {
+    if (tagName.Is(u"c:view3D")) {
         m_pView3D = DML_21_2_view3D::ParseView3D(tag, context);
         return true;
     }
@@ -271,14 +273,16 @@ Ref<DML_21_2_externalData> DML_21_2_externalData::ParseExternalData(XMLTag* tag,
 }
 
 void DML_21_2_externalData::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psId = ElementParse::StringValue(attribute);
         return;
     }
 }
 
 bool DML_21_2_externalData::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:autoUpdate")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:autoUpdate")) {
         m_pAutoUpdate = DML_21_2_autoUpdate::ParseAutoUpdate(tag, context);
         return true;
     }
@@ -449,23 +453,24 @@ Ref<DML_21_2_cat> DML_21_2_cat::ParseCat(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_cat::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:multiLvlStrRef")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:multiLvlStrRef")) {
         m_pMultiLvlStrRef = DML_21_2_multiLvlStrRef::ParseMultiLvlStrRef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numLit")) {
+    if (tagName.Is(u"c:numLit")) {
         m_pNumLit = DML_21_2_numLit::ParseNumLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numRef")) {
+    if (tagName.Is(u"c:numRef")) {
         m_pNumRef = DML_21_2_numRef::ParseNumRef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:strLit")) {
+    if (tagName.Is(u"c:strLit")) {
         m_pStrLit = DML_21_2_strLit::ParseStrLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:strRef")) {
+    if (tagName.Is(u"c:strRef")) {
         m_pStrRef = DML_21_2_strRef::ParseStrRef(tag, context);
         return true;
     }
@@ -482,23 +487,24 @@ Ref<DML_21_2_xVal> DML_21_2_xVal::ParseXVal(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_xVal::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:multiLvlStrRef")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:multiLvlStrRef")) {
         m_pMultiLvlStrRef = DML_21_2_multiLvlStrRef::ParseMultiLvlStrRef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numLit")) {
+    if (tagName.Is(u"c:numLit")) {
         m_pNumLit = DML_21_2_numLit::ParseNumLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numRef")) {
+    if (tagName.Is(u"c:numRef")) {
         m_pNumRef = DML_21_2_numRef::ParseNumRef(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:strLit")) {
+    if (tagName.Is(u"c:strLit")) {
         m_pStrLit = DML_21_2_strLit::ParseStrLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:strRef")) {
+    if (tagName.Is(u"c:strRef")) {
         m_pStrRef = DML_21_2_strRef::ParseStrRef(tag, context);
         return true;
     }
@@ -515,11 +521,12 @@ Ref<DML_21_2_val_Values> DML_21_2_val_Values::ParseVal_Values(XMLTag* tag, Objec
 }
 
 bool DML_21_2_val_Values::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:numLit")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:numLit")) {
         m_pNumLit = DML_21_2_numLit::ParseNumLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numRef")) {
+    if (tagName.Is(u"c:numRef")) {
         m_pNumRef = DML_21_2_numRef::ParseNumRef(tag, context);
         return true;
     }
@@ -536,11 +543,12 @@ Ref<DML_21_2_yVal> DML_21_2_yVal::ParseYVal(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_yVal::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:numLit")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:numLit")) {
         m_pNumLit = DML_21_2_numLit::ParseNumLit(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numRef")) {
+    if (tagName.Is(u"c:numRef")) {
         m_pNumRef = DML_21_2_numRef::ParseNumRef(tag, context);
         return true;
     }
@@ -557,15 +565,16 @@ Ref<DML_21_2_numRef> DML_21_2_numRef::ParseNumRef(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_numRef::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:f")) {
+    if (tagName.Is(u"c:f")) {
         m_pF = DML_21_2_f::ParseF(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:numCache")) {
+    if (tagName.Is(u"c:numCache")) {
         m_pNumCache = DML_21_2_numCache::ParseNumCache(tag, context);
         return true;
     }
@@ -582,15 +591,16 @@ Ref<DML_21_2_strRef> DML_21_2_strRef::ParseStrRef(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_strRef::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:f")) {
+    if (tagName.Is(u"c:f")) {
         m_pF = DML_21_2_f::ParseF(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:strCache")) {
+    if (tagName.Is(u"c:strCache")) {
         m_pStrCache = DML_21_2_strCache::ParseStrCache(tag, context);
         return true;
     }
@@ -607,19 +617,20 @@ Ref<DML_21_2_numLit> DML_21_2_numLit::ParseNumLit(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_numLit::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_extLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:formatCode")) {
+    if (tagName.Is(u"c:formatCode")) {
         m_formatCode = DML_21_2_formatCode::ParseFormatCode(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pt")) {
+    if (tagName.Is(u"c:pt")) {
         m_pPts.push_back(DML_21_2_pt_Numeric::ParsePt_Numeric(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:ptCount")) {
+    if (tagName.Is(u"c:ptCount")) {
         m_ptCount = DML_21_2_ptCount::ParsePtCount(tag, context);
         return true;
     }
@@ -636,15 +647,16 @@ Ref<DML_21_2_strLit> DML_21_2_strLit::ParseStrLit(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_strLit::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_extLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pt")) {
+    if (tagName.Is(u"c:pt")) {
         m_pPts.push_back(DML_21_2_pt_String::ParsePt_String(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:ptCount")) {
+    if (tagName.Is(u"c:ptCount")) {
         m_ptCount = DML_21_2_ptCount::ParsePtCount(tag, context);
         return true;
     }
@@ -664,19 +676,20 @@ Ref<DML_21_2_numCache> DML_21_2_numCache::ParseNumCache(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_numCache::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:formatCode")) {
+    if (tagName.Is(u"c:formatCode")) {
         m_pFormatCode = DML_21_2_formatCode::ParseFormatCode(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pt")) {
+    if (tagName.Is(u"c:pt")) {
         m_pPts_.push_back(DML_21_2_pt_Numeric::ParsePt_Numeric(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:ptCount")) {
+    if (tagName.Is(u"c:ptCount")) {
         m_pPtCount_ = DML_21_2_ptCount::ParsePtCount(tag, context);
         return true;
     }
@@ -690,15 +703,16 @@ Ref<DML_21_2_strCache> DML_21_2_strCache::ParseStrCache(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_strCache::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst_ = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pt")) {
+    if (tagName.Is(u"c:pt")) {
         m_pPts_.push_back(DML_21_2_pt_String::ParsePt_String(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:ptCount")) {
+    if (tagName.Is(u"c:ptCount")) {
         m_pPtCount_ = DML_21_2_ptCount::ParsePtCount(tag, context);
         return true;
     }
@@ -709,11 +723,12 @@ DML_21_2_pt_Numeric::DML_21_2_pt_Numeric(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_pt_Numeric::~DML_21_2_pt_Numeric() = default;
 
 void DML_21_2_pt_Numeric::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"formatCode")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"formatCode")) {
         m_psFormatCode = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"idx")) {
+    if (attributeName.Is(u"idx")) {
         m_uiIdx = ElementParse::UnsignedValue(attribute);
         return;
     }
@@ -723,7 +738,8 @@ DML_21_2_pt_String::DML_21_2_pt_String(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_pt_String::~DML_21_2_pt_String() = default;
 
 void DML_21_2_pt_String::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"idx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"idx")) {
         m_uiIdx = ElementParse::UnsignedValue(attribute);
         return;
     }
@@ -818,27 +834,28 @@ Ref<DML_21_2_title> DML_21_2_title::ParseTitle(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_title::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:layout")) {
+    if (tagName.Is(u"c:layout")) {
         m_pLayout = DML_21_2_layout::ParseLayout(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:overlay")) {
+    if (tagName.Is(u"c:overlay")) {
         m_pOverlay = DML_21_2_overlay::ParseOverlay(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:tx")) {
+    if (tagName.Is(u"c:tx")) {
         m_pTx_Chart = DML_21_2_tx_Chart::ParseTx_Chart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
@@ -855,11 +872,12 @@ Ref<DML_21_2_tx_Chart> DML_21_2_tx_Chart::ParseTx_Chart(XMLTag* tag, Object* con
 }
 
 bool DML_21_2_tx_Chart::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:rich")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:rich")) {
         m_pRich = DML_21_2_rich::ParseRich(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:strRef")) {
+    if (tagName.Is(u"c:strRef")) {
         m_pStrRef = DML_21_2_strRef::ParseStrRef(tag, context);
         return true;
     }
@@ -876,11 +894,12 @@ Ref<DML_21_2_layout> DML_21_2_layout::ParseLayout(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_layout::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:manualLayout")) {
+    if (tagName.Is(u"c:manualLayout")) {
         m_pManualLayout = DML_21_2_manualLayout::ParseManualLayout(tag, context);
         return true;
     }
@@ -897,43 +916,44 @@ Ref<DML_21_2_manualLayout> DML_21_2_manualLayout::ParseManualLayout(XMLTag* tag,
 }
 
 bool DML_21_2_manualLayout::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_extLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:h")) {
+    if (tagName.Is(u"c:h")) {
         m_h = DML_21_2_h::ParseH(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:hMode")) {
+    if (tagName.Is(u"c:hMode")) {
         m_hMode = DML_21_2_hMode::ParseHMode(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:layoutTarget")) {
+    if (tagName.Is(u"c:layoutTarget")) {
         m_layoutTarget = DML_21_2_layoutTarget::ParseLayoutTarget(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:w")) {
+    if (tagName.Is(u"c:w")) {
         m_w = DML_21_2_w::ParseW(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:wMode")) {
+    if (tagName.Is(u"c:wMode")) {
         m_wMode = DML_21_2_wMode::ParseWMode(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:x")) {
+    if (tagName.Is(u"c:x")) {
         m_x = DML_21_2_x::ParseX(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:xMode")) {
+    if (tagName.Is(u"c:xMode")) {
         m_xMode = DML_21_2_xMode::ParseXMode(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:y")) {
+    if (tagName.Is(u"c:y")) {
         m_y = DML_21_2_y::ParseY(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:yMode")) {
+    if (tagName.Is(u"c:yMode")) {
         m_yMode = DML_21_2_yMode::ParseYMode(tag, context);
         return true;
     }
@@ -1014,31 +1034,32 @@ Ref<DML_21_2_legend> DML_21_2_legend::ParseLegend(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_legend::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:layout")) {
+    if (tagName.Is(u"c:layout")) {
         m_pLayout = DML_21_2_layout::ParseLayout(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:legendEntry")) {
+    if (tagName.Is(u"c:legendEntry")) {
         m_pLegendEntry = DML_21_2_legendEntry::ParseLegendEntry(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:legendPos")) {
+    if (tagName.Is(u"c:legendPos")) {
         m_pLegendPos = DML_21_2_legendPos::ParseLegendPos(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:overlay")) {
+    if (tagName.Is(u"c:overlay")) {
         m_pOverlay = DML_21_2_overlay::ParseOverlay(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:txPr")) {
+    if (tagName.Is(u"c:txPr")) {
         m_pTxPr = DML_21_2_txPr::ParseTxPr(tag, context);
         return true;
     }
@@ -1080,31 +1101,32 @@ Ref<DML_21_2_view3D> DML_21_2_view3D::ParseView3D(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_2_view3D::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:depthPercent")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:depthPercent")) {
         m_pDepthPercent = DML_21_2_depthPercent::ParseDepthPercent(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:hPercent")) {
+    if (tagName.Is(u"c:hPercent")) {
         m_pHPercent = DML_21_2_hPercent::ParseHPercent(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:perspective")) {
+    if (tagName.Is(u"c:perspective")) {
         m_pPerspective = DML_21_2_perspective::ParsePerspective(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:rAngAx")) {
+    if (tagName.Is(u"c:rAngAx")) {
         m_pRAngAx = DML_21_2_rAngAx::ParseRAngAx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:rotX")) {
+    if (tagName.Is(u"c:rotX")) {
         m_pRotX = DML_21_2_rotX::ParseRotX(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:rotY")) {
+    if (tagName.Is(u"c:rotY")) {
         m_pRotY = DML_21_2_rotY::ParseRotY(tag, context);
         return true;
     }
@@ -1115,19 +1137,20 @@ DrawingMLWallBase::DrawingMLWallBase(XMLTag* tag) : DML_21_2_Base(tag) {}
 DrawingMLWallBase::~DrawingMLWallBase() = default;
 
 bool DrawingMLWallBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pictureOptions")) {
+    if (tagName.Is(u"c:pictureOptions")) {
         m_pPictureOptions = DML_21_2_pictureOptions::ParsePictureOptions(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:thickness")) {
+    if (tagName.Is(u"c:thickness")) {
         m_pThickness = DML_21_2_thickness::ParseThickness(tag, context);
         return true;
     }
@@ -1156,19 +1179,20 @@ Ref<DML_21_2_floor> DML_21_2_floor::ParseFloor(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_2_floor::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"c:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"c:extLst")) {
         m_pExtLst = DML_21_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:pictureOptions")) {
+    if (tagName.Is(u"c:pictureOptions")) {
         m_pPictureOptions = DML_21_2_pictureOptions::ParsePictureOptions(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:spPr")) {
+    if (tagName.Is(u"c:spPr")) {
         m_pSpPr = DML_21_2_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"c:thickness")) {
+    if (tagName.Is(u"c:thickness")) {
         m_pThickness = DML_21_2_thickness::ParseThickness(tag, context);
         return true;
     }

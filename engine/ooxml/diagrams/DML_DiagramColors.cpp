@@ -18,11 +18,12 @@ Ref<DML_21_4_4_1_cat> DML_21_4_4_1_cat::Parse4_1_cat(XMLTag* tag, Object* contex
 }
 
 bool DML_21_4_4_1_cat::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"pri")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"pri")) {
         m_psPri = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
@@ -39,7 +40,8 @@ Ref<DML_21_4_4_2_catLst> DML_21_4_4_2_catLst::Parse4_2_catLst(XMLTag* tag, Objec
 }
 
 bool DML_21_4_4_2_catLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:cat")) {
         m_pCats.push_back(DML_21_4_4_1_cat::Parse4_1_cat(tag, context));
         return true;
     }
@@ -50,11 +52,12 @@ DML_21_4_ClrLstBase::DML_21_4_ClrLstBase(XMLTag* tag) : DiagramMLBase(tag) {}
 DML_21_4_ClrLstBase::~DML_21_4_ClrLstBase() = default;
 
 bool DML_21_4_ClrLstBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"hueDir")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"hueDir")) {
         m_psHueDir_ = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"meth")) {
+    if (attributeName.Is(u"meth")) {
         m_psMeth_ = ElementParse::StringValue(attribute);
         return true;
     }
@@ -62,27 +65,28 @@ bool DML_21_4_ClrLstBase::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_21_4_ClrLstBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:hslClr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:hslClr")) {
         m_pClrs_.push_back(DML_20_1_2_3_hslClr::ParseHslClr(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstClr")) {
+    if (tagName.Is(u"a:prstClr")) {
         m_pClrs_.push_back(make<OpenXMLBase>(tag));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:schemeClr")) {
+    if (tagName.Is(u"a:schemeClr")) {
         m_pClrs_.push_back(make<OpenXMLBase>(tag));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scrgbClr")) {
+    if (tagName.Is(u"a:scrgbClr")) {
         m_pClrs_.push_back(make<OpenXMLBase>(tag));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:srgbClr")) {
+    if (tagName.Is(u"a:srgbClr")) {
         m_pClrs_.push_back(make<OpenXMLBase>(tag));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sysClr")) {
+    if (tagName.Is(u"a:sysClr")) {
         m_pClrs_.push_back(make<OpenXMLBase>(tag));
         return true;
     }
@@ -135,7 +139,8 @@ Ref<DML_21_4_styleLbl> DML_21_4_styleLbl::ParseStyleLbl(XMLTag* tag, Object* con
 }
 
 bool DML_21_4_styleLbl::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -143,31 +148,32 @@ bool DML_21_4_styleLbl::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 bool DML_21_4_styleLbl::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:effectClrLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:effectClrLst")) {
         m_effectClrLst = DML_21_4_effectClrLst::ParseEffectClrLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:fillClrLst")) {
+    if (tagName.Is(u"dgm:fillClrLst")) {
         m_fillClrLst = DML_21_4_fillClrLst::ParseFillClrLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:linClrLst")) {
+    if (tagName.Is(u"dgm:linClrLst")) {
         m_linClrLst = DML_21_4_linClrLst::ParseLinClrLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:txEffectClrLst")) {
+    if (tagName.Is(u"dgm:txEffectClrLst")) {
         m_txEffectClrLst = DML_21_4_txEffectClrLst::ParseTxEffectClrLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:txFillClrLst")) {
+    if (tagName.Is(u"dgm:txFillClrLst")) {
         m_txFillClrLst = DML_21_4_txFillClrLst::ParseTxFillClrLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:txLinClrLst")) {
+    if (tagName.Is(u"dgm:txLinClrLst")) {
         m_txLinClrLst = DML_21_4_txLinClrLst::ParseTxLinClrLst(tag, context);
         return true;
     }

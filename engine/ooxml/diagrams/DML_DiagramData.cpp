@@ -24,7 +24,8 @@ Ref<DML_21_4_ptLst> DML_21_4_ptLst::ParsePtLst(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_ptLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:pt")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:pt")) {
         m_pPts.push_back(DML_21_4_pt::ParsePt(tag, context));
         return true;
     }
@@ -41,34 +42,36 @@ Ref<DML_21_4_pt> DML_21_4_pt::ParsePt(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_pt::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"cxnId")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"cxnId")) {
         m_psCxnId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"modelId")) {
+    if (attributeName.Is(u"modelId")) {
         m_psModelId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return;
     }
 }
 
 void DML_21_4_pt::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:prSet")) {
+    if (tagName.Is(u"dgm:prSet")) {
         m_prSet = DML_21_4_prSet::ParsePrSet(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:spPr")) {
+    if (tagName.Is(u"dgm:spPr")) {
         m_spPr = DML_21_4_spPr::ParseSpPr(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:t")) {
+    if (tagName.Is(u"dgm:t")) {
         m_t = DML_21_4_t::ParseT(tag, context);
         return;
     }
@@ -84,126 +87,128 @@ Ref<DML_21_4_prSet> DML_21_4_prSet::ParsePrSet(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_prSet::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"coherent3DOff")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"coherent3DOff")) {
         m_psCoherent3DOff = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"csCatId")) {
+    if (attributeName.Is(u"csCatId")) {
         m_psCsCatId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"csTypeId")) {
+    if (attributeName.Is(u"csTypeId")) {
         m_psCsTypeId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custAng")) {
+    if (attributeName.Is(u"custAng")) {
         m_psCustAng = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custFlipHor")) {
+    if (attributeName.Is(u"custFlipHor")) {
         m_psCustFlipHor = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custFlipVert")) {
+    if (attributeName.Is(u"custFlipVert")) {
         m_psCustFlipVert = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custLinFactNeighborX")) {
+    if (attributeName.Is(u"custLinFactNeighborX")) {
         m_psCustLinFactNeighborX = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custLinFactNeighborY")) {
+    if (attributeName.Is(u"custLinFactNeighborY")) {
         m_psCustLinFactNeighborY = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custLinFactX")) {
+    if (attributeName.Is(u"custLinFactX")) {
         m_psCustLinFactX = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custLinFactY")) {
+    if (attributeName.Is(u"custLinFactY")) {
         m_psCustLinFactY = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custRadScaleInc")) {
+    if (attributeName.Is(u"custRadScaleInc")) {
         m_psCustRadScaleInc = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custRadScaleRad")) {
+    if (attributeName.Is(u"custRadScaleRad")) {
         m_psCustRadScaleRad = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custScaleX")) {
+    if (attributeName.Is(u"custScaleX")) {
         m_psCustScaleX = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custScaleY")) {
+    if (attributeName.Is(u"custScaleY")) {
         m_psCustScaleY = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custSzX")) {
+    if (attributeName.Is(u"custSzX")) {
         m_psCustSzX = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custSzY")) {
+    if (attributeName.Is(u"custSzY")) {
         m_psCustSzY = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"custT")) {
+    if (attributeName.Is(u"custT")) {
         m_psCustT = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"loCatId")) {
+    if (attributeName.Is(u"loCatId")) {
         m_psLoCatId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"loTypeId")) {
+    if (attributeName.Is(u"loTypeId")) {
         m_psLoTypeId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"phldr")) {
+    if (attributeName.Is(u"phldr")) {
         m_psPhldr = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"phldrT")) {
+    if (attributeName.Is(u"phldrT")) {
         m_psPhldrT = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"presAssocID")) {
+    if (attributeName.Is(u"presAssocID")) {
         m_psPresAssocID = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"presName")) {
+    if (attributeName.Is(u"presName")) {
         m_psPresName = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"presStyleCnt")) {
+    if (attributeName.Is(u"presStyleCnt")) {
         m_psPresStyleCnt = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"presStyleIdx")) {
+    if (attributeName.Is(u"presStyleIdx")) {
         m_psPresStyleIdx = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"presStyleLbl")) {
+    if (attributeName.Is(u"presStyleLbl")) {
         m_psPresStyleLbl = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"qsCatId")) {
+    if (attributeName.Is(u"qsCatId")) {
         m_psQsCatId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"qsTypeId")) {
+    if (attributeName.Is(u"qsTypeId")) {
         m_psQsTypeId = ElementParse::StringValue(attribute);
         return;
     }
 }
 
 void DML_21_4_prSet::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:presLayoutVars")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:presLayoutVars")) {
         m_presLayoutVars = DML_21_4_presLayoutVars::ParsePresLayoutVars(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:style")) {
+    if (tagName.Is(u"dgm:style")) {
         m_style = DML_21_4_style::ParseStyle(tag, context);
         return;
     }
@@ -219,39 +224,40 @@ Ref<DML_21_4_presLayoutVars> DML_21_4_presLayoutVars::ParsePresLayoutVars(XMLTag
 }
 
 void DML_21_4_presLayoutVars::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:animLvl")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:animLvl")) {
         m_animLvl = DML_21_4_animLvl::ParseAnimLvl(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:animOne")) {
+    if (tagName.Is(u"dgm:animOne")) {
         m_animOne = DML_21_4_animOne::ParseAnimOne(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:bulletEnabled")) {
+    if (tagName.Is(u"dgm:bulletEnabled")) {
         m_bulletEnabled = DML_21_4_bulletEnabled::ParseBulletEnabled(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:chMax")) {
+    if (tagName.Is(u"dgm:chMax")) {
         m_chMax = DML_21_4_chMax::ParseChMax(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:chPref")) {
+    if (tagName.Is(u"dgm:chPref")) {
         m_chPref = DML_21_4_chPref::ParseChPref(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:dir")) {
+    if (tagName.Is(u"dgm:dir")) {
         m_dir = DML_21_4_dir::ParseDir(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:hierBranch")) {
+    if (tagName.Is(u"dgm:hierBranch")) {
         m_hierBranch = DML_21_4_hierBranch::ParseHierBranch(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:orgChart")) {
+    if (tagName.Is(u"dgm:orgChart")) {
         m_orgChart = DML_21_4_orgChart::ParseOrgChart(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:resizeHandles")) {
+    if (tagName.Is(u"dgm:resizeHandles")) {
         m_resizeHandles = DML_21_4_resizeHandles::ParseResizeHandles(tag, context);
         return;
     }
@@ -261,7 +267,8 @@ DML_21_4_6_Base::DML_21_4_6_Base(XMLTag* tag) : DiagramMLBase(tag) {}
 DML_21_4_6_Base::~DML_21_4_6_Base() = default;
 
 bool DML_21_4_6_Base::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"val")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -326,7 +333,8 @@ Ref<DML_21_4_resizeHandles> DML_21_4_resizeHandles::ParseResizeHandles(XMLTag* t
 }
 
 void DML_21_4_resizeHandles::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"val")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return;
     }
@@ -342,19 +350,20 @@ Ref<DML_21_4_style> DML_21_4_style::ParseStyle(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_style::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:effectRef")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:effectRef")) {
         m_effectRef = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fillRef")) {
+    if (tagName.Is(u"a:fillRef")) {
         m_fillRef = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:fontRef")) {
+    if (tagName.Is(u"a:fontRef")) {
         m_fontRef = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lnRef")) {
+    if (tagName.Is(u"a:lnRef")) {
         m_lnRef = make<OpenXMLBase>(tag);
         return true;
     }
@@ -371,7 +380,8 @@ Ref<DML_21_4_cxnLst> DML_21_4_cxnLst::ParseCxnLst(XMLTag* tag, Object* context) 
 }
 
 void DML_21_4_cxnLst::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:cxn")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:cxn")) {
         m_pCxns.push_back(DML_21_4_cxn::ParseCxn(tag, context));
         return;
     }
@@ -387,46 +397,48 @@ Ref<DML_21_4_cxn> DML_21_4_cxn::ParseCxn(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_cxn::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"destId")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"destId")) {
         m_psDestId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"destOrd")) {
+    if (attributeName.Is(u"destOrd")) {
         m_psDestOrd = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"modelId")) {
+    if (attributeName.Is(u"modelId")) {
         m_psModelId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"parTransId")) {
+    if (attributeName.Is(u"parTransId")) {
         m_psParTransId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"presId")) {
+    if (attributeName.Is(u"presId")) {
         m_psPresId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"sibTransId")) {
+    if (attributeName.Is(u"sibTransId")) {
         m_psSibTransId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"srcId")) {
+    if (attributeName.Is(u"srcId")) {
         m_psSrcId = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"srcOrd")) {
+    if (attributeName.Is(u"srcOrd")) {
         m_psSrcOrd = ElementParse::StringValue(attribute);
         return;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return;
     }
 }
 
 void DML_21_4_cxn::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return;
     }
@@ -442,35 +454,36 @@ Ref<DML_21_4_bg> DML_21_4_bg::ParseBg(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_bg::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blipFill")) {
         m_blipFill = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    if (tagName.Is(u"a:effectDag")) {
         m_effectDag = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_effectLst = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_gradFill = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:grpFill")) {
+    if (tagName.Is(u"a:grpFill")) {
         m_grpFill = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_noFill = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pattFill = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_solidFill = DML_20_1_8_solidFill::ParseSolidFill(tag, context);
         return;
     }
@@ -486,27 +499,28 @@ Ref<DML_21_4_whole> DML_21_4_whole::ParseWhole(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_whole::ReadOwnSubTag(XMLTag* tag, Object*) {
-    if (ElementParse::NameIs(tag, u"dgm:effectDag")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:effectDag")) {
         m_effectDag = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    if (tagName.Is(u"a:effectDag")) {
         m_effectDag = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:effectLst")) {
+    if (tagName.Is(u"dgm:effectLst")) {
         m_effectLst = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_effectLst = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"dgm:ln")) {
+    if (tagName.Is(u"dgm:ln")) {
         m_ln = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:ln")) {
+    if (tagName.Is(u"a:ln")) {
         m_ln = make<OpenXMLBase>(tag);
         return;
     }
@@ -522,70 +536,72 @@ Ref<DML_21_4_spPr> DML_21_4_spPr::ParseSpPr(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_spPr::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
-    if (ElementParse::NameIs(attribute, u"bwMode")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"bwMode")) {
         m_psBwMode = ElementParse::StringValue(attribute);
         return;
     }
 }
 
 void DML_21_4_spPr::ReadOwnSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:blipFill")) {
         m_blipFill = DML_20_1_8_blipFill::ParseBlipFill(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:custGeom")) {
+    if (tagName.Is(u"a:custGeom")) {
         m_custGeom = DML_20_1_9_custGeom::ParseCustGeom(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    if (tagName.Is(u"a:effectDag")) {
         m_effectDag = DML_20_1_8_effectDag::ParseEffectDag(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_effectLst = DML_20_1_8_effectLst::ParseEffectLst(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:gradFill")) {
+    if (tagName.Is(u"a:gradFill")) {
         m_gradFill = DML_20_1_8_gradFill::ParseGradFill(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:grpFill")) {
+    if (tagName.Is(u"a:grpFill")) {
         m_grpFill = DML_20_1_8_grpFill::ParseGrpFill(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:ln")) {
+    if (tagName.Is(u"a:ln")) {
         m_ln = DML_20_1_2_2_ln::ParseLn(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:noFill")) {
+    if (tagName.Is(u"a:noFill")) {
         m_noFill = DML_20_1_8_noFill::ParseNoFill(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:pattFill")) {
+    if (tagName.Is(u"a:pattFill")) {
         m_pattFill = DML_20_1_8_pattFill::ParsePattFill(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:prstGeom")) {
+    if (tagName.Is(u"a:prstGeom")) {
         m_prstGeom = DML_20_1_9_prstGeom::ParsePrstGeom(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:scene3d")) {
+    if (tagName.Is(u"a:scene3d")) {
         m_scene3d = DML_20_1_4_1_scene3d::ParseScene3d(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:solidFill")) {
+    if (tagName.Is(u"a:solidFill")) {
         m_solidFill = DML_20_1_8_solidFill::ParseSolidFill(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:sp3d")) {
+    if (tagName.Is(u"a:sp3d")) {
         m_sp3d = DML_20_1_5_sp3d::ParseSp3d(tag, context);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:xfrm")) {
+    if (tagName.Is(u"a:xfrm")) {
         m_xfrm = DML_20_1_7_6_xfrm::ParseXfrm(tag, context);
         return;
     }
@@ -601,15 +617,16 @@ Ref<DML_21_4_t> DML_21_4_t::ParseT(XMLTag* tag, Object* context) {
 }
 
 void DML_21_4_t::ReadOwnSubTag(XMLTag* tag, Object*) {
-    if (ElementParse::NameIs(tag, u"a:bodyPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bodyPr")) {
         m_bodyPr = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:lstStyle")) {
+    if (tagName.Is(u"a:lstStyle")) {
         m_lstStyle = make<OpenXMLBase>(tag);
         return;
     }
-    if (ElementParse::NameIs(tag, u"a:p")) {
+    if (tagName.Is(u"a:p")) {
         m_pPs.push_back(make<OpenXMLBase>(tag));
         return;
     }

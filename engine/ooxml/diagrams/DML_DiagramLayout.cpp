@@ -17,11 +17,12 @@ Ref<DML_21_4_title> DML_21_4_title::ParseTitle(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_title::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"lang")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"lang")) {
         m_psLang = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"val")) {
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -38,11 +39,12 @@ Ref<DML_21_4_desc> DML_21_4_desc::ParseDesc(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_desc::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"lang")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"lang")) {
         m_psLang = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"val")) {
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -59,11 +61,12 @@ Ref<DML_21_4_cat> DML_21_4_cat::ParseCat(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_cat::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"pri")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"pri")) {
         m_psPri = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
@@ -80,7 +83,8 @@ Ref<DML_21_4_catLst> DML_21_4_catLst::ParseCatLst(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_4_catLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:cat")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:cat")) {
         m_pCats.push_back(DML_21_4_cat::ParseCat(tag, context));
         return true;
     }
@@ -97,7 +101,8 @@ Ref<DML_21_4_sampData> DML_21_4_sampData::ParseSampData(XMLTag* tag, Object* con
 }
 
 bool DML_21_4_sampData::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"useDef")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"useDef")) {
         m_psUseDef = ElementParse::StringValue(attribute);
         return true;
     }
@@ -105,7 +110,8 @@ bool DML_21_4_sampData::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 bool DML_21_4_sampData::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:dataModel")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:dataModel")) {
         m_dataModel = DML_21_4_dataModel::ParseDataModel(tag, context);
         return true;
     }
@@ -122,7 +128,8 @@ Ref<DML_21_4_styleData> DML_21_4_styleData::ParseStyleData(XMLTag* tag, Object* 
 }
 
 bool DML_21_4_styleData::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"useDef")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"useDef")) {
         m_psUseDef = ElementParse::StringValue(attribute);
         return true;
     }
@@ -130,7 +137,8 @@ bool DML_21_4_styleData::ParseAttribute(XMLAttribute* attribute, Object* context
 }
 
 bool DML_21_4_styleData::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:dataModel")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:dataModel")) {
         m_dataModel = DML_21_4_dataModel::ParseDataModel(tag, context);
         return true;
     }
@@ -147,7 +155,8 @@ Ref<DML_21_4_clrData> DML_21_4_clrData::ParseClrData(XMLTag* tag, Object* contex
 }
 
 bool DML_21_4_clrData::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"useDef")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"useDef")) {
         m_psUseDef = ElementParse::StringValue(attribute);
         return true;
     }
@@ -155,7 +164,8 @@ bool DML_21_4_clrData::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 bool DML_21_4_clrData::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:dataModel")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:dataModel")) {
         m_dataModel = DML_21_4_dataModel::ParseDataModel(tag, context);
         return true;
     }
@@ -172,11 +182,12 @@ Ref<DML_21_4_param> DML_21_4_param::ParseParam(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_param::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"type")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"val")) {
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -193,11 +204,12 @@ Ref<DML_21_4_alg> DML_21_4_alg::ParseAlg(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_alg::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"rev")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"rev")) {
         m_psRev = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
@@ -205,11 +217,12 @@ bool DML_21_4_alg::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_alg::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:param")) {
+    if (tagName.Is(u"dgm:param")) {
         m_pParams.push_back(DML_21_4_param::ParseParam(tag, context));
         return true;
     }
@@ -226,7 +239,8 @@ Ref<DML_21_4_adj> DML_21_4_adj::ParseAdj(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_adj::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"idx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"idx")) {
         m_psIdx = ElementParse::StringValue(attribute);
         return true;
     }
@@ -243,7 +257,8 @@ Ref<DML_21_4_adjLst> DML_21_4_adjLst::ParseAdjLst(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_4_adjLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:adj")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:adj")) {
         m_pAdjs.push_back(DML_21_4_adj::ParseAdj(tag, context));
         return true;
     }
@@ -260,34 +275,35 @@ Ref<DML_21_4_shape> DML_21_4_shape::ParseShape(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_shape::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"xmlns:r")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"xmlns:r")) {
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"r:blip")) {
+    if (attributeName.Is(u"r:blip")) {
         m_psBlip = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"blipPhldr")) {
+    if (attributeName.Is(u"blipPhldr")) {
         m_psBlipPhldr = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"hideGeom")) {
+    if (attributeName.Is(u"hideGeom")) {
         m_psHideGeom = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"lkTxEntry")) {
+    if (attributeName.Is(u"lkTxEntry")) {
         m_psLkTxEntry = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rot")) {
+    if (attributeName.Is(u"rot")) {
         m_psRot = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"zOrderOff")) {
+    if (attributeName.Is(u"zOrderOff")) {
         m_psZOrderOff = ElementParse::StringValue(attribute);
         return true;
     }
@@ -295,11 +311,12 @@ bool DML_21_4_shape::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_shape::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:adjLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:adjLst")) {
         m_adjLst = DML_21_4_adjLst::ParseAdjLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -316,27 +333,28 @@ Ref<DML_21_4_presOf> DML_21_4_presOf::ParsePresOf(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_4_presOf::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"axis")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"axis")) {
         m_psAxis = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cnt")) {
+    if (attributeName.Is(u"cnt")) {
         m_psCnt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"hideLastTrans")) {
+    if (attributeName.Is(u"hideLastTrans")) {
         m_psHideLastTransn = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ptType")) {
+    if (attributeName.Is(u"ptType")) {
         m_psPtType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"st")) {
+    if (attributeName.Is(u"st")) {
         m_psSt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"step")) {
+    if (attributeName.Is(u"step")) {
         m_psStep = ElementParse::StringValue(attribute);
         return true;
     }
@@ -344,7 +362,8 @@ bool DML_21_4_presOf::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_presOf::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -361,47 +380,48 @@ Ref<DML_21_4_constr> DML_21_4_constr::ParseConstr(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_4_constr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"fact")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"fact")) {
         m_psFact = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"for")) {
+    if (attributeName.Is(u"for")) {
         m_psFor = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"forName")) {
+    if (attributeName.Is(u"forName")) {
         m_psForName = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"op")) {
+    if (attributeName.Is(u"op")) {
         m_psOp = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ptType")) {
+    if (attributeName.Is(u"ptType")) {
         m_psPtType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"refFor")) {
+    if (attributeName.Is(u"refFor")) {
         m_psRefFor = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"refForName")) {
+    if (attributeName.Is(u"refForName")) {
         m_psRefForName = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"refPtType")) {
+    if (attributeName.Is(u"refPtType")) {
         m_psRefPtType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"refType")) {
+    if (attributeName.Is(u"refType")) {
         m_psRefType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"val")) {
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -409,7 +429,8 @@ bool DML_21_4_constr::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_constr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -426,7 +447,8 @@ Ref<DML_21_4_constrLst> DML_21_4_constrLst::ParseConstrLst(XMLTag* tag, Object* 
 }
 
 bool DML_21_4_constrLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:constr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:constr")) {
         m_pConstrs.push_back(DML_21_4_constr::ParseConstr(tag, context));
         return true;
     }
@@ -443,31 +465,32 @@ Ref<DML_21_4_rule> DML_21_4_rule::ParseRule(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_rule::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"fact")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"fact")) {
         m_psFact = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"for")) {
+    if (attributeName.Is(u"for")) {
         m_psFor = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"forName")) {
+    if (attributeName.Is(u"forName")) {
         m_psForName = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"max")) {
+    if (attributeName.Is(u"max")) {
         m_psMax = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ptType")) {
+    if (attributeName.Is(u"ptType")) {
         m_psPtType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"val")) {
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -475,7 +498,8 @@ bool DML_21_4_rule::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_rule::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -492,7 +516,8 @@ Ref<DML_21_4_ruleLst> DML_21_4_ruleLst::ParseRuleLst(XMLTag* tag, Object* contex
 }
 
 bool DML_21_4_ruleLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:rule")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:rule")) {
         m_pRules.push_back(DML_21_4_rule::ParseRule(tag, context));
         return true;
     }
@@ -509,39 +534,40 @@ Ref<DML_21_4_varLst> DML_21_4_varLst::ParseVarLst(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_4_varLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:animLvl")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:animLvl")) {
         m_animLvl = DML_21_4_animLvl::ParseAnimLvl(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:animOne")) {
+    if (tagName.Is(u"dgm:animOne")) {
         m_animOne = DML_21_4_animOne::ParseAnimOne(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:bulletEnabled")) {
+    if (tagName.Is(u"dgm:bulletEnabled")) {
         m_bulletEnabled = DML_21_4_bulletEnabled::ParseBulletEnabled(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:chMax")) {
+    if (tagName.Is(u"dgm:chMax")) {
         m_chMax = DML_21_4_chMax::ParseChMax(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:chPref")) {
+    if (tagName.Is(u"dgm:chPref")) {
         m_chPref = DML_21_4_chPref::ParseChPref(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:dir")) {
+    if (tagName.Is(u"dgm:dir")) {
         m_dir = DML_21_4_dir::ParseDir(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:hierBranch")) {
+    if (tagName.Is(u"dgm:hierBranch")) {
         m_hierBranch = DML_21_4_hierBranch::ParseHierBranch(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:orgChart")) {
+    if (tagName.Is(u"dgm:orgChart")) {
         m_orgChart = DML_21_4_orgChart::ParseOrgChart(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:resizeHandles")) {
+    if (tagName.Is(u"dgm:resizeHandles")) {
         m_resizeHandles = DML_21_4_resizeHandles::ParseResizeHandles(tag, context);
         return true;
     }
@@ -552,7 +578,8 @@ DML_21_4_StatementBase::DML_21_4_StatementBase(XMLTag* tag) : DiagramMLBase(tag)
 DML_21_4_StatementBase::~DML_21_4_StatementBase() = default;
 
 bool DML_21_4_StatementBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName_ = ElementParse::StringValue(attribute);
         return true;
     }
@@ -560,39 +587,40 @@ bool DML_21_4_StatementBase::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 bool DML_21_4_StatementBase::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:alg")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:alg")) {
         m_pElements.push_back(DML_21_4_alg::ParseAlg(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:choose")) {
+    if (tagName.Is(u"dgm:choose")) {
         m_pElements.push_back(DML_21_4_choose::ParseChoose(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:constrLst")) {
+    if (tagName.Is(u"dgm:constrLst")) {
         m_pElements.push_back(DML_21_4_constrLst::ParseConstrLst(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    if (tagName.Is(u"dgm:extLst")) {
         m_pElements.push_back(DML_21_4_extLst::ParseExtLst(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:forEach")) {
+    if (tagName.Is(u"dgm:forEach")) {
         m_pElements.push_back(DML_21_4_forEach::ParseForEach(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:layoutNode")) {
+    if (tagName.Is(u"dgm:layoutNode")) {
         m_pElements.push_back(DML_21_4_layoutNode::ParseLayoutNode(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:presOf")) {
+    if (tagName.Is(u"dgm:presOf")) {
         m_pElements.push_back(DML_21_4_presOf::ParsePresOf(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:ruleLst")) {
+    if (tagName.Is(u"dgm:ruleLst")) {
         m_pElements.push_back(DML_21_4_ruleLst::ParseRuleLst(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:shape")) {
+    if (tagName.Is(u"dgm:shape")) {
         m_pElements.push_back(DML_21_4_shape::ParseShape(tag, context));
         return true;
     }
@@ -609,15 +637,16 @@ Ref<DML_21_4_layoutNode> DML_21_4_layoutNode::ParseLayoutNode(XMLTag* tag, Objec
 }
 
 bool DML_21_4_layoutNode::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"chOrder")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"chOrder")) {
         m_psChOrder = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"moveWith")) {
+    if (attributeName.Is(u"moveWith")) {
         m_psMoveWith = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"styleLbl")) {
+    if (attributeName.Is(u"styleLbl")) {
         m_psStyleLbl = ElementParse::StringValue(attribute);
         return true;
     }
@@ -625,7 +654,8 @@ bool DML_21_4_layoutNode::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 bool DML_21_4_layoutNode::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:varLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:varLst")) {
         m_pElements.push_back(DML_21_4_varLst::ParseVarLst(tag, context));
         return true;
     }
@@ -642,31 +672,32 @@ Ref<DML_21_4_forEach> DML_21_4_forEach::ParseForEach(XMLTag* tag, Object* contex
 }
 
 bool DML_21_4_forEach::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"axis")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"axis")) {
         m_psAxis = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cnt")) {
+    if (attributeName.Is(u"cnt")) {
         m_psCnt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"hideLastTrans")) {
+    if (attributeName.Is(u"hideLastTrans")) {
         m_psHideLastTrans = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ptType")) {
+    if (attributeName.Is(u"ptType")) {
         m_psPtType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ref")) {
+    if (attributeName.Is(u"ref")) {
         m_psRef = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"st")) {
+    if (attributeName.Is(u"st")) {
         m_psSt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"step")) {
+    if (attributeName.Is(u"step")) {
         m_psStep = ElementParse::StringValue(attribute);
         return true;
     }
@@ -683,43 +714,44 @@ Ref<DML_21_4_if> DML_21_4_if::ParseIf(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_if::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"arg")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"arg")) {
         m_psArg = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"axis")) {
+    if (attributeName.Is(u"axis")) {
         m_psAxis = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cnt")) {
+    if (attributeName.Is(u"cnt")) {
         m_psCnt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"func")) {
+    if (attributeName.Is(u"func")) {
         m_psFunc = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"hideLastTrans")) {
+    if (attributeName.Is(u"hideLastTrans")) {
         m_psHideLastTrans = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"op")) {
+    if (attributeName.Is(u"op")) {
         m_psOp = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"ptType")) {
+    if (attributeName.Is(u"ptType")) {
         m_psPtType = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"st")) {
+    if (attributeName.Is(u"st")) {
         m_psSt = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"step")) {
+    if (attributeName.Is(u"step")) {
         m_psStep = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"val")) {
+    if (attributeName.Is(u"val")) {
         m_psVal = ElementParse::StringValue(attribute);
         return true;
     }
@@ -742,7 +774,8 @@ Ref<DML_21_4_choose> DML_21_4_choose::ParseChoose(XMLTag* tag, Object* context) 
 }
 
 bool DML_21_4_choose::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -750,11 +783,12 @@ bool DML_21_4_choose::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_choose::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:else")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:else")) {
         m_else = DML_21_4_else::ParseElse(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:if")) {
+    if (tagName.Is(u"dgm:if")) {
         m_pIfs.push_back(DML_21_4_if::ParseIf(tag, context));
         return true;
     }

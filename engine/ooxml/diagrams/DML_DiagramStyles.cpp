@@ -19,19 +19,20 @@ Ref<DML_21_4_scene3d> DML_21_4_scene3d::ParseScene3d(XMLTag* tag, Object* contex
 }
 
 bool DML_21_4_scene3d::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:backdrop")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:backdrop")) {
         m_backdrop = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:camera")) {
+    if (tagName.Is(u"a:camera")) {
         m_camera = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lightRig")) {
+    if (tagName.Is(u"a:lightRig")) {
         m_lightRig = make<OpenXMLBase>(tag);
         return true;
     }
@@ -48,19 +49,20 @@ Ref<DML_21_4_sp3d> DML_21_4_sp3d::ParseSp3d(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_sp3d::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"contourW")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"contourW")) {
         m_psContourW = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"extrusionH")) {
+    if (attributeName.Is(u"extrusionH")) {
         m_psExtrusionH = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"prstMaterial")) {
+    if (attributeName.Is(u"prstMaterial")) {
         m_psPrstMaterial = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"z")) {
+    if (attributeName.Is(u"z")) {
         m_psZ = ElementParse::StringValue(attribute);
         return true;
     }
@@ -68,23 +70,24 @@ bool DML_21_4_sp3d::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool DML_21_4_sp3d::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:bevelB")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:bevelB")) {
         m_bevelB = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:bevelT")) {
+    if (tagName.Is(u"a:bevelT")) {
         m_bevelT = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:contourClr")) {
+    if (tagName.Is(u"a:contourClr")) {
         m_contourClr = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extrusionClr")) {
+    if (tagName.Is(u"a:extrusionClr")) {
         m_extrusionClr = make<OpenXMLBase>(tag);
         return true;
     }
@@ -101,11 +104,12 @@ Ref<DML_21_4_txPr> DML_21_4_txPr::ParseTxPr(XMLTag* tag, Object* context) {
 }
 
 bool DML_21_4_txPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:flatTx")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:flatTx")) {
         m_flatTx = make<OpenXMLBase>(tag);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:sp3d")) {
+    if (tagName.Is(u"dgm:sp3d")) {
         m_sp3d = make<OpenXMLBase>(tag);
         return true;
     }
@@ -122,7 +126,8 @@ Ref<DML_21_4_5_10_styleLbl> DML_21_4_5_10_styleLbl::Parse5_10_styleLbl(XMLTag* t
 }
 
 bool DML_21_4_5_10_styleLbl::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"name")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -130,23 +135,24 @@ bool DML_21_4_5_10_styleLbl::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 bool DML_21_4_5_10_styleLbl::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"dgm:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"dgm:extLst")) {
         m_extLst = DML_21_4_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:scene3d")) {
+    if (tagName.Is(u"dgm:scene3d")) {
         m_scene3d = DML_21_4_scene3d::ParseScene3d(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:sp3d")) {
+    if (tagName.Is(u"dgm:sp3d")) {
         m_sp3d = DML_21_4_sp3d::ParseSp3d(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:style")) {
+    if (tagName.Is(u"dgm:style")) {
         m_style = DML_21_4_style::ParseStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"dgm:txPr")) {
+    if (tagName.Is(u"dgm:txPr")) {
         m_txPr = DML_21_4_txPr::ParseTxPr(tag, context);
         return true;
     }

@@ -20,7 +20,8 @@ Ref<PML_19_2_1_ext> PML_19_2_1_ext::ParseExt(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_2_1_ext::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"uri")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"uri")) {
         m_psUri = ElementParse::StringValue(attribute);
         return true;
     }
@@ -37,7 +38,8 @@ Ref<PML_19_2_1_extLst> PML_19_2_1_extLst::ParseExtLst(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_extLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:ext")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:ext")) {
         m_lst.push_back(PML_19_2_1_ext::ParseExt(tag, context));
         return true;
     }
@@ -54,11 +56,12 @@ Ref<PML_19_2_1_sldMasterId> PML_19_2_1_sldMasterId::ParseSldMasterId(XMLTag* tag
 }
 
 bool PML_19_2_1_sldMasterId::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psRId = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"id")) {
+    if (attributeName.Is(u"id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -66,7 +69,8 @@ bool PML_19_2_1_sldMasterId::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 bool PML_19_2_1_sldMasterId::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -83,11 +87,12 @@ Ref<PML_19_2_1_sldId> PML_19_2_1_sldId::ParseSldId(XMLTag* tag, Object* context)
 }
 
 bool PML_19_2_1_sldId::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psRId = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"id")) {
+    if (attributeName.Is(u"id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -95,7 +100,8 @@ bool PML_19_2_1_sldId::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 bool PML_19_2_1_sldId::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -112,7 +118,8 @@ Ref<PML_19_2_1_notesMasterId> PML_19_2_1_notesMasterId::ParseNotesMasterId(XMLTa
 }
 
 bool PML_19_2_1_notesMasterId::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -120,7 +127,8 @@ bool PML_19_2_1_notesMasterId::ParseAttribute(XMLAttribute* attribute, Object* c
 }
 
 bool PML_19_2_1_notesMasterId::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -137,7 +145,8 @@ Ref<PML_19_2_1_handoutMasterId> PML_19_2_1_handoutMasterId::ParseHandoutMasterId
 }
 
 bool PML_19_2_1_handoutMasterId::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -145,7 +154,8 @@ bool PML_19_2_1_handoutMasterId::ParseAttribute(XMLAttribute* attribute, Object*
 }
 
 bool PML_19_2_1_handoutMasterId::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -162,7 +172,8 @@ Ref<PML_19_2_1_sldMasterIdLst> PML_19_2_1_sldMasterIdLst::ParseSldMasterIdLst(XM
 }
 
 bool PML_19_2_1_sldMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:sldMasterId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:sldMasterId")) {
         m_lst.push_back(PML_19_2_1_sldMasterId::ParseSldMasterId(tag, context));
         return true;
     }
@@ -179,7 +190,8 @@ Ref<PML_19_2_1_notesMasterIdLst> PML_19_2_1_notesMasterIdLst::ParseNotesMasterId
 }
 
 bool PML_19_2_1_notesMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:notesMasterId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:notesMasterId")) {
         m_lst.push_back(PML_19_2_1_notesMasterId::ParseNotesMasterId(tag, context));
         return true;
     }
@@ -197,7 +209,8 @@ Ref<PML_19_2_1_handoutMasterIdLst> PML_19_2_1_handoutMasterIdLst::ParseHandoutMa
 }
 
 bool PML_19_2_1_handoutMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:handoutMasterId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:handoutMasterId")) {
         m_lst.push_back(PML_19_2_1_handoutMasterId::ParseHandoutMasterId(tag, context));
         return true;
     }
@@ -214,7 +227,8 @@ Ref<PML_19_2_1_sldIdLst> PML_19_2_1_sldIdLst::ParseSldIdLst(XMLTag* tag, Object*
 }
 
 bool PML_19_2_1_sldIdLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:sldId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:sldId")) {
         m_lst.push_back(PML_19_2_1_sldId::ParseSldId(tag, context));
         return true;
     }
@@ -231,15 +245,16 @@ Ref<PML_19_2_1_sldSz> PML_19_2_1_sldSz::ParseSldSz(XMLTag* tag, Object* context)
 }
 
 bool PML_19_2_1_sldSz::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"cx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"cx")) {
         m_cx = ElementParse::NumberValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cy")) {
+    if (attributeName.Is(u"cy")) {
         m_cy = ElementParse::NumberValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
@@ -256,11 +271,12 @@ Ref<PML_19_2_1_notesSz> PML_19_2_1_notesSz::ParseNotesSz(XMLTag* tag, Object* co
 }
 
 bool PML_19_2_1_notesSz::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"cx")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"cx")) {
         m_cx = ElementParse::NumberValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"cy")) {
+    if (attributeName.Is(u"cy")) {
         m_cy = ElementParse::NumberValue(attribute);
         return true;
     }
@@ -277,7 +293,8 @@ Ref<PML_19_2_1_bold> PML_19_2_1_bold::ParseBold(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_2_1_bold::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -294,7 +311,8 @@ Ref<PML_19_2_1_italic> PML_19_2_1_italic::ParseItalic(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_italic::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -311,7 +329,8 @@ Ref<PML_19_2_1_boldItalic> PML_19_2_1_boldItalic::ParseBoldItalic(XMLTag* tag, O
 }
 
 bool PML_19_2_1_boldItalic::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -340,23 +359,24 @@ Ref<PML_19_2_1_embeddedFont> PML_19_2_1_embeddedFont::ParseEmbeddedFont(XMLTag* 
 }
 
 bool PML_19_2_1_embeddedFont::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:bold")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:bold")) {
         m_bold = PML_19_2_1_bold::ParseBold(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:boldItalic")) {
+    if (tagName.Is(u"p:boldItalic")) {
         m_boldItalic = PML_19_2_1_boldItalic::ParseBoldItalic(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:font")) {
+    if (tagName.Is(u"p:font")) {
         m_font = PML_19_2_1_font::ParseFont(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:italic")) {
+    if (tagName.Is(u"p:italic")) {
         m_italic = PML_19_2_1_italic::ParseItalic(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:regular")) {
+    if (tagName.Is(u"p:regular")) {
         m_regular = PML_19_2_1_regular::ParseRegular(tag, context);
         return true;
     }
@@ -373,7 +393,8 @@ Ref<PML_19_2_1_embeddedFontLst> PML_19_2_1_embeddedFontLst::ParseEmbeddedFontLst
 }
 
 bool PML_19_2_1_embeddedFontLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:embeddedFont")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:embeddedFont")) {
         m_lst.push_back(PML_19_2_1_embeddedFont::ParseEmbeddedFont(tag, context));
         return true;
     }
@@ -396,7 +417,8 @@ Ref<PML_19_2_1_sldLst> PML_19_2_1_sldLst::ParseSldLst(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_sldLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:sld")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:sld")) {
         m_lst.push_back(PML_19_2_1_sld::ParseSld(tag, context));
         return true;
     }
@@ -413,11 +435,12 @@ Ref<PML_19_2_1_6_custShow> PML_19_2_1_6_custShow::ParseCustShow(XMLTag* tag, Obj
 }
 
 bool PML_19_2_1_6_custShow::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"name")) {
+    if (attributeName.Is(u"name")) {
         m_psName = ElementParse::StringValue(attribute);
         return true;
     }
@@ -425,11 +448,12 @@ bool PML_19_2_1_6_custShow::ParseAttribute(XMLAttribute* attribute, Object* cont
 }
 
 bool PML_19_2_1_6_custShow::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldLst")) {
+    if (tagName.Is(u"p:sldLst")) {
         m_sldLst = PML_19_2_1_sldLst::ParseSldLst(tag, context);
         return true;
     }
@@ -446,7 +470,8 @@ Ref<PML_19_2_1_custShowLst> PML_19_2_1_custShowLst::ParseCustShowLst(XMLTag* tag
 }
 
 bool PML_19_2_1_custShowLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:custShow")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:custShow")) {
         m_lst.push_back(PML_19_2_1_6_custShow::ParseCustShow(tag, context));
         return true;
     }
@@ -463,7 +488,8 @@ Ref<PML_19_2_1_5_custShow> PML_19_2_1_5_custShow::ParseCustShow(XMLTag* tag, Obj
 }
 
 bool PML_19_2_1_5_custShow::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"id")) {
         m_psId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -480,7 +506,8 @@ Ref<PML_19_2_1_kiosk> PML_19_2_1_kiosk::ParseKiosk(XMLTag* tag, Object* context)
 }
 
 bool PML_19_2_1_kiosk::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"restart")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"restart")) {
         m_uiRestart = ElementParse::UnsignedValue(attribute);
         return true;
     }
@@ -497,7 +524,8 @@ Ref<PML_19_2_1_browse> PML_19_2_1_browse::ParseBrowse(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_browse::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"showScrollbar")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"showScrollbar")) {
         m_bShowScrollbar = ElementParse::BooleanValue(attribute);
         return true;
     }
@@ -532,27 +560,28 @@ Ref<PML_19_2_1_penClr> PML_19_2_1_penClr::ParsePenClr(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_penClr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:hslClr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:hslClr")) {
         m_hslClr = DML_20_1_2_3_hslClr::ParseHslClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstClr")) {
+    if (tagName.Is(u"a:prstClr")) {
         m_prstClr = DML_20_1_2_3_prstClr::ParsePrstClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:schemeClr")) {
+    if (tagName.Is(u"a:schemeClr")) {
         m_schemeClr = DML_20_1_2_3_schemeClr::ParseSchemeClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scrgbClr")) {
+    if (tagName.Is(u"a:scrgbClr")) {
         m_scrgbClr = DML_20_1_2_3_scrgbClr::ParseScrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:srgbClr")) {
+    if (tagName.Is(u"a:srgbClr")) {
         m_srgbClr = DML_20_1_2_3_srgbClr::ParseSrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sysClr")) {
+    if (tagName.Is(u"a:sysClr")) {
         m_sysClr = DML_20_1_2_3_sysClr::ParseSysClr(tag, context);
         return true;
     }
@@ -569,27 +598,28 @@ Ref<PML_19_2_1_clrMru> PML_19_2_1_clrMru::ParseClrMru(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_clrMru::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:hslClr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:hslClr")) {
         m_hslClr = DML_20_1_2_3_hslClr::ParseHslClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstClr")) {
+    if (tagName.Is(u"a:prstClr")) {
         m_prstClr = DML_20_1_2_3_prstClr::ParsePrstClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:schemeClr")) {
+    if (tagName.Is(u"a:schemeClr")) {
         m_schemeClr = DML_20_1_2_3_schemeClr::ParseSchemeClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:scrgbClr")) {
+    if (tagName.Is(u"a:scrgbClr")) {
         m_scrgbClr = DML_20_1_2_3_scrgbClr::ParseScrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:srgbClr")) {
+    if (tagName.Is(u"a:srgbClr")) {
         m_srgbClr = DML_20_1_2_3_srgbClr::ParseSrgbClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sysClr")) {
+    if (tagName.Is(u"a:sysClr")) {
         m_sysClr = DML_20_1_2_3_sysClr::ParseSysClr(tag, context);
         return true;
     }
@@ -606,31 +636,32 @@ Ref<PML_19_2_1_showPr> PML_19_2_1_showPr::ParseShowPr(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_1_showPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:custShow")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:custShow")) {
         m_custShow = PML_19_2_1_5_custShow::ParseCustShow(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:kiosk")) {
+    if (tagName.Is(u"p:kiosk")) {
         m_kiosk = PML_19_2_1_kiosk::ParseKiosk(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:penClr")) {
+    if (tagName.Is(u"p:penClr")) {
         m_penClr = PML_19_2_1_penClr::ParsePenClr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:present")) {
+    if (tagName.Is(u"p:present")) {
         m_present = PML_19_2_1_present::ParsePresent(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldAll")) {
+    if (tagName.Is(u"p:sldAll")) {
         m_sldAll = PML_19_2_1_sldAll::ParseSldAll(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldRg")) {
+    if (tagName.Is(u"p:sldRg")) {
         m_sldRg = PML_19_2_1_sldRg::ParseSldRg(tag, context);
         return true;
     }
@@ -647,7 +678,8 @@ Ref<PML_19_2_1_prnPr> PML_19_2_1_prnPr::ParsePrnPr(XMLTag* tag, Object* context)
 }
 
 bool PML_19_2_1_prnPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -664,7 +696,8 @@ Ref<PML_19_2_1_photoAlbum> PML_19_2_1_photoAlbum::ParsePhotoAlbum(XMLTag* tag, O
 }
 
 bool PML_19_2_1_photoAlbum::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -699,47 +732,48 @@ Ref<PML_19_2_1_defaultTextStyle> PML_19_2_1_defaultTextStyle::ParseDefaultTextSt
 }
 
 bool PML_19_2_1_defaultTextStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:defPPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:defPPr")) {
         m_defPPr = DML_21_1_2_2_defPPr::ParseDefPPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:extLst")) {
+    if (tagName.Is(u"a:extLst")) {
         m_extLst = DML_20_1_2_2_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl1pPr")) {
+    if (tagName.Is(u"a:lvl1pPr")) {
         m_lvl1pPr = DML_21_1_2_4_lvl1pPr::ParseLvl1pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl2pPr")) {
+    if (tagName.Is(u"a:lvl2pPr")) {
         m_lvl2pPr = DML_21_1_2_4_lvl2pPr::ParseLvl2pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl3pPr")) {
+    if (tagName.Is(u"a:lvl3pPr")) {
         m_lvl3pPr = DML_21_1_2_4_lvl3pPr::ParseLvl3pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl4pPr")) {
+    if (tagName.Is(u"a:lvl4pPr")) {
         m_lvl4pPr = DML_21_1_2_4_lvl4pPr::ParseLvl4pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl5pPr")) {
+    if (tagName.Is(u"a:lvl5pPr")) {
         m_lvl5pPr = DML_21_1_2_4_lvl5pPr::ParseLvl5pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl6pPr")) {
+    if (tagName.Is(u"a:lvl6pPr")) {
         m_lvl6pPr = DML_21_1_2_4_lvl6pPr::ParseLvl6pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl7pPr")) {
+    if (tagName.Is(u"a:lvl7pPr")) {
         m_lvl7pPr = DML_21_1_2_4_lvl7pPr::ParseLvl7pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl8pPr")) {
+    if (tagName.Is(u"a:lvl8pPr")) {
         m_lvl8pPr = DML_21_1_2_4_lvl8pPr::ParseLvl8pPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:lvl9pPr")) {
+    if (tagName.Is(u"a:lvl9pPr")) {
         m_lvl9pPr = DML_21_1_2_4_lvl9pPr::ParseLvl9pPr(tag, context);
         return true;
     }
@@ -756,19 +790,20 @@ Ref<PML_19_2_1_presentationPr> PML_19_2_1_presentationPr::ParsePresentationPr(XM
 }
 
 bool PML_19_2_1_presentationPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMru")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMru")) {
         m_clrMru = PML_19_2_1_clrMru::ParseClrMru(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:prnPr")) {
+    if (tagName.Is(u"p:prnPr")) {
         m_prnPr = PML_19_2_1_prnPr::ParsePrnPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:showPr")) {
+    if (tagName.Is(u"p:showPr")) {
         m_showPr = PML_19_2_1_showPr::ParseShowPr(tag, context);
         return true;
     }
@@ -787,51 +822,52 @@ Ref<PML_19_2_1_presentation> PML_19_2_1_presentation::ParsePresentation(XMLDocum
 }
 
 bool PML_19_2_1_presentation::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"autoCompressPictures")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"autoCompressPictures")) {
         m_bAutoCompressPictures = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"bookmarkIdSeed")) {
+    if (attributeName.Is(u"bookmarkIdSeed")) {
         m_psBookmarkIdSeed = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"compatMode")) {
+    if (attributeName.Is(u"compatMode")) {
         m_bCompatMode = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"conformance")) {
+    if (attributeName.Is(u"conformance")) {
         m_psConformance = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"embedTrueTypeFonts")) {
+    if (attributeName.Is(u"embedTrueTypeFonts")) {
         m_bEmbedTrueTypeFonts = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"firstSlideNum")) {
+    if (attributeName.Is(u"firstSlideNum")) {
         m_iFirstSlideNum = ElementParse::NumberValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"removePersonalInfoOnSave")) {
+    if (attributeName.Is(u"removePersonalInfoOnSave")) {
         m_bRemovePersonalInfoOnSave = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"rtl")) {
+    if (attributeName.Is(u"rtl")) {
         m_bRtl = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"saveSubsetFonts")) {
+    if (attributeName.Is(u"saveSubsetFonts")) {
         m_bSaveSubsetFonts = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"serverZoom")) {
+    if (attributeName.Is(u"serverZoom")) {
         m_dServerZoom = ElementParse::RealValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"showSpecialPlsOnTitleSld")) {
+    if (attributeName.Is(u"showSpecialPlsOnTitleSld")) {
         m_bShowSpecialPlsOnTitleSld = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"strictFirstAndLastChars")) {
+    if (attributeName.Is(u"strictFirstAndLastChars")) {
         m_bStrictFirstAndLastChars = ElementParse::BooleanValue(attribute);
         return true;
     }
@@ -839,63 +875,64 @@ bool PML_19_2_1_presentation::ParseAttribute(XMLAttribute* attribute, Object* co
 }
 
 bool PML_19_2_1_presentation::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:custDataLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:custDataLst")) {
         m_custDataLst = PML_19_3_1_custDataLst::ParseCustDataLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:custShowLst")) {
+    if (tagName.Is(u"p:custShowLst")) {
         m_custShowLst = PML_19_2_1_custShowLst::ParseCustShowLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:defaultTextStyle")) {
+    if (tagName.Is(u"p:defaultTextStyle")) {
         m_defaultTextStyle = PML_19_2_1_defaultTextStyle::ParseDefaultTextStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:embeddedFontLst")) {
+    if (tagName.Is(u"p:embeddedFontLst")) {
         m_embeddedFontLst = PML_19_2_1_embeddedFontLst::ParseEmbeddedFontLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:handoutMasterIdLst")) {
+    if (tagName.Is(u"p:handoutMasterIdLst")) {
         m_handoutMasterIdLst = PML_19_2_1_handoutMasterIdLst::ParseHandoutMasterIdLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:kinsoku")) {
+    if (tagName.Is(u"p:kinsoku")) {
         m_kinsoku = PML_19_2_1_kinsoku::ParseKinsoku(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:modifyVerifier")) {
+    if (tagName.Is(u"p:modifyVerifier")) {
         m_modifyVerifier = PML_19_2_1_modifyVerifier::ParseModifyVerifier(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:notesMasterIdLst")) {
+    if (tagName.Is(u"p:notesMasterIdLst")) {
         m_notesMasterIdLst = PML_19_2_1_notesMasterIdLst::ParseNotesMasterIdLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:notesSz")) {
+    if (tagName.Is(u"p:notesSz")) {
         m_notesSz = PML_19_2_1_notesSz::ParseNotesSz(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:photoAlbum")) {
+    if (tagName.Is(u"p:photoAlbum")) {
         m_photoAlbum = PML_19_2_1_photoAlbum::ParsePhotoAlbum(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldIdLst")) {
+    if (tagName.Is(u"p:sldIdLst")) {
         m_sldIdLst = PML_19_2_1_sldIdLst::ParseSldIdLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldMasterIdLst")) {
+    if (tagName.Is(u"p:sldMasterIdLst")) {
         m_sldMasterIdLst = PML_19_2_1_sldMasterIdLst::ParseSldMasterIdLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldSz")) {
+    if (tagName.Is(u"p:sldSz")) {
         m_sldSz = PML_19_2_1_sldSz::ParseSldSz(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:smartTags")) {
+    if (tagName.Is(u"p:smartTags")) {
         m_smartTags = PML_19_2_1_smartTags::ParseSmartTags(tag, context);
         return true;
     }
@@ -948,11 +985,12 @@ Ref<PML_19_2_2_scale> PML_19_2_2_scale::ParseScale(XMLTag* tag, Object* context)
 }
 
 bool PML_19_2_2_scale::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:sx")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:sx")) {
         m_sx = DML_20_1_2_2_sx::ParseSx(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sy")) {
+    if (tagName.Is(u"a:sy")) {
         m_sy = DML_20_1_2_2_sy::ParseSy(tag, context);
         return true;
     }
@@ -969,11 +1007,12 @@ Ref<PML_19_2_2_cViewPr> PML_19_2_2_cViewPr::ParseCViewPr(XMLTag* tag, Object* co
 }
 
 bool PML_19_2_2_cViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:origin")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:origin")) {
         m_origin = PML_19_2_2_origin::ParseOrigin(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:scale")) {
+    if (tagName.Is(u"p:scale")) {
         m_scale = PML_19_2_2_scale::ParseScale(tag, context);
         return true;
     }
@@ -990,7 +1029,8 @@ Ref<PML_19_2_2_guideLst> PML_19_2_2_guideLst::ParseGuideLst(XMLTag* tag, Object*
 }
 
 bool PML_19_2_2_guideLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:guide")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:guide")) {
         m_lst.push_back(PML_19_2_2_guide::ParseGuide(tag, context));
         return true;
     }
@@ -1007,11 +1047,12 @@ Ref<PML_19_2_2_cSldViewPr> PML_19_2_2_cSldViewPr::ParseCSldViewPr(XMLTag* tag, O
 }
 
 bool PML_19_2_2_cSldViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cViewPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cViewPr")) {
         m_cViewPr = PML_19_2_2_cViewPr::ParseCViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:guideLst")) {
+    if (tagName.Is(u"p:guideLst")) {
         m_guideLst = PML_19_2_2_guideLst::ParseGuideLst(tag, context);
         return true;
     }
@@ -1028,7 +1069,8 @@ Ref<PML_19_2_2_sldLst> PML_19_2_2_sldLst::ParseSldLst(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_2_sldLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:sld")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:sld")) {
         m_lst.push_back(PML_19_2_2_sld::ParseSld(tag, context));
         return true;
     }
@@ -1045,15 +1087,16 @@ Ref<PML_19_2_2_normalViewPr> PML_19_2_2_normalViewPr::ParseNormalViewPr(XMLTag* 
 }
 
 bool PML_19_2_2_normalViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:restoredLeft")) {
+    if (tagName.Is(u"p:restoredLeft")) {
         m_restoredLeft = PML_19_2_2_restoredLeft::ParseRestoredLeft(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:restoredTop")) {
+    if (tagName.Is(u"p:restoredTop")) {
         m_restoredTop = PML_19_2_2_restoredTop::ParseRestoredTop(tag, context);
         return true;
     }
@@ -1070,11 +1113,12 @@ Ref<PML_19_2_2_slideViewPr> PML_19_2_2_slideViewPr::ParseSlideViewPr(XMLTag* tag
 }
 
 bool PML_19_2_2_slideViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cSldViewPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cSldViewPr")) {
         m_cSldViewPr = PML_19_2_2_cSldViewPr::ParseCSldViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -1091,11 +1135,12 @@ Ref<PML_19_2_2_notesViewPr> PML_19_2_2_notesViewPr::ParseNotesViewPr(XMLTag* tag
 }
 
 bool PML_19_2_2_notesViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cSldViewPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cSldViewPr")) {
         m_cSldViewPr = PML_19_2_2_cSldViewPr::ParseCSldViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -1112,15 +1157,16 @@ Ref<PML_19_2_2_outlineViewPr> PML_19_2_2_outlineViewPr::ParseOutlineViewPr(XMLTa
 }
 
 bool PML_19_2_2_outlineViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cViewPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cViewPr")) {
         m_cViewPr = PML_19_2_2_cViewPr::ParseCViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldLst")) {
+    if (tagName.Is(u"p:sldLst")) {
         m_sldLst = PML_19_2_2_sldLst::ParseSldLst(tag, context);
         return true;
     }
@@ -1137,11 +1183,12 @@ Ref<PML_19_2_2_notesTextViewPr> PML_19_2_2_notesTextViewPr::ParseNotesTextViewPr
 }
 
 bool PML_19_2_2_notesTextViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cViewPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cViewPr")) {
         m_cViewPr = PML_19_2_2_cViewPr::ParseCViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -1158,11 +1205,12 @@ Ref<PML_19_2_2_sorterViewPr> PML_19_2_2_sorterViewPr::ParseSorterViewPr(XMLTag* 
 }
 
 bool PML_19_2_2_sorterViewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cViewPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cViewPr")) {
         m_cViewPr = PML_19_2_2_cViewPr::ParseCViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -1179,35 +1227,36 @@ Ref<PML_19_2_2_viewPr> PML_19_2_2_viewPr::ParseViewPr(XMLTag* tag, Object* conte
 }
 
 bool PML_19_2_2_viewPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_extLst = PML_19_2_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:gridSpacing")) {
+    if (tagName.Is(u"p:gridSpacing")) {
         m_gridSpacing = PML_19_2_2_gridSpacing::ParseGridSpacing(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:normalViewPr")) {
+    if (tagName.Is(u"p:normalViewPr")) {
         m_normalViewPr = PML_19_2_2_normalViewPr::ParseNormalViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:notesTextViewPr")) {
+    if (tagName.Is(u"p:notesTextViewPr")) {
         m_notesTextViewPr = PML_19_2_2_notesTextViewPr::ParseNotesTextViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:notesViewPr")) {
+    if (tagName.Is(u"p:notesViewPr")) {
         m_notesViewPr = PML_19_2_2_notesViewPr::ParseNotesViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:outlineViewPr")) {
+    if (tagName.Is(u"p:outlineViewPr")) {
         m_outlineViewPr = PML_19_2_2_outlineViewPr::ParseOutlineViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:slideViewPr")) {
+    if (tagName.Is(u"p:slideViewPr")) {
         m_slideViewPr = PML_19_2_2_slideViewPr::ParseSlideViewPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sorterViewPr")) {
+    if (tagName.Is(u"p:sorterViewPr")) {
         m_sorterViewPr = PML_19_2_2_sorterViewPr::ParseSorterViewPr(tag, context);
         return true;
     }

@@ -17,7 +17,8 @@ Ref<PML_19_3_1_extLst> PML_19_3_1_extLst::ParseExtLst(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_1_extLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:ext")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:ext")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -39,7 +40,8 @@ Ref<PML_19_3_1_tags> PML_19_3_1_tags::ParseTags(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_tags::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"r:id")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"r:id")) {
         m_psRId = ElementParse::StringValue(attribute);
         return true;
     }
@@ -56,11 +58,12 @@ Ref<PML_19_3_1_custDataLst> PML_19_3_1_custDataLst::ParseCustDataLst(XMLTag* tag
 }
 
 bool PML_19_3_1_custDataLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:custData")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:custData")) {
         m_pPML_19_3_1_custData = PML_19_3_1_custData::ParseCustData(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:tags")) {
+    if (tagName.Is(u"p:tags")) {
         m_pPML_19_3_1_tags = PML_19_3_1_tags::ParseTags(tag, context);
         return true;
     }
@@ -77,23 +80,24 @@ Ref<PML_19_3_1_ph> PML_19_3_1_ph::ParsePh(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_ph::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"hasCustomPrompt")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"hasCustomPrompt")) {
         m_bHasCustomPrompt = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"idx")) {
+    if (attributeName.Is(u"idx")) {
         m_psIdx = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"orient")) {
+    if (attributeName.Is(u"orient")) {
         m_psOrient = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"sz")) {
+    if (attributeName.Is(u"sz")) {
         m_psSz = ElementParse::StringValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"type")) {
+    if (attributeName.Is(u"type")) {
         m_psType = ElementParse::StringValue(attribute);
         return true;
     }
@@ -101,7 +105,8 @@ bool PML_19_3_1_ph::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool PML_19_3_1_ph::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -118,11 +123,12 @@ Ref<PML_19_3_1_nvPr> PML_19_3_1_nvPr::ParseNvPr(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_nvPr::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"isPhoto")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"isPhoto")) {
         m_bIsPhoto = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"userDrawn")) {
+    if (attributeName.Is(u"userDrawn")) {
         m_bUserDrawn = ElementParse::BooleanValue(attribute);
         return true;
     }
@@ -130,34 +136,35 @@ bool PML_19_3_1_nvPr::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool PML_19_3_1_nvPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:audioCd")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:audioCd")) {
         m_pDML_20_1_3_audioCd = DML_20_1_3_audioCd::ParseAudioCd(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:audioFile")) {
+    if (tagName.Is(u"a:audioFile")) {
         m_pDML_20_1_3_audioFile = DML_20_1_3_audioFile::ParseAudioFile(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:custDataLst")) {
+    if (tagName.Is(u"p:custDataLst")) {
         m_pPML_19_3_1_custDataLst = PML_19_3_1_custDataLst::ParseCustDataLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:ph")) {
+    if (tagName.Is(u"p:ph")) {
         m_pPML_19_3_1_ph = PML_19_3_1_ph::ParsePh(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:quickTimeFile")) {
+    if (tagName.Is(u"a:quickTimeFile")) {
         m_pDML_20_1_3_quickTimeFile = DML_20_1_3_quickTimeFile::ParseQuickTimeFile(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:videoFile")) {
+    if (tagName.Is(u"a:videoFile")) {
         m_pDML_20_1_3_videoFile = DML_20_1_3_videoFile::ParseVideoFile(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:wavAudioFile")) {
+    if (tagName.Is(u"a:wavAudioFile")) {
         m_pDML_20_1_3_wavAudioFile = DML_20_1_3_wavAudioFile::ParseWavAudioFile(tag, context);
         return true;
     }
@@ -240,23 +247,24 @@ Ref<PML_19_3_1_spPr> PML_19_3_1_spPr::ParseSpPr(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_spPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:custGeom")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:custGeom")) {
         m_pDML_20_1_9_custGeom = DML_20_1_9_custGeom::ParseCustGeom(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:ln")) {
+    if (tagName.Is(u"a:ln")) {
         m_pDML_20_1_2_2_ln = DML_20_1_2_2_ln::ParseLn(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:prstGeom")) {
+    if (tagName.Is(u"a:prstGeom")) {
         m_pDML_20_1_9_prstGeom = DML_20_1_9_prstGeom::ParsePrstGeom(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:sp3d")) {
+    if (tagName.Is(u"a:sp3d")) {
         m_pDML_20_1_5_sp3d = DML_20_1_5_sp3d::ParseSp3d(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:xfrm")) {
+    if (tagName.Is(u"a:xfrm")) {
         m_pDML_20_1_7_6_xfrm = DML_20_1_7_6_xfrm::ParseXfrm(tag, context);
         return true;
     }
@@ -273,15 +281,16 @@ Ref<PML_19_3_1_nvSpPr> PML_19_3_1_nvSpPr::ParseNvSpPr(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_1_nvSpPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cNvPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cNvPr")) {
         m_pPML_19_3_1_cNvPr = PML_19_3_1_cNvPr::ParseCNvPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cNvSpPr")) {
+    if (tagName.Is(u"p:cNvSpPr")) {
         m_pPML_19_3_1_cNvSpPr = PML_19_3_1_cNvSpPr::ParseCNvSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvPr")) {
+    if (tagName.Is(u"p:nvPr")) {
         m_pPML_19_3_1_nvPr = PML_19_3_1_nvPr::ParseNvPr(tag, context);
         return true;
     }
@@ -298,15 +307,16 @@ Ref<PML_19_3_1_nvPicPr> PML_19_3_1_nvPicPr::ParseNvPicPr(XMLTag* tag, Object* co
 }
 
 bool PML_19_3_1_nvPicPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cNvPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cNvPr")) {
         m_pPML_19_3_1_cNvPr = PML_19_3_1_cNvPr::ParseCNvPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cNvPicPr")) {
+    if (tagName.Is(u"p:cNvPicPr")) {
         m_pPML_19_3_1_cNvPicPr = PML_19_3_1_cNvPicPr::ParseCNvPicPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvPr")) {
+    if (tagName.Is(u"p:nvPr")) {
         m_pPML_19_3_1_nvPr = PML_19_3_1_nvPr::ParseNvPr(tag, context);
         return true;
     }
@@ -323,15 +333,16 @@ Ref<PML_19_3_1_nvCxnSpPr> PML_19_3_1_nvCxnSpPr::ParseNvCxnSpPr(XMLTag* tag, Obje
 }
 
 bool PML_19_3_1_nvCxnSpPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cNvPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cNvPr")) {
         m_pPML_19_3_1_cNvPr = PML_19_3_1_cNvPr::ParseCNvPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cNvCxnSpPr")) {
+    if (tagName.Is(u"p:cNvCxnSpPr")) {
         m_pPML_19_3_1_cNvCxnSpPr = PML_19_3_1_cNvCxnSpPr::ParseCNvCxnSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvPr")) {
+    if (tagName.Is(u"p:nvPr")) {
         m_pPML_19_3_1_nvPr = PML_19_3_1_nvPr::ParseNvPr(tag, context);
         return true;
     }
@@ -348,15 +359,16 @@ Ref<PML_19_3_1_nvGrpSpPr> PML_19_3_1_nvGrpSpPr::ParseNvGrpSpPr(XMLTag* tag, Obje
 }
 
 bool PML_19_3_1_nvGrpSpPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cNvPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cNvPr")) {
         m_pPML_19_3_1_cNvPr = PML_19_3_1_cNvPr::ParseCNvPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cNvGrpSpPr")) {
+    if (tagName.Is(u"p:cNvGrpSpPr")) {
         m_pPML_19_3_1_cNvGrpSpPr = PML_19_3_1_cNvGrpSpPr::ParseCNvGrpSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvPr")) {
+    if (tagName.Is(u"p:nvPr")) {
         m_pPML_19_3_1_nvPr = PML_19_3_1_nvPr::ParseNvPr(tag, context);
         return true;
     }
@@ -373,15 +385,16 @@ Ref<PML_19_3_1_nvGraphicFramePr> PML_19_3_1_nvGraphicFramePr::ParseNvGraphicFram
 }
 
 bool PML_19_3_1_nvGraphicFramePr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:cNvPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:cNvPr")) {
         m_pPML_19_3_1_cNvPr = PML_19_3_1_cNvPr::ParseCNvPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cNvGraphicFramePr")) {
+    if (tagName.Is(u"p:cNvGraphicFramePr")) {
         m_pPML_19_3_1_cNvGraphicFramePr = PML_19_3_1_cNvGraphicFramePr::ParseCNvGraphicFramePr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvPr")) {
+    if (tagName.Is(u"p:nvPr")) {
         m_pPML_19_3_1_nvPr = PML_19_3_1_nvPr::ParseNvPr(tag, context);
         return true;
     }
@@ -398,23 +411,24 @@ Ref<PML_19_3_1_sp> PML_19_3_1_sp::ParseSp(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_sp::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvSpPr")) {
+    if (tagName.Is(u"p:nvSpPr")) {
         m_pPML_19_3_1_nvSpPr = PML_19_3_1_nvSpPr::ParseNvSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:spPr")) {
+    if (tagName.Is(u"p:spPr")) {
         m_pPML_19_3_1_spPr = PML_19_3_1_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:style")) {
+    if (tagName.Is(u"p:style")) {
         m_pPML_19_3_1_style = PML_19_3_1_style::ParseStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:txBody")) {
+    if (tagName.Is(u"p:txBody")) {
         m_pPML_19_3_1_txBody = PML_19_3_1_txBody::ParseTxBody(tag, context);
         return true;
     }
@@ -431,23 +445,24 @@ Ref<PML_19_3_1_pic> PML_19_3_1_pic::ParsePic(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_pic::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:blipFill")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:blipFill")) {
         m_pPML_19_3_1_blipFill = PML_19_3_1_blipFill::ParseBlipFill(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvPicPr")) {
+    if (tagName.Is(u"p:nvPicPr")) {
         m_pPML_19_3_1_nvPicPr = PML_19_3_1_nvPicPr::ParseNvPicPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:spPr")) {
+    if (tagName.Is(u"p:spPr")) {
         m_pPML_19_3_1_spPr = PML_19_3_1_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:style")) {
+    if (tagName.Is(u"p:style")) {
         m_pPML_19_3_1_style = PML_19_3_1_style::ParseStyle(tag, context);
         return true;
     }
@@ -464,19 +479,20 @@ Ref<PML_19_3_1_cxnSp> PML_19_3_1_cxnSp::ParseCxnSp(XMLTag* tag, Object* context)
 }
 
 bool PML_19_3_1_cxnSp::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvCxnSpPr")) {
+    if (tagName.Is(u"p:nvCxnSpPr")) {
         m_pPML_19_3_1_nvCxnSpPr = PML_19_3_1_nvCxnSpPr::ParseNvCxnSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:spPr")) {
+    if (tagName.Is(u"p:spPr")) {
         m_pPML_19_3_1_spPr = PML_19_3_1_spPr::ParseSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:style")) {
+    if (tagName.Is(u"p:style")) {
         m_pPML_19_3_1_style = PML_19_3_1_style::ParseStyle(tag, context);
         return true;
     }
@@ -493,18 +509,19 @@ Ref<PML_19_3_1_graphicFrame> PML_19_3_1_graphicFrame::ParseGraphicFrame(XMLTag* 
 }
 
 bool PML_19_3_1_graphicFrame::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:graphic")) {
+    if (tagName.Is(u"a:graphic")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvGraphicFramePr")) {
+    if (tagName.Is(u"p:nvGraphicFramePr")) {
         m_pPML_19_3_1_nvGraphicFramePr = PML_19_3_1_nvGraphicFramePr::ParseNvGraphicFramePr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:xfrm")) {
+    if (tagName.Is(u"p:xfrm")) {
         m_pPML_19_3_1_xfrm = PML_19_3_1_xfrm::ParseXfrm(tag, context);
         return true;
     }
@@ -527,39 +544,40 @@ Ref<PML_19_3_1_grpSp> PML_19_3_1_grpSp::ParseGrpSp(XMLTag* tag, Object* context)
 }
 
 bool PML_19_3_1_grpSp::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:contentPart")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:contentPart")) {
         m_pElements.push_back(PML_19_3_1_contentPart::ParseContentPart(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cxnSp")) {
+    if (tagName.Is(u"p:cxnSp")) {
         m_pElements.push_back(PML_19_3_1_cxnSp::ParseCxnSp(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:graphicFrame")) {
+    if (tagName.Is(u"p:graphicFrame")) {
         m_pElements.push_back(PML_19_3_1_graphicFrame::ParseGraphicFrame(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:grpSp")) {
+    if (tagName.Is(u"p:grpSp")) {
         m_pElements.push_back(PML_19_3_1_grpSp::ParseGrpSp(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:grpSpPr")) {
+    if (tagName.Is(u"p:grpSpPr")) {
         m_pPML_19_3_1_grpSpPr = PML_19_3_1_grpSpPr::ParseGrpSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvGrpSpPr")) {
+    if (tagName.Is(u"p:nvGrpSpPr")) {
         m_pPML_19_3_1_nvGrpSpPr = PML_19_3_1_nvGrpSpPr::ParseNvGrpSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:pic")) {
+    if (tagName.Is(u"p:pic")) {
         m_pElements.push_back(PML_19_3_1_pic::ParsePic(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sp")) {
+    if (tagName.Is(u"p:sp")) {
         m_pElements.push_back(PML_19_3_1_sp::ParseSp(tag, context));
         return true;
     }
@@ -576,39 +594,40 @@ Ref<PML_19_3_1_spTree> PML_19_3_1_spTree::ParseSpTree(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_1_spTree::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:contentPart")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:contentPart")) {
         m_pElements.push_back(PML_19_3_1_contentPart::ParseContentPart(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cxnSp")) {
+    if (tagName.Is(u"p:cxnSp")) {
         m_pElements.push_back(PML_19_3_1_cxnSp::ParseCxnSp(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:graphicFrame")) {
+    if (tagName.Is(u"p:graphicFrame")) {
         m_pElements.push_back(PML_19_3_1_graphicFrame::ParseGraphicFrame(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:grpSp")) {
+    if (tagName.Is(u"p:grpSp")) {
         m_pElements.push_back(PML_19_3_1_grpSp::ParseGrpSp(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:grpSpPr")) {
+    if (tagName.Is(u"p:grpSpPr")) {
         m_pPML_19_3_1_grpSpPr = PML_19_3_1_grpSpPr::ParseGrpSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:nvGrpSpPr")) {
+    if (tagName.Is(u"p:nvGrpSpPr")) {
         m_pPML_19_3_1_nvGrpSpPr = PML_19_3_1_nvGrpSpPr::ParseNvGrpSpPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:pic")) {
+    if (tagName.Is(u"p:pic")) {
         m_pElements.push_back(PML_19_3_1_pic::ParsePic(tag, context));
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sp")) {
+    if (tagName.Is(u"p:sp")) {
         m_pElements.push_back(PML_19_3_1_sp::ParseSp(tag, context));
         return true;
     }

@@ -19,15 +19,16 @@ Ref<PML_19_3_1_transition> PML_19_3_1_transition::ParseTransition(XMLTag* tag, O
 }
 
 bool PML_19_3_1_transition::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"advClick")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"advClick")) {
         m_bAdvClick = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"advTm")) {
+    if (attributeName.Is(u"advTm")) {
         m_uiAdvTm = ElementParse::UnsignedValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"spd")) {
+    if (attributeName.Is(u"spd")) {
         m_psSpd = ElementParse::StringValue(attribute);
         return true;
     }
@@ -35,74 +36,75 @@ bool PML_19_3_1_transition::ParseAttribute(XMLAttribute* attribute, Object* cont
 }
 
 bool PML_19_3_1_transition::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:blinds")) {
+    if (tagName.Is(u"p:blinds")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:checker")) {
+    if (tagName.Is(u"p:checker")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:circle")) {
+    if (tagName.Is(u"p:circle")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:comb")) {
+    if (tagName.Is(u"p:comb")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cover")) {
+    if (tagName.Is(u"p:cover")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cut")) {
+    if (tagName.Is(u"p:cut")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:diamond")) {
+    if (tagName.Is(u"p:diamond")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:dissolve")) {
+    if (tagName.Is(u"p:dissolve")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:fade")) {
+    if (tagName.Is(u"p:fade")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:newsflash")) {
+    if (tagName.Is(u"p:newsflash")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:plus")) {
+    if (tagName.Is(u"p:plus")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:pull")) {
+    if (tagName.Is(u"p:pull")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:push")) {
+    if (tagName.Is(u"p:push")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:random")) {
+    if (tagName.Is(u"p:random")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:randomBar")) {
+    if (tagName.Is(u"p:randomBar")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sndAc")) {
+    if (tagName.Is(u"p:sndAc")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:split")) {
+    if (tagName.Is(u"p:split")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:strips")) {
+    if (tagName.Is(u"p:strips")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:wedge")) {
+    if (tagName.Is(u"p:wedge")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:wheel")) {
+    if (tagName.Is(u"p:wheel")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:wipe")) {
+    if (tagName.Is(u"p:wipe")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:zoom")) {
+    if (tagName.Is(u"p:zoom")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -118,14 +120,15 @@ Ref<PML_19_3_1_timing> PML_19_3_1_timing::ParseTiming(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_1_timing::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:bldLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:bldLst")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:tnLst")) {
+    if (tagName.Is(u"p:tnLst")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -141,7 +144,8 @@ Ref<PML_19_3_1_hf> PML_19_3_1_hf::ParseHf(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_hf::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -155,7 +159,8 @@ Ref<PML_19_3_1_titleStyle> PML_19_3_1_titleStyle::ParseTitleStyle(XMLTag* tag, O
 }
 
 bool PML_19_3_1_titleStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return DML_21_1_2_4_lstStyle::ParseSubTag(tag, context);
@@ -168,7 +173,8 @@ Ref<PML_19_3_1_bodyStyle> PML_19_3_1_bodyStyle::ParseBodyStyle(XMLTag* tag, Obje
 }
 
 bool PML_19_3_1_bodyStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return DML_21_1_2_4_lstStyle::ParseSubTag(tag, context);
@@ -181,7 +187,8 @@ Ref<PML_19_3_1_otherStyle> PML_19_3_1_otherStyle::ParseOtherStyle(XMLTag* tag, O
 }
 
 bool PML_19_3_1_otherStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return DML_21_1_2_4_lstStyle::ParseSubTag(tag, context);
@@ -194,7 +201,8 @@ Ref<PML_19_3_1_notesStyle> PML_19_3_1_notesStyle::ParseNotesStyle(XMLTag* tag, O
 }
 
 bool PML_19_3_1_notesStyle::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return DML_21_1_2_4_lstStyle::ParseSubTag(tag, context);
@@ -210,18 +218,19 @@ Ref<PML_19_3_1_txStyles> PML_19_3_1_txStyles::ParseTxStyles(XMLTag* tag, Object*
 }
 
 bool PML_19_3_1_txStyles::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:bodyStyle")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:bodyStyle")) {
         m_pPML_19_3_1_bodyStyle = PML_19_3_1_bodyStyle::ParseBodyStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:otherStyle")) {
+    if (tagName.Is(u"p:otherStyle")) {
         m_pPML_19_3_1_otherStyle = PML_19_3_1_otherStyle::ParseOtherStyle(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:titleStyle")) {
+    if (tagName.Is(u"p:titleStyle")) {
         m_pPML_19_3_1_titleStyle = PML_19_3_1_titleStyle::ParseTitleStyle(tag, context);
         return true;
     }
@@ -238,10 +247,11 @@ Ref<PML_19_3_2_control> PML_19_3_2_control::ParseControl(XMLTag* tag, Object* co
 }
 
 bool PML_19_3_2_control::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:pic")) {
+    if (tagName.Is(u"p:pic")) {
         m_pPML_19_3_1_pic = PML_19_3_1_pic::ParsePic(tag, context);
         return true;
     }
@@ -255,7 +265,8 @@ Ref<PML_19_3_2_embed> PML_19_3_2_embed::ParseEmbed(XMLTag* tag, Object* context)
 }
 
 bool PML_19_3_2_embed::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -268,7 +279,8 @@ Ref<PML_19_3_2_link> PML_19_3_2_link::ParseLink(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_2_link::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -284,15 +296,16 @@ Ref<PML_19_3_2_oleObj> PML_19_3_2_oleObj::ParseOleObj(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_2_oleObj::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:embed")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:embed")) {
         m_pPML_19_3_2_embed = PML_19_3_2_embed::ParseEmbed(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:link")) {
+    if (tagName.Is(u"p:link")) {
         m_pPML_19_3_2_link = PML_19_3_2_link::ParseLink(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:pic")) {
+    if (tagName.Is(u"p:pic")) {
         m_pPML_19_3_1_pic = PML_19_3_1_pic::ParsePic(tag, context);
         return true;
     }
@@ -315,7 +328,8 @@ Ref<PML_19_3_3_tagLst> PML_19_3_3_tagLst::ParseTagLst(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_3_tagLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:tag")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:tag")) {
         m_pPML_19_3_3_tag = PML_19_3_3_tag::ParseTag(tag, context);
         return true;
     }
@@ -332,7 +346,8 @@ Ref<PML_19_3_1_controls> PML_19_3_1_controls::ParseControls(XMLTag* tag, Object*
 }
 
 bool PML_19_3_1_controls::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:control")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:control")) {
         m_pPML_19_3_2_control = PML_19_3_2_control::ParseControl(tag, context);
         return true;
     }
@@ -349,15 +364,16 @@ Ref<PML_19_3_1_bgPr> PML_19_3_1_bgPr::ParseBgPr(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_bgPr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:effectDag")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:effectDag")) {
         m_pDML_20_1_8_effectDag = DML_20_1_8_effectDag::ParseEffectDag(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:effectLst")) {
+    if (tagName.Is(u"a:effectLst")) {
         m_pDML_20_1_8_effectLst = DML_20_1_8_effectLst::ParseEffectLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return DML_20_1_FillBase::ParseSubTag(tag, context);
@@ -379,11 +395,12 @@ Ref<PML_19_3_1_bg> PML_19_3_1_bg::ParseBg(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_bg::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:bgPr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:bgPr")) {
         m_pPML_19_3_1_bgPr = PML_19_3_1_bgPr::ParseBgPr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:bgRef")) {
+    if (tagName.Is(u"p:bgRef")) {
         m_pPML_19_3_1_bgRef = PML_19_3_1_bgRef::ParseBgRef(tag, context);
         return true;
     }
@@ -400,22 +417,23 @@ Ref<PML_19_3_1_cSld> PML_19_3_1_cSld::ParseCSld(XMLTag* tag, Object* context) {
 }
 
 bool PML_19_3_1_cSld::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:bg")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:bg")) {
         m_pPML_19_3_1_bg = PML_19_3_1_bg::ParseBg(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:controls")) {
+    if (tagName.Is(u"p:controls")) {
         m_pPML_19_3_1_controls = PML_19_3_1_controls::ParseControls(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:custDataLst")) {
+    if (tagName.Is(u"p:custDataLst")) {
         m_pPML_19_3_1_custDataLst = PML_19_3_1_custDataLst::ParseCustDataLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:spTree")) {
+    if (tagName.Is(u"p:spTree")) {
         m_pPML_19_3_1_spTree = PML_19_3_1_spTree::ParseSpTree(tag, context);
         return true;
     }
@@ -429,7 +447,8 @@ Ref<PML_19_3_1_clrMap> PML_19_3_1_clrMap::ParseClrMap(XMLTag* tag, Object* conte
 }
 
 bool PML_19_3_1_clrMap::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -445,11 +464,12 @@ Ref<PML_19_3_1_clrMapOvr> PML_19_3_1_clrMapOvr::ParseClrMapOvr(XMLTag* tag, Obje
 }
 
 bool PML_19_3_1_clrMapOvr::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"a:masterClrMapping")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"a:masterClrMapping")) {
         m_pDML_20_1_6_masterClrMapping = DML_20_1_6_masterClrMapping::ParseMasterClrMapping(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"a:overrideClrMapping")) {
+    if (tagName.Is(u"a:overrideClrMapping")) {
         m_pDML_20_1_6_overrideClrMapping = DML_20_1_6_overrideClrMapping::ParseOverrideClrMapping(tag, context);
         return true;
     }
@@ -463,7 +483,8 @@ Ref<PML_19_3_1_sldLayoutId> PML_19_3_1_sldLayoutId::ParseSldLayoutId(XMLTag* tag
 }
 
 bool PML_19_3_1_sldLayoutId::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:extLst")) {
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -479,7 +500,8 @@ Ref<PML_19_3_1_sldLayoutIdLst> PML_19_3_1_sldLayoutIdLst::ParseSldLayoutIdLst(XM
 }
 
 bool PML_19_3_1_sldLayoutIdLst::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:sldLayoutId")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:sldLayoutId")) {
         m_pPML_19_3_1_sldLayoutId = PML_19_3_1_sldLayoutId::ParseSldLayoutId(tag, context);
         return true;
     }
@@ -496,27 +518,28 @@ Ref<PML_19_3_1_sldLayout> PML_19_3_1_sldLayout::ParseSldLayout(XMLTag* tag, Obje
 }
 
 bool PML_19_3_1_sldLayout::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMapOvr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMapOvr")) {
         m_pPML_19_3_1_clrMapOvr = PML_19_3_1_clrMapOvr::ParseClrMapOvr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cSld")) {
+    if (tagName.Is(u"p:cSld")) {
         m_pPML_19_3_1_cSld = PML_19_3_1_cSld::ParseCSld(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:hf")) {
+    if (tagName.Is(u"p:hf")) {
         m_pPML_19_3_1_hf = PML_19_3_1_hf::ParseHf(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:timing")) {
+    if (tagName.Is(u"p:timing")) {
         m_pPML_19_3_1_timing = PML_19_3_1_timing::ParseTiming(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:transition")) {
+    if (tagName.Is(u"p:transition")) {
         m_pPML_19_3_1_transition = PML_19_3_1_transition::ParseTransition(tag, context);
         return true;
     }
@@ -533,35 +556,36 @@ Ref<PML_19_3_1_sldMaster> PML_19_3_1_sldMaster::ParseSldMaster(XMLTag* tag, Obje
 }
 
 bool PML_19_3_1_sldMaster::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMap")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMap")) {
         m_pPML_19_3_1_clrMap = PML_19_3_1_clrMap::ParseClrMap(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cSld")) {
+    if (tagName.Is(u"p:cSld")) {
         m_pPML_19_3_1_cSld = PML_19_3_1_cSld::ParseCSld(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:hf")) {
+    if (tagName.Is(u"p:hf")) {
         m_pPML_19_3_1_hf = PML_19_3_1_hf::ParseHf(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:sldLayoutIdLst")) {
+    if (tagName.Is(u"p:sldLayoutIdLst")) {
         m_pPML_19_3_1_sldLayoutIdLst = PML_19_3_1_sldLayoutIdLst::ParseSldLayoutIdLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:timing")) {
+    if (tagName.Is(u"p:timing")) {
         m_pPML_19_3_1_timing = PML_19_3_1_timing::ParseTiming(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:transition")) {
+    if (tagName.Is(u"p:transition")) {
         m_pPML_19_3_1_transition = PML_19_3_1_transition::ParseTransition(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:txStyles")) {
+    if (tagName.Is(u"p:txStyles")) {
         m_pPML_19_3_1_txStyles = PML_19_3_1_txStyles::ParseTxStyles(tag, context);
         return true;
     }
@@ -578,15 +602,16 @@ Ref<PML_19_3_1_notes> PML_19_3_1_notes::ParseNotes(XMLTag* tag, Object* context)
 }
 
 bool PML_19_3_1_notes::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMapOvr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMapOvr")) {
         m_pPML_19_3_1_clrMapOvr = PML_19_3_1_clrMapOvr::ParseClrMapOvr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cSld")) {
+    if (tagName.Is(u"p:cSld")) {
         m_pPML_19_3_1_cSld = PML_19_3_1_cSld::ParseCSld(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
@@ -603,23 +628,24 @@ Ref<PML_19_3_1_notesMaster> PML_19_3_1_notesMaster::ParseNotesMaster(XMLTag* tag
 }
 
 bool PML_19_3_1_notesMaster::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMap")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMap")) {
         m_pPML_19_3_1_clrMap = PML_19_3_1_clrMap::ParseClrMap(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cSld")) {
+    if (tagName.Is(u"p:cSld")) {
         m_pPML_19_3_1_cSld = PML_19_3_1_cSld::ParseCSld(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:hf")) {
+    if (tagName.Is(u"p:hf")) {
         m_pPML_19_3_1_hf = PML_19_3_1_hf::ParseHf(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:notesStyle")) {
+    if (tagName.Is(u"p:notesStyle")) {
         m_pPML_19_3_1_notesStyle = PML_19_3_1_notesStyle::ParseNotesStyle(tag, context);
         return true;
     }
@@ -636,19 +662,20 @@ Ref<PML_19_3_1_handoutMaster> PML_19_3_1_handoutMaster::ParseHandoutMaster(XMLTa
 }
 
 bool PML_19_3_1_handoutMaster::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMap")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMap")) {
         m_pPML_19_3_1_clrMap = PML_19_3_1_clrMap::ParseClrMap(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cSld")) {
+    if (tagName.Is(u"p:cSld")) {
         m_pPML_19_3_1_cSld = PML_19_3_1_cSld::ParseCSld(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:hf")) {
+    if (tagName.Is(u"p:hf")) {
         m_pPML_19_3_1_hf = PML_19_3_1_hf::ParseHf(tag, context);
         return true;
     }
@@ -667,15 +694,16 @@ Ref<PML_19_3_1_sld> PML_19_3_1_sld::ParseSld(XMLDocument* document, Object* cont
 }
 
 bool PML_19_3_1_sld::ParseAttribute(XMLAttribute* attribute, Object* context) {
-    if (ElementParse::NameIs(attribute, u"show")) {
+    const ElementParse::ItemName attributeName(attribute);
+    if (attributeName.Is(u"show")) {
         m_bShow = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"showMasterPhAnim")) {
+    if (attributeName.Is(u"showMasterPhAnim")) {
         m_bShowMasterPhAnim = ElementParse::BooleanValue(attribute);
         return true;
     }
-    if (ElementParse::NameIs(attribute, u"showMasterSp")) {
+    if (attributeName.Is(u"showMasterSp")) {
         m_bShowMasterSp = ElementParse::BooleanValue(attribute);
         return true;
     }
@@ -683,23 +711,24 @@ bool PML_19_3_1_sld::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 bool PML_19_3_1_sld::ParseSubTag(XMLTag* tag, Object* context) {
-    if (ElementParse::NameIs(tag, u"p:clrMapOvr")) {
+    const ElementParse::ItemName tagName(tag);
+    if (tagName.Is(u"p:clrMapOvr")) {
         m_pPML_19_3_1_clrMapOvr = PML_19_3_1_clrMapOvr::ParseClrMapOvr(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:cSld")) {
+    if (tagName.Is(u"p:cSld")) {
         m_pPML_19_3_1_cSld = PML_19_3_1_cSld::ParseCSld(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:extLst")) {
+    if (tagName.Is(u"p:extLst")) {
         m_pPML_19_3_1_extLst = PML_19_3_1_extLst::ParseExtLst(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:timing")) {
+    if (tagName.Is(u"p:timing")) {
         m_pPML_19_3_1_timing = PML_19_3_1_timing::ParseTiming(tag, context);
         return true;
     }
-    if (ElementParse::NameIs(tag, u"p:transition")) {
+    if (tagName.Is(u"p:transition")) {
         m_pPML_19_3_1_transition = PML_19_3_1_transition::ParseTransition(tag, context);
         return true;
     }
