@@ -170,7 +170,8 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
             chart->m_bCalloutIsBar = plot->m_pOfPieChart->m_pOfPieType && plot->m_pOfPieChart->m_pOfPieType->m_bBar;
         }
         chart->m_bDoughnut = pie == plot->m_pDoughnutChart.get();
-        const auto* first = pie->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Pie*>(pie->m_pSers[0].get());
+        const auto* first =
+            pie->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Pie*>(pie->m_pSers[0].get());
         chart->m_bExploded = first && first->m_pExplosion && first->m_pExplosion->m_uiExplosion > 0;
         *selected = const_cast<DML_21_2_pie_chart_Base*>(pie);
         return chart;
@@ -178,10 +179,10 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
     if (const DML_21_2_scatterChart* scatter = plot->m_pScatterChart.get()) {
         const Ref<TessaryScatterChart> chart = make<TessaryScatterChart>(owner);
         switch (scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 0) {
-            case 1: chart->m_bLine = true; break;                               // line
-            case 2: chart->m_bLine = chart->m_bMarked = true; break;            // lineMarker
-            case 3: chart->m_bLine = false, chart->m_bMarked = true; break;     // marker
-            case 4: chart->m_bLine = chart->m_bSmoothLine = true; break;        // smooth
+            case 1: chart->m_bLine = true; break;  // line
+            case 2: chart->m_bLine = chart->m_bMarked = true; break;  // lineMarker
+            case 3: chart->m_bLine = false, chart->m_bMarked = true; break;  // marker
+            case 4: chart->m_bLine = chart->m_bSmoothLine = true; break;  // smooth
             case 5: chart->m_bLine = chart->m_bSmoothLine = chart->m_bMarked = true; break;  // smoothMarker
             default: break;
         }
@@ -317,8 +318,7 @@ void ReadChartStyle(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, Op
     }
     if (cast<TessaryPieChart>(chart)) {
         const uint32_t count = chart->GetCategoryCount();
-        for (uint32_t i = 0; i < count; ++i)
-            chart->GetCategory(i)->m_color = GetDataPointColor(i, count, style, hook);
+        for (uint32_t i = 0; i < count; ++i) chart->GetCategory(i)->m_color = GetDataPointColor(i, count, style, hook);
         return;
     }
     const uint32_t count = chart->GetSeriesCount();
@@ -332,7 +332,8 @@ void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
         const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
         if (index >= kMaxChartSeriesIndex) continue;
         TessaryChartDataSeries* series = chart->GetOrCreateDataSeries(index);
-        if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef) series->m_psLabel = ser->m_pTx_Series->m_pStrRef->GetString();
+        if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef)
+            series->m_psLabel = ser->m_pTx_Series->m_pStrRef->GetString();
         readChartCategories(chart, ser->m_pCat.get());
         if (ser->m_pVal_Values) readChartValues(chart, series, ser->m_pVal_Values->m_pNumRef.get());
         else if (const auto* xy = dynamic_cast<const DML_21_2_ser_Scatter*>(ser.get()); xy && xy->m_pYVal)
@@ -387,9 +388,18 @@ bool GetLayoutMode(DML_21_2_Base* modeElement) {
 
 int32_t GetStyleFillPattern(int32_t chartStyle, int32_t* accentNumber) {
     switch (chartStyle) {
-        case 1: case 9: case 17: case 25: case 33: return 1;
+        case 1:
+        case 9:
+        case 17:
+        case 25:
+        case 33: return 1;
         case 41: return 4;
-        case 2: case 10: case 18: case 26: case 34: case 42: return 2;
+        case 2:
+        case 10:
+        case 18:
+        case 26:
+        case 34:
+        case 42: return 2;
         default: break;
     }
     // ((s + 7) mod 8) - 1, kept in 0..7 for a style below 1 as well.

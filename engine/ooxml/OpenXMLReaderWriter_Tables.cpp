@@ -119,8 +119,10 @@ DML_20_1_4_2_bandBase* tableStylePartForCell(DML_20_1_4_2_tblStyle* style, const
     if (flags.firstCol && c == 0) return style->m_firstCol.get();
     if (flags.lastRow && r + 1 == rowCount) return style->m_lastRow.get();
     if (flags.lastCol && c + 1 == columnCount) return style->m_lastCol.get();
-    if (flags.bandRow) return r % 2 ? static_cast<DML_20_1_4_2_bandBase*>(style->m_band1H.get()) : style->m_band2H.get();
-    if (flags.bandCol) return c % 2 ? static_cast<DML_20_1_4_2_bandBase*>(style->m_band1V.get()) : style->m_band2V.get();
+    if (flags.bandRow)
+        return r % 2 ? static_cast<DML_20_1_4_2_bandBase*>(style->m_band1H.get()) : style->m_band2H.get();
+    if (flags.bandCol)
+        return c % 2 ? static_cast<DML_20_1_4_2_bandBase*>(style->m_band1V.get()) : style->m_band2V.get();
     return style->m_wholeTbl.get();
 }
 
@@ -281,10 +283,9 @@ void AddTableRowShapesToSlide(TessaryTable* table, TessaryRow* row, XMLTag* trTa
     }
 }
 
-void SetupTableCellTextStyle(QuilletRectangle* rectangle, XMLTag* /*tcPrTag*/, uint32_t rowIndex,
-                             uint32_t columnIndex, uint32_t rowCount, uint32_t columnCount,
-                             DML_21_1_3_tbl* parsedTable, DML_20_1_4_2_tblStyle* tableStyle,
-                             OpenXMLSetupShapeHelper* hook) {
+void SetupTableCellTextStyle(QuilletRectangle* rectangle, XMLTag* /*tcPrTag*/, uint32_t rowIndex, uint32_t columnIndex,
+                             uint32_t rowCount, uint32_t columnCount, DML_21_1_3_tbl* parsedTable,
+                             DML_20_1_4_2_tblStyle* tableStyle, OpenXMLSetupShapeHelper* hook) {
     if (!rectangle || !tableStyle) return;
     DML_20_1_4_2_bandBase* part =
         tableStylePartForCell(tableStyle, parsedTable, rowIndex, columnIndex, rowCount, columnCount);
@@ -335,8 +336,8 @@ void SetupTableCellBackgroundColor(QuilletRectangle* rectangle, XMLTag* tcPrTag,
         return;
     }
     if (!tableStyle) {
-        rectangle->SetFillColor_(tableThemeCellColor(tableStyleFlags(parsedTable), rowIndex, columnIndex, rowCount,
-                                                     columnCount, hook));
+        rectangle->SetFillColor_(
+            tableThemeCellColor(tableStyleFlags(parsedTable), rowIndex, columnIndex, rowCount, columnCount, hook));
         return;
     }
     DML_20_1_4_2_bandBase* part =
@@ -387,8 +388,7 @@ void SetupTableCellBorders(QuilletRectangle* rectangle, uint32_t rowIndex, uint3
     }
 }
 
-const char16_t* GetCellBorderTagName(uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount,
-                                     uint32_t columnCount) {
+const char16_t* GetCellBorderTagName(uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount, uint32_t columnCount) {
     if (rowIndex == 0) return u"a:lnT";
     if (rowIndex + 1 == rowCount) return u"a:lnB";
     if (columnIndex == 0) return u"a:lnL";

@@ -47,7 +47,6 @@ void SetupTableCellBorders(QuilletRectangle* rectangle, uint32_t rowIndex, uint3
                            OpenXMLSetupShapeHelper* hook);
 // "a:lnT" on the first row, else "a:lnB" on the last, else "a:lnL" / "a:lnR" on the first / last
 // column; null for an interior cell.
-const char16_t* GetCellBorderTagName(uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount,
-                                     uint32_t columnCount);
+const char16_t* GetCellBorderTagName(uint32_t rowIndex, uint32_t columnIndex, uint32_t rowCount, uint32_t columnCount);
 
 }  // namespace tsr::OpenXMLReaderWriter
