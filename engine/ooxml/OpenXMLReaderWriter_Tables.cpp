@@ -126,12 +126,6 @@ DML_20_1_4_2_bandBase* tableStylePartForCell(DML_20_1_4_2_tblStyle* style, const
     return style->m_wholeTbl.get();
 }
 
-const DML_21_1_3_tc* parsedTableCell(const DML_21_1_3_tbl* parsedTable, uint32_t r, uint32_t tcOrdinal) {
-    if (!parsedTable || r >= parsedTable->m_pTrs.size()) return nullptr;
-    const auto& cells = parsedTable->m_pTrs[r]->m_pTcs;
-    return tcOrdinal < cells.size() ? cells[tcOrdinal].get() : nullptr;
-}
-
 // The theme's look for a table that names no style.
 uint32_t tableThemeCellColor(const TableStyleFlags& flags, uint32_t r, uint32_t c, uint32_t rowCount,
                              uint32_t columnCount, OpenXMLSetupShapeHelper* hook) {
@@ -146,12 +140,10 @@ uint32_t tableThemeCellColor(const TableStyleFlags& flags, uint32_t r, uint32_t 
     return ColorTransformHelper::ApplyTint(base, flags.bandCol && c % 2 ? 0.4 : 0.2);
 }
 
-// The cell the parsed objects hold at a position, with the column index (every child of the a:tr
-// counts) beside the ordinal among a:tc alone, which indexes the parsed row.
+// A cell's place for the style lookups; the column index counts every child of the a:tr.
 struct TableCellPosition {
     uint32_t row;
     uint32_t column;
-    uint32_t tcOrdinal;
     uint32_t rowCount;
     uint32_t columnCount;
 };
@@ -262,7 +254,6 @@ void AddTableRowShapesToSlide(TessaryTable* table, TessaryRow* row, XMLTag* trTa
     const TableReaderNames& names = tableReaderNames();
     const uint64_t columns = std::min<uint64_t>(table->m_uiGridColumns, table->m_paGridWidths.size());
     const uint32_t children = trTag->GetSubTagCount();
-    uint32_t tcOrdinal = 0;
     for (uint32_t j = 0; j < children; ++j) {
         XMLTag* tc = trTag->GetSubTag(j);
         if (!tc->MatchName(names.tc.get())) continue;
@@ -272,7 +263,7 @@ void AddTableRowShapesToSlide(TessaryTable* table, TessaryRow* row, XMLTag* trTa
         const bool vMerge = OpenXMLHelper::GetAttributeBoolean(tc, names.vMerge.get());
         TessaryCell* cell = row->CreateCell(gridSpan, hMerge, rowSpan, vMerge);
         cell->m_pXMLCellTag = tc;
-        const TableCellPosition at{rowIndex, j, tcOrdinal++, rowCount, table->m_uiGridColumns};
+        const TableCellPosition at{rowIndex, j, rowCount, table->m_uiGridColumns};
         if (hMerge || vMerge) continue;
         double width = 0;
         if (columns > 0 && gridSpan != 0 && uint64_t(j) + gridSpan - 1 < columns) {

@@ -127,7 +127,7 @@ public:
     Ref<TessaryObjectBase> GetObjectCopy() const override { return make<TessaryScatterChart>(m_pParent); }
     bool m_bLine = false;
     bool m_bSmoothLine = false;
-    bool m_bMarked = true;
+    bool m_bMarked = false;
 };
 
 class TessaryStockChart : public TessaryChartBase {

@@ -259,7 +259,9 @@ TEST(DrawingMLTables, OneBorderPerEdgeCellAndNeverTheFill) {
         QuilletRectangle* rectangle = rectangleAt(table, c.r, c.c);
         ASSERT_NE(rectangle, nullptr);
         EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), c.hasLine);
-        if (c.hasLine) EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.color);
+        if (c.hasLine) {
+            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.color);
+        }
         // The cell's own fill stays: the border step never writes the table's colour over it.
         EXPECT_EQ(fillOf(rectangle), 0xABCDEFFFu);
     }
