@@ -8,7 +8,6 @@
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
-#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -18,6 +17,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
@@ -178,6 +178,7 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, const String* 
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
     ObjectRef themeFont;
     ObjectRef fontRef;
+    SetupShapeFromStyle(document, shape, shapeTag, spPr, &themeFont, &fontRef, hook);
     // Explicit fill and line come after the style, so they replace what it gave.
     SetupShapeFill(shapeTag, spPr, shape, hook);
     if (XMLTag* ln = spPr ? spPr->FindSubTag(names.ln.get(), 0) : nullptr)

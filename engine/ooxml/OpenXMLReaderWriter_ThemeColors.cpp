@@ -47,6 +47,23 @@ uint32_t scrgbChannelByte(const XMLTag* tag, const String* name) {
     return static_cast<uint32_t>(scaled);
 }
 
+// The colour of the theme's colour scheme child at a position in document order.
+uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
+    XMLDocument* theme = hook ? hook->GetThemeXMLDocument() : nullptr;
+    const XMLTag* root = theme ? theme->GetRootTag() : nullptr;
+    if (!root) return kNoThemeColor;
+    static const Ref<String> themeElements = String::literal(u"themeElements");
+    static const Ref<String> clrScheme = String::literal(u"clrScheme");
+    const Ref<String> prefix = root->GetNamespace();
+    const XMLTag* elements = root->FindSubTagEx(prefix.get(), themeElements.get(), 0);
+    const XMLTag* scheme = elements ? elements->FindSubTagEx(prefix.get(), clrScheme.get(), 0) : nullptr;
+    if (!scheme) return kNoThemeColor;
+    const XMLTag* entry = position < scheme->GetSubTagCount() ? scheme->GetSubTag(position) : nullptr;
+    uint32_t color = kNoThemeColor;
+    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
+    return color;
+}
+
 }  // namespace
 
 bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeHelper* /*hook*/) {
@@ -73,21 +90,8 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
 }
 
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook) {
-    XMLDocument* theme = hook ? hook->GetThemeXMLDocument() : nullptr;
-    const XMLTag* root = theme ? theme->GetRootTag() : nullptr;
-    if (!root) return kNoThemeColor;
-    static const Ref<String> themeElements = String::literal(u"themeElements");
-    static const Ref<String> clrScheme = String::literal(u"clrScheme");
-    const Ref<String> prefix = root->GetNamespace();
-    const XMLTag* elements = root->FindSubTagEx(prefix.get(), themeElements.get(), 0);
-    const XMLTag* scheme = elements ? elements->FindSubTagEx(prefix.get(), clrScheme.get(), 0) : nullptr;
-    if (!scheme) return kNoThemeColor;
     // Files number the pairs light first; the scheme lists dark first.
-    const uint32_t position = index < 4 ? (index ^ 1u) : index;
-    const XMLTag* entry = position < scheme->GetSubTagCount() ? scheme->GetSubTag(position) : nullptr;
-    uint32_t color = kNoThemeColor;
-    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
-    return color;
+    return themeSchemeColorAt(index < 4 ? (index ^ 1u) : index, hook);
 }
 
 }  // namespace tsr::OpenXMLReaderWriter
@@ -156,7 +160,8 @@ bool GetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTa
 }
 
 uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook) {
-    return GetThemeColor_(OpenXMLHelper::GetClrSchemeIndex(name), hook);
+    // The name's own position in the scheme: the light-first swap belongs to numbered indexes only.
+    return themeSchemeColorAt(OpenXMLHelper::GetClrSchemeIndex(name), hook);
 }
 
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {

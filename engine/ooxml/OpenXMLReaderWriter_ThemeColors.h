@@ -45,6 +45,8 @@ bool DoGetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XML
 // The element's a:solidFill, else the first stop of its a:gradFill.
 bool GetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTag* placeholderColorTag,
                        const XMLTag* clrMapTag, uint32_t* color, OpenXMLSetupShapeHelper* hook);
+// The scheme entry at the name's own position (dk1 the first, lt1 the second, …; no swap, unlike
+// GetThemeColor_'s numbered indexes); kNoThemeColor for an unknown name or a missing entry.
 uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook);
 // The idx-th a:ln of the theme's line styles, from 1; null for 0 and past the list.
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook);

@@ -12,7 +12,9 @@ class XMLTag;
 
 class SlideBase : public Object {
 public:
-    explicit SlideBase(PresentationDocument* document) : m_pDocument(document) {}
+    // Out of line: the member's cleanup needs the blip-store entry's definition, which this header
+    // leaves out.
+    explicit SlideBase(PresentationDocument* document);
     ~SlideBase() override;
 
     // Marks the owning presentation changed; nothing without one.

@@ -91,8 +91,9 @@ TEST(DrawingMLCharts, PlotAreaSelectsTheKind) {
         size_t seriesCount;
     } cases[] = {
         // Several groups give one chart of the first selected group: the bar's series only.
-        {"bar and line", "<c:barChart><c:barDir val=\"col\"/>" + s + "</c:barChart><c:lineChart>" +
-                             series(1, "L", {"x"}, {"2"}) + "</c:lineChart>",
+        {"bar and line",
+         "<c:barChart><c:barDir val=\"col\"/>" + s + "</c:barChart><c:lineChart>" + series(1, "L", {"x"}, {"2"}) +
+             "</c:lineChart>",
          "bar", 1},
         {"area", "<c:areaChart>" + s + "</c:areaChart>", "area", 1},
         {"doughnut", "<c:doughnutChart>" + s + "</c:doughnutChart>", "pie", 1},
@@ -115,16 +116,16 @@ TEST(DrawingMLCharts, PlotAreaSelectsTheKind) {
 TEST(DrawingMLCharts, FlagsOfTheKinds) {
     const std::string s = series(0, "A", {"x"}, {"1"});
     {
-        const ParsedChart column(chartSpaceText("<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"percentStacked\"/>" +
-                                                s + "</c:barChart>"));
+        const ParsedChart column(chartSpaceText(
+            "<c:barChart><c:barDir val=\"col\"/><c:grouping val=\"percentStacked\"/>" + s + "</c:barChart>"));
         auto* bar = cast<TessaryBarChart>(column.chart.get());
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(bar->m_bVertical);
         EXPECT_TRUE(bar->m_bStacked);
         EXPECT_TRUE(bar->m_b100Percent);
         EXPECT_FALSE(bar->m_b3D);
-        const ParsedChart flat(chartSpaceText("<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" + s +
-                                              "<c:shape val=\"cylinder\"/></c:bar3DChart>"));
+        const ParsedChart flat(chartSpaceText("<c:bar3DChart><c:barDir val=\"bar\"/><c:grouping val=\"clustered\"/>" +
+                                              s + "<c:shape val=\"cylinder\"/></c:bar3DChart>"));
         bar = cast<TessaryBarChart>(flat.chart.get());
         ASSERT_NE(bar, nullptr);
         EXPECT_FALSE(bar->m_bVertical);
@@ -155,8 +156,10 @@ TEST(DrawingMLCharts, FlagsOfTheKinds) {
     struct {
         const char* style;
         bool line, smooth, marked;
-    } scatterCases[] = {{"line", true, false, false},        {"lineMarker", true, false, true},
-                        {"marker", false, false, true},      {"smooth", true, true, false},
+    } scatterCases[] = {{"line", true, false, false},
+                        {"lineMarker", true, false, true},
+                        {"marker", false, false, true},
+                        {"smooth", true, true, false},
                         {"smoothMarker", true, true, true}};
     for (const auto& c : scatterCases) {
         SCOPED_TRACE(c.style);
@@ -171,9 +174,9 @@ TEST(DrawingMLCharts, FlagsOfTheKinds) {
 }
 
 TEST(DrawingMLCharts, StockChartTakesItsVolumeBars) {
-    const ParsedChart parsed(chartSpaceText("<c:barChart><c:barDir val=\"col\"/>" + series(0, "Volume", {"d1"}, {"900"}) +
-                                            "</c:barChart><c:stockChart>" + series(1, "High", {"d1"}, {"12"}) +
-                                            series(2, "Low", {"d1"}, {"9"}) + "</c:stockChart>"));
+    const ParsedChart parsed(chartSpaceText(
+        "<c:barChart><c:barDir val=\"col\"/>" + series(0, "Volume", {"d1"}, {"900"}) + "</c:barChart><c:stockChart>" +
+        series(1, "High", {"d1"}, {"12"}) + series(2, "Low", {"d1"}, {"9"}) + "</c:stockChart>"));
     ASSERT_EQ(kindOf(parsed.chart.get()), "stock");
     ASSERT_EQ(parsed.chart->GetSeriesCount(), 3u);
     EXPECT_EQ(labelOf(parsed.chart->GetSeries(0)->m_psLabel.get()), "Volume");
@@ -183,10 +186,10 @@ TEST(DrawingMLCharts, StockChartTakesItsVolumeBars) {
 
 TEST(DrawingMLCharts, SeriesCategoriesAndValues) {
     const ParsedChart parsed(chartSpaceText(
-        "<c:barChart>" + series(0, "First", {"a", "b", "c"}, {"1.5", "-2e3", "NaN"}) +
+        "<c:lineChart>" + series(0, "First", {"a", "b", "c"}, {"1.5", "-2e3", "NaN"}) +
         series(1, "Second", {}, {"4", "5", "INF"},
                "<c:marker><c:symbol val=\"none\"/></c:marker><c:spPr><a:ln><a:noFill/></a:ln></c:spPr>") +
-        "</c:barChart>"));
+        "</c:lineChart>"));
     TessaryChartBase* chart = parsed.chart.get();
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->GetSeriesCount(), 2u);
@@ -243,10 +246,10 @@ TEST(DrawingMLCharts, TitleLegendAndLayouts) {
     const std::string layout =
         "<c:layout><c:manualLayout><c:layoutTarget val=\"outer\"/><c:xMode val=\"factor\"/><c:yMode val=\"edge\"/>"
         "<c:x val=\"0.25\"/><c:y val=\"0.5\"/><c:w val=\"0.125\"/></c:manualLayout></c:layout>";
-    const ParsedChart parsed(chartSpaceText(
-        "<c:layout/><c:barChart>" + series(0, "A", {"x"}, {"1"}) + "</c:barChart>",
-        "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx>" + layout +
-            "</c:title>"));
+    const ParsedChart parsed(
+        chartSpaceText("<c:layout/><c:barChart>" + series(0, "A", {"x"}, {"1"}) + "</c:barChart>",
+                       "<c:title><c:tx><c:rich><a:bodyPr/><a:p><a:r><a:t>Sales</a:t></a:r></a:p></c:rich></c:tx>" +
+                           layout + "</c:title>"));
     TessaryChartBase* chart = parsed.chart.get();
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(labelOf(chart->m_psTitle.get()), "Sales");
@@ -374,10 +377,10 @@ TEST(DrawingMLCharts, ColoursOfParsedColourElements) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const Ref<XMLDocument> document = xmltest::Parse(
-            ("<a:solidFill xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">" + std::string(c.fill) +
-             "</a:solidFill>")
-                .c_str());
+        const Ref<XMLDocument> document =
+            xmltest::Parse(("<a:solidFill xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">" +
+                            std::string(c.fill) + "</a:solidFill>")
+                               .c_str());
         const Ref<DML_20_1_8_solidFill> fill = DML_20_1_8_solidFill::ParseSolidFill(document->GetRootTag(), nullptr);
         uint32_t color = 1;
         EXPECT_EQ(OpenXMLReaderWriter::GetOpenXMLColor(theme.slide.package.get(), fill.get(), nullptr,

@@ -75,6 +75,66 @@ TEST(DrawingMLFills, SolidNoneAndGroupFills) {
     }
 }
 
+// A style's fill reference picks a theme fill; its colour stands for phClr there and is resolved
+// without the colour map. An explicit fill in spPr comes after and replaces it.
+TEST(DrawingMLFills, StyleFillReferences) {
+    auto styled = [](const std::string& fillRef, const std::string& spPr = "") {
+        return filledShape(spPr, "<p:style><a:lnRef idx=\"0\"/>" + fillRef +
+                                     "<a:effectRef idx=\"0\"/><a:fontRef idx=\"minor\"/></p:style>");
+    };
+    const std::string red = "<a:fillRef idx=\"1\"><a:srgbClr val=\"112233\"/></a:fillRef>";
+    struct {
+        const char* what;
+        std::string shape;
+        int32_t type;
+        uint32_t color;
+        double opacity;
+    } cases[] = {
+        {"1: the solid fill in the reference's colour", styled(red), kTessaryFillSolid, 0x112233FF, 1.0},
+        // The colour map would turn accent1 into accent2 (C0504D); a style fill does not consult it.
+        {"1: a scheme placeholder colour without the colour map",
+         styled("<a:fillRef idx=\"1\"><a:schemeClr val=\"accent1\"/></a:fillRef>"), kTessaryFillSolid, 0x4F81BDFF, 1.0},
+        // The solid style fill is stored even when phClr has nothing to stand for: no colour, which
+        // is white with nothing of it showing.
+        {"1: no placeholder colour", styled("<a:fillRef idx=\"1\"/>"), kTessaryFillSolid, 0xFFFFFFFF, 0.0},
+        {"1002: the second background fill", styled("<a:fillRef idx=\"1002\"><a:srgbClr val=\"FF0000\"/></a:fillRef>"),
+         kTessaryFillSolid, 0x102030FF, 1.0},
+        {"3: a picture style fill changes nothing",
+         styled("<a:fillRef idx=\"3\"><a:srgbClr val=\"112233\"/></a:fillRef>"), kTessaryFillNone, 0xFFFFFFFF, 1.0},
+        {"1000: selects nothing", styled("<a:fillRef idx=\"1000\"><a:srgbClr val=\"112233\"/></a:fillRef>"),
+         kTessaryFillNone, 0xFFFFFFFF, 1.0},
+        {"0: selects nothing", styled("<a:fillRef idx=\"0\"><a:srgbClr val=\"112233\"/></a:fillRef>"), kTessaryFillNone,
+         0xFFFFFFFF, 1.0},
+        {"an explicit fill replaces the style's", styled(red, "<a:solidFill><a:srgbClr val=\"00FF00\"/></a:solidFill>"),
+         kTessaryFillSolid, 0x00FF00FF, 1.0},
+        {"a group fill takes no style fill", styled(red, "<a:grpFill/>"), kTessaryFillNone, 0xFFFFFFFF, 1.0},
+    };
+    for (const auto& c : cases) {
+        FillsSlide slide(c.shape);
+        TessaryGraphicObjectBase* shape = slide.shape(0);
+        ASSERT_NE(shape, nullptr) << c.what;
+        TessaryFillStyle* fill = shape->GetFillStyle();
+        EXPECT_EQ(fill->GetFillType(), c.type) << c.what;
+        EXPECT_EQ(fill->GetColor_(), c.color) << c.what;
+        EXPECT_NEAR(fill->GetOpacity(), c.opacity, 1e-9) << c.what;
+        EXPECT_EQ(fill->GetImage(), nullptr) << c.what;
+    }
+
+    // 2: the theme's gradient, its phClr stops in the reference's colour (the first one tinted).
+    FillsSlide gradient(styled("<a:fillRef idx=\"2\"><a:srgbClr val=\"112233\"/></a:fillRef>"));
+    ASSERT_NE(gradient.shape(0), nullptr);
+    TessaryFillStyle* fill = gradient.shape(0)->GetFillStyle();
+    EXPECT_EQ(fill->GetFillType(), kTessaryFillGradient);
+    ASSERT_NE(fill->m_pGradient, nullptr);
+    EXPECT_EQ(fill->m_pGradient->GetGradientStyle(), 0);
+    EXPECT_DOUBLE_EQ(fill->m_pGradient->GetAngle(), 90.0);
+    ASSERT_EQ(fill->m_pGradient->GetGraduationColors().size(), 2u);
+    EXPECT_EQ(gradientStopColor(fill->m_pGradient.get(), 1.0), 0x112233FFu);
+    const uint32_t tinted = gradientStopColor(fill->m_pGradient.get(), 0.0);
+    EXPECT_NE(tinted, 0x112233FFu);
+    EXPECT_NE(tinted, 0xFFFFFF00u);
+}
+
 TEST(DrawingMLFills, GradientStopsAndStyles) {
     FillsSlide slide(
         filledShape("<a:gradFill><a:gsLst><a:gs pos=\"100000\"><a:srgbClr val=\"0000FF\"/></a:gs>"

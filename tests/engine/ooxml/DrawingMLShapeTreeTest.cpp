@@ -202,6 +202,32 @@ TEST(DrawingMLShapeTree, NestingBeyondTheLimitReadsAsEmptyGroups) {
     EXPECT_NE(cast<QuilletRectangle>(object), nullptr);
 }
 
+// The style's line reference applies first; an explicit a:ln then replaces what it says.
+TEST(DrawingMLShapeTree, ExplicitLineOverridesTheStyleLine) {
+    const std::string style =
+        "<p:style><a:lnRef idx=\"2\"><a:srgbClr val=\"112233\"/></a:lnRef><a:fillRef idx=\"0\"/>"
+        "<a:effectRef idx=\"0\"/><a:fontRef idx=\"minor\"/></p:style>";
+    auto withStyle = [&](const std::string& spPrMore) {
+        std::string shape = presetShape("rect", "", 0, 0, 1, 1, spPrMore);
+        shape.insert(shape.rfind("</p:sp>"), style);
+        return shape;
+    };
+    ShapeTreeSlide slide(withStyle("") + withStyle("<a:ln w=\"12700\"><a:solidFill><a:srgbClr val=\"FF0000\"/>"
+                                                   "</a:solidFill><a:prstDash val=\"solid\"/></a:ln>"));
+    ASSERT_EQ(slide.objects.size(), 2u);
+    auto* styled = cast<TessaryGraphicObjectBase>(slide.objects[0].get());
+    auto* overridden = cast<TessaryGraphicObjectBase>(slide.objects[1].get());
+    ASSERT_NE(styled, nullptr);
+    ASSERT_NE(overridden, nullptr);
+    EXPECT_DOUBLE_EQ(styled->GetLineStyle()->GetThickness(), 2.0);
+    EXPECT_EQ(styled->GetLineStyle()->GetColor_(), 0x112233FFu);
+    EXPECT_EQ(styled->GetLineStyle()->GetStyle(), 2);
+    EXPECT_DOUBLE_EQ(overridden->GetLineStyle()->GetThickness(), 1.0);
+    EXPECT_EQ(overridden->GetLineStyle()->GetColor_(), 0xFF0000FFu);
+    EXPECT_EQ(overridden->GetLineStyle()->GetStyle(), 0);
+}
+
+
 TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
     const std::string body =
         "<p:txBody><a:bodyPr lIns=\"182880\" tIns=\"0\" wrap=\"square\" anchor=\"ctr\"/><a:p><a:r><a:t>x</a:t>"

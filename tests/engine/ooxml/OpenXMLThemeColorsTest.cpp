@@ -285,11 +285,16 @@ TEST_F(ThemeStylesTest, ThemeStyleListsAndFonts) {
     EXPECT_EQ(minor->NameView(), u"a:minorFont");
     EXPECT_EQ(OpenXMLReaderWriter::GetThemeFontStyle_(String::literal(u"none").get(), hook.get()), nullptr);
 
-    // By name the index goes through the same swap of the first pairs as the cell styles' indexes:
-    // "dk2" is index 2, which GetThemeColor_ reads from the scheme's lt2 entry.
-    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(u"dk2").get(), hook.get()), 0xEEECE1FFu);
-    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(u"accent1").get(), hook.get()), 0x4F81BDFFu);
-    EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(u"hlink").get(), hook.get()), 0xFFFFFF00u);
+    // A name answers its own scheme entry. (It used to go through GetThemeColor_'s light-first swap
+    // of the numbered indexes, so "dk2" answered lt2's colour and "lt1" dk1's.)
+    struct {
+        const char16_t* name;
+        uint32_t expected;
+    } named[] = {{u"dk1", 0x000000FF},     {u"lt1", 0xFFFFFFFF},   {u"dk2", 0x1F497DFF}, {u"lt2", 0xEEECE1FF},
+                 {u"accent1", 0x4F81BDFF}, {u"hlink", 0xFFFFFF00}, {u"bg1", 0xFFFFFF00}};  // not a scheme entry's name
+    for (const auto& c : named)
+        EXPECT_EQ(OpenXMLReaderWriter::GetThemeColorByName_(String::literal(c.name).get(), hook.get()), c.expected)
+            << String::literal(c.name)->toUTF8();
 
     Ref<OpenXMLSetupShapeHelper> base = make<OpenXMLSetupShapeHelper>();
     EXPECT_EQ(OpenXMLReaderWriter::GetThemeFillStyle_(1, base.get()), nullptr);
