@@ -7,7 +7,9 @@
 //   build/release/bench/bench_drawingml_read_bench
 // Prints the time per part of each, then the ratios the goals are stated in: the whole read (the
 // parse and AddShapesToContainer over its tree) at most twice the parse alone, and twice the shapes
-// at most 2.2 times the time.
+// at most 2.2 times the time. Tables of 50 x 20 cells (10 and 20 of them in a slide) and charts of
+// 10 series x 1,000 points (2 and 4 chart parts, each parsed and read with ChartFromChartSpace):
+// twice the content at most 2.2 times the time.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -18,8 +20,12 @@
 
 #include "bench/CpuTimeRatioReporter.h"
 #include "engine/containers/XMLHelper.h"
+#include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/ooxml/charts/DML_Charts.h"
 #include "tests/support/drawing/DrawingMLSlideHook.h"
 #include "tests/support/drawing/DrawingMLTestPackage.h"
 
@@ -118,6 +124,78 @@ void ReadShapes(benchmark::State& state) {
     }
 }
 
+// A slide of graphic frames, each a table of 50 rows x 20 columns with a header row and bands.
+std::string drawingBenchTableSlide(int tables) {
+    std::string xml =
+        "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>";
+    for (int t = 0; t < tables; ++t) {
+        xml +=
+            "<p:graphicFrame><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"9144000\" cy=\"9144000\"/></p:xfrm>"
+            "<a:graphic><a:graphicData uri=\"t\"><a:tbl><a:tblPr firstRow=\"1\" bandRow=\"1\"/><a:tblGrid>";
+        for (int c = 0; c < 20; ++c) xml += "<a:gridCol w=\"457200\"/>";
+        xml += "</a:tblGrid>";
+        for (int r = 0; r < 50; ++r) {
+            xml += "<a:tr h=\"182880\">";
+            for (int c = 0; c < 20; ++c)
+                xml += "<a:tc><a:txBody><a:bodyPr/><a:p><a:r><a:t>" + std::to_string(r * 20 + c) +
+                       "</a:t></a:r></a:p></a:txBody><a:tcPr anchor=\"ctr\"><a:lnT><a:solidFill><a:srgbClr "
+                       "val=\"000000\"/></a:solidFill></a:lnT></a:tcPr></a:tc>";
+            xml += "</a:tr>";
+        }
+        xml += "</a:tbl></a:graphicData></a:graphic></p:graphicFrame>";
+    }
+    return xml + "</p:spTree></p:cSld></p:sld>";
+}
+
+// A chart part of 10 series of 1,000 cached points each.
+std::string drawingBenchChartPart() {
+    std::string xml =
+        "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"><c:chart>"
+        "<c:plotArea><c:lineChart>";
+    for (int s = 0; s < 10; ++s) {
+        xml +=
+            "<c:ser><c:idx val=\"" + std::to_string(s) + "\"/><c:cat><c:strRef><c:strCache><c:ptCount val=\"1000\"/>";
+        for (int i = 0; i < 1000; ++i)
+            xml += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>C" + std::to_string(i) + "</c:v></c:pt>";
+        xml += "</c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache><c:ptCount val=\"1000\"/>";
+        for (int i = 0; i < 1000; ++i)
+            xml += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + std::to_string(i * 0.25 + s) + "</c:v></c:pt>";
+        xml += "</c:numCache></c:numRef></c:val></c:ser>";
+    }
+    return xml + "</c:lineChart></c:plotArea></c:chart></c:chartSpace>";
+}
+
+void ReadTables(benchmark::State& state) {
+    static std::map<int64_t, tsr::Ref<tsr::String>> texts;
+    tsr::Ref<tsr::String>& text = texts[state.range(0)];
+    if (!text) text = tsr::String::createFromUTF8(drawingBenchTableSlide(static_cast<int>(state.range(0))));
+    const DrawingBenchPart& part = drawingBenchPart(10000);
+    tsr::Ref<tsr::testing::DrawingMLSlideHook> hook =
+        tsr::make<tsr::testing::DrawingMLSlideHook>(part.package.get(), tsr::testing::kDrawingMLTestSlidePath);
+    for (auto _ : state) {
+        hook->SetSlide(tsr::XMLHelper::ParseXML(text, false, false));
+        const tsr::OpenXMLReaderWriter::DrawingObjectList objects = hook->ReadShapeTree(nullptr);
+        if (objects.size() != static_cast<size_t>(state.range(0))) state.SkipWithError("tables lost");
+        benchmark::DoNotOptimize(objects.data());
+    }
+}
+
+void ReadCharts(benchmark::State& state) {
+    static const tsr::Ref<tsr::String> text = tsr::String::createFromUTF8(drawingBenchChartPart());
+    for (auto _ : state) {
+        for (int64_t c = 0; c < state.range(0); ++c) {
+            tsr::Ref<tsr::XMLDocument> document = tsr::XMLHelper::ParseXML(text, false, false);
+            const tsr::Ref<tsr::DML_21_2_chartSpace> space =
+                tsr::DML_21_2_chartSpace::ParseChartSpace(document->GetRootTag(), nullptr);
+            const tsr::Ref<tsr::TessaryChartBase> chart =
+                tsr::OpenXMLReaderWriter::ChartFromChartSpace(nullptr, space.get(), nullptr, nullptr, nullptr);
+            if (!chart || chart->GetSeriesCount() != 10) state.SkipWithError("series lost");
+            benchmark::DoNotOptimize(chart.get());
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,10 +207,16 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("XmlParse", XmlParse)->Arg(shapes)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("ReadShapes", ReadShapes)->Arg(shapes)->Unit(benchmark::kMillisecond);
     }
+    for (int tables : {10, 20})
+        benchmark::RegisterBenchmark("ReadTables", ReadTables)->Arg(tables)->Unit(benchmark::kMillisecond);
+    for (int charts : {2, 4})
+        benchmark::RegisterBenchmark("ReadCharts", ReadCharts)->Arg(charts)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     tsr::bench::CpuTimeRatioReporter reporter({
         {"whole read / XML parse, 10,000 shapes", "ReadShapes/10000", "XmlParse/10000", 2.0},
         {"whole read 20,000 / 10,000 shapes", "ReadShapes/20000", "ReadShapes/10000", 2.2},
+        {"20 / 10 tables of 50 x 20 cells", "ReadTables/20", "ReadTables/10", 2.2},
+        {"4 / 2 charts of 10 series x 1,000 points", "ReadCharts/4", "ReadCharts/2", 2.2},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

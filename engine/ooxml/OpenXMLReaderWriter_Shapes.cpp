@@ -12,8 +12,11 @@
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLNvSpPr.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Diagrams.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/presentation/SlideBase.h"
@@ -228,12 +231,26 @@ Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, Draw
     return nullptr;
 }
 
-void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* /*owner*/, DrawingObjectList* /*container*/,
-                                  OpenXMLGrpXfrm* /*frameTransform*/, OpenXMLSetupShapeHelper* /*hook*/,
-                                  MutableDictionary* /*idMap*/) {
-    // Tables, charts, diagrams and alternate content come with their own readers; until then a
-    // frame is left out whatever its graphic data holds.
-    (void)frameTag;
+void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* owner, DrawingObjectList* container,
+                                  OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
+                                  MutableDictionary* idMap) {
+    if (!frameTag || !container) return;
+    const ShapeTreeNames& names = shapeTreeNames();
+    const XMLTag* graphic = frameTag->FindSubTag(names.graphic.get(), 0);
+    const XMLTag* graphicData = graphic ? graphic->FindSubTag(names.graphicData.get(), 0) : nullptr;
+    if (!graphicData) return;
+    static const Ref<String> tbl = String::literal(u"a:tbl");
+    static const Ref<String> chart = String::literal(u"c:chart");
+    static const Ref<String> relIds = String::literal(u"dgm:relIds");
+    static const Ref<String> alternateContent = String::literal(u"mc:AlternateContent");
+    if (XMLTag* found = graphicData->FindSubTag(tbl.get(), 0))
+        AddTableToContainer(frameTag, found, owner, container, frameTransform, hook);
+    else if (XMLTag* found = graphicData->FindSubTag(chart.get(), 0))
+        AddChartToContainer(frameTag, found, owner, container, frameTransform, hook);
+    else if (XMLTag* found = graphicData->FindSubTag(relIds.get(), 0))
+        AddDiagramToContainer(frameTag, found, owner, container, frameTransform, hook, idMap);
+    else if (XMLTag* found = graphicData->FindSubTag(alternateContent.get(), 0))
+        AddAlternateContentToContainer(frameTag, owner, container, frameTransform, hook, idMap, found);
 }
 
 bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrpXfrm* groupTransform) {

@@ -35,8 +35,8 @@ void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* c
 Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
                                            OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                            MutableDictionary* idMap);
-// Tables, charts, diagrams and alternate content inside a frame are read by their own readers,
-// which are not part of this reader yet: a frame adds nothing.
+// The first of a:tbl, c:chart, dgm:relIds and mc:AlternateContent in the frame's graphic data,
+// through its own reader; a frame holding none of them adds nothing.
 void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* owner, DrawingObjectList* container,
                                   OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
                                   MutableDictionary* idMap);

@@ -88,6 +88,8 @@ public:
     std::vector<double> m_paGridWidths;
     uint32_t m_uiGridColumns = 0;
     std::vector<Ref<TessaryRow>> m_pRows;
+    // The graphic frame the table was read from; m_pXMLShapeTag is its a:tbl. Not held.
+    XMLTag* m_pXMLGraphicFrameTag = nullptr;
 
 private:
     template <class Change>

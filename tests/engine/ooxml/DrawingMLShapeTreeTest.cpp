@@ -12,6 +12,7 @@
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
@@ -72,9 +73,14 @@ TEST(DrawingMLShapeTree, WhichElementsBecomeObjects) {
          "y=\"0\"/></a:moveTo><a:lnTo><a:pt x=\"10\" y=\"10\"/></a:lnTo></a:path></a:pathLst>"
          "</a:custGeom></p:spPr></p:sp>",
          1, "complex"},
+        // A frame's table is read now (it once added nothing): an empty a:tbl gives an empty table.
         {"graphic frame",
          "<p:graphicFrame><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/></p:xfrm>"
          "<a:graphic><a:graphicData uri=\"t\"><a:tbl/></a:graphicData></a:graphic></p:graphicFrame>",
+         1, "table"},
+        {"graphic frame holding nothing known",
+         "<p:graphicFrame><p:xfrm><a:off x=\"0\" y=\"0\"/><a:ext cx=\"10\" cy=\"10\"/></p:xfrm>"
+         "<a:graphic><a:graphicData uri=\"t\"><a:other/></a:graphicData></a:graphic></p:graphicFrame>",
          0, nullptr},
         {"alternate content in the tree",
          "<mc:AlternateContent><mc:Choice Requires=\"x\">" + presetShape("rect", "", 0, 0, 1, 1) +
@@ -90,6 +96,7 @@ TEST(DrawingMLShapeTree, WhichElementsBecomeObjects) {
         const std::string kind = cast<TessaryComplexShape>(object) ? "complex"
                                  : cast<TessaryImage>(object)      ? "image"
                                  : cast<QuilletRectangle>(object)  ? "rectangle"
+                                 : cast<TessaryTable>(object)      ? "table"
                                                                    : "other";
         EXPECT_EQ(kind, c.kind) << c.what;
         auto* shape = cast<TessaryGraphicObjectBase>(object);

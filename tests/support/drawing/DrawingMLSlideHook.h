@@ -71,6 +71,11 @@ public:
         if (Ref<String> path = OpenXMLSetupShapeHelper::GetContainerStartPath()) return path;
         return folderOf(m_slidePath.get());
     }
+    // The folder above the slide's ("/ppt" for "/ppt/slides/slide1.xml"): where the table styles are.
+    String* GetRootStartPath() override {
+        if (!m_rootPath) m_rootPath = folderOf(folderOf(m_slidePath.get()).get());
+        return m_rootPath.get();
+    }
     XMLTag* FindXMLClrMapTag() override {
         const XMLTag* root = m_master ? m_master->GetRootTag() : nullptr;
         return root ? root->FindSubTag(String::literal(u"p:clrMap").get(), 0) : nullptr;
@@ -90,6 +95,7 @@ public:
     Ref<Relationships> m_slideRelationships;
     Ref<XMLDocument> m_master;
     Ref<XMLDocument> m_theme;
+    Ref<String> m_rootPath;
 
 private:
     static Ref<String> folderOf(const String* path) {

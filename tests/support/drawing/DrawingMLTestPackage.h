@@ -61,12 +61,18 @@ inline const char* DrawingMLTestTheme() {
            "</a:bgFillStyleLst></a:fmtScheme></a:themeElements></a:theme>";
 }
 
-// The package's entries; the slide part holds the given text.
-inline std::vector<std::pair<std::string, std::string>> DrawingMLTestPackageEntries(const std::string& slideXml) {
+using DrawingMLTestEntries = std::vector<std::pair<std::string, std::string>>;
+
+// The package's entries; the slide part holds the given text. Further relationships of the slide
+// (whole Relationship elements) and further entries (table styles, chart and diagram parts) are
+// added as given.
+inline DrawingMLTestEntries DrawingMLTestPackageEntries(const std::string& slideXml,
+                                                        const std::string& moreSlideRelationships = "",
+                                                        const DrawingMLTestEntries& moreEntries = {}) {
     const std::string relsHead =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    return {
+    DrawingMLTestEntries entries = {
         {"[Content_Types].xml",
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"png\" ContentType=\"image/png\"/>"
@@ -80,7 +86,7 @@ inline std::vector<std::pair<std::string, std::string>> DrawingMLTestPackageEntr
              "<Relationship Id=\"rId4\" Type=\"" + rel + "image\" Target=\"../../../image1.png\"/>" +
              "<Relationship Id=\"rId5\" Type=\"" + rel + "image\" Target=\"../media/missing.png\"/>" +
              "<Relationship Id=\"rId6\" Type=\"" + rel + "image\" Target=\"/ppt/media/image1.png\"/>" +
-             "</Relationships>"},
+             moreSlideRelationships + "</Relationships>"},
         {"ppt/slideLayouts/slideLayout1.xml",
          "<p:sldLayout xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>"},
         {"ppt/slideLayouts/_rels/slideLayout1.xml.rels",
@@ -99,12 +105,16 @@ inline std::vector<std::pair<std::string, std::string>> DrawingMLTestPackageEntr
         // Where a target that climbs one folder too many would land if it were not refused.
         {"image1.png", DrawingMLTestPicture()},
     };
+    entries.insert(entries.end(), moreEntries.begin(), moreEntries.end());
+    return entries;
 }
 
 // The package read back from its archive; null only when the archive could not be written.
-inline Ref<OpenXMLDocument> DrawingMLTestPackage(const std::string& slideXml) {
+inline Ref<OpenXMLDocument> DrawingMLTestPackage(const std::string& slideXml,
+                                                 const std::string& moreSlideRelationships = "",
+                                                 const DrawingMLTestEntries& moreEntries = {}) {
     Ref<MutableArray> list = MutableArray::create();
-    for (const auto& [name, bytes] : DrawingMLTestPackageEntries(slideXml))
+    for (const auto& [name, bytes] : DrawingMLTestPackageEntries(slideXml, moreSlideRelationships, moreEntries))
         list->addObject(ZipHelper::CreateZippedFile(String::fromUTF8(name).get(),
                                                     reinterpret_cast<const uint8_t*>(bytes.data()),
                                                     uint32_t(bytes.size()), true));
@@ -119,13 +129,16 @@ inline Ref<OpenXMLDocument> DrawingMLTestPackage(const std::string& slideXml) {
 // A slide whose shape tree holds the given elements (with the a, p, r and mc prefixes declared),
 // read through the hook with the given owner.
 struct DrawingMLTestSlide {
-    explicit DrawingMLTestSlide(const std::string& shapes, Object* owner = nullptr) {
+    explicit DrawingMLTestSlide(const std::string& shapes, Object* owner = nullptr,
+                                const std::string& moreSlideRelationships = "",
+                                const DrawingMLTestEntries& moreEntries = {}) {
         package = DrawingMLTestPackage(
             "<p:sld xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
             "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
             "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><p:cSld><p:spTree>" +
-            shapes + "</p:spTree></p:cSld></p:sld>");
+                shapes + "</p:spTree></p:cSld></p:sld>",
+            moreSlideRelationships, moreEntries);
         hook = make<DrawingMLSlideHook>(package.get(), kDrawingMLTestSlidePath);
         objects = hook->ReadShapeTree(owner);
     }

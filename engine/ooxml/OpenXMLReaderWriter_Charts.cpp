@@ -1,0 +1,438 @@
+#include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/foundation/ColorTransformHelper.h"
+#include "engine/foundation/RirizoReruzu_Numbers.h"
+#include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
+#include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
+#include "engine/ooxml/charts/DML_ChartRichText.h"
+#include "engine/ooxml/charts/DML_ChartSeries.h"
+#include "engine/ooxml/charts/DML_Charts.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+namespace {
+
+// A number of a chart part: the C locale's form whatever the engine's, and only finite values.
+bool chartFiniteNumber(const String* text, double* value) {
+    if (!text) return false;
+    const std::string utf8 = text->toUTF8();
+    const char* begin = utf8.data();
+    const char* end = begin + utf8.size();
+    while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')) ++begin;
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+    if (begin < end && *begin == '+') ++begin;
+    double parsed = 0;
+    const auto [stop, error] = std::from_chars(begin, end, parsed);
+    if (error != std::errc() || stop != end || !std::isfinite(parsed)) return false;
+    *value = parsed;
+    return true;
+}
+
+double chartLayoutNumber(const DML_21_2_Base* element, double fallback) {
+    double value = fallback;
+    if (element && chartFiniteNumber(element->m_psVal_.get(), &value)) return value;
+    return fallback;
+}
+
+// The count a cache states, bounded by the cap; the cap alone when the cache states none.
+uint32_t chartPointBound(const DML_21_2_cache_Base* cache) {
+    if (!cache || !cache->m_pPtCount_) return kMaxChartPointIndex;
+    return std::min(cache->m_pPtCount_->m_uiPointCount, kMaxChartPointIndex);
+}
+
+void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
+    if (!cat) return;
+    const DML_21_2_strCache* strCache = cat->m_pStrRef ? cat->m_pStrRef->m_pStrCache.get() : nullptr;
+    if (strCache) {
+        const uint32_t bound = chartPointBound(strCache);
+        for (const Ref<DML_21_2_Base>& item : strCache->m_pPts_) {
+            const auto* point = static_cast<const DML_21_2_pt_String*>(item.get());
+            if (point->m_uiIdx >= bound) continue;
+            TessaryChartCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx);
+            category->m_psLabel = point->m_pV_Text ? point->m_pV_Text->m_psV : nullptr;
+        }
+        return;
+    }
+    const DML_21_2_numCache* numCache = cat->m_pNumRef ? cat->m_pNumRef->m_pNumCache.get() : nullptr;
+    if (!numCache) return;
+    const uint32_t bound = chartPointBound(numCache);
+    for (const Ref<DML_21_2_Base>& item : numCache->m_pPts_) {
+        const auto* point = static_cast<const DML_21_2_pt_Numeric*>(item.get());
+        double value = 0;
+        if (point->m_uiIdx >= bound || !point->m_pV_Numeric) continue;
+        if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
+        const Ref<MutableString> label = MutableString::create();
+        RirizoReruzu::FormatDoubleString(label.get(), value);
+        chart->GetOrCreateDataCategory(point->m_uiIdx)->m_psLabel = label;
+    }
+}
+
+void readChartValues(TessaryChartBase* chart, TessaryChartDataSeries* series, const DML_21_2_numRef* numRef) {
+    const DML_21_2_numCache* numCache = numRef ? numRef->m_pNumCache.get() : nullptr;
+    if (!numCache) return;
+    const uint32_t bound = chartPointBound(numCache);
+    for (const Ref<DML_21_2_Base>& item : numCache->m_pPts_) {
+        const auto* point = static_cast<const DML_21_2_pt_Numeric*>(item.get());
+        double value = 0;
+        if (point->m_uiIdx >= bound || !point->m_pV_Numeric) continue;
+        if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
+        TessaryChartDataValue* dataValue = series->GetOrCreateDataValue(point->m_uiIdx);
+        dataValue->m_pCategory = chart->GetOrCreateDataCategory(point->m_uiIdx);
+        dataValue->m_dYValue = value;
+    }
+}
+
+const DML_21_2_chart_Base* chartTypeSeriesOwner(const DML_21_2_Base* element) {
+    return dynamic_cast<const DML_21_2_chart_Base*>(element);
+}
+
+// The chart and the chart-type element for the first known type in the plot area.
+Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* plot, DML_21_2_Base** selected) {
+    if (const DML_21_2_stockChart* stock = plot->m_pStockChart.get()) {
+        *selected = const_cast<DML_21_2_stockChart*>(stock);
+        return make<TessaryStockChart>(owner);
+    }
+    const DML_21_2_bar_chart_Base* bar = plot->m_pBarChart.get();
+    if (!bar) bar = plot->m_pBar3DChart.get();
+    if (bar) {
+        const Ref<TessaryBarChart> chart = make<TessaryBarChart>(owner);
+        chart->m_b3D = !plot->m_pBarChart;
+        chart->m_bVertical = !(bar->m_pBarDir_ && bar->m_pBarDir_->m_bBar);
+        if (const DML_21_2_grouping_Bar* grouping = bar->m_pGrouping_Bar_.get()) {
+            chart->m_bClustered = grouping->m_bClustered;
+            chart->m_bStacked = grouping->m_bStacked;
+            chart->m_b100Percent = grouping->m_bPercentStacked;
+        } else {
+            chart->m_bClustered = true;  // the grouping a bar chart has when it states none
+        }
+        chart->m_bGroupBySeries = false;
+        if (chart->m_b3D && plot->m_pBar3DChart->m_pShape) {
+            // clang-format off
+            static constexpr int32_t kBarTypeForShape[] = {/*box*/ 0, /*cone*/ 2, /*coneToMax*/ 2, /*cylinder*/ 1,
+                                                           /*pyramid*/ 3, /*other*/ 3};
+            // clang-format on
+            const int32_t shape = plot->m_pBar3DChart->m_pShape->m_eShape;
+            chart->m_eBarType = shape >= 0 && shape < 6 ? kBarTypeForShape[shape] : 3;
+        }
+        *selected = const_cast<DML_21_2_bar_chart_Base*>(bar);
+        return chart;
+    }
+    const DML_21_2_line_chart_Base* line = plot->m_pLineChart.get();
+    if (!line) line = plot->m_pLine3DChart.get();
+    if (line) {
+        const Ref<TessaryLineChart> chart = make<TessaryLineChart>(owner);
+        chart->m_b3D = !plot->m_pLineChart;
+        if (line->m_pGrouping_) {
+            chart->m_bStacked = line->m_pGrouping_->m_bStacked;
+            chart->m_b100Percent = line->m_pGrouping_->m_bPercentStacked;
+        }
+        if (const DML_21_2_lineChart* flat = plot->m_pLineChart.get()) {
+            if (flat->m_pMarker_Show) chart->m_bMarked = flat->m_pMarker_Show->m_bMarker_Show;
+            if (flat->m_pSmooth) chart->m_bSmoothLine = flat->m_pSmooth->m_bSmooth;
+        }
+        *selected = const_cast<DML_21_2_line_chart_Base*>(line);
+        return chart;
+    }
+    const DML_21_2_area_chart_Base* area = plot->m_pAreaChart.get();
+    if (!area) area = plot->m_pArea3DChart.get();
+    if (area) {
+        const Ref<TessaryLineChart> chart = make<TessaryLineChart>(owner);
+        chart->m_bArea = true;
+        chart->m_b3D = !plot->m_pAreaChart;
+        if (area->m_pGrouping__) {
+            chart->m_bStacked = area->m_pGrouping__->m_bStacked;
+            chart->m_b100Percent = area->m_pGrouping__->m_bPercentStacked;
+        }
+        *selected = const_cast<DML_21_2_area_chart_Base*>(area);
+        return chart;
+    }
+    const DML_21_2_pie_chart_Base* pie = plot->m_pPieChart.get();
+    if (!pie) pie = plot->m_pPie3DChart.get();
+    if (!pie) pie = plot->m_pOfPieChart.get();
+    if (!pie) pie = plot->m_pDoughnutChart.get();
+    if (pie) {
+        const Ref<TessaryPieChart> chart = make<TessaryPieChart>(owner);
+        chart->m_b3D = pie == plot->m_pPie3DChart.get();
+        if (pie == plot->m_pOfPieChart.get()) {
+            chart->m_bCallout = true;
+            chart->m_bCalloutIsBar = plot->m_pOfPieChart->m_pOfPieType && plot->m_pOfPieChart->m_pOfPieType->m_bBar;
+        }
+        chart->m_bDoughnut = pie == plot->m_pDoughnutChart.get();
+        const auto* first =
+            pie->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Pie*>(pie->m_pSers[0].get());
+        chart->m_bExploded = first && first->m_pExplosion && first->m_pExplosion->m_uiExplosion > 0;
+        *selected = const_cast<DML_21_2_pie_chart_Base*>(pie);
+        return chart;
+    }
+    if (const DML_21_2_scatterChart* scatter = plot->m_pScatterChart.get()) {
+        const Ref<TessaryScatterChart> chart = make<TessaryScatterChart>(owner);
+        switch (scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 0) {
+            case 1: chart->m_bLine = true; break;  // line
+            case 2: chart->m_bLine = chart->m_bMarked = true; break;  // lineMarker
+            case 3: chart->m_bLine = false, chart->m_bMarked = true; break;  // marker
+            case 4: chart->m_bLine = chart->m_bSmoothLine = true; break;  // smooth
+            case 5: chart->m_bLine = chart->m_bSmoothLine = chart->m_bMarked = true; break;  // smoothMarker
+            default: break;
+        }
+        *selected = const_cast<DML_21_2_scatterChart*>(scatter);
+        return chart;
+    }
+    const DML_21_2_surface_chart_Base* surface = plot->m_pSurfaceChart.get();
+    if (!surface) surface = plot->m_pSurface3DChart.get();
+    if (surface) {
+        const Ref<TessarySurfaceChart> chart = make<TessarySurfaceChart>(owner);
+        chart->m_b3D = !plot->m_pSurfaceChart;
+        chart->m_bWireframe = surface->m_pWireframe && surface->m_pWireframe->m_bWireframe;
+        *selected = const_cast<DML_21_2_surface_chart_Base*>(surface);
+        return chart;
+    }
+    if (const DML_21_2_radarChart* radar = plot->m_pRadarChart.get()) {
+        const Ref<TessaryRadarChart> chart = make<TessaryRadarChart>(owner);
+        const int32_t style = radar->m_pRadarStyle ? radar->m_pRadarStyle->m_eRadarStyle : 0;
+        chart->m_bFilled = style == 1;
+        chart->m_bMarked = style == 2;
+        *selected = const_cast<DML_21_2_radarChart*>(radar);
+        return chart;
+    }
+    if (const DML_21_2_bubbleChart* bubble = plot->m_pBubbleChart.get()) {
+        const Ref<TessaryBubbleChart> chart = make<TessaryBubbleChart>(owner);
+        chart->m_b3D = bubble->m_pBubble3D && bubble->m_pBubble3D->m_bBubble3D;
+        *selected = const_cast<DML_21_2_bubbleChart*>(bubble);
+        return chart;
+    }
+    return nullptr;
+}
+
+const DML_21_2_chart_* chartElementOf(const DML_21_2_chartSpace* chartSpace) {
+    return chartSpace ? chartSpace->m_pChart_.get() : nullptr;
+}
+
+}  // namespace
+
+void AddChartToContainer(XMLTag* frameTag, XMLTag* chartTag, Object* owner, DrawingObjectList* container,
+                         OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook) {
+    if (!chartTag || !container || !hook) return;
+    static const Ref<String> rPrefix = String::literal(u"r");
+    static const Ref<String> idName = String::literal(u"id");
+    OpenXMLDocument* document = hook->GetOpenXMLDocument();
+    const Ref<Relationships> relationships = hook->GetRelationships();
+    const Ref<String> id = chartTag->GetUnquotedAttributeValueEx(rPrefix.get(), idName.get());
+    const String* target = relationships && id ? relationships->GetTargetForID(id.get()) : nullptr;
+    if (!document || !target) return;
+    const Ref<String> startPath = hook->GetContainerStartPath();
+    const Ref<XMLDocument> part = document->GetXMLDocumentFromZippedFileEx(startPath.get(), target);
+    XMLTag* root = part ? part->GetRootTag() : nullptr;
+    if (!root) return;
+    const Ref<DML_21_2_chartSpace> chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
+    const Ref<TessaryChartBase> chart = ChartFromChartSpace(owner, chartSpace.get(), nullptr, nullptr, hook);
+    if (!chart) return;
+    chart->m_pXMLShapeTag = frameTag;
+    if (frameTransform)
+        chart->SetExtent_(frameTransform->GetLeft(), frameTransform->GetTop(), frameTransform->GetRight(),
+                          frameTransform->GetBottom());
+    container->push_back(chart);
+}
+
+Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* chartSpace, Object* /*callerObject*/,
+                                          Object* /*callerContext*/, OpenXMLSetupShapeHelper* hook) {
+    const DML_21_2_chart_* chartElement = chartElementOf(chartSpace);
+    const DML_21_2_plotArea* plot = chartElement ? chartElement->m_pPlotArea.get() : nullptr;
+    if (!plot) return nullptr;
+    DML_21_2_Base* selected = nullptr;
+    Ref<TessaryChartBase> chart = chartForPlotArea(owner, plot, &selected);
+    if (!chart) return nullptr;
+    chart->m_pChartSpace = chartSpace;
+    ReadChartTitle(chart.get(), chartSpace, hook);
+    ReadChartLegend(chart.get(), chartSpace, hook);
+    ReadChartData(chart.get(), selected);
+    ReadChartPlotArea(chart.get(), chartSpace, hook);
+    ReadChartStyle(chart.get(), chartSpace, hook);
+    ReadChartSeriesInfo(chart.get(), selected);
+    // A stock chart's volume bars are a bar group beside it; their series join the same chart.
+    if (DML_21_2_barChart* volume = plot->m_pBarChart.get(); volume && volume != selected) {
+        ReadChartData(chart.get(), volume);
+        ReadChartSeriesInfo(chart.get(), volume);
+    }
+    return chart;
+}
+
+void ReadChartTitle(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, OpenXMLSetupShapeHelper* /*hook*/) {
+    const DML_21_2_chart_* chartElement = chartElementOf(chartSpace);
+    if (!chart || !chartElement) return;
+    if (const DML_21_2_title* title = chartElement->m_pTitle.get()) {
+        chart->m_pTitleArea = ChartLayoutFromLayout(title->m_pLayout.get());
+        if (const DML_21_2_tx_Chart* tx = title->m_pTx_Chart.get()) {
+            if (tx->m_pRich) chart->m_psTitle = tx->m_pRich->GetString();
+            else if (tx->m_pStrRef) chart->m_psTitle = tx->m_pStrRef->GetString();
+        }
+    }
+    if (chart->m_psTitle || !(cast<TessaryPieChart>(chart) || cast<TessaryScatterChart>(chart))) return;
+    const DML_21_2_plotArea* plot = chartElement->m_pPlotArea.get();
+    if (!plot) return;
+    const DML_21_2_chart_Base* owner = plot->m_pScatterChart.get();
+    if (cast<TessaryPieChart>(chart)) {
+        owner = plot->m_pPieChart.get();
+        if (!owner) owner = plot->m_pPie3DChart.get();
+        if (!owner) owner = plot->m_pOfPieChart.get();
+        if (!owner) owner = plot->m_pDoughnutChart.get();
+    }
+    if (!owner || owner->m_pSers.empty()) return;
+    const DML_21_2_tx_Series* tx = owner->m_pSers[0]->m_pTx_Series.get();
+    if (tx && tx->m_pStrRef) chart->m_psTitle = tx->m_pStrRef->GetString();
+}
+
+void ReadChartLegend(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, OpenXMLSetupShapeHelper* /*hook*/) {
+    const DML_21_2_chart_* chartElement = chartElementOf(chartSpace);
+    if (!chart || !chartElement) return;
+    const DML_21_2_legend* legend = chartElement->m_pLegend.get();
+    chart->m_bShowLegend = legend != nullptr;
+    if (legend) chart->m_pLegendArea = ChartLayoutFromLayout(legend->m_pLayout.get());
+}
+
+void ReadChartPlotArea(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, OpenXMLSetupShapeHelper* /*hook*/) {
+    const DML_21_2_chart_* chartElement = chartElementOf(chartSpace);
+    if (chart && chartElement && chartElement->m_pPlotArea)
+        chart->m_pPlotArea = ChartLayoutFromLayout(chartElement->m_pPlotArea->m_pLayout.get());
+}
+
+void ReadChartStyle(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, OpenXMLSetupShapeHelper* hook) {
+    if (!chart) return;
+    static const Ref<String> styleName = String::literal(u"c:style");
+    static const Ref<String> val = String::literal(u"val");
+    int32_t style = 2;
+    const XMLTag* root = chartSpace ? chartSpace->m_pXMLTag : nullptr;
+    if (const XMLTag* styleTag = root ? OpenXMLHelper::FindSubTagOrFallback(root, styleName.get()) : nullptr) {
+        if (!OpenXMLHelper::readIntegerAttribute(styleTag, val.get(), &style)) style = 2;
+    }
+    if (cast<TessaryPieChart>(chart)) {
+        const uint32_t count = chart->GetCategoryCount();
+        for (uint32_t i = 0; i < count; ++i) chart->GetCategory(i)->m_color = GetDataPointColor(i, count, style, hook);
+        return;
+    }
+    const uint32_t count = chart->GetSeriesCount();
+    for (uint32_t i = 0; i < count; ++i) chart->GetSeries(i)->m_color = GetDataPointColor(i, count, style, hook);
+}
+
+void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
+    const DML_21_2_chart_Base* owner = chartTypeSeriesOwner(chartTypeElement);
+    if (!chart || !owner) return;
+    for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
+        const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
+        if (index >= kMaxChartSeriesIndex) continue;
+        TessaryChartDataSeries* series = chart->GetOrCreateDataSeries(index);
+        if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef)
+            series->m_psLabel = ser->m_pTx_Series->m_pStrRef->GetString();
+        readChartCategories(chart, ser->m_pCat.get());
+        if (ser->m_pVal_Values) readChartValues(chart, series, ser->m_pVal_Values->m_pNumRef.get());
+        else if (const auto* xy = dynamic_cast<const DML_21_2_ser_Scatter*>(ser.get()); xy && xy->m_pYVal)
+            readChartValues(chart, series, xy->m_pYVal->m_pNumRef.get());
+        else if (const auto* bubble = dynamic_cast<const DML_21_2_ser_Bubble*>(ser.get()); bubble && bubble->m_pYVal)
+            readChartValues(chart, series, bubble->m_pYVal->m_pNumRef.get());
+    }
+}
+
+void ReadChartSeriesInfo(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
+    const DML_21_2_chart_Base* owner = chartTypeSeriesOwner(chartTypeElement);
+    if (!chart || !owner) return;
+    static const Ref<String> val = String::literal(u"val");
+    static const Ref<String> ln = String::literal(u"a:ln");
+    static const Ref<String> noFill = String::literal(u"a:noFill");
+    for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
+        const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
+        if (index >= kMaxChartSeriesIndex) continue;
+        TessaryChartDataSeries* series = chart->GetOrCreateDataSeries(index);
+        const DML_21_2_symbol* symbol = ser->m_pMarker_ ? ser->m_pMarker_->m_pSymbol.get() : nullptr;
+        if (symbol && symbol->m_pXMLTag) {
+            const Ref<String> text = symbol->m_pXMLTag->GetUnquotedAttributeValue(val.get());
+            if (text && text->view() == u"none") series->m_bMarkers = false;
+        }
+        const XMLTag* spPr = ser->m_pSpPr ? ser->m_pSpPr->m_pXMLTag : nullptr;
+        const XMLTag* line = spPr ? spPr->FindSubTag(ln.get(), 0) : nullptr;
+        if (line && line->FindSubTag(noFill.get(), 0)) series->m_bLine = false;
+    }
+}
+
+Ref<TessaryChartLayout> ChartLayoutFromLayout(DML_21_2_layout* layout) {
+    if (!layout) return nullptr;
+    const Ref<TessaryChartLayout> result = make<TessaryChartLayout>();
+    result->m_pLayout = layout;
+    const DML_21_2_manualLayout* manual = layout->m_pManualLayout.get();
+    if (!manual) return result;
+    if (manual->m_layoutTarget && manual->m_layoutTarget->m_psVal_ &&
+        manual->m_layoutTarget->m_psVal_->view() == u"outer")
+        result->m_bInner = false;
+    result->m_bXModeEdge = GetLayoutMode(manual->m_xMode.get());
+    result->m_bYModeEdge = GetLayoutMode(manual->m_yMode.get());
+    result->m_bWModeEdge = GetLayoutMode(manual->m_wMode.get());
+    result->m_bHModeEdge = GetLayoutMode(manual->m_hMode.get());
+    result->SetLayout_(chartLayoutNumber(manual->m_x.get(), 0), chartLayoutNumber(manual->m_y.get(), 0),
+                       chartLayoutNumber(manual->m_w.get(), 1), chartLayoutNumber(manual->m_h.get(), 1));
+    return result;
+}
+
+bool GetLayoutMode(DML_21_2_Base* modeElement) {
+    return !(modeElement && modeElement->m_psVal_ && modeElement->m_psVal_->view() == u"factor");
+}
+
+int32_t GetStyleFillPattern(int32_t chartStyle, int32_t* accentNumber) {
+    switch (chartStyle) {
+        case 1:
+        case 9:
+        case 17:
+        case 25:
+        case 33: return 1;
+        case 41: return 4;
+        case 2:
+        case 10:
+        case 18:
+        case 26:
+        case 34:
+        case 42: return 2;
+        default: break;
+    }
+    // ((s + 7) mod 8) - 1, kept in 0..7 for a style below 1 as well.
+    if (accentNumber) *accentNumber = ((chartStyle + 7) % 8 + 8) % 8 - 1;
+    return 0;
+}
+
+uint32_t GetDataPointColor(uint32_t index, uint32_t count, int32_t chartStyle, OpenXMLSetupShapeHelper* hook) {
+    static const Ref<String> dk1 = String::literal(u"dk1");
+    int32_t accent = 0;
+    const int32_t kind = GetStyleFillPattern(chartStyle, &accent);
+    const uint32_t q = index / 6, r = index % 6;
+    uint32_t color = kNoThemeColor;
+    uint32_t cycle = q, cycles = count ? (count - 1) / 6 + 1 : 0;
+    if (kind == 0) {
+        color = accent >= 0 ? GetThemeColor_(static_cast<uint32_t>(accent + 3), hook) : kNoThemeColor;
+        cycle = index;
+        cycles = count;
+    } else if (kind == 2) {
+        color = GetThemeColor_(4 + r, hook);
+    } else {
+        // clang-format off
+        static constexpr double kLightGreyTints[] = {0.885, 0.55, 0.78, 0.925, 0.7, 0.3};
+        static constexpr double kDarkGreyTints[] = {0.05, 0.55, 0.78, 0.15, 0.7, 0.3};
+        // clang-format on
+        color = GetThemeColorByName_(dk1.get(), hook);
+        if (color != kNoThemeColor)
+            color = ColorTransformHelper::ApplyTint(color, kind == 1 ? kLightGreyTints[r] : kDarkGreyTints[r]);
+    }
+    if (color == kNoThemeColor || cycles < 2) return color;
+    const uint32_t t = cycle / (cycles - 1);
+    const double d = t * 1.4 - 0.7;
+    return d < 0 ? ColorTransformHelper::ApplyShade(color, -d) : ColorTransformHelper::ApplyTint(color, d);
+}
+
+}  // namespace tsr::OpenXMLReaderWriter

@@ -1,0 +1,96 @@
+#include "engine/ooxml/OpenXMLReaderWriter_Diagrams.h"
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/containers/ZipFile.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/diagrams/DML_DiagramRoots.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+namespace {
+
+// The part a relationship Id of the part being read names, loaded against its folder; the
+// target is answered too.
+Ref<XMLDocument> diagramPartForId(OpenXMLSetupShapeHelper* hook, const String* id, Ref<String>* targetOut = nullptr) {
+    OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
+    if (!document || !id) return nullptr;
+    const Ref<Relationships> relationships = hook->GetRelationships();
+    String* target = relationships ? relationships->GetTargetForID(id) : nullptr;
+    if (!target) return nullptr;
+    if (targetOut) *targetOut = target;
+    const Ref<String> startPath = hook->GetContainerStartPath();
+    return document->GetXMLDocumentFromZippedFileEx(startPath.get(), target);
+}
+
+Ref<String> diagramRelId(const XMLTag* relIds, const char16_t* localName) {
+    static const Ref<String> r = String::literal(u"r");
+    return relIds->GetUnquotedAttributeValueEx(r.get(), String::literal(localName).get());
+}
+
+}  // namespace
+
+void AddDiagramToContainer(XMLTag* frameTag, XMLTag* relIdsTag, Object* owner, DrawingObjectList* container,
+                           OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
+    if (!relIdsTag || !container) return;
+    const Ref<TessaryDiagram> diagram = make<TessaryDiagram>(owner);
+    diagram->m_pXMLShapeTag = frameTag;
+    container->push_back(diagram);
+    if (frameTransform)
+        diagram->SetExtent_(frameTransform->GetLeft(), frameTransform->GetTop(), frameTransform->GetRight(),
+                            frameTransform->GetBottom());
+    if (Ref<XMLDocument> part = diagramPartForId(hook, diagramRelId(relIdsTag, u"dm").get()))
+        diagram->m_pDataModel = DML_21_4_dataModel::ParseDataModelDocument(std::move(part), nullptr);
+    if (Ref<XMLDocument> part = diagramPartForId(hook, diagramRelId(relIdsTag, u"lo").get()))
+        diagram->m_pLayoutDef = DML_21_4_layoutDef::ParseLayoutDef(std::move(part), nullptr);
+    if (Ref<XMLDocument> part = diagramPartForId(hook, diagramRelId(relIdsTag, u"qs").get()))
+        diagram->m_pStyleDef = DML_21_4_styleDef::ParseStyleDef(std::move(part), nullptr);
+    if (Ref<XMLDocument> part = diagramPartForId(hook, diagramRelId(relIdsTag, u"cs").get()))
+        diagram->m_pColorsDef = DML_21_4_colorsDef::ParseColorsDef(std::move(part), nullptr);
+    SetupDiagramShapes(diagram.get(), frameTransform, hook, idMap);
+}
+
+void SetupDiagramShapes(TessaryDiagram* diagram, OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
+                        MutableDictionary* idMap) {
+    const auto* dataModel = diagram ? cast<DML_21_4_dataModel>(diagram->m_pDataModel.get()) : nullptr;
+    const DML_21_4_extLst* extensions = dataModel ? dataModel->m_extLst.get() : nullptr;
+    const XMLTag* ext = extensions && !extensions->m_pExts.empty() ? extensions->m_pExts[0]->m_pXMLTag : nullptr;
+    static const Ref<String> dataModelExt = String::literal(u"dsp:dataModelExt");
+    static const Ref<String> relIdName = String::literal(u"relId");
+    static const Ref<String> spTreeName = String::literal(u"dsp:spTree");
+    const XMLTag* modelExt = ext ? ext->FindSubTag(dataModelExt.get(), 0) : nullptr;
+    const Ref<String> relId = modelExt ? modelExt->GetUnquotedAttributeValue(relIdName.get()) : nullptr;
+    if (!relId) return;
+    Ref<String> target;
+    const Ref<String> startPath = hook->GetContainerStartPath();
+    diagram->m_pXMLDocumentDrawing = diagramPartForId(hook, relId.get(), &target);
+    XMLTag* root = diagram->m_pXMLDocumentDrawing ? diagram->m_pXMLDocumentDrawing->GetRootTag() : nullptr;
+    XMLTag* spTree = root ? root->FindSubTag(spTreeName.get(), 0) : nullptr;
+    if (!spTree) return;
+    const Ref<String> savedPath = hook->m_psXMLDocumentPath;
+    hook->m_psXMLDocumentPath = ZipFile::GetAbsolutePathFromStartAndRelativePath(startPath.get(), target.get());
+    const Ref<OpenXMLGrpXfrm> aligned = frameTransform ? frameTransform->copy() : make<OpenXMLGrpXfrm>();
+    aligned->AlignChildExtent();
+    AddShapesToContainer(spTree, diagram, &diagram->m_pShapes->GetSubObjects(), aligned.get(), hook, idMap);
+    hook->m_psXMLDocumentPath = savedPath;
+}
+
+void AddAlternateContentToContainer(XMLTag* /*frameTag*/, Object* owner, DrawingObjectList* container,
+                                    OpenXMLGrpXfrm* frameTransform, OpenXMLSetupShapeHelper* hook,
+                                    MutableDictionary* idMap, XMLTag* alternateContentTag) {
+    if (!alternateContentTag || !container) return;
+    static const Ref<String> fallbackName = String::literal(u"mc:Fallback");
+    static const Ref<String> oleObjName = String::literal(u"p:oleObj");
+    const XMLTag* fallback = alternateContentTag->FindSubTag(fallbackName.get(), 0);
+    const XMLTag* oleObj = fallback ? fallback->FindSubTag(oleObjName.get(), 0) : nullptr;
+    if (!oleObj) return;
+    const uint32_t count = oleObj->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i)
+        AddShapeToContainer(oleObj->GetSubTag(i), owner, container, frameTransform, hook, idMap);
+}
+
+}  // namespace tsr::OpenXMLReaderWriter
