@@ -12,7 +12,8 @@ class XMLTag;
 
 class SlideBase : public Object {
 public:
-    explicit SlideBase(PresentationDocument* document) : m_pDocument(document) {}
+    // Out of line: the blip-store entry's type is complete only there.
+    explicit SlideBase(PresentationDocument* document);
     ~SlideBase() override;
 
     // Marks the owning presentation changed; nothing without one.

@@ -287,6 +287,11 @@ public:
     // Takes the note out of the registry; the notes after it move down one, so no number is lost.
     void RemovedFootEndNote(FootEndNote* note);
 
+    // --- review (edit/Document1_TrackChanges.cpp)
+    // The tracked changes of the range, those that touch with one kind and author joined.
+    void GetTrackChangesInRange(MutableArray* array, DocumentRange* range);
+    bool DoAnyTrackChanges(BaseChildObject1* object);
+
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;
     Ref<PaperInfo> m_pDefaultPaperInfo;
