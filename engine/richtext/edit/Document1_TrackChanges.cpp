@@ -89,3 +89,11 @@ void Document1::SetupOriginalDocument(BaseChildObject1* node) {
 }
 
 }  // namespace tsr
+
+namespace tsr {
+
+void Document1::GetReviewObjectsInRange(MutableArray* array, DocumentRange* range) {
+    m_pDocumentContent->GetTrackChangesInRange(array, range);
+}
+
+}  // namespace tsr
