@@ -16,6 +16,7 @@ namespace tsr {
 
 class BaseChildObject1;
 class CharacterStyle;
+class CommentX;
 class DOCDocument;
 class DOCXDocument;
 class DocumentContent;
@@ -155,6 +156,12 @@ public:
     // for no or an empty text.
     FootEndNote* AddFootnote(DocumentPosition* position, const String* text);
     FootEndNote* AddEndnote(DocumentPosition* position, const String* text);
+
+    // Comments (Document1_Comments.cpp), each one undo step. Any text is taken, none too.
+    CommentX* AddComment(DocumentRange* range, const String* text);
+    void DeleteComment(CommentX* comment);
+    void SetCommentText(CommentX* comment, const String* text);
+    bool AnyComments() const { return m_pReviewObjects && m_pReviewObjects->count() > 0; }
 
     // Change tracking (Document1_TrackChanges.cpp). Switching to the current setting records
     // nothing; otherwise one undo step, and the kept file follows.

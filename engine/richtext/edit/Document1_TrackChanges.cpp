@@ -93,7 +93,7 @@ void Document1::SetupOriginalDocument(BaseChildObject1* node) {
 namespace tsr {
 
 void Document1::GetReviewObjectsInRange(MutableArray* array, DocumentRange* range) {
-    m_pDocumentContent->GetTrackChangesInRange(array, range);
+    m_pDocumentContent->GetReviewObjectsInRange(array, range);
 }
 
 }  // namespace tsr
