@@ -11,6 +11,7 @@
 #include "engine/richtext/model/TextRun.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
 #include "tests/support/richtext/RecordingDOCXDocument.h"
+#include "tests/support/richtext/ReviewDocument.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -18,24 +19,8 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
-// One paragraph of 30 letters read from DOC, commented on by Ann (author 0) and Bob (author 1).
-struct CommentFixture {
-    Ref<Document1> document = make<Document1>();
-    Ref<tsr::testing::RecordingDOCDocument> doc;
-
-    explicit CommentFixture(const char16_t* text = u"abcdefghijklmnopqrstuvwxyz0123") {
-        Paragraph1* paragraph = content()->NewSection(0)->NewParagraph(0xFFFFFFFFu);
-        paragraph->NewTextRun(0)->SetText(String::literal(text).get());
-        content()->ClearCache();
-        rt::DocProjectionIterator projection;
-        content()->Iterate(&projection);
-        doc = make<tsr::testing::RecordingDOCDocument>(projection.text);
-        document->m_pDOCDocument = doc;
-        document->SetAuthor(String::literal(u"Ann").get());
-        document->AddAuthor(String::literal(u"Bob").get());
-    }
-    DocumentContent* content() const { return document->GetDocumentContent(); }
-    OfficeUndoManager* undo() const { return document->GetUndoManager(); }
+struct CommentFixture : rt::ReviewDocument {
+    CommentFixture() : rt::ReviewDocument(u"abcdefghijklmnopqrstuvwxyz0123") {}
     CommentX* add(uint32_t from, uint32_t to, const char16_t* text) {
         Ref<DocumentRange> range = document->newRange(from, to);
         return document->AddComment(range.get(), String::literal(text).get());
@@ -58,10 +43,6 @@ struct CommentFixture {
     CommentX* only() {
         EXPECT_EQ(document->m_pReviewObjects->count(), 1u);
         return cast<CommentX>(document->m_pReviewObjects->objectAtIndex(0));
-    }
-    void expectFileFollowsModel() {
-        rt::checkRecordedDOCText(content(), doc.get());
-        for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
     }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/ReviewDocument.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -19,33 +20,8 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
-// A document read from DOC, reviewed by Ann and Bob with tracking on.
-struct ReviewScenario {
-    Ref<Document1> document = make<Document1>();
-    Ref<tsr::testing::RecordingDOCDocument> doc;
-
-    ReviewScenario() {
-        Paragraph1* paragraph = content()->NewSection(0)->NewParagraph(0xFFFFFFFFu);
-        paragraph->NewTextRun(0)->SetText(String::literal(u"The cat sat.").get());
-        content()->ClearCache();
-        rt::DocProjectionIterator projection;
-        content()->Iterate(&projection);
-        doc = make<tsr::testing::RecordingDOCDocument>(projection.text);
-        document->m_pDOCDocument = doc;
-        document->SetAuthor(String::literal(u"Ann").get());
-        document->AddAuthor(String::literal(u"Bob").get());
-    }
-    DocumentContent* content() const { return document->GetDocumentContent(); }
-    OfficeUndoManager* undo() const { return document->GetUndoManager(); }
-    void type(uint32_t at, const char16_t* text) {
-        Ref<DocumentPosition> position = content()->newOffsetPosition(at);
-        document->InsertText(position.get(), String::literal(text).get());
-    }
-    void remove(uint32_t from, uint32_t to) {
-        Ref<DocumentPosition> start = content()->newOffsetPosition(from);
-        Ref<DocumentPosition> end = content()->newOffsetPosition(to);
-        document->DeleteContent(start.get(), end.get());
-    }
+struct ReviewScenario : rt::ReviewDocument {
+    ReviewScenario() : rt::ReviewDocument(u"The cat sat.") {}
     Ref<ReviewObjectBase> reviewObject(uint32_t index) {
         auto list = MutableArray::create();
         Ref<DocumentRange> all = document->newRange(0, document->GetGlyphLength());
@@ -121,8 +97,7 @@ TEST(ReviewScenario, TwoAuthorsCommentAndTrackThenAcceptRejectAndEverythingUndoe
         step.action(s);
         EXPECT_EQ(rt::docProjection(s.content()), step.docText);
         EXPECT_EQ(s.listing(), step.listing);
-        rt::checkRecordedDOCText(s.content(), s.doc.get());
-        for (const std::string& problem : rt::checkTreeInvariants(s.content())) ADD_FAILURE() << problem;
+        s.expectFileFollowsModel();
         undoCounts.push_back(s.undo()->GetUndoActionCount());
         states.emplace_back(step.docText, step.listing);
         if (std::string(step.name) == "Ann types again") {
@@ -143,8 +118,7 @@ TEST(ReviewScenario, TwoAuthorsCommentAndTrackThenAcceptRejectAndEverythingUndoe
         while (s.undo()->GetUndoActionCount() > undoCounts[i]) ASSERT_TRUE(s.undo()->Undo(nullptr));
         EXPECT_EQ(rt::docProjection(s.content()), states[i].first);
         EXPECT_EQ(s.listing(), states[i].second);
-        rt::checkRecordedDOCText(s.content(), s.doc.get());
-        for (const std::string& problem : rt::checkTreeInvariants(s.content())) ADD_FAILURE() << problem;
+        s.expectFileFollowsModel();
     }
 }
 

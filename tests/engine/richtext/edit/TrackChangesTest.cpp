@@ -13,6 +13,7 @@
 #include "engine/richtext/undo/DocTrackChangeUndoActions.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
 #include "tests/support/richtext/RecordingDOCXDocument.h"
+#include "tests/support/richtext/ReviewDocument.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -20,37 +21,13 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
-// One paragraph read from DOC, edited by Ann (author 0) and Bob (author 1) with tracking on.
-struct TrackedFixture {
-    Ref<Document1> document = make<Document1>();
-    Section1* section = document->GetDocumentContent()->NewSection(0);
-    Ref<tsr::testing::RecordingDOCDocument> doc;
-
-    explicit TrackedFixture(const char16_t* text) {
-        section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(text).get());
-        content()->ClearCache();
-        rt::DocProjectionIterator projection;
-        content()->Iterate(&projection);
-        doc = make<tsr::testing::RecordingDOCDocument>(projection.text);
-        document->m_pDOCDocument = doc;
-        document->SetAuthor(String::literal(u"Ann").get());
-        document->AddAuthor(String::literal(u"Bob").get());
+// Edited with tracking on.
+struct TrackedFixture : rt::ReviewDocument {
+    explicit TrackedFixture(const char16_t* text) : rt::ReviewDocument(text) {
         document->EnableTrackChanges(true);
         undo()->RemoveAllActions();
     }
-    DocumentContent* content() const { return document->GetDocumentContent(); }
-    OfficeUndoManager* undo() const { return document->GetUndoManager(); }
-    Paragraph1* paragraph() const { return cast<Paragraph1>(section->GetObject(0)); }
     void as(uint32_t author) { document->m_uiAuthor = author; }
-    void type(uint32_t at, const char16_t* text) {
-        Ref<DocumentPosition> position = content()->newOffsetPosition(at);
-        document->InsertText(position.get(), String::literal(text).get());
-    }
-    void remove(uint32_t from, uint32_t to) {
-        Ref<DocumentPosition> start = content()->newOffsetPosition(from);
-        Ref<DocumentPosition> end = content()->newOffsetPosition(to);
-        document->DeleteContent(start.get(), end.get());
-    }
     // The merged changes of the whole document: "+" or "-", the author, the description.
     std::vector<std::string> changes() {
         auto list = MutableArray::create();
@@ -75,10 +52,6 @@ struct TrackedFixture {
         return Ref<TrackChangeObject>(cast<TrackChangeObject>(list->objectAtIndex(index)));
     }
     std::string text() { return rt::docProjection(content()); }
-    void expectFileFollowsModel() {
-        rt::checkRecordedDOCText(content(), doc.get());
-        for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
-    }
 };
 
 // A change whose author index is given straight, as a file may hand it over.
