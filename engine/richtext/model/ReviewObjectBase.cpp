@@ -35,6 +35,22 @@ uint32_t offsetInParentParagraph(ParagraphObject* leaf, DocumentObject1* paragra
     return paragraph ? leaf->GetGlyphOffset() - paragraph->GetGlyphOffset() : 0;
 }
 
+// The kept file's side of deciding on an inserted leaf: DOC first, else the package.
+void mirrorInsertionDecision(DOCDocument* doc, DOCXDocument* docx, ParagraphObject* leaf, bool accept) {
+    Tsr_TrackChangeInfo* stamp = leaf->m_pTrackInsertInfo.get();
+    if (doc) {
+        if (accept) doc->AcceptTrackInsertTextChange(stamp, leaf->GetDOCOffset(), leaf->GetDOCLength());
+        else doc->RejectTrackInsertTextChange(stamp, leaf->GetDOCOffset(), leaf->GetDOCLength());
+        return;
+    }
+    if (!docx) return;
+    DocumentObject1* paragraph = parentParagraphOfLeaf(leaf);
+    DOCXDocumentObject* docxParagraph = docxObjectOfParagraph(paragraph);
+    const uint32_t offset = offsetInParentParagraph(leaf, paragraph);
+    if (accept) DOCXModifier::AcceptTrackInsertTextChange(docx, stamp, docxParagraph, offset, leaf->GetGlyphLength());
+    else DOCXModifier::RejectTrackInsertTextChange(docx, stamp, docxParagraph, offset, leaf->GetGlyphLength());
+}
+
 }  // namespace
 
 ReviewObjectBase::ReviewObjectBase(Document1* document) : m_pDocument_(document) {}
@@ -162,14 +178,7 @@ void TrackChangeObject::DoAcceptChange() {
         if (!leaf) continue;
         DocumentObject1* paragraph = parentParagraphOfLeaf(leaf.get());
         if (!m_bDelete) {
-            if (doc) {
-                doc->AcceptTrackInsertTextChange(leaf->m_pTrackInsertInfo.get(), leaf->GetDOCOffset(),
-                                                 leaf->GetDOCLength());
-            } else if (docx) {
-                DOCXModifier::AcceptTrackInsertTextChange(
-                    docx, leaf->m_pTrackInsertInfo.get(), docxObjectOfParagraph(paragraph),
-                    offsetInParentParagraph(leaf.get(), paragraph), leaf->GetGlyphLength());
-            }
+            mirrorInsertionDecision(doc, docx, leaf.get(), true);
             leaf->m_pTrackInsertInfo = nullptr;
             continue;
         }
@@ -197,14 +206,7 @@ void TrackChangeObject::DoRejectChange() {
         if (!leaf) continue;
         DocumentObject1* paragraph = parentParagraphOfLeaf(leaf.get());
         if (!m_bDelete) {
-            if (doc) {
-                doc->RejectTrackInsertTextChange(leaf->m_pTrackInsertInfo.get(), leaf->GetDOCOffset(),
-                                                 leaf->GetDOCLength());
-            } else if (docx) {
-                DOCXModifier::RejectTrackInsertTextChange(
-                    docx, leaf->m_pTrackInsertInfo.get(), docxObjectOfParagraph(paragraph),
-                    offsetInParentParagraph(leaf.get(), paragraph), leaf->GetGlyphLength());
-            }
+            mirrorInsertionDecision(doc, docx, leaf.get(), false);
             leaf->DeleteObjectFromParent(true);
             continue;
         }
