@@ -14,7 +14,9 @@
 
 namespace tsr {
 
+class BaseChildObject1;
 class CharacterStyle;
+class CommentX;
 class DOCDocument;
 class DOCXDocument;
 class DocumentContent;
@@ -154,6 +156,34 @@ public:
     // for no or an empty text.
     FootEndNote* AddFootnote(DocumentPosition* position, const String* text);
     FootEndNote* AddEndnote(DocumentPosition* position, const String* text);
+
+    // Comments (Document1_Comments.cpp), each one undo step. Any text is taken, none too.
+    CommentX* AddComment(DocumentRange* range, const String* text);
+    void DeleteComment(CommentX* comment);
+    void SetCommentText(CommentX* comment, const String* text);
+    bool AnyComments() const { return m_pReviewObjects && m_pReviewObjects->count() > 0; }
+
+    // Change tracking (Document1_TrackChanges.cpp). Switching to the current setting records
+    // nothing; otherwise one undo step, and the kept file follows.
+    void EnableTrackChanges(bool enable);
+    void DoEnableTrackChanges(bool enable);
+    // The model's flag alone, for readers.
+    void EnableTrackChanges_(bool enable);
+    void LowLevelEnableTrackChanges(bool enable);
+    bool TrackChangesEnabled() const { return m_bTrackChanges; }
+    // Leaf by leaf, last first: one undo record per changed leaf, no step for the whole.
+    void AcceptAllChanges();
+    void RejectAllChanges();
+    bool AnyTrackChanges();
+    // Comments first, then the tracked changes, merged where they touch.
+    void GetReviewObjectsInRange(MutableArray* array, DocumentRange* range);
+    // A copy showing the text before its changes: insertions hidden as deletions by their
+    // inserter, deletions shown as insertions by their deleter. Owned by the caller; this document
+    // must outlive it.
+    Ref<Document1> GetOriginalDocument();
+    void SetupOriginalDocument(BaseChildObject1* node);
+    Document1* GetFinalDocument() const { return m_pFinalDocument.get(); }
+    bool IsFinalDocument() const { return !m_pFinalDocument; }
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called

@@ -2,6 +2,7 @@
 
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -140,6 +141,14 @@ void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
             content->AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
         }
     }
+    // A reference enters the registry when first placed; a copy that undo puts back keeps the
+    // entry its original had.
+    if (auto* reference = cast<CommentReference>(child); reference && reference->m_ulOriginalObjectNumber == 0) {
+        if (auto* content = cast<DocumentContent>(GetTopLevelParent_())) {
+            content->DoClearCache();
+            content->AddedCommentReferenceAtLocation(reference, reference->GetGlyphOffset());
+        }
+    }
 }
 
 void BaseChildObject1::DeleteObject(uint32_t index) {
@@ -152,6 +161,10 @@ void BaseChildObject1::DeleteObject(uint32_t index) {
         auto* child = static_cast<BaseChildObject1*>(removed.get());
         if (auto* note = cast<FootEndNote>(child)) {
             if (auto* content = cast<DocumentContent>(GetTopLevelParent_())) content->RemovedFootEndNote(note);
+        }
+        if (auto* reference = cast<CommentReference>(child)) {
+            if (auto* content = cast<DocumentContent>(GetTopLevelParent_()))
+                content->RemovedCommentReference(reference);
         }
         if (child->parent.get() == this) child->SetParent(nullptr);
     }

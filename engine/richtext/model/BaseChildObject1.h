@@ -21,6 +21,7 @@ class CharacterStyle;
 class Document1;
 class DocumentObject1;
 class DocumentPosition;
+class DocumentRange;
 class OffsetCache;
 class Paragraph1;
 class ParagraphStyle1;
@@ -213,6 +214,10 @@ public:
     // True when the node starts before the end and ends after the start, or is empty and stands
     // exactly at the start.
     bool InRange(DocumentPosition* start, DocumentPosition* end);
+    // Tracked changes: one per stamped leaf of the range, unmerged, in text order.
+    virtual void DoGetTrackChangesInRange(MutableArray* array, DocumentRange* range);
+    // Children last to first; a stamped leaf is accepted or rejected as a change of its own.
+    virtual void DoAcceptRejectAllChanges(Document1* document, bool accept);
     // The snapshot walks pass the call to every child in the range; the restoring walks stop once
     // every snapshot is used. The counters are those of the restoring leaves (index into the list,
     // length covered by the current snapshot).

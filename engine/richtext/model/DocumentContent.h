@@ -11,6 +11,11 @@
 namespace tsr {
 
 class CharacterStyle;
+class CommentReference;
+class CommentX;
+class DocumentRange;
+class ParagraphObject;
+class ReviewObjectBase;
 class DocDeleteContentUndoAction;
 class DocumentIterator1;
 class FootEndNote;
@@ -286,6 +291,31 @@ public:
     void AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t glyphOffset);
     // Takes the note out of the registry; the notes after it move down one, so no number is lost.
     void RemovedFootEndNote(FootEndNote* note);
+
+    // --- review (edit/Document1_TrackChanges.cpp)
+    // The tracked changes of the range, those that touch with one kind and author joined.
+    void GetTrackChangesInRange(MutableArray* array, DocumentRange* range);
+    bool DoAnyTrackChanges(BaseChildObject1* object);
+    // Comments (edit/DocumentContent_Comments.cpp). Adding puts the reference mark just after the
+    // range; deleting removes the comment's records from the kept file, then the mark as content.
+    CommentX* DoAddComment(DocumentRange* range, const String* text);
+    CommentX* HighLevelAddComment(DocumentRange* range, const String* text);
+    void LowLevelAddComment(CommentX* comment);
+    void DoDeleteComment(CommentX* comment);
+    void DoDeleteParagraphObject(ParagraphObject* object);
+    void DoSetCommentText(CommentX* comment, const String* text);
+    void LowLevelSetCommentText(CommentX* comment, const String* text);
+    void HighLevelSetCommentText(CommentX* comment, const String* text);
+    // Enters a comment in the review list before any at the same or a later offset; answers where.
+    uint32_t AddComment_(CommentX* comment);
+    uint32_t AddReviewObject_(ReviewObjectBase* object);
+    // After any reference at the same offset.
+    void AddedCommentReferenceAtLocation(CommentReference* reference, uint32_t glyphOffset);
+    // The reference left its paragraph: it and its comment leave the lists.
+    void RemovedCommentReference(CommentReference* reference);
+    // The comments touching the range: those ending after its start, and an empty one at it.
+    void GetCommentsInRange(MutableArray* array, DocumentRange* range);
+    void GetReviewObjectsInRange(MutableArray* array, DocumentRange* range);
 
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;

@@ -9,6 +9,7 @@ namespace tsr {
 
 class DOCXParagraphObject;
 class NamedStyle;
+class TrackChangeObject;
 
 class ParagraphObject : public BaseChildObject1 {
 public:
@@ -31,6 +32,12 @@ public:
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
     // A leaf is not entered: the walk hands it to HandleLeaf.
     void DoIterate(int32_t level, int32_t index, int32_t count, DocumentIterator1* iterator) override;
+
+    void DoGetTrackChangesInRange(MutableArray* array, DocumentRange* range) override;
+    void DoAcceptRejectAllChanges(Document1* document, bool accept) override;
+    // The leaf's own change: a deletion for a hidden run with a delete stamp, else an insertion
+    // when it has an insert stamp; none for an unmarked leaf.
+    Ref<TrackChangeObject> newTrackChangeObject(Document1* document);
 
     // A new stamp of the document's next change, unless the leaf has one already.
     void SetupTrackInsertInfo(Document1* document);

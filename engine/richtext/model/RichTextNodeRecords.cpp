@@ -3,6 +3,7 @@
 // without a class here, a child its parent cannot hold, nesting beyond the cap, an odd text byte
 // count), raising "Read Error" from the context.
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Note1.h"
@@ -61,6 +62,7 @@ Ref<BaseChildObject1> newObjectForTypeCode(uint8_t code) {
         case DocTypeCode::kTextRun: return make<TextRun>();
         case DocTypeCode::kField: return make<Tsr_Field>();
         case DocTypeCode::kFootEndNote: return make<FootEndNote>();
+        case DocTypeCode::kCommentReference: return make<CommentReference>();
         case DocTypeCode::kPageBreak: return make<PageBreak>();
         case DocTypeCode::kColumnBreak: return make<ColumnBreak>();
         case DocTypeCode::kLine: return make<Line1>(true);
@@ -84,6 +86,7 @@ uint8_t DocTypeCode::Of(BaseChildObject1* node) {
     if (dynamic_cast<TextRun*>(node)) return kTextRun;
     if (dynamic_cast<Tsr_Field*>(node)) return kField;
     if (dynamic_cast<FootEndNote*>(node)) return kFootEndNote;
+    if (dynamic_cast<CommentReference*>(node)) return kCommentReference;
     if (dynamic_cast<PageBreak*>(node)) return kPageBreak;
     if (dynamic_cast<ColumnBreak*>(node)) return kColumnBreak;
     if (dynamic_cast<Line1*>(node)) return kLine;

@@ -12,6 +12,11 @@ void Tsr_TrackChangeInfo::Setup(Document1* document) {
     m_pdtTimestamp_ = Date::now();
 }
 
+void Tsr_TrackChangeInfo::SetTrackChangeNumber(Document1* document, uint32_t number) {
+    m_uiTrackChangeNumber = number;
+    if (document && number + 1 > document->m_uiNextTrackChangeNumber) document->m_uiNextTrackChangeNumber = number + 1;
+}
+
 Ref<Tsr_TrackChangeInfo> Tsr_TrackChangeInfo::copy() const {
     auto stamp = make<Tsr_TrackChangeInfo>();
     stamp->m_uiTrackChangeNumber = m_uiTrackChangeNumber;

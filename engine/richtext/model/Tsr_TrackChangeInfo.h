@@ -19,11 +19,14 @@ public:
     // change number (which the document then counts on).
     void Setup(Document1* document);
 
+    // Gives the stamp a number a file holds; the document numbers later stamps past it.
+    void SetTrackChangeNumber(Document1* document, uint32_t number);
+
     // An independent stamp with the same number, author and time.
     Ref<Tsr_TrackChangeInfo> copy() const;
 
     uint32_t m_uiTrackChangeNumber = 0;
-    uint32_t m_uiAuthorIndex = 0;
+    uint32_t m_uiAuthorIndex = 0xFFFFFFFFu;
     Ref<Date> m_pdtTimestamp_;
 };
 

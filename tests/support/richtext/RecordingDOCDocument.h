@@ -6,14 +6,15 @@
 //
 // The rows and cells of body tables are followed too: the double keeps each body table's cell
 // count per row, from its InsertTable on. Calls whose effect on the main text needs more of the
-// file's structure (nested tables, comments, a table the double did not see made) are logged but
-// not followed: unprojectedCalls() counts them, and a comparison with the shadow text means
-// nothing once it is not 0.
+// file's structure (nested tables, a comment without its mark in the text, a table the double did not see made) are
+// logged but not followed: unprojectedCalls() counts them, and a comparison with the shadow text means nothing once it
+// is not 0.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/richtext/model/CommentX.h"
 #include "tests/support/richtext/RecordingLog.h"
 
 namespace tsr::testing {
@@ -85,17 +86,19 @@ public:
         m_log.add("AddEndnote", {RecordingLog::text(cp), RecordingLog::text(text)});
         shadowInsert(cp, u"\x02");
     }
+    // The annotation reference character goes where the model put the comment's mark; deleting
+    // a comment and changing its text touch only the annotation story, not the main text (the
+    // mark itself goes as a content deletion).
     void AddComment(CommentX* comment) override {
-        m_log.add("AddComment", {m_log.name(comment)});
-        ++m_unprojectedCalls;
+        CommentReference* reference = comment ? comment->GetCommentReference() : nullptr;
+        m_log.add("AddComment", {m_log.name(comment), RecordingLog::text(reference ? reference->GetDOCOffset() : 0u),
+                                 RecordingLog::text(comment ? comment->GetDescription(0xFFFFFFFFu).get() : nullptr)});
+        if (reference) shadowInsert(reference->GetDOCOffset(), u"\x05");
+        else ++m_unprojectedCalls;
     }
-    void DeleteComment(CommentX* comment) override {
-        m_log.add("DeleteComment", {m_log.name(comment)});
-        ++m_unprojectedCalls;
-    }
+    void DeleteComment(CommentX* comment) override { m_log.add("DeleteComment", {m_log.name(comment)}); }
     void SetCommentText(CommentX* comment, const String* text) override {
         m_log.add("SetCommentText", {m_log.name(comment), RecordingLog::text(text)});
-        ++m_unprojectedCalls;
     }
     void InsertTable(uint32_t cp, uint32_t level, uint32_t cellCount, uint32_t rowCount) override {
         m_log.add("InsertTable", {RecordingLog::text(cp), RecordingLog::text(level), RecordingLog::text(cellCount),

@@ -17,6 +17,7 @@
 #include "engine/richtext/model/CharacterFormatValues.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/CommentText.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -53,6 +54,7 @@ inline std::string nodeKindName(BaseChildObject1* node) {
     if (cast<DeletedContent>(node)) return "DeletedContent";
     if (cast<Tsr_Field>(node)) return "Tsr_Field";
     if (cast<FootEndNote>(node)) return "FootEndNote";
+    if (cast<CommentReference>(node)) return "CommentReference";
     if (cast<PageBreak>(node)) return "PageBreak";
     if (cast<ColumnBreak>(node)) return "ColumnBreak";
     if (cast<Line1>(node)) return "Line1";
@@ -360,6 +362,7 @@ public:
         else if (cast<PageBreak>(node)) text += u'\f';
         else if (cast<ColumnBreak>(node)) text += u'\x0E';
         else if (cast<FootEndNote>(node)) text += u'\x02';
+        else if (cast<CommentReference>(node)) text += u'\x05';
     }
     std::u16string text;
 };

@@ -1,0 +1,85 @@
+// The tree's side of review: collecting the tracked changes of a range, leaf by leaf, and
+// accepting or rejecting every change of a subtree.
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/BaseChildObject1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ReviewObjectBase.h"
+#include "engine/richtext/model/TextRunBase.h"
+
+namespace tsr {
+
+void BaseChildObject1::DoGetTrackChangesInRange(MutableArray* array, DocumentRange* range) {
+    if (!array || !range || !range->GetEnd()) return;
+    const uint32_t end = range->GetEnd()->GetGlyphOffset();
+    uint32_t running = GetGlyphOffset();
+    for (uint32_t i = 0; i < GetObjectCount() && running < end; ++i) {
+        BaseChildObject1* child = GetObject(i);
+        if (!child) continue;
+        child->DoGetTrackChangesInRange(array, range);
+        running += child->GetGlyphLength();
+    }
+}
+
+void BaseChildObject1::DoAcceptRejectAllChanges(Document1* document, bool accept) {
+    for (uint32_t i = GetObjectCount(); i-- > 0;) {
+        if (i >= GetObjectCount()) continue;
+        Ref<BaseChildObject1> child(GetObject(i));
+        if (child) child->DoAcceptRejectAllChanges(document, accept);
+    }
+}
+
+Ref<TrackChangeObject> ParagraphObject::newTrackChangeObject(Document1* document) {
+    if (m_pTrackDeleteInfo_ && cast<HiddenTextRun>(this))
+        return make<TrackChangeObject>(document, true, m_pTrackDeleteInfo_.get(), this);
+    if (m_pTrackInsertInfo) return make<TrackChangeObject>(document, false, m_pTrackInsertInfo.get(), this);
+    return nullptr;
+}
+
+void ParagraphObject::DoGetTrackChangesInRange(MutableArray* array, DocumentRange* range) {
+    BaseChildObject1::DoGetTrackChangesInRange(array, range);
+    if (!array || !range || !InRange(range->GetStart(), range->GetEnd())) return;
+    if (Ref<TrackChangeObject> change = newTrackChangeObject(GetDocument())) array->addObject(change);
+}
+
+void ParagraphObject::DoAcceptRejectAllChanges(Document1* document, bool accept) {
+    Ref<TrackChangeObject> change = newTrackChangeObject(document);
+    if (!change) return;
+    if (accept) change->AcceptChange();
+    else change->RejectChange();
+}
+
+void DocumentContent::GetTrackChangesInRange(MutableArray* array, DocumentRange* range) {
+    if (!array) return;
+    auto collected = MutableArray::create();
+    DoGetTrackChangesInRange(collected.get(), range);
+    TrackChangeObject* previous = nullptr;
+    TrackChangeObject* joinInto = nullptr;
+    for (const Ref<Object>& object : collected->objects()) {
+        auto* change = cast<TrackChangeObject>(object.get());
+        if (!change) continue;
+        const bool touches = previous && previous->GetGlyphAfterOffset() == change->GetGlyphOffset() &&
+                             previous->IsDelete() == change->IsDelete() &&
+                             previous->GetAuthorIndex() == change->GetAuthorIndex();
+        if (touches && joinInto) {
+            joinInto->AddParagraphObjects(change);
+        } else {
+            array->addObject(object);
+            joinInto = change;
+        }
+        previous = change;
+    }
+    collected->removeAllObjects();
+}
+
+bool DocumentContent::DoAnyTrackChanges(BaseChildObject1* object) {
+    if (!object) return false;
+    if (auto* leaf = cast<ParagraphObject>(object)) return leaf->m_pTrackInsertInfo || leaf->m_pTrackDeleteInfo_;
+    for (uint32_t i = 0; i < object->GetObjectCount(); ++i) {
+        if (DoAnyTrackChanges(object->GetObject(i))) return true;
+    }
+    return false;
+}
+
+}  // namespace tsr
