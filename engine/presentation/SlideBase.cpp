@@ -5,6 +5,8 @@
 
 namespace tsr {
 
+SlideBase::SlideBase(PresentationDocument* document) : m_pDocument(document) {}
+
 SlideBase::~SlideBase() = default;
 
 void SlideBase::SetDirty() {

@@ -12,7 +12,8 @@ class XMLTag;
 
 class SlideBase : public Object {
 public:
-    explicit SlideBase(PresentationDocument* document) : m_pDocument(document) {}
+    // Out of line: the members' destructors need the complete blip-store entry type.
+    explicit SlideBase(PresentationDocument* document);
     ~SlideBase() override;
 
     // Marks the owning presentation changed; nothing without one.
