@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/containers/CompoundFile.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
 #include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DOP.h"
@@ -249,6 +250,23 @@ public:
 
     // The Data stream's bytes; none without one.
     Ref<Data> m_dataStream;
+    // The caller's drawing-property object, none when none was given.
+    Ref<Object> m_pDocumentInfo_;
+    // The compound file read by path; the writer saves back into it. None for the other entries.
+    Ref<CompoundFile> m_pCompoundFile_;
+
+    // Tables with a reader of their own; the ones made here are read in place, the others stay
+    // none until their table is present.
+    Ref<STTB> m_pSttbfRMark = make<STTB>();
+    Ref<Tcg> m_pCmds = make<Tcg>();
+    Ref<PLC_SPL> m_pPlcfspl = make<PLC_SPL>();
+    Ref<PLC_SPL> m_pPlcflad = make<PLC_SPL>();
+    Ref<PLC_GRM> m_pPlcfgram = make<PLC_GRM>();
+    Ref<PLRSID> m_pPlrsid = make<PLRSID>();
+    Ref<PLC_FLD> m_pPlcffldMom = make<PLC_FLD>();
+    Ref<STTB> m_pAssociatedStrings;
+    Ref<RmdThreading> m_pRmdThreading;
+    Ref<Selsf> m_pSelsf;
 
     // The tables of the table stream's directory. Holders created here are read in place; the
     // others stay none until their table is present, and none writes nothing.
