@@ -56,6 +56,20 @@ InputProbe::Protection FindProtection(const uint8_t* stream, uint32_t length) {
     return InputProbe::Protection::None;
 }
 
+// A document's protection from its FIB flags and, for RC4, the version at the head of the table
+// stream that the flags name.
+InputProbe::Protection FindDocumentProtection(const CompoundFile* file, const uint8_t* word, uint32_t length) {
+    if (length < 12) return InputProbe::Protection::None;
+    const uint16_t flags = ReadU16(word + 10);
+    if (!(flags & 0x0100)) return InputProbe::Protection::None;
+    if (flags & 0x8000) return InputProbe::Protection::XOR;
+    uint32_t tableLength = 0;
+    const uint8_t* table =
+        file->GetStreamData(String::literal((flags & 0x0200) ? u"\\1Table" : u"\\0Table"), &tableLength);
+    if (!table || tableLength < 4) return InputProbe::Protection::Unknown;
+    return ReadU16(table) == 1 ? InputProbe::Protection::RC4 : InputProbe::Protection::RC4CryptoAPI;
+}
+
 // Whether bytes that begin with a BOF record are a workbook older than BIFF8: the first BOF
 // decides, not the name of the stream that holds it. Null when they do not begin with a BOF.
 std::optional<bool> StartsOlderThanBiff8(const uint8_t* stream, size_t length) {
@@ -166,6 +180,11 @@ InputProbe InputProbe::Probe(const std::string& path) {
         } else if (stream) {
             probe.kind = Kind::XLS;
             probe.protection = FindProtection(stream, length);
+        } else if (const uint8_t* word = file->GetStreamData(String::literal(u"\\Main"), &length)
+                                             ? file->GetStreamData(String::literal(u"\\Main"), &length)
+                                             : file->GetStreamData(String::literal(u"\\WordDocument"), &length)) {
+            probe.kind = Kind::DOC;
+            probe.protection = FindDocumentProtection(file.get(), word, length);
         } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
             probe.kind = Kind::EncryptedPackage;
             Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get());

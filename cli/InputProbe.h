@@ -13,6 +13,7 @@ struct InputProbe {
         XLS,  // a compound file with a "Workbook" (else "Book") stream that is not older than BIFF8
         OlderXLS,  // a workbook older than BIFF8, in a compound file or as a bare record stream
         EncryptedPackage,  // a compound file holding a password-protected XML document (protection says how)
+        DOC,  // a compound file with a "WordDocument" (or "Main") stream: a word-processing document
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
         WMF,  // a Windows metafile, with or without the placeable header
@@ -20,7 +21,7 @@ struct InputProbe {
         Damaged,  // a compound file that does not read
         NotOffice,  // none of the above
     };
-    // XOR to RC4CryptoAPI protect binary workbooks; Standard and Agile encrypt XML packages.
+    // XOR to RC4CryptoAPI protect binary workbooks and documents; Standard and Agile encrypt XML packages.
     enum class Protection { None, XOR, RC4, RC4CryptoAPI, Standard, Agile, Unknown };
 
     Kind kind = Kind::Missing;

@@ -10,12 +10,15 @@
 #include <string>
 
 #include "cli/ConsoleProgress.h"
+#include "cli/DOCFiles.h"
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
 #include "cli/XLSXFiles.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Streams.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/foundation/EngineDefaults.h"
@@ -145,6 +148,9 @@ public:
                 workbook = OpenWithPassword(path, probe);
                 if (!workbook) return nullptr;
                 break;
+            case InputProbe::Kind::DOC:
+                Fail(path, "not a workbook (a word-processing document (DOC): only cat and info read it)");
+                return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
                 return nullptr;
@@ -214,6 +220,58 @@ public:
     }
 
     ConsoleProgress* Progress() { return m_progress; }
+
+    // A word-processing document, probed as one; the password comes as for workbooks. Null after
+    // reporting why.
+    Ref<DOCDocument> OpenDocument(const std::string& path, const InputProbe& probe) {
+        if (probe.protection == InputProbe::Protection::XOR || probe.protection == InputProbe::Protection::Unknown) {
+            Fail(path,
+                 std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
+            return nullptr;
+        }
+        std::optional<std::string> password;
+        std::string problem;
+        if (!m_passwords.Given(password, problem)) {
+            std::fprintf(stderr, "tessary: %s\n", problem.c_str());
+            return nullptr;
+        }
+        const bool given = password.has_value();
+        int prompts = 0;
+        for (;;) {
+            Ref<ErrorOb> error = make<ErrorOb>();
+            m_progress->Stage("reading " + path);
+            Ref<DOCDocument> document = DOCFiles::Read(path, password, error);
+            m_progress->Finish();
+            if (password) PasswordSource::Wipe(*password);
+            if (document) return document;
+            const int32_t code = error->GetErrorCode();
+            const bool needed = code == DocHelper::kDocErrorPasswordRequired;
+            const bool wrong = code == DocHelper::kDocErrorWrongPassword;
+            if ((needed || (wrong && prompts > 0)) && !given && PasswordSource::CanPrompt() &&
+                prompts < kPromptAttempts) {
+                password = PasswordSource::Prompt(path, wrong);
+                ++prompts;
+                if (!password) {
+                    Fail(path, "password needed (none was entered)");
+                    return nullptr;
+                }
+                std::string tooLong;
+                if (PasswordSource::CheckLength(password, tooLong)) continue;
+                Fail(path, tooLong);
+                return nullptr;
+            }
+            if (needed) {
+                Fail(path,
+                     "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a "
+                     "terminal)");
+            } else if (wrong) {
+                Fail(path, "wrong password");
+            } else {
+                Fail(path, "damaged (not a readable word-processing document)");
+            }
+            return nullptr;
+        }
+    }
 
 private:
     // A binary workbook or an XML package, plain or protected: the password comes from the given
@@ -377,6 +435,15 @@ int RunInfo(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
+    if (probe.kind == InputProbe::Kind::DOC) {
+        std::printf("file: %s\nformat: word-processing document (DOC)\npassword protection: %s\n", path.c_str(),
+                    InputProbe::ProtectionName(probe.protection));
+        std::fflush(stdout);
+        Ref<DOCDocument> document = session.OpenDocument(path, probe);
+        if (!document) return kExitFailure;
+        DOCFiles::PrintInfo(document, stdout);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
     // Format and protection are known before any password is needed; whether a zip package is a
     // workbook is known once it is read.
     const auto printHeader = [&] {
@@ -418,7 +485,16 @@ Worksheet* FindSheet(Workbook* workbook, const std::string& wanted) {
 int RunCat(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
     Session session(commandLine);
-    InputProbe probe;
+    InputProbe probe = InputProbe::Probe(path);
+    if (probe.kind == InputProbe::Kind::DOC) {
+        Ref<DOCDocument> document = session.OpenDocument(path, probe);
+        if (!document) return kExitFailure;
+        if (!DOCFiles::WriteMainStory(document, stdout) || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+            return kExitFailure;
+        }
+        return kExitSuccess;
+    }
     Ref<Workbook> workbook = session.Open(path, probe);
     if (!workbook) return kExitFailure;
     Worksheet* sheet = workbook->FindWorksheetByIndex(0);

@@ -9,14 +9,26 @@
 // answers the neutral value (nothing changed, no record, offset 0), so the model's edits can call
 // them unconditionally.
 #include <cstdint>
+#include <vector>
 
+#include "engine/containers/CompoundFile.h"
+#include "engine/formats/doc/DOCTextEncoding.h"
 #include "engine/formats/doc/DOC_STD.h"
+#include "engine/formats/doc/DOP.h"
+#include "engine/formats/doc/DocFieldRecords.h"
 #include "engine/formats/doc/FIB.h"
 #include "engine/formats/doc/FontTable.h"
+#include "engine/formats/doc/GenericPLC.h"
+#include "engine/formats/doc/GenericUnknown.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/ListTables.h"
-#include "engine/formats/doc/StringTables.h"
+#include "engine/formats/doc/PieceTable.h"
+#include "engine/formats/doc/ProofingPlexes.h"
+#include "engine/formats/doc/PropertyRunPages.h"
 #include "engine/formats/doc/Sections.h"
+#include "engine/formats/doc/Spa.h"
+#include "engine/formats/doc/StringTables.h"
+#include "engine/formats/doc/TextBoxPlexes.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -46,6 +58,50 @@ public:
     virtual void DeleteContent(uint32_t cp, uint32_t count);
     virtual void MoveContent(uint32_t sourceCp, uint32_t targetCp, uint32_t length);
     virtual uint32_t GetHeaderDocumentOffset();
+
+    // Story layout: the stories follow each other in this order in the one CP space; the macro
+    // story takes no place in the chain.
+    uint32_t GetMainDocumentOffset() const { return 0; }
+    uint32_t GetMainDocumentSize() const { return m_pFIB->ccpText; }
+    uint32_t GetFootnoteDocumentOffset() const { return GetMainDocumentOffset() + GetMainDocumentSize(); }
+    uint32_t GetFootnoteDocumentSize() const { return m_pFIB->ccpFtn; }
+    uint32_t GetHeaderDocumentSize() const { return m_pFIB->ccpHdd; }
+    uint32_t GetAnnotationDocumentOffset();
+    uint32_t GetAnnotationDocumentSize() const { return m_pFIB->ccpAtn; }
+    uint32_t GetEndnoteDocumentOffset() { return GetAnnotationDocumentOffset() + GetAnnotationDocumentSize(); }
+    uint32_t GetEndnoteDocumentSize() const { return m_pFIB->ccpEdn; }
+    uint32_t GetTextboxDocumentOffset() { return GetEndnoteDocumentOffset() + GetEndnoteDocumentSize(); }
+    uint32_t GetTextboxDocumentSize() const { return m_pFIB->ccpTxbx; }
+    uint32_t GetHeaderTextboxDocumentOffset() { return GetTextboxDocumentOffset() + GetTextboxDocumentSize(); }
+    uint32_t GetHeaderTextboxDocumentSize() const { return m_pFIB->ccpHdrTxbx; }
+    // The characters the stories need: every count, plus the closing paragraph mark when any
+    // story besides the main one has text. Done in 64 bits so hostile counts cannot wrap.
+    uint64_t GetStoriesTextLength() const;
+
+    // Text access by CP. In an 8-bit buffer a byte reads as the character it stands for in the
+    // file's 8-bit text (DOCTextEncoding), so a read answers the same before and after widening.
+    uint16_t GetTextChar(uint32_t cp) const;
+    // False, changing nothing, for a CP at or past the end of the text. In an 8-bit buffer a
+    // character that has no byte of its own is refused the same way.
+    bool SetTextChar(uint32_t cp, uint16_t ch);
+    // The FC of a CP through the piece table; 0x800 without pieces.
+    uint32_t GetTextPosition(uint32_t cp);
+    // The FC of CP 0, computed once and kept.
+    uint32_t GetTextStart();
+    // Widens an 8-bit buffer to 16 bits, mapping the bytes as GetTextChar reads them, and moves
+    // the runs and pieces to the wider layout.
+    void ConvertToUnicode();
+    // doubleCPs: the plex's own positions are FCs (the bin tables) and double with the text.
+    void ConvertPLCToUnicode(PLC* plex, bool doubleCPs);
+
+    // Lookups; what they answer stays the document's.
+    PCD* GetPCDAtOffset(uint32_t cp, uint32_t* outIndex);
+    SEPX* GetSEPXAtOffset(uint32_t cp, uint32_t* outIndex);
+    // fc is a file position, not a CP.
+    PAPX* FindPAPX(uint32_t fc);
+    Ref<MutableArray> GetOrderedPAPXs();
+    Ref<MutableArray> GetOrderedCHPXs();
+    Spa* DoFindSpa(PlcfSpa* plex, uint32_t cp);
 
     // Sections; sbkc is the break code of the new section.
     virtual void AddSectionBreak(uint32_t cp, uint8_t sbkc);
@@ -151,9 +207,17 @@ public:
                                                         int16_t height);
     // The shape anchor of the main text at the CP (borrowed), none when there is none.
     virtual Spa* FindMainDocumentSpa(uint32_t cp);
+
     virtual void DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blipStoreEntry);
     virtual void SetShapeText(OfficeArtSpContainer* shape, Document1* text);
     virtual void SetZOrder(OfficeArtSpContainer* shape, uint32_t index);
+
+    // The text of all stories in CP order: 2 bytes a character (little-endian) when
+    // m_bUnicodeText, else 1; m_cpFullTextLength characters and a zero character after them.
+    bool m_bUnicodeText = false;
+    std::vector<uint8_t> m_szTextBuffer;
+    uint32_t m_cpFullTextLength = 0;
+    uint32_t m_fcTextStart_ = 0;  // 0 until GetTextStart computes it
 
     // The file information block: filled by the reader, or set up for a new file.
     Ref<FIB> m_pFIB = make<FIB>();
@@ -176,6 +240,60 @@ public:
     // property exception (SEPX) per descriptor at the same index.
     Ref<PLC_SED> m_pSectionTable = make<PLC_SED>();
     Ref<MutableArray> m_pSections = MutableArray::create();
+
+    // The bin tables with their pages, and the piece table.
+    Ref<PlcBtePapx> m_pPAPXFKPs_ = make<PlcBtePapx>();
+    Ref<PlcBteChpx> m_pCHPXFKPs_ = make<PlcBteChpx>();
+    Ref<CLX> m_pCLX = make<CLX>();
+    Ref<DOP> m_pDOP = make<DOP>();
+    Ref<Plcffactoid> m_pPlcffactoid = make<Plcffactoid>();
+
+    // The Data stream's bytes; none without one.
+    Ref<Data> m_dataStream;
+    // The caller's drawing-property object, none when none was given.
+    Ref<Object> m_pDocumentInfo_;
+    // The compound file read by path; the writer saves back into it. None for the other entries.
+    Ref<CompoundFile> m_pCompoundFile_;
+
+    // Tables with a reader of their own; the ones made here are read in place, the others stay
+    // none until their table is present.
+    Ref<STTB> m_pSttbfRMark = make<STTB>();
+    Ref<Tcg> m_pCmds = make<Tcg>();
+    Ref<PLC_SPL> m_pPlcfspl = make<PLC_SPL>();
+    Ref<PLC_SPL> m_pPlcflad = make<PLC_SPL>();
+    Ref<PLC_GRM> m_pPlcfgram = make<PLC_GRM>();
+    Ref<PLRSID> m_pPlrsid = make<PLRSID>();
+    Ref<PLC_FLD> m_pPlcffldMom = make<PLC_FLD>();
+    Ref<STTB> m_pAssociatedStrings;
+    Ref<RmdThreading> m_pRmdThreading;
+    Ref<Selsf> m_pSelsf;
+
+    // The tables of the table stream's directory. Holders created here are read in place; the
+    // others stay none until their table is present, and none writes nothing.
+    Ref<PlcfandRef> m_pPlcfandRef = make<PlcfandRef>();
+    Ref<SttbfBkmk> m_pSttbfbkmk = make<SttbfBkmk>();
+    Ref<SttbfAtnBkmk> m_pSttbfAtnbkmk = make<SttbfAtnBkmk>();
+    Ref<PlcfSpa> m_pPlcspaMom = make<PlcfSpa>();
+    Ref<PlcfSpa> m_pPlcspaHdr = make<PlcfSpa>();
+    Ref<Plcfbkf> m_pPlcfAtnbkf = make<Plcfbkf>();
+    Ref<Plcfbkl> m_pPlcfAtnbkl = make<Plcfbkl>();
+    Ref<PlcftxbxTxt> m_pPlcftxbxTxt = make<PlcftxbxTxt>();
+    Ref<PlcfHdrtxbxTxt> m_pPlcfhdrtxbxTxt = make<PlcfHdrtxbxTxt>();
+    Ref<PlcfTxbxBkd> m_pPlcftxbxBkd = make<PlcfTxbxBkd>();
+    Ref<PlcfTxbxHdrBkd> m_pPlcftxbxHdrBkd = make<PlcfTxbxHdrBkd>();
+    Ref<MutableArray> m_pGrpXstAtnOwners;  // of Xst
+    Ref<AtrdExtra> m_pAtrdExtra;
+
+    Ref<GenericPLC> m_pPlcfhdd, m_pPlcffndRef, m_pPlcffndTxt, m_pPlcfandTxt, m_pPlcfendRef, m_pPlcfendTxt;
+    Ref<PLC_FLD> m_pPlcffldHdr, m_pPlcffldFtn, m_pPlcffldAtn, m_pPlcffldEdn, m_pPlcffldTxbx, m_pPlcffldHdrTxbx;
+    Ref<GenericPLC> m_pPlcfbkf, m_pPlcfbkl, m_pPlcfglsy, m_pPlcfwkb, m_pPlcfAsumy, m_pPlcfcookieOld, m_pPlcfuim,
+        m_pPlcfcookie, m_pPlcfBkfFactoid, m_pPlcfBklFactoid, m_pPlcfBkfFcc, m_pPlcfBklFcc, m_pPlcfbkfBPRepairs,
+        m_pPlcfbklBPRepairs, m_pPlcfBkfSdt, m_pPlcfBklSdt, m_pPlcfBkfProt, m_pPlcfBklProt, m_pPlcfTch;
+    Ref<GenericSTTB> m_pSttbfglsy, m_pSttbCaption, m_pSttbAutoCaption, m_pSttbttmbd, m_pSttbFnm, m_pSttbGlsyStyle,
+        m_pSttbfBkmkFactoid, m_pSttbfBkmkFcc, m_pSttbfbkmkBPRepairs, m_pSttbfBkmkProt, m_pSttbProtUser;
+    Ref<GenericUnknown> m_pFactoidData, m_pPmsNew, m_pODSO, m_pSttbfBkmkSdt, m_pCustomXForm, m_pHplxsdr, m_pPrDrvr,
+        m_pPrEnvPort, m_pPrEnvLand, m_pPms, m_pStwUser, m_pCookieData, m_pRouteSlip, m_pPlgosl, m_pPlcocx,
+        m_pMsoEnvelope, m_pPlcosl, m_pPlcfpgp, m_pPlfguidUim;
 };
 
 }  // namespace tsr

@@ -1,0 +1,49 @@
+#include "cli/DOCFiles.h"
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocPlainText.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+
+namespace tsr {
+namespace DOCFiles {
+
+Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
+    Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
+    if (password) info->m_psPassword = String::createFromUTF8(*password);
+    Ref<DOCDocument> document =
+        DocHelper::ReadDOCDocumentFromDOCFileNew(String::createFromUTF8(path), error, nullptr, info.get());
+    info->m_psPassword = nullptr;
+    return document;
+}
+
+bool WriteMainStory(DOCDocument* document, std::FILE* out) {
+    std::string text = DocPlainText::MainStoryUTF8(document);
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+void PrintInfo(DOCDocument* document, std::FILE* out) {
+    const FIB* fib = document->m_pFIB.get();
+    std::fprintf(out, "stories (characters):\n");
+    const struct {
+        const char* name;
+        uint32_t length;
+    } stories[] = {{"main", fib->ccpText},
+                   {"footnotes", fib->ccpFtn},
+                   {"headers", fib->ccpHdd},
+                   {"comments", fib->ccpAtn},
+                   {"endnotes", fib->ccpEdn},
+                   {"text boxes", fib->ccpTxbx},
+                   {"header text boxes", fib->ccpHdrTxbx}};
+    for (const auto& story : stories) std::fprintf(out, "  %s: %u\n", story.name, story.length);
+    uint32_t styles = 0;
+    for (const Ref<Object>& style : document->m_pSTDs->objects()) {
+        if (!RirizoReruzu::IsNull(style.get())) ++styles;
+    }
+    std::fprintf(out, "styles: %u\nsections: %u\n", styles, uint32_t(document->m_pSections->count()));
+}
+
+}  // namespace DOCFiles
+}  // namespace tsr

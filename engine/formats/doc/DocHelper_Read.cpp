@@ -1,0 +1,170 @@
+#include "engine/formats/doc/DocHelper_Read.h"
+
+#include <string_view>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Directory.h"
+#include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/DocHelper_Fonts.h"
+#include "engine/formats/doc/DocHelper_Lists.h"
+#include "engine/formats/doc/DocHelper_Sections.h"
+#include "engine/formats/doc/DocHelper_Styles.h"
+#include "engine/formats/doc/DocHelper_TableReaders.h"
+#include "engine/formats/doc/DocHelper_Text.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+namespace DocHelper {
+
+namespace {
+
+enum class DocStreamSlot : uint8_t { Main, WordDocument, Table0, Table1, Data, Count };
+
+constexpr std::u16string_view kDocStreamPaths[] = {u"\\Main", u"\\WordDocument", u"\\0Table", u"\\1Table", u"\\Data"};
+
+// The streams of one file, wherever their bytes come from; a missing stream has no bytes.
+struct DocStreamSet {
+    const uint8_t* bytes[size_t(DocStreamSlot::Count)] = {};
+    uint32_t lengths[size_t(DocStreamSlot::Count)] = {};
+    bool present[size_t(DocStreamSlot::Count)] = {};
+};
+
+Ref<MemoryInputStream> docStreamOver(const DocStreamSet& set, DocStreamSlot slot) {
+    if (!set.present[size_t(slot)]) return nullptr;
+    return make<MemoryInputStream>(set.bytes[size_t(slot)], set.lengths[size_t(slot)]);
+}
+
+// Steps 2 to 6 of every entry, once the streams are found: "\Main" before "\WordDocument", at
+// least one table stream, then the worker.
+Ref<DOCDocument> readDocFromStreamSet(const DocStreamSet& set, ErrorOb* error, Object* drawingInfo,
+                                      DocumentUIInfo* info) {
+    const DocStreamSlot main =
+        set.present[size_t(DocStreamSlot::Main)] ? DocStreamSlot::Main : DocStreamSlot::WordDocument;
+    if (!set.present[size_t(main)]) return nullptr;
+    if (!set.present[size_t(DocStreamSlot::Table0)] && !set.present[size_t(DocStreamSlot::Table1)]) return nullptr;
+    Ref<MemoryInputStream> wordDocument = docStreamOver(set, main);
+    Ref<MemoryInputStream> table0 = docStreamOver(set, DocStreamSlot::Table0);
+    Ref<MemoryInputStream> table1 = docStreamOver(set, DocStreamSlot::Table1);
+    Ref<MutableData> dataStream;
+    if (set.present[size_t(DocStreamSlot::Data)]) {
+        dataStream = MutableData::create();
+        dataStream->appendBytes(set.bytes[size_t(DocStreamSlot::Data)], set.lengths[size_t(DocStreamSlot::Data)]);
+    }
+    return DoReadDOCDocumentFromDOC(wordDocument.get(), table0.get(), table1.get(), dataStream.get(), error,
+                                    drawingInfo, info);
+}
+
+// The data and by-path entries extract each stream on its own; the buffers live in keep.
+template <class Extract>
+Ref<DOCDocument> readDocByExtracting(Extract extract, ErrorOb* error, Object* drawingInfo, DocumentUIInfo* info) {
+    DocStreamSet set;
+    Ref<MutableData> keep[size_t(DocStreamSlot::Count)];
+    for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {
+        Ref<String> path = String::create(kDocStreamPaths[slot]);
+        uint32_t length = 0;
+        try {
+            keep[slot] = extract(path.get(), &length);
+        } catch (...) {
+            keep[slot] = nullptr;
+        }
+        if (!keep[slot]) continue;
+        set.present[slot] = true;
+        set.bytes[slot] = keep[slot]->mutableBytes();
+        set.lengths[slot] = uint32_t(keep[slot]->length());
+    }
+    return readDocFromStreamSet(set, error, drawingInfo, info);
+}
+
+}  // namespace
+
+Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* error, Object* drawingInfo,
+                                               DocumentUIInfo* info) {
+    Ref<CompoundFile> file;
+    try {
+        file = CompoundFileHelper::ReadCompoundFile(path, error);
+    } catch (...) {
+        return nullptr;
+    }
+    if (!file) return nullptr;
+    DocStreamSet set;
+    for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {
+        Ref<String> name = String::create(kDocStreamPaths[slot]);
+        auto* stream = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(name.get()));
+        if (!stream) continue;
+        set.present[slot] = true;
+        set.bytes[slot] = stream->m_pData;
+        set.lengths[slot] = stream->m_ulDataLength;
+    }
+    Ref<DOCDocument> document = readDocFromStreamSet(set, error, drawingInfo, info);
+    if (document) document->m_pCompoundFile_ = file;
+    return document;
+}
+
+Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,
+                                            DocumentUIInfo* info) {
+    if (!data || data->length() > 0xFFFFFFFFu) return nullptr;
+    MemoryInputStream source(data->bytes(), uint32_t(data->length()));
+    return readDocByExtracting(
+        [&](const String* streamPath, uint32_t* length) {
+            source.SetOffset(0);
+            return CompoundFileHelper::ReadStreamFromCompoundStream(&source, streamPath, length, error);
+        },
+        error, drawingInfo, info);
+}
+
+Ref<DOCDocument> ReadDOCDocumentFromDOCFile(const String* path, ErrorOb* error, Object* drawingInfo,
+                                            DocumentUIInfo* info) {
+    return readDocByExtracting(
+        [&](const String* streamPath, uint32_t* length) {
+            return CompoundFileHelper::ReadStreamFromCompoundFile(path, streamPath, length, error);
+        },
+        error, drawingInfo, info);
+}
+
+Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
+                                          BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error,
+                                          Object* drawingInfo, DocumentUIInfo* info) {
+    if (!wordDocument) return nullptr;
+    Ref<DOCDocument> document = make<DOCDocument>();
+    document->m_pDocumentInfo_ = drawingInfo;
+    document->m_dataStream = dataStream;
+    if (!ReadFIB(wordDocument, table0, table1, document.get(), info, error)) return nullptr;
+    BaseBinaryInputStream* table = document->m_pFIB->fWhichTblStm ? table1 : table0;
+    if (!table) return nullptr;
+    DOCDocument* doc = document.get();
+    using TableStep = bool (*)(BaseBinaryInputStream*, DOCDocument*);
+    static constexpr TableStep kTablesAfterSections[] = {
+        ReadClx,     ReadDop,      ReadSttbfAssoc, ReadSttbfRMark, ReadRmdThreading, ReadCmds,           ReadWss,
+        ReadPlcfspl, ReadPlcfgram, ReadPlcflad,    ReadPlrSid,     ReadPlcfFactoid,  ReadListFormatInfo, ReadFieldInfo};
+    try {
+        if (!ReadDocumentEx(wordDocument, table, doc) || !ReadStyleSheet(table, doc) || !ReadSectionTable(table, doc) ||
+            !ReadFontTable(table, doc) || !ReadFormattingInfo(wordDocument, table, doc) ||
+            !ReadSectionInfo(wordDocument, doc)) {
+            return nullptr;
+        }
+        for (TableStep step : kTablesAfterSections) {
+            if (!step(table, doc)) return nullptr;
+        }
+        if (!ReadText(wordDocument, doc, error)) return nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+    if (drawingInfo) {
+        uint32_t length = wordDocument->GetLength();
+        const uint8_t* bytes = nullptr;
+        if (auto* memory = dynamic_cast<MemoryInputStream*>(wordDocument)) bytes = memory->GetWindowBytes(&length);
+        SetupImagesFromPicturesData(bytes, length, drawingInfo, doc);
+    }
+    return document;
+}
+
+bool SetupImagesFromPicturesData(const uint8_t* /*bytes*/, uint32_t /*length*/, Object* /*drawingInfo*/,
+                                 DOCDocument* /*document*/) {
+    return true;
+}
+
+}  // namespace DocHelper
+}  // namespace tsr

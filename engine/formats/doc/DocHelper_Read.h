@@ -1,0 +1,41 @@
+#pragma once
+// DocHelper's reading of a whole DOC file: the streams of its compound file, the FIB (which
+// decrypts the streams of a protected file), then every table and the text, in a fixed order.
+#include <cstdint>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+class DOCDocument;
+class Data;
+class DocumentUIInfo;
+class ErrorOb;
+class String;
+
+namespace DocHelper {
+
+// The file at path read as one compound file; a document read so keeps it (m_pCompoundFile_),
+// decrypted when the file was protected. drawingInfo may be none, and so may info (which carries
+// the password) and error.
+Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* error, Object* drawingInfo,
+                                               DocumentUIInfo* info);
+// The bytes of a compound file in memory; each stream is extracted on its own and the document
+// keeps no compound file.
+Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,
+                                            DocumentUIInfo* info);
+// As the data entry, each stream extracted from the file at path.
+Ref<DOCDocument> ReadDOCDocumentFromDOCFile(const String* path, ErrorOb* error, Object* drawingInfo,
+                                            DocumentUIInfo* info);
+// The common worker. The streams' bytes are decrypted in place when the file is protected, so
+// they must be the caller's own. Either table stream may be none, and so may the Data stream.
+Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
+                                          BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error,
+                                          Object* drawingInfo, DocumentUIInfo* info);
+// Hands the pictures kept in the WordDocument stream to the drawing-property object. Until the
+// drawing reader keeps drawing content no document has any, so there is nothing to hand over.
+bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, Object* drawingInfo, DOCDocument* document);
+
+}  // namespace DocHelper
+}  // namespace tsr

@@ -1,0 +1,185 @@
+#include "engine/formats/doc/DocHelper_TableReaders.h"
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Tables.h"
+#include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
+
+namespace tsr {
+namespace DocHelper {
+
+namespace {
+
+// Seeks to the table and runs read(); lcb 0 succeeds without reading.
+template <class ReadTable>
+bool readOwnDocTable(BaseBinaryInputStream* stream, uint32_t fc, uint32_t lcb, ReadTable read) {
+    if (lcb == 0) return true;
+    try {
+        if (uint64_t(fc) + lcb > stream->GetLength() || !stream->SetOffset(fc)) return false;
+        return read();
+    } catch (...) {
+        return false;
+    }
+}
+
+template <class WriteTable>
+bool writeOwnDocTable(BaseBinaryOutputStream* stream, uint32_t* fc, uint32_t* lcb, WriteTable write) {
+    const uint32_t start = stream->GetPosition();
+    *fc = start;
+    const bool written = write();
+    *lcb = stream->GetPosition() - start;
+    return written;
+}
+
+}  // namespace
+
+bool ReadClx(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcClx, fib->lcbClx, [&] { return document->m_pCLX->Read(tableStream); });
+}
+
+bool ReadDop(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcDop, fib->lcbDop,
+                           [&] { return document->m_pDOP->Read(tableStream, fib->lcbDop); });
+}
+
+bool ReadSttbfAssoc(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcSttbfAssoc, fib->lcbSttbfAssoc, [&] {
+        document->m_pAssociatedStrings = make<STTB>();
+        return document->m_pAssociatedStrings->Read(tableStream);
+    });
+}
+
+bool ReadSttbfRMark(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcSttbfRMark, fib->lcbSttbfRMark,
+                           [&] { return document->m_pSttbfRMark->Read(tableStream); });
+}
+
+bool ReadRmdThreading(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcRmdThreading, fib->lcbRmdThreading, [&] {
+        document->m_pRmdThreading = make<RmdThreading>();
+        return document->m_pRmdThreading->Read(tableStream, fib->lcbRmdThreading);
+    });
+}
+
+bool ReadCmds(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcCmds, fib->lcbCmds,
+                           [&] { return document->m_pCmds->Read(tableStream, fib->lcbCmds); });
+}
+
+bool ReadWss(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcWss, fib->lcbWss, [&] {
+        document->m_pSelsf = make<Selsf>();
+        return document->m_pSelsf->Read(tableStream);
+    });
+}
+
+bool ReadPlcfspl(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcPlcfspl, fib->lcbPlcfspl,
+                           [&] { return document->m_pPlcfspl->Read(tableStream, fib->lcbPlcfspl); });
+}
+
+bool ReadPlcfgram(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FC_LCB* pair = document->m_pFIB->m_plcfgram.get();
+    return readOwnDocTable(tableStream, pair->m_fc, pair->m_lcb,
+                           [&] { return document->m_pPlcfgram->Read(tableStream, pair->m_lcb); });
+}
+
+bool ReadPlcflad(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FC_LCB* pair = document->m_pFIB->m_plcflad.get();
+    return readOwnDocTable(tableStream, pair->m_fc, pair->m_lcb,
+                           [&] { return document->m_pPlcflad->Read(tableStream, pair->m_lcb); });
+}
+
+bool ReadPlrSid(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcPlrsid, fib->lcbPlrsid,
+                           [&] { return document->m_pPlrsid->Read(tableStream, fib->lcbPlrsid); });
+}
+
+bool ReadPlcfFactoid(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FC_LCB* pair = document->m_pFIB->m_plcffactoid.get();
+    return readOwnDocTable(tableStream, pair->m_fc, pair->m_lcb,
+                           [&] { return document->m_pPlcffactoid->Read(tableStream, pair->m_lcb); });
+}
+
+bool ReadFieldInfo(BaseBinaryInputStream* tableStream, DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    return readOwnDocTable(tableStream, fib->fcPlcffldMom, fib->lcbPlcffldMom,
+                           [&] { return document->m_pPlcffldMom->Read(tableStream, fib->lcbPlcffldMom); });
+}
+
+bool WriteClx(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcClx, &fib->lcbClx,
+                            [&] { return document->m_pCLX->Write(tableStream); });
+}
+
+bool WriteDop(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcDop, &fib->lcbDop,
+                            [&] { return document->m_pDOP->Write(tableStream); });
+}
+
+bool WriteSttbfAssoc(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcSttbfAssoc, &fib->lcbSttbfAssoc, [&] {
+        return !document->m_pAssociatedStrings || document->m_pAssociatedStrings->Write(tableStream);
+    });
+}
+
+bool WriteSttbfRMark(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    FC_LCB pair;
+    const bool written = WriteSTTB(tableStream, document->m_pSttbfRMark.get(), &pair, false);
+    fib->fcSttbfRMark = pair.m_fc;
+    fib->lcbSttbfRMark = pair.m_lcb;
+    return written;
+}
+
+bool WriteRmdThreading(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcRmdThreading, &fib->lcbRmdThreading, [&] {
+        return !document->m_pRmdThreading || document->m_pRmdThreading->Write(tableStream);
+    });
+}
+
+bool WriteCmds(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcCmds, &fib->lcbCmds,
+                            [&] { return document->m_pCmds->Write(tableStream); });
+}
+
+bool WriteWss(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcWss, &fib->lcbWss,
+                            [&] { return !document->m_pSelsf || document->m_pSelsf->Write(tableStream); });
+}
+
+bool WritePlcfspl(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcPlcfspl, &fib->lcbPlcfspl,
+                            [&] { return document->m_pPlcfspl->Write(tableStream); });
+}
+
+bool WritePlrsid(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcPlrsid, &fib->lcbPlrsid,
+                            [&] { return document->m_pPlrsid->Write(tableStream); });
+}
+
+bool WriteFieldInfo(DOCDocument* document, BaseBinaryOutputStream* tableStream) {
+    FIB* fib = document->m_pFIB.get();
+    return writeOwnDocTable(tableStream, &fib->fcPlcffldMom, &fib->lcbPlcffldMom,
+                            [&] { return document->m_pPlcffldMom->Write(tableStream); });
+}
+
+}  // namespace DocHelper
+}  // namespace tsr

@@ -1,0 +1,238 @@
+#include "engine/formats/doc/DocHelper_Text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DocHelper_Runs.h"
+#include "engine/formats/doc/FKP.h"
+#include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/foundation/SafeMalloc.h"
+
+namespace tsr {
+namespace DocHelper {
+
+namespace {
+
+struct DocTextPiece {
+    uint32_t cpCount = 0;
+    uint32_t fc = 0;
+    bool compressed = false;
+};
+
+// The pieces in CP order; none when the piece table is empty.
+std::vector<DocTextPiece> docTextPieces(DOCDocument* document) {
+    std::vector<DocTextPiece> pieces;
+    PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    if (!plex->m_pCPs) return pieces;
+    for (uint32_t i = 0; i < plex->m_uiElements && i < plex->m_pElements->count(); ++i) {
+        Object* element = plex->m_pElements->objectAtIndex(i);
+        if (RirizoReruzu::IsNull(element)) continue;
+        const FcCompressed* fc = static_cast<PCD*>(element)->m_pFCCompressed.get();
+        const uint32_t count = plex->m_pCPs[i + 1] >= plex->m_pCPs[i] ? plex->m_pCPs[i + 1] - plex->m_pCPs[i] : 0;
+        pieces.push_back({count, fc->GetFC(), fc->m_bCompressed});
+    }
+    return pieces;
+}
+
+// The checks the text needs before any byte is read: CPs that never go down, every piece's bytes
+// inside the stream, and at least the characters the stories claim.
+bool docPieceTableDescribesText(DOCDocument* document, uint32_t streamLength) {
+    PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    for (uint32_t i = 0; i < plex->m_uiElements; ++i) {
+        if (plex->m_pCPs[i + 1] < plex->m_pCPs[i]) return false;
+    }
+    for (const DocTextPiece& piece : docTextPieces(document)) {
+        const uint64_t bytes = uint64_t(piece.cpCount) * (piece.compressed ? 1 : 2);
+        if (piece.fc + bytes > streamLength) return false;
+    }
+    return GetFullDocumentTextLength(document) >= document->GetStoriesTextLength();
+}
+
+bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, DOCDocument* document,
+                     PLC* binTable, uint32_t fc, uint32_t lcb, bool paragraphs) {
+    if (lcb == 0) return true;
+    if (lcb < 4 || uint64_t(fc) + lcb > tableStream->GetLength() || !tableStream->SetOffset(fc)) return false;
+    const uint32_t pageCount = (lcb - 4) / 8;
+    std::vector<uint32_t> fcs(pageCount + 1);
+    for (uint32_t& bound : fcs) bound = RirizoReruzu::ReadUIntX(tableStream);
+    for (uint32_t i = 0; i < pageCount; ++i) {
+        const uint64_t pageStart = uint64_t(RirizoReruzu::ReadUIntX(tableStream) & 0x3FFFFF) * FKP::kPageSize;
+        const uint32_t resume = tableStream->GetOffset();
+        if (pageStart + FKP::kPageSize > wordDocument->GetLength() || !wordDocument->SetOffset(pageStart)) return false;
+        Ref<FKP> page;
+        if (paragraphs) page = make<PAPX_FKP>(fcs[i], fcs[i + 1]);
+        else page = make<CHPX_FKP>(fcs[i], fcs[i + 1]);
+        if (!page->Read(wordDocument, paragraphs ? document->m_dataStream.get() : nullptr)) return false;
+        binTable->AddElement(page, binTable->m_pElements->count());
+        tableStream->SetOffset(resume);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
+                        DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    try {
+        return readDocBinTable(wordDocument, tableStream, document, document->m_pCHPXFKPs_.get(), fib->fcPlcfbteChpx,
+                               fib->lcbPlcfbteChpx, false) &&
+               readDocBinTable(wordDocument, tableStream, document, document->m_pPAPXFKPs_.get(), fib->fcPlcfbtePapx,
+                               fib->lcbPlcfbtePapx, true);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* /*error*/) {
+    try {
+        if (!ReadNonComplexText(wordDocument, document)) return false;
+        UpdatePXs(document);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* document) {
+    const std::vector<DocTextPiece> pieces = docTextPieces(document);
+    if (pieces.empty()) return document->GetStoriesTextLength() == 0;
+    if (!docPieceTableDescribesText(document, wordDocument->GetLength())) return false;
+    bool unicode = !pieces.front().compressed;
+    document->m_cpFullTextLength = GetFullDocumentTextLength(document);
+    document->m_szTextBuffer.assign(2 * size_t(document->m_cpFullTextLength) + 2, 0);
+    uint32_t offset = 0;
+    for (const DocTextPiece& piece : pieces) {
+        if (!wordDocument->SetOffset(piece.fc)) return false;
+        ReadNonComplexTextBlock(wordDocument, document, document->m_szTextBuffer.data(), piece.cpCount,
+                                !piece.compressed, &unicode, &offset);
+    }
+    document->m_szTextBuffer[offset] = 0;
+    document->m_szTextBuffer[offset + 1] = 0;
+    // An 8-bit text keeps one byte a character and its terminator.
+    if (!unicode) document->m_szTextBuffer.resize(size_t(document->m_cpFullTextLength) + 1);
+    document->m_bUnicodeText = unicode;
+    return true;
+}
+
+void ReadNonComplexTextBlock(BaseBinaryInputStream* stream, DOCDocument* /*document*/, uint8_t* buffer, uint32_t count,
+                             bool pieceIsUnicode, bool* documentIsUnicode, uint32_t* offset) {
+    if (!*documentIsUnicode && pieceIsUnicode) {
+        ConvertANSIToUnicode(buffer, offset, *offset);
+        *documentIsUnicode = true;
+    }
+    const uint32_t bytes = pieceIsUnicode ? 2 * count : count;
+    if (stream->ReadData(buffer + *offset, 0, bytes) != int32_t(bytes)) RirizoReruzu::ReadByteX(stream);
+    if (*documentIsUnicode && !pieceIsUnicode) {
+        // Widen the piece's bytes where they lie: the widened text ends 2 × count after *offset.
+        for (uint32_t i = count; i-- > 0;) {
+            const uint16_t ch = DOCTextEncoding::ByteToChar(buffer[*offset + i]);
+            buffer[*offset + 2 * i] = uint8_t(ch);
+            buffer[*offset + 2 * i + 1] = uint8_t(ch >> 8);
+        }
+        *offset += 2 * count;
+    } else {
+        *offset += bytes;
+    }
+}
+
+void ConvertANSIToUnicode(uint8_t* buffer, uint32_t* offset, uint32_t count) {
+    const uint32_t start = *offset - count;
+    for (uint32_t i = count; i-- > 0;) {
+        const uint16_t ch = DOCTextEncoding::ByteToChar(buffer[start + i]);
+        buffer[start + 2 * i] = uint8_t(ch);
+        buffer[start + 2 * i + 1] = uint8_t(ch >> 8);
+    }
+    *offset = start + 2 * count;
+}
+
+uint32_t GetFullDocumentTextLength(DOCDocument* document) {
+    PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    if (!plex->m_pCPs || plex->m_uiElements == 0) return 0;
+    const uint32_t first = plex->m_pCPs[0], last = plex->m_pCPs[plex->m_uiElements];
+    return last > first ? last - first : 0;
+}
+
+void UpdatePXs(DOCDocument* document) {
+    // The runs must be mapped while the pieces still name their positions in the file.
+    DoUpdatePXs(document, document->m_pPAPXFKPs_.get());
+    DoUpdatePXs(document, document->m_pCHPXFKPs_.get());
+    UpdateClx(document);
+}
+
+void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
+    const std::vector<DocTextPiece> pieces = docTextPieces(document);
+    if (pieces.empty()) return;
+    bool writeEmpty = false;
+    uint32_t skip = 0, extraLength = 0;
+    uint8_t* extra = nullptr;
+    Ref<MutableArray> runs = GetFKPPXs(document, binTable, &writeEmpty, &skip, &extra, &extraLength);
+    if (runs->count() == 0) {
+        std::free(extra);
+        return;
+    }
+    Ref<MutableArray> mapped = MutableArray::create();
+    std::vector<uint8_t> mappedExtra;
+    uint32_t position = pieces.front().fc;
+    const bool unicode = document->m_bUnicodeText;
+    PX* previous = nullptr;
+    for (const DocTextPiece& piece : pieces) {
+        const uint32_t width = piece.compressed ? 1 : 2;
+        const uint32_t fcEnd = piece.fc + piece.cpCount * width;
+        const uint32_t shift = (piece.compressed && unicode) ? 1 : 0;
+        for (uint32_t i = 0; i < runs->count(); ++i) {
+            auto* run = static_cast<PX*>(runs->objectAtIndex(i));
+            const uint32_t from = std::max(run->m_fcMin, piece.fc), to = std::min(run->m_fcMax, fcEnd);
+            if (from >= to) continue;
+            const uint32_t newMin = position + ((from - piece.fc) << shift);
+            const uint32_t newMax = position + ((to - piece.fc) << shift);
+            // A run met again in the next piece right where it stopped continues as one run.
+            PX* last = mapped->count() ? static_cast<PX*>(mapped->lastObject()) : nullptr;
+            if (previous == run && last && last->m_fcMax == newMin) {
+                last->m_fcMax = newMax;
+                continue;
+            }
+            Ref<PX> fragment = run->copy();
+            fragment->m_fcMin = newMin;
+            fragment->m_fcMax = newMax;
+            mapped->addObject(fragment);
+            previous = run;
+            if (skip != 0) {
+                const size_t at = size_t(i) * skip;
+                for (uint32_t b = 0; b < skip; ++b) mappedExtra.push_back(at + b < extraLength ? extra[at + b] : 0);
+            }
+        }
+        position += piece.cpCount * (unicode ? 2 : 1);
+    }
+    std::free(extra);
+    uint8_t* block = nullptr;
+    if (!mappedExtra.empty()) {
+        block = static_cast<uint8_t*>(SafeMalloc(mappedExtra.size()));
+        std::memcpy(block, mappedExtra.data(), mappedExtra.size());
+    }
+    CreateFKPForPXs(binTable, mapped.get(), block, uint32_t(mappedExtra.size()), skip, writeEmpty);
+}
+
+void UpdateClx(DOCDocument* document) {
+    PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    const std::vector<DocTextPiece> pieces = docTextPieces(document);
+    if (pieces.empty()) return;
+    uint32_t position = pieces.front().fc;
+    for (uint32_t i = 0; i < plex->m_uiElements && i < plex->m_pElements->count(); ++i) {
+        Object* element = plex->m_pElements->objectAtIndex(i);
+        if (RirizoReruzu::IsNull(element)) continue;
+        FcCompressed* fc = static_cast<PCD*>(element)->m_pFCCompressed.get();
+        fc->m_bCompressed = !document->m_bUnicodeText;
+        fc->SetFC(position);
+        position += (plex->m_pCPs[i + 1] - plex->m_pCPs[i]) * (document->m_bUnicodeText ? 2 : 1);
+    }
+}
+
+}  // namespace DocHelper
+}  // namespace tsr

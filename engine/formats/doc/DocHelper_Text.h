@@ -1,0 +1,41 @@
+#pragma once
+// DocHelper's reading of the text and the property runs: the bin tables with their pages, then
+// the text of every piece into one buffer of the in-memory DOC file, after which the runs and the
+// pieces describe that buffer laid out contiguously from the first piece's position.
+#include <cstdint>
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+class DOCDocument;
+class ErrorOb;
+class PLC;
+
+namespace DocHelper {
+
+// Both bin tables and their pages; a table or page outside its stream fails. Pages read before a
+// failure stay in the bin table.
+bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, DOCDocument* document);
+// The text, then the runs and pieces remapped to it. False for a piece table that does not
+// describe the stories: CPs that go down, a piece whose bytes are not all in the stream, or
+// fewer characters than the FIB's story counts need.
+bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error);
+bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* document);
+// Reads count characters of one piece at *offset in buffer, widening what was read so far when a
+// 16-bit piece first comes after 8-bit ones.
+void ReadNonComplexTextBlock(BaseBinaryInputStream* stream, DOCDocument* document, uint8_t* buffer, uint32_t count,
+                             bool pieceIsUnicode, bool* documentIsUnicode, uint32_t* offset);
+// Widens, in place and from the end, the count bytes before *offset (which doubles) through the
+// 8-bit text table.
+void ConvertANSIToUnicode(uint8_t* buffer, uint32_t* offset, uint32_t count);
+// Characters covered by the piece table: its last CP minus its first (0 without pieces).
+uint32_t GetFullDocumentTextLength(DOCDocument* document);
+void UpdatePXs(DOCDocument* document);
+// Maps every run of the bin table from its FCs in the file to the contiguous layout, piece by
+// piece, so pieces stored out of byte order keep their runs. Run parts outside every piece are
+// dropped, and runs that start after the last piece are clipped to its end.
+void DoUpdatePXs(DOCDocument* document, PLC* binTable);
+void UpdateClx(DOCDocument* document);
+
+}  // namespace DocHelper
+}  // namespace tsr

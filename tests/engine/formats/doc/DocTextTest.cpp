@@ -1,0 +1,213 @@
+// The in-memory DOC file's text: story layout, character access, the widening of 8-bit text,
+// the remapping of runs and pieces to the contiguous text, and the table directory's round trip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Directory.h"
+#include "engine/formats/doc/DocHelper_Text.h"
+#include "engine/formats/doc/FKP.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/SafeMalloc.h"
+
+namespace tsr {
+namespace {
+
+struct DocTextTestPiece {
+    bool compressed;
+    uint32_t fc;
+    uint32_t count;
+};
+
+void setDocTextTestPieces(DOCDocument* document, const std::vector<DocTextTestPiece>& pieces) {
+    PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    plex->Empty();
+    auto* cps = static_cast<uint32_t*>(SafeMalloc(sizeof(uint32_t) * (pieces.size() + 1)));
+    cps[0] = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Ref<PCD> piece = make<PCD>();
+        piece->m_pFCCompressed->m_bCompressed = pieces[i].compressed;
+        piece->m_pFCCompressed->SetFC(pieces[i].fc);
+        plex->m_pElements->addObject(piece);
+        cps[i + 1] = cps[i] + pieces[i].count;
+    }
+    std::free(plex->m_pCPs);
+    plex->m_pCPs = cps;
+    plex->m_uiElements = uint32_t(pieces.size());
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> docTextTestRuns(DOCDocument* document) {
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
+    Ref<MutableArray> runs = document->GetOrderedCHPXs();
+    for (const Ref<Object>& run : runs->objects()) {
+        ranges.emplace_back(static_cast<PX*>(run.get())->m_fcMin, static_cast<PX*>(run.get())->m_fcMax);
+    }
+    return ranges;
+}
+
+struct DoUpdatePXsCase {
+    const char* name;
+    std::vector<DocTextTestPiece> pieces;
+    bool unicode;
+    std::vector<std::pair<uint32_t, uint32_t>> before, after;
+};
+
+TEST(DocTextTest, DoUpdatePXsMapsRunsPieceByPiece) {
+    const std::vector<std::pair<uint32_t, uint32_t>> runs = {{0x800, 0x802}, {0x802, 0x820}, {0x820, 0xC00},
+                                                             {0xC00, 0xC02}, {0xC02, 0xC20}, {0xC20, 0xD00}};
+    const DoUpdatePXsCase cases[] = {
+        {"two 8-bit pieces back to back", {{true, 0x800, 0x400}, {true, 0xC00, 0x100}}, false, runs, runs},
+        {"8-bit then 16-bit widens the first",
+         {{true, 0x800, 0x400}, {false, 0xC00, 0x80}},
+         true,
+         runs,
+         {{0x800, 0x804}, {0x804, 0x840}, {0x840, 0x1000}, {0x1000, 0x1002}, {0x1002, 0x1020}, {0x1020, 0x1100}}},
+        // Bytes between the pieces belong to no character: the run lying there is dropped.
+        {"unused bytes between pieces",
+         {{true, 0x800, 0x200}, {true, 0xC00, 0x100}},
+         false,
+         {{0x800, 0x820}, {0x820, 0x840}, {0x840, 0xB30}, {0xB30, 0xB50}, {0xB50, 0xC20}, {0xC20, 0xD00}},
+         {{0x800, 0x820}, {0x820, 0x840}, {0x840, 0xA00}, {0xA00, 0xA20}, {0xA20, 0xB00}}},
+        {"16, 8 and 16-bit pieces",
+         {{false, 0x800, 0x200}, {true, 0xC00, 0xE0}, {false, 0xD00, 0x100}},
+         true,
+         {{0x800, 0x802}, {0x802, 0x820}, {0x820, 0xD20}, {0xD20, 0xD22}, {0xD22, 0xD40}, {0xD40, 0xE00}},
+         {{0x800, 0x802}, {0x802, 0x820}, {0x820, 0xDE0}, {0xDE0, 0xDE2}, {0xDE2, 0xE00}, {0xE00, 0xEC0}}},
+        // A fast save puts a later piece first in the stream: each piece keeps its own runs, laid
+        // out from the first piece's position.
+        {"pieces out of byte order",
+         {{true, 0xC00, 0x10}, {true, 0x800, 0x10}},
+         false,
+         {{0x800, 0x808}, {0x808, 0x810}, {0xC00, 0xC10}},
+         {{0xC00, 0xC10}, {0xC10, 0xC18}, {0xC18, 0xC20}}},
+        {"runs past the last piece are clipped",
+         {{true, 0x800, 0x10}},
+         false,
+         {{0x800, 0x808}, {0x808, 0x900}},
+         {{0x800, 0x808}, {0x808, 0x810}}},
+    };
+    for (const DoUpdatePXsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCDocument> document = make<DOCDocument>();
+        setDocTextTestPieces(document.get(), c.pieces);
+        document->m_bUnicodeText = c.unicode;
+        Ref<FKP> page = make<CHPX_FKP>(c.before.front().first, c.before.back().second);
+        for (auto [from, to] : c.before) page->AddPX(make<CHPX>(from, to).get(), page->m_pPXs->count());
+        document->m_pCHPXFKPs_->AddElement(page, 0);
+        DocHelper::DoUpdatePXs(document.get(), document->m_pCHPXFKPs_.get());
+        EXPECT_EQ(docTextTestRuns(document.get()), c.after);
+        EXPECT_EQ(document->m_pCHPXFKPs_->m_pElements->count(), 1u);
+    }
+}
+
+TEST(DocTextTest, StoriesChainWithoutTheMacroStory) {
+    Ref<DOCDocument> document = make<DOCDocument>();
+    document->m_pFIB->ccpText = 10;
+    document->m_pFIB->ccpFtn = 4;
+    document->m_pFIB->ccpHdd = 6;
+    document->m_pFIB->ccpMcr = 99;
+    document->m_pFIB->ccpAtn = 3;
+    EXPECT_EQ(document->GetHeaderDocumentOffset(), 14u);
+    EXPECT_EQ(document->GetAnnotationDocumentOffset(), 20u);
+    EXPECT_EQ(document->GetEndnoteDocumentOffset(), 23u);
+    EXPECT_EQ(document->GetStoriesTextLength(), 10u + 4 + 6 + 99 + 3 + 1);
+    EXPECT_EQ(document->GetTextPosition(0), 0x800u);
+    EXPECT_EQ(document->GetTextStart(), 0x800u);
+}
+
+// Typographic bytes read as the characters they stand for, before and after widening, and stay
+// the same bytes while the text is 8-bit.
+TEST(DocTextTest, EightBitTextReadsThroughTheCodePageBeforeAndAfterWidening) {
+    const uint8_t wordDocument[0x810] = {};
+    std::vector<uint8_t> bytes(wordDocument, wordDocument + sizeof wordDocument);
+    const uint8_t text[] = {'a', 0x80, 0x93, 0x96, 0x81, 0x99, '\r'};
+    std::memcpy(bytes.data() + 0x800, text, sizeof text);
+    Ref<DOCDocument> document = make<DOCDocument>();
+    document->m_pFIB->ccpText = sizeof text;
+    setDocTextTestPieces(document.get(), {{true, 0x800, sizeof text}});
+    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_TRUE(DocHelper::ReadText(&stream, document.get(), nullptr));
+    EXPECT_FALSE(document->m_bUnicodeText);
+    const uint16_t expected[] = {'a', 0x20AC, 0x201C, 0x2013, 0x81, 0x2122, '\r'};
+    for (uint32_t cp = 0; cp < sizeof text; ++cp) EXPECT_EQ(document->GetTextChar(cp), expected[cp]) << cp;
+    EXPECT_EQ(document->GetTextChar(sizeof text), 0);
+    EXPECT_EQ(document->m_szTextBuffer[1], 0x80);
+    EXPECT_TRUE(document->SetTextChar(0, 0x2014));
+    EXPECT_EQ(document->m_szTextBuffer[0], 0x97);
+    EXPECT_FALSE(document->SetTextChar(0, 0x4E2D));
+    EXPECT_FALSE(document->SetTextChar(sizeof text, 'x'));
+    document->ConvertToUnicode();
+    EXPECT_TRUE(document->m_bUnicodeText);
+    EXPECT_EQ(document->GetTextChar(0), 0x2014);
+    for (uint32_t cp = 1; cp < sizeof text; ++cp) EXPECT_EQ(document->GetTextChar(cp), expected[cp]) << cp;
+    EXPECT_EQ(document->GetTextPosition(2), 0x800u + 4);
+}
+
+TEST(DocTextTest, ReadTextRefusesPiecesThatDoNotDescribeTheStories) {
+    std::vector<uint8_t> bytes(0x900, 'x');
+    struct Case {
+        const char* name;
+        std::vector<DocTextTestPiece> pieces;
+        uint32_t ccpText, ccpFtn;
+        bool reads;
+    } cases[] = {
+        {"exact main story", {{true, 0x800, 0x20}}, 0x20, 0, true},
+        {"a subsidiary story needs the closing mark", {{true, 0x800, 0x20}}, 0x1C, 4, false},
+        {"subsidiary story with its mark", {{true, 0x800, 0x21}}, 0x1C, 4, true},
+        {"fewer characters than the main story", {{true, 0x800, 0x10}}, 0x20, 0, false},
+        {"piece past the stream", {{false, 0x8F0, 0x20}}, 0x20, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<DOCDocument> document = make<DOCDocument>();
+        document->m_pFIB->ccpText = c.ccpText;
+        document->m_pFIB->ccpFtn = c.ccpFtn;
+        setDocTextTestPieces(document.get(), c.pieces);
+        MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+        EXPECT_EQ(DocHelper::ReadText(&stream, document.get(), nullptr), c.reads);
+    }
+}
+
+TEST(DocTextTest, DirectoryTablesSurviveARoundTrip) {
+    // Printer data (a raw block) at 0 and a bookmark-start plex of 3 elements at 8.
+    std::vector<uint8_t> table = {1, 2, 3, 4, 5, 6, 7, 8};
+    const uint8_t plex[] = {0, 0, 0, 0, 5, 0, 0, 0, 9, 0, 0, 0, 12, 0, 0, 0, 0xA, 0, 0, 0, 0xB, 0, 0, 0, 0xC, 0, 0, 0};
+    table.insert(table.end(), plex, plex + sizeof plex);
+    Ref<DOCDocument> document = make<DOCDocument>();
+    document->m_pFIB->m_prDrvr->m_fc = 0;
+    document->m_pFIB->m_prDrvr->m_lcb = 8;
+    document->m_pFIB->m_plcfbkf->m_fc = 8;
+    document->m_pFIB->m_plcfbkf->m_lcb = sizeof plex;
+    document->m_pFIB->fcPlcfphe = 40;
+    document->m_pFIB->lcbPlcfphe = 12;
+    MemoryInputStream input(table.data(), uint32_t(table.size()));
+    ASSERT_TRUE(DocHelper::ReadDocumentEx(nullptr, &input, document.get()));
+    ASSERT_TRUE(document->m_pPlcfbkf);
+    EXPECT_EQ(document->m_pPlcfbkf->m_uiElements, 3u);
+    EXPECT_FALSE(document->m_pPlcfbkl);
+
+    MemoryOutputStream output;
+    ASSERT_TRUE(DocHelper::WriteDocumentEx(document.get(), &output));
+    const FIB* fib = document->m_pFIB.get();
+    EXPECT_EQ(fib->m_prDrvr->m_lcb, 8u);
+    EXPECT_EQ(fib->m_plcfbkf->m_lcb, sizeof plex);
+    EXPECT_EQ(fib->m_prDrvr->m_fc, fib->m_plcfbkf->m_fc + sizeof plex);
+    EXPECT_EQ(fib->lcbPlcfphe, 0u);
+    EXPECT_EQ(fib->fcPlcfphe, 40u);
+    EXPECT_EQ(fib->m_plcfbkl->m_lcb, 0u);
+
+    // A pair pointing past the table stream fails the whole directory.
+    Ref<DOCDocument> hostile = make<DOCDocument>();
+    hostile->m_pFIB->m_prDrvr->m_fc = 4;
+    hostile->m_pFIB->m_prDrvr->m_lcb = 0xFFFFFFF0;
+    MemoryInputStream again(table.data(), uint32_t(table.size()));
+    EXPECT_FALSE(DocHelper::ReadDocumentEx(nullptr, &again, hostile.get()));
+    EXPECT_FALSE(hostile->m_pPrDrvr);
+}
+
+}  // namespace
+}  // namespace tsr
