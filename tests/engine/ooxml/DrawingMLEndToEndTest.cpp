@@ -18,6 +18,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
 #include "tests/support/drawing/DrawingMLSlideHook.h"
 
 namespace tsr {
@@ -253,6 +254,124 @@ TEST_F(DrawingMLEndToEnd, TextOfShapes) {
     EXPECT_NE(shape(13)->GetEmbeddedText(false), nullptr);
     EXPECT_EQ(shape(9)->GetEmbeddedText(false), nullptr);
     EXPECT_EQ(shape(11)->GetEmbeddedText(false), nullptr);
+}
+
+// table.fodp, written by hand, converted to table.pptx by LibreOffice (NOTE): one table of three
+// columns and four rows with a header row, two body bands and a last row, a cell spanning two
+// columns and one spanning two rows; each kind of row has its own fill and one coloured edge.
+class DrawingMLTableEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string pptx = endToEndFixture("table.pptx");
+        ASSERT_FALSE(pptx.empty());
+        m_package = make<OpenXMLDocument>();
+        const Ref<Data> data = Data::create(reinterpret_cast<const uint8_t*>(pptx.data()), uint32_t(pptx.size()));
+        ASSERT_TRUE(m_package->ReadFromData(data.get()));
+        m_hook = make<tsr::testing::DrawingMLSlideHook>(m_package.get(), u"/ppt/slides/slide1.xml");
+        m_objects = m_hook->ReadShapeTree(nullptr);
+        ASSERT_EQ(m_objects.size(), 1u);
+        m_table = cast<TessaryTable>(m_objects[0].get());
+        ASSERT_NE(m_table, nullptr);
+    }
+    // The text of the a:tc a cell's rectangle was made over: the reader hands a cell's text body to
+    // the presentation reader's hook, which the test hook leaves without text.
+    static std::u16string cellSourceText(const QuilletRectangle* rectangle) {
+        std::u16string text;
+        const XMLTag* body = rectangle->m_pXMLShapeTag
+                                 ? rectangle->m_pXMLShapeTag->FindSubTag(String::literal(u"a:txBody").get(), 0)
+                                 : nullptr;
+        for (uint32_t p = 0; body && p < body->GetSubTagCount(); ++p) {
+            const XMLTag* paragraph = body->GetSubTag(p);
+            for (uint32_t r = 0; r < paragraph->GetSubTagCount(); ++r) {
+                const XMLTag* t = paragraph->GetSubTag(r)->FindSubTag(String::literal(u"a:t").get(), 0);
+                if (const Ref<String> run = t ? t->GetCText(true) : nullptr) text += run->view();
+            }
+        }
+        return text;
+    }
+    QuilletRectangle* cellRectangle(uint32_t r, uint32_t c) const {
+        TessaryRow* row = m_table->GetRow(r);
+        TessaryCell* cell = row ? row->GetCell(c) : nullptr;
+        return cell ? cell->GetRectangle() : nullptr;
+    }
+
+    Ref<OpenXMLDocument> m_package;
+    Ref<tsr::testing::DrawingMLSlideHook> m_hook;
+    OpenXMLReaderWriter::DrawingObjectList m_objects;
+    TessaryTable* m_table = nullptr;
+};
+
+TEST_F(DrawingMLTableEndToEnd, GridRowsAndSpans) {
+    expectEndToEndBox(m_table, 1, 1.5, 6, 2.25, "Table");
+    EXPECT_EQ(m_table->m_uiGridColumns, 3u);
+    EXPECT_EQ(m_table->m_paGridWidths, (std::vector<double>{1.5, 2, 2.5}));
+    ASSERT_EQ(m_table->GetRowCount(), 4u);
+    const double heights[] = {0.5, 0.5, 0.75, 0.5};
+    for (uint32_t r = 0; r < 4; ++r) EXPECT_NEAR(m_table->GetRow(r)->m_luMinHeight, heights[r], 1e-9) << r;
+
+    // Covered cells of the .fodp are merge continuations without a rectangle of their own.
+    struct {
+        uint32_t r, c;
+        double x, y, width, height;  // a width of -1: a merged continuation
+    } cases[] = {
+        {0, 0, 1, 1.5, 1.5, 0.5}, {0, 1, 2.5, 1.5, 2, 0.5},  {0, 2, 4.5, 1.5, 2.5, 0.5}, {1, 0, 1, 2, 3.5, 0.5},
+        {1, 1, 0, 0, -1, 0},      {1, 2, 4.5, 2, 2.5, 1.25}, {2, 0, 1, 2.5, 1.5, 0.75},  {2, 1, 2.5, 2.5, 2, 0.75},
+        {2, 2, 0, 0, -1, 0},      {3, 0, 1, 3.25, 1.5, 0.5}, {3, 1, 2.5, 3.25, 2, 0.5},  {3, 2, 4.5, 3.25, 2.5, 0.5},
+    };
+    for (const auto& c : cases) {
+        const std::string name = "cell " + std::to_string(c.r) + "," + std::to_string(c.c);
+        if (c.width < 0) {
+            EXPECT_EQ(cellRectangle(c.r, c.c), nullptr) << name;
+            continue;
+        }
+        expectEndToEndBox(cellRectangle(c.r, c.c), c.x, c.y, c.width, c.height, name.c_str());
+    }
+    EXPECT_EQ(m_table->GetRow(1)->GetCell(0)->m_uiGridSpan, 2u);
+    EXPECT_TRUE(m_table->GetRow(1)->GetCell(1)->m_bHMerged);
+    EXPECT_TRUE(m_table->GetRow(2)->GetCell(2)->m_bVMerged);
+}
+
+TEST_F(DrawingMLTableEndToEnd, TextsFillsAndBorders) {
+    // LibreOffice writes each cell's fill and all four edges into its a:tcPr (a:noFill for an edge
+    // the .fodp leaves without a border); each cell reads the one edge its position names.
+    constexpr uint32_t head = 0x1F3864FF, band1 = 0xD9D9D9FF, band2 = 0xFFF2CCFF, last = 0xF4B183FF;
+    struct {
+        uint32_t r, c;
+        const char16_t* text;
+        uint32_t fill;
+        bool hasLine;
+        uint32_t lineColor;  // 0: the edge is there but without a colour (a:noFill)
+    } cases[] = {
+        {0, 0, u"Region", head, true, 0xFF0000FF},
+        {0, 1, u"Q1", head, true, 0xFF0000FF},
+        {0, 2, u"Q2", head, true, 0xFF0000FF},
+        {1, 0, u"North and South", band1, true, 0x00B050FF},
+        {1, 2, u"Tall", band1, true, 0},
+        {2, 0, u"East", band2, true, 0},
+        {2, 1, u"12", band2, false, 0},  // the one interior cell reads no edge
+        {3, 0, u"Total", last, true, 0x000000FF},
+        {3, 1, u"30", last, true, 0x000000FF},
+        {3, 2, u"44", last, true, 0x000000FF},
+    };
+    const uint32_t defaultLineColor = make<QuilletRectangle>(nullptr)->GetLineStyle()->GetColor_();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.c));
+        QuilletRectangle* rectangle = cellRectangle(c.r, c.c);
+        ASSERT_NE(rectangle, nullptr);
+        EXPECT_TRUE(rectangle->IsTextBox());
+        EXPECT_EQ(cellSourceText(rectangle), std::u16string(c.text));
+        EXPECT_EQ(rectangle->GetFillStyle()->GetFillType(), kTessaryFillSolid);
+        EXPECT_EQ(rectangle->GetFillStyle()->GetColor_(), c.fill);
+        EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), c.hasLine);
+        if (c.hasLine) {
+            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.lineColor ? c.lineColor : defaultLineColor);
+        }
+    }
+    // LibreOffice writes neither the header-row nor the banding flags, and no table style: the
+    // looks come from the cells' own fills alone.
+    const XMLTag* tblPr = m_table->m_pXMLShapeTag->FindSubTag(String::literal(u"a:tblPr").get(), 0);
+    ASSERT_NE(tblPr, nullptr);
+    EXPECT_EQ(tblPr->GetSubTagCount(), 0u);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
 #include "tests/support/drawing/DrawingMLSlideHook.h"
 #include "tests/support/drawing/DrawingMLTestPackage.h"
+#include "tests/support/drawing/ShapeTextRuns.h"
 
 namespace tsr {
 namespace {
@@ -230,6 +231,62 @@ TEST(DrawingMLTables, FillsFromCellTableAndStyle) {
         tableFrame("<a:tblPr><a:solidFill><a:srgbClr val=\"654321\"/></a:solidFill></a:tblPr>", gridColumns(1),
                    row(cell("", "<a:tcPr><a:noFill/></a:tcPr>"))));
     EXPECT_EQ(rectangleAt(onlyTable(none), 0, 0)->GetFillStyle()->GetFillType(), 0);
+}
+
+// A style whose parts each give the cell text its own look; the last row's part has none.
+const char* kTableTextStyles =
+    "<a:tblStyleLst xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" def=\"{T}\">"
+    "<a:tblStyle styleId=\"{T}\" styleName=\"t\">"
+    "<a:wholeTbl><a:tcTxStyle i=\"on\"><a:srgbClr val=\"111111\"/></a:tcTxStyle></a:wholeTbl>"
+    "<a:band1H><a:tcTxStyle b=\"off\" i=\"off\"/></a:band1H>"
+    "<a:band2H><a:tcTxStyle b=\"on\" i=\"on\"><a:srgbClr val=\"222222\"/></a:tcTxStyle></a:band2H>"
+    "<a:firstRow><a:tcTxStyle b=\"on\"><a:schemeClr val=\"accent1\"/></a:tcTxStyle></a:firstRow>"
+    "<a:lastRow><a:tcStyle><a:fill><a:solidFill><a:srgbClr val=\"333333\"/></a:solidFill></a:fill></a:tcStyle>"
+    "</a:lastRow></a:tblStyle></a:tblStyleLst>";
+
+TEST(DrawingMLTables, TextStyleFromTheStylesParts) {
+    // The text of a cell whose body the hook does not read is the shape's default run: what the
+    // style leaves alone keeps that run's look.
+    const Ref<QuilletRectangle> plain = make<QuilletRectangle>(nullptr);
+    plain->GetEmbeddedText(true);
+    const std::vector<TextRun*> plainRuns = tsr::testing::shapeTextRuns(plain.get());
+    ASSERT_EQ(plainRuns.size(), 1u);
+    CharacterStyle* plainStyle = plainRuns[0]->GetOrCreateCharacterStyle();
+    const bool plainBold = plainStyle->GetBold_();
+    const bool plainItalic = plainStyle->GetItalic_();
+    const uint32_t plainColor = plainStyle->GetTextColor_();
+
+    const std::string styled =
+        "<a:tblPr firstRow=\"1\" bandRow=\"1\" lastRow=\"1\"><a:tableStyleId>{T}</a:tableStyleId>"
+        "</a:tblPr>";
+    struct {
+        const char* what;
+        std::string tblPr;
+        uint32_t r;
+        bool bold, italic;
+        uint32_t color;
+    } cases[] = {
+        {"first row: bold in the mapped accent", styled, 0, true, plainItalic, kTableTestAccent},
+        {"odd band: its own offs win over the whole table's italic", styled, 1, false, false, plainColor},
+        {"even band", styled, 2, true, true, 0x222222FF},
+        {"last row's part has no text style: the whole table's", styled, 3, plainBold, true, 0x111111FF},
+        {"no style: the run is left alone", "<a:tblPr firstRow=\"1\"/>", 0, plainBold, plainItalic, plainColor},
+        {"a style the part does not hold", "<a:tblPr firstRow=\"1\"><a:tableStyleId>{none}</a:tableStyleId></a:tblPr>",
+         0, plainBold, plainItalic, plainColor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const tsr::testing::DrawingMLTestSlide slide(tableFrame(c.tblPr, gridColumns(2), plainRows(4, 2)), nullptr, "",
+                                                     {{"ppt/tableStyles.xml", kTableTextStyles}});
+        for (uint32_t column = 0; column < 2; ++column) {
+            const std::vector<TextRun*> runs = tsr::testing::shapeTextRuns(rectangleAt(onlyTable(slide), c.r, column));
+            ASSERT_EQ(runs.size(), 1u);
+            CharacterStyle* style = runs[0]->GetOrCreateCharacterStyle();
+            EXPECT_EQ(style->GetBold_(), c.bold);
+            EXPECT_EQ(style->GetItalic_(), c.italic);
+            EXPECT_EQ(style->GetTextColor_(), c.color);
+        }
+    }
 }
 
 TEST(DrawingMLTables, OneBorderPerEdgeCellAndNeverTheFill) {
