@@ -34,7 +34,7 @@ std::vector<uint8_t> lstfListBytes(uint32_t lsid, uint8_t flags, uint8_t grfhic)
     return bytes;
 }
 
-struct ListLevelSpec {
+struct ListLevelFields {
     uint32_t startAt = 1;
     uint8_t nfc = 0;
     uint8_t flags = 0;
@@ -45,23 +45,23 @@ struct ListLevelSpec {
     uint8_t grfhic = 0;
 };
 
-std::vector<uint8_t> lvlListBytes(const ListLevelSpec& spec) {
+std::vector<uint8_t> lvlListBytes(const ListLevelFields& level) {
     std::vector<uint8_t> bytes;
-    AppendLE32(bytes, spec.startAt);
-    bytes.push_back(spec.nfc);
-    bytes.push_back(spec.flags);
+    AppendLE32(bytes, level.startAt);
+    bytes.push_back(level.nfc);
+    bytes.push_back(level.flags);
     for (uint8_t place : {1, 3, 0, 0, 0, 0, 0, 0, 0}) bytes.push_back(place);
     bytes.push_back(0);  // ixchFollow
     AppendLE32(bytes, 0x11223344);
-    AppendLE32(bytes, spec.spare);
-    bytes.push_back(uint8_t(spec.chpx.size()));
-    bytes.push_back(uint8_t(spec.papx.size()));
+    AppendLE32(bytes, level.spare);
+    bytes.push_back(uint8_t(level.chpx.size()));
+    bytes.push_back(uint8_t(level.papx.size()));
     bytes.push_back(2);  // ilvlRestartLim
-    bytes.push_back(spec.grfhic);
-    bytes.insert(bytes.end(), spec.papx.begin(), spec.papx.end());
-    bytes.insert(bytes.end(), spec.chpx.begin(), spec.chpx.end());
-    AppendLE16(bytes, uint32_t(spec.text.size()));
-    for (char16_t unit : spec.text) AppendLE16(bytes, unit);
+    bytes.push_back(level.grfhic);
+    bytes.insert(bytes.end(), level.papx.begin(), level.papx.end());
+    bytes.insert(bytes.end(), level.chpx.begin(), level.chpx.end());
+    AppendLE16(bytes, uint32_t(level.text.size()));
+    for (char16_t unit : level.text) AppendLE16(bytes, unit);
     return bytes;
 }
 

@@ -20,7 +20,7 @@ constexpr uint32_t kBchUpeIsCbStd = 0x10000;
 
 // One style as laid out on file, from its cbStd on; the builder pads as the layout does and
 // computes cbStd, adding trailing bytes the reader must skip.
-struct StyleSlotSpec {
+struct StyleSlotFields {
     uint16_t stiWord = 0;
     uint16_t stkWord = 0;
     uint16_t cupxWord = 0;
@@ -36,25 +36,25 @@ void padStyleSlotToEven(std::vector<uint8_t>& bytes) {
     if (bytes.size() % 2) bytes.push_back(0);
 }
 
-std::vector<uint8_t> styleSlotBytes(const StyleSlotSpec& spec) {
+std::vector<uint8_t> styleSlotBytes(const StyleSlotFields& slot) {
     std::vector<uint8_t> bytes(2, 0);  // cbStd, patched below
-    for (uint16_t word : {spec.stiWord, spec.stkWord, spec.cupxWord, uint16_t(0), spec.grfstd})
+    for (uint16_t word : {slot.stiWord, slot.stkWord, slot.cupxWord, uint16_t(0), slot.grfstd})
         tsr::testing::AppendLE16(bytes, word);
-    bytes.insert(bytes.end(), spec.later.begin(), spec.later.end());
+    bytes.insert(bytes.end(), slot.later.begin(), slot.later.end());
     padStyleSlotToEven(bytes);
-    tsr::testing::AppendLE16(bytes, uint32_t(spec.name.size()));
-    for (char16_t unit : spec.name) tsr::testing::AppendLE16(bytes, unit);
+    tsr::testing::AppendLE16(bytes, uint32_t(slot.name.size()));
+    for (char16_t unit : slot.name) tsr::testing::AppendLE16(bytes, unit);
     tsr::testing::AppendLE16(bytes, 0);
-    for (const std::vector<uint8_t>& upx : spec.upxs) {
+    for (const std::vector<uint8_t>& upx : slot.upxs) {
         padStyleSlotToEven(bytes);
         bytes.insert(bytes.end(), upx.begin(), upx.end());
     }
     padStyleSlotToEven(bytes);
-    bytes.insert(bytes.end(), spec.trailing.begin(), spec.trailing.end());
+    bytes.insert(bytes.end(), slot.trailing.begin(), slot.trailing.end());
     const uint16_t cbStd = uint16_t(bytes.size() - 2);
     bytes[0] = uint8_t(cbStd);
     bytes[1] = uint8_t(cbStd >> 8);
-    const uint16_t bchUpe = spec.bchUpe == kBchUpeIsCbStd ? cbStd : uint16_t(spec.bchUpe);
+    const uint16_t bchUpe = slot.bchUpe == kBchUpeIsCbStd ? cbStd : uint16_t(slot.bchUpe);
     bytes[8] = uint8_t(bchUpe);
     bytes[9] = uint8_t(bchUpe >> 8);
     return bytes;
@@ -136,8 +136,8 @@ const std::vector<uint8_t> kLaterAsWritten = {0x0A, 0x10, 0x44, 0x33, 0x22, 0x11
 struct StyleSlotCase {
     const char* name;
     uint16_t cbSTDBaseInFile;
-    StyleSlotSpec read;
-    StyleSlotSpec written;
+    StyleSlotFields read;
+    StyleSlotFields written;
 };
 
 // stk in the low four bits of the second word, istdBase above; cupx and istdNext in the third.
@@ -211,9 +211,9 @@ TEST(DocStyleSheet, EachKindOfStyleIsWrittenBackInItsLayout) {
 }
 
 TEST(DocStyleSheet, EmptySlotsKeepTheirIndexAndEveryStyleStartsEven) {
-    const StyleSlotSpec heading{0x0001, 0xFFF1, 0x0012,       0,
-                                0,      {},     u"Heading 1", {paragraphUPX(1, kCentred), plainUPX(kBold)}};
-    const StyleSlotSpec strong{0x0FFE, 0x0002, 0x0001, 0, 0, {}, u"Strong", {plainUPX(kBold)}, {0x77}};
+    const StyleSlotFields heading{0x0001, 0xFFF1, 0x0012,       0,
+                                  0,      {},     u"Heading 1", {paragraphUPX(1, kCentred), plainUPX(kBold)}};
+    const StyleSlotFields strong{0x0FFE, 0x0002, 0x0001, 0, 0, {}, u"Strong", {plainUPX(kBold)}, {0x77}};
     // One byte of another table first: the sheet begins at the odd offset 1, its header ends at
     // 21 and the first style is read from 22.
     const std::vector<uint8_t> table = tsr::testing::ConcatBytes({{0xEE},
