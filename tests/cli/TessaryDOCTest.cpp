@@ -60,3 +60,22 @@ TEST(TessaryDOC, ConvertNamesTheDocumentAsNoWorkbook) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("a word-processing document (DOC)"), std::string::npos) << run.err;
 }
+
+// An XOR-obfuscated document is refused before any password is asked for; an RC4 CryptoAPI one
+// opens with its password and says which protection it has.
+TEST(TessaryDOC, ProtectionSchemesAreNamed) {
+    tsr::testing::TessaryRun xorRun =
+        tsr::testing::RunTessary({"cat", docCliFixture("lo_xor_paragraphs")}, {{"TESSARY_PASSWORD", "Secret 7"}});
+    EXPECT_EQ(xorRun.status, 1);
+    EXPECT_NE(xorRun.err.find("unsupported password protection (XOR obfuscation)"), std::string::npos) << xorRun.err;
+    EXPECT_TRUE(xorRun.out.empty()) << xorRun.out;
+
+    tsr::testing::TessaryRun info =
+        tsr::testing::RunTessary({"info", docCliFixture("lo_cryptoapi40_table13")}, {{"TESSARY_PASSWORD", "Secret 7"}});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("password protection: RC4 CryptoAPI\n"), std::string::npos) << info.out;
+    tsr::testing::TessaryRun wrong =
+        tsr::testing::RunTessary({"cat", docCliFixture("lo_cryptoapi_paragraphs")}, {{"TESSARY_PASSWORD", "Secret 8"}});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find("wrong password"), std::string::npos) << wrong.err;
+}

@@ -80,7 +80,8 @@ std::string MainStoryUTF8(DOCDocument* document) {
             case 0x1E: out += '-'; continue;
             default: break;
         }
-        if (ch < 0x20 || ch == 0x1F) continue;
+        // C1 controls too: the bytes the 8-bit code page leaves unassigned keep such values.
+        if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
         if (ch >= 0xD800 && ch < 0xDC00) {
             pendingHigh = ch;
             continue;

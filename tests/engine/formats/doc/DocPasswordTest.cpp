@@ -45,14 +45,24 @@ std::vector<uint8_t> docTail(const std::vector<uint8_t>& bytes, size_t from) {
     return from < bytes.size() ? std::vector<uint8_t>(bytes.begin() + from, bytes.end()) : std::vector<uint8_t>();
 }
 
+// The document's decrypted Data stream, when the file has one (data not empty).
+void expectDocDataStream(tsr::DOCDocument* document, const std::vector<uint8_t>& data) {
+    if (data.empty()) return;
+    ASSERT_TRUE(document->m_dataStream);
+    EXPECT_EQ(std::vector<uint8_t>(document->m_dataStream->bytes(),
+                                   document->m_dataStream->bytes() + document->m_dataStream->length()),
+              data);
+}
+
 std::vector<uint8_t> docHead(const std::vector<uint8_t>& bytes, size_t count) {
     return std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::min(count, bytes.size()));
 }
 
 }  // namespace
 
-// LibreOffice's password saves (binary RC4): without a password, with an empty or a wrong one,
-// each read fails with its code; with the right one the text is the unprotected file's.
+// LibreOffice's password saves (binary RC4) and the RC4 CryptoAPI copies of make_cryptoapi.py:
+// without a password, with an empty or a wrong one, each read fails with its code; with the right
+// one the text is the unprotected file's.
 TEST(DocPasswordTest, LibreOfficeRC4SavesNeedTheirPassword) {
     struct Case {
         bool withInfo;
@@ -64,7 +74,8 @@ TEST(DocPasswordTest, LibreOfficeRC4SavesNeedTheirPassword) {
                           {true, "", tsr::DocHelper::kDocErrorWrongPassword},
                           {true, "secret 7", tsr::DocHelper::kDocErrorWrongPassword},
                           {true, kDocPassword, 0}};
-    for (const char* name : {"lo_rc4_paragraphs", "lo_rc4_table13"}) {
+    for (const char* name :
+         {"lo_rc4_paragraphs", "lo_rc4_table13", "lo_cryptoapi_paragraphs", "lo_cryptoapi40_table13"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + " " + (c.password ? c.password : "(none)"));
             tsr::Ref<tsr::DocumentUIInfo> info = docPasswordInfo(c.password);
@@ -106,13 +117,7 @@ TEST(DocPasswordTest, DecryptedStreamsMatchAnIndependentDecryption) {
         EXPECT_NE(docTail(word, 68), docTail(fileWord, 68));
         EXPECT_EQ(docTail(word, 68), docTail(tsr::testing::LibreOfficeDocStream(decrypted, u"\\WordDocument"), 68));
         EXPECT_EQ(docTail(table, lKey), docTail(tsr::testing::LibreOfficeDocStream(decrypted, u"\\1Table"), lKey));
-        const std::vector<uint8_t> data = tsr::testing::LibreOfficeDocStream(decrypted, u"\\Data");
-        if (!data.empty()) {
-            ASSERT_TRUE(document->m_dataStream);
-            EXPECT_EQ(std::vector<uint8_t>(document->m_dataStream->bytes(),
-                                           document->m_dataStream->bytes() + document->m_dataStream->length()),
-                      data);
-        }
+        expectDocDataStream(document.get(), tsr::testing::LibreOfficeDocStream(decrypted, u"\\Data"));
     }
 }
 
@@ -229,4 +234,41 @@ TEST(DocPasswordTest, HeaderBoundsAndNoHeader) {
     out.WriteData(word.data(), 0, uint32_t(word.size()));
     EXPECT_TRUE(tsr::DocHelper::EncryptIfNecessary(nullptr, &out, &out, nullptr, document.get(), nullptr));
     EXPECT_EQ(std::vector<uint8_t>(out.GetBytes(), out.GetBytes() + 100), word);
+}
+
+// RC4 CryptoAPI copies encrypted by an independent script (make_cryptoapi.py, checked with
+// msoffcrypto-tool): a 128-bit key under version 4.2 and a 40-bit key under 2.2 with a Data
+// stream. Opened with the password, each holds its plain source's table stream behind the clear
+// header, its Data stream and its text.
+TEST(DocPasswordTest, IndependentCryptoApiCopiesDecryptToTheirSource) {
+    const std::pair<const char*, const char*> files[] = {{"lo_cryptoapi_paragraphs", "lo_paragraphs"},
+                                                         {"lo_cryptoapi40_table13", "lo_table13"}};
+    for (const auto& [name, source] : files) {
+        SCOPED_TRACE(name);
+        tsr::Ref<tsr::DocumentUIInfo> info = docPasswordInfo(kDocPassword);
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::DOCDocument> document = docPasswordRead(name, info.get(), &error);
+        ASSERT_TRUE(document);
+        tsr::Ref<tsr::DOCDocument> plain = docPasswordRead(source, nullptr, &error);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(document.get()), tsr::DocPlainText::MainStoryUTF8(plain.get()));
+        const uint32_t lKey = uint32_t(document->m_pFIB->lKey);
+        EXPECT_GT(lKey, 68u);
+        EXPECT_EQ(docTail(docKeptStream(document.get(), u"\\1Table"), lKey),
+                  tsr::testing::LibreOfficeDocStream(source, u"\\1Table"));
+        expectDocDataStream(document.get(), tsr::testing::LibreOfficeDocStream(source, u"\\Data"));
+    }
+}
+
+// A header made by hand (make_xor.py): fEncrypted and fObfuscated with the password's verifier
+// in lKey. XOR-obfuscated files are not opened, with or without the right password, and no error
+// code says why.
+TEST(DocPasswordTest, HandMadeXorHeaderIsRefusedWithoutCode) {
+    for (const char* password : {static_cast<const char*>(nullptr), "wrong", kDocPassword}) {
+        SCOPED_TRACE(password ? password : "(none)");
+        tsr::Ref<tsr::DocumentUIInfo> info = docPasswordInfo(password);
+        tsr::ErrorOb error;
+        EXPECT_FALSE(docPasswordRead("lo_xor_paragraphs", info.get(), &error));
+        EXPECT_EQ(error.GetErrorCode(), 0);
+    }
 }

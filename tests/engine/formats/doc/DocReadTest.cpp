@@ -1,23 +1,34 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Directory.h"
+#include "engine/formats/doc/DocHelper_Fonts.h"
+#include "engine/formats/doc/DocHelper_Lists.h"
 #include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Sections.h"
+#include "engine/formats/doc/DocHelper_Styles.h"
+#include "engine/formats/doc/DocHelper_TableReaders.h"
+#include "engine/formats/doc/DocHelper_Tables.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/formats/doc/FIBPairSlots.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
 #include "tests/support/Files.h"
 
 namespace {
 
-const char* const kDocReadFixtures[] = {"lo_paragraphs", "lo_table3", "lo_table13", "lo_fonts_bookmarks",
-                                        "lo_properties", "lo_fields", "lo_lists",   "lo_styles_sections"};
+const char* const kDocReadFixtures[] = {"lo_paragraphs", "lo_table3",      "lo_table13", "lo_fonts_bookmarks",
+                                        "lo_properties", "lo_fields",      "lo_lists",   "lo_styles_sections",
+                                        "lo_8bit",       "lo_out_of_order"};
 
 std::string docReadFileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,5 +80,183 @@ TEST(DocReadTest, LibreOfficeFixturesReadWithLibreOfficeText) {
             tsr::DocHelper::ReadDOCDocumentFromDOCFile(tsr::String::fromUTF8(path).get(), &error, nullptr, nullptr);
         ASSERT_TRUE(byFile);
         EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(byFile.get()), text);
+    }
+}
+
+namespace {
+
+struct DocRoundTripPair {
+    uint32_t* fc;
+    uint32_t* lcb;
+};
+
+// Every FC/LCB pair of the information block, in file order.
+std::vector<DocRoundTripPair> docRoundTripPairs(tsr::FIB* fib) {
+    std::vector<DocRoundTripPair> pairs;
+    auto add = [&](tsr::FC_LCB* pair) { pairs.push_back({&pair->m_fc, &pair->m_lcb}); };
+    tsr::ForEachFIBPairSlot([&](const tsr::FIBPairSlot& slot) {
+        if (slot.fc) {
+            pairs.push_back({&(fib->*slot.fc), &(fib->*slot.lcb)});
+        } else if (slot.pair) {
+            add((fib->*slot.pair).get());
+        } else if (slot.pgdOld) {
+            add((fib->*slot.pgdOld)->m_pPgd.get());
+            add((fib->*slot.pgdOld)->m_pBkd.get());
+        } else {
+            add((fib->*slot.pgd)->m_pPgd.get());
+            add((fib->*slot.pgd)->m_pBkd.get());
+            add((fib->*slot.pgd)->m_pData.get());
+        }
+    });
+    return pairs;
+}
+
+}  // namespace
+
+// A LibreOffice table stream read whole and written again in the writing order (the style sheet,
+// the directory, then the tables with writers of their own): every table the directory carries,
+// and the others that are written back as read, come back byte for byte at their new place. The
+// bin tables have no writer here and keep their pairs; the drawings are not kept yet, so their
+// pair is emptied.
+TEST(DocReadTest, TableStreamRoundTripKeepsEveryTable) {
+    for (const char* name : kDocReadFixtures) {
+        SCOPED_TRACE(name);
+        const std::string path = tsr::testing::FixturePath(std::string("doc/") + name + ".doc");
+        tsr::Ref<tsr::Data> bytes = tsr::Data::createWithContentsOfFile(path.c_str());
+        ASSERT_TRUE(bytes);
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::DOCDocument> document =
+            tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes.get(), &error, nullptr, nullptr);
+        ASSERT_TRUE(document);
+        tsr::FIB* fib = document->m_pFIB.get();
+        const std::vector<uint8_t> table =
+            tsr::testing::LibreOfficeDocStream(name, fib->fWhichTblStm ? u"\\1Table" : u"\\0Table");
+        const std::vector<DocRoundTripPair> pairs = docRoundTripPairs(fib);
+        std::vector<std::pair<uint32_t, uint32_t>> before;
+        for (const DocRoundTripPair& pair : pairs) before.emplace_back(*pair.fc, *pair.lcb);
+
+        tsr::MemoryOutputStream out;
+        ASSERT_TRUE(tsr::DocHelper::WriteStyleSheet(document.get(), &out));
+        ASSERT_TRUE(tsr::DocHelper::WriteDocumentEx(document.get(), &out));
+        using Writer = bool (*)(tsr::DOCDocument*, tsr::BaseBinaryOutputStream*);
+        const Writer writers[] = {
+            tsr::DocHelper::WriteSectionTable, tsr::DocHelper::WritePlcfspl,    tsr::DocHelper::WriteListFormatInfo,
+            tsr::DocHelper::WritePlrsid,       tsr::DocHelper::WriteCmds,       tsr::DocHelper::WriteWss,
+            tsr::DocHelper::WriteClx,          tsr::DocHelper::WriteSttbfRMark, tsr::DocHelper::WriteRmdThreading,
+            tsr::DocHelper::WriteFontTable,    tsr::DocHelper::WriteDop,        tsr::DocHelper::WriteSttbfAssoc,
+            tsr::DocHelper::WriteFieldInfo};
+        for (Writer write : writers) ASSERT_TRUE(write(document.get(), &out));
+        ASSERT_TRUE(tsr::DocHelper::WritePLC(&out, document->m_pPlcfgram.get(), fib->m_plcfgram.get()));
+        ASSERT_TRUE(tsr::DocHelper::WritePLC(&out, document->m_pPlcflad.get(), fib->m_plcflad.get()));
+        uint32_t written = 0;
+        const uint8_t* output = out.GetBytes(&written);
+        const std::vector<uint8_t> rewritten(output, output + written);
+
+        // Written anew by their own writers rather than copied: the style sheet in the layout
+        // the engine writes, the section table with the places of the section properties still
+        // to be written, the document properties in the length the engine keeps, and the pieces,
+        // pointed at the text as laid out once read. They need only lie in the stream.
+        const uint32_t* const recomputed[] = {&fib->fcStshfOrig, &fib->fcStshf, &fib->fcPlcfsed, &fib->fcDop,
+                                              &fib->fcClx};
+        size_t compared = 0;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            SCOPED_TRACE("pair " + std::to_string(i));
+            const uint32_t fc = *pairs[i].fc, lcb = *pairs[i].lcb;
+            if (pairs[i].fc == &fib->fcPlcfbteChpx || pairs[i].fc == &fib->fcPlcfbtePapx) {
+                EXPECT_EQ(std::make_pair(fc, lcb), before[i]);
+                continue;
+            }
+            if (std::find(std::begin(recomputed), std::end(recomputed), pairs[i].fc) != std::end(recomputed)) {
+                EXPECT_GT(lcb, 0u);
+                EXPECT_LE(uint64_t(fc) + lcb, rewritten.size());
+                continue;
+            }
+            if (pairs[i].fc == &fib->fcDggInfo || before[i].second == 0) {
+                EXPECT_EQ(lcb, 0u);
+                continue;
+            }
+            ASSERT_EQ(lcb, before[i].second);
+            EXPECT_EQ(tsr::testing::TableSlice(rewritten, fc, lcb),
+                      tsr::testing::TableSlice(table, before[i].first, before[i].second));
+            ++compared;
+        }
+        EXPECT_GE(compared, 2u);
+    }
+}
+
+namespace {
+
+// The run of the ordered list whose bytes hold the CP's character; null when none does.
+tsr::PX* docReadRunAt(tsr::DOCDocument* document, tsr::MutableArray* runs, uint32_t cp) {
+    const uint32_t fc = document->GetTextPosition(cp);
+    for (const tsr::Ref<tsr::Object>& object : runs->objects()) {
+        auto* run = static_cast<tsr::PX*>(object.get());
+        if (run->m_fcMin <= fc && fc < run->m_fcMax) return run;
+    }
+    return nullptr;
+}
+
+// Character by character: the same text (but where the copy stands a byte of its own for the
+// source's character) under the same character and paragraph properties.
+void expectDocReadSameTextAndRuns(tsr::DOCDocument* copy, tsr::DOCDocument* source, uint32_t changedCp,
+                                  uint16_t sourceChar, uint16_t copyChar) {
+    ASSERT_EQ(copy->m_cpFullTextLength, source->m_cpFullTextLength);
+    tsr::Ref<tsr::MutableArray> copyChars = copy->GetOrderedCHPXs(), sourceChars = source->GetOrderedCHPXs();
+    tsr::Ref<tsr::MutableArray> copyParas = copy->GetOrderedPAPXs(), sourceParas = source->GetOrderedPAPXs();
+    for (uint32_t cp = 0; cp < source->m_cpFullTextLength; ++cp) {
+        SCOPED_TRACE("cp " + std::to_string(cp));
+        EXPECT_EQ(source->GetTextChar(cp), cp == changedCp ? sourceChar : copy->GetTextChar(cp));
+        if (cp == changedCp) EXPECT_EQ(copy->GetTextChar(cp), copyChar);
+        tsr::PX* copyRun = docReadRunAt(copy, copyChars.get(), cp);
+        tsr::PX* sourceRun = docReadRunAt(source, sourceChars.get(), cp);
+        ASSERT_TRUE(copyRun && sourceRun);
+        EXPECT_TRUE(copyRun->MatchProperties(sourceRun));
+        tsr::PX* copyPara = docReadRunAt(copy, copyParas.get(), cp);
+        tsr::PX* sourcePara = docReadRunAt(source, sourceParas.get(), cp);
+        ASSERT_TRUE(copyPara && sourcePara);
+        EXPECT_TRUE(copyPara->MatchProperties(sourcePara));
+    }
+}
+
+}  // namespace
+
+// Copies of LibreOffice saves patched by make_8bit.py and make_out_of_order.py (see the NOTE):
+// each reads as its source with the same properties on every character. The 8-bit copy keeps its
+// text 8-bit, maps € “ ” – ™ and the rest of 0x80-0x9F as the code page does, keeps the
+// unassigned 0x81 (U+00A4 in the source), and answers the same characters once widened.
+TEST(DocReadTest, PatchedCopiesReadAsTheirSource) {
+    struct Case {
+        const char* copy;
+        const char* source;
+        uint32_t pieces;
+        bool compressed;
+    };
+    const Case cases[] = {{"lo_8bit", "lo_8bit_source", 1, true}, {"lo_out_of_order", "lo_paragraphs", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.copy);
+        tsr::Ref<tsr::DOCDocument> copy = docReadFixture(c.copy);
+        tsr::Ref<tsr::DOCDocument> source = docReadFixture(c.source);
+        ASSERT_TRUE(copy && source);
+        tsr::PLC_PCD* pieces = copy->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+        ASSERT_EQ(pieces->m_uiElements, c.pieces);
+        for (const tsr::Ref<tsr::Object>& piece : pieces->m_pElements->objects()) {
+            EXPECT_EQ(static_cast<tsr::PCD*>(piece.get())->m_pFCCompressed->m_bCompressed, c.compressed);
+        }
+        EXPECT_EQ(copy->m_bUnicodeText, !c.compressed);
+        uint32_t changedCp = UINT32_MAX;
+        for (uint32_t cp = 0; cp < source->m_cpFullTextLength; ++cp) {
+            if (source->GetTextChar(cp) == 0x00A4) changedCp = cp;
+        }
+        EXPECT_EQ(changedCp != UINT32_MAX, c.compressed);
+        expectDocReadSameTextAndRuns(copy.get(), source.get(), changedCp, 0x00A4, 0x0081);
+        if (c.compressed) {
+            const std::string text = tsr::DocPlainText::MainStoryUTF8(copy.get());
+            EXPECT_EQ(text.find("Price: 20 \u20ac \u2013 \u201cquoted\u201d and Tessary\u2122.\n"), 0u) << text;
+            // The unassigned byte is a control character, which plain text leaves out.
+            EXPECT_NE(text.find("Kept byte: [] end."), std::string::npos) << text;
+            copy->ConvertToUnicode();
+            EXPECT_TRUE(copy->m_bUnicodeText);
+            expectDocReadSameTextAndRuns(copy.get(), source.get(), changedCp, 0x00A4, 0x0081);
+        }
     }
 }

@@ -1,0 +1,114 @@
+#!/usr/bin/python3
+"""Times `tessary cat big.doc` against catdoc, antiword and LibreOffice's plain-text conversion of
+the same document.
+
+usage: bench/doc_read_bench.py [--paragraphs N] [--keep DIR]
+
+Builds the Release program (build/release), writes a flat text document (.fodt) of N paragraphs
+(4,000 by default: about 0.8 million characters, each paragraph with bold and italic runs, and a
+table of 4 x 5 cells every 50 paragraphs) and saves it as .doc with LibreOffice ("MS Word 97").
+Then each program prints the document's text, best of three runs each, and the script prints the
+times, the ratios (yardstick time / our time; the goals are 1 against catdoc and 50 against
+LibreOffice; antiword has none) and our peak memory against the file's size (the goal is under
+8). Before timing, our words are checked equal to LibreOffice's and to catdoc's.
+Not run by CI.
+"""
+import argparse, os, shutil, subprocess, sys, tempfile
+
+from convert_bench import best_of, build_tessary, run_timed
+
+WORDS = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
+         'tau upsilon phi chi psi omega').split()
+
+
+def sentence(n, length):
+    return ' '.join(WORDS[(n * 7 + i * 3) % len(WORDS)] for i in range(length))
+
+
+def write_source(path, paragraphs):
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
+                  '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+                  'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
+                  'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+                  'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+                  'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" '
+                  'office:mimetype="application/vnd.oasis.opendocument.text">'
+                  '<office:automatic-styles>'
+                  '<style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/>'
+                  '</style:style>'
+                  '<style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/>'
+                  '</style:style></office:automatic-styles><office:body><office:text>\n')
+        for n in range(paragraphs):
+            out.write('<text:p>%d. %s <text:span text:style-name="B">%s</text:span> %s '
+                      '<text:span text:style-name="I">%s</text:span> %s.</text:p>\n' %
+                      (n, sentence(n, 8), sentence(n + 1, 4), sentence(n + 2, 10), sentence(n + 3, 3),
+                       sentence(n + 4, 6)))
+            if n % 50 == 49:
+                out.write('<table:table table:name="T%d"><table:table-column table:number-columns-repeated="4"/>' % n)
+                for r in range(5):
+                    out.write('<table:table-row>%s</table:table-row>' % ''.join(
+                        '<table:table-cell><text:p>%s %d.%d</text:p></table:table-cell>' % (WORDS[(r + c) % 24], r, c)
+                        for c in range(4)))
+                out.write('</table:table>\n')
+        out.write('</office:text></office:body></office:document>\n')
+
+
+def words_of(command, cwd):
+    return subprocess.run(command, cwd=cwd, check=True, capture_output=True).stdout.decode('utf-8').split()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--paragraphs', type=int, default=4000)
+    parser.add_argument('--keep', help='make the files in this folder and keep them')
+    args = parser.parse_args()
+    for tool in ('soffice', 'catdoc'):
+        if not shutil.which(tool):
+            sys.exit('%s is needed as a yardstick' % tool)
+    tessary = build_tessary()
+    work = args.keep or tempfile.mkdtemp(prefix='docbench-')
+    os.makedirs(work, exist_ok=True)
+    soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, 'profile')]
+    try:
+        big = os.path.join(work, 'big.doc')
+        if not os.path.exists(big):
+            source = os.path.join(work, 'big.fodt')
+            write_source(source, args.paragraphs)
+            subprocess.run(soffice + ['--convert-to', 'doc:MS Word 97', '--outdir', work, source], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        size = os.path.getsize(big)
+        lo_dir = os.path.join(work, 'lo')
+        os.makedirs(lo_dir, exist_ok=True)
+        lo_txt = soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', lo_dir, big]
+        # The first start of a fresh profile sets it up; that run is not counted.
+        run_timed(lo_txt, work)
+        with open(os.path.join(lo_dir, 'big.txt'), encoding='utf-8-sig') as f:
+            lo_words = f.read().split()
+        ours_words = words_of([tessary, 'cat', big], work)
+        print('document: %s, %.1f MB, %d words (LibreOffice)' % (big, size / 1e6, len(lo_words)))
+        if ours_words != lo_words:
+            sys.exit('our words differ from LibreOffice\'s')
+        if words_of(['catdoc', '-d', 'utf-8', '-w', big], work) != ours_words:
+            sys.exit('our words differ from catdoc\'s')
+        print('our words equal LibreOffice\'s and catdoc\'s')
+
+        ours, our_memory = best_of(3, [tessary, 'cat', big], work)
+        results = [('tessary cat', ours, None),
+                   ('catdoc -d utf-8 -w', best_of(3, ['catdoc', '-d', 'utf-8', '-w', big], work)[0], 1.0)]
+        if shutil.which('antiword'):
+            results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
+        results.append(('soffice --convert-to txt', best_of(3, lo_txt, work)[0], 50.0))
+        print('%-30s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
+        for name, seconds, goal in results:
+            ratio = seconds / ours if ours > 0 else float('inf')
+            print('%-30s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+        print('our peak memory: %.1f MB = %.2f x the file size (goal < 8)' %
+              (our_memory / 1024, our_memory * 1024 / size))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work)
+
+
+if __name__ == '__main__':
+    main()
