@@ -5,8 +5,9 @@ the same document.
 usage: bench/doc_read_bench.py [--paragraphs N] [--keep DIR]
 
 Builds the Release program (build/release), writes a flat text document (.fodt) of N paragraphs
-(4,000 by default: about 0.8 million characters, each paragraph with bold and italic runs, and a
-table of 4 x 5 cells every 50 paragraphs) and saves it as .doc with LibreOffice ("MS Word 97").
+(4,700 by default: about 0.8 million characters, a .doc of about 2 MB), each with bold and italic
+runs, and a table of 4 x 5 cells every 50 paragraphs, and saves it as .doc with LibreOffice
+("MS Word 97").
 Then each program prints the document's text, best of three runs each, and the script prints the
 times, the ratios (yardstick time / our time; the goals are 1 against catdoc and 50 against
 LibreOffice; antiword has none) and our peak memory against the file's size (the goal is under
@@ -60,7 +61,7 @@ def words_of(command, cwd):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument('--paragraphs', type=int, default=4000)
+    parser.add_argument('--paragraphs', type=int, default=4700)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
     args = parser.parse_args()
     for tool in ('soffice', 'catdoc'):
