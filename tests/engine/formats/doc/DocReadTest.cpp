@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,18 +137,28 @@ TEST(DocReadTest, TableStreamRoundTripKeepsEveryTable) {
         for (const DocRoundTripPair& pair : pairs) before.emplace_back(*pair.fc, *pair.lcb);
 
         tsr::MemoryOutputStream out;
-        ASSERT_TRUE(tsr::DocHelper::WriteStyleSheet(document.get(), &out));
-        ASSERT_TRUE(tsr::DocHelper::WriteDocumentEx(document.get(), &out));
-        using Writer = bool (*)(tsr::DOCDocument*, tsr::BaseBinaryOutputStream*);
-        const Writer writers[] = {
-            tsr::DocHelper::WriteSectionTable, tsr::DocHelper::WritePlcfspl,    tsr::DocHelper::WriteListFormatInfo,
-            tsr::DocHelper::WritePlrsid,       tsr::DocHelper::WriteCmds,       tsr::DocHelper::WriteWss,
-            tsr::DocHelper::WriteClx,          tsr::DocHelper::WriteSttbfRMark, tsr::DocHelper::WriteRmdThreading,
-            tsr::DocHelper::WriteFontTable,    tsr::DocHelper::WriteDop,        tsr::DocHelper::WriteSttbfAssoc,
-            tsr::DocHelper::WriteFieldInfo};
-        for (Writer write : writers) ASSERT_TRUE(write(document.get(), &out));
-        ASSERT_TRUE(tsr::DocHelper::WritePLC(&out, document->m_pPlcfgram.get(), fib->m_plcfgram.get()));
-        ASSERT_TRUE(tsr::DocHelper::WritePLC(&out, document->m_pPlcflad.get(), fib->m_plcflad.get()));
+        tsr::DOCDocument* doc = document.get();
+        namespace H = tsr::DocHelper;
+        // The writing order of the table stream, but for the bin tables.
+        const std::function<bool()> steps[] = {
+            [&] { return H::WriteStyleSheet(doc, &out); },
+            [&] { return H::WriteDocumentEx(doc, &out); },
+            [&] { return H::WriteSectionTable(doc, &out); },
+            [&] { return H::WritePlcfspl(doc, &out); },
+            [&] { return H::WritePLC(&out, doc->m_pPlcfgram.get(), fib->m_plcfgram.get()); },
+            [&] { return H::WritePLC(&out, doc->m_pPlcflad.get(), fib->m_plcflad.get()); },
+            [&] { return H::WriteListFormatInfo(doc, &out); },
+            [&] { return H::WritePlrsid(doc, &out); },
+            [&] { return H::WriteCmds(doc, &out); },
+            [&] { return H::WriteWss(doc, &out); },
+            [&] { return H::WriteClx(doc, &out); },
+            [&] { return H::WriteSttbfRMark(doc, &out); },
+            [&] { return H::WriteRmdThreading(doc, &out); },
+            [&] { return H::WriteFontTable(doc, &out); },
+            [&] { return H::WriteDop(doc, &out); },
+            [&] { return H::WriteSttbfAssoc(doc, &out); },
+            [&] { return H::WriteFieldInfo(doc, &out); }};
+        for (const std::function<bool()>& step : steps) ASSERT_TRUE(step());
         uint32_t written = 0;
         const uint8_t* output = out.GetBytes(&written);
         const std::vector<uint8_t> rewritten(output, output + written);
