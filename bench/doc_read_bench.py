@@ -11,7 +11,8 @@ runs, and a table of 4 x 5 cells every 50 paragraphs, and saves it as .doc with 
 Then each program prints the document's text, best of three runs each, and the script prints the
 times, the ratios (yardstick time / our time; the goals are 1 against catdoc and 50 against
 LibreOffice; antiword has none) and our peak memory against the file's size (the goal is under
-8). Before timing, our words are checked equal to LibreOffice's and to catdoc's.
+8). Our words are checked equal to LibreOffice's and to catdoc's (after the timing, so that the
+script's own memory does not count in the children's peaks).
 Not run by CI.
 """
 import argparse, os, shutil, subprocess, sys, tempfile
@@ -84,6 +85,15 @@ def main():
         lo_txt = soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', lo_dir, big]
         # The first start of a fresh profile sets it up; that run is not counted.
         run_timed(lo_txt, work)
+        # Timed first: a child's peak memory counts the parent's pages it was forked from, so the
+        # script holds no word lists yet.
+        ours, our_memory = best_of(3, [tessary, 'cat', big], work)
+        results = [('tessary cat', ours, None),
+                   ('catdoc -d utf-8 -w', best_of(3, ['catdoc', '-d', 'utf-8', '-w', big], work)[0], 1.0)]
+        if shutil.which('antiword'):
+            results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
+        results.append(('soffice --convert-to txt', best_of(3, lo_txt, work)[0], 50.0))
+
         with open(os.path.join(lo_dir, 'big.txt'), encoding='utf-8-sig') as f:
             lo_words = f.read().split()
         ours_words = words_of([tessary, 'cat', big], work)
@@ -93,13 +103,6 @@ def main():
         if words_of(['catdoc', '-d', 'utf-8', '-w', big], work) != ours_words:
             sys.exit('our words differ from catdoc\'s')
         print('our words equal LibreOffice\'s and catdoc\'s')
-
-        ours, our_memory = best_of(3, [tessary, 'cat', big], work)
-        results = [('tessary cat', ours, None),
-                   ('catdoc -d utf-8 -w', best_of(3, ['catdoc', '-d', 'utf-8', '-w', big], work)[0], 1.0)]
-        if shutil.which('antiword'):
-            results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
-        results.append(('soffice --convert-to txt', best_of(3, lo_txt, work)[0], 50.0))
         print('%-30s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
         for name, seconds, goal in results:
             ratio = seconds / ours if ours > 0 else float('inf')
