@@ -239,7 +239,7 @@ TEST(DocReadTest, PatchedCopiesReadAsTheirSource) {
     struct Case {
         const char* copy;
         const char* source;
-        uint32_t pieces;
+        uint32_t descriptorCount;
         bool compressed;
     };
     const Case cases[] = {{"lo_8bit", "lo_8bit_source", 1, true}, {"lo_out_of_order", "lo_paragraphs", 3, false}};
@@ -248,10 +248,10 @@ TEST(DocReadTest, PatchedCopiesReadAsTheirSource) {
         tsr::Ref<tsr::DOCDocument> copy = docReadFixture(c.copy);
         tsr::Ref<tsr::DOCDocument> source = docReadFixture(c.source);
         ASSERT_TRUE(copy && source);
-        tsr::PLC_PCD* pieces = copy->m_pCLX->m_pPCDT->m_pPlcPcd.get();
-        ASSERT_EQ(pieces->m_uiElements, c.pieces);
-        for (const tsr::Ref<tsr::Object>& piece : pieces->m_pElements->objects()) {
-            EXPECT_EQ(static_cast<tsr::PCD*>(piece.get())->m_pFCCompressed->m_bCompressed, c.compressed);
+        tsr::PLC_PCD* descriptors = copy->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+        ASSERT_EQ(descriptors->m_uiElements, c.descriptorCount);
+        for (const tsr::Ref<tsr::Object>& descriptor : descriptors->m_pElements->objects()) {
+            EXPECT_EQ(static_cast<tsr::PCD*>(descriptor.get())->m_pFCCompressed->m_bCompressed, c.compressed);
         }
         EXPECT_EQ(copy->m_bUnicodeText, !c.compressed);
         uint32_t changedCp = UINT32_MAX;
