@@ -115,10 +115,15 @@ TEST(LibreOfficeDocFonts, FontNamesAreThoseLibreOfficeExports) {
     tsr::testing::TemporaryFolder folder;
     std::string files;
     for (const char* name : kLibreOfficeDocFixtures) files += " '" + tsr::testing::FixturePath("doc/") + name + ".doc'";
+    // LibreOffice also declares the faces of its own default styles, which depend on the fonts
+    // installed where it runs; a plain text file of no fonts of its own shows which they are.
+    folder.write("lo_defaults.txt", "x\n");
+    files += " '" + folder.native("lo_defaults.txt") + "'";
     const tsr::testing::ToolRun run = tsr::testing::RunShell(
         "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
         " --convert-to fodt --outdir '" + folder.native("") + "'" + files);
     ASSERT_EQ(run.status, 0) << run.output;
+    const std::set<std::string> defaults = fodtFontFaceNames(folder.read("lo_defaults.fodt"));
     for (const char* name : kLibreOfficeDocFixtures) {
         SCOPED_TRACE(name);
         LibreOfficeDocFile doc;
@@ -127,7 +132,10 @@ TEST(LibreOfficeDocFonts, FontNamesAreThoseLibreOfficeExports) {
         const std::vector<std::string> names = sttbNames(*doc.document->m_pFontTable);
         // The first three are written into every file and declared only when used.
         const std::set<std::string> ours(names.begin() + 3, names.end());
-        EXPECT_EQ(ours, fodtFontFaceNames(folder.read(std::string(name) + ".fodt"))) << run.output;
+        std::set<std::string> declared = fodtFontFaceNames(folder.read(std::string(name) + ".fodt"));
+        for (const std::string& face : defaults)
+            if (!ours.count(face)) declared.erase(face);
+        EXPECT_EQ(ours, declared) << run.output;
     }
 }
 
