@@ -192,12 +192,13 @@ Ref<Document1> Document1::copy(const CopyParams* params) {
             copyInfoOwnedBy(m_pDocumentContent->GetDefaultCharacterStyle_(), content).get());
         content->SetDefaultParagraphStyle_(
             copyInfoOwnedBy(m_pDocumentContent->GetDefaultParagraphStyle_(), content).get());
-        // Copies, so that editing a comment of the copy leaves this document's as it is.
+        // Comments are copied, so that editing one in the copy leaves this document's as it is;
+        // what has no copy of its own is listed as it stands.
         if (m_pReviewObjects) {
             for (const Ref<Object>& object : m_pReviewObjects->objects()) {
                 auto* review = cast<ReviewObjectBase>(object.get());
-                if (Ref<ReviewObjectBase> copied = review ? review->copy() : nullptr)
-                    target->m_pReviewObjects->addObject(Ref<Object>(copied));
+                Ref<ReviewObjectBase> copied = review ? review->copy() : nullptr;
+                target->m_pReviewObjects->addObject(copied ? Ref<Object>(copied) : object);
             }
         }
         target->m_authors->addObjectsFromArray(m_authors.get());
