@@ -318,8 +318,8 @@ public:
     void GetReviewObjectsInRange(MutableArray* array, DocumentRange* range);
     // Appends the paragraph objects overlapping the range: the start's paragraph's, then those of
     // the following paragraphs up to the end's at the start paragraph's table level. A
-    // zero-length object counts when it lies strictly inside; an empty range gives the object
-    // holding it.
+    // zero-length object counts when it lies strictly inside; an empty range inside an object
+    // gives that object, one at a boundary nothing.
     void GetParagraphObjectsInRange(MutableArray* array, DocumentPosition* start, DocumentPosition* end);
     void GetParagraphParagraphObjectsInRange(MutableArray* array, Paragraph1* paragraph, DocumentPosition* start,
                                              DocumentPosition* end);
