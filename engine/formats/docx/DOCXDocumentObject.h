@@ -89,6 +89,26 @@ public:
     Ref<MutableArray> m_pParagraphObjects;
 };
 
+// A run of a paragraph. Only what a comment links to lives here so far: the run that holds a
+// comment's reference (its id, the package's "w:id" of the comment).
+class DOCXRun : public DOCXParagraphObject {
+public:
+    DOCXRun() = default;
+
+    bool IsCommentReference() const { return m_psCommentReferenceID != nullptr; }
+
+    Ref<String> m_psCommentReferenceID;
+};
+
+// The start or the end of a comment's range in a paragraph; it holds no glyphs.
+class DOCXCommentMarker : public DOCXParagraphObject {
+public:
+    DOCXCommentMarker(DOCXBaseChildObject* parent, bool start) : m_bStart(start) { SetDOCXParent(parent); }
+
+    uint32_t m_uiID = 0;
+    bool m_bStart;
+};
+
 class DOCXParagraph : public DOCXDocumentObject {
 public:
     explicit DOCXParagraph(DOCXDocumentObjectContainer* container = nullptr);

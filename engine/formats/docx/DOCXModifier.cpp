@@ -1,6 +1,10 @@
 #include "engine/formats/docx/DOCXModifier.h"
 
+#include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
 
 namespace tsr::DOCXModifier {
 
@@ -9,7 +13,15 @@ void AddComment(DOCXDocument* document, CommentX* comment) {
 }
 
 void DeleteComment(DOCXDocument* document, CommentX* comment) {
-    if (document) document->DeleteComment(comment);
+    if (!document) return;
+    document->DeleteComment(comment);
+    if (!comment) return;
+    // The markers, the reference run and the comment element have left the package; a comment
+    // that undo keeps must not name them.
+    comment->m_pDOCXCommentStartMarker = nullptr;
+    comment->m_pDOCXCommentEndMarker = nullptr;
+    comment->m_pDOCXCommentReferenceRun = nullptr;
+    comment->m_pXMLCommentContentTag = nullptr;
 }
 
 void SetCommentText(DOCXDocument* document, CommentX* comment, const String* text) {

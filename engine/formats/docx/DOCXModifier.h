@@ -20,6 +20,7 @@ class Tsr_TrackChangeInfo;
 namespace tsr::DOCXModifier {
 
 void AddComment(DOCXDocument* document, CommentX* comment);
+// Also clears the comment's links to the package's objects.
 void DeleteComment(DOCXDocument* document, CommentX* comment);
 void SetCommentText(DOCXDocument* document, CommentX* comment, const String* text);
 void DoAddComplexShape(DOCXDocument* document, DOCXParagraph* paragraph, uint32_t shapeType, uint32_t offset,

@@ -14,6 +14,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/undo/DocSetParagraphStyleUndoAction.h"
@@ -191,7 +192,15 @@ Ref<Document1> Document1::copy(const CopyParams* params) {
             copyInfoOwnedBy(m_pDocumentContent->GetDefaultCharacterStyle_(), content).get());
         content->SetDefaultParagraphStyle_(
             copyInfoOwnedBy(m_pDocumentContent->GetDefaultParagraphStyle_(), content).get());
-        target->m_pReviewObjects->addObjectsFromArray(m_pReviewObjects.get());
+        // Comments are copied, so that editing one in the copy leaves this document's as it is;
+        // what has no copy of its own is listed as it stands.
+        if (m_pReviewObjects) {
+            for (const Ref<Object>& object : m_pReviewObjects->objects()) {
+                auto* review = cast<ReviewObjectBase>(object.get());
+                Ref<ReviewObjectBase> copied = review ? review->copy() : nullptr;
+                target->m_pReviewObjects->addObject(copied ? Ref<Object>(copied) : object);
+            }
+        }
         target->m_authors->addObjectsFromArray(m_authors.get());
         if (params && params->m_bCopyLowLevelObjects) target->m_pDOCDocument = m_pDOCDocument;
     }

@@ -162,6 +162,8 @@ public:
     void DeleteComment(CommentX* comment);
     void SetCommentText(CommentX* comment, const String* text);
     bool AnyComments() const { return m_pReviewObjects && m_pReviewObjects->count() > 0; }
+    // Comments of a final document always show; otherwise only tracked deletions do.
+    bool ShowAnyReviewObjectBubbles();
 
     // Change tracking (Document1_TrackChanges.cpp). Switching to the current setting records
     // nothing; otherwise one undo step, and the kept file follows.

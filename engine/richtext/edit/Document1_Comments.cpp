@@ -26,6 +26,11 @@ void Document1::DeleteComment(CommentX* comment) {
                     [&] { m_pDocumentContent->DoDeleteComment(comment); });
 }
 
+bool Document1::ShowAnyReviewObjectBubbles() {
+    if (IsFinalDocument() && AnyComments()) return true;
+    return m_pDocumentContent->DoShowAnyReviewObjectBubbles(m_pDocumentContent.get(), IsFinalDocument());
+}
+
 void Document1::SetCommentText(CommentX* comment, const String* text) {
     RunEditProtocol([&] { return comment != nullptr; }, nullptr,
                     [&] { return Ref<UndoAction>(make<DocSetCommentTextUndoAction>(this, comment, text)); },

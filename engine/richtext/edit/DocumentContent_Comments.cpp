@@ -9,6 +9,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
+#include "engine/richtext/model/TextRunBase.h"
 
 namespace tsr {
 
@@ -139,6 +140,50 @@ void DocumentContent::GetCommentsInRange(MutableArray* array, DocumentRange* ran
         const uint32_t length = comment->GetGlyphLength();
         if (offset + length > s || (offset + length == s && length == 0)) array->addObject(object);
     }
+}
+
+void DocumentContent::GetParagraphObjectsInRange(MutableArray* array, DocumentPosition* start, DocumentPosition* end) {
+    if (!array || !start || !end) return;
+    Paragraph1* first = start->GetParagraphEx(false, true);
+    if (!first) return;
+    Paragraph1* last = end->GetParagraphEx(false, true);
+    GetParagraphParagraphObjectsInRange(array, first, start, end);
+    if (first == last) return;
+    const uint32_t e = end->GetGlyphOffset();
+    const uint32_t level = first->GetTableLevel();
+    // A paragraph that begins at or after the end gives nothing, the end's own when the end is at
+    // its start included; stopping there also ends a walk whose end lies before its start.
+    for (Paragraph1* paragraph = first->GetNextParagraph(); paragraph && paragraph->GetGlyphOffset() < e;
+         paragraph = paragraph->GetNextParagraph()) {
+        if (paragraph->GetTableLevel() == level) GetParagraphParagraphObjectsInRange(array, paragraph, start, end);
+        if (paragraph == last) break;
+    }
+}
+
+void DocumentContent::GetParagraphParagraphObjectsInRange(MutableArray* array, Paragraph1* paragraph,
+                                                          DocumentPosition* start, DocumentPosition* end) {
+    if (!array || !paragraph || !start || !end) return;
+    const uint32_t s = start->GetGlyphOffset();
+    const uint32_t e = end->GetGlyphOffset();
+    const uint32_t count = paragraph->GetObjectCount();
+    uint32_t running = paragraph->GetGlyphOffset();
+    if (count == 0 || running >= e) return;
+    for (uint32_t i = 0; i < count && running < e; ++i) {
+        BaseChildObject1* object = paragraph->GetObjectEx(i);
+        if (!object) continue;
+        running += object->GetGlyphLength();
+        if (running > s) array->addObject(Ref<Object>(object));
+    }
+}
+
+bool DocumentContent::DoShowAnyReviewObjectBubbles(BaseChildObject1* object, bool finalDocument) {
+    if (!object) return false;
+    // Deleted text is kept as a hidden run: each one is a tracked deletion with a bubble.
+    if (cast<HiddenTextRun>(object)) return true;
+    for (uint32_t i = 0; i < object->GetObjectCount(); ++i) {
+        if (DoShowAnyReviewObjectBubbles(object->GetObject(i), finalDocument)) return true;
+    }
+    return false;
 }
 
 void DocumentContent::GetReviewObjectsInRange(MutableArray* array, DocumentRange* range) {

@@ -425,7 +425,8 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
 
 Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPosition* start, DocumentPosition* end) {
     auto results = MutableArray::create();
-    Paragraph1* paragraph = start->GetParagraphEx(false, true);
+    auto objects = MutableArray::create();
+    GetParagraphObjectsInRange(objects.get(), start, end);
     const uint32_t from = start->GetGlyphOffset();
     uint32_t e = end->GetGlyphOffset();
     auto deleteGap = [&](uint32_t a, uint32_t b) {
@@ -435,8 +436,8 @@ Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPositi
         DoLowLevelDeleteContent(gapStart.get(), gapEnd.get());
     };
     Document1* document = GetDocument();
-    for (uint32_t i = paragraph ? paragraph->GetObjectCount() : 0; i > 0; --i) {
-        auto* run = cast<TextRun>(paragraph->GetObjectEx(i - 1));
+    for (uint32_t i = objects->count(); i > 0; --i) {
+        auto* run = cast<TextRun>(objects->objectAtIndex(i - 1));
         if (!run || run->GetGlyphLength() == 0) continue;
         const uint32_t a = run->GetGlyphOffset();
         const uint32_t b = run->GetGlyphAfterOffset();

@@ -22,6 +22,21 @@ CommentX::CommentX(Document1* document, DocumentPosition* position)
 
 CommentX::~CommentX() = default;
 
+Ref<ReviewObjectBase> CommentX::copy() {
+    auto target = make<CommentX>(GetDocument(), m_pLocation_.get());
+    target->setContent(this);
+    return target;
+}
+
+void CommentX::setContent(ReviewObjectBase* other) {
+    auto* source = cast<CommentX>(other);
+    if (!source || source == this) return;
+    m_uiAuthorIndex = source->m_uiAuthorIndex;
+    m_pdtTimestamp_ = source->m_pdtTimestamp_;
+    m_pAfter = source->m_pAfter ? source->m_pAfter->copy() : nullptr;
+    m_pText = source->m_pText ? Ref<CommentText>(cast<CommentText>(source->m_pText->copy(nullptr).get())) : nullptr;
+}
+
 void CommentX::Setup(uint32_t authorIndex) {
     m_uiAuthorIndex = authorIndex;
     m_pdtTimestamp_ = Date::now();

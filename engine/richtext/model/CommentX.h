@@ -10,6 +10,9 @@ namespace tsr {
 
 class CommentReference;
 class DocumentPosition;
+class DOCXCommentMarker;
+class DOCXRun;
+class XMLTag;
 
 class CommentX : public ReviewObjectBase {
 public:
@@ -17,6 +20,11 @@ public:
     CommentX(Document1* document, DocumentPosition* position);
     ~CommentX() override;
 
+    // A comment on the same document and location with this one's author, time, end and a copy
+    // of its text. The reference mark and the package's objects stay with this one: the copy has
+    // no place in any file yet.
+    Ref<ReviewObjectBase> copy() override;
+    void setContent(ReviewObjectBase* other) override;
     // Stamps the author and the time now.
     void Setup(uint32_t authorIndex);
     void Update();
@@ -40,6 +48,12 @@ public:
     Ref<DocumentPosition> m_pAfter;
     Ref<CommentText> m_pText;
     WeakRef<CommentReference> m_pCommentReference;
+    // Where a kept package holds the comment: set by the package when it writes the comment,
+    // cleared when it removes it. Not held: the package owns them.
+    WeakRef<DOCXCommentMarker> m_pDOCXCommentStartMarker;
+    WeakRef<DOCXCommentMarker> m_pDOCXCommentEndMarker;
+    WeakRef<DOCXRun> m_pDOCXCommentReferenceRun;
+    WeakRef<XMLTag> m_pXMLCommentContentTag;
     // Tells comments apart for the undo records, which name them without holding them.
     const uint64_t m_ulCommentKey;
 };

@@ -316,6 +316,16 @@ public:
     // The comments touching the range: those ending after its start, and an empty one at it.
     void GetCommentsInRange(MutableArray* array, DocumentRange* range);
     void GetReviewObjectsInRange(MutableArray* array, DocumentRange* range);
+    // Appends the paragraph objects overlapping the range: the start's paragraph's, then those of
+    // the following paragraphs up to the end's at the start paragraph's table level. A
+    // zero-length object counts when it lies strictly inside; an empty range inside an object
+    // gives that object, one at a boundary nothing.
+    void GetParagraphObjectsInRange(MutableArray* array, DocumentPosition* start, DocumentPosition* end);
+    void GetParagraphParagraphObjectsInRange(MutableArray* array, Paragraph1* paragraph, DocumentPosition* start,
+                                             DocumentPosition* end);
+    // Whether the object holds a tracked deletion (a hidden run) anywhere below it. The flag only
+    // travels down.
+    bool DoShowAnyReviewObjectBubbles(BaseChildObject1* object, bool finalDocument);
 
     // Fields, in the order the model declares them.
     Ref<MutableArray> m_namedStyles;

@@ -22,6 +22,9 @@ public:
     ~ReviewObjectBase() override;
 
     Document1* GetDocument() const { return m_pDocument_.get(); }
+    // None: only comments are copied, and tracked changes are made afresh for each query.
+    virtual Ref<ReviewObjectBase> copy() { return nullptr; }
+    virtual void setContent(ReviewObjectBase* other) { (void)other; }
     virtual uint32_t GetGlyphOffset() { return 0; }
     virtual uint32_t GetGlyphLength() { return 0; }
     uint32_t GetGlyphAfterOffset() { return GetGlyphOffset() + GetGlyphLength(); }

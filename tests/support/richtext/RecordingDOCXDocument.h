@@ -2,7 +2,13 @@
 // A kept word-processing package for tests: it logs every call the model's low-level edits make,
 // including those DOCXModifier forwards, with the part objects under the names the test gave
 // them (log().nameObject), and writes nothing.
+#include <string>
+
+#include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
 #include "tests/support/richtext/RecordingLog.h"
 
 namespace tsr::testing {
@@ -345,7 +351,27 @@ public:
                   {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(alignment)});
     }
     void RegisterObject(ObjectRef* holder) override { m_log.add("RegisterObject", {m_log.name(holder)}); }
-    void AddComment(CommentX* comment) override { m_log.add("AddComment", {m_log.name(comment)}); }
+    // Like a package, it links the comment to the objects that stand for it, all of one id; it
+    // keeps them itself, and the comment names them without holding them.
+    void AddComment(CommentX* comment) override {
+        m_log.add("AddComment", {m_log.name(comment)});
+        if (!comment) return;
+        const uint32_t id = m_uiNextCommentID++;
+        auto element = make<XMLTag>(String::literal(u"w:comment").get(), false, false);
+        auto start = make<DOCXCommentMarker>(nullptr, true);
+        auto end = make<DOCXCommentMarker>(nullptr, false);
+        start->m_uiID = end->m_uiID = id;
+        auto run = make<DOCXRun>();
+        run->m_psCommentReferenceID = String::fromUTF8(std::to_string(id));
+        comment->m_pXMLCommentContentTag = element.get();
+        comment->m_pDOCXCommentStartMarker = start.get();
+        comment->m_pDOCXCommentEndMarker = end.get();
+        comment->m_pDOCXCommentReferenceRun = run.get();
+        for (Ref<Object> made : {Ref<Object>(element), Ref<Object>(start), Ref<Object>(end), Ref<Object>(run)})
+            m_pCommentObjects->addObject(made);
+    }
+    // What AddComment made, in order: element, start, end, reference run for each comment.
+    MutableArray* commentObjects() const { return m_pCommentObjects.get(); }
     void DeleteComment(CommentX* comment) override { m_log.add("DeleteComment", {m_log.name(comment)}); }
     void SetCommentText(CommentX* comment, const String* text) override {
         m_log.add("SetCommentText", {m_log.name(comment), RecordingLog::text(text)});
@@ -404,6 +430,8 @@ public:
 
 private:
     RecordingLog m_log;
+    uint32_t m_uiNextCommentID = 0;
+    Ref<MutableArray> m_pCommentObjects = MutableArray::create();
 };
 
 }  // namespace tsr::testing
