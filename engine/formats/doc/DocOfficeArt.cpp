@@ -20,6 +20,13 @@ uint32_t readDocClientValue(OfficeArtBase* record, BaseBinaryInputStream* stream
     return RirizoReruzu::ReadULongX(stream);
 }
 
+// The base's match and an equal value.
+template <class Base, class Record>
+bool matchDocClientValue(const Record& record, const OfficeArtBase* other, uint32_t Record::*value) {
+    auto* that = dynamic_cast<const Record*>(other);
+    return that && record.Base::Match(other) && record.*value == that->*value;
+}
+
 // The drawing object kinds a shape type makes; Preset covers every other type up to 202.
 enum class DocShapeKind : uint8_t {
     None,
@@ -168,8 +175,7 @@ bool DOCOfficeArtClientAnchor::WriteBody(BaseBinaryOutputStream* stream) {
 }
 
 bool DOCOfficeArtClientAnchor::Match(const OfficeArtBase* other) const {
-    auto* that = dynamic_cast<const DOCOfficeArtClientAnchor*>(other);
-    return that && OfficeArtClientAnchor::Match(other) && clientanchor == that->clientanchor;
+    return matchDocClientValue<OfficeArtClientAnchor>(*this, other, &DOCOfficeArtClientAnchor::clientanchor);
 }
 
 bool DOCOfficeArtClientData::ReadBody(BaseBinaryInputStream* stream) {
@@ -193,8 +199,7 @@ bool DOCOfficeArtClientTextbox::WriteBody(BaseBinaryOutputStream* stream) {
 }
 
 bool DOCOfficeArtClientTextbox::Match(const OfficeArtBase* other) const {
-    auto* that = dynamic_cast<const DOCOfficeArtClientTextbox*>(other);
-    return that && OfficeArtClientTextbox::Match(other) && clienttextbox == that->clienttextbox;
+    return matchDocClientValue<OfficeArtClientTextbox>(*this, other, &DOCOfficeArtClientTextbox::clienttextbox);
 }
 
 bool DocOfficeArtClientData_::ReadBody(BaseBinaryInputStream* stream) {

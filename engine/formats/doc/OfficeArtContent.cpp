@@ -40,7 +40,8 @@ bool OfficeArtContent::Read(BaseBinaryInputStream* stream, uint32_t length, Offi
     if (bytes.size() != length) RirizoReruzu::RaiseReadError();
     RirizoReruzu::ReadData(stream, bytes.data(), 0, length, true);
     MemoryInputStream content(bytes.data(), length);
-    bool ok = DrawingGroupData->Read(&content);
+    // Anything but a drawing group first is not drawing content at all.
+    bool ok = DrawingGroupData->Read(&content) && DrawingGroupData->rh.recType == 0xF000;
     while (ok && content.GetOffset() < length) {
         auto drawing = make<OfficeArtWordDrawing>();
         ok = drawing->Read(&content, info);

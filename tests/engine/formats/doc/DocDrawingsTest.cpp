@@ -46,8 +46,8 @@ Bytes docGroupBytes(std::initializer_list<Bytes> members) {
 
 // A drawing: its drawing record, the top group, and the drawing's own shape when given.
 Bytes docDrawingBytes(const Bytes& group, const Bytes& background = {}) {
-    return OfficeArtRecordBytes(0xF, 1, 0xF002,
-                                ConcatBytes({OfficeArtRecordBytes(0, 1, 0xF008, LE32Bytes({2, 1025})), group, background}));
+    return OfficeArtRecordBytes(
+        0xF, 1, 0xF002, ConcatBytes({OfficeArtRecordBytes(0, 1, 0xF008, LE32Bytes({2, 1025})), group, background}));
 }
 
 // A drawing group with its FDGG block (spidMax) and, when given, a blip store of these entries.
@@ -97,7 +97,8 @@ TEST(DocDrawingContainers, TheNextShapeIdRisesAboveEveryIdInTheGroupTree) {
         {"1025 and 2047", docDrawingBytes(docGroupBytes({docShapeBytes(0, 1025, 5), docShapeBytes(1, 2047, 0)})), 2048},
         {"2048", docDrawingBytes(docGroupBytes({docShapeBytes(1, 2048, 0)})), 2049},
         {"a nested group's shape",
-         docDrawingBytes(docGroupBytes({docShapeBytes(0, 1025, 5), docGroupBytes({docShapeBytes(0, 4000, 1), docShapeBytes(3, 4001, 0)})})),
+         docDrawingBytes(docGroupBytes(
+             {docShapeBytes(0, 1025, 5), docGroupBytes({docShapeBytes(0, 4000, 1), docShapeBytes(3, 4001, 0)})})),
          4002},
         {"the drawing's own shape is not walked",
          docDrawingBytes(docGroupBytes({docShapeBytes(1, 1030, 0)}), docShapeBytes(1, 9000, 0)), 2048},
@@ -111,9 +112,9 @@ TEST(DocDrawingContainers, ADrawingReadsIntoTheDocFlavourThroughout) {
     const Bytes anchor = OfficeArtRecordBytes(0, 0, 0xF010, LE32Bytes({7}));
     const Bytes data = OfficeArtRecordBytes(0, 0, 0xF011, LE32Bytes({0x12345678}));
     const Bytes textbox = OfficeArtRecordBytes(0, 0, 0xF00D, LE32Bytes({0x00010000}));
-    const Bytes bytes = docDrawingBytes(
-        docGroupBytes({docShapeBytes(0, 1024, 5), docGroupBytes({docShapeBytes(0, 1026, 1)}),
-                       docShapeBytes(202, 1025, 0, ConcatBytes({anchor, data, textbox}))}));
+    const Bytes bytes =
+        docDrawingBytes(docGroupBytes({docShapeBytes(0, 1024, 5), docGroupBytes({docShapeBytes(0, 1026, 1)}),
+                                       docShapeBytes(202, 1025, 0, ConcatBytes({anchor, data, textbox}))}));
     Ref<DOCOfficeArtDgContainer> drawing = readDocDrawing(bytes);
     auto* group = dynamic_cast<DOCOfficeArtSpgrContainer*>(drawing->groupShape.get());
     ASSERT_NE(group, nullptr);
@@ -281,7 +282,8 @@ TEST(DocClientRecords, ValuesRoundTripAndMatch) {
         MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
         Ref<OfficeArtBase> record = c.make();
         ASSERT_TRUE(record->Read(&stream)) << c.what;
-        EXPECT_EQ(tsr::testing::OfficeArtWrittenBytes(record.get()), OfficeArtRecordBytes(0, 0, c.type, LE32Bytes({c.written})))
+        EXPECT_EQ(tsr::testing::OfficeArtWrittenBytes(record.get()),
+                  OfficeArtRecordBytes(0, 0, c.type, LE32Bytes({c.written})))
             << c.what;
         // A body shorter than its value is malformed.
         const Bytes shortBody = OfficeArtRecordBytes(0, 0, c.type, {1, 2});
@@ -446,8 +448,9 @@ Bytes docPicfBytes(uint32_t lcb, uint16_t mm, uint16_t cbHeader = 0x44) {
     return bytes;
 }
 
+// A picture frame's shape container: its FSP, the records given, then its client data.
 Bytes docInlineShapeBytes(const Bytes& rest = {}) {
-    return docShapeBytes(75, 1025, 0xA00, ConcatBytes({OfficeArtRecordBytes(0, 0, 0xF011, LE32Bytes({9})), rest}));
+    return docShapeBytes(75, 1025, 0xA00, ConcatBytes({rest, OfficeArtRecordBytes(0, 0, 0xF011, LE32Bytes({9}))}));
 }
 
 TEST(DocPictureRecords, ANamedRecordIsWrittenBackWithAnEmptyName) {
@@ -558,9 +561,8 @@ TEST(DocPictureRecords, ARawRecordKeepsItsBodyAndIsWrittenWithItsOwnLength) {
         uint16_t cbHeader;
     };
     const Case refused[] = {
-        {"a negative length", -1, 0x44}, {"a length inside the header", 67, 0x44},
-        {"no length", 0, 0x44},         {"a header of 69 bytes", 100, 0x45},
-        {"a header of 0 bytes", 100, 0},
+        {"a negative length", -1, 0x44},     {"a length inside the header", 67, 0x44}, {"no length", 0, 0x44},
+        {"a header of 69 bytes", 100, 0x45}, {"a header of 0 bytes", 100, 0},
     };
     for (const Case& c : refused) {
         const Bytes bytes = docRawRecordBytes(c.lcb, c.cbHeader, 110);
