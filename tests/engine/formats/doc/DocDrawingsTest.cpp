@@ -220,7 +220,9 @@ TEST(DocDrawingContainers, EachShapeTypeMakesItsObject) {
         DocShapeMade member(c.type, c.group, 0, open.get());
         const uint32_t members = c.type == 203 ? 0 : 1;
         ASSERT_EQ(open->GetSubObjectCount(), members) << "type " << c.type;
-        if (members) EXPECT_EQ(docShapeKind(open->GetObjectAtIndex(0)), c.kind) << "type " << c.type;
+        if (members) {
+            EXPECT_EQ(docShapeKind(open->GetObjectAtIndex(0)), c.kind) << "type " << c.type;
+        }
     }
 }
 

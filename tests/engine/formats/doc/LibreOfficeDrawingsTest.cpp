@@ -115,7 +115,9 @@ TEST(LibreOfficeDrawings, ShapesAnchorsAndIdsAreThoseTheWalkerLists) {
         EXPECT_EQ(shapes[i].second, values.at("depth")) << i;
         auto* anchor = dynamic_cast<DOCOfficeArtClientAnchor*>(shapes[i].first->clientAnchor.get());
         EXPECT_EQ(anchor != nullptr, values.count("clientAnchor") != 0) << i;
-        if (anchor) EXPECT_EQ(anchor->clientanchor, values.at("clientAnchor")) << i;
+        if (anchor) {
+            EXPECT_EQ(anchor->clientanchor, values.at("clientAnchor")) << i;
+        }
         highest = std::max(highest, fsp->spid);
     }
 
