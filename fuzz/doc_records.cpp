@@ -21,6 +21,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocFieldRecords.h"
+#include "engine/formats/doc/DocHelper_Drawings.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/formats/doc/DocHelper_Lists.h"
 #include "engine/formats/doc/DocHelper_Sections.h"
@@ -30,6 +31,7 @@
 #include "engine/formats/doc/FontTable.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PICF.h"
 #include "engine/formats/doc/PLC.h"
 #include "engine/formats/doc/PX.h"
 #include "engine/formats/doc/PieceTable.h"
@@ -42,6 +44,7 @@
 #include "engine/formats/doc/TextBoxPlexes.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/richtext/model/DocumentInfo_.h"
 #include "platform/foundation/Exception.h"
 
 namespace {
@@ -587,12 +590,64 @@ void roundTripFuzzSections(const std::vector<uint8_t>& input) {
     if (rewritten.table != written.table || rewritten.word != written.word) __builtin_trap();
 }
 
+// Two bytes give the table stream's length; its bytes are the drawing content, the rest the
+// WordDocument stream. Whatever the bytes, reading answers true; content read whole writes back
+// to bytes that read again to the same bytes.
+void roundTripFuzzDggInfo(const std::vector<uint8_t>& input) {
+    if (input.size() < 2) return;
+    const size_t tableLength = std::min<size_t>(input[0] | (input[1] << 8), input.size() - 2);
+    const std::vector<uint8_t> table(input.begin() + 2, input.begin() + 2 + tableLength);
+    const std::vector<uint8_t> word(input.begin() + 2 + tableLength, input.end());
+    tsr::MemoryInputStream tableStream(table.data(), uint32_t(table.size()));
+    tsr::MemoryInputStream wordStream(word.data(), uint32_t(word.size()));
+    tsr::Ref<tsr::DOCDocument> document = tsr::make<tsr::DOCDocument>();
+    document->m_pFIB->lcbDggInfo = uint32_t(tableLength);
+    auto info = tsr::make<tsr::DocumentInfo_>();
+    if (!tsr::DocHelper::ReadDggInfo(&wordStream, &tableStream, document.get(), info.get())) __builtin_trap();
+    tsr::MemoryOutputStream out;
+    const bool written = tsr::DocHelper::WriteDggInfo(document.get(), &out);
+    if (written == bool(document->m_psDrawingsReadInPart_)) __builtin_trap();
+    if (!written || !document->m_pOAContent) return;
+    const std::vector<uint8_t> first = takeFuzzBytes(out);
+    if (first.size() != document->m_pFIB->lcbDggInfo) __builtin_trap();
+    tsr::MemoryInputStream again(first.data(), uint32_t(first.size()));
+    auto second = tsr::make<tsr::OfficeArtContent>();
+    if (!second->Read(&again, uint32_t(first.size()), nullptr)) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!second->Write(&out2) || takeFuzzBytes(out2) != first) __builtin_trap();
+}
+
+// A record that reads writes back to bytes that read again to the same bytes.
+template <class Record>
+void roundTripFuzzDataRecord(const std::vector<uint8_t>& input) {
+    tsr::MemoryInputStream stream(input.data(), uint32_t(input.size()));
+    auto first = tsr::make<Record>();
+    if (!first->Read(&stream)) return;
+    tsr::MemoryOutputStream out;
+    // An inline picture whose skipped picture record left an empty entry is not written.
+    if (!first->Write(&out)) return;
+    const std::vector<uint8_t> written = takeFuzzBytes(out);
+    if (written.size() != first->GetLength()) __builtin_trap();
+    tsr::MemoryInputStream again(written.data(), uint32_t(written.size()));
+    auto second = tsr::make<Record>();
+    if (!second->Read(&again)) __builtin_trap();
+    tsr::MemoryOutputStream out2;
+    if (!second->Write(&out2) || takeFuzzBytes(out2) != written) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    const uint8_t reader = data[0] % 25;
+    const uint8_t reader = data[0] % 28;
     try {
+        if (reader >= 25) {
+            const std::vector<uint8_t> input(data + 1, data + size);
+            if (reader == 25) roundTripFuzzDggInfo(input);
+            else if (reader == 26) roundTripFuzzDataRecord<tsr::PICFAndOfficeArtData>(input);
+            else roundTripFuzzDataRecord<tsr::NilPICFAndBinData>(input);
+            return 0;
+        }
         if (reader == 22 || reader == 23) {
             const std::vector<uint8_t> input(data + 1, data + size);
             reader == 22 ? roundTripFuzzStyleSheet(input) : roundTripFuzzSections(input);

@@ -105,6 +105,20 @@ TessaryGraphicObjectBase* OfficeTraverser::GetCurrentShape() const {
     return nullptr;
 }
 
+void OfficeTraverser::SetCurrentShapeHeld(Ref<TessaryGraphicObjectBase> shape) {
+    m_pHeldShape = std::move(shape);
+    m_pCurrentShape = m_pHeldShape.get();
+}
+
+Ref<TessaryGraphicObjectBase> OfficeTraverser::TakeCurrentShape() {
+    Ref<TessaryGraphicObjectBase> shape = m_pHeldShape.get() == m_pCurrentShape
+                                              ? std::move(m_pHeldShape)
+                                              : Ref<TessaryGraphicObjectBase>(m_pCurrentShape);
+    m_pHeldShape = nullptr;
+    m_pCurrentShape = nullptr;
+    return shape;
+}
+
 uint32_t OfficeTraverser::complexAreaLength(const uint8_t* complexData) const {
     if (!complexData) return 0;
     if (m_pOpenTable && m_pOpenTable->GetComplexData() == complexData) return m_pOpenTable->GetComplexDataLength();

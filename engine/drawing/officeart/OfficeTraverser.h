@@ -44,6 +44,10 @@ public:
     // The shape being built, else the grandparent traverser's: the parent level is the OfficeArt
     // visitor of CreateOfficeArtTraverser, which holds no shape.
     TessaryGraphicObjectBase* GetCurrentShape() const;
+    // A shape made outside any group has no owner yet: the traverser holds it as the current shape
+    // until the caller takes it over.
+    void SetCurrentShapeHeld(Ref<TessaryGraphicObjectBase> shape);
+    Ref<TessaryGraphicObjectBase> TakeCurrentShape();
 
     // Applies one entry to the current shape, or to the current group when there is none, and
     // advances *offset past the entry's complex data. pictures resolves a picture reference
@@ -84,6 +88,7 @@ private:
                                uint32_t areaLength, uint32_t offset);
 
     const OfficeArtPropertyBase* m_pOpenTable = nullptr;  // not held; the innermost table being visited
+    Ref<TessaryGraphicObjectBase> m_pHeldShape;  // the standalone current shape, until taken
 };
 
 }  // namespace tsr

@@ -22,6 +22,7 @@
 #include "engine/formats/doc/GenericUnknown.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/ListTables.h"
+#include "engine/formats/doc/OfficeArtContent.h"
 #include "engine/formats/doc/PieceTable.h"
 #include "engine/formats/doc/ProofingPlexes.h"
 #include "engine/formats/doc/PropertyRunPages.h"
@@ -252,6 +253,11 @@ public:
     Ref<Data> m_dataStream;
     // The caller's drawing-property object, none when none was given.
     Ref<Object> m_pDocumentInfo_;
+    // The drawings and their pictures; none when the file has none.
+    Ref<OfficeArtContent> m_pOAContent;
+    // Why the drawings were read only in part; none when they were read whole. Such a document
+    // opens, but saving it would drop the shapes that were not read, so it is not saved.
+    Ref<String> m_psDrawingsReadInPart_;
     // The compound file read by path; the writer saves back into it. None for the other entries.
     Ref<CompoundFile> m_pCompoundFile_;
 

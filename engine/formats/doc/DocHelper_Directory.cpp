@@ -1,6 +1,7 @@
 #include "engine/formats/doc/DocHelper_Directory.h"
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Drawings.h"
 #include "engine/formats/doc/DocHelper_Tables.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
@@ -200,7 +201,8 @@ constexpr uint32_t FIB::*kDocDroppedPairLengths[] = {
 // Where smart-tag state goes in the written directory: after the mail-merge pairs.
 constexpr size_t kDocPlcffactoidWrittenBefore = 66;
 
-bool readDocDirectoryEntry(const DocDirectoryEntry& entry, BaseBinaryInputStream* stream, DOCDocument* document) {
+bool readDocDirectoryEntry(const DocDirectoryEntry& entry, BaseBinaryInputStream* wordDocument,
+                           BaseBinaryInputStream* stream, DOCDocument* document) {
     const FC_LCB* pair = entry.pair ? (document->m_pFIB.get()->*entry.pair).get() : nullptr;
     switch (entry.kind) {
         case DocDirectoryKind::Plex:
@@ -213,8 +215,8 @@ bool readDocDirectoryEntry(const DocDirectoryEntry& entry, BaseBinaryInputStream
         case DocDirectoryKind::TypedSttb: return ReadSTTB(stream, entry.typedSttb(document), pair->m_fc, pair->m_lcb);
         case DocDirectoryKind::AtnOwners: return ReadGrpXstAtnOwners(stream, document);
         case DocDirectoryKind::AtrdExtra: return ReadAtrdExtra(stream, document);
-        // Drawings are kept by the drawings' own reader; until then their table is not read.
-        case DocDirectoryKind::DggInfo: return true;
+        case DocDirectoryKind::DggInfo:
+            return ReadDggInfo(wordDocument, stream, document, document->m_pDocumentInfo_.get());
     }
     return false;
 }
@@ -231,11 +233,7 @@ bool writeDocDirectoryEntry(const DocDirectoryEntry& entry, BaseBinaryOutputStre
         case DocDirectoryKind::TypedSttb: return WriteSTTB(stream, entry.typedSttb(document), pair, false);
         case DocDirectoryKind::AtnOwners: return WriteGrpXstAtnOwners(stream, document);
         case DocDirectoryKind::AtrdExtra: return WriteAtrdExtra(stream, document);
-        case DocDirectoryKind::DggInfo:
-            // Nothing of the drawings is kept yet, so nothing is written and no stale location stays.
-            fib->fcDggInfo = stream->GetPosition();
-            fib->lcbDggInfo = 0;
-            return true;
+        case DocDirectoryKind::DggInfo: return WriteDggInfo(document, stream);
     }
     return false;
 }
@@ -257,11 +255,10 @@ void clearDocDroppedPairs(FIB* fib) {
 
 }  // namespace
 
-bool ReadDocumentEx(BaseBinaryInputStream* /*wordDocument*/, BaseBinaryInputStream* tableStream,
-                    DOCDocument* document) {
+bool ReadDocumentEx(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, DOCDocument* document) {
     try {
         for (const DocDirectoryEntry& entry : kDocDirectory) {
-            if (!readDocDirectoryEntry(entry, tableStream, document)) return false;
+            if (!readDocDirectoryEntry(entry, wordDocument, tableStream, document)) return false;
         }
         return true;
     } catch (...) {
