@@ -117,8 +117,8 @@ std::vector<DocRoundTripPair> docRoundTripPairs(tsr::FIB* fib) {
 // A LibreOffice table stream read whole and written again in the writing order (the style sheet,
 // the directory, then the tables with writers of their own): every table the directory carries,
 // and the others that are written back as read, come back byte for byte at their new place. The
-// bin tables have no writer here and keep their pairs; the drawings are not kept yet, so their
-// pair is emptied.
+// bin tables have no writer here and keep their pairs; the drawing content is written anew (the
+// client data values are the engine's own) in its read length.
 TEST(DocReadTest, TableStreamRoundTripKeepsEveryTable) {
     for (const char* name : kDocReadFixtures) {
         SCOPED_TRACE(name);
@@ -182,7 +182,12 @@ TEST(DocReadTest, TableStreamRoundTripKeepsEveryTable) {
                 EXPECT_LE(uint64_t(fc) + lcb, rewritten.size());
                 continue;
             }
-            if (pairs[i].fc == &fib->fcDggInfo || before[i].second == 0) {
+            if (pairs[i].fc == &fib->fcDggInfo) {
+                EXPECT_EQ(lcb, before[i].second);
+                EXPECT_LE(uint64_t(fc) + lcb, rewritten.size());
+                continue;
+            }
+            if (before[i].second == 0) {
                 EXPECT_EQ(lcb, 0u);
                 continue;
             }
