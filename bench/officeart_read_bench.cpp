@@ -2,10 +2,15 @@
 // bytes' 8-byte record headers in the same process. Drawings of 10,000 and 40,000 shapes are made
 // with the shape builders (rectangles, ellipses, triangles and right arrows, each with a fill
 // colour, a line width and a rotation). Prints each size's ratio to the walk (goal: within 15×)
-// and the 40,000-shape run against the 10,000-shape run (goal: within 4.5×, linear).
+// and the 40,000-shape run against the 10,000-shape run (goal: within 4.5×, linear). The ratios are
+// of processor time, best of a few runs each: on a shared machine the wall time of the longer runs
+// moves with the other processes' load far more than the processor time does, and a ratio against a
+// sub-millisecond walk would measure the load. Wall times are printed beside them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench/MetafileBenchReport.h"
@@ -46,6 +51,23 @@ Bytes builtDrawing(uint32_t shapes) {
 const Bytes& corpus(uint32_t shapes) {
     static const Bytes small = builtDrawing(10000), large = builtDrawing(40000);
     return shapes == 10000 ? small : large;
+}
+
+// The shortest processor time of runs calls of run, in seconds.
+template <class Run>
+double bestCpuSeconds(int runs, Run run) {
+    auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return double(time.tv_sec) + time.tv_nsec * 1e-9;
+    };
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        const double start = now();
+        run();
+        best = std::min(best, now() - start);
+    }
+    return best;
 }
 
 // The yardstick: every record header, descending into containers (version 0xF).
@@ -101,19 +123,28 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    double ours[2] = {}, walk[2] = {}, read[2] = {};
+    double ours[2] = {}, walk[2] = {}, read[2] = {}, oursWall[2] = {}, walkWall[2] = {};
     const uint32_t sizes[2] = {10000, 40000};
     for (int k = 0; k < 2; ++k) {
         const Bytes& bytes = corpus(sizes[k]);
-        ours[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(readAndTraverse(bytes)); });
-        read[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(readOnly(bytes)); });
-        walk[k] = tsr::bench::BestSeconds(5, [&] { benchmark::DoNotOptimize(walkHeaders(bytes, 0, bytes.size())); });
+        auto traverse = [&] { benchmark::DoNotOptimize(readAndTraverse(bytes)); };
+        auto walkAll = [&] { benchmark::DoNotOptimize(walkHeaders(bytes, 0, bytes.size())); };
+        ours[k] = bestCpuSeconds(5, traverse);
+        read[k] = bestCpuSeconds(5, [&] { benchmark::DoNotOptimize(readOnly(bytes)); });
+        // The walk takes well under a millisecond: the best of more runs, so that one interruption
+        // does not make it look slower.
+        walk[k] = bestCpuSeconds(50, walkAll);
+        oursWall[k] = tsr::bench::BestSeconds(5, traverse);
+        walkWall[k] = tsr::bench::BestSeconds(50, walkAll);
         std::printf(
-            "%u shapes, %.1f MB, %zu records: read and traverse %.2f ms (read alone %.2f ms), header walk %.3f "
-            "ms: ratio %.1f (goal <= 15; read alone %.1f)\n",
+            "%u shapes, %.1f MB, %zu records, processor time: read and traverse %.2f ms (read alone %.2f ms), "
+            "header walk %.3f ms: ratio %.1f (goal <= 15; read alone %.1f); wall: %.2f ms against %.3f ms, "
+            "ratio %.1f\n",
             sizes[k], bytes.size() / 1048576.0, walkHeaders(bytes, 0, bytes.size()), ours[k] * 1e3, read[k] * 1e3,
-            walk[k] * 1e3, ours[k] / walk[k], read[k] / walk[k]);
+            walk[k] * 1e3, ours[k] / walk[k], read[k] / walk[k], oursWall[k] * 1e3, walkWall[k] * 1e3,
+            oursWall[k] / walkWall[k]);
     }
-    std::printf("40,000 against 10,000 shapes: %.2f (goal <= 4.5, linear)\n", ours[1] / ours[0]);
+    std::printf("40,000 against 10,000 shapes, processor time: %.2f (goal <= 4.5, linear); wall: %.2f\n",
+                ours[1] / ours[0], oursWall[1] / oursWall[0]);
     return 0;
 }

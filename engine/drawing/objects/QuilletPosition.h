@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -12,6 +13,8 @@ class BaseBinaryOutputStream;
 
 class QuilletPosition : public Object {
 public:
+    // Every shape has two (its corners).
+    TSR_SMALL_OBJECT_POOLED
     QuilletPosition() = default;
 
     double GetX() const { return m_ulX; }

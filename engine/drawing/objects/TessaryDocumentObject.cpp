@@ -8,8 +8,13 @@
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/undo/DocUndoAction.h"
 #include "platform/foundation/Exception.h"
 
@@ -29,7 +34,27 @@ uint32_t textObjectContentLength(Document1* document) {
 TessaryDocumentObject::TessaryDocumentObject(Object* owner) : TessaryObjectBase(owner) {}
 TessaryDocumentObject::~TessaryDocumentObject() = default;
 
+Document1* TessaryDocumentObject::GetDocument() const {
+    if (m_bDefaultDocumentPending) {
+        m_bDefaultDocumentPending = false;
+        auto document = make<Document1>();
+        InternalCallsScope internalCalls(document.get());
+        Section1* section = document->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
+        Paragraph1* paragraph = section->NewParagraph(0);
+        paragraph->GetOrCreateParagraphStyle()->SetAlignment_(1);
+        paragraph->NewTextRun(0)->GetOrCreateCharacterStyle()->SetFontSize_(22.0, 1.0);
+        m_pDocument_ = std::move(document);
+    }
+    return m_pDocument_.get();
+}
+
+void TessaryDocumentObject::SetDefaultDocumentPending_() {
+    m_pDocument_ = nullptr;
+    m_bDefaultDocumentPending = true;
+}
+
 void TessaryDocumentObject::SetDocument_(Document1* document) {
+    m_bDefaultDocumentPending = false;
     if (m_pDocument_.get() != document) m_pDocument_ = document;
 }
 
@@ -56,7 +81,7 @@ void TessaryDocumentObject::GetSize(double* width, double* height) const {
 }
 
 void TessaryDocumentObject::copyTextInto(TessaryDocumentObject* target, bool writing) const {
-    Document1* source = m_pDocument_.get();
+    Document1* source = GetDocument();
     Ref<Document1> copied;
     {
         std::optional<InternalCallsScope> internalCalls;
@@ -85,13 +110,13 @@ void TessaryDocumentObject::setContent_(TessaryObjectBase* target) const {
 }
 
 uint32_t TessaryDocumentObject::GetLength() const {
-    return TessaryObjectBase::GetLength() + 4 + textObjectContentLength(m_pDocument_.get()) + 4 * 8 + 1 + 2;
+    return TessaryObjectBase::GetLength() + 4 + textObjectContentLength(GetDocument()) + 4 * 8 + 1 + 2;
 }
 
 bool TessaryDocumentObject::Read(BaseBinaryInputStream* stream, Object* context) {
     const bool ok = TessaryObjectBase::Read(stream, context);
     auto document = make<Document1>();
-    m_pDocument_ = document;
+    SetDocument_(document.get());
     const uint32_t length = RirizoReruzu::ReadULongX(stream);
     if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
     std::vector<uint8_t> record(length);
@@ -118,7 +143,7 @@ bool TessaryDocumentObject::Read(BaseBinaryInputStream* stream, Object* context)
 
 bool TessaryDocumentObject::Write(BaseBinaryOutputStream* stream, Object* context) const {
     if (!TessaryObjectBase::Write(stream, context)) return false;
-    Document1* document = m_pDocument_.get();
+    Document1* document = GetDocument();
     const uint32_t length = textObjectContentLength(document);
     std::vector<uint8_t> record(length);
     if (length > 0) {

@@ -20,8 +20,14 @@ public:
     void setContent(TessaryObjectBase* target) const override;
     void setContent_(TessaryObjectBase* target) const override;
 
-    Document1* GetDocument() const { return m_pDocument_.get(); }
+    // A pending default text is made here, on the first request.
+    Document1* GetDocument() const;
     void SetDocument_(Document1* document);
+    // Holds the default text of a new shape (one centred paragraph with one empty 22-point run)
+    // without making it yet: most shapes read from a file never have their text asked for, and the
+    // document is by far the largest part of a shape. Any document installed before it is asked
+    // for replaces it.
+    void SetDefaultDocumentPending_();
     // Tells the shape's write-back interface first (with the text's root owner), then stores and
     // marks the shape changed.
     void SetDocument(Document1* document);
@@ -51,7 +57,8 @@ public:
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
-    Ref<Document1> m_pDocument_;
+    // Read through GetDocument(): while the default text is pending this is still null.
+    mutable Ref<Document1> m_pDocument_;
     double m_luTopInset = 0.05;
     double m_luBottomInset = 0.05;
     double m_luLeftInset = 0.1;
@@ -60,6 +67,7 @@ public:
     int32_t m_etat = 0;
 
 private:
+    mutable bool m_bDefaultDocumentPending = false;
     void copyTextInto(TessaryDocumentObject* target, bool writing) const;
 };
 

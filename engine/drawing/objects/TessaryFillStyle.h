@@ -9,6 +9,7 @@
 
 #include "engine/drawing/ImageAttributes1.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -133,6 +134,7 @@ enum : int32_t {
 
 class TessaryFillStyle : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     // The owner is a graphic object or a slide; anything else writes nothing through.
     explicit TessaryFillStyle(Object* parent) : m_pParent(parent) {}
 

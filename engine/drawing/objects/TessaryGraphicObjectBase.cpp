@@ -236,14 +236,7 @@ void TessaryGraphicObjectBase::SetFillOpacity(double opacity) {
 Ref<TessaryDocumentObject> TessaryGraphicObjectBase::GetEmbeddedText(bool create) {
     if (m_pEmbeddedText || !create) return m_pEmbeddedText;
     m_pEmbeddedText = make<TessaryDocumentObject>(this);
-    auto document = make<Document1>();
-    const bool allowed = document->SetInternalCallsAllowed(true);
-    Section1* section = document->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
-    Paragraph1* paragraph = section->NewParagraph(0);
-    paragraph->GetOrCreateParagraphStyle()->SetAlignment_(1);
-    paragraph->NewTextRun(0)->GetOrCreateCharacterStyle()->SetFontSize_(22.0, 1.0);
-    m_pEmbeddedText->SetDocument_(document.get());
-    document->SetInternalCallsAllowed(allowed);
+    m_pEmbeddedText->SetDefaultDocumentPending_();
     return m_pEmbeddedText;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -22,6 +23,7 @@ enum : int32_t {
 
 class TessaryLineStyle : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryLineStyle(TessaryGraphicObjectBase* shape) : m_pShape(shape) {}
 
     bool GetHasLine() const { return m_bHasLine; }

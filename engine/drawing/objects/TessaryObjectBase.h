@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/drawing/objects/QuilletPosition.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -16,6 +17,8 @@ class String;
 
 class TessaryObjectBase : public Object {
 public:
+    // A drawing read from a file makes one per shape, and as many again for their texts.
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryObjectBase(Object* parent) : m_pParent(parent) {}
     ~TessaryObjectBase() override;
 

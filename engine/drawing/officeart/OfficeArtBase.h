@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/drawing/officeart/OfficeBinaryRecordHeaderBase.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -19,6 +20,8 @@ class OfficeArtUnknownRecord;
 
 class OfficeArtBase : public Object {
 public:
+    // A drawing is tens of thousands of small records, read and freed together.
+    TSR_SMALL_OBJECT_POOLED
     OfficeArtBase() = default;
     ~OfficeArtBase() override;
 

@@ -108,13 +108,21 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
     const uint32_t count = rh.recInstance;
     RequireBodyBytes(stream, uint64_t(count) * 6, "the property entries");
+    // The entries are decoded from one read of their block rather than a stream call per field:
+    // a drawing has several tables per shape.
+    uint8_t small[6 * 16];
+    std::vector<uint8_t> large;
+    uint8_t* block = small;
+    if (count > 16) {
+        large.resize(size_t(count) * 6);
+        block = large.data();
+    }
+    if (count) RirizoReruzu::ReadData(stream, block, 0, count * 6, true);
     fopt.clear();
     fopt.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) {
-        auto entry = make<OfficeArtFOPTE>();
-        entry->Read(stream);
-        fopt.push_back(entry);
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        fopt.push_back(
+            make<OfficeArtFOPTE>(LittleEndian::LoadWord(block + 6 * i), LittleEndian::LoadDWord(block + 6 * i + 2)));
     m_pComplexData = nullptr;
     const uint32_t complexLength = rh.recLen - count * 6;
     if (complexLength == 0) return true;

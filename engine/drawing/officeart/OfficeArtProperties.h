@@ -7,6 +7,7 @@
 
 #include "engine/drawing/officeart/OfficeArtBase.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/SmallObjectPool.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -30,6 +31,8 @@ public:
 
 class OfficeArtFOPTE : public Object {
 public:
+    // Several per shape; pooled like the records that hold them.
+    TSR_SMALL_OBJECT_POOLED
     OfficeArtFOPTE() = default;
     // The raw id word is split like a read one.
     OfficeArtFOPTE(uint16_t idWord, uint32_t value);

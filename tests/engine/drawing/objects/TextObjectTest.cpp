@@ -108,6 +108,43 @@ TEST(TextObjectTest, TextWrittenAndReadBackKeepsItsParagraphAndSettings) {
     EXPECT_EQ(textOfDocument(make<Document1>().get()), textOfDocument(emptyBack->GetDocument()));
 }
 
+// A shape's default text is made when it is first asked for; what the text object hands out, writes
+// and copies is the same as if it had been made with the text object, and a document installed
+// before that replaces it.
+TEST(TextObjectTest, TheDefaultTextIsMadeWhenFirstAskedForAndOnlyThen) {
+    auto asked = make<QuilletRectangle>(nullptr);
+    Document1* madeFirst = asked->GetEmbeddedText(true)->GetDocument();
+    ASSERT_NE(nullptr, madeFirst);
+    EXPECT_EQ(madeFirst, asked->GetEmbeddedText(true)->GetDocument());
+    const std::vector<uint8_t> expected = tsr::testing::ObjectStreamBytes(asked->m_pEmbeddedText.get());
+
+    // Written, or copied, before anyone asked for the document.
+    auto written = make<QuilletRectangle>(nullptr);
+    EXPECT_EQ(expected, tsr::testing::ObjectStreamBytes(written->GetEmbeddedText(true).get()));
+    auto copied = make<QuilletRectangle>(nullptr);
+    Ref<TessaryObjectBase> copy = copied->GetEmbeddedText(true)->copy();
+    auto* copiedText = cast<TessaryDocumentObject>(copy.get());
+    ASSERT_TRUE(copiedText && copiedText->GetDocument());
+    EXPECT_EQ(expected, tsr::testing::ObjectStreamBytes(copiedText));
+    EXPECT_NE(copiedText->GetDocument(), copied->m_pEmbeddedText->GetDocument());
+    EXPECT_EQ(textOfDocument(madeFirst), textOfDocument(copiedText->GetDocument()));
+
+    // Installed before the first request, a document (or none) is what the text holds.
+    auto own = make<Document1>();
+    auto replaced = make<QuilletRectangle>(nullptr);
+    replaced->GetEmbeddedText(true)->SetDocument_(own.get());
+    EXPECT_EQ(own.get(), replaced->m_pEmbeddedText->GetDocument());
+    auto cleared = make<QuilletRectangle>(nullptr);
+    cleared->GetEmbeddedText(true)->SetDocument_(nullptr);
+    EXPECT_EQ(nullptr, cleared->m_pEmbeddedText->GetDocument());
+    const std::vector<uint8_t> hello = tsr::testing::ObjectStreamBytes(shapeWithText()->m_pEmbeddedText.get());
+    auto read = make<QuilletRectangle>(nullptr);
+    MemoryInputStream in(hello.data(), static_cast<uint32_t>(hello.size()));
+    TessaryDocumentObject* readText = read->GetEmbeddedText(true).get();
+    ASSERT_TRUE(readText->Read(&in, nullptr));
+    EXPECT_EQ(u"Hello\r\n", textOfDocument(readText->GetDocument()));
+}
+
 TEST(TextObjectTest, RecordsFromOutsideAreBoundedByTheBytesLeft) {
     auto bare = make<TessaryDocumentObject>(nullptr);
     std::vector<uint8_t> bytes = tsr::testing::ObjectStreamBytes(bare.get());
