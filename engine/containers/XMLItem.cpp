@@ -34,11 +34,21 @@ Ref<String> XMLItem::GetName_() const {
     return StringOfView(SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength));
 }
 
-Ref<String> XMLItem::GetNamespace() const {
+// The name a prefix is taken from: a name the program set, unless it set an empty one.
+std::u16string_view XMLItem::NameForNamespace() const {
     const String* nameOverride = NameOverride();
-    const std::u16string_view name = (nameOverride && !nameOverride->empty())
-                                         ? nameOverride->view()
-                                         : SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
+    return (nameOverride && !nameOverride->empty()) ? nameOverride->view()
+                                                    : SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
+}
+
+std::u16string_view XMLItem::NamespaceView() const {
+    const std::u16string_view name = NameForNamespace();
+    const size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+}
+
+Ref<String> XMLItem::GetNamespace() const {
+    const std::u16string_view name = NameForNamespace();
     const size_t colon = name.find(u':');
     if (colon == std::u16string_view::npos) return nullptr;
     return String::create(name.substr(0, colon));

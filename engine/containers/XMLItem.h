@@ -73,6 +73,9 @@ public:
 
     Ref<String> GetName_() const;
     Ref<String> GetNamespace() const;
+    // GetNamespace's prefix without making a string (empty where it gives null), valid while the
+    // item's name is.
+    std::u16string_view NamespaceView() const;
     void SetName(const char16_t* buffer, uint32_t length) { SetName(buffer, 0, length); }
     void SetName(const char16_t* buffer, uint32_t offset, uint32_t length) {
         SetSliceBuffer(buffer, kNameInText, &XMLItemExtra::m_szName_);
@@ -127,6 +130,7 @@ protected:
         kNameInText = 2,  // the name is a slice of that text
         kSecondInText = 4,  // so is the value or the text
     };
+    std::u16string_view NameForNamespace() const;
     std::u16string_view SliceView(const char16_t* buffer, uint32_t offset, uint32_t length) const {
         return (buffer && length) ? std::u16string_view(buffer + offset, length) : std::u16string_view();
     }

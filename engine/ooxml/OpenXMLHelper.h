@@ -61,6 +61,12 @@ double PercentageFromString(const String* text);
 // 60000ths of a degree to degrees; 0.0 for null or empty.
 double AngleFromString(const String* text);
 // The stored value is unsigned: the fraction is cut off and a negative value is written as 0.
+// The same readings over text in place (an attribute's value as attributeText gives it); the
+// String forms above are these, with null read as the empty text.
+bool boolFromText(std::u16string_view text);
+double realFromText(std::u16string_view text);
+double percentageFromText(std::u16string_view text);
+double angleFromText(std::u16string_view text);
 Ref<String> StringFromPercentage(double value);
 Ref<String> StringFromAngle(double value);
 
@@ -69,6 +75,7 @@ Ref<String> StringFromAngle(double value);
 // empty, non-hexadecimal text and more than eight digits give the default.
 uint32_t ColorFromColorString(const String* text, uint32_t defaultColor);
 // Null for a colour whose alpha is 0, and for a colour that is no name when hex is not allowed.
+uint32_t colorFromColorText(std::u16string_view text, uint32_t defaultColor);
 Ref<String> ColorStringFromColor(uint32_t color, bool useNames, bool allowHex, bool withHash, bool withAlpha);
 // The colour after the transform children of a colour element (lumMod, tint, alpha and the rest,
 // in the element's own namespace), each applied in document order to the running colour; children
@@ -82,6 +89,16 @@ Ref<Date> DateFromString(const String* text);
 Ref<String> StringFromDate(const Date* date);
 
 // --- typed attributes --------------------------------------------------------------------
+// An attribute's value as GetUnquotedAttributeValue gives it (quotes off, references decoded),
+// but read where it lies: the drawing reader reads several values of every shape, and copies of
+// them were much of its time. The text is valid while the element and `decoded` are.
+struct AttributeText {
+    bool present = false;
+    std::u16string_view text;
+    Ref<String> decoded;  // owns the text when the value held a character reference
+    explicit operator bool() const { return present; }
+};
+AttributeText attributeText(const XMLTag* tag, const String* name);
 // -1 when the attribute is missing, else 1 or 0 by BoolFromString.
 int32_t GetAttributeBooleanEx(const XMLTag* tag, const String* name);
 bool GetAttributeBoolean(const XMLTag* tag, const String* name);
@@ -138,8 +155,10 @@ uint32_t ColorFromShd(const String* pattern, const String* patternColor, const S
 uint32_t GetClrSchemeIndex(const String* name);
 // The 54 preset pattern names in character-code order, 0..53; -1 for any other (case matters).
 int32_t PatternTypeFromPatternValue(const String* name);
+int32_t patternTypeFromPatternText(std::u16string_view name);
 // Preset dash name to dash style: solid 0, dotted 1, dashed 2, long dashes 3, system dots 4.
 int32_t LineStyleFromPrstDash(const String* name);
+int32_t lineStyleFromPrstDashText(std::u16string_view name);
 // spPr (in the element's own namespace), then its a:xfrm.
 XMLTag* GetXMLXFrmTagFromXMLPicTag(const XMLTag* tag);
 // The line of spPr/a:ln: width (points), solid sRGB colour, its alpha, and a dash style from a
@@ -159,9 +178,11 @@ bool GetWrapText(const XMLTag* tag, bool* wrap);
 bool GetNormAutoFitInfo(const XMLTag* tag, double* fontScale, double* lineSpacingReduction);
 // 0 none, 1 triangle, 2 stealth, 3 diamond, 4 oval, 5 arrow; unknown names are none.
 int32_t ArrowheadStyleFromString(const String* name);
+int32_t arrowheadStyleFromText(std::u16string_view name);
 Ref<String> StringFromArrowheadStyle(int32_t style);
 // sm 0.25, med 0.5, lg 0.75; anything else 0.5.
 double ArrowheadDimensionFromString(const String* name);
+double arrowheadDimensionFromText(std::u16string_view name);
 Ref<String> StringFromArrowheadDimension(double dimension);
 // ApplyColorTransforms on the element the object stands over.
 uint32_t ApplyOpenXMLColorTransforms(const OpenXMLBase* colorObject, uint32_t color);

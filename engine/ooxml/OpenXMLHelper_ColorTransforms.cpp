@@ -68,8 +68,8 @@ std::u16string_view colorTransformLocalName(const XMLTag* child, std::u16string_
 uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
     if (!colorTag) return color;
     static const Ref<String> val = String::literal(u"val");
-    const Ref<String> prefix = colorTag->GetNamespace();
-    const std::u16string_view prefixView = prefix ? prefix->view() : std::u16string_view();
+    // Read for every colour of every shape: the prefix and values are read in place.
+    const std::u16string_view prefixView = colorTag->NamespaceView();
     for (uint32_t i = 0; i < colorTag->GetSubTagCount(); ++i) {
         const XMLTag* child = colorTag->GetSubTag(i);
         if (!child) continue;
@@ -80,10 +80,10 @@ uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
             if (entry.argument == kNone) {
                 color = entry.plain(color);
             } else {
-                const Ref<String> text = child->GetUnquotedAttributeValue(val.get());
+                const AttributeText text = attributeText(child, val.get());
                 // The helper takes hue angles as fractions of the full circle.
                 const double value =
-                    entry.argument == kAngle ? AngleFromString(text.get()) / 360.0 : PercentageFromString(text.get());
+                    entry.argument == kAngle ? angleFromText(text.text) / 360.0 : percentageFromText(text.text);
                 color = entry.withValue(color, value);
             }
             break;

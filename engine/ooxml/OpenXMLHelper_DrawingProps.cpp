@@ -109,11 +109,15 @@ constexpr DrawingNameCode kClrSchemeIndexes[] = {
 // clang-format on
 
 template <size_t N>
-int32_t drawingCodeForName(const DrawingNameCode (&table)[N], const String* name, int32_t otherwise) {
-    if (!name) return otherwise;
+int32_t drawingCodeForText(const DrawingNameCode (&table)[N], std::u16string_view name, int32_t otherwise) {
     for (const DrawingNameCode& entry : table)
-        if (entry.name == name->view()) return entry.code;
+        if (entry.name == name) return entry.code;
     return otherwise;
+}
+
+template <size_t N>
+int32_t drawingCodeForName(const DrawingNameCode (&table)[N], const String* name, int32_t otherwise) {
+    return name ? drawingCodeForText(table, name->view(), otherwise) : otherwise;
 }
 
 }  // namespace
@@ -178,15 +182,18 @@ uint32_t GetClrSchemeIndex(const String* name) {
     return static_cast<uint32_t>(drawingCodeForName(kClrSchemeIndexes, name, -1));
 }
 
-int32_t PatternTypeFromPatternValue(const String* name) {
-    if (!name) return -1;
+int32_t PatternTypeFromPatternValue(const String* name) { return name ? patternTypeFromPatternText(name->view()) : -1; }
+
+int32_t patternTypeFromPatternText(std::u16string_view name) {
     const auto* end = std::end(kPresetPatternNames);
-    const auto* found = std::lower_bound(std::begin(kPresetPatternNames), end, name->view());
-    if (found == end || *found != name->view()) return -1;
+    const auto* found = std::lower_bound(std::begin(kPresetPatternNames), end, name);
+    if (found == end || *found != name) return -1;
     return static_cast<int32_t>(found - std::begin(kPresetPatternNames));
 }
 
 int32_t LineStyleFromPrstDash(const String* name) { return drawingCodeForName(kPresetDashStyles, name, 0); }
+
+int32_t lineStyleFromPrstDashText(std::u16string_view name) { return drawingCodeForText(kPresetDashStyles, name, 0); }
 
 XMLTag* GetXMLXFrmTagFromXMLPicTag(const XMLTag* tag) {
     const XMLTag* spPr = findDrawingChild(tag, tagPrefixView(tag), u"spPr");
@@ -292,14 +299,20 @@ bool GetNormAutoFitInfo(const XMLTag* tag, double* fontScale, double* lineSpacin
 
 int32_t ArrowheadStyleFromString(const String* name) { return drawingCodeForName(kArrowheadStyles, name, 0); }
 
+int32_t arrowheadStyleFromText(std::u16string_view name) { return drawingCodeForText(kArrowheadStyles, name, 0); }
+
 Ref<String> StringFromArrowheadStyle(int32_t style) {
     if (style < 1 || style > 5) return nullptr;
     return String::create(kArrowheadStyles[style].name);
 }
 
 double ArrowheadDimensionFromString(const String* name) {
-    if (name && name->view() == u"sm") return 0.25;
-    if (name && name->view() == u"lg") return 0.75;
+    return name ? arrowheadDimensionFromText(name->view()) : 0.5;
+}
+
+double arrowheadDimensionFromText(std::u16string_view name) {
+    if (name == u"sm") return 0.25;
+    if (name == u"lg") return 0.75;
     return 0.5;
 }
 

@@ -14,10 +14,9 @@ namespace tsr::OpenXMLHelper {
 // --- typed attributes --------------------------------------------------------------------
 
 int32_t GetAttributeBooleanEx(const XMLTag* tag, const String* name) {
-    if (!tag) return -1;
-    const Ref<String> value = tag->GetUnquotedAttributeValue(name);
+    const AttributeText value = attributeText(tag, name);
     if (!value) return -1;
-    return BoolFromString(value.get()) ? 1 : 0;
+    return boolFromText(value.text) ? 1 : 0;
 }
 
 bool GetAttributeBoolean(const XMLTag* tag, const String* name) { return GetAttributeBooleanEx(tag, name) == 1; }
@@ -31,9 +30,8 @@ int32_t GetAttributeNumberEx(const XMLTag* tag, const String* name, int32_t defa
 int32_t GetAttributeNumber(const XMLTag* tag, const String* name) { return GetAttributeNumberEx(tag, name, 0); }
 
 double GetAttributeRealEx(const XMLTag* tag, const String* name, double defaultValue) {
-    if (!tag) return defaultValue;
-    const Ref<String> value = tag->GetUnquotedAttributeValue(name);
-    return value ? RealFromString(value.get()) : defaultValue;
+    const AttributeText value = attributeText(tag, name);
+    return value ? realFromText(value.text) : defaultValue;
 }
 
 double GetAttributeReal(const XMLTag* tag, const String* name) { return GetAttributeRealEx(tag, name, 0.0); }

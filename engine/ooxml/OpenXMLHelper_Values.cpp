@@ -128,9 +128,9 @@ void readOoxmlPieces(std::u16string_view text, char16_t separator, int32_t* piec
 
 // --- booleans and numbers --------------------------------------------------------------------
 
-bool BoolFromString(const String* text) {
-    if (!text) return false;
-    const std::u16string_view v = text->view();
+bool BoolFromString(const String* text) { return text && boolFromText(text->view()); }
+
+bool boolFromText(std::u16string_view v) {
     if (v == u"0") return false;
     for (std::u16string_view keyword : {u"no", u"false", u"f", u"off"}) {
         if (ooxml::MatchesKeywordNoCase(v, keyword)) return false;
@@ -159,6 +159,15 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
     return (*decoded)->view();
 }
 
+AttributeText attributeText(const XMLTag* tag, const String* name) {
+    AttributeText result;
+    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    if (!attribute) return result;
+    result.present = true;
+    result.text = attributeTextInPlace(attribute, &result.decoded);
+    return result;
+}
+
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
     const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
     if (!attribute) return false;
@@ -171,17 +180,23 @@ bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value)
 
 Ref<String> StringFromNumber(int32_t value) { return String::create(format::PrintfU16("%d", value)); }
 
-double RealFromString(const String* text) { return text ? format::ParseDouble(text->view()) : 0.0; }
+double RealFromString(const String* text) { return text ? realFromText(text->view()) : 0.0; }
 
-double PercentageFromString(const String* text) {
-    if (!text || text->empty()) return 0.0;
-    const double value = format::ParseDouble(text->view());
-    return text->hasSuffix(u"%") ? value / 100.0 : value / 100000.0;
+double realFromText(std::u16string_view text) { return format::ParseDouble(text); }
+
+double PercentageFromString(const String* text) { return text ? percentageFromText(text->view()) : 0.0; }
+
+double percentageFromText(std::u16string_view text) {
+    if (text.empty()) return 0.0;
+    const double value = format::ParseDouble(text);
+    return text.back() == u'%' ? value / 100.0 : value / 100000.0;
 }
 
-double AngleFromString(const String* text) {
-    if (!text || text->empty()) return 0.0;
-    return format::ParseDouble(text->view()) / 60000.0;
+double AngleFromString(const String* text) { return text ? angleFromText(text->view()) : 0.0; }
+
+double angleFromText(std::u16string_view text) {
+    if (text.empty()) return 0.0;
+    return format::ParseDouble(text) / 60000.0;
 }
 
 Ref<String> StringFromPercentage(double value) { return storedUnsignedOoxml(value * 100000.0); }
@@ -191,8 +206,11 @@ Ref<String> StringFromAngle(double value) { return storedUnsignedOoxml(value * 6
 // --- colours -------------------------------------------------------------------------------
 
 uint32_t ColorFromColorString(const String* text, uint32_t defaultColor) {
-    if (!text || text->empty()) return defaultColor;
-    std::u16string_view v = text->view();
+    return text ? colorFromColorText(text->view(), defaultColor) : defaultColor;
+}
+
+uint32_t colorFromColorText(std::u16string_view v, uint32_t defaultColor) {
+    if (v.empty()) return defaultColor;
     const char16_t first = v[0];
     if ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z')) {
         if (v == u"auto") return defaultColor;

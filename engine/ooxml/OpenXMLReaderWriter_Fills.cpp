@@ -1,6 +1,8 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipHelper_Read.h"
@@ -21,9 +23,7 @@ namespace tsr::OpenXMLReaderWriter {
 namespace {
 
 struct DrawingFillNames {
-    Ref<String> grpFill = String::literal(u"a:grpFill");
     Ref<String> gradFill = String::literal(u"a:gradFill");
-    Ref<String> pattFill = String::literal(u"a:pattFill");
     Ref<String> solidFill = String::literal(u"a:solidFill");
     Ref<String> blipFillA = String::literal(u"a:blipFill");
     Ref<String> blipFillP = String::literal(u"p:blipFill");
@@ -37,15 +37,9 @@ struct DrawingFillNames {
     Ref<String> r = String::literal(u"r");
     Ref<String> t = String::literal(u"t");
     Ref<String> b = String::literal(u"b");
-    Ref<String> lin = String::literal(u"lin");
     Ref<String> ang = String::literal(u"ang");
     Ref<String> path = String::literal(u"path");
-    Ref<String> circle = String::literal(u"circle");
-    Ref<String> rect = String::literal(u"rect");
-    Ref<String> gsLst = String::literal(u"gsLst");
     Ref<String> pos = String::literal(u"pos");
-    Ref<String> bgClr = String::literal(u"bgClr");
-    Ref<String> fgClr = String::literal(u"fgClr");
     Ref<String> prst = String::literal(u"prst");
     Ref<String> noFill = String::literal(u"a:noFill");
     Ref<String> w = String::literal(u"w");
@@ -82,8 +76,7 @@ ZippedFile* pictureEntryForRelationship(OpenXMLDocument* document, Relationships
 }
 
 double cropFraction(const XMLTag* srcRect, const String* name) {
-    const Ref<String> text = srcRect->GetUnquotedAttributeValue(name);
-    return text ? OpenXMLHelper::PercentageFromString(text.get()) : 0.0;
+    return OpenXMLHelper::percentageFromText(OpenXMLHelper::attributeText(srcRect, name).text);
 }
 
 // One end of a line: a missing attribute goes to the conversions as null, which give their
@@ -97,12 +90,49 @@ struct DrawingArrowheadSetters {
 void readDrawingArrowhead(TessaryLine* line, const XMLTag* end, const DrawingArrowheadSetters& setters) {
     if (!end) return;
     const DrawingFillNames& names = drawingFillNames();
-    const Ref<String> type = end->GetUnquotedAttributeValue(names.type.get());
-    const Ref<String> w = end->GetUnquotedAttributeValue(names.w.get());
-    const Ref<String> len = end->GetUnquotedAttributeValue(names.len.get());
-    (line->*setters.style)(OpenXMLHelper::ArrowheadStyleFromString(type.get()));
-    (line->*setters.width)(OpenXMLHelper::ArrowheadDimensionFromString(w.get()));
-    (line->*setters.length)(OpenXMLHelper::ArrowheadDimensionFromString(len.get()));
+    // Missing values read as the empty text, which gives the same defaults.
+    (line->*setters.style)(
+        OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeText(end, names.type.get()).text));
+    (line->*setters.width)(
+        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.w.get()).text));
+    (line->*setters.length)(
+        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.len.get()).text));
+}
+
+// The first child of each of the names (null where there is none), in one look at the children:
+// the fill and line readers ask several names of the same element for every shape.
+template <size_t N>
+void firstDrawingChildren(const XMLTag* tag, const std::u16string_view (&names)[N], XMLTag* (&found)[N]) {
+    for (XMLTag*& slot : found) slot = nullptr;
+    for (uint32_t i = 0, n = tag ? tag->GetSubTagCount() : 0; i < n; ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (!child) continue;
+        const std::u16string_view name = child->NameView();
+        for (size_t k = 0; k < N; ++k) {
+            if (name != names[k]) continue;
+            if (!found[k]) found[k] = child;
+            break;
+        }
+    }
+}
+
+// The fill children of a shape's spPr.
+struct SpPrFillChildren {
+    XMLTag* grpFill;
+    XMLTag* blipFill;
+    XMLTag* gradFill;
+    XMLTag* pattFill;
+    XMLTag* solidFill;
+    XMLTag* noFill;
+    XMLTag* alternateContent;
+};
+
+SpPrFillChildren spPrFillChildren(const XMLTag* spPrTag) {
+    static constexpr std::u16string_view kNames[] = {
+        u"a:grpFill", u"a:blipFill", u"a:gradFill", u"a:pattFill", u"a:solidFill", u"a:noFill", u"mc:AlternateContent"};
+    XMLTag* found[std::size(kNames)];
+    firstDrawingChildren(spPrTag, kNames, found);
+    return {found[0], found[1], found[2], found[3], found[4], found[5], found[6]};
 }
 
 }  // namespace
@@ -111,9 +141,13 @@ void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape) return;
     const DrawingFillNames& names = drawingFillNames();
-    if (spPrTag && spPrTag->FindSubTag(names.grpFill.get(), 0)) return;
+    // Every shape comes here: spPr's children are looked at once, the first of each kind kept.
+    const SpPrFillChildren fills = spPrFillChildren(spPrTag);
+    if (fills.grpFill) return;
     XMLTag* blipFill = shapeTag ? OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFillP.get()) : nullptr;
-    if (!blipFill && spPrTag) blipFill = OpenXMLHelper::FindSubTagOrFallback(spPrTag, names.blipFillA.get());
+    if (!blipFill) blipFill = fills.blipFill;
+    if (!blipFill && fills.alternateContent)
+        blipFill = OpenXMLHelper::FindSubTagOrFallback(spPrTag, names.blipFillA.get());
     if (blipFill) {
         double opacity = 1.0;
         Ref<ImageAttributes1> image = ImageFromBlipFill(blipFill, hook, &opacity);
@@ -134,15 +168,17 @@ void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object
     }
     if (!spPrTag) return;
     XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
-    if (XMLTag* gradFill = spPrTag->FindSubTag(names.gradFill.get(), 0)) {
-        SetupShapeGradFill(gradFill, nullptr, clrMap, shape, hook);
-    } else if (XMLTag* pattFill = spPrTag->FindSubTag(names.pattFill.get(), 0)) {
-        SetupShapePattFill(pattFill, nullptr, clrMap, shape, hook);
+    if (fills.gradFill) {
+        SetupShapeGradFill(fills.gradFill, nullptr, clrMap, shape, hook);
+    } else if (fills.pattFill) {
+        SetupShapePattFill(fills.pattFill, nullptr, clrMap, shape, hook);
     } else {
+        // GetSolidFillColor of spPr, which without a gradFill is its solidFill's colour.
         uint32_t color = kNoThemeColor;
         OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
-        if (GetSolidFillColor(document, spPrTag, nullptr, clrMap, &color, hook)) shape->SetFillColorWithOpacity_(color);
-        else if (OpenXMLHelper::GetNoFill(spPrTag)) shape->SetFillType_(kTessaryFillNone);
+        if (fills.solidFill && DoGetSolidFillColor(document, fills.solidFill, nullptr, clrMap, &color, hook))
+            shape->SetFillColorWithOpacity_(color);
+        else if (fills.noFill) shape->SetFillType_(kTessaryFillNone);
     }
 }
 
@@ -171,29 +207,29 @@ void SetupFillStyleGradFill(XMLTag* gradFillTag, XMLTag* placeholderColorTag, XM
                             TessaryFillStyle* fillStyle, OpenXMLSetupShapeHelper* hook) {
     if (!gradFillTag || !fillStyle) return;
     const DrawingFillNames& names = drawingFillNames();
-    const Ref<String> prefix = gradFillTag->GetNamespace();
+    const std::u16string_view prefix = gradFillTag->NamespaceView();
     TessaryGradient* gradient = fillStyle->GetOrCreateGradient();
-    if (XMLTag* lin = gradFillTag->FindSubTagEx(prefix.get(), names.lin.get(), 0)) {
+    if (XMLTag* lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin")) {
         gradient->SetGradientStyle_(0);
-        if (const Ref<String> ang = lin->GetUnquotedAttributeValue(names.ang.get()))
-            gradient->SetAngle_(OpenXMLHelper::AngleFromString(ang.get()));
-    } else if (XMLTag* path = gradFillTag->FindSubTagEx(prefix.get(), names.path.get(), 0)) {
-        const Ref<String> kind = path->GetUnquotedAttributeValue(names.path.get());
+        if (const OpenXMLHelper::AttributeText ang = OpenXMLHelper::attributeText(lin, names.ang.get()))
+            gradient->SetAngle_(OpenXMLHelper::angleFromText(ang.text));
+    } else if (XMLTag* path = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"path")) {
+        const OpenXMLHelper::AttributeText kind = OpenXMLHelper::attributeText(path, names.path.get());
         int32_t style = 3;
-        if (kind && kind->isEqualToString(names.circle.get())) style = 1;
-        else if (kind && kind->isEqualToString(names.rect.get())) style = 2;
+        if (kind && kind.text == u"circle") style = 1;
+        else if (kind && kind.text == u"rect") style = 2;
         gradient->SetGradientStyle_(style);
     }
-    XMLTag* stops = gradFillTag->FindSubTagEx(prefix.get(), names.gsLst.get(), 0);
+    XMLTag* stops = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"gsLst");
     if (!stops) return;
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
     const uint32_t count = stops->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
         XMLTag* stop = stops->GetSubTag(i);
-        const Ref<String> pos = stop->GetUnquotedAttributeValue(names.pos.get());
+        const OpenXMLHelper::AttributeText pos = OpenXMLHelper::attributeText(stop, names.pos.get());
         uint32_t color = kNoThemeColor;
         DoGetSolidFillColor(document, stop, placeholderColorTag, clrMapTag, &color, hook);
-        gradient->SetGradientColor_(OpenXMLHelper::PercentageFromString(pos.get()), color);
+        gradient->SetGradientColor_(OpenXMLHelper::percentageFromText(pos.text), color);
     }
 }
 
@@ -207,19 +243,19 @@ void SetupFillStylePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XM
                             TessaryFillStyle* fillStyle, OpenXMLSetupShapeHelper* hook) {
     if (!pattFillTag || !fillStyle) return;
     const DrawingFillNames& names = drawingFillNames();
-    const Ref<String> prefix = pattFillTag->GetNamespace();
+    const std::u16string_view prefix = pattFillTag->NamespaceView();
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
     TessaryPattern* pattern = fillStyle->GetOrCreatePattern();
     uint32_t background = kNoThemeColor;
     uint32_t foreground = kNoThemeColor;
-    if (XMLTag* bgClr = pattFillTag->FindSubTagEx(prefix.get(), names.bgClr.get(), 0))
+    if (XMLTag* bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr"))
         DoGetSolidFillColor(document, bgClr, placeholderColorTag, clrMapTag, &background, hook);
-    if (XMLTag* fgClr = pattFillTag->FindSubTagEx(prefix.get(), names.fgClr.get(), 0))
+    if (XMLTag* fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr"))
         DoGetSolidFillColor(document, fgClr, placeholderColorTag, clrMapTag, &foreground, hook);
     pattern->SetBackgroundColor_(background);
     pattern->SetForegroundColor_(foreground);
-    const Ref<String> prst = pattFillTag->GetUnquotedAttributeValue(names.prst.get());
-    pattern->SetPatternType_(OpenXMLHelper::PatternTypeFromPatternValue(prst.get()));
+    const OpenXMLHelper::AttributeText prst = OpenXMLHelper::attributeText(pattFillTag, names.prst.get());
+    pattern->SetPatternType_(prst ? OpenXMLHelper::patternTypeFromPatternText(prst.text) : -1);
 }
 
 Ref<ImageAttributes1> ImageFromBlipFill(XMLTag* blipFillTag, OpenXMLSetupShapeHelper* hook, double* opacity) {
@@ -288,7 +324,14 @@ void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object,
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape || !lnTag) return;
     const DrawingFillNames& names = drawingFillNames();
-    const bool hasLine = !lnTag->FindSubTag(names.noFill.get(), 0);
+    // Each shape has a line or two (its style's and its own): the children are looked at once.
+    static constexpr std::u16string_view kLineChildNames[] = {u"a:noFill", u"a:solidFill", u"a:prstDash", u"a:headEnd",
+                                                              u"a:tailEnd"};
+    XMLTag* children[std::size(kLineChildNames)];
+    firstDrawingChildren(lnTag, kLineChildNames, children);
+    XMLTag* const solidFill = children[1];
+    XMLTag* const dash = children[2];
+    const bool hasLine = !children[0];
     shape->SetHasLine_(hasLine);
     if (!hasLine) return;
     int32_t width = 0;
@@ -296,11 +339,13 @@ void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object,
         shape->SetLineThickness_(width / 12700.0);
     uint32_t color = 0x000000FF;
     XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
-    if (GetSolidFillColor(document, lnTag, placeholderColorTag, clrMap, &color, hook))
+    // GetSolidFillColor of the line: its solidFill, else the first stop of a gradFill.
+    if (solidFill ? DoGetSolidFillColor(document, solidFill, placeholderColorTag, clrMap, &color, hook)
+                  : GetSolidFillColor(document, lnTag, placeholderColorTag, clrMap, &color, hook))
         shape->SetLineColorWithOpacity_(color);
-    if (XMLTag* dash = lnTag->FindSubTag(names.prstDash.get(), 0)) {
-        const Ref<String> val = dash->GetUnquotedAttributeValue(names.val.get());
-        shape->SetLineStyle_(OpenXMLHelper::LineStyleFromPrstDash(val.get()));
+    if (dash) {
+        shape->SetLineStyle_(
+            OpenXMLHelper::lineStyleFromPrstDashText(OpenXMLHelper::attributeText(dash, names.val.get()).text));
     }
     auto* line = cast<TessaryLine>(shape);
     if (!line) return;
@@ -308,8 +353,8 @@ void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object,
         &TessaryLine::SetStartArrowheadStyle_, &TessaryLine::SetStartArrowWidth_, &TessaryLine::SetStartArrowLength_};
     static const DrawingArrowheadSetters end = {&TessaryLine::SetEndArrowheadStyle_, &TessaryLine::SetEndArrowWidth_,
                                                 &TessaryLine::SetEndArrowLength_};
-    readDrawingArrowhead(line, lnTag->FindSubTag(names.headEnd.get(), 0), start);
-    readDrawingArrowhead(line, lnTag->FindSubTag(names.tailEnd.get(), 0), end);
+    readDrawingArrowhead(line, children[3], start);
+    readDrawingArrowhead(line, children[4], end);
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -1,5 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 
+#include <string_view>
+
 #include "engine/foundation/RirizoReruzu_Compare.h"
 
 namespace tsr::OpenXMLReaderWriter {
@@ -7,7 +9,7 @@ namespace tsr::OpenXMLReaderWriter {
 namespace {
 
 struct PresetShapeTypeCode {
-    const char16_t* name;
+    std::u16string_view name;
     int32_t code;
     bool canonical;  // the name PrstFromShapeType gives for the code
 };
@@ -29,18 +31,42 @@ constexpr PresetShapeTypeCode kPresetShapeTypeCodes[] = {
 };
 // clang-format on
 
+// Letters and digits only: for such names the locale's case-blind comparison is plain ASCII case
+// folding (no unit of them is ignorable or folds to another's), so the table is read in place.
+bool presetNameIsPlainAscii(std::u16string_view name) {
+    for (char16_t c : name)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))) return false;
+    return true;
+}
+
+bool presetNameEqualsAsciiNoCase(std::u16string_view name, std::u16string_view entry) {
+    if (name.size() != entry.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto fold = [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c; };
+        if (fold(name[i]) != fold(entry[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int32_t ShapeTypeFromPrst(const String* presetName) {
     if (!presetName) return 8;
+    // Every shape of a slide asks: names of letters and digits, as files write them, are matched
+    // without making strings; anything else goes through the locale's comparison as before.
+    if (!presetName->empty() && presetNameIsPlainAscii(presetName->view())) {
+        for (const auto& entry : kPresetShapeTypeCodes)
+            if (presetNameEqualsAsciiNoCase(presetName->view(), entry.name)) return entry.code;
+        return 15;
+    }
     for (const auto& entry : kPresetShapeTypeCodes)
-        if (RirizoReruzu::MatchStringNoCase(presetName, String::literal(entry.name).get())) return entry.code;
+        if (RirizoReruzu::MatchStringNoCase(presetName, String::create(entry.name).get())) return entry.code;
     return 15;
 }
 
 Ref<String> PrstFromShapeType(int32_t code) {
     for (const auto& entry : kPresetShapeTypeCodes)
-        if (entry.canonical && entry.code == code) return String::literal(entry.name);
+        if (entry.canonical && entry.code == code) return String::create(entry.name);
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
@@ -35,9 +36,6 @@ struct ShapeTreeNames {
     Ref<String> pic = String::literal(u"pic");
     Ref<String> grpSp = String::literal(u"grpSp");
     Ref<String> graphicFrame = String::literal(u"graphicFrame");
-    Ref<String> grpSpPr = String::literal(u"grpSpPr");
-    Ref<String> spPr = String::literal(u"spPr");
-    Ref<String> xfrm = String::literal(u"xfrm");
     Ref<String> aXfrm = String::literal(u"a:xfrm");
     Ref<String> off = String::literal(u"a:off");
     Ref<String> ext = String::literal(u"a:ext");
@@ -49,12 +47,6 @@ struct ShapeTreeNames {
     Ref<String> flipH = String::literal(u"flipH");
     Ref<String> flipV = String::literal(u"flipV");
     Ref<String> ln = String::literal(u"a:ln");
-    Ref<String> txBody = String::literal(u"txBody");
-    Ref<String> txXfrm = String::literal(u"txXfrm");
-    Ref<String> nvSpPr = String::literal(u"nvSpPr");
-    Ref<String> nvPicPr = String::literal(u"nvPicPr");
-    Ref<String> cNvPr = String::literal(u"cNvPr");
-    Ref<String> cNvSpPr = String::literal(u"cNvSpPr");
     Ref<String> id = String::literal(u"id");
     Ref<String> txBox = String::literal(u"txBox");
     Ref<String> graphic = String::literal(u"a:graphic");
@@ -91,6 +83,15 @@ double shapeTreeChildCy(const OpenXMLGrpXfrm* transform, double cy) {
     return transform ? transform->TransformChildCy(cy) : cy;
 }
 
+// MatchFullName with the element's own prefix: a parsed name is compared in place.
+bool shapeTreeKindIs(const XMLTag* tag, std::u16string_view prefix, const String* local) {
+    const String* nameOverride = tag->NameOverride();
+    if (nameOverride && !nameOverride->empty()) return tag->MatchFullName(tag->GetNamespace().get(), local);
+    const std::u16string_view name = tag->NameView();
+    const size_t start = prefix.empty() ? 0 : prefix.size() + 1;
+    return name.size() == start + local->length() && name.substr(start) == local->view();
+}
+
 uint32_t groupNestingDepth(const OpenXMLGrpXfrm* transform) {
     uint32_t depth = 0;
     for (; transform; transform = transform->m_pOpenXMLGrpXfrm) ++depth;
@@ -125,15 +126,14 @@ void setupShapeTextTransform(TessaryGraphicObjectBase* shape, TessaryDocumentObj
         if (shapeTreeEmuAttribute(ext, names.cx.get(), &cx))
             text->SetRightInset_(std::max(0.0, (right - left) - shapeTreeChildCx(groupTransform, cx) - leftInset));
     }
-    if (const Ref<String> rot = txXfrm->GetUnquotedAttributeValue(names.rot.get()))
-        shape->SetTextRotation_(shapeTreeRadians(OpenXMLHelper::AngleFromString(rot.get())));
+    if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeText(txXfrm, names.rot.get()))
+        shape->SetTextRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
 }
 
-void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, const String* prefix, OpenXMLNvSpPr* nvSpPr,
-                    OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, ObjectRef* themeFont,
-                    ObjectRef* fontRef) {
-    const ShapeTreeNames& names = shapeTreeNames();
-    XMLTag* txBody = shapeTag->FindSubTagEx(prefix, names.txBody.get(), 0);
+void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, std::u16string_view prefix,
+                    OpenXMLNvSpPr* nvSpPr, OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                    ObjectRef* themeFont, ObjectRef* fontRef) {
+    XMLTag* txBody = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"txBody");
     if (!txBody) return;
     const Ref<TessaryDocumentObject> text = shape->GetEmbeddedText(true);
     if (!text) return;
@@ -145,12 +145,12 @@ void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, const Str
                                                                   cast<XMLTag>(fontRef->Object()));
         if (document) text->SetDocument_(document.get());
     }
-    if (XMLTag* txXfrm = shapeTag->FindSubTagEx(prefix, names.txXfrm.get(), 0))
+    if (XMLTag* txXfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"txXfrm"))
         setupShapeTextTransform(shape, text.get(), txXfrm, groupTransform);
 }
 
-Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, const String* prefix, bool isPicture, bool isShape,
-                                                Object* owner, DrawingObjectList* container,
+Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture,
+                                                bool isShape, Object* owner, DrawingObjectList* container,
                                                 OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                                 MutableDictionary* idMap) {
     const ShapeTreeNames& names = shapeTreeNames();
@@ -202,17 +202,18 @@ Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, Draw
                                            MutableDictionary* idMap) {
     if (!shapeTag || !container) return nullptr;
     const ShapeTreeNames& names = shapeTreeNames();
-    const Ref<String> prefix = shapeTag->GetNamespace();
-    const auto isNamed = [&](const Ref<String>& local) { return shapeTag->MatchFullName(prefix.get(), local.get()); };
+    // The element's own prefix, so every name below matches; read in place for every shape.
+    const std::u16string_view prefix = shapeTag->NamespaceView();
+    const auto isNamed = [&](const Ref<String>& local) { return shapeTreeKindIs(shapeTag, prefix, local.get()); };
     const bool isShape = isNamed(names.sp);
     const bool isPicture = !isShape && isNamed(names.pic);
     if (isShape || isPicture || isNamed(names.cxnSp)) {
-        return addDrawnShapeToContainer(shapeTag, prefix.get(), isPicture, isShape, owner, container, groupTransform,
-                                        hook, idMap);
+        return addDrawnShapeToContainer(shapeTag, prefix, isPicture, isShape, owner, container, groupTransform, hook,
+                                        idMap);
     }
     if (isNamed(names.grpSp)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
-        const XMLTag* grpSpPr = shapeTag->FindSubTagEx(prefix.get(), names.grpSpPr.get(), 0);
+        const XMLTag* grpSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"grpSpPr");
         if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(names.aXfrm.get(), 0) : nullptr)
             OpenXMLHelper::GetGroupTransformValues(xfrm, transform.get());
         const Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(owner, false);
@@ -224,7 +225,7 @@ Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, Draw
     }
     if (isNamed(names.graphicFrame)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
-        if (const XMLTag* xfrm = shapeTag->FindSubTagEx(prefix.get(), names.xfrm.get(), 0))
+        if (const XMLTag* xfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"xfrm"))
             OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
         AddGraphicFrameShapesToSlide(shapeTag, owner, container, transform.get(), hook, idMap);
     }
@@ -256,8 +257,7 @@ void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* owner, DrawingObject
 bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrpXfrm* groupTransform) {
     if (!object || !shapeTag) return false;
     const ShapeTreeNames& names = shapeTreeNames();
-    const Ref<String> prefix = shapeTag->GetNamespace();
-    const XMLTag* spPr = shapeTag->FindSubTagEx(prefix.get(), names.spPr.get(), 0);
+    const XMLTag* spPr = OpenXMLHelper::findDrawingChild(shapeTag, shapeTag->NamespaceView(), u"spPr");
     XMLTag* xfrm = spPr ? spPr->FindSubTag(names.aXfrm.get(), 0) : nullptr;
     if (!xfrm) return false;
     DoSetupShapeTransform(object, xfrm, groupTransform);
@@ -267,12 +267,12 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
 void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
     if (!object || !xfrmTag) return;
     const ShapeTreeNames& names = shapeTreeNames();
-    if (const Ref<String> rot = xfrmTag->GetUnquotedAttributeValue(names.rot.get()))
-        object->SetRotation_(shapeTreeRadians(OpenXMLHelper::AngleFromString(rot.get())));
-    if (const Ref<String> flipH = xfrmTag->GetUnquotedAttributeValue(names.flipH.get()))
-        object->SetFlipX_(OpenXMLHelper::BoolFromString(flipH.get()));
-    if (const Ref<String> flipV = xfrmTag->GetUnquotedAttributeValue(names.flipV.get()))
-        object->SetFlipY_(OpenXMLHelper::BoolFromString(flipV.get()));
+    if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeText(xfrmTag, names.rot.get()))
+        object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
+    if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeText(xfrmTag, names.flipH.get()))
+        object->SetFlipX_(OpenXMLHelper::boolFromText(flipH.text));
+    if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeText(xfrmTag, names.flipV.get()))
+        object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
     if (const XMLTag* off = xfrmTag->FindSubTag(names.off.get(), 0)) {
         double x = 0, y = 0;
         shapeTreeEmuAttribute(off, names.x.get(), &x);
@@ -314,19 +314,19 @@ void SetupShapeTextBox(TessaryObjectBase* object, XMLTag* shapeTag) {
     auto* rectangle = cast<QuilletRectangle>(object);
     if (!rectangle || !shapeTag) return;
     const ShapeTreeNames& names = shapeTreeNames();
-    const Ref<String> prefix = shapeTag->GetNamespace();
-    const XMLTag* nvSpPr = shapeTag->FindSubTagEx(prefix.get(), names.nvSpPr.get(), 0);
-    const XMLTag* cNvSpPr = nvSpPr ? nvSpPr->FindSubTagEx(prefix.get(), names.cNvSpPr.get(), 0) : nullptr;
+    const std::u16string_view prefix = shapeTag->NamespaceView();
+    const XMLTag* nvSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"nvSpPr");
+    const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
     if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, names.txBox.get()));
 }
 
 XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
     if (!shapeTag) return nullptr;
     const ShapeTreeNames& names = shapeTreeNames();
-    const Ref<String> prefix = shapeTag->GetNamespace();
-    const bool picture = shapeTag->MatchFullName(prefix.get(), names.pic.get());
-    const XMLTag* group = shapeTag->FindSubTagEx(prefix.get(), picture ? names.nvPicPr.get() : names.nvSpPr.get(), 0);
-    return group ? group->FindSubTagEx(prefix.get(), names.cNvPr.get(), 0) : nullptr;
+    const std::u16string_view prefix = shapeTag->NamespaceView();
+    const bool picture = shapeTreeKindIs(shapeTag, prefix, names.pic.get());
+    const XMLTag* group = OpenXMLHelper::findDrawingChild(shapeTag, prefix, picture ? u"nvPicPr" : u"nvSpPr");
+    return OpenXMLHelper::findDrawingChild(group, prefix, u"cNvPr");
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
@@ -16,20 +17,9 @@ namespace tsr::OpenXMLReaderWriter {
 
 namespace {
 
-// The theme's a:themeElements/<child>, in the theme root's own namespace.
-const XMLTag* themeElementsChild(OpenXMLSetupShapeHelper* hook, std::u16string_view child) {
-    XMLDocument* theme = hook ? hook->GetThemeXMLDocument() : nullptr;
-    const XMLTag* root = theme ? theme->GetRootTag() : nullptr;
-    if (!root) return nullptr;
-    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
-    return OpenXMLHelper::findDrawingChild(OpenXMLHelper::findDrawingChild(root, prefix, u"themeElements"), prefix,
-                                           child);
-}
-
-// The format scheme's list of that name.
-const XMLTag* themeStyleList(OpenXMLSetupShapeHelper* hook, std::u16string_view list) {
-    const XMLTag* fmtScheme = themeElementsChild(hook, u"fmtScheme");
-    return OpenXMLHelper::findDrawingChild(fmtScheme, OpenXMLHelper::tagPrefixView(fmtScheme), list);
+// One of the theme's lists, as the hook found it for the theme in force.
+const XMLTag* themeList(OpenXMLSetupShapeHelper* hook, Ref<Object> OpenXMLSetupShapeHelper::ThemeLists::*list) {
+    return hook ? static_cast<const XMLTag*>((hook->GetThemeLists().*list).get()) : nullptr;
 }
 
 std::u16string_view themeLocalName(const XMLTag* tag) {
@@ -40,8 +30,8 @@ std::u16string_view themeLocalName(const XMLTag* tag) {
 
 // A channel of scRGB as a byte; outside 0..100 % it is held to the range (a not-a-number is 0).
 uint32_t scrgbChannelByte(const XMLTag* tag, const String* name) {
-    const Ref<String> text = tag->GetUnquotedAttributeValue(name);
-    const double scaled = OpenXMLHelper::PercentageFromString(text.get()) * 255.0;
+    const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(tag, name);
+    const double scaled = OpenXMLHelper::percentageFromText(text.text) * 255.0;
     if (!(scaled > 0.0)) return 0;
     if (scaled >= 255.0) return 255;
     return static_cast<uint32_t>(scaled);
@@ -49,14 +39,7 @@ uint32_t scrgbChannelByte(const XMLTag* tag, const String* name) {
 
 // The colour of the theme's colour scheme child at a position in document order.
 uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
-    XMLDocument* theme = hook ? hook->GetThemeXMLDocument() : nullptr;
-    const XMLTag* root = theme ? theme->GetRootTag() : nullptr;
-    if (!root) return kNoThemeColor;
-    static const Ref<String> themeElements = String::literal(u"themeElements");
-    static const Ref<String> clrScheme = String::literal(u"clrScheme");
-    const Ref<String> prefix = root->GetNamespace();
-    const XMLTag* elements = root->FindSubTagEx(prefix.get(), themeElements.get(), 0);
-    const XMLTag* scheme = elements ? elements->FindSubTagEx(prefix.get(), clrScheme.get(), 0) : nullptr;
+    const XMLTag* scheme = themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pClrScheme);
     if (!scheme) return kNoThemeColor;
     const XMLTag* entry = position < scheme->GetSubTagCount() ? scheme->GetSubTag(position) : nullptr;
     uint32_t color = kNoThemeColor;
@@ -66,9 +49,61 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
 
 // The scheme name the colour map gives for a name, else the name itself; read in place, as every
 // scheme colour of a shape asks.
-std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, const String* name, Ref<String>* decoded) {
-    const XMLAttribute* mapped = clrMapTag ? clrMapTag->FindAttribute(name, nullptr) : nullptr;
-    return mapped ? OpenXMLHelper::attributeTextInPlace(mapped, decoded) : name->view();
+std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, std::u16string_view name, Ref<String>* decoded) {
+    const XMLAttribute* mapped = nullptr;
+    for (uint32_t i = 0, n = clrMapTag ? clrMapTag->GetAttributeCount() : 0; i < n && !mapped; ++i) {
+        const XMLAttribute* attribute = clrMapTag->m_pAttributes[i];
+        if (attribute->MatchName(name)) mapped = attribute;
+    }
+    return mapped ? OpenXMLHelper::attributeTextInPlace(mapped, decoded) : name;
+}
+
+// a:majorFont or a:minorFont of the font scheme, for "major" or "minor".
+XMLTag* themeFontStyleNamed(std::u16string_view name, OpenXMLSetupShapeHelper* hook) {
+    const XMLTag* scheme = themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pFontScheme);
+    if (!scheme) return nullptr;
+    std::u16string child(name);
+    child += u"Font";
+    return OpenXMLHelper::findDrawingChild(scheme, OpenXMLHelper::tagPrefixView(scheme), child);
+}
+
+// A scheme name through the colour map to the theme's colour scheme.
+uint32_t schemeColorLookedUp(std::u16string_view name, const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook) {
+    Ref<String> decoded;
+    const std::u16string_view schemeName = themeColorMapTarget(clrMapTag, name, &decoded);
+    const XMLTag* entry = OpenXMLHelper::findDrawingChild(
+        themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pClrScheme), u"a", schemeName);
+    uint32_t color = kNoThemeColor;
+    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
+    return color;
+}
+
+// More names than a theme has are not kept, so a hostile part cannot grow the list.
+constexpr size_t kMaxKeptSchemeColors = 64;
+
+// GetSchemeColor of a name read in place. Every scheme colour of every shape comes here, most of
+// them a handful of names through one colour map: the hook keeps what each resolved to.
+uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderColorTag, const XMLTag* clrMapTag,
+                            OpenXMLSetupShapeHelper* hook) {
+    if (ooxml::MatchesKeywordNoCase(name, u"phclr")) {
+        return placeholderColorTag ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
+    }
+    if (!hook) return schemeColorLookedUp(name, clrMapTag, hook);
+    std::vector<OpenXMLSetupShapeHelper::SchemeColor>& kept = hook->GetThemeLists().m_schemeColors;
+    for (const OpenXMLSetupShapeHelper::SchemeColor& entry : kept)
+        if (entry.m_pClrMap.get() == clrMapTag && entry.m_sName == name) return entry.m_uiColor;
+    const uint32_t color = schemeColorLookedUp(name, clrMapTag, hook);
+    if (kept.size() < kMaxKeptSchemeColors)
+        kept.push_back({Ref<Object>(const_cast<XMLTag*>(clrMapTag)), std::u16string(name), color});
+    return color;
+}
+
+// The colour of a:schemeClr's val.
+uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderColorTag, const XMLTag* clrMapTag,
+                           OpenXMLSetupShapeHelper* hook) {
+    static const Ref<String> val = String::literal(u"val");
+    const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(schemeClr, val.get());
+    return name ? schemeColorForName(name.text, placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
 }
 
 }  // namespace
@@ -82,13 +117,12 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
     const XMLTag* found = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
     uint32_t value = kNoThemeColor;
     if (found) {
-        const Ref<String> text = found->GetUnquotedAttributeValue(val.get());
-        value = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
+        value = OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeText(found, val.get()).text, kNoThemeColor);
     } else {
         found = OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr");
-        const Ref<String> text = found ? found->GetUnquotedAttributeValue(lastClr.get()) : nullptr;
+        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(found, lastClr.get());
         if (!text) return false;
-        value = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
+        value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
     }
     value = OpenXMLHelper::ApplyColorTransforms(found, value);
     if (color) *color = value;
@@ -106,16 +140,7 @@ namespace tsr::OpenXMLReaderWriter {
 
 uint32_t GetSchemeColor(OpenXMLDocument* /*document*/, const String* name, const XMLTag* placeholderColorTag,
                         const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook) {
-    if (!name) return kNoThemeColor;
-    if (ooxml::MatchesKeywordNoCase(name->view(), u"phclr")) {
-        return placeholderColorTag ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
-    }
-    Ref<String> decoded;
-    const std::u16string_view schemeName = themeColorMapTarget(clrMapTag, name, &decoded);
-    const XMLTag* entry = OpenXMLHelper::findDrawingChild(themeElementsChild(hook, u"clrScheme"), u"a", schemeName);
-    uint32_t color = kNoThemeColor;
-    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
-    return color;
+    return name ? schemeColorForName(name->view(), placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
 }
 
 uint32_t GetColorTagColor(const XMLTag* colorTag, const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook) {
@@ -127,11 +152,10 @@ uint32_t GetColorTagColor(const XMLTag* colorTag, const XMLTag* clrMapTag, OpenX
     const std::u16string_view kind = themeLocalName(colorTag);
     uint32_t color = kNoThemeColor;
     if (kind == u"schemeClr") {
-        const Ref<String> name = colorTag->GetUnquotedAttributeValue(val.get());
-        color = GetSchemeColor(hook ? hook->GetOpenXMLDocument() : nullptr, name.get(), nullptr, clrMapTag, hook);
+        color = schemeClrTagColor(colorTag, nullptr, clrMapTag, hook);
     } else if (kind == u"srgbClr") {
-        const Ref<String> text = colorTag->GetUnquotedAttributeValue(val.get());
-        color = OpenXMLHelper::ColorFromColorString(text.get(), kNoThemeColor);
+        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(colorTag, val.get());
+        color = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
     } else if (kind == u"scrgbClr") {
         // Channels beyond 100 % would otherwise carry into the next byte of the packed value.
         color = scrgbChannelByte(colorTag, red.get()) << 24 | scrgbChannelByte(colorTag, green.get()) << 16 |
@@ -140,13 +164,11 @@ uint32_t GetColorTagColor(const XMLTag* colorTag, const XMLTag* clrMapTag, OpenX
     return OpenXMLHelper::ApplyColorTransforms(colorTag, color);
 }
 
-bool DoGetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTag* placeholderColorTag,
+bool DoGetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const XMLTag* placeholderColorTag,
                          const XMLTag* clrMapTag, uint32_t* color, OpenXMLSetupShapeHelper* hook) {
     if (!tag) return false;
     if (const XMLTag* scheme = OpenXMLHelper::findDrawingChildNamed(tag, u"a:schemeClr")) {
-        static const Ref<String> val = String::literal(u"val");
-        const Ref<String> name = scheme->GetUnquotedAttributeValue(val.get());
-        const uint32_t value = GetSchemeColor(document, name.get(), placeholderColorTag, clrMapTag, hook);
+        const uint32_t value = schemeClrTagColor(scheme, placeholderColorTag, clrMapTag, hook);
         if (color) *color = OpenXMLHelper::ApplyColorTransforms(scheme, value);
         return true;
     }
@@ -170,7 +192,7 @@ uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook)
 }
 
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
-    const XMLTag* list = themeStyleList(hook, u"lnStyleLst");
+    const XMLTag* list = themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pLnStyleLst);
     if (!list || index < 1) return nullptr;
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(list);
     int32_t seen = 0;
@@ -185,17 +207,14 @@ XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
 XMLTag* GetThemeFillStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
     if (index < 1 || index == 1000) return nullptr;
     const bool background = index > 1000;
-    const XMLTag* list = themeStyleList(hook, background ? u"bgFillStyleLst" : u"fillStyleLst");
+    const XMLTag* list = themeList(hook, background ? &OpenXMLSetupShapeHelper::ThemeLists::m_pBgFillStyleLst
+                                                    : &OpenXMLSetupShapeHelper::ThemeLists::m_pFillStyleLst);
     const uint32_t position = static_cast<uint32_t>(index - (background ? 1001 : 1));
     return list && position < list->GetSubTagCount() ? list->GetSubTag(position) : nullptr;
 }
 
 XMLTag* GetThemeFontStyle_(const String* name, OpenXMLSetupShapeHelper* hook) {
-    if (!name) return nullptr;
-    const XMLTag* scheme = themeElementsChild(hook, u"fontScheme");
-    std::u16string child(name->view());
-    child += u"Font";
-    return OpenXMLHelper::findDrawingChild(scheme, OpenXMLHelper::tagPrefixView(scheme), child);
+    return name ? themeFontStyleNamed(name->view(), hook) : nullptr;
 }
 
 XMLTag* GetColorSubTag(const XMLTag* tag) {
@@ -231,8 +250,9 @@ void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, X
             SetupShapeFillFromXML(document, object, fill, GetColorSubTag(fillRef), hook);
     }
     if (XMLTag* fontRef = OpenXMLHelper::findDrawingChildNamed(style, u"a:fontRef")) {
-        const Ref<String> name = fontRef->GetUnquotedAttributeValue(idxName.get());
-        if (themeFontHolder) themeFontHolder->SetRef(Ref<Object>(GetThemeFontStyle_(name.get(), hook)));
+        const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(fontRef, idxName.get());
+        if (themeFontHolder)
+            themeFontHolder->SetRef(Ref<Object>(name ? themeFontStyleNamed(name.text, hook) : nullptr));
         if (fontRefHolder) fontRefHolder->SetRef(Ref<Object>(fontRef));
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/Relationships.h"
@@ -52,6 +53,36 @@ Ref<String> OpenXMLSetupShapeHelper::GetContainerStartPath() {
 XMLTag* OpenXMLSetupShapeHelper::FindXMLClrMapTag() { return nullptr; }
 
 XMLDocument* OpenXMLSetupShapeHelper::GetThemeXMLDocument() { return nullptr; }
+
+OpenXMLSetupShapeHelper::ThemeLists& OpenXMLSetupShapeHelper::GetThemeLists() {
+    XMLDocument* theme = GetThemeXMLDocument();
+    XMLTag* root = theme ? theme->GetRootTag() : nullptr;
+    if (m_bThemeListsFound && m_themeLists.m_pTheme.get() == theme && m_themeLists.m_pRoot.get() == root)
+        return m_themeLists;
+    m_themeLists = ThemeLists();
+    m_bThemeListsFound = true;
+    if (!root) return m_themeLists;
+    m_themeLists.m_pTheme = Ref<Object>(theme);
+    m_themeLists.m_pRoot = Ref<Object>(root);
+    // Everything in the theme root's own namespace.
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
+    const XMLTag* elements = OpenXMLHelper::findDrawingChild(root, prefix, u"themeElements");
+    const XMLTag* fmtScheme = OpenXMLHelper::findDrawingChild(elements, prefix, u"fmtScheme");
+    // The format scheme's lists are in the format scheme's own namespace.
+    const std::u16string_view fmtPrefix = OpenXMLHelper::tagPrefixView(fmtScheme);
+    m_themeLists.m_pClrScheme = Ref<Object>(OpenXMLHelper::findDrawingChild(elements, prefix, u"clrScheme"));
+    m_themeLists.m_pFontScheme = Ref<Object>(OpenXMLHelper::findDrawingChild(elements, prefix, u"fontScheme"));
+    m_themeLists.m_pLnStyleLst = Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"lnStyleLst"));
+    m_themeLists.m_pFillStyleLst = Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"fillStyleLst"));
+    m_themeLists.m_pBgFillStyleLst =
+        Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"bgFillStyleLst"));
+    return m_themeLists;
+}
+
+void OpenXMLSetupShapeHelper::ThemeChanged() {
+    m_themeLists = ThemeLists();
+    m_bThemeListsFound = false;
+}
 
 Ref<String> OpenXMLSetupShapeHelper::GetShapePrst(XMLTag*, OpenXMLNvSpPr*, ObjectRef*) { return nullptr; }
 

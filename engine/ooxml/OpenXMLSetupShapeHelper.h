@@ -6,6 +6,10 @@
 //
 // The spreadsheet reader needs only the theme; the word-processing and presentation readers
 // answer the shape and text-body hooks as well.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -70,10 +74,41 @@ public:
     virtual Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,
                                                XMLTag* fontRefTag);
 
+    // --- the theme's lists, looked up once ------------------------------------------------
+    // The reader asks for the colour scheme and the style lists for every colour and style
+    // reference of every shape; they are found once for each theme and kept here. A theme is known
+    // again by its document and root element (both held, so neither can be mistaken for a new one
+    // at a reused address). Whoever edits the theme's tree, or a colour map, in place calls
+    // ThemeChanged().
+    struct SchemeColor {
+        Ref<Object> m_pClrMap;  // the colour map it went through (held), or null
+        std::u16string m_sName;
+        uint32_t m_uiColor = 0;
+    };
+    struct ThemeLists {
+        Ref<Object> m_pTheme;  // the XMLDocument they were found in
+        Ref<Object> m_pRoot;
+        Ref<Object> m_pClrScheme;  // XMLTag, each null where the theme has none
+        Ref<Object> m_pFontScheme;
+        Ref<Object> m_pLnStyleLst;
+        Ref<Object> m_pFillStyleLst;
+        Ref<Object> m_pBgFillStyleLst;
+        // Scheme colours already resolved, by colour map and name; a short list, as a part uses
+        // a few of the dozen names.
+        std::vector<SchemeColor> m_schemeColors;
+    };
+    // Those of GetThemeXMLDocument()'s theme; all null without a theme.
+    ThemeLists& GetThemeLists();
+    void ThemeChanged();
+
     // Absolute path of a part whose shapes are read in place of the subclass's own; set only while
     // a diagram's drawing part is read.
     Ref<String> m_psXMLDocumentPath;
     Ref<Relationships> m_pRelationshipsOverride;
+
+private:
+    ThemeLists m_themeLists;
+    bool m_bThemeListsFound = false;
 };
 
 }  // namespace tsr

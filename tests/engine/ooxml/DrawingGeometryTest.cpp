@@ -40,6 +40,12 @@ TEST(OpenXMLDrawingGeometry, PresetNamesAndShapeTypeCodes) {
         {u"sun", 27, "sun"},
         {u"star5", 15, "null"},
         {u"", 15, "null"},
+        {u"ELLIPSE", 6, "ellipse"},
+        {u"sun2", 15, "null"},
+        {u"su", 15, "null"},
+        // Names with other characters take the locale's comparison.
+        {u"re-ct", 15, "null"},
+        {u"rect ", 15, "null"},
     };
     for (const auto& c : cases) {
         const int32_t code = OpenXMLReaderWriter::ShapeTypeFromPrst(String::literal(c.name).get());

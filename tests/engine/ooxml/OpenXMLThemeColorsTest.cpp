@@ -391,3 +391,53 @@ TEST(OpenXMLThemeColors, ShapeStyleReferences) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// The hook keeps the theme's lists and the scheme colours it resolved: a new theme document, a
+// different colour map, and a theme edited in place and announced are all read afresh.
+TEST_F(ThemeStylesTest, KeptSchemeColoursFollowTheThemeAndTheColourMap) {
+    Ref<XMLDocument> darkMap = parseThemeColorsXML("<p:clrMap xmlns:p=\"p\" bg1=\"dk1\" tx1=\"lt1\"/>");
+    const char* const bg1 = "<a:schemeClr val=\"bg1\"/>";
+    EXPECT_EQ(colorOf(bg1, clrMap->GetRootTag()), 0xFFFFFFFFu);
+    EXPECT_EQ(colorOf(bg1, darkMap->GetRootTag()), 0x000000FFu);
+    EXPECT_EQ(colorOf(bg1, clrMap->GetRootTag()), 0xFFFFFFFFu);
+
+    // Another theme document: nothing of the first is used.
+    std::string other(kThemeStylesTheme);
+    other.replace(other.find("4F81BD"), 6, "112233");
+    other.replace(other.find("<a:ln w=\"9525\"/>"), 16, "<a:ln w=\"1\"/>");
+    hook->m_theme = parseThemeColorsXML(other.c_str());
+    EXPECT_EQ(colorOf("<a:schemeClr val=\"accent1\"/>", nullptr), 0x112233FFu);
+    static const Ref<String> w = String::literal(u"w");
+    EXPECT_EQ(OpenXMLHelper::GetAttributeNumber(OpenXMLReaderWriter::GetThemeLineStyle_(1, hook.get()), w.get()), 1);
+
+    // The same theme edited in place, and said so.
+    XMLTag* accent1 = OpenXMLHelper::findDrawingChildNamed(
+        OpenXMLHelper::findDrawingChildNamed(
+            OpenXMLHelper::findDrawingChildNamed(hook->m_theme->GetRootTag(), u"a:themeElements"), u"a:clrScheme"),
+        u"a:accent1");
+    ASSERT_NE(accent1, nullptr);
+    accent1->GetSubTag(0)->SetAttribute(String::literal(u"val").get(), String::literal(u"445566").get());
+    hook->ThemeChanged();
+    EXPECT_EQ(colorOf("<a:schemeClr val=\"accent1\"/>", nullptr), 0x445566FFu);
+
+    // Without a theme there is nothing to keep.
+    hook->m_theme = nullptr;
+    EXPECT_EQ(colorOf("<a:schemeClr val=\"accent1\"/>", nullptr), 0xFFFFFF00u);
+    EXPECT_EQ(OpenXMLReaderWriter::GetThemeLineStyle_(1, hook.get()), nullptr);
+}
+
+// A part naming more colours than any theme has still reads each one right, kept or not.
+TEST_F(ThemeStylesTest, ManyDistinctSchemeNames) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string element = "<a:schemeClr val=\"name" + std::to_string(i) + "\"/>";
+        EXPECT_EQ(colorOf(element.c_str(), clrMap->GetRootTag()), 0xFFFFFF00u) << i;
+    }
+    EXPECT_EQ(colorOf("<a:schemeClr val=\"dk2\"/>", clrMap->GetRootTag()), 0x1F497DFFu);
+    EXPECT_EQ(colorOf("<a:schemeClr val=\"bg1\"/>", clrMap->GetRootTag()), 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace tsr

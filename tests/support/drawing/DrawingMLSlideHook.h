@@ -77,8 +77,10 @@ public:
         return m_rootPath.get();
     }
     XMLTag* FindXMLClrMapTag() override {
+        // Asked for every fill and line: the name is made once.
+        static const Ref<String> clrMap = String::literal(u"p:clrMap");
         const XMLTag* root = m_master ? m_master->GetRootTag() : nullptr;
-        return root ? root->FindSubTag(String::literal(u"p:clrMap").get(), 0) : nullptr;
+        return root ? root->FindSubTag(clrMap.get(), 0) : nullptr;
     }
     XMLDocument* GetThemeXMLDocument() override { return m_theme.get(); }
     Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* /*nvSpPr*/, ObjectRef* spPrHolder) override {
