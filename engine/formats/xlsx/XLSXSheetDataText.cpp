@@ -15,10 +15,15 @@ bool isSheetDataMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' 
 
 // Names the walk accepts: ASCII letters, digits and "_:.-", which the parser reads the same way
 // whatever follows them.
-bool isSheetDataNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
-           c == '.' || c == '-';
-}
+struct SheetDataNameBytes {
+    bool byte[256] = {};
+    constexpr SheetDataNameBytes() {
+        for (int c = 0; c < 256; ++c)
+            byte[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                      c == ':' || c == '.' || c == '-';
+    }
+};
+constexpr SheetDataNameBytes kSheetDataNameBytes;
 
 bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -87,13 +92,14 @@ public:
         m_itemBegin = m_at;
         if (m_at >= s.size()) return Item::kDone;
         if (s[m_at] != '<') return readText();
+        const char next = m_at + 1 < s.size() ? s[m_at + 1] : '\0';
+        if (kSheetDataNameBytes.byte[static_cast<unsigned char>(next)]) return readStartTag();
+        if (next == '/') return readEndTag();
         const std::string_view rest = s.substr(m_at);
         if (rest.starts_with("<!--")) return skipTo("-->", 4);
         if (rest.starts_with("<![CDATA[")) return skipTo("]]>", 9);
-        if (rest.starts_with("<?")) return skipTo("?>", 2);
-        if (rest.starts_with("<!")) return Item::kBad;
-        if (rest.starts_with("</")) return readEndTag();
-        return readStartTag();
+        if (next == '?') return skipTo("?>", 2);
+        return Item::kBad;
     }
 
     size_t At() const { return m_at; }
@@ -144,7 +150,7 @@ private:
 
     bool readName(size_t* at) {
         const size_t start = *at;
-        while (*at < m_text.size() && isSheetDataNameByte(m_text[*at])) ++*at;
+        while (*at < m_text.size() && kSheetDataNameBytes.byte[static_cast<unsigned char>(m_text[*at])]) ++*at;
         return *at > start;
     }
 
@@ -212,12 +218,26 @@ private:
 };
 
 using Item = SheetDataMarkupWalker::Item;
+using RowRunVisitor = XLSXSheetDataText::RowRunVisitor;
 
-// The walk of a sheetData's content from its first byte; calls atRowEnd after each element at
-// the content's own level. Ends on the end tag that closes the content (true, with the walker
-// on the byte after it and *contentEnd on its '<'), or false.
-template <class AtRowEnd>
-bool walkSheetDataContent(SheetDataMarkupWalker& walker, size_t* contentEnd, AtRowEnd&& atRowEnd) {
+// The walk of a sheetData's content from its first byte (contentBegin in text, the walker just
+// past the start tag there). Ends on the end tag that closes the content: true, with the walker
+// on the byte after it and *contentEnd on its '<'; false otherwise. With a visitor, the content
+// is cut into runs of whole rows as it goes (see ForEachRowRun).
+bool walkSheetDataContent(SheetDataMarkupWalker& walker, std::string_view text, size_t contentBegin, size_t* contentEnd,
+                          size_t batchBytes, const RowRunVisitor* visit) {
+    const std::string_view startTag = text.substr(walker.ItemBegin(), contentBegin - walker.ItemBegin());
+    const std::string endTag = "</" + std::string(walker.Name()) + ">";
+    size_t begin = contentBegin;
+    // After each element at the content's own level: a run ends there when it is long enough
+    // and no xml:space setting is open.
+    auto atRowEnd = [&] {
+        const size_t at = walker.At();
+        if (!visit || at - begin < batchBytes || walker.SpaceSettingOpen()) return true;
+        const std::string_view rows = text.substr(begin, at - begin);
+        begin = at;
+        return (*visit)(startTag, rows, endTag);
+    };
     size_t depth = 0;
     for (;;) {
         switch (walker.Next()) {
@@ -230,7 +250,9 @@ bool walkSheetDataContent(SheetDataMarkupWalker& walker, size_t* contentEnd, AtR
             case Item::kEndTag:
                 if (depth == 0) {
                     *contentEnd = walker.ItemBegin();
-                    return true;
+                    if (walker.SpaceSettingOpen()) return false;
+                    return !visit || *contentEnd == begin ||
+                           (*visit)(startTag, text.substr(begin, *contentEnd - begin), endTag);
                 }
                 if (--depth == 0 && !atRowEnd()) return false;
                 break;
@@ -247,7 +269,7 @@ bool walkSheetDataContent(SheetDataMarkupWalker& walker, size_t* contentEnd, AtR
 
 }  // namespace
 
-bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span) {
+bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span, size_t batchBytes, const RowRunVisitor* visit) {
     size_t at = part.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     SheetDataMarkupWalker walker(part, at);
     size_t depth = 0;
@@ -259,14 +281,15 @@ bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span) {
                 if (depth == 0) {
                     if (walker.BindsMainNamespacePrefix() || item == Item::kEmptyTag) return false;
                 } else if (depth == 1 && walker.Name() == kSheetDataName) {
-                    if (item == Item::kEmptyTag) return false;
+                    // An empty element has no rows to leave out; a setting opened before the
+                    // rows would reach into them.
+                    if (item == Item::kEmptyTag || walker.SpaceSettingOpen()) return false;
                     XLSXSheetDataSpan found;
                     found.startTag = walker.ItemBegin();
                     found.contentBegin = walker.At();
-                    // A setting opened before the rows would reach into them.
-                    if (walker.SpaceSettingOpen()) return false;
-                    if (!walkSheetDataContent(walker, &found.contentEnd, [] { return true; })) return false;
-                    if (walker.Name() != kSheetDataName || walker.SpaceSettingOpen()) return false;
+                    if (!walkSheetDataContent(walker, part, found.contentBegin, &found.contentEnd, batchBytes, visit) ||
+                        walker.Name() != kSheetDataName)
+                        return false;
                     found.endTagEnd = walker.At();
                     if (!isSheetDataValidUTF8(part.substr(found.contentBegin, found.contentEnd - found.contentBegin)))
                         return false;
@@ -290,20 +313,8 @@ bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span) {
 bool ForEachRowRun(std::string_view element, size_t batchBytes, const RowRunVisitor& visit) {
     SheetDataMarkupWalker walker(element, 0);
     if (walker.Next() != Item::kStartTag) return false;
-    const size_t contentBegin = walker.At();
-    const std::string_view startTag = element.substr(0, contentBegin);
-    const std::string endTag = "</" + std::string(walker.Name()) + ">";
-    size_t begin = contentBegin;
     size_t contentEnd = 0;
-    const bool walked = walkSheetDataContent(walker, &contentEnd, [&] {
-        const size_t at = walker.At();
-        if (at - begin < batchBytes || walker.SpaceSettingOpen()) return true;
-        const std::string_view rows = element.substr(begin, at - begin);
-        begin = at;
-        return visit(startTag, rows, endTag);
-    });
-    if (!walked || walker.SpaceSettingOpen()) return false;
-    return contentEnd == begin || visit(startTag, element.substr(begin, contentEnd - begin), endTag);
+    return walkSheetDataContent(walker, element, walker.At(), &contentEnd, batchBytes, &visit);
 }
 
 }  // namespace tsr::XLSXSheetDataText

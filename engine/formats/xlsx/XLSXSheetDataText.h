@@ -23,11 +23,16 @@ struct XLSXSheetDataSpan {
     size_t endTagEnd = 0;
 };
 
+using RowRunVisitor = std::function<bool(std::string_view startTag, std::string_view rows, std::string_view endTag)>;
+
 // The root's first sheetData child when the part can be read apart from it: the root binds no
 // prefix to the main namespace (the reader then looks for the unprefixed name), the element is
 // no empty tag, its content is valid UTF-8, holds no text of its own between rows, nests at most
-// kMaxRowDepth deep and leaves no xml:space setting open past its end. False otherwise.
-bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span);
+// kMaxRowDepth deep and leaves no xml:space setting open past its end. False otherwise. With a
+// visitor, the rows are cut into runs on the way, as ForEachRowRun cuts them (a false answer
+// is then the visitor's, or a part found wanting after some runs were visited).
+bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span, size_t batchBytes = 0,
+                   const RowRunVisitor* visit = nullptr);
 
 inline constexpr size_t kMaxRowDepth = 64;
 // About this many bytes of rows make one run (see ForEachRowRun): small enough that a run's
@@ -40,7 +45,6 @@ inline constexpr size_t kRowRunBytes = 64 * 1024;
 // xml:space setting is still open. visit gets the start tag, each run in turn and the end tag
 // that closes the start tag's name, and returns false to stop. False when the text does not
 // walk, or visit stopped.
-using RowRunVisitor = std::function<bool(std::string_view startTag, std::string_view rows, std::string_view endTag)>;
 bool ForEachRowRun(std::string_view element, size_t batchBytes, const RowRunVisitor& visit);
 
 }  // namespace tsr::XLSXSheetDataText

@@ -375,17 +375,16 @@ void XLSXWorksheet::SetupXMLWorksheetDocument() {
     const std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
     XLSXSheetDataText::XLSXSheetDataSpan span;
     std::deque<std::string> runs;
+    const XLSXSheetDataText::RowRunVisitor keepRun = [&runs](std::string_view startTag, std::string_view rows,
+                                                             std::string_view endTag) {
+        std::string& run = runs.emplace_back();
+        run.reserve(startTag.size() + rows.size() + endTag.size());
+        run.append(startTag).append(rows).append(endTag);
+        return true;
+    };
     bool bigEndian = false;
     const bool apart = !RirizoReruzu::IsDataUnicode(data->bytes(), uint32_t(data->length()), &bigEndian) &&
-                       XLSXSheetDataText::FindSheetData(bytes, &span) &&
-                       XLSXSheetDataText::ForEachRowRun(
-                           bytes.substr(span.startTag, span.endTagEnd - span.startTag), XLSXSheetDataText::kRowRunBytes,
-                           [&runs](std::string_view startTag, std::string_view rows, std::string_view endTag) {
-                               std::string& run = runs.emplace_back();
-                               run.reserve(startTag.size() + rows.size() + endTag.size());
-                               run.append(startTag).append(rows).append(endTag);
-                               return true;
-                           });
+                       XLSXSheetDataText::FindSheetData(bytes, &span, XLSXSheetDataText::kRowRunBytes, &keepRun);
     if (!apart) {
         m_pXMLWorksheetDocument_ = package->XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length()));
         return;
