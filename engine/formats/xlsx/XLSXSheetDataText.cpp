@@ -9,7 +9,7 @@ namespace tsr::XLSXSheetDataText {
 namespace {
 
 constexpr std::string_view kSheetDataName = "sheetData";
-constexpr std::string_view kMainNamespaceURI = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kSheetDataMainNamespaceURI = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 bool isSheetDataMarkupSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -25,7 +25,7 @@ struct SheetDataNameBytes {
 };
 constexpr SheetDataNameBytes kSheetDataNameBytes;
 
-bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) {
+bool sheetDataEqualsIgnoringASCIICase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
@@ -204,7 +204,8 @@ private:
             at = close + 1;
             if (attribute == "xml:space") m_bSpaceSettingOpen = true;
             if (attribute.starts_with("xmlns:") &&
-                (value.find('&') != std::string_view::npos || equalsIgnoringASCIICase(value, kMainNamespaceURI)))
+                (value.find('&') != std::string_view::npos ||
+                 sheetDataEqualsIgnoringASCIICase(value, kSheetDataMainNamespaceURI)))
                 m_bBindsMainPrefix = true;
         }
     }
@@ -217,7 +218,7 @@ private:
     bool m_bBindsMainPrefix = false;
 };
 
-using Item = SheetDataMarkupWalker::Item;
+using SheetDataItem = SheetDataMarkupWalker::Item;
 using RowRunVisitor = XLSXSheetDataText::RowRunVisitor;
 
 // The walk of a sheetData's content from its first byte (contentBegin in text, the walker just
@@ -241,13 +242,13 @@ bool walkSheetDataContent(SheetDataMarkupWalker& walker, std::string_view text, 
     size_t depth = 0;
     for (;;) {
         switch (walker.Next()) {
-            case Item::kStartTag:
+            case SheetDataItem::kStartTag:
                 if (++depth > kMaxRowDepth) return false;
                 break;
-            case Item::kEmptyTag:
+            case SheetDataItem::kEmptyTag:
                 if (depth == 0 && !atRowEnd()) return false;
                 break;
-            case Item::kEndTag:
+            case SheetDataItem::kEndTag:
                 if (depth == 0) {
                     *contentEnd = walker.ItemBegin();
                     if (walker.SpaceSettingOpen()) return false;
@@ -256,13 +257,13 @@ bool walkSheetDataContent(SheetDataMarkupWalker& walker, std::string_view text, 
                 }
                 if (--depth == 0 && !atRowEnd()) return false;
                 break;
-            case Item::kText:
+            case SheetDataItem::kText:
                 // Text between rows would be the element's own, which a run of rows leaves out.
                 if (depth == 0) return false;
                 break;
-            case Item::kSkipped: break;
-            case Item::kDone:
-            case Item::kBad: return false;
+            case SheetDataItem::kSkipped: break;
+            case SheetDataItem::kDone:
+            case SheetDataItem::kBad: return false;
         }
     }
 }
@@ -274,16 +275,16 @@ bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span, size_t batchB
     SheetDataMarkupWalker walker(part, at);
     size_t depth = 0;
     for (;;) {
-        const Item item = walker.Next();
+        const SheetDataItem item = walker.Next();
         switch (item) {
-            case Item::kStartTag:
-            case Item::kEmptyTag:
+            case SheetDataItem::kStartTag:
+            case SheetDataItem::kEmptyTag:
                 if (depth == 0) {
-                    if (walker.BindsMainNamespacePrefix() || item == Item::kEmptyTag) return false;
+                    if (walker.BindsMainNamespacePrefix() || item == SheetDataItem::kEmptyTag) return false;
                 } else if (depth == 1 && walker.Name() == kSheetDataName) {
                     // An empty element has no rows to leave out; a setting opened before the
                     // rows would reach into them.
-                    if (item == Item::kEmptyTag || walker.SpaceSettingOpen()) return false;
+                    if (item == SheetDataItem::kEmptyTag || walker.SpaceSettingOpen()) return false;
                     XLSXSheetDataSpan found;
                     found.startTag = walker.ItemBegin();
                     found.contentBegin = walker.At();
@@ -296,23 +297,23 @@ bool FindSheetData(std::string_view part, XLSXSheetDataSpan* span, size_t batchB
                     *span = found;
                     return true;
                 }
-                if (item == Item::kStartTag) ++depth;
+                if (item == SheetDataItem::kStartTag) ++depth;
                 break;
-            case Item::kEndTag:
+            case SheetDataItem::kEndTag:
                 if (depth <= 1) return false;
                 --depth;
                 break;
-            case Item::kText:
-            case Item::kSkipped: break;
-            case Item::kDone:
-            case Item::kBad: return false;
+            case SheetDataItem::kText:
+            case SheetDataItem::kSkipped: break;
+            case SheetDataItem::kDone:
+            case SheetDataItem::kBad: return false;
         }
     }
 }
 
 bool ForEachRowRun(std::string_view element, size_t batchBytes, const RowRunVisitor& visit) {
     SheetDataMarkupWalker walker(element, 0);
-    if (walker.Next() != Item::kStartTag) return false;
+    if (walker.Next() != SheetDataItem::kStartTag) return false;
     size_t contentEnd = 0;
     return walkSheetDataContent(walker, element, walker.At(), &contentEnd, batchBytes, &visit);
 }
