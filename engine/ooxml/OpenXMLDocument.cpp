@@ -31,6 +31,12 @@ Ref<String> packagePartFromUTF16(const uint8_t* bytes, uint32_t length, bool big
     return String::create(std::move(text));
 }
 
+Ref<String> packagePartText(const uint8_t* bytes, uint32_t length) {
+    bool bigEndian = false;
+    return RirizoReruzu::IsDataUnicode(bytes, length, &bigEndian) ? packagePartFromUTF16(bytes, length, bigEndian)
+                                                                  : RirizoReruzu::UTF8DecodeData(bytes, length);
+}
+
 bool packageContentTypeIs(const ContentTypePart* part, std::u16string_view contentType) {
     return part->m_psContentType && text::EqualIgnoringCase(part->m_psContentType->view(), contentType);
 }
@@ -98,13 +104,15 @@ Ref<XMLDocument> OpenXMLDocument::xmlDocumentFromEntry(ZippedFile* entry) const 
     // The checked road: CRC, size caps and expansion ratio, never a buffer sized by the header.
     Ref<Data> data = ZipHelper::Decompress(entry);
     if (!data) return nullptr;
-    const uint8_t* bytes = data->bytes();
-    const uint32_t length = uint32_t(data->length());
-    bool bigEndian = false;
-    Ref<String> text = RirizoReruzu::IsDataUnicode(bytes, length, &bigEndian)
-                           ? packagePartFromUTF16(bytes, length, bigEndian)
-                           : RirizoReruzu::UTF8DecodeData(bytes, length);
+    Ref<String> text = packagePartText(data->bytes(), uint32_t(data->length()));
+    // The bytes go before the parse: a sheet part's text and tree are large enough already.
     data.reset();
+    if (!text) return nullptr;
+    return XMLHelper::ParseXML(text.get(), false, m_bPreserveWhitespace);
+}
+
+Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length) const {
+    Ref<String> text = packagePartText(bytes, length);
     if (!text) return nullptr;
     return XMLHelper::ParseXML(text.get(), false, m_bPreserveWhitespace);
 }

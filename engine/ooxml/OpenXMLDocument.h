@@ -47,6 +47,9 @@ public:
     Ref<XMLDocument> GetXMLDocumentFromRelationship(const String* startFolder, const Relationship* relationship);
     // The archive entry a target names (see GetXMLDocumentFromZippedFileEx), or null.
     ZippedFile* FindZippedFileForTarget(const String* startFolder, const String* path) const;
+    // A part's inflated bytes (UTF-8, or UTF-16 after its order mark) parsed as the part readers
+    // above parse them; null when they do not decode or parse.
+    Ref<XMLDocument> XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length) const;
 
     Ref<ContentTypes> ContentTypesFromXML(Ref<XMLDocument> document);
     // Never null: an empty object for no tree.

@@ -356,6 +356,8 @@ bool XLSXDocument::AddWorksheetsZipFiles(MutableArray* list) {
         Ref<MutableString> path = worksheet->GetPath();
         if (!path) continue;
         Ref<String> name = ZipHelper::StandardizeZipPath(path.get());
+        // A read part's rows left out of its tree are parsed into it first.
+        if (worksheet->HasSheetDataRowsInPart()) worksheet->GetSheetDataXMLTag(false);
         added = worksheet->GetSheetDataText().empty()
                     ? DoAddZipFile(name.get(), worksheet->m_pXMLWorksheetDocument_.get(), list)
                     : addSheetDataTextZipFile(name.get(), worksheet, list);

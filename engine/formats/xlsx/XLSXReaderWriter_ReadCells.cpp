@@ -478,6 +478,29 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     }
 }
 
+void readXLSXRows(XLSXSheetReadState& state, const XMLTag* sheetData) {
+    const XLSXReadNames& names = xlsxReadNames();
+    for (uint32_t i = 0; i < sheetData->GetSubTagCount(); ++i) {
+        const XMLTag* child = sheetData->GetSubTag(i);
+        if (child->MatchFullName(state.prefix.get(), names.row.get())) readXLSXRow(state, child);
+    }
+}
+
+// The rows a part's loading left out of its tree, a run at a time from the first one taken: each
+// run is parsed (as the part would have been) into elements of its own, read as the whole
+// element's rows would be, and let go before the next.
+void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
+    do {
+        Ref<XMLDocument> parsed =
+            state.package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(run.data()), uint32_t(run.size()));
+        run = std::string();
+        // The loading walked every run, so only a failed allocation leaves one unparsed.
+        const XMLTag* sheetData = parsed ? parsed->GetRootTag() : nullptr;
+        if (!sheetData) return;
+        readXLSXRows(state, sheetData);
+    } while (state.part->TakeSheetDataRowRun(&run));
+}
+
 void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
     const XLSXReadNames& names = xlsxReadNames();
     const XMLTag* merges = findXLSXSheetChild(state, root, names.mergeCells);
@@ -707,14 +730,12 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     // every cell of the column, so a column style read last would undo the cells' own styles.
     readXLSXColumns(state, root);
 
-    if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) {
-        state.sharedFormulas = MutableArray::create();
-        for (uint32_t i = 0; i < sheetData->GetSubTagCount(); ++i) {
-            const XMLTag* child = sheetData->GetSubTag(i);
-            if (child->MatchFullName(state.prefix.get(), names.row.get())) readXLSXRow(state, child);
-        }
-        state.sharedFormulas = nullptr;
-    }
+    state.sharedFormulas = MutableArray::create();
+    std::string firstRun;
+    if (state.package && xlsxWorksheet->HasSheetDataRowsInPart() && xlsxWorksheet->TakeSheetDataRowRun(&firstRun))
+        readXLSXRowRuns(state, std::move(firstRun));
+    else if (const XMLTag* sheetData = xlsxWorksheet->GetSheetDataXMLTag(false)) readXLSXRows(state, sheetData);
+    state.sharedFormulas = nullptr;
 
     readXLSXMerges(state, root);
 

@@ -6,11 +6,15 @@
 #include <vector>
 
 #include "engine/containers/XMLHelper.h"
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Read.h"
 #include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXHelper_WriteTags.h"
+#include "engine/formats/xlsx/XLSXSheetDataText.h"
 #include "engine/formats/xlsx/XLSXStyles.h"
+#include "engine/foundation/RirizoReruzu_Buffers.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
@@ -355,11 +359,54 @@ Ref<String> XLSXWorksheet::spreadsheetPrefix() const {
     return root ? root->GetTagAttributeNamespaceForURI(workbookLiteral(kWorkbookSpreadsheetNamespace).get()) : nullptr;
 }
 
+Ref<Data> XLSXWorksheet::inflatePart() const {
+    XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->m_pXLSXDocument : nullptr;
+    Ref<MutableString> path = GetPath();
+    ZippedFile* entry = package && path ? package->FindZippedFileForTarget(nullptr, path.get()) : nullptr;
+    Ref<Data> data = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return data && data->length() <= UINT32_MAX ? data : nullptr;
+}
+
 void XLSXWorksheet::SetupXMLWorksheetDocument() {
     if (m_pXMLWorksheetDocument_) return;
     XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->m_pXLSXDocument : nullptr;
-    Ref<MutableString> path = GetPath();
-    if (package && path) m_pXMLWorksheetDocument_ = package->GetXMLDocumentFromZippedFile(path.get());
+    Ref<Data> data = package ? inflatePart() : nullptr;
+    if (!data) return;
+    const std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
+    XLSXSheetDataText::XLSXSheetDataSpan span;
+    std::deque<std::string> runs;
+    const XLSXSheetDataText::RowRunVisitor keepRun = [&runs](std::string_view startTag, std::string_view rows,
+                                                             std::string_view endTag) {
+        std::string& run = runs.emplace_back();
+        run.reserve(startTag.size() + rows.size() + endTag.size());
+        run.append(startTag).append(rows).append(endTag);
+        return true;
+    };
+    bool bigEndian = false;
+    const bool apart = !RirizoReruzu::IsDataUnicode(data->bytes(), uint32_t(data->length()), &bigEndian) &&
+                       XLSXSheetDataText::FindSheetData(bytes, &span, XLSXSheetDataText::kRowRunBytes, &keepRun);
+    if (!apart) {
+        m_pXMLWorksheetDocument_ = package->XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length()));
+        return;
+    }
+    // The part without its rows: the sheetData element stays, empty, in the tree.
+    std::string frame;
+    frame.reserve(bytes.size() - (span.contentEnd - span.contentBegin));
+    frame.append(bytes.substr(0, span.contentBegin));
+    frame.append(bytes.substr(span.contentEnd));
+    data.reset();
+    m_pXMLWorksheetDocument_ =
+        package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(frame.data()), uint32_t(frame.size()));
+    if (!m_pXMLWorksheetDocument_) return;
+    m_sheetDataRowRuns = std::move(runs);
+    m_bSheetDataRowsInPart = true;
+}
+
+bool XLSXWorksheet::TakeSheetDataRowRun(std::string* run) {
+    if (m_sheetDataRowRuns.empty()) return false;
+    *run = std::move(m_sheetDataRowRuns.front());
+    m_sheetDataRowRuns.pop_front();
+    return true;
 }
 
 Ref<String> XLSXWorksheet::GetWorksheetRelationshipID() const {
@@ -421,6 +468,7 @@ XMLTag* XLSXWorksheet::GetColsXMLTag() {
 }
 
 XMLTag* XLSXWorksheet::GetSheetDataXMLTag(bool create) {
+    if (m_bSheetDataRowsInPart) adoptPartSheetDataRows();
     if (!m_sSheetDataText.empty()) adoptSheetDataText();
     XMLTag* root = rootTag();
     if (m_pXMLSheetDataTag || !root) return m_pXMLSheetDataTag;
@@ -435,6 +483,20 @@ XMLTag* XLSXWorksheet::GetSheetDataXMLTag(bool create) {
     return m_pXMLSheetDataTag;
 }
 
+namespace {
+
+// The parsed rows are moved, in order, into the tree's empty sheetData element.
+void adoptXLSXParsedRows(XMLTag* sheetData, XMLDocument* parsed) {
+    XMLTag* parsedData = parsed ? parsed->GetRootTag() : nullptr;
+    if (!sheetData || !parsedData) return;
+    std::vector<XMLTag*> rows;
+    rows.reserve(parsedData->GetSubTagCount());
+    parsedData->m_pSubTags.TakeAll([&rows](XMLTag* row) { rows.push_back(row); });
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) sheetData->AddTag(Ref<XMLTag>::adopt(*row), true);
+}
+
+}  // namespace
+
 void XLSXWorksheet::adoptSheetDataText() {
     const std::string text = std::move(m_sSheetDataText);
     m_sSheetDataText.clear();
@@ -442,12 +504,24 @@ void XLSXWorksheet::adoptSheetDataText() {
     if (!sheetData) return;
     // White space is kept as written: the text of a formula's value may begin with it.
     Ref<XMLDocument> parsed = XMLHelper::ParseXML(String::create(utf::decodeUTF8Lossy(text)).get(), false, true);
-    XMLTag* parsedData = parsed ? parsed->GetRootTag() : nullptr;
-    if (!parsedData) return;
-    std::vector<XMLTag*> rows;
-    rows.reserve(parsedData->GetSubTagCount());
-    parsedData->m_pSubTags.TakeAll([&rows](XMLTag* row) { rows.push_back(row); });
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) sheetData->AddTag(Ref<XMLTag>::adopt(*row), true);
+    adoptXLSXParsedRows(sheetData, parsed.get());
+}
+
+void XLSXWorksheet::adoptPartSheetDataRows() {
+    m_bSheetDataRowsInPart = false;
+    m_sheetDataRowRuns.clear();
+    XMLTag* sheetData = GetSheetDataXMLTag(false);
+    XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->m_pXLSXDocument : nullptr;
+    Ref<Data> data = sheetData && package ? inflatePart() : nullptr;
+    if (!data) return;
+    const std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
+    XLSXSheetDataText::XLSXSheetDataSpan span;
+    if (!XLSXSheetDataText::FindSheetData(bytes, &span)) return;
+    const std::string_view element = bytes.substr(span.startTag, span.endTagEnd - span.startTag);
+    adoptXLSXParsedRows(
+        sheetData,
+        package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(element.data()), uint32_t(element.size()))
+            .get());
 }
 
 XMLTag* XLSXWorksheet::GetMergeCellsXMLTag(bool create) {

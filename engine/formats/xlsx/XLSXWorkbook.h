@@ -8,6 +8,7 @@
 // the file. Numbers read from a file outside the sheet's 1,048,576 rows and 16,384 columns read
 // as absent.
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <utility>
 
@@ -107,6 +108,8 @@ public:
     explicit XLSXWorksheet(XLSXWorkbook* workbook);
     ~XLSXWorksheet() override;
 
+    // Loads the part's tree. A part whose sheetData the reader can walk apart (see
+    // XLSXSheetDataText.h) is loaded without its rows, which stay as the sheetData text.
     void SetupXMLWorksheetDocument();
     Ref<String> GetWorksheetRelationshipID() const;
     Ref<MutableString> GetPath() const;
@@ -124,6 +127,16 @@ public:
     // first has it parsed into the element. Set only while the element has no rows.
     void SetSheetDataText(std::string text) { m_sSheetDataText = std::move(text); }
     const std::string& GetSheetDataText() const { return m_sSheetDataText; }
+    // Whether the part's rows were left out of its tree when it was loaded (a sheetData the
+    // reader can walk apart, see XLSXSheetDataText.h). The first demand for the sheetData element
+    // reads the part again and parses its rows into it, with the package's white-space setting,
+    // as loading the part whole would have.
+    bool HasSheetDataRowsInPart() const { return m_bSheetDataRowsInPart; }
+    // The part's rows as the loading cut them: runs of whole rows, each wrapped in the sheetData
+    // start and end tags. The reader takes them out one at a time, parses each into elements of
+    // its own and lets it go, so that a read sheet holds neither its rows' text nor their
+    // elements; false when none is left.
+    bool TakeSheetDataRowRun(std::string* run);
     XMLTag* GetMergeCellsXMLTag(bool create);
     String* LookupString(uint32_t index) const;
     XLSXRelationships* GetXLSXRelationships();
@@ -228,6 +241,8 @@ private:
     static uint32_t rowNumberOfTag(const XMLTag* tag);
     void refreshRowAppendState(XMLTag* sheetData);
     void adoptSheetDataText();
+    void adoptPartSheetDataRows();
+    Ref<Data> inflatePart() const;
 
     // What InsertRowOld knows of sheetData's rows, so that appending in order needs no scan.
     struct RowAppendState {
@@ -241,6 +256,8 @@ private:
     };
     RowAppendState m_rowAppend;
     std::string m_sSheetDataText;
+    std::deque<std::string> m_sheetDataRowRuns;
+    bool m_bSheetDataRowsInPart = false;
 };
 
 }  // namespace tsr
