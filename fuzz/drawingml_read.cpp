@@ -15,7 +15,7 @@
 #include <string>
 
 #include "engine/containers/XMLHelper.h"
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
@@ -65,10 +65,11 @@ void checkDrawingMLObjects(const tsr::OpenXMLReaderWriter::DrawingObjectList& ob
         if (auto* chart = tsr::cast<tsr::TessaryChartBase>(object.get())) {
             if (chart->GetSeriesCount() > tsr::OpenXMLReaderWriter::kMaxChartSeriesIndex) std::abort();
             for (uint32_t i = 0; i < chart->GetSeriesCount(); ++i) {
-                const tsr::TessaryChartDataSeries* series = chart->GetSeries(i);
+                const tsr::TessaryDataSeries* series = chart->GetSeries(i);
+                if (!series) continue;  // a series index the part skipped
                 if (series->GetValueCount() > tsr::OpenXMLReaderWriter::kMaxChartPointIndex) std::abort();
-                for (const auto& value : series->m_pValues)
-                    if (!std::isfinite(value->m_dYValue)) std::abort();
+                for (const auto& value : series->m_pData)
+                    if (value && !std::isfinite(value->m_dYValue)) std::abort();
             }
         }
         auto* shape = tsr::cast<tsr::TessaryGraphicObjectBase>(object.get());

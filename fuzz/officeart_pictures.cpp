@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryPathPoint.h"
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
 #include "engine/drawing/officeart/OfficeBinaryReaderWriter.h"

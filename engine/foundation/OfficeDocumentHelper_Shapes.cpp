@@ -7,7 +7,7 @@
 
 #include "engine/containers/ZipHelper_Inflate.h"
 #include "engine/containers/ZipHelper_Read.h"
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"

@@ -60,8 +60,8 @@ void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
         for (const Ref<DML_21_2_Base>& item : strCache->m_pPts_) {
             const auto* point = static_cast<const DML_21_2_pt_String*>(item.get());
             if (point->m_uiIdx >= bound) continue;
-            TessaryChartCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx);
-            category->m_psLabel = point->m_pV_Text ? point->m_pV_Text->m_psV : nullptr;
+            if (TessaryDataCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx))
+                category->m_psLabel_ = point->m_pV_Text ? point->m_pV_Text->m_psV : nullptr;
         }
         return;
     }
@@ -75,11 +75,12 @@ void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
         if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
         const Ref<MutableString> label = MutableString::create();
         RirizoReruzu::FormatDoubleString(label.get(), value);
-        chart->GetOrCreateDataCategory(point->m_uiIdx)->m_psLabel = label;
+        if (TessaryDataCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx))
+            category->m_psLabel_ = label;
     }
 }
 
-void readChartValues(TessaryChartBase* chart, TessaryChartDataSeries* series, const DML_21_2_numRef* numRef) {
+void readChartValues(TessaryChartBase* chart, TessaryDataSeries* series, const DML_21_2_numRef* numRef) {
     const DML_21_2_numCache* numCache = numRef ? numRef->m_pNumCache.get() : nullptr;
     if (!numCache) return;
     const uint32_t bound = chartPointBound(numCache);
@@ -88,7 +89,8 @@ void readChartValues(TessaryChartBase* chart, TessaryChartDataSeries* series, co
         double value = 0;
         if (point->m_uiIdx >= bound || !point->m_pV_Numeric) continue;
         if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
-        TessaryChartDataValue* dataValue = series->GetOrCreateDataValue(point->m_uiIdx);
+        TessaryDataValue* dataValue = series->GetOrCreateDataValue(point->m_uiIdx);
+        if (!dataValue) continue;
         dataValue->m_pCategory = chart->GetOrCreateDataCategory(point->m_uiIdx);
         dataValue->m_dYValue = value;
     }
@@ -318,11 +320,15 @@ void ReadChartStyle(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, Op
     }
     if (cast<TessaryPieChart>(chart)) {
         const uint32_t count = chart->GetCategoryCount();
-        for (uint32_t i = 0; i < count; ++i) chart->GetCategory(i)->m_color = GetDataPointColor(i, count, style, hook);
+        for (uint32_t i = 0; i < count; ++i)
+            if (TessaryDataCategory* category = chart->GetCategory(i))
+                category->m_color_ = GetDataPointColor(i, count, style, hook);
         return;
     }
     const uint32_t count = chart->GetSeriesCount();
-    for (uint32_t i = 0; i < count; ++i) chart->GetSeries(i)->m_color = GetDataPointColor(i, count, style, hook);
+    for (uint32_t i = 0; i < count; ++i)
+        if (TessaryDataSeries* series = chart->GetSeries(i))
+            series->m_color_ = GetDataPointColor(i, count, style, hook);
 }
 
 void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
@@ -331,9 +337,9 @@ void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
     for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
         const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
         if (index >= kMaxChartSeriesIndex) continue;
-        TessaryChartDataSeries* series = chart->GetOrCreateDataSeries(index);
+        TessaryDataSeries* series = chart->GetOrCreateDataSeries(index);
         if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef)
-            series->m_psLabel = ser->m_pTx_Series->m_pStrRef->GetString();
+            series->m_psLabel_ = ser->m_pTx_Series->m_pStrRef->GetString();
         readChartCategories(chart, ser->m_pCat.get());
         if (ser->m_pVal_Values) readChartValues(chart, series, ser->m_pVal_Values->m_pNumRef.get());
         else if (const auto* xy = dynamic_cast<const DML_21_2_ser_Scatter*>(ser.get()); xy && xy->m_pYVal)
@@ -352,7 +358,7 @@ void ReadChartSeriesInfo(TessaryChartBase* chart, DML_21_2_Base* chartTypeElemen
     for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
         const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
         if (index >= kMaxChartSeriesIndex) continue;
-        TessaryChartDataSeries* series = chart->GetOrCreateDataSeries(index);
+        TessaryDataSeries* series = chart->GetOrCreateDataSeries(index);
         const DML_21_2_symbol* symbol = ser->m_pMarker_ ? ser->m_pMarker_->m_pSymbol.get() : nullptr;
         if (symbol && symbol->m_pXMLTag) {
             const Ref<String> text = symbol->m_pXMLTag->GetUnquotedAttributeValue(val.get());
@@ -368,6 +374,9 @@ Ref<TessaryChartLayout> ChartLayoutFromLayout(DML_21_2_layout* layout) {
     if (!layout) return nullptr;
     const Ref<TessaryChartLayout> result = make<TessaryChartLayout>();
     result->m_pLayout = layout;
+    // Without a manual layout the area is placed automatically: inside the plot, in edge mode.
+    result->m_bInner = true;
+    result->m_bXModeEdge = result->m_bYModeEdge = result->m_bWModeEdge = result->m_bHModeEdge = true;
     const DML_21_2_manualLayout* manual = layout->m_pManualLayout.get();
     if (!manual) return result;
     if (manual->m_layoutTarget && manual->m_layoutTarget->m_psVal_ &&

@@ -6,7 +6,7 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipHelper_Read.h"
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "engine/drawing/ImageAttributes1.h"
 #include "engine/drawing/MetafileBytes.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"

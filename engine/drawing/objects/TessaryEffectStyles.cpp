@@ -1,5 +1,7 @@
 #include "engine/drawing/objects/TessaryEffectStyles.h"
 
+#include "engine/drawing/objects/TessaryPictureStyles.h"
+
 namespace tsr {
 
 namespace {
@@ -27,5 +29,9 @@ void TessaryEdgeStyle::SetGlowColor_(TessaryColor* color) { holdEffectValue(m_pG
 void TessaryAltTextInfo::SetTitle_(String* title) { holdEffectValue(m_psTitle, title); }
 
 void TessaryAltTextInfo::SetDescription_(String* description) { holdEffectValue(m_psDescription, description); }
+
+void Tessary3DFormatStyle::SetDepthColor_(TessaryColor* color) { holdEffectValue(m_pDepthColor, color); }
+
+void Tessary3DFormatStyle::SetContourColor_(TessaryColor* color) { holdEffectValue(m_pContourColor, color); }
 
 }  // namespace tsr

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/SmallObjectPool.h"
 

@@ -124,7 +124,7 @@ uint32_t TessaryImage::GetLength() const {
 }
 
 bool TessaryImage::Read(BaseBinaryInputStream* stream, Object* context) {
-    const bool ok = TessaryGraphicObjectBase::Read(stream, context);
+    bool ok = TessaryGraphicObjectBase::Read(stream, context);
     const uint32_t length = RirizoReruzu::ReadULongX(stream);
     if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
     std::vector<uint8_t> record(length);
@@ -132,7 +132,8 @@ bool TessaryImage::Read(BaseBinaryInputStream* stream, Object* context) {
     auto image = make<ImageAttributes1>();
     uint32_t offset = 0;
     Ref<Data> recordData = Data::create(std::move(record));
-    image->Read(recordData.get(), offset, context);
+    // A picture record that does not fit its own length fails the object, as a short stream would.
+    if (!image->Read(recordData.get(), offset, context)) ok = false;
     m_image = image;
     m_cropLeftPercentage = RirizoReruzu::ReadDoubleX(stream);
     m_cropTopPercentage = RirizoReruzu::ReadDoubleX(stream);

@@ -4,7 +4,7 @@
 // into the show's picture store as well.
 #include <cstdint>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 
 namespace tsr {

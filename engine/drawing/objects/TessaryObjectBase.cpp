@@ -1,4 +1,7 @@
 #include "engine/drawing/objects/TessaryObjectBase.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/InlineItem.h"
 
 #include <cmath>
 
@@ -31,6 +34,11 @@ Object* TessaryObjectBase::GetRootParent() const {
 
 OfficeProtocolInfo* TessaryObjectBase::GetProtocolInfo() const {
     if (auto* owner = cast<TessaryObjectBase>(m_pParent)) return owner->GetProtocolInfo();
+    // An item of a word-processing document answers its document's write-back object.
+    if (auto* item = cast<InlineItem>(m_pParent)) {
+        Document1* document = item->GetDocument();
+        return document ? document->m_pDocumentInfo.get() : nullptr;
+    }
     if (auto* slide = cast<SlideBase>(m_pParent))
         return slide->m_pDocument ? slide->m_pDocument->m_pPPTInfo.get() : nullptr;
     return nullptr;

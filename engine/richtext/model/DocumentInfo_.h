@@ -1,16 +1,49 @@
 #pragma once
 // The shape-property write-back object of a word-processing document: the drawing objects'
-// write-through setters call it before they store a value, so that a floating item's own setter
-// can keep the kept file structures in step. It keeps the document's next free shape id from the
-// moment it is made, so shapes added later never reuse an id read from the file. The setters do
-// nothing yet: they are the base's.
+// write-through setters call it before they store a value. A drawing object that belongs to an
+// inline item is edited through the item's setter of the same property, which stores the value,
+// writes it into the kept file structures and marks the document dirty. Objects with another owner
+// are not written back yet.
+// It keeps the document's next free shape id from the moment it is made, so shapes added later
+// never reuse an id read from the file.
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 
 namespace tsr {
 
+class InlineItem;
+
 class DocumentInfo_ : public OfficeProtocolInfo {
 public:
     DocumentInfo_();
+
+    // The item that owns the drawing object, none for any other owner.
+    static InlineItem* OwnerItemOf(TessaryObjectBase* object);
+
+    void SetShapeFillType(TessaryObjectBase* object, int32_t type) override;
+    void SetShapeFillColor(TessaryObjectBase* object, uint32_t rgba) override;
+    void SetShapeFillOpacity(TessaryObjectBase* object, double opacity) override;
+    void SetShapeHasLine(TessaryObjectBase* object, bool on) override;
+    void SetShapeLineColor(TessaryObjectBase* object, uint32_t rgba) override;
+    void SetShapeLineThickness(TessaryObjectBase* object, double points) override;
+    void SetShapeLineStyle(TessaryObjectBase* object, int32_t style) override;
+    void SetShapeLineOpacity(TessaryObjectBase* object, double opacity) override;
+    void SetLineStartArrow(TessaryObjectBase* object, int32_t style) override;
+    void SetLineEndArrow(TessaryObjectBase* object, int32_t style) override;
+    void SetLineStartArrowLength(TessaryObjectBase* object, double length) override;
+    void SetLineEndArrowLength(TessaryObjectBase* object, double length) override;
+    void SetLineStartArrowWidth(TessaryObjectBase* object, double width) override;
+    void SetLineEndArrowWidth(TessaryObjectBase* object, double width) override;
+    void SetShapeText(TessaryObjectBase* object, Object* document, Object* rootOwner) override;
+    void SetShapeRotation(TessaryObjectBase* object, double radians) override;
+    void SetShapeFlipX(TessaryObjectBase* object, bool flip) override;
+    void SetShapeFlipY(TessaryObjectBase* object, bool flip) override;
+    void SetLineConnectorType(TessaryObjectBase* object, int32_t type) override;
+    void SetLineConnectionPoint(TessaryObjectBase* object, double point) override;
+    void SetTriangleApexRatio(TessaryObjectBase* object, double ratio) override;
+    void SetRectangleRoundedCorners(TessaryObjectBase* object, bool rounded) override;
+    void SetRectangleCornerRadiusRatio(TessaryObjectBase* object, double ratio) override;
+    void SetRectangleTextBox(TessaryObjectBase* object, bool textBox) override;
+    void SetTextAlignment(TessaryObjectBase* object, int32_t alignment) override;
 };
 
 }  // namespace tsr

@@ -1,9 +1,11 @@
 #include "engine/richtext/model/Paragraph1.h"
 
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -195,6 +197,24 @@ HiddenTextRun* Paragraph1::NewHiddenTextRun(uint32_t index) { return addParagrap
 ColumnBreak* Paragraph1::NewColumnBreak(uint32_t index) { return addParagraphLeaf<ColumnBreak>(this, index); }
 
 PageBreak* Paragraph1::NewPageBreak(uint32_t index) { return addParagraphLeaf<PageBreak>(this, index); }
+
+InlineItem* Paragraph1::NewInlineItem(uint32_t index) { return addParagraphLeaf<InlineItem>(this, index); }
+
+InlineItem* Paragraph1::NewImage(uint32_t index) {
+    InlineItem* item = NewInlineItem(index);
+    auto image = make<TessaryImage>(item);
+    item->SetGraphic(image.get());
+    return item;
+}
+
+InlineItem* Paragraph1::NewShape(int32_t shapeType, const String* presetName, uint32_t index) {
+    InlineItem* item = NewInlineItem(index);
+    if (shapeType != 0) {
+        Ref<TessaryObjectBase> shape = TessaryObjectBase::CreateObjectFromType_(shapeType, presetName, item);
+        item->SetGraphic(shape.get());
+    }
+    return item;
+}
 
 Tsr_Field* Paragraph1::NewField() { return addParagraphLeaf<Tsr_Field>(this, 0xFFFFFFFFu); }
 

@@ -10,6 +10,7 @@ namespace tsr {
 class CharacterStyle;
 class ColumnBreak;
 class HiddenTextRun;
+class InlineItem;
 class Line1;
 class NamedStyle;
 class PageBreak;
@@ -54,6 +55,11 @@ public:
     HiddenTextRun* NewHiddenTextRun(uint32_t index);
     ColumnBreak* NewColumnBreak(uint32_t index);
     PageBreak* NewPageBreak(uint32_t index);
+    // An item without drawing object; one holding a new picture; one holding a new shape of the
+    // stream's shape-type code (none for code 0 or a code without object).
+    InlineItem* NewInlineItem(uint32_t index);
+    InlineItem* NewImage(uint32_t index);
+    InlineItem* NewShape(int32_t shapeType, const String* presetName, uint32_t index);
     // Appended, whatever the paragraph holds.
     Tsr_Field* NewField();
     Line1* NewLine(bool isLong);

@@ -6,6 +6,7 @@
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -60,6 +61,7 @@ Ref<BaseChildObject1> newObjectForTypeCode(uint8_t code) {
         case DocTypeCode::kTableRow: return make<TableRow1>();
         case DocTypeCode::kTableCell: return make<TableCell1>();
         case DocTypeCode::kTextRun: return make<TextRun>();
+        case DocTypeCode::kInlineItem: return make<InlineItem>();
         case DocTypeCode::kField: return make<Tsr_Field>();
         case DocTypeCode::kFootEndNote: return make<FootEndNote>();
         case DocTypeCode::kCommentReference: return make<CommentReference>();
@@ -84,6 +86,7 @@ uint8_t DocTypeCode::Of(BaseChildObject1* node) {
     if (dynamic_cast<TableRow1*>(node)) return kTableRow;
     if (dynamic_cast<TableCell1*>(node)) return kTableCell;
     if (dynamic_cast<TextRun*>(node)) return kTextRun;
+    if (dynamic_cast<InlineItem*>(node)) return kInlineItem;
     if (dynamic_cast<Tsr_Field*>(node)) return kField;
     if (dynamic_cast<FootEndNote*>(node)) return kFootEndNote;
     if (dynamic_cast<CommentReference*>(node)) return kCommentReference;

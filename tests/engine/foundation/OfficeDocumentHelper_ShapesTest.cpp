@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"

@@ -26,15 +26,15 @@ std::string endToEndText(const String* text) { return text ? text->toUTF8() : "(
 void expectSeries(const TessaryChartBase* chart, uint32_t index, const std::string& name,
                   const std::vector<double>& values, bool categories = true) {
     SCOPED_TRACE(name);
-    const TessaryChartDataSeries* series = chart->GetSeries(index);
+    const TessaryDataSeries* series = chart->GetSeries(index);
     ASSERT_NE(series, nullptr);
-    EXPECT_EQ(endToEndText(series->m_psLabel.get()), name);
+    EXPECT_EQ(endToEndText(series->m_psLabel_.get()), name);
     ASSERT_EQ(series->GetValueCount(), values.size());
     for (uint32_t i = 0; i < values.size(); ++i) {
         EXPECT_DOUBLE_EQ(series->GetValue(i)->m_dYValue, values[i]);
         if (categories) {
             ASSERT_NE(series->GetValue(i)->m_pCategory, nullptr);
-            EXPECT_EQ(endToEndText(series->GetValue(i)->m_pCategory->m_psLabel.get()), kEndToEndCategories[i]);
+            EXPECT_EQ(endToEndText(series->GetValue(i)->m_pCategory->m_psLabel_.get()), kEndToEndCategories[i]);
         }
     }
 }

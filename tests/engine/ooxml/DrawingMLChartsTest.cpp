@@ -179,9 +179,9 @@ TEST(DrawingMLCharts, StockChartTakesItsVolumeBars) {
         series(1, "High", {"d1"}, {"12"}) + series(2, "Low", {"d1"}, {"9"}) + "</c:stockChart>"));
     ASSERT_EQ(kindOf(parsed.chart.get()), "stock");
     ASSERT_EQ(parsed.chart->GetSeriesCount(), 3u);
-    EXPECT_EQ(labelOf(parsed.chart->GetSeries(0)->m_psLabel.get()), "Volume");
+    EXPECT_EQ(labelOf(parsed.chart->GetSeries(0)->m_psLabel_.get()), "Volume");
     EXPECT_DOUBLE_EQ(parsed.chart->GetSeries(0)->GetValue(0)->m_dYValue, 900);
-    EXPECT_EQ(labelOf(parsed.chart->GetSeries(2)->m_psLabel.get()), "Low");
+    EXPECT_EQ(labelOf(parsed.chart->GetSeries(2)->m_psLabel_.get()), "Low");
 }
 
 TEST(DrawingMLCharts, SeriesCategoriesAndValues) {
@@ -194,14 +194,14 @@ TEST(DrawingMLCharts, SeriesCategoriesAndValues) {
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->GetSeriesCount(), 2u);
     ASSERT_EQ(chart->GetCategoryCount(), 3u);
-    EXPECT_EQ(labelOf(chart->GetCategory(1)->m_psLabel.get()), "b");
-    const TessaryChartDataSeries* first = chart->GetSeries(0);
-    EXPECT_EQ(labelOf(first->m_psLabel.get()), "First");
+    EXPECT_EQ(labelOf(chart->GetCategory(1)->m_psLabel_.get()), "b");
+    const TessaryDataSeries* first = chart->GetSeries(0);
+    EXPECT_EQ(labelOf(first->m_psLabel_.get()), "First");
     // NaN and infinities are no values: the lists stop before them.
     ASSERT_EQ(first->GetValueCount(), 2u);
     EXPECT_DOUBLE_EQ(first->GetValue(1)->m_dYValue, -2000);
     // The second series shares the first one's categories by index.
-    const TessaryChartDataSeries* second = chart->GetSeries(1);
+    const TessaryDataSeries* second = chart->GetSeries(1);
     ASSERT_EQ(second->GetValueCount(), 2u);
     EXPECT_EQ(second->GetValue(1)->m_pCategory, chart->GetCategory(1));
     EXPECT_TRUE(first->m_bMarkers && first->m_bLine);
@@ -225,10 +225,10 @@ TEST(DrawingMLCharts, IndexesFromTheFileAreBounded) {
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->GetSeriesCount(), 1u);
     EXPECT_EQ(chart->GetCategoryCount(), 2u);
-    const TessaryChartDataSeries* only = chart->GetSeries(0);
+    const TessaryDataSeries* only = chart->GetSeries(0);
     ASSERT_EQ(only->GetValueCount(), 2u);
     EXPECT_DOUBLE_EQ(only->GetValue(1)->m_dYValue, 2.5);
-    EXPECT_EQ(only->GetValue(0)->m_pCategory, nullptr);  // "1,5" was skipped: the slot stays empty
+    EXPECT_EQ(only->GetValue(0), nullptr);  // "1,5" was skipped: the slot stays empty
 }
 
 TEST(DrawingMLCharts, NumericCategoryCacheIsFormatted) {
@@ -238,8 +238,8 @@ TEST(DrawingMLCharts, NumericCategoryCacheIsFormatted) {
         "</c:ser></c:barChart>"));
     ASSERT_NE(parsed.chart, nullptr);
     ASSERT_EQ(parsed.chart->GetCategoryCount(), 2u);
-    EXPECT_EQ(labelOf(parsed.chart->GetCategory(0)->m_psLabel.get()), "2019");
-    EXPECT_EQ(labelOf(parsed.chart->GetCategory(1)->m_psLabel.get()), "2.5");
+    EXPECT_EQ(labelOf(parsed.chart->GetCategory(0)->m_psLabel_.get()), "2019");
+    EXPECT_EQ(labelOf(parsed.chart->GetCategory(1)->m_psLabel_.get()), "2.5");
 }
 
 TEST(DrawingMLCharts, TitleLegendAndLayouts) {
@@ -301,17 +301,17 @@ TEST(DrawingMLCharts, StyleColours) {
         const uint32_t accent = kChartTestAccents[i % 6];
         const uint32_t expected =
             i < 6 ? ColorTransformHelper::ApplyShade(accent, 0.7) : ColorTransformHelper::ApplyTint(accent, 0.7);
-        EXPECT_EQ(eight.chart->GetSeries(i)->m_color, expected);
+        EXPECT_EQ(eight.chart->GetSeries(i)->m_color_, expected);
     }
     // Style 3 (one accent) with one series: accent 1 unshaded. The pie colours its categories.
     const ParsedChart one(chartSpaceText("<c:barChart>" + seriesList(1) + "</c:barChart>", "", "<c:style val=\"3\"/>"),
                           theme.hook());
-    EXPECT_EQ(one.chart->GetSeries(0)->m_color, kChartTestAccents[0]);
+    EXPECT_EQ(one.chart->GetSeries(0)->m_color_, kChartTestAccents[0]);
     const ParsedChart pie(chartSpaceText("<c:pieChart>" + series(0, "P", {"a", "b"}, {"1", "2"}) + "</c:pieChart>", "",
                                          "<c:style val=\"2\"/>"),
                           theme.hook());
-    EXPECT_EQ(pie.chart->GetCategory(1)->m_color, kChartTestAccents[1]);
-    EXPECT_EQ(pie.chart->GetSeries(0)->m_color, 0xFFFFFF00u);
+    EXPECT_EQ(pie.chart->GetCategory(1)->m_color_, kChartTestAccents[1]);
+    EXPECT_EQ(pie.chart->GetSeries(0)->m_color_, 0x000000FFu);
 
     struct {
         int32_t style;

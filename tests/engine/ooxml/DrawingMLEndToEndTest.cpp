@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/drawing/ImageAttributes1.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"

@@ -5,8 +5,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/drawing/ImageAttributes1.h"
 #include "engine/drawing/emf/EMFHelper.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/officeart/OfficeArtGeneric.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"

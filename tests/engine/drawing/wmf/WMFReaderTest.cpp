@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/wmf/WMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Data.h"

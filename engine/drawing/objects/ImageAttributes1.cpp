@@ -1,4 +1,4 @@
-#include "engine/drawing/ImageAttributes1.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
 
 #include <cstring>
 
@@ -44,6 +44,39 @@ bool ImageAttributes1::Read(const Data* buffer, uint32_t& offset, Object*) {
     offset += kImageRecordHeaderLength + count;
     return true;
 }
+
+Ref<ImageAttributes1> ImageAttributes1::copy() const {
+    auto target = make<ImageAttributes1>();
+    setContent(target.get());
+    return target;
+}
+
+bool ImageAttributes1::Match(const ImageAttributes1* other) const {
+    if (!other) return false;
+    const size_t length = m_pData_ ? m_pData_->length() : 0;
+    const size_t otherLength = other->m_pData_ ? other->m_pData_->length() : 0;
+    if (length != otherLength) return false;
+    if (length && std::memcmp(m_pData_->bytes(), other->m_pData_->bytes(), length) != 0) return false;
+    return m_type == other->m_type && m_usYRatio == other->m_usYRatio && m_usXRatio == other->m_usXRatio &&
+           m_uiOriginalHeight == other->m_uiOriginalHeight && m_uiOriginalWidth == other->m_uiOriginalWidth;
+}
+
+void ImageAttributes1::SetDescription(String* description) {
+    if (description == m_psDescription.get()) return;
+    m_psDescription = description;
+}
+
+namespace {
+// Unscaled twips × ratio ÷ 1000 lies within ±32768 × 65.535, so the truncated value fits 32 bits;
+// what does not fit 16 bits keeps its low bits, as the field that holds it would.
+int16_t scaledImageTwips(int16_t original, uint16_t ratio) {
+    return static_cast<int16_t>(static_cast<int32_t>(static_cast<double>(original) * ratio / 1000.0));
+}
+}  // namespace
+
+int16_t ImageAttributes1::GetWidth() const { return scaledImageTwips(m_uiOriginalWidth, m_usXRatio); }
+
+int16_t ImageAttributes1::GetHeight() const { return scaledImageTwips(m_uiOriginalHeight, m_usYRatio); }
 
 void ImageAttributes1::setContent(ImageAttributes1* target) const {
     target->m_type = m_type;

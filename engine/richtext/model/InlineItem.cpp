@@ -1,0 +1,352 @@
+#include "engine/richtext/model/InlineItem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/GraphicWrapper.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/foundation/ColorTransformHelper.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/RichTextTwips.h"
+
+namespace tsr {
+
+namespace {
+
+double clampInlineFraction(double value) {
+    if (std::isnan(value)) return 0;
+    return std::clamp(value, 0.0, 1.0);
+}
+
+// The unscaled picture size in twips for a new size in inches at the given scale: a scale of 0
+// has no unscaled size, and the result is held to the 16-bit field.
+bool unscaledInlineTwips(double inches, uint16_t ratio, int16_t* twips) {
+    if (ratio == 0) return false;
+    *twips = saturatingTwips16(inches * 1000.0 / ratio * 1440.0);
+    return true;
+}
+
+}  // namespace
+
+InlineItem::InlineItem() : m_pGraphicWrapper(make<DocumentGraphicWrapper>(this)) {}
+
+InlineItem::~InlineItem() {
+    if (m_pGraphicWrapper) m_pGraphicWrapper->ReleaseFromParent(this);
+}
+
+TessaryObjectBase* InlineItem::GetGraphic() const { return m_pGraphicWrapper->GetGraphic(); }
+
+void InlineItem::SetGraphic(TessaryObjectBase* graphic) {
+    if (graphic) graphic->m_pParent = this;
+    m_pGraphicWrapper->SetGraphic(graphic);
+}
+
+template <class Edit>
+void InlineItem::withInternalCalls(Edit edit) {
+    const bool previous = SetInternalCallsAllowed(true);
+    edit();
+    SetInternalCallsAllowed(previous);
+}
+
+// ---- size
+
+double InlineItem::GetWidth() const { return GetGraphic() ? GetGraphic()->GetWidth() : 0; }
+
+double InlineItem::GetHeight() const { return GetGraphic() ? GetGraphic()->GetHeight() : 0; }
+
+double InlineItem::GetRotation() const { return GetGraphic() ? GetGraphic()->GetRotation() : 0; }
+
+void InlineItem::SetWidth(double inches) {
+    // An item without a drawing object has no size to change.
+    if (!GetGraphic() || inches == GetWidth()) return;
+    withInternalCalls([&] { DoSetWidth(inches); });
+}
+
+void InlineItem::SetHeight(double inches) {
+    if (!GetGraphic() || inches == GetHeight()) return;
+    withInternalCalls([&] { DoSetHeight(inches); });
+}
+
+void InlineItem::DoSetWidth(double inches) {
+    HighLevelSetWidth(inches);
+    LowLevelSetWidth(inches);
+    SetDirty(true, false);
+}
+
+void InlineItem::DoSetHeight(double inches) {
+    HighLevelSetHeight(inches);
+    LowLevelSetHeight(inches);
+    SetDirty(true, false);
+}
+
+void InlineItem::HighLevelSetWidth(double inches) {
+    TessaryObjectBase* graphic = GetGraphic();
+    if (!graphic) return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    graphic->GetExtent(&left, &top, &right, &bottom);
+    graphic->SetEnd_(left + inches, bottom);
+    if (auto* image = cast<TessaryImage>(graphic); image && image->m_image) {
+        int16_t twips = 0;
+        if (unscaledInlineTwips(inches, image->m_image->m_usXRatio, &twips)) image->m_image->m_uiOriginalWidth = twips;
+    }
+}
+
+void InlineItem::HighLevelSetHeight(double inches) {
+    TessaryObjectBase* graphic = GetGraphic();
+    if (!graphic) return;
+    double left = 0, top = 0, right = 0, bottom = 0;
+    graphic->GetExtent(&left, &top, &right, &bottom);
+    graphic->SetEnd_(right, top + inches);
+    if (auto* image = cast<TessaryImage>(graphic); image && image->m_image) {
+        int16_t twips = 0;
+        if (unscaledInlineTwips(inches, image->m_image->m_usYRatio, &twips)) image->m_image->m_uiOriginalHeight = twips;
+    }
+}
+
+void InlineItem::LowLevelSetWidth(double inches) {
+    Document1* document = GetDocument();
+    if (!document) return;
+    if (document->m_pDOCDocument) {
+        document->m_pDOCDocument->SetImageWidth(GetDOCOffset(), twipsFromInches16(inches));
+        return;
+    }
+    DOCXDocumentObject* paragraph = nullptr;
+    uint32_t offset = 0;
+    if (DOCXDocument* package = m_pGraphicWrapper->LocateDOCXDrawing(&paragraph, &offset))
+        package->SetImageWidth(paragraph, offset, inches);
+}
+
+void InlineItem::LowLevelSetHeight(double inches) {
+    Document1* document = GetDocument();
+    if (!document) return;
+    if (document->m_pDOCDocument) {
+        document->m_pDOCDocument->SetImageHeight(GetDOCOffset(), twipsFromInches16(inches));
+        return;
+    }
+    DOCXDocumentObject* paragraph = nullptr;
+    uint32_t offset = 0;
+    if (DOCXDocument* package = m_pGraphicWrapper->LocateDOCXDrawing(&paragraph, &offset))
+        package->SetImageHeight(paragraph, offset, inches);
+}
+
+// ---- border getters
+
+namespace {
+TessaryLineStyle* inlineLineStyle(TessaryObjectBase* graphic) {
+    auto* shape = cast<TessaryGraphicObjectBase>(graphic);
+    return shape ? shape->GetLineStyle() : nullptr;
+}
+}  // namespace
+
+uint32_t InlineItem::GetBorderColor_() const {
+    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
+    return line ? line->GetColor_() : 0xFFu;
+}
+
+uint32_t InlineItem::GetBorderColor() const { return ColorTransformHelper::RGBAToClientColor(GetBorderColor_()); }
+
+double InlineItem::GetBorderWidth() const {
+    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
+    return line ? line->GetThickness() : 0;
+}
+
+int32_t InlineItem::GetBorderStyle() const {
+    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
+    return line ? line->GetStyle() : 0;
+}
+
+double InlineItem::GetBorderOpacity() const {
+    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
+    return line ? line->GetOpacity() : 1.0;
+}
+
+// ---- property setters: kind, then change, then the wrapper
+
+// Kind is the class the property belongs to; Current reads the value the new one is compared with.
+#define TSR_INLINE_SETTER(Name, Type, Kind, Current, Prepare) \
+    void InlineItem::Set##Name(Type value) {                  \
+        withInternalCalls([&] {                               \
+            auto* object = cast<Kind>(GetGraphic());          \
+            if (!object) return;                              \
+            Prepare;                                          \
+            if (value == (Current)) return;                   \
+            m_pGraphicWrapper->InternalSet##Name(value);      \
+        });                                                   \
+    }
+
+TSR_INLINE_SETTER(Rotation, double, TessaryObjectBase, object->GetRotation(), (void)0)
+TSR_INLINE_SETTER(FlipX, bool, TessaryGraphicObjectBase, object->GetFlipX(), (void)0)
+TSR_INLINE_SETTER(FlipY, bool, TessaryGraphicObjectBase, object->GetFlipY(), (void)0)
+TSR_INLINE_SETTER(Border, bool, TessaryGraphicObjectBase, object->GetLineStyle()->GetHasLine(), (void)0)
+TSR_INLINE_SETTER(BorderWidth, double, TessaryGraphicObjectBase, GetBorderWidth(), (void)0)
+TSR_INLINE_SETTER(BorderStyle, int32_t, TessaryGraphicObjectBase, GetBorderStyle(), (void)0)
+TSR_INLINE_SETTER(BorderOpacity, double, TessaryGraphicObjectBase, GetBorderOpacity(),
+                  value = clampInlineFraction(value))
+TSR_INLINE_SETTER(FillType, int32_t, TessaryGraphicObjectBase, object->GetFillStyle()->GetFillType(), (void)0)
+TSR_INLINE_SETTER(StartArrowheadStyle, int32_t, TessaryLine, object->GetStartArrowheadStyle(), (void)0)
+TSR_INLINE_SETTER(StartArrowLength, double, TessaryLine, object->GetStartArrowLength(), (void)0)
+TSR_INLINE_SETTER(StartArrowWidth, double, TessaryLine, object->GetStartArrowWidth(), (void)0)
+TSR_INLINE_SETTER(EndArrowheadStyle, int32_t, TessaryLine, object->GetEndArrowheadStyle(), (void)0)
+TSR_INLINE_SETTER(EndArrowLength, double, TessaryLine, object->GetEndArrowLength(), (void)0)
+TSR_INLINE_SETTER(EndArrowWidth, double, TessaryLine, object->GetEndArrowWidth(), (void)0)
+TSR_INLINE_SETTER(LineConnectorType, int32_t, TessaryLine, object->GetConnectorType(), (void)0)
+TSR_INLINE_SETTER(LineConnectionPoint, double, TessaryLine, object->GetConnectionPoint(), (void)0)
+TSR_INLINE_SETTER(TriangleApexRatio, double, QuilletTriangle, object->GetApexRatio(), (void)0)
+TSR_INLINE_SETTER(RectangleRoundedCorners, bool, QuilletRectangle, object->GetHasCornerRadius(), (void)0)
+TSR_INLINE_SETTER(RectangleCornerRadiusRatio, double, QuilletRectangle, object->GetCornerRadiusRatio(), (void)0)
+TSR_INLINE_SETTER(RectangleTextBox, bool, QuilletRectangle, object->IsTextBox(), (void)0)
+#undef TSR_INLINE_SETTER
+
+void InlineItem::SetOpacity(double opacity) {
+    withInternalCalls([&] {
+        auto* shape = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!shape) return;
+        const double value = clampInlineFraction(opacity);
+        if (value == shape->GetFillStyle()->GetOpacity()) return;
+        m_pGraphicWrapper->InternalSetOpacity(value);
+    });
+}
+
+void InlineItem::SetBorderColor_(uint32_t rgba) {
+    if (!cast<TessaryGraphicObjectBase>(GetGraphic()) || rgba == GetBorderColor_()) return;
+    m_pGraphicWrapper->InternalSetBorderColor(rgba);
+}
+
+void InlineItem::SetBorderColor(uint32_t clientColor) {
+    withInternalCalls([&] { SetBorderColor_(ColorTransformHelper::ClientColorToRGBA(clientColor)); });
+}
+
+void InlineItem::SetFillColor_(uint32_t rgba) {
+    auto* shape = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!shape || rgba == shape->GetFillStyle()->GetColor_()) return;
+    m_pGraphicWrapper->InternalSetFillColor(rgba);
+}
+
+void InlineItem::SetFillColor(uint32_t clientColor) {
+    withInternalCalls([&] { SetFillColor_(ColorTransformHelper::ClientColorToRGBA(clientColor)); });
+}
+
+void InlineItem::SetShapeText(Document1* text) {
+    withInternalCalls([&] {
+        TessaryObjectBase* graphic = GetGraphic();
+        if (!cast<TessaryGraphicObjectBase>(graphic) || cast<TessaryImage>(graphic)) return;
+        m_pGraphicWrapper->InternalSetShapeText(text);
+    });
+}
+
+void InlineItem::SetTextAlignment(int32_t alignment) {
+    withInternalCalls([&] {
+        TessaryObjectBase* graphic = GetGraphic();
+        if (!cast<TessaryGraphicObjectBase>(graphic) || cast<TessaryImage>(graphic)) return;
+        m_pGraphicWrapper->InternalSetEmbeddedTextAlignment(alignment);
+    });
+}
+
+void InlineItem::SetComplexShapeType(const String* presetName) {
+    withInternalCalls([&] {
+        auto* shape = cast<TessaryComplexShape>(GetGraphic());
+        if (!shape || RirizoReruzu::MatchStringNoCase(shape->GetPresetShapeType(), presetName)) return;
+        shape->SetPresetShapeType(presetName);
+        SetDirty(true, false);
+    });
+}
+
+// ---- structure
+
+void InlineItem::Delete() {
+    withInternalCalls([&] {
+        Document1* document = GetDocument();
+        OfficeUndoManager* undo = document ? document->GetUndoManager() : nullptr;
+        const bool wasEnabled = undo ? undo->SetEnabled(false) : false;
+        DoDelete();
+        if (undo) undo->SetEnabled(wasEnabled);
+    });
+}
+
+void InlineItem::DoDelete() {
+    Document1* document = GetDocument();
+    if (DocumentContent* content = document ? document->GetDocumentContent() : nullptr)
+        content->DoDeleteParagraphObject(this);
+}
+
+bool InlineItem::CanConvertToFloatingItem() const {
+    TessaryObjectBase* graphic = GetGraphic();
+    return cast<TessaryGraphicObjectBase>(graphic) && !cast<TessaryChartBase>(graphic) &&
+           !cast<TessaryDiagram>(graphic);
+}
+
+ObjectAnchor* InlineItem::ConvertToFloatingItem(double x, double y) {
+    ObjectAnchor* anchor = nullptr;
+    withInternalCalls([&] { anchor = DoConvertToFloatingItem(x, y); });
+    return anchor;
+}
+
+ObjectAnchor* InlineItem::DoConvertToFloatingItem(double, double) {
+    // The kind is checked before anything is deleted, so an item that cannot float is never lost.
+    // The floating side (its anchor, item and undo records) is not part of the model yet, so even
+    // a convertible item stays inline.
+    if (!CanConvertToFloatingItem()) return nullptr;
+    return nullptr;
+}
+
+// ---- copies
+
+Ref<BaseChildObject1> InlineItem::copyObject() { return make<InlineItem>(); }
+
+void InlineItem::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    ParagraphObject::Copy_(target, params);
+    auto* item = cast<InlineItem>(target);
+    if (!item || !GetGraphic()) return;
+    Ref<TessaryObjectBase> copy = GetGraphic()->copyInternal();
+    item->SetGraphic(copy.get());
+}
+
+// ---- the engine byte format
+
+uint32_t InlineItem::GetLength(DocSerializeHelper* context) {
+    TessaryObjectBase* graphic = GetGraphic();
+    return BaseChildObject1::GetLength(context) + 6 + (graphic ? graphic->GetLength() : 0);
+}
+
+void InlineItem::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    BaseChildObject1::Write(buffer, offset, context);
+    TessaryObjectBase* graphic = GetGraphic();
+    context->WriteUInt16(buffer, offset, static_cast<uint16_t>(TessaryObjectBase::GetShapeTypeFromObject_(graphic)));
+    MemoryOutputStream stream;
+    if (graphic && !graphic->Write(&stream, nullptr)) DocSerializeHelper::Fail();
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    context->WriteUInt32(buffer, offset, length);
+    for (uint32_t i = 0; i < length; ++i) context->WriteUInt8(buffer, offset, bytes[i]);
+}
+
+void InlineItem::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
+    BaseChildObject1::Read(buffer, offset, context);
+    const uint16_t code = context->ReadUInt16(buffer, offset);
+    Ref<String> presetName = OpenXMLReaderWriter::PrstFromShapeType(code);
+    Ref<TessaryObjectBase> graphic = TessaryObjectBase::CreateObjectFromType_(code, presetName.get(), this);
+    const uint32_t length = context->ReadUInt32(buffer, offset);
+    const uint8_t* bytes = context->ReadBytes(buffer, offset, length);
+    SetGraphic(graphic.get());
+    if (!graphic) return;
+    // The object's stream ends where the record says, whatever the object makes of it; a stream
+    // the object refuses fails the whole read.
+    MemoryInputStream stream(bytes, length);
+    if (!graphic->Read(&stream, nullptr)) DocSerializeHelper::Fail();
+}
+
+}  // namespace tsr

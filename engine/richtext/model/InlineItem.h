@@ -1,0 +1,109 @@
+#pragma once
+// A picture or shape laid out in the line of text like a character. The item holds its drawing
+// object through a graphic wrapper, which stores each property edit, writes it into the kept DOC
+// or DOCX structures and marks the document dirty; the item checks the object's kind and whether
+// the value changes first. Size edits also rewrite the picture description of the kept file.
+#include <cstdint>
+
+#include "engine/richtext/model/ParagraphObject.h"
+
+namespace tsr {
+
+class DocumentGraphicWrapper;
+class ObjectAnchor;
+class TessaryObjectBase;
+
+class InlineItem : public ParagraphObject {
+public:
+    InlineItem();
+    ~InlineItem() override;
+
+    TessaryObjectBase* GetGraphic() const;
+    // Points the object's owner link at the item, then hands it to the wrapper.
+    void SetGraphic(TessaryObjectBase* graphic);
+    DocumentGraphicWrapper* GetGraphicWrapper() const { return m_pGraphicWrapper.get(); }
+
+    // Inches and radians; 0 without a drawing object.
+    double GetWidth() const;
+    double GetHeight() const;
+    double GetRotation() const;
+    void SetWidth(double inches);
+    void SetHeight(double inches);
+    void DoSetWidth(double inches);
+    void DoSetHeight(double inches);
+    void HighLevelSetWidth(double inches);
+    void HighLevelSetHeight(double inches);
+    void LowLevelSetWidth(double inches);
+    void LowLevelSetHeight(double inches);
+
+    // The line of a drawn shape; the defaults for any other object.
+    uint32_t GetBorderColor_() const;
+    uint32_t GetBorderColor() const;
+    double GetBorderWidth() const;
+    int32_t GetBorderStyle() const;
+    double GetBorderOpacity() const;
+
+    // Each acts only on the kind of object the property belongs to and only on a changed value.
+    void SetRotation(double radians);
+    void SetFlipX(bool flip);
+    void SetFlipY(bool flip);
+    void SetBorder(bool on);
+    void SetBorderColor(uint32_t clientColor);
+    void SetBorderColor_(uint32_t rgba);
+    void SetBorderWidth(double points);
+    void SetBorderStyle(int32_t style);
+    // The opacities are held to 0 ... 1 before they are compared.
+    void SetBorderOpacity(double opacity);
+    void SetOpacity(double opacity);
+    void SetFillType(int32_t type);
+    void SetFillColor(uint32_t clientColor);
+    void SetFillColor_(uint32_t rgba);
+    void SetStartArrowheadStyle(int32_t style);
+    void SetStartArrowLength(double length);
+    void SetStartArrowWidth(double width);
+    void SetEndArrowheadStyle(int32_t style);
+    void SetEndArrowLength(double length);
+    void SetEndArrowWidth(double width);
+    void SetLineConnectorType(int32_t type);
+    void SetLineConnectionPoint(double point);
+    void SetTriangleApexRatio(double ratio);
+    void SetRectangleRoundedCorners(bool rounded);
+    void SetRectangleCornerRadiusRatio(double ratio);
+    void SetRectangleTextBox(bool textBox);
+    // Not compared: the text is always written. Not for pictures.
+    void SetShapeText(Document1* text);
+    void SetTextAlignment(int32_t alignment);
+    // A preset shape whose name differs ignoring case takes the new one through its own writing
+    // setter; the wrapper is not involved.
+    void SetComplexShapeType(const String* presetName);
+
+    // Removes the item from its paragraph with the undo manager switched off.
+    void Delete();
+    void DoDelete();
+    // Whether the drawing object can become a floating item: a chart, a diagram, a group or no
+    // object cannot, and the item is then left where it is.
+    bool CanConvertToFloatingItem() const;
+    // The floating items are not built yet: the item is left in place and none is answered.
+    ObjectAnchor* ConvertToFloatingItem(double x, double y);
+    ObjectAnchor* DoConvertToFloatingItem(double x, double y);
+
+    Ref<BaseChildObject1> copyObject() override;
+    // The base copy, then an independent copy of the drawing object handed to the target.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+
+    // After the base part: the shape-type code (16 bits), the length N of the drawing object's
+    // stream (32 bits) and its N bytes. A chart or diagram has code 0 and reads back as an item
+    // without drawing object.
+    uint32_t GetLength(DocSerializeHelper* context) override;
+    void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+
+    Ref<DocumentGraphicWrapper> m_pGraphicWrapper;
+
+private:
+    // Runs an edit with internal calls allowed, restoring the previous setting afterwards.
+    template <class Edit>
+    void withInternalCalls(Edit edit);
+};
+
+}  // namespace tsr
