@@ -50,7 +50,10 @@ inline bool BooleanValue(const XMLAttribute* attribute) {
     return OpenXMLHelper::BoolFromString(StringValue(attribute).get());
 }
 inline int32_t NumberValue(const XMLAttribute* attribute) {
-    return OpenXMLHelper::NumberFromString(StringValue(attribute).get());
+    // Read where the text lies: a chart's every point has an index, and the number needs no
+    // string of its own (only text with a character reference is decoded first).
+    Ref<String> decoded;
+    return OpenXMLHelper::NumberFromText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded));
 }
 inline uint32_t UnsignedValue(const XMLAttribute* attribute) {
     // The signed reading kept bit for bit: "-1" is 4294967295 and writes back as "-1".
