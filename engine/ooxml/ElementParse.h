@@ -13,17 +13,10 @@
 
 namespace tsr::ElementParse {
 
-// Every hook runs a chain of these, most of them misses: a parsed name of another length is told
-// apart by its length alone, before its text is found.
-inline bool NameIs(const XMLItem* item, std::u16string_view name) {
-    if (!item) return false;
-    if (!item->NameOverride() && item->m_uiNameLength != name.size()) return false;
-    return item->MatchName(name);
-}
-
-// An item's name fetched once for a hook's whole chain of tests, each as NameIs would answer it:
-// the names tested are mostly of other lengths, and the parsed text is looked up only when the
-// length first matches (finding it goes through the parse's region, not worth doing per test).
+// An item's name fetched once for a hook's whole chain of tests: the names tested are mostly of
+// other lengths, so a parsed name is told apart by its length alone, and its text is looked up only
+// when the length first matches (finding it goes through the parse's region, not worth doing per
+// test).
 class ItemName {
 public:
     explicit ItemName(const XMLItem* item) : m_pItem(item) {
@@ -47,6 +40,9 @@ private:
     mutable bool m_bFetched = false;
 };
 
+// A single test, as a hook's chain of ItemName tests would answer it.
+inline bool NameIs(const XMLItem* item, std::u16string_view name) { return ItemName(item).Is(name); }
+
 // The attribute's text with its quotes removed and references decoded; empty, never null, for an
 // attribute present with an empty value.
 inline Ref<String> StringValue(const XMLAttribute* attribute) { return attribute->GetUnquotedValue(true); }
@@ -54,7 +50,10 @@ inline bool BooleanValue(const XMLAttribute* attribute) {
     return OpenXMLHelper::BoolFromString(StringValue(attribute).get());
 }
 inline int32_t NumberValue(const XMLAttribute* attribute) {
-    return OpenXMLHelper::NumberFromString(StringValue(attribute).get());
+    // Read where the text lies: a chart's every point has an index, and the number needs no
+    // string of its own (only text with a character reference is decoded first).
+    Ref<String> decoded;
+    return OpenXMLHelper::NumberFromText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded));
 }
 inline uint32_t UnsignedValue(const XMLAttribute* attribute) {
     // The signed reading kept bit for bit: "-1" is 4294967295 and writes back as "-1".

@@ -28,13 +28,33 @@ OpenXMLBase::~OpenXMLBase() = default;
 
 // --- parsing -------------------------------------------------------------------------------
 
+namespace {
+
+// How many element-tree builds run on this thread: only the outermost holds the tree.
+thread_local uint32_t t_openXMLTreeParseDepth = 0;
+
+}  // namespace
+
+OpenXMLTreeParse::OpenXMLTreeParse() { ++t_openXMLTreeParseDepth; }
+OpenXMLTreeParse::~OpenXMLTreeParse() { --t_openXMLTreeParseDepth; }
+bool OpenXMLTreeParse::Running() { return t_openXMLTreeParseDepth != 0; }
+
 void OpenXMLBase::Parse(Object* context) {
     if (!m_pXMLTag) return;
+    // One reference for the whole element tree instead of one per kept item: the caller may drop
+    // the document while it keeps the elements.
+    if (!OpenXMLTreeParse::Running()) m_pTreeHold = m_pXMLTag;
+    const OpenXMLTreeParse treeParse;
     // No hold on the items while their hooks run: the tree owns them and no hook removes an item
     // from the element being parsed (the hooks read and keep, they never edit the tree), so each
     // item outlives its hook. Walking by index stays safe should a hook add items.
     for (uint32_t i = 0; i < m_pXMLTag->GetAttributeCount(); ++i) ParseAttribute(m_pXMLTag->m_pAttributes[i], context);
-    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) ParseSubTag(m_pXMLTag->m_pSubTags[i], context);
+    // A child's hook walks its whole subtree, by then long out of the cache in a large part: the
+    // next child is asked for while this one is read, so that its first reads do not wait alone.
+    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) {
+        if (i + 1 < m_pXMLTag->GetSubTagCount()) __builtin_prefetch(m_pXMLTag->m_pSubTags[i + 1]);
+        ParseSubTag(m_pXMLTag->m_pSubTags[i], context);
+    }
 }
 
 void OpenXMLBase::ParseCText(Object*) { m_psCText_ = m_pXMLTag ? m_pXMLTag->GetCText(true) : nullptr; }
@@ -44,13 +64,13 @@ bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
     if (ElementParse::NameIs(attribute, u"val")) {
         m_psVal_ = attribute->GetUnquotedValue(true);
     } else {
-        m_pUnrecognisedAttributes.addObject(Ref<XMLAttribute>(attribute));
+        m_pUnrecognisedAttributes.addObject(attribute, !OpenXMLTreeParse::Running());
     }
     return true;
 }
 
 bool OpenXMLBase::ParseSubTag(XMLTag* tag, Object*) {
-    if (tag) m_pUnrecognisedSubTags.addObject(Ref<XMLTag>(tag));
+    if (tag) m_pUnrecognisedSubTags.addObject(tag, !OpenXMLTreeParse::Running());
     return true;
 }
 

@@ -11,17 +11,112 @@
 // a class-level factory "Parse<Element>" (tag, context) that constructs the object over the tag
 // and calls Parse.
 //
-// The element objects are a read model over the tree: the tree (owned by the part's document)
-// must outlive them, as m_pXMLTag is held without a reference. The kept attributes and children
-// are held with a reference each, so writing them into a new tree shares the same objects.
+// The element objects are a read model over the tree. The kept attributes and children are the
+// tree's own items, borrowed; writing them into a new tree shares the same objects. The outermost
+// Parse of an element tree holds the tag it parsed (one reference for the whole element tree), so
+// the items under it stay while any element over them is used through its root; m_pXMLTag is
+// borrowed alike.
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include <algorithm>
 
 #include "engine/containers/XMLTag.h"
+#include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/SmallObjectPool.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
+
+// What an element keeps without reading it, borrowed from the tree it was parsed from. No count is
+// taken per item: freeing a large element tree would otherwise reach back into every kept node of
+// the (by then cold) tree, which was the largest single cost of building and dropping one. An item
+// kept outside any Parse (a hook called on its own, a walk of a class that never runs Parse) has no
+// tree hold over it: from then on the list holds a reference to each of its items itself.
+template <class T>
+class OpenXMLKeptItems {
+public:
+    OpenXMLKeptItems() = default;
+    ~OpenXMLKeptItems() {
+        if (!m_pBlock) return;
+        ReleaseHeld();
+        SmallObjectPool::Free(m_pBlock, BlockBytes(m_pBlock->capacity));
+    }
+    OpenXMLKeptItems(const OpenXMLKeptItems&) = delete;
+    OpenXMLKeptItems& operator=(const OpenXMLKeptItems&) = delete;
+
+    uint32_t count() const { return m_pBlock ? m_pBlock->count : 0; }
+    bool empty() const { return count() == 0; }
+    T* operator[](uint32_t index) const { return m_pBlock->Items()[index]; }
+    T* const* begin() const { return m_pBlock ? m_pBlock->Items() : nullptr; }
+    T* const* end() const { return m_pBlock ? m_pBlock->Items() + m_pBlock->count : nullptr; }
+    // Whether anything was ever added (the list exists).
+    bool Exists() const { return m_pBlock != nullptr; }
+
+    // Borrowed unless `hold`, or the list already holds its items.
+    void addObject(T* item, bool hold = false) {
+        if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
+        if (!m_pBlock || m_pBlock->count == m_pBlock->capacity) Grow();
+        if (hold && !m_pBlock->holds) {
+            for (T* kept : *this) kept->retain();
+            m_pBlock->holds = true;
+        }
+        if (m_pBlock->holds) item->retain();
+        m_pBlock->Items()[m_pBlock->count++] = item;
+    }
+    void removeAllObjects() {
+        if (!m_pBlock) return;
+        ReleaseHeld();
+        m_pBlock->count = 0;
+    }
+
+private:
+    struct Block {
+        uint32_t count;
+        uint32_t capacity : 31;
+        uint32_t holds : 1;
+        T** Items() { return reinterpret_cast<T**>(this + 1); }
+    };
+    static size_t BlockBytes(uint32_t capacity) { return sizeof(Block) + static_cast<size_t>(capacity) * sizeof(T*); }
+    void ReleaseHeld() {
+        if (!m_pBlock->holds) return;
+        for (uint32_t i = m_pBlock->count; i > 0; --i) m_pBlock->Items()[i - 1]->release();
+    }
+    void Grow() {
+        // Most elements that keep anything keep one or two items.
+        const uint32_t capacity = m_pBlock ? m_pBlock->capacity * 2 : 2;
+        if (capacity > (1u << 28)) throw std::bad_alloc();
+        auto* block = static_cast<Block*>(SmallObjectPool::Allocate(BlockBytes(capacity)));
+        block->count = 0;
+        block->holds = false;
+        if (m_pBlock) {
+            block->count = m_pBlock->count;
+            block->holds = m_pBlock->holds;
+            std::copy(m_pBlock->Items(), m_pBlock->Items() + m_pBlock->count, block->Items());
+            SmallObjectPool::Free(m_pBlock, BlockBytes(m_pBlock->capacity));
+        }
+        block->capacity = capacity;
+        m_pBlock = block;
+    }
+
+    Block* m_pBlock = nullptr;
+};
+using OpenXMLKeptAttributes = OpenXMLKeptItems<XMLAttribute>;
+using OpenXMLKeptSubTags = OpenXMLKeptItems<XMLTag>;
+
+// Marks an element-tree build on this thread while it lives. Whoever opens the outermost one holds
+// the tag it builds over (Parse does so itself), so that every item kept below it may be borrowed.
+class OpenXMLTreeParse {
+public:
+    OpenXMLTreeParse();
+    ~OpenXMLTreeParse();
+    OpenXMLTreeParse(const OpenXMLTreeParse&) = delete;
+    OpenXMLTreeParse& operator=(const OpenXMLTreeParse&) = delete;
+    static bool Running();
+};
 
 class OpenXMLBase : public Object {
 public:
@@ -37,7 +132,8 @@ public:
     // --- parsing ---------------------------------------------------------------------------
     // Every attribute, then every child element, in document order, to the hooks; the hooks'
     // results are not used. The context is passed through untouched. The items are not held
-    // while their hooks run: a hook may keep an item, never remove it from the tree.
+    // while their hooks run: a hook may keep an item, never remove it from the tree. The
+    // outermost Parse on a thread holds the tag (m_pTreeHold) for the element tree it builds.
     virtual void Parse(Object* context);
     // m_psCText_ = the element's character text, decoded.
     virtual void ParseCText(Object* context);
@@ -68,11 +164,12 @@ public:
     virtual void CreateCTextXMLTag(const String* name, const String* text, XMLTag* parent);
 
     // The kept lists, borrowed; null until something was kept.
-    XMLAttributeList* GetUnrecognisedAttributes() const {
-        return m_pUnrecognisedAttributes.Exists() ? const_cast<XMLAttributeList*>(&m_pUnrecognisedAttributes) : nullptr;
+    OpenXMLKeptAttributes* GetUnrecognisedAttributes() const {
+        return m_pUnrecognisedAttributes.Exists() ? const_cast<OpenXMLKeptAttributes*>(&m_pUnrecognisedAttributes)
+                                                  : nullptr;
     }
-    XMLTagList* GetUnrecognisedSubTags() const {
-        return m_pUnrecognisedSubTags.Exists() ? const_cast<XMLTagList*>(&m_pUnrecognisedSubTags) : nullptr;
+    OpenXMLKeptSubTags* GetUnrecognisedSubTags() const {
+        return m_pUnrecognisedSubTags.Exists() ? const_cast<OpenXMLKeptSubTags*>(&m_pUnrecognisedSubTags) : nullptr;
     }
 
     // Set by the constructor of a class that writes itself through the base: a name that
@@ -83,8 +180,11 @@ public:
     // The element parsed, or the one made by the last write; the tree owns it.
     XMLTag* m_pXMLTag = nullptr;
     // One pointer each until the first item is kept: most elements keep nothing.
-    XMLAttributeList m_pUnrecognisedAttributes;
-    XMLTagList m_pUnrecognisedSubTags;
+    OpenXMLKeptAttributes m_pUnrecognisedAttributes;
+    OpenXMLKeptSubTags m_pUnrecognisedSubTags;
+    // Set by the outermost Parse: the parsed tag, and so the tree under it, which the kept items
+    // and every element's m_pXMLTag are borrowed from.
+    Ref<XMLTag> m_pTreeHold;
 };
 
 // The section bases the element classes derive from; they add nothing of their own.

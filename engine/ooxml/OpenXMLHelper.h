@@ -47,6 +47,8 @@ Ref<String> StringFromBool(bool value);
 // Leading blanks and a sign, then digits up to the first non-digit; 0 for null or no digit.
 // Values beyond 32 bits stop at the nearest limit.
 int32_t NumberFromString(const String* text);
+// The same reading of text that is not (yet) a string.
+int32_t NumberFromText(std::u16string_view text);
 // The same reading, but false (value untouched) for null and for a number beyond 32 bits: a
 // length or index that overflows counts as not given rather than as the nearest limit.
 // An attribute's text without its quotes, read where it lies; only text holding a character

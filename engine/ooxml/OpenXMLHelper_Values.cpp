@@ -142,6 +142,8 @@ Ref<String> StringFromBool(bool value) { return String::literal(value ? u"1" : u
 
 int32_t NumberFromString(const String* text) { return text ? readOoxmlInteger(text->view()) : 0; }
 
+int32_t NumberFromText(std::u16string_view text) { return readOoxmlInteger(text); }
+
 bool numberFromStringChecked(const String* text, int32_t* value) {
     int32_t read = 0;
     if (!text || !readOoxmlIntegerWithin(text->view(), &read)) return false;

@@ -366,6 +366,12 @@ void SetupTableCellBorders(QuilletRectangle* rectangle, uint32_t rowIndex, uint3
     const XMLTag* edge = tcPr ? OpenXMLHelper::findDrawingChildNamed(tcPr, edgeName) : nullptr;
     if (!edge) return;
     const TableReaderNames& names = tableReaderNames();
+    // An edge stated with a:noFill is how writers say "no border" while still listing all four
+    // edges of the cell: it draws nothing, whatever its dash or width.
+    if (edge->FindSubTag(names.noFill.get(), 0)) {
+        rectangle->SetHasLine_(false);
+        return;
+    }
     rectangle->SetHasLine_(true);
     if (const XMLTag* dash = edge->FindSubTag(names.prstDash.get(), 0)) {
         const Ref<String> val = dash->GetUnquotedAttributeValue(names.val.get());

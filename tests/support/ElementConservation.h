@@ -164,7 +164,7 @@ inline void WalkChildren(const OpenXMLBase* element, const std::vector<ClaimedFi
             Walk(child, c.field->elementClass, child->m_pXMLTag, at, differences);
         }
     }
-    if (XMLTagList* kept = element->GetUnrecognisedSubTags()) {
+    if (OpenXMLKeptSubTags* kept = element->GetUnrecognisedSubTags()) {
         for (XMLTag* tag : *kept) {
             int64_t position = -1;
             for (uint32_t i = 0; i < source->GetSubTagCount() && position < 0; ++i) {
@@ -225,7 +225,7 @@ inline void Walk(const OpenXMLBase* element, std::string_view className, const X
     } else if (element->m_psVal_) {
         differences.push_back(where + ": m_psVal_ set by a class that does not keep it");
     }
-    if (XMLAttributeList* kept = element->GetUnrecognisedAttributes()) {
+    if (OpenXMLKeptAttributes* kept = element->GetUnrecognisedAttributes()) {
         for (XMLAttribute* attribute : *kept) {
             int64_t position = -1;
             for (uint32_t i = 0; i < source->GetAttributeCount() && position < 0; ++i) {
@@ -264,10 +264,10 @@ inline void CollectUnrecognised(const OpenXMLBase* element, std::string_view cla
         std::pair<std::string, std::string> entry(std::string(className), kind + item->GetName_()->toUTF8());
         if (std::find(inventory.begin(), inventory.end(), entry) == inventory.end()) inventory.push_back(entry);
     };
-    if (XMLAttributeList* kept = element->GetUnrecognisedAttributes()) {
+    if (OpenXMLKeptAttributes* kept = element->GetUnrecognisedAttributes()) {
         for (XMLAttribute* attribute : *kept) note(attribute, "@");
     }
-    if (XMLTagList* kept = element->GetUnrecognisedSubTags()) {
+    if (OpenXMLKeptSubTags* kept = element->GetUnrecognisedSubTags()) {
         for (XMLTag* tag : *kept) note(tag, "");
     }
     for (const ReflectedClass* cls : ReflectedChain(className)) {

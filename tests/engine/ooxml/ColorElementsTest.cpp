@@ -29,13 +29,13 @@ void dumpColorElement(const OpenXMLBase* element, std::string_view className, st
         }
     }
     out += " keptAttributes=";
-    if (XMLAttributeList* kept = element->GetUnrecognisedAttributes()) {
+    if (OpenXMLKeptAttributes* kept = element->GetUnrecognisedAttributes()) {
         for (XMLAttribute* attribute : *kept) out += Utf8(attribute->GetName_().get()) + ",";
     } else {
         out += "null";
     }
     out += " keptChildren=";
-    if (XMLTagList* kept = element->GetUnrecognisedSubTags()) {
+    if (OpenXMLKeptSubTags* kept = element->GetUnrecognisedSubTags()) {
         for (XMLTag* tag : *kept) out += Utf8(tag->GetName_().get()) + ",";
     } else {
         out += "null";
@@ -181,7 +181,7 @@ TEST(ColorElements, TransformNamesMatchOnlyAsWritten) {
         Ref<DML_20_1_2_3_schemeClr> color = DML_20_1_2_3_schemeClr::ParseSchemeClr(root, nullptr);
         EXPECT_EQ(Utf8(color->m_psVal_.get()), "accent1");
         EXPECT_EQ(color->m_alpha != nullptr, c.recognised);
-        XMLTagList* kept = color->GetUnrecognisedSubTags();
+        OpenXMLKeptSubTags* kept = color->GetUnrecognisedSubTags();
         if (c.recognised) {
             EXPECT_EQ(kept, nullptr);
         } else {
@@ -253,7 +253,7 @@ TEST(ColorElements, HslAndScrgbAttributesKeptInOrder) {
         XMLTag* root = document->GetRootTag();
         Ref<OpenXMLBase> color = reflectedColorClass(c.className).parse(root, nullptr);
         EXPECT_EQ(color->m_psVal_, nullptr);
-        XMLAttributeList* kept = color->GetUnrecognisedAttributes();
+        OpenXMLKeptAttributes* kept = color->GetUnrecognisedAttributes();
         ASSERT_NE(kept, nullptr);
         ASSERT_EQ(kept->count(), c.kept.size());
         for (uint32_t i = 0; i < kept->count(); ++i) {
@@ -342,8 +342,10 @@ TEST(ColorElements, ConservationWalkFindsLosses) {
         {"a kept child lost", [](DML_20_1_2_3_sysClr& c) { c.m_pUnrecognisedSubTags.removeAllObjects(); }},
         {"a copy kept",
          [](DML_20_1_2_3_sysClr& c) {
+             // Kept items are borrowed: the stray tag outlives every element it is put into.
+             static const Ref<XMLTag> stray = make<XMLTag>(U("a:z"), false, false);
              c.m_pUnrecognisedSubTags.removeAllObjects();
-             c.m_pUnrecognisedSubTags.addObject(make<XMLTag>(U("a:z"), false, false));
+             c.m_pUnrecognisedSubTags.addObject(stray.get());
          }},
     };
     for (const Case& c : cases) {

@@ -26,7 +26,7 @@ std::string drawingFixtureCText(const OpenXMLBase* element) {
 }
 
 bool drawingFixtureKeepsTag(const OpenXMLBase* element, std::u16string_view name) {
-    XMLTagList* kept = element ? element->GetUnrecognisedSubTags() : nullptr;
+    OpenXMLKeptSubTags* kept = element ? element->GetUnrecognisedSubTags() : nullptr;
     if (!kept) return false;
     for (XMLTag* tag : *kept) {
         if (tag->MatchName(name)) return true;

@@ -333,27 +333,27 @@ TEST_F(DrawingMLTableEndToEnd, GridRowsAndSpans) {
 
 TEST_F(DrawingMLTableEndToEnd, TextsFillsAndBorders) {
     // LibreOffice writes each cell's fill and all four edges into its a:tcPr (a:noFill for an edge
-    // the .fodp leaves without a border); each cell reads the one edge its position names.
+    // the .fodp leaves without a border); each cell reads the one edge its position names, and an
+    // a:noFill edge draws no line.
     constexpr uint32_t head = 0x1F3864FF, band1 = 0xD9D9D9FF, band2 = 0xFFF2CCFF, last = 0xF4B183FF;
     struct {
         uint32_t r, c;
         const char16_t* text;
         uint32_t fill;
         bool hasLine;
-        uint32_t lineColor;  // 0: the edge is there but without a colour (a:noFill)
+        uint32_t lineColor;
     } cases[] = {
         {0, 0, u"Region", head, true, 0xFF0000FF},
         {0, 1, u"Q1", head, true, 0xFF0000FF},
         {0, 2, u"Q2", head, true, 0xFF0000FF},
         {1, 0, u"North and South", band1, true, 0x00B050FF},
-        {1, 2, u"Tall", band1, true, 0},
-        {2, 0, u"East", band2, true, 0},
+        {1, 2, u"Tall", band1, false, 0},  // a:lnR with a:noFill
+        {2, 0, u"East", band2, false, 0},  // a:lnL with a:noFill
         {2, 1, u"12", band2, false, 0},  // the one interior cell reads no edge
         {3, 0, u"Total", last, true, 0x000000FF},
         {3, 1, u"30", last, true, 0x000000FF},
         {3, 2, u"44", last, true, 0x000000FF},
     };
-    const uint32_t defaultLineColor = make<QuilletRectangle>(nullptr)->GetLineStyle()->GetColor_();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.r) + "," + std::to_string(c.c));
         QuilletRectangle* rectangle = cellRectangle(c.r, c.c);
@@ -364,7 +364,7 @@ TEST_F(DrawingMLTableEndToEnd, TextsFillsAndBorders) {
         EXPECT_EQ(rectangle->GetFillStyle()->GetColor_(), c.fill);
         EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), c.hasLine);
         if (c.hasLine) {
-            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.lineColor ? c.lineColor : defaultLineColor);
+            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), c.lineColor);
         }
     }
     // LibreOffice writes neither the header-row nor the banding flags, and no table style: the

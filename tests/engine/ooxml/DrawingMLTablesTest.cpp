@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "engine/drawing/objects/QuilletShapes.h"
@@ -324,6 +325,38 @@ TEST(DrawingMLTables, OneBorderPerEdgeCellAndNeverTheFill) {
     }
     EXPECT_EQ(rectangleAt(table, 0, 0)->GetLineStyle()->GetStyle(),
               OpenXMLHelper::LineStyleFromPrstDash(String::literal(u"dash").get()));
+}
+
+TEST(DrawingMLTables, EdgeFillDecidesTheLine) {
+    // One row, so every cell reads its a:lnT; the width is never read, so w="0" is still a line.
+    const uint32_t defaultLineColor = make<QuilletRectangle>(nullptr)->GetLineStyle()->GetColor_();
+    struct {
+        const char* edge;
+        bool hasLine;
+        uint32_t color;
+    } cases[] = {
+        {"<a:lnT w=\"12700\"><a:noFill/></a:lnT>", false, 0},
+        {"<a:lnT w=\"12700\"><a:noFill/><a:prstDash val=\"dash\"/></a:lnT>", false, 0},
+        {"<a:lnT w=\"12700\"><a:solidFill><a:srgbClr val=\"112233\"/></a:solidFill></a:lnT>", true, 0x112233FF},
+        {"<a:lnT w=\"0\"><a:solidFill><a:srgbClr val=\"445566\"/></a:solidFill></a:lnT>", true, 0x445566FF},
+        {"<a:lnT w=\"12700\"/>", true, defaultLineColor},
+        {"<a:lnT><a:prstDash val=\"dot\"/></a:lnT>", true, defaultLineColor},
+    };
+    std::string cells;
+    for (const auto& c : cases) cells += cell("", std::string("<a:tcPr>") + c.edge + "</a:tcPr>");
+    const tsr::testing::DrawingMLTestSlide slide(
+        tableFrame("<a:tblPr/>", gridColumns(int(std::size(cases))), row(cells)));
+    TessaryTable* table = onlyTable(slide);
+    ASSERT_NE(table, nullptr);
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].edge);
+        QuilletRectangle* rectangle = rectangleAt(table, 0, i);
+        ASSERT_NE(rectangle, nullptr);
+        EXPECT_EQ(rectangle->GetLineStyle()->GetHasLine(), cases[i].hasLine);
+        if (cases[i].hasLine) {
+            EXPECT_EQ(rectangle->GetLineStyle()->GetColor_(), cases[i].color);
+        }
+    }
 }
 
 TEST(DrawingMLTables, BorderNames) {

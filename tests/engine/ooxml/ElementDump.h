@@ -36,11 +36,11 @@ inline void AppendElementDump(const OpenXMLBase* element, std::string_view class
     }
     if (element->m_psVal_) add("val=\"" + element->m_psVal_->toUTF8() + "\"");
     std::string kept;
-    if (XMLAttributeList* attributes = element->GetUnrecognisedAttributes()) {
+    if (OpenXMLKeptAttributes* attributes = element->GetUnrecognisedAttributes()) {
         for (XMLAttribute* attribute : *attributes)
             kept += (kept.empty() ? "@" : " @") + attribute->GetName_()->toUTF8();
     }
-    if (XMLTagList* tags = element->GetUnrecognisedSubTags()) {
+    if (OpenXMLKeptSubTags* tags = element->GetUnrecognisedSubTags()) {
         for (XMLTag* tag : *tags) kept += (kept.empty() ? "" : " ") + tag->GetName_()->toUTF8();
     }
     if (!kept.empty()) add("kept=[" + kept + "]");

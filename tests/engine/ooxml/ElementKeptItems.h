@@ -8,7 +8,7 @@
 namespace tsr::testing {
 
 inline std::string KeptAttributeNames(const OpenXMLBase* element) {
-    const XMLAttributeList* kept = element->GetUnrecognisedAttributes();
+    const OpenXMLKeptAttributes* kept = element->GetUnrecognisedAttributes();
     if (!kept) return "(null)";
     std::string names;
     for (XMLAttribute* attribute : *kept) names += (names.empty() ? "" : " ") + attribute->GetName_()->toUTF8();
@@ -16,7 +16,7 @@ inline std::string KeptAttributeNames(const OpenXMLBase* element) {
 }
 
 inline std::string KeptChildNames(const OpenXMLBase* element) {
-    const XMLTagList* kept = element->GetUnrecognisedSubTags();
+    const OpenXMLKeptSubTags* kept = element->GetUnrecognisedSubTags();
     if (!kept) return "(null)";
     std::string names;
     for (XMLTag* tag : *kept) names += (names.empty() ? "" : " ") + tag->GetName_()->toUTF8();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ooxml/DML_Tables.h"
 #include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "tests/engine/containers/XMLTestSupport.h"
@@ -109,6 +110,41 @@ TEST(OpenXMLBase, KeptChildIsWrittenAsTheSameObjectWithItsSubtree) {
     EXPECT_EQ(written->GetSubTag(1), root->GetSubTag(1));
     // Shared, not moved: the tree read from still holds its children.
     EXPECT_EQ(root->GetSubTagCount(), 2u);
+}
+
+// Kept items are borrowed from the tree; whoever keeps the elements may still drop the document
+// (a chart keeps its parsed part, not the part's document). Run under the memory checker, a kept
+// item freed with the document fails here.
+TEST(OpenXMLBase, KeptItemsOutliveTheDocument) {
+    {
+        // Kept by the outermost parse and by the parse of a child element below it.
+        Ref<XMLDocument> document =
+            Parse("<a:tcPr marL=\"1\" x=\"2\"><a:lnL w=\"3\"><a:solidFill/></a:lnL><a:odd/></a:tcPr>");
+        ASSERT_TRUE(document);
+        const Ref<DML_21_1_3_tcPr> cell = DML_21_1_3_tcPr::ParseTcPr(document->GetRootTag(), nullptr);
+        document = nullptr;
+        ASSERT_TRUE(cell->m_lnL);
+        ASSERT_EQ(cell->m_lnL->m_pUnrecognisedSubTags.count(), 1u);
+        EXPECT_EQ(Write(cell->m_lnL->m_pUnrecognisedSubTags[0], -1), "<a:solidFill/>");
+        ASSERT_EQ(cell->m_lnL->m_pUnrecognisedAttributes.count(), 1u);
+        EXPECT_EQ(Utf8(cell->m_lnL->m_pUnrecognisedAttributes[0]->GetName_().get()), "w");
+        ASSERT_EQ(cell->m_pUnrecognisedAttributes.count(), 1u);
+        EXPECT_EQ(Utf8(cell->m_pUnrecognisedAttributes[0]->GetName_().get()), "x");
+        EXPECT_EQ(Utf8(cell->m_pXMLTag->GetName_().get()), "a:tcPr");
+    }
+    {
+        // Kept by hooks called on their own, with no parse holding the tree.
+        Ref<XMLDocument> document = Parse("<a:e k=\"1\"><a:x><a:y/></a:x></a:e>");
+        ASSERT_TRUE(document);
+        KeptOnlyElement element(document->GetRootTag());
+        element.ParseAttribute(document->GetRootTag()->m_pAttributes[0], nullptr);
+        element.ParseSubTag(document->GetRootTag()->GetSubTag(0), nullptr);
+        document = nullptr;
+        ASSERT_EQ(element.m_pUnrecognisedSubTags.count(), 1u);
+        EXPECT_EQ(Write(element.m_pUnrecognisedSubTags[0], -1), "<a:x><a:y/></a:x>");
+        ASSERT_EQ(element.m_pUnrecognisedAttributes.count(), 1u);
+        EXPECT_EQ(Utf8(element.m_pUnrecognisedAttributes[0]->GetName_().get()), "k");
+    }
 }
 
 TEST(OpenXMLBase, NullElementAndNullParent) {

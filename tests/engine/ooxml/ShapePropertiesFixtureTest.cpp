@@ -60,7 +60,7 @@ std::optional<std::string> shapePropertiesColour(const DML_20_1_8_solidFill* fil
 std::optional<std::string> shapePropertiesLineEnd(const OpenXMLBase* end) {
     if (!end) return std::nullopt;
     std::string text;
-    if (XMLAttributeList* attributes = end->GetUnrecognisedAttributes()) {
+    if (OpenXMLKeptAttributes* attributes = end->GetUnrecognisedAttributes()) {
         for (XMLAttribute* attribute : *attributes) {
             text += (text.empty() ? "" : " ") + attribute->GetName_()->toUTF8() + "=" +
                     attribute->GetUnquotedValue(true)->toUTF8();
@@ -167,7 +167,7 @@ ShapePropertiesRecord shapePropertiesRecordOf(XMLTag* tag, std::vector<std::stri
     r["custGeom"] = std::nullopt;
     if (shape && shape->m_custGeom) {
         std::string names;
-        if (XMLTagList* kept = shape->m_custGeom->GetUnrecognisedSubTags()) {
+        if (OpenXMLKeptSubTags* kept = shape->m_custGeom->GetUnrecognisedSubTags()) {
             for (XMLTag* child : *kept) names += (names.empty() ? "" : " ") + child->GetName_()->toUTF8();
         }
         r["custGeom"] = names;

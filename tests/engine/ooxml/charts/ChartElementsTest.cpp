@@ -323,10 +323,10 @@ void readChartTagTree(const XMLTag* tag, std::string& seen) {
 
 void readChartObjectTags(const OpenXMLBase* element, const char* className, std::string& seen) {
     if (element->m_pXMLTag) readChartTagTree(element->m_pXMLTag, seen);
-    if (XMLTagList* kept = element->GetUnrecognisedSubTags()) {
+    if (OpenXMLKeptSubTags* kept = element->GetUnrecognisedSubTags()) {
         for (XMLTag* tag : *kept) readChartTagTree(tag, seen);
     }
-    if (XMLAttributeList* kept = element->GetUnrecognisedAttributes()) {
+    if (OpenXMLKeptAttributes* kept = element->GetUnrecognisedAttributes()) {
         for (XMLAttribute* attribute : *kept) seen += Utf8(attribute->GetName_());
     }
     for (const testing::ReflectedClass* cls : testing::ReflectedChain(className)) {
