@@ -30,21 +30,28 @@ OpenXMLBase::~OpenXMLBase() = default;
 
 namespace {
 
-// How many element-tree builds run on this thread: only the outermost holds the tree.
+// How many element-tree builds run on this thread, and the tag the outermost one builds over.
 thread_local uint32_t t_openXMLTreeParseDepth = 0;
+thread_local XMLTag* t_openXMLTreeParseRoot = nullptr;
 
 }  // namespace
 
-OpenXMLTreeParse::OpenXMLTreeParse() { ++t_openXMLTreeParseDepth; }
-OpenXMLTreeParse::~OpenXMLTreeParse() { --t_openXMLTreeParseDepth; }
+OpenXMLTreeParse::OpenXMLTreeParse(XMLTag* root) {
+    if (t_openXMLTreeParseDepth++ == 0) t_openXMLTreeParseRoot = root;
+}
+OpenXMLTreeParse::~OpenXMLTreeParse() {
+    if (--t_openXMLTreeParseDepth == 0) t_openXMLTreeParseRoot = nullptr;
+}
 bool OpenXMLTreeParse::Running() { return t_openXMLTreeParseDepth != 0; }
+XMLTag* OpenXMLTreeParse::Root() { return t_openXMLTreeParseRoot; }
 
 void OpenXMLBase::Parse(Object* context) {
     if (!m_pXMLTag) return;
-    // One reference for the whole element tree instead of one per kept item: the caller may drop
-    // the document while it keeps the elements.
-    if (!OpenXMLTreeParse::Running()) m_pTreeHold = m_pXMLTag;
-    const OpenXMLTreeParse treeParse;
+    // One count on the tree's tag for each element instead of one per kept item: the caller may
+    // drop the document, or the root element, while it keeps an element.
+    const bool outermost = !OpenXMLTreeParse::Running();
+    if (outermost) m_pTreeHold = m_pXMLTag;
+    const OpenXMLTreeParse treeParse(outermost ? m_pXMLTag : nullptr);
     // No hold on the items while their hooks run: the tree owns them and no hook removes an item
     // from the element being parsed (the hooks read and keep, they never edit the tree), so each
     // item outlives its hook. Walking by index stays safe should a hook add items.
@@ -64,13 +71,20 @@ bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
     if (ElementParse::NameIs(attribute, u"val")) {
         m_psVal_ = attribute->GetUnquotedValue(true);
     } else {
-        m_pUnrecognisedAttributes.addObject(attribute, !OpenXMLTreeParse::Running());
+        m_pUnrecognisedAttributes.addObject(attribute, !HoldParsedTree());
     }
     return true;
 }
 
 bool OpenXMLBase::ParseSubTag(XMLTag* tag, Object*) {
-    if (tag) m_pUnrecognisedSubTags.addObject(tag, !OpenXMLTreeParse::Running());
+    if (tag) m_pUnrecognisedSubTags.addObject(tag, !HoldParsedTree());
+    return true;
+}
+
+bool OpenXMLBase::HoldParsedTree() {
+    XMLTag* root = OpenXMLTreeParse::Root();
+    if (!root) return false;
+    if (!m_pTreeHold) m_pTreeHold = root;
     return true;
 }
 

@@ -107,15 +107,19 @@ private:
 using OpenXMLKeptAttributes = OpenXMLKeptItems<XMLAttribute>;
 using OpenXMLKeptSubTags = OpenXMLKeptItems<XMLTag>;
 
-// Marks an element-tree build on this thread while it lives. Whoever opens the outermost one holds
-// the tag it builds over (Parse does so itself), so that every item kept below it may be borrowed.
+// Marks an element-tree build on this thread while it lives. The outermost one names the tag the
+// tree is built over; an element that keeps items while it runs holds that tag, so the items it
+// borrows from the tree live as long as the element, whoever keeps it after the root element and
+// the document are gone.
 class OpenXMLTreeParse {
 public:
-    OpenXMLTreeParse();
+    explicit OpenXMLTreeParse(XMLTag* root = nullptr);
     ~OpenXMLTreeParse();
     OpenXMLTreeParse(const OpenXMLTreeParse&) = delete;
     OpenXMLTreeParse& operator=(const OpenXMLTreeParse&) = delete;
     static bool Running();
+    // The outermost build's tag; null outside a build.
+    static XMLTag* Root();
 };
 
 class OpenXMLBase : public Object {
@@ -132,8 +136,8 @@ public:
     // --- parsing ---------------------------------------------------------------------------
     // Every attribute, then every child element, in document order, to the hooks; the hooks'
     // results are not used. The context is passed through untouched. The items are not held
-    // while their hooks run: a hook may keep an item, never remove it from the tree. The
-    // outermost Parse on a thread holds the tag (m_pTreeHold) for the element tree it builds.
+    // while their hooks run: a hook may keep an item, never remove it from the tree. An
+    // element that keeps an item holds the tag of the outermost Parse on its thread (m_pTreeHold).
     virtual void Parse(Object* context);
     // m_psCText_ = the element's character text, decoded.
     virtual void ParseCText(Object* context);
@@ -182,9 +186,14 @@ public:
     // One pointer each until the first item is kept: most elements keep nothing.
     OpenXMLKeptAttributes m_pUnrecognisedAttributes;
     OpenXMLKeptSubTags m_pUnrecognisedSubTags;
-    // Set by the outermost Parse: the parsed tag, and so the tree under it, which the kept items
-    // and every element's m_pXMLTag are borrowed from.
+    // The tag of the tree this element was built from, and so the tree under it, which the kept
+    // items are borrowed from: one count on one tag, the same for every element, taken by the
+    // outermost Parse and by an element that keeps something (most keep nothing).
     Ref<XMLTag> m_pTreeHold;
+
+private:
+    // True when the item may be borrowed: a tree build runs and this element now holds its tag.
+    bool HoldParsedTree();
 };
 
 // The section bases the element classes derive from; they add nothing of their own.

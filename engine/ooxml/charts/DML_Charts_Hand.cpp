@@ -36,7 +36,7 @@ Ref<DML_21_2_chartSpace> DML_21_2_chartSpace::ParseChartSpace(XMLTag* tag, Objec
     // The tree's elements point at tags below this one: holding it keeps them once the parsed
     // document is released.
     element->m_pParsedRootTag_ = Ref<XMLTag>(tag);
-    const OpenXMLTreeParse treeParse;
+    const OpenXMLTreeParse treeParse(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }

@@ -133,6 +133,21 @@ TEST(OpenXMLBase, KeptItemsOutliveTheDocument) {
         EXPECT_EQ(Utf8(cell->m_pXMLTag->GetName_().get()), "a:tcPr");
     }
     {
+        // A child element kept on its own, once the root element and the document are gone.
+        Ref<XMLDocument> document = Parse("<a:tcPr><a:lnL w=\"3\"><a:solidFill/></a:lnL></a:tcPr>");
+        ASSERT_TRUE(document);
+        Ref<DML_21_1_3_tcPr> cell = DML_21_1_3_tcPr::ParseTcPr(document->GetRootTag(), nullptr);
+        ASSERT_TRUE(cell->m_lnL);
+        const Ref<OpenXMLBase> edge = cell->m_lnL;
+        cell = nullptr;
+        document = nullptr;
+        ASSERT_EQ(edge->m_pUnrecognisedSubTags.count(), 1u);
+        EXPECT_EQ(Write(edge->m_pUnrecognisedSubTags[0], -1), "<a:solidFill/>");
+        ASSERT_EQ(edge->m_pUnrecognisedAttributes.count(), 1u);
+        EXPECT_EQ(Utf8(edge->m_pUnrecognisedAttributes[0]->GetName_().get()), "w");
+        EXPECT_EQ(Utf8(edge->m_pXMLTag->GetName_().get()), "a:lnL");
+    }
+    {
         // Kept by hooks called on their own, with no parse holding the tree.
         Ref<XMLDocument> document = Parse("<a:e k=\"1\"><a:x><a:y/></a:x></a:e>");
         ASSERT_TRUE(document);
