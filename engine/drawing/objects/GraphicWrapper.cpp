@@ -12,7 +12,9 @@
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 
 namespace tsr {
@@ -45,7 +47,12 @@ namespace {
 TessaryGraphicObjectBase* wrappedShape(TessaryObjectBase* graphic) { return cast<TessaryGraphicObjectBase>(graphic); }
 }  // namespace
 
-BaseChildObject1* DocumentGraphicWrapper::ownerItem() const { return cast<InlineItem>(m_pParent); }
+BaseChildObject1* DocumentGraphicWrapper::ownerItem() const {
+    if (auto* inlineItem = cast<InlineItem>(m_pParent)) return inlineItem;
+    // A floating item reaches the document through its anchor, which stands at the item's place.
+    auto* floating = cast<FloatingItem>(m_pParent);
+    return floating ? floating->GetObjectAnchor() : nullptr;
+}
 
 Document1* DocumentGraphicWrapper::GetDocument() const {
     BaseChildObject1* item = ownerItem();

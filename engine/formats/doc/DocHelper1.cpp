@@ -36,4 +36,16 @@ Ref<Data> CreateTabsPapxOperand(const Array* tabStops) {
     return Data::create(std::move(bytes));
 }
 
+uint8_t WrapTypeToWR(int32_t wrapType) {
+    if (wrapType == 0) return 3;
+    if (wrapType == 2) return 1;
+    return 4;
+}
+
+int32_t WRToWrapType(uint8_t wr) {
+    if (wr == 3) return 0;
+    if (wr == 1) return 2;
+    return 1;
+}
+
 }  // namespace tsr::DocHelper1

@@ -21,4 +21,10 @@ uint8_t LeaderTypeToTabLC(int32_t leader);
 // stops past the 64th are left out. Owned by the caller.
 Ref<Data> CreateTabsPapxOperand(const Array* tabStops);
 
+// A floating item's wrap type and the shape anchor's wr code: none is 3, above and below is 1,
+// around (and any other stored value) is 4. Reading, 1 and 3 keep their meaning and every other
+// code wraps around.
+uint8_t WrapTypeToWR(int32_t wrapType);
+int32_t WRToWrapType(uint8_t wr);
+
 }  // namespace tsr::DocHelper1

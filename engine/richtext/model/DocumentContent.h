@@ -14,6 +14,9 @@ class CharacterStyle;
 class CommentReference;
 class CommentX;
 class DocumentRange;
+class ImageAttributes1;
+class TessaryImage;
+class TessaryObjectBase;
 class ParagraphObject;
 class ReviewObjectBase;
 class DocDeleteContentUndoAction;
@@ -122,6 +125,17 @@ public:
     // DOC only: the package has no place for the link yet, so a document read from DOCX keeps it in
     // the model alone.
     void ApplyLowLevelNamedStyle(NamedStyle* namedStyle, DocumentPosition* start, DocumentPosition* end);
+    // --- floating pictures and shapes (edit/DocumentContent_Floating.cpp)
+    // Whether a floating shape of the type has a writer in the kept DOC and DOCX structures.
+    static bool HasFloatingMirror(int32_t shapeType);
+    // Each writes the new object at the position (inches) and keeps the records the DOC file
+    // answers in the drawing object; without a kept file nothing is written.
+    void LowLevelAddFloatingShape(TessaryObjectBase* graphic, int32_t shapeType, DocumentPosition* position, double x,
+                                  double y, double width, double height);
+    void LowLevelAddFloatingComplexShape(TessaryObjectBase* graphic, int32_t shapeType, DocumentPosition* position,
+                                         double x, double y, double width, double height);
+    void LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPosition* position, double x, double y, double width,
+                                  double height, ImageAttributes1* image);
     // --- typing text and paragraph marks (edit/DocumentContent_InsertText.cpp)
     // Refuses an empty text; a text that starts with a mark keeps the position's table level
     // when every table around the position starts there (the mark goes before the table or into

@@ -8,6 +8,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTypeCodes.h"
@@ -62,6 +63,7 @@ Ref<BaseChildObject1> newObjectForTypeCode(uint8_t code) {
         case DocTypeCode::kTableCell: return make<TableCell1>();
         case DocTypeCode::kTextRun: return make<TextRun>();
         case DocTypeCode::kInlineItem: return make<InlineItem>();
+        case DocTypeCode::kObjectAnchor: return make<ObjectAnchor>();
         case DocTypeCode::kField: return make<Tsr_Field>();
         case DocTypeCode::kFootEndNote: return make<FootEndNote>();
         case DocTypeCode::kCommentReference: return make<CommentReference>();
@@ -87,6 +89,7 @@ uint8_t DocTypeCode::Of(BaseChildObject1* node) {
     if (dynamic_cast<TableCell1*>(node)) return kTableCell;
     if (dynamic_cast<TextRun*>(node)) return kTextRun;
     if (dynamic_cast<InlineItem*>(node)) return kInlineItem;
+    if (dynamic_cast<ObjectAnchor*>(node)) return kObjectAnchor;
     if (dynamic_cast<Tsr_Field*>(node)) return kField;
     if (dynamic_cast<FootEndNote*>(node)) return kFootEndNote;
     if (dynamic_cast<CommentReference*>(node)) return kCommentReference;

@@ -1,0 +1,144 @@
+// Mirrors of new floating pictures and shapes into the kept DOC file or DOCX package.
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXModifier.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/RichTextTwips.h"
+
+namespace tsr {
+
+namespace {
+
+using DOCFloatingInsert = OfficeArtSpContainer* (DOCDocument::*)(uint32_t, int16_t, int16_t, int16_t, int16_t);
+using DOCXFloatingAdd = void (DOCXDocument::*)(DOCXParagraph*, uint32_t, bool, double, double, double, double);
+
+struct FloatingMirrorRow {
+    int32_t shapeType;
+    DOCFloatingInsert doc;
+    DOCXFloatingAdd docx;
+};
+
+// clang-format off
+const FloatingMirrorRow kFloatingMirrors[] = {
+    {3, &DOCDocument::InsertFloatingLine, &DOCXDocument::DoAddLine},
+    {4, &DOCDocument::InsertFloatingElbowConnector, &DOCXDocument::DoAddElbowConnector},
+    {5, &DOCDocument::InsertFloatingCurvedConnector, &DOCXDocument::DoAddCurvedConnector},
+    {6, &DOCDocument::InsertFloatingEllipse, &DOCXDocument::DoAddEllipse},
+    {7, &DOCDocument::InsertFloatingTriangle, &DOCXDocument::DoAddTriangle},
+    {8, &DOCDocument::InsertFloatingRectangle, &DOCXDocument::DoAddRectangle},
+    {11, &DOCDocument::InsertFloatingDiamond, &DOCXDocument::DoAddDiamond},
+    {12, &DOCDocument::InsertFloatingPentagon, &DOCXDocument::DoAddPentagon},
+    {13, &DOCDocument::InsertFloatingHexagon, &DOCXDocument::DoAddHexagon},
+    {14, &DOCDocument::InsertFloatingOctagon, &DOCXDocument::DoAddOctagon},
+};
+// clang-format on
+
+const FloatingMirrorRow* floatingMirrorOf(int32_t shapeType) {
+    for (const FloatingMirrorRow& row : kFloatingMirrors)
+        if (row.shapeType == shapeType) return &row;
+    return nullptr;
+}
+
+// The DOCX paragraph at the position and the position's offset inside it; none without one.
+DOCXParagraph* floatingDOCXParagraphAt(DocumentPosition* position, uint32_t* offset) {
+    Paragraph1* paragraph = position->GetParagraph();
+    if (!paragraph) return nullptr;
+    *offset = position->GetGlyphOffset() - paragraph->GetGlyphOffset();
+    return cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+}
+
+void keepFloatingShapeContainer(TessaryObjectBase* graphic, OfficeArtSpContainer* container) {
+    if (auto* shape = cast<TessaryGraphicObjectBase>(graphic)) shape->m_pShapeContainer = container;
+}
+
+}  // namespace
+
+bool DocumentContent::HasFloatingMirror(int32_t shapeType) {
+    return floatingMirrorOf(shapeType) || (shapeType >= 16 && shapeType <= 27);
+}
+
+void DocumentContent::LowLevelAddFloatingShape(TessaryObjectBase* graphic, int32_t shapeType,
+                                               DocumentPosition* position, double x, double y, double width,
+                                               double height) {
+    if (shapeType >= 16 && shapeType <= 27) {
+        LowLevelAddFloatingComplexShape(graphic, shapeType, position, x, y, width, height);
+        return;
+    }
+    const FloatingMirrorRow* row = floatingMirrorOf(shapeType);
+    Document1* document = GetDocument();
+    if (!row || !document) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        keepFloatingShapeContainer(
+            graphic, (doc->*row->doc)(position->GetDOCOffset(), twipsFromInches16(x), twipsFromInches16(y),
+                                      twipsFromInches16(width), twipsFromInches16(height)));
+        return;
+    }
+    uint32_t offset = 0;
+    DOCXDocument* package = document->GetDOCXDocument();
+    DOCXParagraph* paragraph = package ? floatingDOCXParagraphAt(position, &offset) : nullptr;
+    if (paragraph) (package->*row->docx)(paragraph, offset, false, x, y, width, height);
+}
+
+void DocumentContent::LowLevelAddFloatingComplexShape(TessaryObjectBase* graphic, int32_t shapeType,
+                                                      DocumentPosition* position, double x, double y, double width,
+                                                      double height) {
+    Document1* document = GetDocument();
+    if (!document) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        int32_t msospt = 0;
+        auto* complex = cast<TessaryComplexShape>(graphic);
+        if (!complex || !OfficeDocumentHelper::MSOSPTFromPrst(complex->GetPresetShapeType(), &msospt)) msospt = 0;
+        keepFloatingShapeContainer(
+            graphic, doc->InsertFloatingComplexShape(position->GetDOCOffset(), static_cast<uint32_t>(msospt),
+                                                     twipsFromInches16(x), twipsFromInches16(y),
+                                                     twipsFromInches16(width), twipsFromInches16(height)));
+        return;
+    }
+    uint32_t offset = 0;
+    DOCXDocument* package = document->GetDOCXDocument();
+    DOCXParagraph* paragraph = package ? floatingDOCXParagraphAt(position, &offset) : nullptr;
+    if (paragraph)
+        DOCXModifier::DoAddComplexShape(package, paragraph, static_cast<uint32_t>(shapeType), offset, false, x, y,
+                                        width, height);
+}
+
+void DocumentContent::LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPosition* position, double x, double y,
+                                               double width, double height, ImageAttributes1* image) {
+    Document1* document = GetDocument();
+    if (!document || !image) return;
+    if (DOCDocument* doc = document->m_pDOCDocument.get()) {
+        uint32_t cp = 0;
+        if (ParagraphObject* object = position->GetParagraphObject()) cp = object->GetDOCOffset();
+        else if (Paragraph1* paragraph = position->GetParagraph())
+            cp = paragraph->GetDOCOffset() + paragraph->GetDOCLength() - 1;
+        auto holder = make<ObjectRef>();
+        const uint8_t* bytes = image->m_pData_ ? image->m_pData_->bytes() : nullptr;
+        const uint32_t count = image->m_pData_ ? static_cast<uint32_t>(image->m_pData_->length()) : 0;
+        OfficeArtSpContainer* container = doc->InsertFloatingImage(
+            cp, twipsFromInches16(x), twipsFromInches16(y), twipsFromInches16(width), twipsFromInches16(height),
+            static_cast<uint32_t>(image->m_type), bytes, count, image->m_psDescription.get(), holder.get());
+        if (graphic) {
+            graphic->m_pShapeContainer = container;
+            graphic->m_pOfficeArtFBSE = cast<OfficeArtFBSE>(holder->Object());
+        }
+        return;
+    }
+    uint32_t offset = 0;
+    DOCXDocument* package = document->GetDOCXDocument();
+    DOCXParagraph* paragraph = package ? floatingDOCXParagraphAt(position, &offset) : nullptr;
+    if (paragraph) package->AddFloatingImage(paragraph, offset, x, y, image);
+}
+
+}  // namespace tsr
