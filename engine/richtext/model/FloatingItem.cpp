@@ -20,6 +20,7 @@
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ItemGraphicRecord.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/RichTextTwips.h"
@@ -384,10 +385,7 @@ Ref<FloatingItem> FloatingItem::copy() const {
 
 // ---- the engine byte format
 
-uint32_t FloatingItem::GetLength(DocSerializeHelper*) const {
-    TessaryObjectBase* graphic = GetGraphic();
-    return 21 + (graphic ? graphic->GetLength() : 0);
-}
+uint32_t FloatingItem::GetLength(DocSerializeHelper*) const { return 15 + ItemGraphicRecord::GetLength(GetGraphic()); }
 
 void FloatingItem::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) const {
     if (!context) DocSerializeHelper::Fail();
@@ -399,14 +397,7 @@ void FloatingItem::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* 
     context->WriteUInt16(buffer, offset, static_cast<uint16_t>(m_iVerticalPosition));
     context->WriteUInt16(buffer, offset, static_cast<uint16_t>(m_eWrapType));
     context->WriteUInt8(buffer, offset, m_bBelowText ? 1 : 0);
-    TessaryObjectBase* graphic = GetGraphic();
-    context->WriteUInt16(buffer, offset, static_cast<uint16_t>(TessaryObjectBase::GetShapeTypeFromObject_(graphic)));
-    MemoryOutputStream stream;
-    if (graphic && !graphic->Write(&stream, nullptr)) DocSerializeHelper::Fail();
-    uint32_t length = 0;
-    const uint8_t* bytes = stream.GetBytes(&length);
-    context->WriteUInt32(buffer, offset, length);
-    for (uint32_t i = 0; i < length; ++i) context->WriteUInt8(buffer, offset, bytes[i]);
+    ItemGraphicRecord::Write(GetGraphic(), buffer, offset, context);
 }
 
 void FloatingItem::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
@@ -419,16 +410,7 @@ void FloatingItem::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHel
     m_iVerticalPosition = context->ReadUInt16(buffer, offset);
     m_eWrapType = context->ReadUInt16(buffer, offset);
     m_bBelowText = context->ReadUInt8(buffer, offset) != 0;
-    const uint16_t code = context->ReadUInt16(buffer, offset);
-    Ref<String> presetName = OpenXMLReaderWriter::PrstFromShapeType(code);
-    Ref<TessaryObjectBase> graphic = TessaryObjectBase::CreateObjectFromType_(code, presetName.get(), this);
-    const uint32_t length = context->ReadUInt32(buffer, offset);
-    // Checked against the buffer's end by the context: a short stream fails the read.
-    const uint8_t* bytes = context->ReadBytes(buffer, offset, length);
-    SetGraphic(graphic.get());
-    if (!graphic) return;
-    MemoryInputStream stream(bytes, length);
-    if (!graphic->Read(&stream, nullptr)) DocSerializeHelper::Fail();
+    ItemGraphicRecord::Read(this, buffer, offset, context);
 }
 
 }  // namespace tsr

@@ -21,6 +21,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/ItemGraphicRecord.h"
 #include "engine/richtext/model/RichTextTwips.h"
 
 namespace tsr {
@@ -318,35 +319,17 @@ void InlineItem::Copy_(BaseChildObject1* target, const CopyParams* params) {
 // ---- the engine byte format
 
 uint32_t InlineItem::GetLength(DocSerializeHelper* context) {
-    TessaryObjectBase* graphic = GetGraphic();
-    return BaseChildObject1::GetLength(context) + 6 + (graphic ? graphic->GetLength() : 0);
+    return BaseChildObject1::GetLength(context) + ItemGraphicRecord::GetLength(GetGraphic());
 }
 
 void InlineItem::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     BaseChildObject1::Write(buffer, offset, context);
-    TessaryObjectBase* graphic = GetGraphic();
-    context->WriteUInt16(buffer, offset, static_cast<uint16_t>(TessaryObjectBase::GetShapeTypeFromObject_(graphic)));
-    MemoryOutputStream stream;
-    if (graphic && !graphic->Write(&stream, nullptr)) DocSerializeHelper::Fail();
-    uint32_t length = 0;
-    const uint8_t* bytes = stream.GetBytes(&length);
-    context->WriteUInt32(buffer, offset, length);
-    for (uint32_t i = 0; i < length; ++i) context->WriteUInt8(buffer, offset, bytes[i]);
+    ItemGraphicRecord::Write(GetGraphic(), buffer, offset, context);
 }
 
 void InlineItem::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     BaseChildObject1::Read(buffer, offset, context);
-    const uint16_t code = context->ReadUInt16(buffer, offset);
-    Ref<String> presetName = OpenXMLReaderWriter::PrstFromShapeType(code);
-    Ref<TessaryObjectBase> graphic = TessaryObjectBase::CreateObjectFromType_(code, presetName.get(), this);
-    const uint32_t length = context->ReadUInt32(buffer, offset);
-    const uint8_t* bytes = context->ReadBytes(buffer, offset, length);
-    SetGraphic(graphic.get());
-    if (!graphic) return;
-    // The object's stream ends where the record says, whatever the object makes of it; a stream
-    // the object refuses fails the whole read.
-    MemoryInputStream stream(bytes, length);
-    if (!graphic->Read(&stream, nullptr)) DocSerializeHelper::Fail();
+    ItemGraphicRecord::Read(this, buffer, offset, context);
 }
 
 }  // namespace tsr
