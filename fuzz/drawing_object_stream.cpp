@@ -1,7 +1,8 @@
 // The drawing-object stream of the clipboard and undo read from arbitrary bytes as a group, the
 // form in which shapes arrive from outside; a first byte of 0xF0 to 0xF8 instead reads the rest as
 // the stream of one chart kind or a diagram, which no shape-type code makes. What reads is written: the writing must
-// succeed and take exactly the length the group reports, and what it wrote must read again without harm.
+// succeed and take exactly the length the group reports, and what it wrote must read again and write the same bytes.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t kindLength = (size > 0 && data[0] >= 0xF0 && data[0] <= 0xF8) ? 1 : 0;
     if (length != first->GetLength() + kindLength) __builtin_trap();
     const std::vector<uint8_t> written(bytes, bytes + length);
-    readObjectStreamForFuzz(written.data(), uint32_t(written.size()));
+    // What was written must read again and write the very same bytes: any difference is a field
+    // that a copy through the stream loses or changes.
+    tsr::Ref<tsr::TessaryObjectBase> second = readObjectStreamForFuzz(written.data(), uint32_t(written.size()));
+    if (!second) __builtin_trap();
+    tsr::MemoryOutputStream again;
+    if (kindLength) again.WriteByte(data[0]);
+    if (!second->Write(&again, nullptr)) __builtin_trap();
+    uint32_t againLength = 0;
+    const uint8_t* againBytes = again.GetBytes(&againLength);
+    if (againLength != length || !std::equal(written.begin(), written.end(), againBytes)) __builtin_trap();
     return 0;
 }

@@ -8,9 +8,11 @@
 #include "engine/drawing/geometry/GeometryConstants.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
 
@@ -157,6 +159,40 @@ void TessaryComplexShape::SetShapePrst_(const String* name) {
     const bool same = name && m_psPrst_ && name->view() == m_psPrst_->view();
     m_psPrst_ = const_cast<String*>(name);
     if (!same) ResetPaths();
+}
+
+// ---- Object stream
+
+namespace {
+constexpr int32_t kComplexShapeTypeWithoutPreset = 15;
+
+bool complexShapeStreamsItsName(const TessaryComplexShape* shape) {
+    return shape->GetPresetShapeType() &&
+           TessaryObjectBase::GetShapeTypeFromObject_(shape) == kComplexShapeTypeWithoutPreset;
+}
+}  // namespace
+
+uint32_t TessaryComplexShape::GetLength() const {
+    return TessaryGraphicObjectBase::GetLength() +
+           (complexShapeStreamsItsName(this) ? RirizoReruzu::GetStringLength(m_psPrst_.get()) : 0);
+}
+
+bool TessaryComplexShape::Read(BaseBinaryInputStream* stream, Object* context) {
+    const bool nameFollows = !m_psPrst_;
+    if (!TessaryGraphicObjectBase::Read(stream, context)) return false;
+    if (!nameFollows) return true;
+    ObjectRef holder;
+    if (!RirizoReruzu::ReadString_(stream, &holder, true)) return false;
+    Ref<String> name = holder.TakeStr();
+    // Without a name the shape would be written back as a rectangle.
+    if (!name) return false;
+    SetShapePrst_(name.get());
+    return true;
+}
+
+bool TessaryComplexShape::Write(BaseBinaryOutputStream* stream, Object* context) const {
+    if (!TessaryGraphicObjectBase::Write(stream, context)) return false;
+    return !complexShapeStreamsItsName(this) || RirizoReruzu::WriteString_(stream, m_psPrst_.get());
 }
 
 void TessaryComplexShape::SetName(const String* name) {

@@ -58,6 +58,13 @@ public:
     // Bit 27 of the mask copies the preset name, bit 28 the adjust values.
     void SetupFromShape(TessaryGraphicObjectBase* source, uint32_t mask) override;
 
+    // The stream of the graphic base. A preset with no shape-type code of its own (code 15, a
+    // custom geometry included) follows it with its name, which the code cannot give back: a
+    // shape read from code 15 is made without a name and takes it from there.
+    uint32_t GetLength() const override;
+    bool Read(BaseBinaryInputStream* stream, Object* context) override;
+    bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
+
     const String* GetPresetShapeType() const { return m_psPrst_.get(); }
     const String* GetName() const { return m_psName.get(); }
     int32_t GetShapePath() const { return m_msoShapePath_; }

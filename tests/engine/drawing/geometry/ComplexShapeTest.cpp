@@ -3,6 +3,7 @@
 // segments; and the adjust points of the presets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "platform/foundation/Exception.h"
+#include "tests/support/drawing/ObjectStream.h"
 #include "tests/support/drawing/OutlineText.h"
 #include "tests/support/drawing/RecordingProtocolInfo.h"
 
@@ -518,6 +521,52 @@ TEST(ComplexShapeAdjustPointsTest, AnglePointsKeepTheirDefaultsWithinTheirLimits
             EXPECT_EQ(expected[i], std::fmax(std::fmin(p.m_dX, p.m_dMaxX), p.m_dMinX));
         }
     }
+}
+
+// Through the group's stream, as the clipboard and undo carry it: a preset that code 15 stands
+// for (a custom geometry's empty name among them) keeps its name, and the copy writes the very
+// bytes the original wrote; a preset with a code of its own takes its name from the code.
+TEST(ComplexShapeTest, APresetComesBackThroughTheObjectStreamWithItsName) {
+    struct Case {
+        const char16_t* preset;
+        int32_t code;
+    };
+    for (const Case& c :
+         {Case{u"can", 15}, Case{u"", 15}, Case{u"star5", 15}, Case{u"rightArrow", 16}, Case{u"sun", 27}}) {
+        SCOPED_TRACE(std::string(c.preset, c.preset + std::char_traits<char16_t>::length(c.preset)));
+        auto group = make<TessaryObjectGroup>(nullptr, false);
+        group->NewComplexShape_(0, 0, 2, 1, String::literal(c.preset).get())->SetRotation_(0.25);
+        const std::vector<uint8_t> bytes = tsr::testing::ObjectStreamBytes(group.get());
+
+        bool ok = false;
+        auto back = tsr::testing::ObjectReadFromStream<TessaryObjectGroup>(bytes, &ok, false);
+        ASSERT_TRUE(ok);
+        auto* shape = cast<TessaryComplexShape>(back->GetObjectAtIndex(0));
+        ASSERT_TRUE(shape);
+        ASSERT_TRUE(shape->GetPresetShapeType());
+        EXPECT_EQ(std::u16string_view(c.preset), shape->GetPresetShapeType()->view());
+        EXPECT_EQ(c.code, TessaryObjectBase::GetShapeTypeFromObject_(shape));
+        EXPECT_EQ(0.25, shape->GetRotation());
+        EXPECT_EQ(bytes, tsr::testing::ObjectStreamBytes(back.get()));
+    }
+}
+
+// A code-15 shape whose name is missing or cut short is refused rather than read as nameless.
+TEST(ComplexShapeTest, ACodeFifteenStreamWithoutItsNameIsRefused) {
+    auto named = complexShape(u"can");
+    std::vector<uint8_t> bytes = tsr::testing::ObjectStreamBytes(named.get());
+    const std::vector<uint8_t> nameBytes = {1, 3, 0, 0, 0, 'c', 0, 'a', 0, 'n', 0};
+    ASSERT_GE(bytes.size(), nameBytes.size());
+    ASSERT_TRUE(std::equal(nameBytes.begin(), nameBytes.end(), bytes.end() - nameBytes.size()));
+
+    std::vector<uint8_t> absent(bytes.begin(), bytes.end() - nameBytes.size());
+    absent.push_back(0);  // the presence byte of no name
+    bool ok = true;
+    tsr::testing::ObjectReadFromStream<TessaryComplexShape>(absent, &ok, nullptr);
+    EXPECT_FALSE(ok);
+
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 2);
+    EXPECT_THROW(tsr::testing::ObjectReadFromStream<TessaryComplexShape>(cut, &ok, nullptr), Exception);
 }
 
 }  // namespace

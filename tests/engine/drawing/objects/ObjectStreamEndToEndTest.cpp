@@ -73,9 +73,8 @@ TEST(ObjectStreamEndToEndTest, AGroupOfEveryCodeComesBackMemberByMember) {
         ASSERT_TRUE(read) << i;
         EXPECT_EQ(back.get(), read->m_pParent) << i;
         EXPECT_EQ(int32_t(i + 1), TessaryObjectBase::GetShapeTypeFromObject_(written)) << i;
-        // Code 15 stands for every preset without a code of its own, so the name does not come
-        // back: the shape reads as a complex shape without one, which the next writing calls 8.
-        EXPECT_EQ(i + 1 == 15 ? 8 : int32_t(i + 1), TessaryObjectBase::GetShapeTypeFromObject_(read)) << i;
+        // Code 15 stands for every preset without a code of its own; its name follows the stream.
+        EXPECT_EQ(int32_t(i + 1), TessaryObjectBase::GetShapeTypeFromObject_(read)) << i;
         EXPECT_EQ(tsr::testing::ObjectStreamBytes(written), tsr::testing::ObjectStreamBytes(read)) << i;
     }
     auto* picture = cast<TessaryImage>(back->GetObjectAtIndex(9));
