@@ -222,7 +222,9 @@ void expectDocReadSameTextAndRuns(tsr::DOCDocument* copy, tsr::DOCDocument* sour
     for (uint32_t cp = 0; cp < source->m_cpFullTextLength; ++cp) {
         SCOPED_TRACE("cp " + std::to_string(cp));
         EXPECT_EQ(source->GetTextChar(cp), cp == changedCp ? sourceChar : copy->GetTextChar(cp));
-        if (cp == changedCp) EXPECT_EQ(copy->GetTextChar(cp), copyChar);
+        if (cp == changedCp) {
+            EXPECT_EQ(copy->GetTextChar(cp), copyChar);
+        }
         tsr::PX* copyRun = docReadRunAt(copy, copyChars.get(), cp);
         tsr::PX* sourceRun = docReadRunAt(source, sourceChars.get(), cp);
         ASSERT_TRUE(copyRun && sourceRun);
