@@ -15,6 +15,7 @@
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -230,4 +231,39 @@ TEST(DocSaveTest, BinTableWithoutRunsHasNoPages) {
     ASSERT_TRUE(tsr::DocHelper::WriteFormatting(document.get(), &table));
     EXPECT_EQ(document->m_pFIB->lcbPlcfbteChpx, 0u);
     EXPECT_EQ(document->m_pFIB->lcbPlcfbtePapx, 12u);
+}
+
+// Saved by path into the compound file it was read from: the file's other streams come back byte
+// for byte, a Data stream the file lacked is added, and the save reads again. A save that fails
+// leaves the file at the path as it was.
+TEST(DocSaveTest, FileSaveKeepsTheOtherStreamsAndFailsWithoutTouchingTheTarget) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string source = tsr::testing::FixturePath("doc/lo_paragraphs.doc");
+    const std::string target = (folder.path() / "saved.doc").string();
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::DOCDocument> document = tsr::DocHelper::ReadDOCDocumentFromDOCFileNew(
+        tsr::String::createFromUTF8(source).get(), &error, nullptr, nullptr);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->m_pCompoundFile_);
+    const std::vector<uint8_t> text = docSaveText(document.get());
+    const tsr::Ref<tsr::String> targetPath = tsr::String::createFromUTF8(target);
+    ASSERT_TRUE(tsr::DocHelper::WriteDOCDocumentToDOCFile(document.get(), targetPath.get(), &error, nullptr));
+
+    tsr::Ref<tsr::Data> original = docSaveFixture("lo_paragraphs");
+    tsr::Ref<tsr::Data> saved = tsr::Data::createWithContentsOfFile(target.c_str());
+    ASSERT_TRUE(saved);
+    for (const char16_t* kept : {u"\\\x05SummaryInformation", u"\\\x01CompObj"}) {
+        const std::vector<uint8_t> before = docSavedStream(original.get(), kept);
+        if (before.empty()) continue;
+        EXPECT_EQ(docSavedStream(saved.get(), kept), before);
+    }
+    EXPECT_FALSE(docSavedStream(saved.get(), u"\\Data").empty());
+    tsr::Ref<tsr::DOCDocument> again = docSaveRead(saved.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(docSaveText(again.get()), text);
+
+    const std::vector<uint8_t> onDisk = tsr::testing::ReadFileBytes(target);
+    tsr::Ref<tsr::DOCDocument> empty = docSaveHandMade(0, 1);
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCFile(empty.get(), targetPath.get(), &error, nullptr));
+    EXPECT_EQ(tsr::testing::ReadFileBytes(target), onDisk);
 }
