@@ -1,0 +1,295 @@
+#include "engine/formats/doc/DocHelper_Save.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/EncryptionInfo.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Directory.h"
+#include "engine/formats/doc/DocHelper_FIB.h"
+#include "engine/formats/doc/DocHelper_Fonts.h"
+#include "engine/formats/doc/DocHelper_Lists.h"
+#include "engine/formats/doc/DocHelper_Sections.h"
+#include "engine/formats/doc/DocHelper_Streams.h"
+#include "engine/formats/doc/DocHelper_Styles.h"
+#include "engine/formats/doc/DocHelper_TableReaders.h"
+#include "engine/formats/doc/DocHelper_Tables.h"
+#include "engine/formats/doc/DocHelper_TextWrite.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Crypto.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/foundation/SafeMalloc.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+namespace DocHelper {
+
+namespace {
+
+constexpr uint32_t kDocStreamCapacity = 10240;
+constexpr uint32_t kDocStreamSectors = 8;  // streams end on 4096-byte boundaries
+constexpr int32_t kDocWordProcessingKind = 2;
+
+// The selection saved with the file may name CPs of text that edits have since removed.
+void clampDocSelection(DOCDocument* document) {
+    Selsf* selection = document->m_pSelsf.get();
+    if (!selection) return;
+    const uint32_t end = document->m_cpFullTextLength;
+    for (uint32_t* cp : {&selection->m_cpFirst, &selection->m_cpLim, &selection->m_cpAnchor}) *cp = std::min(*cp, end);
+}
+
+bool writeDocTables(DOCDocument* document, BaseBinaryOutputStream* table) {
+    FIB* fib = document->m_pFIB.get();
+    return WriteStyleSheet(document, table) && WriteDocumentEx(document, table) && WriteSectionTable(document, table) &&
+           WriteFormatting(document, table) && WritePlcfspl(document, table) &&
+           WritePLC(table, document->m_pPlcfgram.get(), fib->m_plcfgram.get()) &&
+           WritePLC(table, document->m_pPlcflad.get(), fib->m_plcflad.get()) && WriteListFormatInfo(document, table) &&
+           WritePlrsid(document, table) && WriteCmds(document, table) && WriteWss(document, table) &&
+           WriteClx(document, table) && WriteSttbfRMark(document, table) && WriteRmdThreading(document, table) &&
+           WriteFontTable(document, table) && WriteDop(document, table) && WriteSttbfAssoc(document, table) &&
+           WriteFieldInfo(document, table);
+}
+
+// The pictures follow the pages in the WordDocument stream; the drawing content, already written
+// in the table stream with room for it, is written again over itself with their offsets.
+bool writeDocPictures(DOCDocument* document, BaseBinaryOutputStream* wordDocument,
+                      BaseBinaryOutputStream* tableStream) {
+    OfficeArtContent* content = document->m_pOAContent.get();
+    if (!content) return true;
+    if (!content->WriteImageData(wordDocument)) return false;
+    const uint32_t back = tableStream->GetPosition();
+    return tableStream->SetPosition(document->m_pFIB->fcDggInfo) && content->Write(tableStream) &&
+           tableStream->SetPosition(back);
+}
+
+// The header and its salt and verifier for a save with the password; none without one, and
+// *failed when they could not be made.
+Ref<RC4_Encryption_Header> makeDocEncryptionHeader(DOCDocument* document, DocumentUIInfo* info, bool* failed) {
+    FIB* fib = document->m_pFIB.get();
+    *failed = false;
+    if (!info || !info->m_psPassword || info->m_psPassword->length() == 0) {
+        fib->fEncrypted = false;
+        fib->lKey = 0;
+        return nullptr;
+    }
+    Ref<RC4_Encryption_Header> header = make<RC4_Encryption_Header>();
+    uint8_t *salt = nullptr, *verifier = nullptr, *verifierHash = nullptr;
+    if (!RirizoReruzu::CreateRC4SaltAndVerifier(info->m_psPassword.get(), &salt, &verifier, &verifierHash)) {
+        *failed = true;
+        return nullptr;
+    }
+    std::free(header->Salt);
+    std::free(header->EncryptedVerifier);
+    std::free(header->EncryptedVerifierHash);
+    header->Salt = salt;
+    header->EncryptedVerifier = verifier;
+    header->EncryptedVerifierHash = verifierHash;
+    fib->fEncrypted = true;
+    fib->lKey = int32_t(header->GetLength());
+    return header;
+}
+
+struct DocSavedStreams {
+    MemoryOutputStream wordDocument{kDocStreamCapacity};
+    MemoryOutputStream table{kDocStreamCapacity};
+    MemoryOutputStream data{kDocStreamCapacity};
+};
+
+bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams* streams) {
+    bool failed = false;
+    Ref<RC4_Encryption_Header> header = makeDocEncryptionHeader(document, info, &failed);
+    if (failed) return false;
+    if (!WriteDocument(document, &streams->wordDocument, &streams->table, &streams->data, header.get())) return false;
+    if (info) info->StepProgress();
+    return EncryptIfNecessary(header.get(), &streams->wordDocument, &streams->table, &streams->data, document, info);
+}
+
+const char16_t* docTableStreamName(const DOCDocument* document) {
+    return document->m_pFIB->fWhichTblStm ? u"1Table" : u"0Table";
+}
+
+// Directory order of sibling names: shorter first, then by upper-cased code units.
+int compareDocEntryNames(const String* a, const String* b) {
+    const std::u16string left = a->u16(), right = b->u16();
+    if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
+    for (size_t i = 0; i < left.size(); ++i) {
+        const char16_t x = (left[i] >= u'a' && left[i] <= u'z') ? char16_t(left[i] - 32) : left[i];
+        const char16_t y = (right[i] >= u'a' && right[i] <= u'z') ? char16_t(right[i] - 32) : right[i];
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// The kept file's stream at the root, added to the root's tree when the file lacks it.
+CompoundFileStream* keptDocStream(CompoundFile* file, const char16_t* name) {
+    Ref<String> path = String::create(std::u16string(u"\\") + name);
+    if (auto* found = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(path.get()))) return found;
+    if (file->FindCompoundFileObject(path.get())) return nullptr;  // a storage of that name
+    Ref<String> streamName = String::create(std::u16string(name));
+    Ref<CompoundFileStream> added = make<CompoundFileStream>(nullptr, 0, streamName.get(), false);
+    added->m_bDefaultColour_ = false;
+    CompoundFileStream* raw = added.get();
+    if (!file->m_pRootChild) {
+        file->m_pRootChild = raw;
+    } else {
+        CompoundFileObject* at = file->m_pRootChild;
+        for (int guard = 0; guard < 100000; ++guard) {
+            CompoundFileObject** next = compareDocEntryNames(streamName.get(), at->m_psName.get()) < 0
+                                            ? &at->m_pLeftSibling_
+                                            : &at->m_pRightSibling_;
+            if (!*next) {
+                *next = raw;
+                break;
+            }
+            at = *next;
+        }
+    }
+    raw->m_pParent = file->m_pRootChild == raw ? nullptr : file->m_pRootChild->m_pParent;
+    file->m_pCFObjects->addObject(std::move(added));
+    return raw;
+}
+
+void setDocStreamCopy(CompoundFileStream* stream, MemoryOutputStream* source, uint32_t zeroLength) {
+    uint32_t length = 0;
+    const uint8_t* bytes = source->GetBytes(&length);
+    if (length == 0) length = zeroLength;
+    auto* copy = static_cast<uint8_t*>(SafeMalloc(length ? length : 1));
+    if (bytes && length) std::memcpy(copy, bytes, length);
+    else std::memset(copy, 0, length ? length : 1);
+    stream->SetData(copy, length, true);
+}
+
+bool saveIntoKeptDocFile(DOCDocument* document, const String* path, ErrorOb* error, DocSavedStreams* streams) {
+    CompoundFile* file = document->m_pCompoundFile_.get();
+    CompoundFileStream* word = keptDocStream(file, u"WordDocument");
+    CompoundFileStream* table = keptDocStream(file, docTableStreamName(document));
+    CompoundFileStream* data = keptDocStream(file, u"Data");
+    if (!word || !table || !data) return false;
+    setDocStreamCopy(word, &streams->wordDocument, 0);
+    setDocStreamCopy(table, &streams->table, 0);
+    setDocStreamCopy(data, &streams->data, kDocStreamSectors * 512);
+    return CompoundFileHelper::WriteCompoundFile(path, file, error);
+}
+
+}  // namespace
+
+bool WriteEncryptionHeaderIfNecessary(Object* encryptionHeader, BaseBinaryOutputStream* tableStream) {
+    if (auto* binary = dynamic_cast<RC4_Encryption_Header*>(encryptionHeader))
+        return binary->WriteToStream(tableStream);
+    if (auto* cryptoApi = dynamic_cast<RC4_CryptoAPI_Encryption_Header*>(encryptionHeader))
+        return cryptoApi->WriteToStream(tableStream);
+    return true;
+}
+
+bool WriteDataStream(DOCDocument* document, BaseBinaryOutputStream* dataStream) {
+    const Data* bytes = document->m_dataStream.get();
+    if (!bytes || bytes->length() == 0) return true;
+    return RirizoReruzu::WriteData(dataStream, bytes->bytes(), 0, bytes->length()) &&
+           PadStream(dataStream, kDocStreamSectors);
+}
+
+bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* tableStream,
+                   BaseBinaryOutputStream* dataStream, Object* encryptionHeader) {
+    try {
+        FIB* fib = document->m_pFIB.get();
+        bool ok = SetupClx(document);
+        clampDocSelection(document);
+        ok = ok && WriteDataStream(document, dataStream) &&
+             WriteEncryptionHeaderIfNecessary(encryptionHeader, tableStream) && writeDocTables(document, tableStream) &&
+             WriteFIB(document, wordDocument);
+        // The text must start where the pieces say: a FIB that runs past it cannot be saved.
+        const uint32_t textStart = document->GetTextStart();
+        if (wordDocument->GetPosition() > textStart) ok = false;
+        else wordDocument->Pad(textStart - wordDocument->GetPosition());
+        ok = ok && WriteText(document, wordDocument) && WriteCHPXs(document, wordDocument, tableStream) &&
+             WritePAPXs(document, wordDocument, tableStream, dataStream) &&
+             WriteSectionInfo(document, wordDocument, tableStream) &&
+             writeDocPictures(document, wordDocument, tableStream);
+        if (ok) {
+            const uint32_t cbMac = wordDocument->GetPosition();
+            fib->cbMac = int32_t(cbMac);
+            ok = wordDocument->SetPosition(fib->m_ulCBMacPosition) && RirizoReruzu::WriteDWord(wordDocument, cbMac) &&
+                 wordDocument->SetPosition(cbMac);
+        }
+        PadStream(wordDocument, kDocStreamSectors);
+        PadStream(tableStream, kDocStreamSectors);
+        return ok;
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorOb* error, DocumentUIInfo* info) {
+    DocSavedStreams streams;
+    if (!fillDocStreams(document, info, &streams)) return false;
+    bool written = false;
+    if (document->m_pCompoundFile_) {
+        written = saveIntoKeptDocFile(document, path, error, &streams);
+        if (!written) document->m_pCompoundFile_ = nullptr;
+    }
+    if (!written) {
+        uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
+        const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);
+        const uint8_t* table = streams.table.GetBytes(&tableLength);
+        const uint8_t* data = streams.data.GetBytes(&dataLength);
+        std::vector<uint8_t> zeros;
+        if (dataLength == 0) {
+            zeros.assign(kDocStreamSectors * 512, 0);
+            data = zeros.data();
+            dataLength = uint32_t(zeros.size());
+        }
+        Ref<CompoundFileStream> wordStream =
+            make<CompoundFileStream>(word, wordLength, String::literal(u"WordDocument").get());
+        Ref<CompoundFileStream> tableObject =
+            make<CompoundFileStream>(table, tableLength, String::literal(docTableStreamName(document)).get());
+        Ref<CompoundFileStream> dataObject = make<CompoundFileStream>(data, dataLength, String::literal(u"Data").get());
+        wordStream->m_pLeftSibling_ = tableObject.get();
+        tableObject->m_pLeftSibling_ = dataObject.get();
+        Ref<MutableArray> objects = MutableArray::create({wordStream, tableObject, dataObject});
+        written = CompoundFileHelper::WriteDataToCompoundFileEx(path, kDocWordProcessingKind, nullptr, -1,
+                                                                wordStream.get(), objects.get(), error);
+    }
+    if (info) info->StepProgress();
+    return written;
+}
+
+Ref<MutableData> WriteDOCDocumentToDOCData(DOCDocument* document, ErrorOb* error, DocumentUIInfo* info) {
+    DocSavedStreams streams;
+    if (!fillDocStreams(document, info, &streams)) return nullptr;
+    uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
+    const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);
+    const uint8_t* table = streams.table.GetBytes(&tableLength);
+    const uint8_t* data = streams.data.GetBytes(&dataLength);
+    Ref<CompoundFileStream> wordStream =
+        make<CompoundFileStream>(word, wordLength, String::literal(u"WordDocument").get());
+    Ref<CompoundFileStream> tableObject =
+        make<CompoundFileStream>(table, tableLength, String::literal(docTableStreamName(document)).get());
+    Ref<MutableArray> objects = MutableArray::create();
+    CompoundFileObject* rootChild = tableObject.get();
+    Ref<CompoundFileStream> dataObject;
+    if (dataLength != 0) {
+        dataObject = make<CompoundFileStream>(data, dataLength, String::literal(u"Data").get());
+        dataObject->m_pRightSibling_ = tableObject.get();
+        objects->addObject(dataObject);
+        rootChild = dataObject.get();
+    }
+    tableObject->m_pRightSibling_ = wordStream.get();
+    objects->addObject(tableObject);
+    objects->addObject(wordStream);
+    MemoryOutputStream out(kDocStreamCapacity);
+    const bool written = CompoundFileHelper::WriteDataToCompoundFileStreamEx(&out, kDocWordProcessingKind, nullptr, -1,
+                                                                             rootChild, objects.get(), error);
+    if (info) info->StepProgress();
+    if (!written) return nullptr;
+    return out.TakeData();
+}
+
+}  // namespace DocHelper
+}  // namespace tsr

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Save.h"
+#include "engine/formats/doc/DocHelper_TextWrite.h"
+#include "engine/formats/doc/PropertyRunPages.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "platform/foundation/Data.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+const char* const kDocSaveFixtures[] = {"lo_paragraphs", "lo_table3",       "lo_table13", "lo_fonts_bookmarks",
+                                        "lo_properties", "lo_fields",       "lo_lists",   "lo_styles_sections",
+                                        "lo_8bit",       "lo_out_of_order", "lo_drawings"};
+
+tsr::Ref<tsr::DOCDocument> docSaveRead(const tsr::Data* bytes, tsr::DocumentUIInfo* info = nullptr) {
+    tsr::ErrorOb error;
+    return tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes, &error, nullptr, info);
+}
+
+std::vector<uint8_t> docSaveText(const tsr::DOCDocument* document) {
+    const size_t bytes = size_t(document->m_cpFullTextLength) * (document->m_bUnicodeText ? 2 : 1);
+    return std::vector<uint8_t>(document->m_szTextBuffer.begin(), document->m_szTextBuffer.begin() + bytes);
+}
+
+std::vector<uint8_t> docSavedStream(const tsr::Data* file, const char16_t* name) {
+    tsr::MemoryInputStream in(file->bytes(), uint32_t(file->length()));
+    tsr::ErrorOb error;
+    uint32_t length = 0;
+    tsr::Ref<tsr::MutableData> data =
+        tsr::CompoundFileHelper::ReadStreamFromCompoundStream(&in, tsr::String::literal(name).get(), &length, &error);
+    if (!data) return {};
+    return std::vector<uint8_t>(data->bytes(), data->bytes() + length);
+}
+
+tsr::Ref<tsr::Data> docSaveFixture(const char* name) {
+    return tsr::Data::createWithContentsOfFile(tsr::testing::FixturePath(std::string("doc/") + name + ".doc").c_str());
+}
+
+}  // namespace
+
+// Every LibreOffice file read, saved to bytes and read again keeps its text; the streams end on
+// whole 4096-byte blocks and cbMac names the bytes in use.
+TEST(DocSaveTest, LibreOfficeFilesSaveAndReadBack) {
+    for (const char* name : kDocSaveFixtures) {
+        SCOPED_TRACE(name);
+        tsr::Ref<tsr::Data> bytes = docSaveFixture(name);
+        ASSERT_TRUE(bytes);
+        tsr::Ref<tsr::DOCDocument> document = docSaveRead(bytes.get());
+        ASSERT_TRUE(document);
+        const std::vector<uint8_t> text = docSaveText(document.get());
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr);
+        ASSERT_TRUE(saved);
+        tsr::Ref<tsr::DOCDocument> again = docSaveRead(saved.get());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(docSaveText(again.get()), text);
+        EXPECT_EQ(again->m_pFIB->ccpText, document->m_pFIB->ccpText);
+
+        const std::vector<uint8_t> word = docSavedStream(saved.get(), u"\\WordDocument");
+        const std::vector<uint8_t> table =
+            docSavedStream(saved.get(), document->m_pFIB->fWhichTblStm ? u"\\1Table" : u"\\0Table");
+        ASSERT_FALSE(word.empty());
+        EXPECT_EQ(word.size() % 4096, 0u);
+        EXPECT_EQ(table.size() % 4096, 0u);
+        EXPECT_LE(uint32_t(again->m_pFIB->cbMac), word.size());
+        EXPECT_GT(uint32_t(again->m_pFIB->cbMac), word.size() - 4096);
+        EXPECT_EQ(again->m_pFIB->fEncrypted, false);
+        EXPECT_EQ(again->m_pFIB->lKey, 0);
+    }
+}
+
+// With a password the table stream starts with the 52-byte header, the file reads back only with
+// that password, and each save draws its own salt. An empty password encrypts nothing.
+TEST(DocSaveTest, PasswordEncryptsWithAFreshSalt) {
+    tsr::Ref<tsr::Data> bytes = docSaveFixture("lo_paragraphs");
+    ASSERT_TRUE(bytes);
+    tsr::Ref<tsr::DOCDocument> document = docSaveRead(bytes.get());
+    ASSERT_TRUE(document);
+    const std::vector<uint8_t> text = docSaveText(document.get());
+    tsr::DocumentUIInfo info;
+    info.m_psPassword = tsr::String::literal(u"Sesame");
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::MutableData> first = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, &info);
+    tsr::Ref<tsr::MutableData> second = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, &info);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    const char16_t* tableName = document->m_pFIB->fWhichTblStm ? u"\\1Table" : u"\\0Table";
+    const std::vector<uint8_t> table1 = docSavedStream(first.get(), tableName);
+    const std::vector<uint8_t> table2 = docSavedStream(second.get(), tableName);
+    ASSERT_GE(table1.size(), 52u);
+    ASSERT_GE(table2.size(), 52u);
+    EXPECT_EQ((std::vector<uint8_t>{table1.begin(), table1.begin() + 4}), (std::vector<uint8_t>{1, 0, 1, 0}));
+    EXPECT_NE((std::vector<uint8_t>{table1.begin() + 4, table1.begin() + 20}),
+              (std::vector<uint8_t>{table2.begin() + 4, table2.begin() + 20}));
+
+    EXPECT_FALSE(docSaveRead(first.get()));
+    tsr::Ref<tsr::DOCDocument> opened = docSaveRead(first.get(), &info);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(opened->m_pFIB->fEncrypted);
+    EXPECT_EQ(opened->m_pFIB->lKey, 52);
+    EXPECT_EQ(docSaveText(opened.get()), text);
+
+    tsr::DocumentUIInfo empty;
+    empty.m_psPassword = tsr::String::literal(u"");
+    tsr::Ref<tsr::MutableData> plain = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, &empty);
+    ASSERT_TRUE(plain);
+    tsr::Ref<tsr::DOCDocument> plainAgain = docSaveRead(plain.get());
+    ASSERT_TRUE(plainAgain);
+    EXPECT_FALSE(plainAgain->m_pFIB->fEncrypted);
+    EXPECT_EQ(plainAgain->m_pFIB->lKey, 0);
+}
+
+namespace {
+
+// A document of count 8-bit characters from 0x800 with one character run and one paragraph run
+// over them, the paragraph run holding sprmCount modifiers of six bytes each.
+tsr::Ref<tsr::DOCDocument> docSaveHandMade(uint32_t count, uint32_t sprmCount) {
+    tsr::Ref<tsr::DOCDocument> document = tsr::make<tsr::DOCDocument>();
+    document->m_szTextBuffer.assign(count + 1, 'a');
+    document->m_szTextBuffer[count] = 0;
+    document->m_cpFullTextLength = count;
+    tsr::Ref<tsr::CHPX_FKP> characters = tsr::make<tsr::CHPX_FKP>(0x800, 0x800 + count);
+    tsr::Ref<tsr::CHPX> run = tsr::make<tsr::CHPX>(0x800, 0x800 + count);
+    run->m_pSPRMs->addObject(tsr::SPRM::initWithByte(0x0835, 1));
+    characters->AddPX(run.get(), 0);
+    document->m_pCHPXFKPs_->AddElement(characters, 0);
+    tsr::Ref<tsr::PAPX_FKP> paragraphs = tsr::make<tsr::PAPX_FKP>(0x800, 0x800 + count);
+    tsr::Ref<tsr::PAPX> paragraph = tsr::make<tsr::PAPX>(0x800, 0x800 + count);
+    for (uint32_t i = 0; i < sprmCount; ++i)
+        paragraph->m_pSPRMs->addObject(tsr::SPRM::initWithDWord(0x6412, 0x10000 + i));
+    paragraphs->AddPX(paragraph.get(), 0);
+    document->m_pPAPXFKPs_->AddElement(paragraphs, 0);
+    return document;
+}
+
+uint32_t docSaveDWord(const uint8_t* bytes, uint32_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+}
+
+}  // namespace
+
+// 600 characters from 0x800 end at 0xA58; the text is padded to 0xC00, where the character page
+// goes (page 6), then the paragraph page (page 7). Each bin table is one page: 12 bytes.
+TEST(DocSaveTest, PagesFollowThePaddedTextWithTheirNumbers) {
+    tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(600, 1);
+    tsr::MemoryOutputStream word, table, data;
+    ASSERT_TRUE(tsr::DocHelper::SetupClx(document.get()));
+    ASSERT_TRUE(tsr::DocHelper::WriteFormatting(document.get(), &table));
+    const tsr::FIB* fib = document->m_pFIB.get();
+    EXPECT_EQ(fib->lcbPlcfbteChpx, 12u);
+    EXPECT_EQ(fib->lcbPlcfbtePapx, 12u);
+    EXPECT_EQ(fib->m_ulReserved5, 0x800u);
+    EXPECT_EQ(fib->m_ulReserved6, 0x800u + 600);
+    word.Pad(0x800);
+    ASSERT_TRUE(tsr::DocHelper::WriteText(document.get(), &word));
+    EXPECT_EQ(word.GetPosition(), 0xC00u);
+    ASSERT_TRUE(tsr::DocHelper::WriteCHPXs(document.get(), &word, &table));
+    ASSERT_TRUE(tsr::DocHelper::WritePAPXs(document.get(), &word, &table, &data));
+    uint32_t length = 0;
+    const uint8_t* bytes = table.GetBytes(&length);
+    ASSERT_GE(length, 24u);
+    EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx), 0x800u);
+    EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx + 4), 0x800u + 600);
+    EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx + 8), 6u);
+    EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbtePapx + 8), 7u);
+    EXPECT_EQ(word.GetPosition(), 0x1000u);
+    EXPECT_EQ(data.GetPosition(), 0u);
+}
+
+// Paragraph runs too large for a page each take a page alone, the first one leaving no empty page
+// before it; the pages' FCs are contiguous and their modifiers go to the Data stream behind
+// sprmPHugePapx.
+TEST(DocSaveTest, OversizedParagraphRunsGoToTheDataStream) {
+    tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(600, 100);
+    // Split the one paragraph run into three: large, large, small.
+    tsr::FKP* page = static_cast<tsr::FKP*>(document->m_pPAPXFKPs_->m_pElements->objectAtIndex(0));
+    page->Split(0x800 + 200, false);
+    page->Split(0x800 + 400, false);
+    static_cast<tsr::PX*>(page->m_pPXs->objectAtIndex(2))->m_pSPRMs->removeAllObjects();
+    tsr::DocHelper::RedistributeFKPs(document.get(), document->m_pPAPXFKPs_.get());
+    ASSERT_EQ(document->m_pPAPXFKPs_->m_pElements->count(), 3u);
+    uint32_t previousEnd = 0x800;
+    for (const tsr::Ref<tsr::Object>& entry : document->m_pPAPXFKPs_->m_pElements->objects()) {
+        auto* each = static_cast<tsr::FKP*>(entry.get());
+        EXPECT_EQ(each->m_fcMin, previousEnd);
+        EXPECT_EQ(each->m_pPXs->count(), 1u);
+        previousEnd = each->m_fcMax;
+    }
+    EXPECT_EQ(previousEnd, 0x800u + 600);
+
+    tsr::MemoryOutputStream word, table, data;
+    ASSERT_TRUE(tsr::DocHelper::WriteFormatting(document.get(), &table));
+    word.Pad(0x800);
+    ASSERT_TRUE(tsr::DocHelper::WriteText(document.get(), &word));
+    ASSERT_TRUE(tsr::DocHelper::WritePAPXs(document.get(), &word, &table, &data));
+    // Two groups of a 16-bit count and 100 six-byte modifiers.
+    EXPECT_EQ(data.GetPosition(), 2u * (2 + 600));
+    uint32_t length = 0;
+    const uint8_t* bytes = data.GetBytes(&length);
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 600);
+}
+
+// A text of no characters cannot be covered by a piece, and 8-bit text whose doubled offset would
+// pass 30 bits cannot be addressed: both saves fail.
+TEST(DocSaveTest, UnaddressableTextFailsTheSave) {
+    tsr::Ref<tsr::DOCDocument> empty = docSaveHandMade(0, 1);
+    EXPECT_FALSE(tsr::DocHelper::SetupClx(empty.get()));
+    tsr::Ref<tsr::DOCDocument> far = docSaveHandMade(10, 1);
+    far->m_fcTextStart_ = 1u << 29;
+    EXPECT_FALSE(tsr::DocHelper::SetupClx(far.get()));
+    tsr::ErrorOb error;
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(empty.get(), &error, nullptr));
+}
+
+// A bin table without runs is written with lcb 0 and no pages.
+TEST(DocSaveTest, BinTableWithoutRunsHasNoPages) {
+    tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(10, 1);
+    document->m_pCHPXFKPs_->Empty();
+    tsr::MemoryOutputStream table;
+    ASSERT_TRUE(tsr::DocHelper::WriteFormatting(document.get(), &table));
+    EXPECT_EQ(document->m_pFIB->lcbPlcfbteChpx, 0u);
+    EXPECT_EQ(document->m_pFIB->lcbPlcfbtePapx, 12u);
+}
+
+// Saved by path into the compound file it was read from: the file's other streams come back byte
+// for byte, a Data stream the file lacked is added, and the save reads again. A save that fails
+// leaves the file at the path as it was.
+TEST(DocSaveTest, FileSaveKeepsTheOtherStreamsAndFailsWithoutTouchingTheTarget) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string source = tsr::testing::FixturePath("doc/lo_paragraphs.doc");
+    const std::string target = (folder.path() / "saved.doc").string();
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::DOCDocument> document = tsr::DocHelper::ReadDOCDocumentFromDOCFileNew(
+        tsr::String::createFromUTF8(source).get(), &error, nullptr, nullptr);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->m_pCompoundFile_);
+    const std::vector<uint8_t> text = docSaveText(document.get());
+    const tsr::Ref<tsr::String> targetPath = tsr::String::createFromUTF8(target);
+    ASSERT_TRUE(tsr::DocHelper::WriteDOCDocumentToDOCFile(document.get(), targetPath.get(), &error, nullptr));
+
+    tsr::Ref<tsr::Data> original = docSaveFixture("lo_paragraphs");
+    tsr::Ref<tsr::Data> saved = tsr::Data::createWithContentsOfFile(target.c_str());
+    ASSERT_TRUE(saved);
+    for (const char16_t* kept : {u"\\\x05SummaryInformation", u"\\\x01CompObj"}) {
+        const std::vector<uint8_t> before = docSavedStream(original.get(), kept);
+        if (before.empty()) continue;
+        EXPECT_EQ(docSavedStream(saved.get(), kept), before);
+    }
+    EXPECT_FALSE(docSavedStream(saved.get(), u"\\Data").empty());
+    tsr::Ref<tsr::DOCDocument> again = docSaveRead(saved.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(docSaveText(again.get()), text);
+
+    const std::vector<uint8_t> onDisk = tsr::testing::ReadFileBytes(target);
+    tsr::Ref<tsr::DOCDocument> empty = docSaveHandMade(0, 1);
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCFile(empty.get(), targetPath.get(), &error, nullptr));
+    EXPECT_EQ(tsr::testing::ReadFileBytes(target), onDisk);
+}
