@@ -9,11 +9,13 @@
 namespace tsr {
 namespace DOCFiles {
 
-Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
+Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
+                      CompoundFile* probed) {
     Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
     if (password) info->m_psPassword = String::createFromUTF8(*password);
     Ref<DOCDocument> document =
-        DocHelper::ReadDOCDocumentFromDOCFileNew(String::createFromUTF8(path), error, nullptr, info.get());
+        probed ? DocHelper::ReadDOCDocumentFromCompoundFile(probed, error, nullptr, info.get())
+               : DocHelper::ReadDOCDocumentFromDOCFileNew(String::createFromUTF8(path), error, nullptr, info.get());
     info->m_psPassword = nullptr;
     return document;
 }

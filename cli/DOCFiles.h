@@ -9,12 +9,15 @@
 
 namespace tsr {
 
+class CompoundFile;
 class DOCDocument;
 class ErrorOb;
 
 namespace DOCFiles {
 
-Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error);
+// probed, when given, is the file at path as already read: it is read from instead of the file.
+Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
+                      CompoundFile* probed = nullptr);
 // The main story as UTF-8 text ending in a newline.
 bool WriteMainStory(DOCDocument* document, std::FILE* out);
 // Story lengths in characters, then the counts of styles and sections.

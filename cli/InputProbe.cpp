@@ -185,6 +185,7 @@ InputProbe InputProbe::Probe(const std::string& path) {
                                              : file->GetStreamData(String::literal(u"\\WordDocument"), &length)) {
             probe.kind = Kind::DOC;
             probe.protection = FindDocumentProtection(file.get(), word, length);
+            probe.compoundFile = std::move(file);
         } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
             probe.kind = Kind::EncryptedPackage;
             Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get());

@@ -3,6 +3,8 @@
 // extension: the program picks its reader from this and names the cause when it has none.
 #include <string>
 
+#include "engine/containers/CompoundFile.h"
+
 namespace tsr {
 
 struct InputProbe {
@@ -28,6 +30,9 @@ struct InputProbe {
     Protection protection = Protection::None;
     // Why a file is unreadable or damaged; for an encrypted package, its scheme in full.
     std::string detail;
+    // A document's compound file as the probe read it, so that its reader does not read the file
+    // a second time; none for every other kind.
+    Ref<CompoundFile> compoundFile;
 
     static InputProbe Probe(const std::string& path);
     // The lower-case extension with its dot ("" for none).

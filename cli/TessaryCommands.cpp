@@ -223,7 +223,9 @@ public:
 
     // A word-processing document, probed as one; the password comes as for workbooks. Null after
     // reporting why.
-    Ref<DOCDocument> OpenDocument(const std::string& path, const InputProbe& probe) {
+    // The probe's compound file is read from once: a protected file's streams are decrypted in
+    // place, so each later attempt reads the file afresh.
+    Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe) {
         if (probe.protection == InputProbe::Protection::XOR || probe.protection == InputProbe::Protection::Unknown) {
             Fail(path,
                  std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
@@ -240,7 +242,8 @@ public:
         for (;;) {
             Ref<ErrorOb> error = make<ErrorOb>();
             m_progress->Stage("reading " + path);
-            Ref<DOCDocument> document = DOCFiles::Read(path, password, error);
+            Ref<CompoundFile> probed = std::move(probe.compoundFile);
+            Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get());
             m_progress->Finish();
             if (password) PasswordSource::Wipe(*password);
             if (document) return document;

@@ -194,6 +194,7 @@ void CompoundFileStream::SetData(uint8_t* data, uint32_t length, bool owns) {
     m_pData = data;
     m_ulDataLength = length;
     m_bOwnsData = owns;
+    if (owns) m_pKeptBytes_ = nullptr;
 }
 
 Ref<MemoryInputStream> CompoundFileStream::GetMemoryInputStream() const {

@@ -161,6 +161,9 @@ public:
     uint8_t* m_pData = nullptr;
     uint32_t m_ulDataLength = 0;
     bool m_bOwnsData = false;
+    // Keeps alive the buffer m_pData points into when the stream was read where it lies in the
+    // whole file as read (the stream then does not own its bytes); given owned bytes, it lets go.
+    Ref<Object> m_pKeptBytes_;
 };
 
 class CompoundFileStorage : public CompoundFileObject {

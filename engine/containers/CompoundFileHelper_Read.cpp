@@ -39,6 +39,10 @@ struct Reader {
     Ref<MutableArray> directory;
     bool miniStreamRead = false;
     std::vector<uint8_t> miniStream;
+    // The whole file, when it was read into memory by this reader's caller and may be kept: a
+    // regular stream whose sectors follow one another is then used where it lies.
+    uint8_t* fileBytes = nullptr;
+    std::vector<bool> claimedInPlace;  // by sector, once a stream is used in place
 
     bool SeekSector(uint32_t sector) {
         if (sector >= sectorsInFile) return false;
@@ -290,6 +294,49 @@ struct Reader {
         return mini ? ReadMini(e->_sectStart, size, target) : ReadRegular(e->_sectStart, size, target);
     }
 
+    // The sectors of a regular stream when they follow one another in the file; empty otherwise.
+    std::vector<uint32_t> ContiguousSectors(const CStructuredStorageDirectoryEntry* e) {
+        std::vector<uint32_t> sectors;
+        const uint32_t size = e->_ulSize;
+        if (size == 0 || (header->_csectMiniFat != 0 && size < header->_ulMiniSectorCutoff)) return sectors;
+        const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
+        if (needed > sectorsInFile || !FollowChain(fat, e->_sectStart, &needed, sectorsInFile, sectors) ||
+            (uint64_t(sectors[0]) + 1) * sectorSize + size > fileLength) {
+            return {};
+        }
+        for (size_t i = 1; i < sectors.size(); ++i) {
+            if (sectors[i] != sectors[0] + i) return {};
+        }
+        return sectors;
+    }
+
+    // The stream's bytes where they lie in the file, or null to copy them. No sector serves two
+    // streams in place: a damaged file may chain two streams through the same sectors, and a
+    // stream's bytes may be decrypted where they are.
+    uint8_t* FindInPlace(const CStructuredStorageDirectoryEntry* e) {
+        if (!fileBytes) return nullptr;
+        const std::vector<uint32_t> sectors = ContiguousSectors(e);
+        if (sectors.empty()) return nullptr;
+        if (claimedInPlace.empty()) claimedInPlace.assign(sectorsInFile, false);
+        for (uint32_t sector : sectors) {
+            if (claimedInPlace[sector]) return nullptr;
+        }
+        for (uint32_t sector : sectors) claimedInPlace[sector] = true;
+        return fileBytes + (uint64_t(sectors[0]) + 1) * sectorSize;
+    }
+
+    // Whether keeping the whole file for the streams that lie whole in it costs less than copying
+    // them: at least half the file must be such streams, or the file's other bytes would be kept
+    // for nothing.
+    bool WorthKeepingFile() {
+        uint64_t inPlace = 0;
+        for (const auto& object : *directory) {
+            const auto* e = static_cast<DirectoryEntry*>(object.get())->m_pEntry.get();
+            if (e->_mse == 2 && !ContiguousSectors(e).empty()) inPlace += e->_ulSize;
+        }
+        return inPlace * 2 >= fileLength;
+    }
+
     uint8_t* ReadDataFromDirectoryEntry(const CStructuredStorageDirectoryEntry* e) {
         if (e->_ulSize > fileLength) return nullptr;
         auto* buffer = static_cast<uint8_t*>(SafeMalloc(e->_ulSize ? e->_ulSize : 1));
@@ -372,12 +419,21 @@ bool CompoundFileHelper::BreakUpStreamIntoPath(const String* path, std::vector<s
     return true;
 }
 
-Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream* stream, ErrorOb*) {
+namespace {
+
+// wholeFile, when given, is the stream read from, holding the whole file in memory: the model may
+// keep it and use streams where they lie in it.
+Ref<CompoundFile> buildCompoundFileModel(BaseBinaryInputStream* stream, MemoryInputStream* wholeFile) {
     if (!stream) return nullptr;
     Reader reader;
     reader.in = stream;
     reader.fileLength = stream->GetLength();
     if (!reader.ReadAll(false)) return nullptr;
+    if (wholeFile && reader.WorthKeepingFile()) {
+        uint32_t length = 0;
+        reader.fileBytes = wholeFile->GetWindowBytes(&length);
+        if (length != reader.fileLength) reader.fileBytes = nullptr;
+    }
 
     auto file = make<CompoundFile>();
     file->m_pHeader = reader.header;
@@ -394,11 +450,17 @@ Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInput
         if (e->_mse == 1) {
             made = make<CompoundFileStorage>(name.get(), black);
         } else if (e->_mse == 2) {
-            uint8_t* data = reader.ReadDataFromDirectoryEntry(e);
-            if (!data) return nullptr;
-            auto stream = make<CompoundFileStream>(data, e->_ulSize, name.get(), black);
-            stream->m_bOwnsData = true;
-            made = stream;
+            if (uint8_t* inPlace = reader.FindInPlace(e)) {
+                auto stream = make<CompoundFileStream>(inPlace, e->_ulSize, name.get(), black);
+                stream->m_pKeptBytes_ = Ref<Object>(wholeFile);
+                made = stream;
+            } else {
+                uint8_t* data = reader.ReadDataFromDirectoryEntry(e);
+                if (!data) return nullptr;
+                auto stream = make<CompoundFileStream>(data, e->_ulSize, name.get(), black);
+                stream->m_bOwnsData = true;
+                made = stream;
+            }
         } else {
             continue;
         }
@@ -430,6 +492,12 @@ Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInput
     return file;
 }
 
+}  // namespace
+
+Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromStream(BaseBinaryInputStream* stream, ErrorOb*) {
+    return buildCompoundFileModel(stream, nullptr);
+}
+
 Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* data, ErrorOb* error) {
     if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
     try {
@@ -442,11 +510,12 @@ Ref<CompoundFile> CompoundFileHelper::ReadCompoundFileFromData(const Data* data,
     }
 }
 
-Ref<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* error) {
+Ref<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, ErrorOb* /*error*/) {
     try {
         Ref<MemoryInputStream> stream = RirizoReruzu::StreamFromFile(path);
         if (!stream) return nullptr;
-        return ReadCompoundFileFromStream(stream.get(), error);
+        // The file's bytes are this read's own, so streams may be used where they lie in them.
+        return buildCompoundFileModel(stream.get(), stream.get());
     } catch (const Exception&) {
         return nullptr;
     } catch (const std::bad_alloc&) {

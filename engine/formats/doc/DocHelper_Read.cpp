@@ -88,6 +88,11 @@ Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* erro
     } catch (...) {
         return nullptr;
     }
+    return ReadDOCDocumentFromCompoundFile(file.get(), error, drawingInfo, info);
+}
+
+Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo,
+                                                 DocumentUIInfo* info) {
     if (!file) return nullptr;
     DocStreamSet set;
     for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {

@@ -8,6 +8,7 @@
 namespace tsr {
 
 class BaseBinaryInputStream;
+class CompoundFile;
 class DOCDocument;
 class Data;
 class DocumentUIInfo;
@@ -21,6 +22,11 @@ namespace DocHelper {
 // the password) and error.
 Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* error, Object* drawingInfo,
                                                DocumentUIInfo* info);
+// As the path entry, from a compound file already read (the program's probe reads it to tell the
+// format): the document keeps it, and its streams are decrypted in place when it is protected,
+// so a file that failed to open (a wrong password) is not to be handed on again.
+Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo,
+                                                 DocumentUIInfo* info);
 // The bytes of a compound file in memory; each stream is extracted on its own and the document
 // keeps no compound file.
 Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,

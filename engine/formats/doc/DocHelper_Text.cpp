@@ -182,13 +182,25 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
     uint32_t position = pieces.front().fc;
     const bool unicode = document->m_bUnicodeText;
     PX* previous = nullptr;
+    // The old pages are dropped below, so a run's first fragment is the run itself, moved to its
+    // new place; only a run that spans pieces is copied, for its later fragments. Copying every
+    // run doubled the runs' memory while a document was read. The bounds in the file are kept
+    // aside because the moved runs no longer hold them.
+    const uint32_t runCount = runs->count();
+    std::vector<uint32_t> fileMin(runCount), fileMax(runCount);
+    std::vector<bool> moved(runCount, false);
+    for (uint32_t i = 0; i < runCount; ++i) {
+        const auto* run = static_cast<const PX*>(runs->objectAtIndex(i));
+        fileMin[i] = run->m_fcMin;
+        fileMax[i] = run->m_fcMax;
+    }
     for (const DocTextPiece& piece : pieces) {
         const uint32_t width = piece.compressed ? 1 : 2;
         const uint32_t fcEnd = piece.fc + piece.cpCount * width;
         const uint32_t shift = (piece.compressed && unicode) ? 1 : 0;
-        for (uint32_t i = 0; i < runs->count(); ++i) {
+        for (uint32_t i = 0; i < runCount; ++i) {
             auto* run = static_cast<PX*>(runs->objectAtIndex(i));
-            const uint32_t from = std::max(run->m_fcMin, piece.fc), to = std::min(run->m_fcMax, fcEnd);
+            const uint32_t from = std::max(fileMin[i], piece.fc), to = std::min(fileMax[i], fcEnd);
             if (from >= to) continue;
             const uint32_t newMin = position + ((from - piece.fc) << shift);
             const uint32_t newMax = position + ((to - piece.fc) << shift);
@@ -198,7 +210,8 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
                 last->m_fcMax = newMax;
                 continue;
             }
-            Ref<PX> fragment = run->copy();
+            Ref<PX> fragment = moved[i] ? run->copy() : Ref<PX>(run);
+            moved[i] = true;
             fragment->m_fcMin = newMin;
             fragment->m_fcMax = newMax;
             mapped->addObject(fragment);

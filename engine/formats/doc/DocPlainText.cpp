@@ -44,6 +44,9 @@ bool docMarkEndsRow(DOCDocument* document, uint32_t cp) {
 std::string MainStoryUTF8(DOCDocument* document) {
     std::string out;
     const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
+    // Mostly one byte a character, and room for the caller's closing newline: growing by doubling
+    // held the old and the new buffer at once, at the read's peak.
+    out.reserve(size_t(end) + 1);
     // One entry per open field: true while its instruction is being read.
     std::vector<bool> fields;
     uint16_t pendingHigh = 0;

@@ -732,3 +732,65 @@ TEST(CompoundFileReading, VersionFourSizesBeyond32BitsAreRefused) {
     EXPECT_EQ(StreamBytes(plain, "\\Big"), expected);
     EXPECT_FALSE(Read(VersionFourFile(1)));
 }
+
+namespace {
+
+// The directory entry of the stream whose one-letter name is letter.
+size_t entryOfStreamNamed(const Bytes& file, char letter) {
+    const size_t directory = (size_t(LE32At(file, 48)) + 1) * 512;
+    for (size_t at = directory; at + 128 <= file.size(); at += 128) {
+        if (file[at] == uint8_t(letter) && file[at + 1] == 0 && file[at + 2] == 0) return at;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// A file read from disk keeps its bytes, and streams whose sectors follow one another are used
+// where they lie; a damaged file that chains two streams through the same sectors must still
+// give each its own bytes, since a protected document's streams are decrypted in place.
+TEST(CompoundFileReading, StreamsFromAFileAreUsedWhereTheyLie) {
+    // Both regular streams (past the mini stream's cutoff), most of the file.
+    Owned owned;
+    const Bytes sound = WriteFlat({{"A", pattern(20000, 3)}, {"B", pattern(10000, 7)}}, owned);
+    ASSERT_FALSE(sound.empty());
+    const size_t a = entryOfStreamNamed(sound, 'A'), b = entryOfStreamNamed(sound, 'B');
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    Bytes shared = sound;
+    PutLE32At(shared, b + 116, LE32At(sound, a + 116));
+
+    TemporaryFolder dir;
+    dir.write("sound.cfb", sound);
+    dir.write("shared.cfb", shared);
+
+    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(dir.engine("sound.cfb").get(), nullptr);
+    ASSERT_TRUE(file);
+    for (const char* path : {"\\A", "\\B"}) {
+        SCOPED_TRACE(path);
+        auto* stream = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(S(path).get()));
+        ASSERT_TRUE(stream);
+        EXPECT_FALSE(stream->m_bOwnsData);
+        EXPECT_TRUE(stream->m_pKeptBytes_);
+    }
+    EXPECT_EQ(StreamBytes(file.get(), "\\A"), pattern(20000, 3));
+    EXPECT_EQ(StreamBytes(file.get(), "\\B"), pattern(10000, 7));
+    // The same bytes from memory are copied: the caller's data is not the model's to keep.
+    Ref<CompoundFile> fromData = Read(sound);
+    ASSERT_TRUE(fromData);
+    auto* copied = dynamic_cast<CompoundFileStream*>(fromData->FindCompoundFileObject(S("\\A").get()));
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->m_bOwnsData);
+    EXPECT_FALSE(copied->m_pKeptBytes_);
+
+    Ref<CompoundFile> overlapping = CompoundFileHelper::ReadCompoundFile(dir.engine("shared.cfb").get(), nullptr);
+    ASSERT_TRUE(overlapping);
+    auto* first = dynamic_cast<CompoundFileStream*>(overlapping->FindCompoundFileObject(S("\\A").get()));
+    auto* second = dynamic_cast<CompoundFileStream*>(overlapping->FindCompoundFileObject(S("\\B").get()));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->m_pData, second->m_pData);
+    const Bytes whole = pattern(20000, 3);
+    const Bytes prefix(whole.begin(), whole.begin() + 10000);
+    std::memset(first->m_pData, 0xAA, first->m_ulDataLength);
+    EXPECT_EQ(StreamBytes(overlapping.get(), "\\B"), prefix);
+}

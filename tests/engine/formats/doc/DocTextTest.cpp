@@ -84,6 +84,12 @@ TEST(DocTextTest, DoUpdatePXsMapsRunsPieceByPiece) {
          false,
          {{0x800, 0x808}, {0x808, 0x810}, {0xC00, 0xC10}},
          {{0xC00, 0xC10}, {0xC10, 0xC18}, {0xC18, 0xC20}}},
+        // The first fragment of a run is the run itself, moved; the later one is a copy.
+        {"a run met again after another piece",
+         {{true, 0x800, 0x10}, {true, 0x900, 0x10}, {true, 0x810, 0x10}},
+         false,
+         {{0x800, 0x820}, {0x900, 0x910}},
+         {{0x800, 0x810}, {0x810, 0x820}, {0x820, 0x830}}},
         {"runs past the last piece are clipped",
          {{true, 0x800, 0x10}},
          false,
