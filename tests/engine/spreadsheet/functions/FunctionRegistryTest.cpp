@@ -205,6 +205,21 @@ TEST(FunctionRegistry, NameLookupsAnswerAsComparingEveryNameDoesInEachLocale) {
                 << locale << " " << text->toUTF8();
             if (expected) ++found;
         }
+        // The names the formula node computes itself answer as comparing each of them does.
+        for (const FunctionRegistration& row : FunctionCatalogue::FormulaNodeFunctions()) {
+            for (bool lowered : {false, true}) {
+                std::u16string name = row.name;
+                if (lowered)
+                    for (char16_t& c : name)
+                        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+                Ref<String> text = String::create(name);
+                const bool expected = RirizoReruzu::MatchStringLiteralNoCase(text.get(), String::literal(row.name));
+                int32_t function = -1;
+                EXPECT_EQ(WorkbookHelper::IsFunctionName(text.get(), &function), expected)
+                    << locale << " " << text->toUTF8();
+                if (expected) EXPECT_EQ(function, row.function);
+            }
+        }
         // Most variants name a function (fewer in Turkish, where "i" is not the lower case of
         // "I"): the comparison above is not vacuous.
         EXPECT_GT(found, 2 * names.size()) << locale;
