@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -118,6 +119,26 @@ int LocalizedCompare(std::u16string_view a, std::u16string_view b) {
 
 int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b) {
     return compareWith(collatorsForCurrentLocale().caseInsensitive.get(), a, b);
+}
+
+std::string LocalizedCaseInsensitiveKey(std::u16string_view text) {
+    const icu::Collator* collator = collatorsForCurrentLocale().caseInsensitive.get();
+    if (!collator) {
+        // Without a collator texts compare by code unit, so the units themselves are the key.
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    }
+    // Binary comparison of collation keys gives the collator's own answer.
+    const auto length = static_cast<int32_t>(text.size());
+    std::string key(64, '\0');
+    int32_t needed = collator->getSortKey(text.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                                          static_cast<int32_t>(key.size()));
+    if (needed > static_cast<int32_t>(key.size())) {
+        key.assign(static_cast<size_t>(needed), '\0');
+        needed = collator->getSortKey(text.data(), length, reinterpret_cast<uint8_t*>(key.data()),
+                                      static_cast<int32_t>(key.size()));
+    }
+    key.resize(static_cast<size_t>(std::max(needed, 0)));
+    return key;
 }
 
 std::u16string ToUpper(std::u16string_view text) { return mapCase(text, Mapping::Upper); }

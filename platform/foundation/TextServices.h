@@ -11,6 +11,10 @@ namespace tsr::text {
 // The case-insensitive form still tells accents apart ("e" sorts before "é"). Safe from any thread.
 int LocalizedCompare(std::u16string_view a, std::u16string_view b);
 int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b);
+// A key equal for two texts exactly when LocalizedCaseInsensitiveCompare finds them equal in the
+// current locale, so that such matches can be looked up in a hash table instead of compared one by
+// one. Keys from different locales do not mix: keep CurrentLocale() beside them.
+std::string LocalizedCaseInsensitiveKey(std::u16string_view text);
 // Full Unicode case mapping (lengths may change, e.g. U+00DF -> "SS"), the same in every locale.
 std::u16string ToUpper(std::u16string_view text);
 std::u16string ToLower(std::u16string_view text);

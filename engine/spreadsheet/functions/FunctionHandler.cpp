@@ -1,15 +1,16 @@
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 
+#include <string>
 #include <unordered_map>
 
 #include "engine/foundation/ObjectRef.h"
-#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
 #include "engine/spreadsheet/functions/FunctionCatalogue.h"
 #include "platform/foundation/Null.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -145,6 +146,26 @@ void ResetIndex() {
     index.handlers.clear();
 }
 
+// Formulas look their function names up one call at a time while a workbook is read, and a
+// comparison through the collator costs as much as parsing the rest of the call, so names go
+// through an index too: keyed on each name's collation key, which is equal exactly when the
+// collator calls two names equal, and so made again when the locale changes as well as when the
+// list does. An empty name matches only an empty name, as a comparison would have it.
+struct HandlerNameIndexState {
+    const MutableArray* list = nullptr;
+    uint32_t count = 0;
+    const char* locale = nullptr;
+    std::unordered_map<std::string, FunctionHandler*> handlers;
+    FunctionHandler* emptyNamed = nullptr;
+};
+
+HandlerNameIndexState& HandlerNameIndex() {
+    static HandlerNameIndexState index;
+    return index;
+}
+
+bool IsEmptyHandlerName(const String* name) { return !name || name->length() == 0; }
+
 bool RegistryExists() {
     const Ref<MutableArray>& functions = Registry();
     return functions && functions.get() != static_cast<Object*>(Null::null());
@@ -157,6 +178,9 @@ MutableArray* FunctionHandler::get_pFunctions() { return Registry().get(); }
 void FunctionHandler::set_pFunctions(Ref<MutableArray> functions) {
     Registry() = std::move(functions);
     ResetIndex();
+    // A new list may be made where the old one was, with as many entries: the index must not
+    // take it for the one it was made from.
+    HandlerNameIndex().list = nullptr;
 }
 
 void FunctionHandler::AddFunction(Ref<FunctionHandler> handler) {
@@ -192,11 +216,26 @@ FunctionHandler* FunctionHandler::FindFunctionHandlerByName(const String* name) 
     AddFunctions();
     MutableArray* functions = get_pFunctions();
     if (!functions) return nullptr;
-    for (const Ref<Object>& entry : functions->objects()) {
-        auto* handler = cast<FunctionHandler>(entry.get());
-        if (handler && RirizoReruzu::MatchStringNoCase(handler->m_psName.get(), name)) return handler;
+    HandlerNameIndexState& index = HandlerNameIndex();
+    const char* locale = text::CurrentLocale();
+    if (index.list != functions || index.count != functions->count() || index.locale != locale) {
+        index.handlers.clear();
+        index.emptyNamed = nullptr;
+        for (const Ref<Object>& entry : functions->objects()) {
+            auto* handler = cast<FunctionHandler>(entry.get());
+            if (!handler) continue;
+            const String* handlerName = handler->m_psName.get();
+            if (!IsEmptyHandlerName(handlerName))
+                index.handlers.emplace(text::LocalizedCaseInsensitiveKey(handlerName->view()), handler);
+            else if (!index.emptyNamed) index.emptyNamed = handler;  // the first one stays, as above
+        }
+        index.list = functions;
+        index.count = functions->count();
+        index.locale = locale;
     }
-    return nullptr;
+    if (IsEmptyHandlerName(name)) return index.emptyNamed;
+    auto found = index.handlers.find(text::LocalizedCaseInsensitiveKey(name->view()));
+    return found == index.handlers.end() ? nullptr : found->second;
 }
 
 // --- names without a computation ----------------------------------------------------------

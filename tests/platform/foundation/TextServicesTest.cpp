@@ -46,6 +46,43 @@ TEST_F(TextServicesTest, ComparesInTheCurrentLocalesOrder) {
     }
 }
 
+// The key stands in for the comparison in hash tables, so it must agree with it exactly: in
+// each locale, over case, width, accents, ligatures, ignorable characters and locale tailorings.
+TEST_F(TextServicesTest, CaseInsensitiveKeysAreEqualExactlyWhenTheComparisonIs) {
+    struct Case {
+        const char* locale;
+        std::u16string a, b;
+        bool equal;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", u"sum", u"SUM", true},
+        {"en_US", u"Error.Type", u"ERROR.TYPE", true},
+        {"en_US", u"e", u"\u00E9", false},
+        {"en_US", u"SUM", u"SUM ", false},
+        {"en_US", u"\uFF33\uFF35\uFF2D", u"SUM", true},  // full-width letters differ only in width
+        {"en_US", std::u16string(u"S\u0000UM", 4), u"SUM", true},  // an ignorable character
+        {"en_US", u"\u00C5", u"A\u030A", true},  // composed and decomposed
+        {"en_US", u"", u"", true},
+        {"tr_TR", u"sin", u"SIN", false},  // dotted i is not the lower case of I here
+        {"tr_TR", u"s\u0131n", u"SIN", true},
+        {"tr_TR", u"sum", u"SUM", true},
+        {"da_DK", u"aa", u"\u00E5", true},  // a tailoring, not a case difference
+        {"en_US", u"aa", u"\u00E5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " case " + std::to_string(&c - cases.data()));
+        text::SetCurrentLocale(c.locale);
+        EXPECT_EQ(text::LocalizedCaseInsensitiveCompare(c.a, c.b) == 0, c.equal);
+        EXPECT_EQ(text::LocalizedCaseInsensitiveKey(c.a) == text::LocalizedCaseInsensitiveKey(c.b), c.equal);
+    }
+    // Keys are of the locale they were made in.
+    text::SetCurrentLocale("en_US");
+    const std::string english = text::LocalizedCaseInsensitiveKey(u"sin");
+    EXPECT_EQ(english, text::LocalizedCaseInsensitiveKey(u"SIN"));
+    text::SetCurrentLocale("tr_TR");
+    EXPECT_NE(text::LocalizedCaseInsensitiveKey(u"sin"), text::LocalizedCaseInsensitiveKey(u"SIN"));
+}
+
 TEST_F(TextServicesTest, AMachineInTheCLocaleComparesAsEnglish) {
     const icu::Locale original = icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;

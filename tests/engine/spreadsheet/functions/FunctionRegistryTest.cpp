@@ -14,6 +14,7 @@
 #include "engine/spreadsheet/functions/FunctionGroup.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "platform/foundation/Null.h"
+#include "platform/foundation/TextServices.h"
 #include "tests/support/EngineText.h"
 
 using namespace tsr;
@@ -158,6 +159,115 @@ TEST(FunctionRegistry, AddFunctionAppendsAndKeepsEarlierRegistrations) {
     FunctionHandler::CleanUp();
     EXPECT_NE(FunctionHandler::FindFunctionHandler(250), nullptr);
     EXPECT_EQ(FunctionHandler::FindFunctionHandler(7000), nullptr);
+}
+
+// What a look-up by name answered when it compared every registered name in turn: the
+// indexed look-up must answer the same.
+FunctionHandler* FindHandlerByComparingEveryName(const String* name) {
+    FunctionHandler::AddFunctions();
+    for (const Ref<Object>& entry : FunctionHandler::get_pFunctions()->objects()) {
+        auto* handler = cast<FunctionHandler>(entry.get());
+        if (handler && RirizoReruzu::MatchStringNoCase(handler->GetName(), name)) return handler;
+    }
+    return nullptr;
+}
+
+TEST(FunctionRegistry, NameLookupsAnswerAsComparingEveryNameDoesInEachLocale) {
+    FunctionHandler::CleanUp();
+    FunctionHandler::AddFunctions();
+    std::vector<std::u16string> names;
+    for (const Ref<Object>& entry : FunctionHandler::get_pFunctions()->objects())
+        names.push_back(Text(cast<FunctionHandler>(entry.get())->GetName()));
+    // Each name as written, lowered, with its first letter full-width, behind a prefix, with a
+    // space after; and names no registration has.
+    std::vector<std::u16string> asked;
+    for (const std::u16string& name : names) {
+        std::u16string lower = name;
+        for (char16_t& c : lower)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+        std::u16string wide = name;
+        if (wide[0] >= u'A' && wide[0] <= u'Z') wide[0] = static_cast<char16_t>(wide[0] - u'A' + 0xFF21);
+        for (const std::u16string& variant : {name, lower, wide, u"_xlfn." + name, name + u" "})
+            asked.push_back(variant);
+    }
+    for (const char16_t* other :
+         {u"", u"NOSUCH", u"\u00E9t\u00E9", u"S\u00DCM", u"\u03A3\u03A5\u039C", u"s\u0131n", u"\U0001F600", u"\xD800"})
+        asked.push_back(other);
+    asked.push_back(std::u16string(u"S\u0000UM", 4));
+
+    for (const char* locale : {"en_US", "tr_TR", "da_DK", "en_US"}) {
+        text::SetCurrentLocale(locale);
+        uint32_t found = 0;
+        for (const std::u16string& name : asked) {
+            Ref<String> text = String::create(name);
+            FunctionHandler* expected = FindHandlerByComparingEveryName(text.get());
+            ASSERT_EQ(FunctionHandler::FindFunctionHandlerByName(text.get()), expected)
+                << locale << " " << text->toUTF8();
+            if (expected) ++found;
+        }
+        // The names the formula node computes itself answer as comparing each of them does.
+        for (const FunctionRegistration& row : FunctionCatalogue::FormulaNodeFunctions()) {
+            for (bool lowered : {false, true}) {
+                std::u16string name = row.name;
+                if (lowered)
+                    for (char16_t& c : name)
+                        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
+                Ref<String> text = String::create(name);
+                const bool expected = RirizoReruzu::MatchStringLiteralNoCase(text.get(), String::literal(row.name));
+                int32_t function = -1;
+                EXPECT_EQ(WorkbookHelper::IsFunctionName(text.get(), &function), expected)
+                    << locale << " " << text->toUTF8();
+                if (expected) EXPECT_EQ(function, row.function);
+            }
+        }
+        // Most variants name a function (fewer in Turkish, where "i" is not the lower case of
+        // "I"): the comparison above is not vacuous.
+        EXPECT_GT(found, 2 * names.size()) << locale;
+    }
+    // The locale changes the answers, and the index follows it both ways.
+    text::SetCurrentLocale("en_US");
+    FunctionHandler* sine = FunctionHandler::FindFunctionHandlerByName(String::literal(u"sin").get());
+    ASSERT_NE(sine, nullptr);
+    text::SetCurrentLocale("tr_TR");
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"sin").get()), nullptr);
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"SIN").get()), sine);
+    text::SetCurrentLocale("en_US");
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"sin").get()), sine);
+    text::SetCurrentLocale(nullptr);
+}
+
+TEST(FunctionRegistry, NameLookupsFollowTheRegistryAsItChanges) {
+    FunctionHandler::CleanUp();
+    FunctionHandler::set_pFunctions(MutableArray::create());
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"one").get()), nullptr);
+    FunctionHandler::AddFunction(make<UnimplmenetedFunctionHandler>(7000, String::literal(u"ONE").get()));
+    FunctionHandler* one = FunctionHandler::FindFunctionHandlerByName(String::literal(u"one").get());
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->GetFunction(), 7000);
+    // A name registered after a look-up is found; an empty name only by an empty one.
+    FunctionHandler::AddFunction(make<UnimplmenetedFunctionHandler>(7001, nullptr));
+    FunctionHandler::AddFunction(make<UnimplmenetedFunctionHandler>(7002, String::literal(u"Two").get()));
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"TWO").get()),
+              FunctionHandler::FindFunctionHandler(7002));
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"").get()),
+              FunctionHandler::FindFunctionHandler(7001));
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(nullptr), FunctionHandler::FindFunctionHandler(7001));
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"one").get()), one);
+
+    // A new list of as many entries, perhaps where the old one was, is indexed afresh.
+    for (int32_t id : {7100, 7200}) {
+        Ref<MutableArray> replacement = MutableArray::create();
+        for (const char16_t* name : {u"one", u"x", u"two"})
+            replacement->addObject(make<UnimplmenetedFunctionHandler>(id, String::literal(name).get()));
+        FunctionHandler::set_pFunctions(std::move(replacement));
+        FunctionHandler* found = FunctionHandler::FindFunctionHandlerByName(String::literal(u"ONE").get());
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->GetFunction(), id);
+        EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"").get()), nullptr);
+    }
+    FunctionHandler::CleanUp();
+    EXPECT_EQ(FunctionHandler::FindFunctionHandlerByName(String::literal(u"ONE").get()), nullptr);
+    EXPECT_NE(FunctionHandler::FindFunctionHandlerByName(String::literal(u"sum").get()), nullptr);
 }
 
 TEST(FunctionRegistry, HandlerCopiesItsNameAndDescription) {
