@@ -24,8 +24,11 @@ class DocumentInfo_;
 class DocumentPosition;
 class DocumentRange;
 class FootEndNote;
+class ImageAttributes1;
+class InlineItem;
 class MarginInfo;
 class NamedStyle;
+class ObjectAnchor;
 class ObjectRef;
 class PaperInfo;
 class ParagraphObject;
@@ -156,6 +159,19 @@ public:
     // for no or an empty text.
     FootEndNote* AddFootnote(DocumentPosition* position, const String* text);
     FootEndNote* AddEndnote(DocumentPosition* position, const String* text);
+
+    // Pictures and shapes (Document1_Items.cpp), each one undo step; none, and nothing changed,
+    // where no paragraph holds the position. The position moves past the new glyph.
+    // An inline picture of the image's scaled size; the image's content is copied.
+    InlineItem* InsertImage(DocumentPosition* position, ImageAttributes1* image);
+    // An inline shape of the type (codes 1 to 27 make one) and size in inches.
+    InlineItem* InsertShape(DocumentPosition* position, int32_t shapeType, double width, double height);
+    // A floating picture with its top left at (x, y) inches, of the image's scaled size; the item
+    // shares the image.
+    ObjectAnchor* AddFloatingImage(DocumentPosition* position, double x, double y, ImageAttributes1* image);
+    // A floating shape; refused while a DOC or DOCX file is kept that has no form for the type.
+    ObjectAnchor* AddFloatingShape(int32_t shapeType, DocumentPosition* position, double x, double y, double width,
+                                   double height);
 
     // Comments (Document1_Comments.cpp), each one undo step. Any text is taken, none too.
     CommentX* AddComment(DocumentRange* range, const String* text);

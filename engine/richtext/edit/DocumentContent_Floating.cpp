@@ -10,9 +10,13 @@
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/RichTextTwips.h"
@@ -51,12 +55,18 @@ const FloatingMirrorRow* floatingMirrorOf(int32_t shapeType) {
     return nullptr;
 }
 
-// The DOCX paragraph at the position and the position's offset inside it; none without one.
-DOCXParagraph* floatingDOCXParagraphAt(DocumentPosition* position, uint32_t* offset) {
-    Paragraph1* paragraph = position->GetParagraph();
-    if (!paragraph) return nullptr;
-    *offset = position->GetGlyphOffset() - paragraph->GetGlyphOffset();
-    return cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+// A new anchor holding a new item with the box in inches and the item's own defaults otherwise.
+Ref<ObjectAnchor> newFloatingAnchor(double x, double y, double width, double height) {
+    auto anchor = make<ObjectAnchor>();
+    auto item = make<FloatingItem>(anchor.get());
+    item->SetBoxTwips(x, y, width, height);
+    anchor->SetFloatingItem(item);
+    return anchor;
+}
+
+void placeFloatingAnchor(Paragraph1* paragraph, ObjectAnchor* anchor, DocumentPosition* position) {
+    const int32_t index = paragraph->GetIndexOfObjectAtLocation(position);
+    paragraph->AddObject_(anchor, index < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(index));
 }
 
 void keepFloatingShapeContainer(TessaryObjectBase* graphic, OfficeArtSpContainer* container) {
@@ -67,6 +77,52 @@ void keepFloatingShapeContainer(TessaryObjectBase* graphic, OfficeArtSpContainer
 
 bool DocumentContent::HasFloatingMirror(int32_t shapeType) {
     return floatingMirrorOf(shapeType) || (shapeType >= 16 && shapeType <= 27);
+}
+
+bool DocumentContent::CanAddFloatingShape(int32_t shapeType) {
+    Document1* document = GetDocument();
+    const bool keepsFile = document && (document->m_pDOCDocument || document->GetDOCXDocument());
+    return !keepsFile || HasFloatingMirror(shapeType);
+}
+
+ObjectAnchor* DocumentContent::DoAddFloatingImage(DocumentPosition* position, double x, double y, double width,
+                                                  double height, ImageAttributes1* image) {
+    if (!position || !image) return nullptr;
+    Paragraph1* paragraph = SplitTextRun(position, -1);
+    if (!paragraph) return nullptr;
+    auto picture = make<TessaryImage>(nullptr);
+    LowLevelAddFloatingImage(picture.get(), position, x, y, width, height, image);
+    Ref<ObjectAnchor> anchor = newFloatingAnchor(x, y, width, height);
+    FloatingItem* item = anchor->GetFloatingItem();
+    item->SetGraphic(picture.get());
+    picture->SetExtent_(x, y, x + width, y + height);
+    // Shared, not copied: the caller's picture description is the item's.
+    picture->SetImage(image);
+    placeFloatingAnchor(paragraph, anchor.get(), position);
+    ClearCache();
+    SetDirty(true, true);
+    return anchor.get();
+}
+
+ObjectAnchor* DocumentContent::DoAddFloatingShape(int32_t shapeType, DocumentPosition* position, double x, double y,
+                                                  double width, double height) {
+    if (!position || !CanAddFloatingShape(shapeType)) return nullptr;
+    Paragraph1* paragraph = SplitTextRun(position, -1);
+    if (!paragraph) return nullptr;
+    Ref<ObjectAnchor> anchor = newFloatingAnchor(x, y, width, height);
+    FloatingItem* item = anchor->GetFloatingItem();
+    placeFloatingAnchor(paragraph, anchor.get(), position);
+    Ref<String> presetName = OpenXMLReaderWriter::PrstFromShapeType(shapeType);
+    Ref<TessaryObjectBase> graphic = TessaryObjectBase::CreateObjectFromType_(shapeType, presetName.get(), item);
+    if (graphic) {
+        item->SetGraphic(graphic.get());
+        graphic->SetExtent_(x, y, x + width, y + height);
+    }
+    ClearCache();
+    position->ClearCache();
+    LowLevelAddFloatingShape(graphic.get(), shapeType, position, x, y, width, height);
+    SetDirty(true, true);
+    return anchor.get();
 }
 
 void DocumentContent::LowLevelAddFloatingShape(TessaryObjectBase* graphic, int32_t shapeType,
@@ -87,7 +143,7 @@ void DocumentContent::LowLevelAddFloatingShape(TessaryObjectBase* graphic, int32
     }
     uint32_t offset = 0;
     DOCXDocument* package = document->GetDOCXDocument();
-    DOCXParagraph* paragraph = package ? floatingDOCXParagraphAt(position, &offset) : nullptr;
+    DOCXParagraph* paragraph = package ? DOCXParagraphAtPosition(position, &offset) : nullptr;
     if (paragraph) (package->*row->docx)(paragraph, offset, false, x, y, width, height);
 }
 
@@ -108,7 +164,7 @@ void DocumentContent::LowLevelAddFloatingComplexShape(TessaryObjectBase* graphic
     }
     uint32_t offset = 0;
     DOCXDocument* package = document->GetDOCXDocument();
-    DOCXParagraph* paragraph = package ? floatingDOCXParagraphAt(position, &offset) : nullptr;
+    DOCXParagraph* paragraph = package ? DOCXParagraphAtPosition(position, &offset) : nullptr;
     if (paragraph)
         DOCXModifier::DoAddComplexShape(package, paragraph, static_cast<uint32_t>(shapeType), offset, false, x, y,
                                         width, height);
@@ -137,7 +193,7 @@ void DocumentContent::LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPo
     }
     uint32_t offset = 0;
     DOCXDocument* package = document->GetDOCXDocument();
-    DOCXParagraph* paragraph = package ? floatingDOCXParagraphAt(position, &offset) : nullptr;
+    DOCXParagraph* paragraph = package ? DOCXParagraphAtPosition(position, &offset) : nullptr;
     if (paragraph) package->AddFloatingImage(paragraph, offset, x, y, image);
 }
 

@@ -15,6 +15,8 @@ class CommentReference;
 class CommentX;
 class DocumentRange;
 class ImageAttributes1;
+class InlineItem;
+class ObjectAnchor;
 class TessaryImage;
 class TessaryObjectBase;
 class ParagraphObject;
@@ -136,6 +138,28 @@ public:
                                          double x, double y, double width, double height);
     void LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPosition* position, double x, double y, double width,
                                   double height, ImageAttributes1* image);
+    // A new anchor with its item at the position, the run cut there first; the box in inches.
+    // The picture shares the caller's image. A shape type that has no writer in a kept DOC or DOCX
+    // file is refused while one is kept (none, nothing changed): its glyph would have no character
+    // in the file and every later position would be off by one.
+    ObjectAnchor* DoAddFloatingImage(DocumentPosition* position, double x, double y, double width, double height,
+                                     ImageAttributes1* image);
+    ObjectAnchor* DoAddFloatingShape(int32_t shapeType, DocumentPosition* position, double x, double y, double width,
+                                     double height);
+    // Whether a floating shape of the type can be added: always without a kept file.
+    bool CanAddFloatingShape(int32_t shapeType);
+    // --- inline pictures and shapes (edit/DocumentContent_InlineItems.cpp)
+    // Each needs the position at a run boundary; the new item's glyph goes at the position, which
+    // then moves past it. The picture copies the image's content (not its description) and takes
+    // its scaled size; the shape takes the size in inches. None where no paragraph holds the
+    // position.
+    InlineItem* DoInsertImage(DocumentPosition* position, ImageAttributes1* image);
+    void LowLevelInsertImage(DocumentPosition* position, ImageAttributes1* image);
+    InlineItem* HighLevelInsertImage(DocumentPosition* position, ImageAttributes1* image);
+    InlineItem* DoInsertShape(DocumentPosition* position, int32_t shapeType, const String* presetName, double width,
+                              double height);
+    void LowLevelInsertShape(TessaryObjectBase* graphic, DocumentPosition* position, int32_t shapeType, double width,
+                             double height);
     // --- typing text and paragraph marks (edit/DocumentContent_InsertText.cpp)
     // Refuses an empty text; a text that starts with a mark keeps the position's table level
     // when every table around the position starts there (the mark goes before the table or into

@@ -2,6 +2,7 @@
 
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/Section1.h"
@@ -505,6 +506,10 @@ TextRun* DocumentPosition::GetTextRunAtDocumentPosition() { return GetTextRunAtD
 
 TextRun* DocumentPosition::GetTextRunAtDocumentPositionEx(BaseChildObject1* after) {
     return positionLeafOfKind<TextRun>(this, after);
+}
+
+ObjectAnchor* DocumentPosition::GetObjectAnchorAtDocumentPosition() {
+    return cast<ObjectAnchor>(GetParagraphObjectEx(false, nullptr, true));
 }
 
 HiddenTextRun* DocumentPosition::GetHiddenTextRunAtDocumentPosition() {

@@ -15,6 +15,7 @@ namespace tsr {
 class CharacterStyle;
 class DocumentRange;
 class HiddenTextRun;
+class ObjectAnchor;
 class ParagraphObject;
 class Section1;
 class TextRun;
@@ -105,6 +106,8 @@ public:
     BaseChildObject1* GetDocumentObject(uint32_t tableLevel);
     ParagraphObject* GetParagraphObjectEx(bool inField, BaseChildObject1* after, bool skipZeroLength);
     ParagraphObject* GetParagraphObject();
+    // The anchor of a floating item standing at the position, passing over empty leaves; none else.
+    ObjectAnchor* GetObjectAnchorAtDocumentPosition();
     ParagraphObject* GetNonHiddenParagraphObject();
     TextRun* GetTextRunAtDocumentPosition();
     TextRun* GetTextRunAtDocumentPositionEx(BaseChildObject1* after);

@@ -71,7 +71,8 @@ void FloatingItem::SetBoxTwips(double x, double y, double width, double height) 
 
 template <class Edit>
 void FloatingItem::withInternalCalls(Edit edit) {
-    ObjectAnchor* anchor = GetObjectAnchor();
+    // Held for the edit: a deletion lets the anchor go, and the setting is put back through it.
+    Ref<ObjectAnchor> anchor(GetObjectAnchor());
     const bool previous = anchor ? anchor->SetInternalCallsAllowed(true) : false;
     edit();
     if (anchor) anchor->SetInternalCallsAllowed(previous);
@@ -366,7 +367,8 @@ void FloatingItem::LowLevelDelete() {
 // ---- copies
 
 Ref<FloatingItem> FloatingItem::copy() const {
-    auto result = make<FloatingItem>(GetObjectAnchor());
+    // Until an anchor takes the copy it has none: the source's anchor does not own it.
+    auto result = make<FloatingItem>(nullptr);
     result->m_ulOriginalObjectNumber = m_ulObjectNumber;
     result->m_leftTwips = m_leftTwips;
     result->m_topTwips = m_topTwips;

@@ -12,6 +12,7 @@ namespace tsr {
 class Document1;
 class DocSerializeHelper;
 class DocumentGraphicWrapper;
+class InlineItem;
 class ObjectAnchor;
 class Spa;
 class TessaryObjectBase;
@@ -82,8 +83,19 @@ public:
     // Belongs to the interface; there is nothing for it to do.
     void LowLevelConvertToInlineImage() {}
 
-    // A new item for the same anchor that remembers this one's number; the edges, modes, wrap
-    // type and below-text flag copied, the z-order left at 0, the drawing object deep-copied.
+    // ---- conversion into an inline item (FloatingItem_Convert.cpp)
+    // Deletes the item with its anchor and inserts an inline item at the anchor's place, as one
+    // undo step: a picture from its picture data, a shape as a new one of its type and size; the
+    // new object takes the old one's properties, the box, wrap, below-text flag and z-order go.
+    // None, and nothing changed, for a chart, a diagram, a group or an item without drawing
+    // object: they have no inline form to be made from, and the kind is checked before deleting.
+    InlineItem* ConvertToInlineItem();
+    InlineItem* DoConvertToInlineItem();
+    bool CanConvertToInlineItem() const;
+
+    // A new item without anchor (the one that takes it sets itself) that remembers this one's
+    // number; the edges, modes, wrap type and below-text flag copied, the z-order left at 0, the
+    // drawing object deep-copied.
     Ref<FloatingItem> copy() const;
 
     // 21 bytes (edges, modes, wrap, below text, shape-type code, the drawing object's length)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/GraphicWrapper.h"
@@ -21,8 +22,13 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ItemConversion.h"
 #include "engine/richtext/model/ItemGraphicRecord.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/undo/DocInsertItemUndoActions.h"
 
 namespace tsr {
 
@@ -269,8 +275,11 @@ void InlineItem::SetComplexShapeType(const String* presetName) {
 // ---- structure
 
 void InlineItem::Delete() {
+    Ref<InlineItem> self(this);
     withInternalCalls([&] {
         Document1* document = GetDocument();
+        if (document && document->GetUndoEnabled())
+            document->RegisterUndoAction_(make<DocDeleteInlineItemUndoAction>(document, this).get());
         OfficeUndoManager* undo = document ? document->GetUndoManager() : nullptr;
         const bool wasEnabled = undo ? undo->SetEnabled(false) : false;
         DoDelete();
@@ -286,22 +295,44 @@ void InlineItem::DoDelete() {
 
 bool InlineItem::CanConvertToFloatingItem() const {
     TessaryObjectBase* graphic = GetGraphic();
-    return cast<TessaryGraphicObjectBase>(graphic) && !cast<TessaryChartBase>(graphic) &&
-           !cast<TessaryDiagram>(graphic);
+    if (!ItemConversion::IsMovableGraphic(graphic)) return false;
+    if (auto* picture = cast<TessaryImage>(graphic)) return picture->m_image != nullptr;
+    // A shape the kept file could not take as a floating one would be deleted and not come back.
+    Document1* document = const_cast<InlineItem*>(this)->GetDocument();
+    DocumentContent* content = document ? document->GetDocumentContent() : nullptr;
+    return content && content->CanAddFloatingShape(TessaryObjectBase::GetShapeTypeFromObject_(graphic));
 }
 
 ObjectAnchor* InlineItem::ConvertToFloatingItem(double x, double y) {
     ObjectAnchor* anchor = nullptr;
-    withInternalCalls([&] { anchor = DoConvertToFloatingItem(x, y); });
+    withInternalCalls([&] {
+        Document1* document = GetDocument();
+        std::optional<UndoGroupScope> group;
+        if (document && document->GetUndoEnabled()) group.emplace(document, u"Convert to Floating Image");
+        anchor = DoConvertToFloatingItem(x, y);
+    });
     return anchor;
 }
 
-ObjectAnchor* InlineItem::DoConvertToFloatingItem(double, double) {
+ObjectAnchor* InlineItem::DoConvertToFloatingItem(double x, double y) {
     // The kind is checked before anything is deleted, so an item that cannot float is never lost.
-    // The floating side (its anchor, item and undo records) is not part of the model yet, so even
-    // a convertible item stays inline.
-    if (!CanConvertToFloatingItem()) return nullptr;
-    return nullptr;
+    Ref<InlineItem> self(this);
+    Document1* document = GetDocument();
+    if (!document || !CanConvertToFloatingItem()) return nullptr;
+    Ref<DocumentPosition> at = newStartPosition();
+    at->StartRelativeToTopLevelParent();
+    Ref<TessaryObjectBase> graphic(GetGraphic());
+    Delete();
+    ObjectAnchor* anchor = nullptr;
+    if (auto* picture = cast<TessaryImage>(graphic.get())) {
+        anchor = document->AddFloatingImage(at.get(), x, y, picture->m_image.get());
+    } else {
+        anchor = document->AddFloatingShape(TessaryObjectBase::GetShapeTypeFromObject_(graphic.get()), at.get(), x, y,
+                                            graphic->GetWidth(), graphic->GetHeight());
+    }
+    if (FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr)
+        ItemConversion::CarryProperties(item->GetGraphic(), graphic.get());
+    return anchor;
 }
 
 // ---- copies

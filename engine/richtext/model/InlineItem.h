@@ -77,13 +77,18 @@ public:
     // setter; the wrapper is not involved.
     void SetComplexShapeType(const String* presetName);
 
-    // Removes the item from its paragraph with the undo manager switched off.
+    // Registers the record that brings the item back, then removes the item from its paragraph
+    // with the undo manager switched off.
     void Delete();
     void DoDelete();
-    // Whether the drawing object can become a floating item: a chart, a diagram, a group or no
-    // object cannot, and the item is then left where it is.
+    // Whether the drawing object can become a floating item: a chart, a diagram, a group, no
+    // object, a picture without picture data or a shape the kept file has no floating form for
+    // cannot, and the item is then left where it is.
     bool CanConvertToFloatingItem() const;
-    // The floating items are not built yet: the item is left in place and none is answered.
+    // Deletes the item and adds a floating one at its place with its top left at (x, y) inches,
+    // as one undo step: a picture from its picture data, a shape as a new one of its type and
+    // size; the new object takes the old one's properties. None, and nothing changed, when the
+    // item cannot be converted.
     ObjectAnchor* ConvertToFloatingItem(double x, double y);
     ObjectAnchor* DoConvertToFloatingItem(double x, double y);
 

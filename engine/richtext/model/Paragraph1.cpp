@@ -9,6 +9,7 @@
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/OwnStyleHelpers.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -215,6 +216,8 @@ InlineItem* Paragraph1::NewShape(int32_t shapeType, const String* presetName, ui
     }
     return item;
 }
+
+ObjectAnchor* Paragraph1::NewObjectAnchor() { return addParagraphLeaf<ObjectAnchor>(this, 0xFFFFFFFFu); }
 
 Tsr_Field* Paragraph1::NewField() { return addParagraphLeaf<Tsr_Field>(this, 0xFFFFFFFFu); }
 

@@ -13,6 +13,7 @@ class HiddenTextRun;
 class InlineItem;
 class Line1;
 class NamedStyle;
+class ObjectAnchor;
 class PageBreak;
 class ParagraphObject;
 class TextRun;
@@ -60,6 +61,8 @@ public:
     InlineItem* NewInlineItem(uint32_t index);
     InlineItem* NewImage(uint32_t index);
     InlineItem* NewShape(int32_t shapeType, const String* presetName, uint32_t index);
+    // Appended, whatever the paragraph holds; the anchor has no item yet.
+    ObjectAnchor* NewObjectAnchor();
     // Appended, whatever the paragraph holds.
     Tsr_Field* NewField();
     Line1* NewLine(bool isLong);

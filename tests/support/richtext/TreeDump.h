@@ -23,7 +23,9 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphObject.h"
@@ -349,7 +351,8 @@ inline std::vector<std::string> checkTreeInvariants(BaseChildObject1* root) {
 // The DOC text as the writers' walk sees it: the runs' text, hidden text included, and a mark
 // at the end of every node where EmitEndParagraph answers true. The marks are those of the file:
 // U+0007 for the cells and rows of a body table, U+000C for a section, CR otherwise; a page break
-// is U+000C, a column break U+000E and a note's reference mark U+0002.
+// is U+000C, a column break U+000E, a note's reference mark U+0002, an inline picture or shape
+// U+0001 and a floating item's anchor U+0008.
 class DocProjectionIterator : public DocumentIterator1 {
 public:
     void HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) override {
@@ -363,6 +366,8 @@ public:
         else if (cast<ColumnBreak>(node)) text += u'\x0E';
         else if (cast<FootEndNote>(node)) text += u'\x02';
         else if (cast<CommentReference>(node)) text += u'\x05';
+        else if (cast<InlineItem>(node)) text += u'\x01';
+        else if (cast<ObjectAnchor>(node)) text += u'\x08';
     }
     std::u16string text;
 };

@@ -84,6 +84,9 @@ TEST(FloatingItem, CopyHasANewNumberRemembersTheSourceAndDropsTheZOrder) {
     EXPECT_NE(copied->m_ulObjectNumber, fixture.item()->m_ulObjectNumber);
     EXPECT_EQ(copied->m_ulOriginalObjectNumber, fixture.item()->m_ulObjectNumber);
     EXPECT_EQ(copied->m_uiZOrder, 0u);
+    // The source's anchor does not own the copy: it has none until an anchor takes it.
+    EXPECT_EQ(copied->GetObjectAnchor(), nullptr);
+    EXPECT_EQ(fixture.item()->GetObjectAnchor(), fixture.anchor);
     EXPECT_EQ(copied->m_eWrapType, 2);
     ASSERT_NE(copied->GetGraphic(), nullptr);
     EXPECT_NE(copied->GetGraphic(), fixture.item()->GetGraphic());

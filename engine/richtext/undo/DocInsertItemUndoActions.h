@@ -1,0 +1,126 @@
+#pragma once
+// Undo of putting pictures and shapes into the text: inline ones (inserted as a glyph of their
+// own, or deleted) and floating ones (added with their anchor). Each record keeps its place
+// relative to the top-level container and what it needs to make the item again.
+#include <cstdint>
+
+#include "engine/richtext/undo/DocUndoAction.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class DocumentPosition;
+class ImageAttributes1;
+class InlineItem;
+class ObjectAnchor;
+class TessaryObjectBase;
+
+// The common part of the four insertion records: the place, whose one glyph undo removes.
+class DocInsertItemUndoAction : public DocUndoAction {
+public:
+    DocInsertItemUndoAction(Document1* document, const char16_t* titleKey, DocumentPosition* position);
+    ~DocInsertItemUndoAction() override;
+
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
+
+    Ref<DocumentPosition> m_pLocation;
+};
+
+// Undo removes the one glyph at the place and selects the empty range there; redo inserts again
+// and selects the new item.
+class DocInlineItemInsertionUndoAction : public DocInsertItemUndoAction {
+public:
+    using DocInsertItemUndoAction::DocInsertItemUndoAction;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+protected:
+    // The insertion itself, at a copy of the place that it moves past the new item.
+    virtual void Reinsert(DocumentPosition* at) = 0;
+};
+
+class DocInsertImageUndoAction : public DocInlineItemInsertionUndoAction {
+public:
+    DocInsertImageUndoAction(Document1* document, DocumentPosition* position, ImageAttributes1* image);
+    ~DocInsertImageUndoAction() override;
+
+    Ref<ImageAttributes1> m_pImage;
+
+protected:
+    void Reinsert(DocumentPosition* at) override;
+};
+
+class DocInsertShapeUndoAction : public DocInlineItemInsertionUndoAction {
+public:
+    DocInsertShapeUndoAction(Document1* document, DocumentPosition* position, int32_t shapeType,
+                             const String* presetName, double width, double height);
+    ~DocInsertShapeUndoAction() override;
+
+    int32_t m_shapeType_;
+    Ref<String> m_psPrst;
+    double m_width;
+    double m_height;
+
+protected:
+    void Reinsert(DocumentPosition* at) override;
+};
+
+// Undo deletes the floating item at the place with its anchor and remembers its number; redo
+// adds it again and re-points every record that knew the deleted item to the new one.
+class DocAddFloatingItemUndoAction : public DocInsertItemUndoAction {
+public:
+    DocAddFloatingItemUndoAction(Document1* document, const char16_t* titleKey, DocumentPosition* position, double x,
+                                 double y, double width, double height);
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+    double m_x, m_y, m_width, m_height;
+    uint32_t m_ulFloatingItemObjectNumber = 0;
+
+protected:
+    virtual ObjectAnchor* Readd(DocumentPosition* at) = 0;
+};
+
+class DocAddFloatingImageUndoAction : public DocAddFloatingItemUndoAction {
+public:
+    DocAddFloatingImageUndoAction(Document1* document, DocumentPosition* position, double x, double y, double width,
+                                  double height, ImageAttributes1* image);
+    ~DocAddFloatingImageUndoAction() override;
+
+    Ref<ImageAttributes1> m_pImage;
+
+protected:
+    ObjectAnchor* Readd(DocumentPosition* at) override;
+};
+
+class DocAddFloatingShapeUndoAction : public DocAddFloatingItemUndoAction {
+public:
+    DocAddFloatingShapeUndoAction(Document1* document, int32_t shapeType, DocumentPosition* position, double x,
+                                  double y, double width, double height);
+
+    int32_t m_type;
+
+protected:
+    ObjectAnchor* Readd(DocumentPosition* at) override;
+};
+
+// Registered before an inline item is deleted. Undo makes the item again at its old place: a
+// picture from its own picture data, any other object as a new shape of its type that takes the
+// kept object's properties (an object without shape type, a chart or a diagram, comes back as a
+// copy); redo deletes the item undo made.
+class DocDeleteInlineItemUndoAction : public DocUndoAction {
+public:
+    DocDeleteInlineItemUndoAction(Document1* document, InlineItem* item);
+    ~DocDeleteInlineItemUndoAction() override;
+
+    // Runs at registration, before the deletion: keeps the drawing object and the item's place.
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+    Ref<InlineItem> m_pInlineItem;
+    Ref<DocumentPosition> m_pOldLocation;
+    Ref<TessaryObjectBase> m_pOldGraphic;
+};
+
+}  // namespace tsr
