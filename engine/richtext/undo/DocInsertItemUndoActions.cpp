@@ -130,6 +130,46 @@ ObjectAnchor* DocAddFloatingShapeUndoAction::Readd(DocumentPosition* at) {
     return GetDocument()->GetDocumentContent()->DoAddFloatingShape(m_type, at, m_x, m_y, m_width, m_height);
 }
 
+// ---- inline sizes
+
+DocSetWidthUndoAction::DocSetWidthUndoAction(Document1* document, InlineItem* item, double width)
+    : DocUndoAction(document, u"Set Image Width"), m_pImage(item), m_width(width) {}
+
+DocSetWidthUndoAction::~DocSetWidthUndoAction() = default;
+
+void DocSetWidthUndoAction::Setup() {
+    if (m_pImage) m_oldWidth = m_pImage->GetWidth();
+}
+
+bool DocSetWidthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pImage) m_pImage->DoSetWidth(m_oldWidth);
+    return true;
+}
+
+bool DocSetWidthUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pImage) m_pImage->DoSetWidth(m_width);
+    return true;
+}
+
+DocSetImageHeightUndoAction::DocSetImageHeightUndoAction(Document1* document, InlineItem* item, double height)
+    : DocUndoAction(document, u"Set Image Height"), m_pImage(item), m_height(height) {}
+
+DocSetImageHeightUndoAction::~DocSetImageHeightUndoAction() = default;
+
+void DocSetImageHeightUndoAction::Setup() {
+    if (m_pImage) m_oldHeight = m_pImage->GetHeight();
+}
+
+bool DocSetImageHeightUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pImage) m_pImage->DoSetHeight(m_oldHeight);
+    return true;
+}
+
+bool DocSetImageHeightUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pImage) m_pImage->DoSetHeight(m_height);
+    return true;
+}
+
 // ---- inline deletion
 
 DocDeleteInlineItemUndoAction::DocDeleteInlineItemUndoAction(Document1* document, InlineItem* item)

@@ -104,6 +104,34 @@ protected:
     ObjectAnchor* Readd(DocumentPosition* at) override;
 };
 
+// The size edits of an inline item: nothing registers them, as the item's size setters record no
+// undo; undo applies the size the item had when the record was registered, redo the new one.
+class DocSetWidthUndoAction : public DocUndoAction {
+public:
+    DocSetWidthUndoAction(Document1* document, InlineItem* item, double width);
+    ~DocSetWidthUndoAction() override;
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+    Ref<InlineItem> m_pImage;
+    double m_width;
+    double m_oldWidth = 0.0;
+};
+
+class DocSetImageHeightUndoAction : public DocUndoAction {
+public:
+    DocSetImageHeightUndoAction(Document1* document, InlineItem* item, double height);
+    ~DocSetImageHeightUndoAction() override;
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+
+    Ref<InlineItem> m_pImage;
+    double m_height;
+    double m_oldHeight = 0.0;
+};
+
 // Registered before an inline item is deleted. Undo makes the item again at its old place: a
 // picture from its own picture data, any other object as a new shape of its type that takes the
 // kept object's properties (an object without shape type, a chart or a diagram, comes back as a

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/Spa.h"
 #include "engine/richtext/model/CommentX.h"
 #include "tests/support/richtext/RecordingLog.h"
 
@@ -409,10 +410,12 @@ public:
         shadowInsert(cp, u"\x08");
         return nullptr;
     }
+    // Answers the shape anchor a test gave (answerSpa), else none as a file without one at the CP.
     Spa* FindMainDocumentSpa(uint32_t cp) override {
         m_log.add("FindMainDocumentSpa", {RecordingLog::text(cp)});
-        return nullptr;
+        return m_pAnsweredSpa.get();
     }
+    void answerSpa(Ref<Spa> spa) { m_pAnsweredSpa = std::move(spa); }
     void DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blipStoreEntry) override {
         m_log.add("DeleteFloatingItem",
                   {RecordingLog::text(cp), RecordingLog::text(shapeId), m_log.name(blipStoreEntry)});
@@ -515,6 +518,7 @@ private:
     }
 
     RecordingLog m_log;
+    Ref<Spa> m_pAnsweredSpa;
     std::u16string m_shadowMainText;
     std::vector<ShadowTable> m_shadowTables;
     uint32_t m_unprojectedCalls = 0;

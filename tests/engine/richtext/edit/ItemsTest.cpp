@@ -12,6 +12,7 @@
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/Spa.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
@@ -22,6 +23,7 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/undo/DocInsertItemUndoActions.h"
 #include "engine/richtext/undo/DocUndoAction.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
 #include "tests/support/richtext/RecordingDOCXDocument.h"
@@ -160,9 +162,10 @@ TEST(Items, FloatingShapeBoxIsInTwipsRoundedHalfAwayFromZero) {
         double x;
         int16_t left;
     };
-    // 2.5 twips, -2.5 twips, -0.576 twips, -0.432 twips, 1 inch.
-    for (const Case& c :
-         {Case{2.5 / 1440, 3}, Case{-2.5 / 1440, -3}, Case{-0.0004, -1}, Case{-0.0003, 0}, Case{1.0, 1440}}) {
+    // 2.5 twips, -2.5 twips, -0.576 twips, -0.432 twips, 1 inch; beyond about 22.75 inches the
+    // box stays at the 16-bit edge instead of wrapping to the other side.
+    for (const Case& c : {Case{2.5 / 1440, 3}, Case{-2.5 / 1440, -3}, Case{-0.0004, -1}, Case{-0.0003, 0},
+                          Case{1.0, 1440}, Case{30.0, 32767}, Case{-30.0, -32767}}) {
         SCOPED_TRACE(c.x);
         ItemsFixture f;
         ObjectAnchor* anchor = f.document->AddFloatingShape(8, f.at(0).get(), c.x, 2.0, 0.5, 0.25);
@@ -459,6 +462,57 @@ TEST(Items, ReinsertedAnchorAsksTheKeptPackageForItsBoxThenItsProperties) {
     }
     EXPECT_TRUE(rotation);
     EXPECT_TRUE(fill);
+}
+
+TEST(Items, FloatingEditsWriteIntoTheKeptShapeAnchorAndSkipAFileWithout) {
+    ItemsFixture f(ItemsFixture::kDOC);
+    ObjectAnchor* anchor = f.document->AddFloatingShape(8, f.at(3).get(), 0, 0, 1, 1);
+    FloatingItem* item = anchor->GetFloatingItem();
+    // The file has no shape anchor at the CP: every write is skipped, the model still changes.
+    item->SetWrapType(0);
+    item->SetExtent(3, 1.0, 0.5, 2.0, 1.0);
+    EXPECT_EQ(item->GetWrapType(), 0);
+    EXPECT_EQ(item->m_rightTwips, 4320);
+
+    auto spa = make<Spa>();
+    f.doc->answerSpa(spa);
+    struct Row {
+        int32_t wrapType;
+        uint8_t wr;
+    };
+    for (const Row& row : {Row{1, 4}, Row{2, 1}, Row{0, 3}}) {
+        item->SetWrapType(row.wrapType);
+        EXPECT_EQ(spa->wr, row.wr) << row.wrapType;
+    }
+    f.undo()->Undo(nullptr);
+    EXPECT_EQ(spa->wr, 1);
+    item->SetBelowText(true);
+    EXPECT_TRUE(spa->fBelowText);
+    item->SetExtent(3, 1.0, 0.5, 2.0, 1.0);
+    EXPECT_EQ((std::vector<int32_t>{spa->rca->left, spa->rca->top, spa->rca->right, spa->rca->bottom}),
+              (std::vector<int32_t>{1440, 720, 4320, 2160}));
+    item->SetExtent(3, 30.0, 0, 1.0, 1.0);
+    EXPECT_EQ(spa->rca->left, 32767);
+    f.expectDOCFollowsModel();
+}
+
+TEST(Items, SizeRecordsOfAnInlineItemPutBackTheSizeItHad) {
+    ItemsFixture f;
+    InlineItem* item = f.document->InsertShape(f.at(1).get(), 6, 1.0, 0.5);
+    auto width = make<DocSetWidthUndoAction>(f.document.get(), item, 2.5);
+    auto height = make<DocSetImageHeightUndoAction>(f.document.get(), item, 1.5);
+    f.undo()->RegisterUndoAction_(width.get());
+    f.undo()->RegisterUndoAction_(height.get());
+    EXPECT_EQ(width->m_oldWidth, 1.0);
+    EXPECT_EQ(height->m_oldHeight, 0.5);
+    width->ApplyRedo(nullptr);
+    height->ApplyRedo(nullptr);
+    EXPECT_DOUBLE_EQ(item->GetWidth(), 2.5);
+    EXPECT_DOUBLE_EQ(item->GetHeight(), 1.5);
+    width->ApplyUndo(nullptr);
+    height->ApplyUndo(nullptr);
+    EXPECT_DOUBLE_EQ(item->GetWidth(), 1.0);
+    EXPECT_DOUBLE_EQ(item->GetHeight(), 0.5);
 }
 
 TEST(Items, NewObjectAnchorIsAppendedWithoutItem) {
