@@ -5,6 +5,7 @@
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
@@ -16,7 +17,14 @@ namespace tsr {
 
 DocInsertItemUndoAction::DocInsertItemUndoAction(Document1* document, const char16_t* titleKey,
                                                  DocumentPosition* position)
-    : DocUndoAction(document, titleKey), m_pLocation(position ? position->copyRelativeToTopLevelParent() : nullptr) {}
+    : DocUndoAction(document, titleKey), m_pLocation(position ? position->copyRelativeToTopLevelParent() : nullptr) {
+    if (document && position)
+        m_bCutsRun = MirroredRemoval::IsInsideTextRun(document->GetDocumentContent(), position->GetGlyphOffset());
+}
+
+void DocInsertItemUndoAction::JoinRunsTheInsertionCut() {
+    if (m_bCutsRun) MirroredRemoval::JoinRunsCutAt(GetDocument()->GetDocumentContent(), m_pLocation->GetGlyphOffset());
+}
 
 DocInsertItemUndoAction::~DocInsertItemUndoAction() = default;
 
@@ -35,6 +43,7 @@ bool DocInlineItemInsertionUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Ref<DocumentPosition> at = m_pLocation->copy();
     if (auto* item = cast<InlineItem>(at->GetParagraphObjectEx(false, nullptr, true)))
         document->GetDocumentContent()->DoDeleteParagraphObject(item);
+    JoinRunsTheInsertionCut();
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
     return true;
@@ -92,6 +101,7 @@ bool DocAddFloatingItemUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
         m_ulFloatingItemObjectNumber = item->m_ulObjectNumber;
         item->DoDelete();
     }
+    JoinRunsTheInsertionCut();
     m_pLocation->ClearCache();
     if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation.get(), m_pLocation.get()));
     return true;
@@ -212,11 +222,15 @@ bool DocDeleteInlineItemUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
 }
 
 bool DocDeleteInlineItemUndoAction::DoApplyRedo(DocUndoCookie* cookie) {
+    if (!GetDocument() || !m_pOldLocation) return true;
+    // Found by its place, not by the item held: a redo of an earlier insertion at the place made
+    // an item of its own there, and the held one is no longer in the text.
+    m_pOldLocation->ClearCache();
+    Ref<DocumentPosition> at = m_pOldLocation->copy();
+    m_pInlineItem = cast<InlineItem>(at->GetParagraphObjectEx(false, nullptr, true));
     if (m_pInlineItem) m_pInlineItem->DoDelete();
-    if (m_pOldLocation) {
-        m_pOldLocation->ClearCache();
-        if (cookie) cookie->SetSelection(make<DocumentRange>(m_pOldLocation.get(), m_pOldLocation.get()));
-    }
+    m_pOldLocation->ClearCache();
+    if (cookie) cookie->SetSelection(make<DocumentRange>(m_pOldLocation.get(), m_pOldLocation.get()));
     return true;
 }
 

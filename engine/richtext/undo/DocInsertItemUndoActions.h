@@ -24,6 +24,13 @@ public:
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
 
     Ref<DocumentPosition> m_pLocation;
+
+protected:
+    // Once the item is gone, the two runs the insertion cut at the place become one again.
+    void JoinRunsTheInsertionCut();
+
+    // Whether the insertion cut a text run at the place.
+    bool m_bCutsRun = false;
 };
 
 // Undo removes the one glyph at the place and selects the empty range there; redo inserts again
@@ -135,7 +142,8 @@ public:
 // Registered before an inline item is deleted. Undo makes the item again at its old place: a
 // picture from its own picture data, any other object as a new shape of its type that takes the
 // kept object's properties (an object without shape type, a chart or a diagram, comes back as a
-// copy); redo deletes the item undo made.
+// copy); redo deletes the inline item at the place (the one undo made, or the one a redo of an
+// earlier insertion made there since).
 class DocDeleteInlineItemUndoAction : public DocUndoAction {
 public:
     DocDeleteInlineItemUndoAction(Document1* document, InlineItem* item);

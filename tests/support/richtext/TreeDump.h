@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
@@ -23,6 +25,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentIterator1.h"
 #include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
@@ -37,6 +40,7 @@
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Null.h"
 #include "tests/support/richtext/RecordingDOCDocument.h"
+#include "tests/support/richtext/TreeBuilders.h"
 
 namespace tsr::testing::richtext {
 
@@ -60,6 +64,8 @@ inline std::string nodeKindName(BaseChildObject1* node) {
     if (cast<PageBreak>(node)) return "PageBreak";
     if (cast<ColumnBreak>(node)) return "ColumnBreak";
     if (cast<Line1>(node)) return "Line1";
+    if (cast<InlineItem>(node)) return "InlineItem";
+    if (cast<ObjectAnchor>(node)) return "ObjectAnchor";
     if (cast<ParagraphObject>(node)) return "ParagraphObject";
     return "BaseChildObject1";
 }
@@ -168,6 +174,18 @@ inline std::string resolvedParagraphFormatForDump(Paragraph1* paragraph) {
     return out;
 }
 
+// The drawing object of an inline or floating item: its kind and its size in inches.
+inline std::string itemGraphicForDump(const TessaryObjectBase* graphic) {
+    if (!graphic) return "(no object)";
+    const char* kind = cast<const TessaryImage>(graphic)       ? "picture"
+                       : cast<const QuilletRectangle>(graphic) ? "rect"
+                       : cast<const QuilletEllipse>(graphic)   ? "ellipse"
+                                                               : "object";
+    char size[64];
+    std::snprintf(size, sizeof size, " %gx%g", graphic->GetWidth(), graphic->GetHeight());
+    return kind + std::string(size);
+}
+
 inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, const std::string& role) {
     out.append(static_cast<size_t>(depth) * 2, ' ');
     out += role;
@@ -214,6 +232,14 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
         if (!format.empty()) out += " [" + format + "]";
     }
     if (auto* line = cast<Line1>(node)) out += line->m_bLong ? " long" : " short";
+    if (auto* item = cast<InlineItem>(node)) out += " " + itemGraphicForDump(item->GetGraphic());
+    if (auto* anchor = cast<ObjectAnchor>(node); anchor && anchor->GetFloatingItem()) {
+        const FloatingItem* floating = anchor->GetFloatingItem();
+        out += " " + itemGraphicForDump(floating->GetGraphic());
+        out += " box=" + std::to_string(floating->m_leftTwips) + "," + std::to_string(floating->m_topTwips) + "," +
+               std::to_string(floating->m_rightTwips) + "," + std::to_string(floating->m_bottomTwips);
+        out += " wrap=" + std::to_string(floating->m_eWrapType);
+    }
     out += '\n';
     for (const auto& [childRole, child] : storedChildren(node)) dumpNodeInto(out, child, depth + 1, childRole);
 }
@@ -222,7 +248,8 @@ inline void dumpNodeInto(std::string& out, BaseChildObject1* node, int depth, co
 // "d<DOC offset>+<DOC length>", then the flags that are set (mark, deleted, rtl=0/1), a run's
 // text in quotes and the set-mask of its character style in hex (style=0003), "own-style" for a
 // paragraph with formatting of its own, and in brackets the formatting a run or paragraph resolves
-// to where it differs from the defaults ([bold 14pt], [center left=0.5 numbered:L0#2]).
+// to where it differs from the defaults ([bold 14pt], [center left=0.5 numbered:L0#2]); an inline
+// or floating item's drawing object (picture 1x0.5), and a floating item's box in twips and wrap.
 inline std::string dumpTree(BaseChildObject1* root) {
     std::string out;
     dumpNodeInto(out, root, 0, "");
@@ -516,6 +543,15 @@ struct ScenarioEdit {
     const char* name;
     std::function<void(Scenario&)> action;
 };
+
+// The usual first edit: one paragraph of the text, then a recording DOC document holding it.
+inline ScenarioEdit paragraphReadFromDOC(std::u16string text) {
+    return {"one paragraph read from DOC", [text](Scenario& s) {
+                appendTextRun(s.content()->NewSection(0)->NewParagraph(0), text);
+                s.content()->ClearCache();
+                s.attachRecordingDOCDocument();
+            }};
+}
 
 template <size_t N>
 void runScenarioEdits(const std::vector<ScenarioEdit>& edits, const char* const (&states)[N][2]) {

@@ -19,12 +19,7 @@ Ref<DocumentPosition> scenarioPositionAt(rt::Scenario& s, uint32_t glyphOffset) 
 
 std::vector<rt::ScenarioEdit> tableBreakNoteEdits() {
     return {
-        {"one paragraph read from DOC",
-         [](rt::Scenario& s) {
-             rt::appendTextRun(s.content()->NewSection(0)->NewParagraph(0), u"abcdef");
-             s.content()->ClearCache();
-             s.attachRecordingDOCDocument();
-         }},
+        rt::paragraphReadFromDOC(u"abcdef"),
         {"a table in the middle of the paragraph",
          [](rt::Scenario& s) { s.document->CreateTable(scenarioPositionAt(s, 3).get(), 2, 1); }},
         {"a table at the start of the paragraph",
