@@ -515,6 +515,19 @@ TEST(Items, SizeRecordsOfAnInlineItemPutBackTheSizeItHad) {
     EXPECT_DOUBLE_EQ(item->GetHeight(), 0.5);
 }
 
+TEST(Items, ReinsertedAnchorTakesItsWidthInThirtyTwoBits) {
+    // -20000 to 20000 twips: the width of 40000 twips does not fit 16 bits.
+    ItemsFixture f(ItemsFixture::kDOCX);
+    ObjectAnchor* anchor = f.document->AddFloatingShape(8, f.at(1).get(), -20000 / 1440.0, 0, 40000 / 1440.0, 1.0);
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->GetFloatingItem()->m_rightTwips, 20000);
+    anchor->GetFloatingItem()->Delete();
+    f.clearLogs();
+    f.undo()->Undo(nullptr);
+    ASSERT_FALSE(f.docxCalls().empty());
+    EXPECT_EQ(f.docxCalls()[0], "DoAddRectangle(p1, 1, false, -13.8889, 0, 27.7778, 1)");
+}
+
 TEST(Items, NewObjectAnchorIsAppendedWithoutItem) {
     ItemsFixture f;
     ObjectAnchor* anchor = f.paragraph->NewObjectAnchor();
