@@ -28,24 +28,25 @@ namespace {
 using DOCFloatingInsert = OfficeArtSpContainer* (DOCDocument::*)(uint32_t, int16_t, int16_t, int16_t, int16_t);
 using DOCXFloatingAdd = void (DOCXDocument::*)(DOCXParagraph*, uint32_t, bool, double, double, double, double);
 
+using FloatingMirror = void (DocumentContent::*)(TessaryObjectBase*, DocumentPosition*, double, double, double, double);
+
 struct FloatingMirrorRow {
     int32_t shapeType;
-    DOCFloatingInsert doc;
-    DOCXFloatingAdd docx;
+    FloatingMirror mirror;
 };
 
 // clang-format off
 const FloatingMirrorRow kFloatingMirrors[] = {
-    {3, &DOCDocument::InsertFloatingLine, &DOCXDocument::DoAddLine},
-    {4, &DOCDocument::InsertFloatingElbowConnector, &DOCXDocument::DoAddElbowConnector},
-    {5, &DOCDocument::InsertFloatingCurvedConnector, &DOCXDocument::DoAddCurvedConnector},
-    {6, &DOCDocument::InsertFloatingEllipse, &DOCXDocument::DoAddEllipse},
-    {7, &DOCDocument::InsertFloatingTriangle, &DOCXDocument::DoAddTriangle},
-    {8, &DOCDocument::InsertFloatingRectangle, &DOCXDocument::DoAddRectangle},
-    {11, &DOCDocument::InsertFloatingDiamond, &DOCXDocument::DoAddDiamond},
-    {12, &DOCDocument::InsertFloatingPentagon, &DOCXDocument::DoAddPentagon},
-    {13, &DOCDocument::InsertFloatingHexagon, &DOCXDocument::DoAddHexagon},
-    {14, &DOCDocument::InsertFloatingOctagon, &DOCXDocument::DoAddOctagon},
+    {3, &DocumentContent::LowLevelAddFloatingLine},
+    {4, &DocumentContent::LowLevelAddFloatingElbowConnector},
+    {5, &DocumentContent::LowLevelAddFloatingCurvedConnector},
+    {6, &DocumentContent::LowLevelAddFloatingEllipse},
+    {7, &DocumentContent::LowLevelAddFloatingTriangle},
+    {8, &DocumentContent::LowLevelAddFloatingRectangle},
+    {11, &DocumentContent::LowLevelAddFloatingDiamond},
+    {12, &DocumentContent::LowLevelAddFloatingPentagon},
+    {13, &DocumentContent::LowLevelAddFloatingHexagon},
+    {14, &DocumentContent::LowLevelAddFloatingOctagon},
 };
 // clang-format on
 
@@ -132,19 +133,90 @@ void DocumentContent::LowLevelAddFloatingShape(TessaryObjectBase* graphic, int32
         LowLevelAddFloatingComplexShape(graphic, shapeType, position, x, y, width, height);
         return;
     }
-    const FloatingMirrorRow* row = floatingMirrorOf(shapeType);
-    Document1* document = GetDocument();
-    if (!row || !document) return;
+    if (const FloatingMirrorRow* row = floatingMirrorOf(shapeType))
+        (this->*row->mirror)(graphic, position, x, y, width, height);
+}
+
+namespace {
+
+// The ten simple shapes differ only in the two calls they make.
+void writeSimpleFloatingMirror(DocumentContent* content, TessaryObjectBase* graphic, DocumentPosition* position,
+                               double x, double y, double width, double height, DOCFloatingInsert docInsert,
+                               DOCXFloatingAdd docxAdd) {
+    Document1* document = content->GetDocument();
+    if (!document) return;
     if (DOCDocument* doc = document->m_pDOCDocument.get()) {
         keepFloatingShapeContainer(
-            graphic, (doc->*row->doc)(position->GetDOCOffset(), twipsFromInches16(x), twipsFromInches16(y),
-                                      twipsFromInches16(width), twipsFromInches16(height)));
+            graphic, (doc->*docInsert)(position->GetDOCOffset(), twipsFromInches16(x), twipsFromInches16(y),
+                                       twipsFromInches16(width), twipsFromInches16(height)));
         return;
     }
     uint32_t offset = 0;
     DOCXDocument* package = document->GetDOCXDocument();
     DOCXParagraph* paragraph = package ? DOCXParagraphAtPosition(position, &offset) : nullptr;
-    if (paragraph) (package->*row->docx)(paragraph, offset, false, x, y, width, height);
+    if (paragraph) (package->*docxAdd)(paragraph, offset, false, x, y, width, height);
+}
+
+}  // namespace
+
+void DocumentContent::LowLevelAddFloatingLine(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                              double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingLine,
+                              &DOCXDocument::DoAddLine);
+}
+
+void DocumentContent::LowLevelAddFloatingElbowConnector(TessaryObjectBase* graphic, DocumentPosition* position,
+                                                        double x, double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingElbowConnector,
+                              &DOCXDocument::DoAddElbowConnector);
+}
+
+void DocumentContent::LowLevelAddFloatingCurvedConnector(TessaryObjectBase* graphic, DocumentPosition* position,
+                                                         double x, double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingCurvedConnector,
+                              &DOCXDocument::DoAddCurvedConnector);
+}
+
+void DocumentContent::LowLevelAddFloatingEllipse(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                 double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingEllipse,
+                              &DOCXDocument::DoAddEllipse);
+}
+
+void DocumentContent::LowLevelAddFloatingTriangle(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                  double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingTriangle,
+                              &DOCXDocument::DoAddTriangle);
+}
+
+void DocumentContent::LowLevelAddFloatingRectangle(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                   double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingRectangle,
+                              &DOCXDocument::DoAddRectangle);
+}
+
+void DocumentContent::LowLevelAddFloatingDiamond(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                 double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingDiamond,
+                              &DOCXDocument::DoAddDiamond);
+}
+
+void DocumentContent::LowLevelAddFloatingPentagon(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                  double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingPentagon,
+                              &DOCXDocument::DoAddPentagon);
+}
+
+void DocumentContent::LowLevelAddFloatingHexagon(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                 double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingHexagon,
+                              &DOCXDocument::DoAddHexagon);
+}
+
+void DocumentContent::LowLevelAddFloatingOctagon(TessaryObjectBase* graphic, DocumentPosition* position, double x,
+                                                 double y, double width, double height) {
+    writeSimpleFloatingMirror(this, graphic, position, x, y, width, height, &DOCDocument::InsertFloatingOctagon,
+                              &DOCXDocument::DoAddOctagon);
 }
 
 void DocumentContent::LowLevelAddFloatingComplexShape(TessaryObjectBase* graphic, int32_t shapeType,

@@ -134,6 +134,27 @@ public:
     // answers in the drawing object; without a kept file nothing is written.
     void LowLevelAddFloatingShape(TessaryObjectBase* graphic, int32_t shapeType, DocumentPosition* position, double x,
                                   double y, double width, double height);
+    // The ten simple shapes, each with its own DOC and DOCX call (codes 3 to 8 and 11 to 14).
+    void LowLevelAddFloatingLine(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                 double width, double height);
+    void LowLevelAddFloatingElbowConnector(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                           double width, double height);
+    void LowLevelAddFloatingCurvedConnector(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                            double width, double height);
+    void LowLevelAddFloatingEllipse(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                    double width, double height);
+    void LowLevelAddFloatingTriangle(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                     double width, double height);
+    void LowLevelAddFloatingRectangle(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                      double width, double height);
+    void LowLevelAddFloatingDiamond(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                    double width, double height);
+    void LowLevelAddFloatingPentagon(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                     double width, double height);
+    void LowLevelAddFloatingHexagon(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                    double width, double height);
+    void LowLevelAddFloatingOctagon(TessaryObjectBase* graphic, DocumentPosition* position, double x, double y,
+                                    double width, double height);
     void LowLevelAddFloatingComplexShape(TessaryObjectBase* graphic, int32_t shapeType, DocumentPosition* position,
                                          double x, double y, double width, double height);
     void LowLevelAddFloatingImage(TessaryImage* graphic, DocumentPosition* position, double x, double y, double width,

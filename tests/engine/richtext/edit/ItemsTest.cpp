@@ -157,6 +157,37 @@ TEST(Items, InsertionsWriteIntoTheKeptDOCXPackageInInches) {
                              }));
 }
 
+TEST(Items, EachSimpleFloatingShapeHasItsOwnDOCAndDOCXCall) {
+    struct Row {
+        int32_t shapeType;
+        const char* docCall;
+        const char* docxCall;
+    };
+    const Row rows[] = {
+        {3, "InsertFloatingLine", "DoAddLine"},
+        {4, "InsertFloatingElbowConnector", "DoAddElbowConnector"},
+        {5, "InsertFloatingCurvedConnector", "DoAddCurvedConnector"},
+        {6, "InsertFloatingEllipse", "DoAddEllipse"},
+        {7, "InsertFloatingTriangle", "DoAddTriangle"},
+        {8, "InsertFloatingRectangle", "DoAddRectangle"},
+        {11, "InsertFloatingDiamond", "DoAddDiamond"},
+        {12, "InsertFloatingPentagon", "DoAddPentagon"},
+        {13, "InsertFloatingHexagon", "DoAddHexagon"},
+        {14, "InsertFloatingOctagon", "DoAddOctagon"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shapeType);
+        ItemsFixture doc(ItemsFixture::kDOC);
+        doc.document->AddFloatingShape(row.shapeType, doc.at(4).get(), 0.5, 0, 1, 1);
+        EXPECT_EQ(doc.docCalls(), (std::vector<std::string>{std::string(row.docCall) + "(4, 720, 0, 1440, 1440)"}));
+        doc.expectDOCFollowsModel();
+        ItemsFixture docx(ItemsFixture::kDOCX);
+        docx.document->AddFloatingShape(row.shapeType, docx.at(4).get(), 0.5, 0, 1, 1);
+        EXPECT_EQ(docx.docxCalls(),
+                  (std::vector<std::string>{std::string(row.docxCall) + "(p1, 4, false, 0.5, 0, 1, 1)"}));
+    }
+}
+
 TEST(Items, FloatingShapeBoxIsInTwipsRoundedHalfAwayFromZero) {
     struct Case {
         double x;
