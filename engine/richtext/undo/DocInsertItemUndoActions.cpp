@@ -207,13 +207,15 @@ bool DocDeleteInlineItemUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     if (auto* picture = cast<TessaryImage>(kept)) {
         if (picture->m_image) item = content->DoInsertImage(at.get(), picture->m_image.get());
     } else {
-        // A shape comes back as a new one of its type that takes the kept one's properties; the
-        // record alone would bring nothing back and its redo would delete nothing.
+        // A drawn shape comes back as a new one of its type that takes the kept one's properties;
+        // the record alone would bring nothing back and its redo would delete nothing.
         const int32_t shapeType = kept ? TessaryObjectBase::GetShapeTypeFromObject_(kept) : 0;
         Ref<String> presetName = ItemConversion::PresetNameOf(kept);
         item = content->DoInsertShape(at.get(), shapeType, presetName.get(), kept ? kept->GetWidth() : 0,
                                       kept ? kept->GetHeight() : 0);
-        if (item && item->GetGraphic()) ItemConversion::CarryProperties(item->GetGraphic(), kept);
+        // A group, chart, diagram or text object is more than its properties: a copy comes back.
+        if (item && item->GetGraphic() && ItemConversion::IsMovableGraphic(kept))
+            ItemConversion::CarryProperties(item->GetGraphic(), kept);
         else if (item && kept) item->SetGraphic(kept->copyInternal().get());
     }
     m_pInlineItem = item;

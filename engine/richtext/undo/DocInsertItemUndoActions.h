@@ -141,9 +141,8 @@ public:
 
 // Registered before an inline item is deleted. Undo makes the item again at its old place: a
 // picture from its own picture data, any other object as a new shape of its type that takes the
-// kept object's properties (an object without shape type, a chart or a diagram, comes back as a
-// copy); redo deletes the inline item at the place (the one undo made, or the one a redo of an
-// earlier insertion made there since).
+// kept object's properties (a group, a chart, a diagram or a text object comes back as a copy); redo deletes the inline
+// item at the place (the one undo made, or the one a redo of an earlier insertion made there since).
 class DocDeleteInlineItemUndoAction : public DocUndoAction {
 public:
     DocDeleteInlineItemUndoAction(Document1* document, InlineItem* item);

@@ -12,6 +12,7 @@
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/doc/Spa.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/OfficeUndoManager.h"
@@ -353,7 +354,7 @@ TEST(Items, DeletedInlineShapeComesBackWithItsPropertiesAndGoesAgainOnRedo) {
     f.expectDOCFollowsModel();
 }
 
-TEST(Items, DeletedInlinePictureAndChartComeBack) {
+TEST(Items, DeletedInlinePictureChartAndGroupComeBack) {
     ItemsFixture f;
     InlineItem* picture = f.document->InsertImage(f.at(1).get(), pictureOf(1440, 1440, 500, 500).get());
     picture->Delete();
@@ -371,6 +372,19 @@ TEST(Items, DeletedInlinePictureAndChartComeBack) {
     f.undo()->Undo(nullptr);
     ASSERT_NE(f.inlineAt(0), nullptr);
     EXPECT_NE(cast<TessaryBarChart>(f.inlineAt(0)->GetGraphic()), nullptr);
+
+    InlineItem* groupItem = f.paragraph->NewInlineItem(0);
+    auto group = make<TessaryObjectGroup>(nullptr, false);
+    group->NewEllipse(0, 0, 1, 1);
+    group->NewRectangle(1, 1, 2, 2);
+    groupItem->SetGraphic(group.get());
+    f.content()->ClearCache();
+    groupItem->Delete();
+    f.undo()->Undo(nullptr);
+    auto* back = cast<TessaryObjectGroup>(f.inlineAt(0)->GetGraphic());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSubObjectCount(), 2u);
+    EXPECT_NE(back, group.get());
 }
 
 TEST(Items, InlineShapeBecomesFloatingAsOneStepKeepingItsLook) {
