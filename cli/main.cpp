@@ -19,6 +19,11 @@ int main(int argc, char** argv) {
     // process after it is freed. A fixed threshold keeps every large buffer mapped on its own and
     // handed back when freed.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Setting that threshold also fixes the one for handing the heap's free top back at 128 KB.
+    // A read frees and makes again many megabytes of small blocks (each run of rows parsed and let
+    // go); handing them back and asking again costs more time in the kernel than the whole rest of
+    // the read, and keeping them adds nothing to the peak the read reaches anyway.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
     tsr::CommandLine commandLine;
     std::string error;

@@ -2,6 +2,8 @@
 // sheet uses and the link to its file-level sheet.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/spreadsheet/SpreadsheetModifier.h"
@@ -27,6 +29,39 @@ Ref<Cell> CellFromTypedText(Worksheet* worksheet, const String* text, CellFormat
     if (!text || text->length() == 0) return Cell::cell(worksheet);
     if (Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(worksheet, text, parseFormat))) return cell;
     return make<Cell>(worksheet, text, CellBase::CellTypeText, nullptr);
+}
+
+// The format the constants of a typed formula start from is a copy of the position's default,
+// which every number in the formula keeps: a formula read from a file would hold one such copy
+// per cell. Once the formula is made and that copy is still the default as it was, its holders
+// take one shared format of the same fields instead (a shared format is copied before any edit,
+// so no edit reaches another formula). A copy the creation changed (a typed "%") stays theirs.
+void shareUnchangedParseFormat(Cell* cell, CellFormat* parseFormat, const CellFormat* defaultFormat) {
+    if (!cell || !parseFormat || !defaultFormat || cell->GetCellType() != CellBase::CellTypeFormula) return;
+    if (!parseFormat->HasSameFields_(*defaultFormat)) return;
+    // One per thread: formats are shared only within the thread that made them.
+    static thread_local Ref<CellFormat> shared;
+    if (!shared || !shared->HasSameFields_(*parseFormat)) {
+        parseFormat->SetShared_();
+        shared = Ref<CellFormat>(parseFormat);
+        return;
+    }
+    std::vector<CellBase*> work{cell};
+    while (!work.empty()) {
+        CellBase* value = work.back();
+        work.pop_back();
+        if (!value || value == static_cast<Object*>(Null::null()) || typeid(*value) != typeid(Cell)) continue;
+        auto* inner = static_cast<Cell*>(value);
+        if (inner->GetCellType() != CellBase::CellTypeFormula) {
+            if (inner->GetFormat() == parseFormat) inner->SetFormat(shared.get());
+            continue;
+        }
+        CalculatedCell* node = inner->GetDecodedFormulaNode_();
+        if (!node) continue;
+        work.push_back(node->GetLHS());
+        work.push_back(node->GetRHS());
+        for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) work.push_back(node->GetArgument(i));
+    }
 }
 
 }  // namespace
@@ -72,6 +107,7 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
     if (valueKind != CellBase::ValueKindNone) return storeDirectly(valueKind, displayType);
 
     Ref<CellFormat> parseFormat;
+    CellFormat* freshFrom = nullptr;
     int32_t effective = displayType;
     if (Ref<Cell> existing = GetCellForEdit_(column, row)) {
         // The new cell starts out with this very object and may change it (a typed "%"): the
@@ -80,7 +116,8 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
         if (parseFormat) effective = parseFormat->GetDisplayType();
     } else {
         if (displayType == CellFormat::DisplayTypeText) return storeDirectly(CellBase::CellTypeText, displayType);
-        parseFormat = make<CellFormat>(GetDefaultFormat(column, row));
+        freshFrom = GetDefaultFormat(column, row);
+        parseFormat = make<CellFormat>(freshFrom);
     }
     // A text-formatted position keeps what was typed, "=1+2" included.
     if (effective == CellFormat::DisplayTypeText)
@@ -88,6 +125,7 @@ Ref<Cell> Worksheet::HighLevelSetCellValue(uint32_t column, uint32_t row, const 
 
     Ref<Cell> cell = CellFromTypedText(this, text, parseFormat);
     if (!cell) return nullptr;
+    if (freshFrom) shareUnchangedParseFormat(cell, parseFormat, freshFrom);
     AddOrReplaceCell(column, row, cell);
     SetupCellFormatFromContent(column, row, cell);
     return cell;

@@ -235,9 +235,30 @@ XLSXStringTable* XLSXDocument::GetStringTable() {
     if (m_pStringTable) return m_pStringTable.get();
     String* name = DetermineSharedStringsPartName();
     if (!name) return nullptr;
-    if (Ref<XMLDocument> document = GetXMLDocumentFromZippedFile(name))
-        m_pStringTable = StringTableFromXML(std::move(document));
+    Ref<XMLDocument> document = GetXMLDocumentFromZippedFile(name);
+    if (!document) return nullptr;
+    m_pStringTable = StringTableFromXML(std::move(document));
+    m_pStringTable->m_pXMLDocument_ = nullptr;
+    for (const auto& object : *m_pStringTable->m_pEntries)
+        static_cast<XLSXStringTableEntry*>(object.get())->m_pXMLTag = nullptr;
+    m_pStringTable->m_bXMLDocumentInPart = true;
     return m_pStringTable.get();
+}
+
+XMLDocument* XLSXDocument::GetStringTableXMLDocument() {
+    XLSXStringTable* table = GetStringTable();
+    if (!table) return nullptr;
+    if (!table->m_bXMLDocumentInPart) return table->m_pXMLDocument_.get();
+    String* name = DetermineSharedStringsPartName();
+    Ref<XMLDocument> document = name ? GetXMLDocumentFromZippedFile(name) : nullptr;
+    if (!document) return nullptr;
+    table->m_bXMLDocumentInPart = false;
+    // The part reads as it did the first time, so its si elements fall to the same entries.
+    Ref<XLSXStringTable> again = StringTableFromXML(std::move(document));
+    for (uint32_t i = 0; i < table->GetEntryCount() && i < again->GetEntryCount(); ++i)
+        table->GetEntry(i)->m_pXMLTag = again->GetEntry(i)->m_pXMLTag;
+    table->m_pXMLDocument_ = std::move(again->m_pXMLDocument_);
+    return table->m_pXMLDocument_.get();
 }
 
 Ref<XLSXStringTable> XLSXDocument::StringTableFromXML(Ref<XMLDocument> document) {
@@ -322,7 +343,9 @@ bool XLSXDocument::AddSharedStringsZipFile(MutableArray* list) {
     if (!table || table->GetEntryCount() == 0) return true;
     String* name = DetermineSharedStringsPartName();
     if (!name) return true;
-    return DoAddZipFile(ZipHelper::StandardizeZipPath(name).get(), table->m_pXMLDocument_.get(), list);
+    // A part that read once and no longer does fails the save rather than leave the texts out.
+    XMLDocument* document = GetStringTableXMLDocument();
+    return document && DoAddZipFile(ZipHelper::StandardizeZipPath(name).get(), document, list);
 }
 
 bool XLSXDocument::AddCalcChainZipFile(MutableArray* list) {

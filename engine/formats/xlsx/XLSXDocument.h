@@ -52,7 +52,8 @@ public:
 
     uint32_t m_uiIndex = 0;
     Ref<String> m_psString;
-    // The si element in the table's tree, which owns it; null for an added entry.
+    // The si element in the table's tree, which owns it; null for an added entry, and while the
+    // tree of a read table is left in the part (XLSXDocument::GetStringTableXMLDocument).
     XMLTag* m_pXMLTag = nullptr;
 };
 
@@ -71,6 +72,10 @@ public:
 
     Ref<MutableArray> m_pEntries;
     Ref<XMLDocument> m_pXMLDocument_;
+    // Set when the table was read from the package and its tree let go: a workbook's texts are
+    // read by the hundred thousand, and the table's elements would outweigh the texts several
+    // times over for the whole life of the workbook. Whatever needs the tree has it read again.
+    bool m_bXMLDocumentInPart = false;
 
 private:
     // The first index of each text among the entries before m_uiIndexedCount.
@@ -103,7 +108,12 @@ public:
     XLSXContentTypes* GetXLSXContentTypes() const;
 
     XLSXWorkbook* GetXLSXWorkbook() const { return m_pXLSXWorkbook_.get(); }
+    // Read once from the shared-strings part: the texts are kept, the part's tree is not (see
+    // XLSXStringTable::m_bXMLDocumentInPart).
     XLSXStringTable* GetStringTable();
+    // The string table's tree, read again from the part when the table let it go, its si elements
+    // given back to the entries in order; null without a table or when the part no longer parses.
+    XMLDocument* GetStringTableXMLDocument();
     Ref<XLSXStringTable> StringTableFromXML(Ref<XMLDocument> document);
     XMLDocument* GetCalcChainXMLDocument();
     String* GetWorksheetTargetForID(const String* id) const;

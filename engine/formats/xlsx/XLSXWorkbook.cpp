@@ -374,12 +374,16 @@ void XLSXWorksheet::SetupXMLWorksheetDocument() {
     if (!data) return;
     const std::string_view bytes(reinterpret_cast<const char*>(data->bytes()), data->length());
     XLSXSheetDataText::XLSXSheetDataSpan span;
-    std::deque<std::string> runs;
+    std::deque<RowRunBlock> runs;
     const XLSXSheetDataText::RowRunVisitor keepRun = [&runs](std::string_view startTag, std::string_view rows,
                                                              std::string_view endTag) {
-        std::string& run = runs.emplace_back();
-        run.reserve(startTag.size() + rows.size() + endTag.size());
-        run.append(startTag).append(rows).append(endTag);
+        const size_t size = startTag.size() + rows.size() + endTag.size();
+        if (runs.empty() || runs.back().text.size() + size > kRowRunBlockBytes) {
+            runs.emplace_back().text.reserve(std::max(size, kRowRunBlockBytes));
+        }
+        RowRunBlock& block = runs.back();
+        block.text.append(startTag).append(rows).append(endTag);
+        block.ends.push_back(block.text.size());
         return true;
     };
     bool bigEndian = false;
@@ -404,8 +408,10 @@ void XLSXWorksheet::SetupXMLWorksheetDocument() {
 
 bool XLSXWorksheet::TakeSheetDataRowRun(std::string* run) {
     if (m_sheetDataRowRuns.empty()) return false;
-    *run = std::move(m_sheetDataRowRuns.front());
-    m_sheetDataRowRuns.pop_front();
+    RowRunBlock& block = m_sheetDataRowRuns.front();
+    const size_t begin = block.taken == 0 ? 0 : block.ends[block.taken - 1];
+    run->assign(block.text, begin, block.ends[block.taken] - begin);
+    if (++block.taken == block.ends.size()) m_sheetDataRowRuns.pop_front();
     return true;
 }
 

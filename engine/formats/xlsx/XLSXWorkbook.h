@@ -11,6 +11,7 @@
 #include <deque>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "platform/foundation/Array.h"
@@ -256,7 +257,16 @@ private:
     };
     RowAppendState m_rowAppend;
     std::string m_sSheetDataText;
-    std::deque<std::string> m_sheetDataRowRuns;
+    // The runs, kept back to back in blocks of about kRowRunBlockBytes: a block is let go when
+    // its last run is taken, and blocks that large are mapped by the allocator on their own, so a
+    // read hands the rows' memory back as it goes instead of leaving it in the heap.
+    struct RowRunBlock {
+        std::string text;
+        std::vector<size_t> ends;  // where each run ends in text
+        size_t taken = 0;
+    };
+    static constexpr size_t kRowRunBlockBytes = 1024 * 1024;
+    std::deque<RowRunBlock> m_sheetDataRowRuns;
     bool m_bSheetDataRowsInPart = false;
 };
 

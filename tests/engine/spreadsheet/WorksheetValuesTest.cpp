@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellReference.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "platform/foundation/Null.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
 
@@ -42,6 +45,55 @@ TEST_F(WorksheetValuesTest, TextTypedIntoATextFormatIsKeptAsTyped) {
     sheet->DoSetCellValue(1, 0, u"=A1"_s, &error, CellBase::ValueKindNone, CellFormat::DisplayTypeText, true);
     EXPECT_EQ(Text(sheet->GetEditString(1, 0)), u"=A1");
     EXPECT_EQ(sheet->GetCell(1, 0)->GetFormat()->GetDisplayType(), CellFormat::DisplayTypeText);
+}
+
+// The constant cells of a typed formula, in no particular order.
+std::vector<Cell*> formulaConstants(Cell* formula) {
+    std::vector<Cell*> constants;
+    std::vector<CellBase*> work{formula};
+    while (!work.empty()) {
+        auto* cell = dynamic_cast<Cell*>(work.back());
+        work.pop_back();
+        if (!cell) continue;
+        if (cell->GetCellType() != CellBase::CellTypeFormula) {
+            constants.push_back(cell);
+            continue;
+        }
+        Ref<CalculatedCell> node = cell->GetFormulaNode();
+        if (!node) continue;
+        work.push_back(node->GetLHS());
+        work.push_back(node->GetRHS());
+        for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) work.push_back(node->GetArgument(i));
+    }
+    return constants;
+}
+
+TEST_F(WorksheetValuesTest, FormulasTypedAtFreshPositionsShareTheirConstantsUnchangedFormat) {
+    WorksheetError error;
+    sheet->SetCellValue(0, 0, u"=1+2"_s, &error);
+    sheet->SetCellValue(0, 1, u"=ROUND(3*4.5,1)"_s, &error);
+    std::vector<Cell*> constants = formulaConstants(sheet->GetCell(0, 0));
+    for (Cell* constant : formulaConstants(sheet->GetCell(0, 1))) constants.push_back(constant);
+    ASSERT_EQ(constants.size(), 5u);
+    CellFormat* shared = constants[0]->GetFormat();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_TRUE(shared->IsShared_());
+    EXPECT_TRUE(shared->HasSameFields_(*sheet->GetDefaultFormat(0, 0)));
+    for (Cell* constant : constants) EXPECT_EQ(constant->GetFormat(), shared);
+    EXPECT_EQ(Text(sheet->GetCellValue(0, 0)), u"3");
+    EXPECT_EQ(Text(sheet->GetCellValue(0, 1)), u"13.5");
+
+    // An edit of one constant's format is its own.
+    constants[0]->GetOrCreateFormat()->SetBold(true);
+    EXPECT_NE(constants[0]->GetFormat(), shared);
+    EXPECT_FALSE(shared->GetBold());
+    EXPECT_EQ(constants[1]->GetFormat(), shared);
+
+    // Typed again over an existing cell, the formula starts from that cell's format (none here)
+    // as before.
+    sheet->SetCellValue(0, 0, u"=5+6"_s, &error);
+    for (Cell* constant : formulaConstants(sheet->GetCell(0, 0))) EXPECT_EQ(constant->GetFormat(), nullptr);
+    EXPECT_EQ(Text(sheet->GetCellValue(0, 0)), u"11");
 }
 
 TEST_F(WorksheetValuesTest, TypedValuesMarkAndRefuseOffTheSheet) {

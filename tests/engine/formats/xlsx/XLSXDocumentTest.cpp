@@ -26,6 +26,19 @@ std::vector<std::string> ArchiveNames(const Data* data) {
     return names;
 }
 
+// A workbook without sheets and a shared-strings part holding these si elements.
+Ref<XLSXDocument> sharedStringsPackage(const std::string& items) {
+    return tsr::testing::ReadXLSXPackage({
+        {"[Content_Types].xml",
+         tsr::testing::XLSXContentTypesXML(
+             tsr::testing::XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml") +
+             tsr::testing::XLSXOverride("/xl/sharedStrings.xml", "spreadsheetml.sharedStrings+xml"))},
+        {"xl/workbook.xml", tsr::testing::XLSXWorkbookXML("")},
+        {"xl/sharedStrings.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") +
+                                     tsr::testing::kXLSXMainNamespace + "\">" + items + "</sst>"},
+    });
+}
+
 TEST(XLSXDocumentRead, OnlyTheFirstSheetsElement) {
     Ref<XLSXDocument> package = tsr::testing::ReadXLSXPackage({
         {"[Content_Types].xml", tsr::testing::XLSXContentTypesXML(
@@ -126,29 +139,65 @@ TEST(XLSXStringTable, EntriesFromSharedStringsPart) {
         "<si/>"
         "<si><t/></si>"
         "<si><rPh><t>only phonetic</t></rPh></si>";
-    Ref<XLSXDocument> package = tsr::testing::ReadXLSXPackage({
-        {"[Content_Types].xml",
-         tsr::testing::XLSXContentTypesXML(
-             tsr::testing::XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml") +
-             tsr::testing::XLSXOverride("/xl/sharedStrings.xml", "spreadsheetml.sharedStrings+xml"))},
-        {"xl/workbook.xml", tsr::testing::XLSXWorkbookXML("")},
-        {"xl/sharedStrings.xml", std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"") +
-                                     tsr::testing::kXLSXMainNamespace + "\">" + items + "</sst>"},
-    });
+    Ref<XLSXDocument> package = sharedStringsPackage(items);
     ASSERT_TRUE(package);
     XLSXStringTable* table = package->GetStringTable();
     ASSERT_TRUE(table);
     EXPECT_EQ(package->GetStringTable(), table);
     const char16_t* expected[] = {u"plain & simple", u"Bold and more", u"漢字", nullptr, u"", u""};
     ASSERT_EQ(table->GetEntryCount(), 6u);
+    // The texts are kept and the tree is not, until something asks for it.
+    EXPECT_EQ(table->m_pXMLDocument_, nullptr);
     for (uint32_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         XLSXStringTableEntry* entry = table->GetEntry(i);
         EXPECT_EQ(entry->m_uiIndex, i);
-        EXPECT_TRUE(entry->m_pXMLTag);
+        EXPECT_EQ(entry->m_pXMLTag, nullptr);
         EXPECT_EQ(tsr::testing::Text(entry->m_psString.get()), expected[i] ? expected[i] : u"<null>");
     }
     EXPECT_EQ(table->GetEntry(6), nullptr);
+
+    // Read again, each entry has its own si back, the element of another name taking none.
+    XMLDocument* tree = package->GetStringTableXMLDocument();
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(package->GetStringTableXMLDocument(), tree);
+    EXPECT_EQ(table->m_pXMLDocument_.get(), tree);
+    XMLTag* root = tree->GetRootTag();
+    ASSERT_EQ(root->GetSubTagCount(), 7u);
+    const uint32_t siAt[] = {0, 1, 2, 4, 5, 6};
+    for (uint32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table->GetEntry(i)->m_pXMLTag, root->GetSubTag(siAt[i]));
+        EXPECT_EQ(tsr::testing::Text(table->GetEntry(i)->m_psString.get()), expected[i] ? expected[i] : u"<null>");
+    }
+
+    // A save of the package writes the part from that tree: read back, the same texts.
+    Ref<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    auto reread = make<XLSXDocument>();
+    ASSERT_TRUE(reread->ReadFromData(saved.get()));
+    XLSXStringTable* again = reread->GetStringTable();
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->GetEntryCount(), 6u);
+    for (uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(tsr::testing::Text(again->GetEntry(i)->m_psString.get()), expected[i] ? expected[i] : u"<null>");
+}
+
+TEST(XLSXStringTable, SavedWithoutEverBeingRead) {
+    // A save that is the first to ask for the table reads it and its tree at once.
+    Ref<XLSXDocument> package = sharedStringsPackage("<si><t>one</t></si><si><t>two</t></si>");
+    ASSERT_TRUE(package);
+    Ref<Data> saved = package->SaveToData();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(package->m_pStringTable);
+    EXPECT_FALSE(package->m_pStringTable->m_bXMLDocumentInPart);
+    EXPECT_TRUE(package->m_pStringTable->GetEntry(1)->m_pXMLTag);
+    auto reread = make<XLSXDocument>();
+    ASSERT_TRUE(reread->ReadFromData(saved.get()));
+    XLSXStringTable* table = reread->GetStringTable();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->GetEntryCount(), 2u);
+    EXPECT_EQ(tsr::testing::Text(table->GetEntry(1)->m_psString.get()), u"two");
 }
 
 TEST(XLSXStringTable, FindOrAddAgreesWithFindEntry) {

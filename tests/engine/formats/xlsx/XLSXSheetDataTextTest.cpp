@@ -125,6 +125,40 @@ TEST(XLSXSheetDataText, RowRunsHoldWholeRows) {
     EXPECT_EQ(visits, 2);
 }
 
+TEST(XLSXSheetDataText, RunsTakenFromALoadedPartAreTheWalksRunsInOrder) {
+    // Rows past a few of the blocks the runs are kept in, so that runs are taken across blocks.
+    std::string rows;
+    for (int r = 1; rows.size() < 3 * 1024 * 1024; ++r) {
+        const std::string n = std::to_string(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c></row>";
+    }
+    testing::XLSXReadPackage parts;
+    parts.sheets = {"<sheetData>" + rows + "</sheetData>"};
+    const std::vector<testing::PackageEntry> entries = testing::XLSXReadPackageEntries(parts);
+    XLSXSheetDataSpan span;
+    ASSERT_TRUE(XLSXSheetDataText::FindSheetData(entries[0].bytes, &span));
+    std::vector<std::string> walked;
+    ASSERT_TRUE(XLSXSheetDataText::ForEachRowRun(
+        std::string_view(entries[0].bytes).substr(span.startTag, span.endTagEnd - span.startTag),
+        XLSXSheetDataText::kRowRunBytes, [&](std::string_view startTag, std::string_view run, std::string_view endTag) {
+            walked.push_back(std::string(startTag) + std::string(run) + std::string(endTag));
+            return true;
+        }));
+    ASSERT_GT(walked.size(), 40u);
+
+    Ref<XLSXDocument> package = testing::ReadXLSXPackage(entries);
+    ASSERT_NE(package, nullptr);
+    XLSXWorksheet* part = package->GetXLSXWorkbook()->GetWorksheet(0);
+    ASSERT_TRUE(part->HasSheetDataRowsInPart());
+    std::vector<std::string> taken;
+    for (std::string run; part->TakeSheetDataRowRun(&run);) taken.push_back(run);
+    EXPECT_EQ(taken.size(), walked.size());
+    EXPECT_TRUE(taken == walked);
+    std::string none = "left alone";
+    EXPECT_FALSE(part->TakeSheetDataRowRun(&none));
+    EXPECT_EQ(none, "left alone");
+}
+
 // The package read with each worksheet part parsed whole first: the reading before rows were kept
 // as text.
 testing::XLSXReadResult readXLSXPartsWhole(const std::vector<testing::PackageEntry>& entries) {
