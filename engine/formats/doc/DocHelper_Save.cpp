@@ -19,6 +19,7 @@
 #include "engine/formats/doc/DocHelper_Tables.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -100,13 +101,27 @@ struct DocSavedStreams {
     MemoryOutputStream data{kDocStreamCapacity};
 };
 
-bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams* streams) {
+// Why the streams could not be filled, as far as the document shows it.
+Ref<String> docSaveFailureReason(DOCDocument* document) {
+    if (document->m_psDrawingsReadInPart_)
+        return String::createFromUTF8("its drawings were read only in part: " +
+                                      document->m_psDrawingsReadInPart_->toUTF8());
+    if (document->m_cpFullTextLength == 0) return String::literal(u"the document has no text");
+    if (!document->m_bUnicodeText && document->GetTextStart() >= (1u << 29))
+        return String::literal(u"its 8-bit text starts too far into the file");
+    return String::literal(u"the document could not be written as DOC");
+}
+
+bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams* streams, ErrorOb* error) {
     bool failed = false;
     Ref<RC4_Encryption_Header> header = makeDocEncryptionHeader(document, info, &failed);
-    if (failed) return false;
-    if (!WriteDocument(document, &streams->wordDocument, &streams->table, &streams->data, header.get())) return false;
-    if (info) info->StepProgress();
-    return EncryptIfNecessary(header.get(), &streams->wordDocument, &streams->table, &streams->data, document, info);
+    bool filled =
+        !failed && WriteDocument(document, &streams->wordDocument, &streams->table, &streams->data, header.get());
+    if (filled && info) info->StepProgress();
+    filled = filled &&
+             EncryptIfNecessary(header.get(), &streams->wordDocument, &streams->table, &streams->data, document, info);
+    if (!filled && error && !error->HasError()) error->SetError(docSaveFailureReason(document));
+    return filled;
 }
 
 const char16_t* docTableStreamName(const DOCDocument* document) {
@@ -228,7 +243,7 @@ bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, 
 
 bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorOb* error, DocumentUIInfo* info) {
     DocSavedStreams streams;
-    if (!fillDocStreams(document, info, &streams)) return false;
+    if (!fillDocStreams(document, info, &streams, error)) return false;
     bool written = false;
     if (document->m_pCompoundFile_) {
         written = saveIntoKeptDocFile(document, path, error, &streams);
@@ -262,7 +277,7 @@ bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorO
 
 Ref<MutableData> WriteDOCDocumentToDOCData(DOCDocument* document, ErrorOb* error, DocumentUIInfo* info) {
     DocSavedStreams streams;
-    if (!fillDocStreams(document, info, &streams)) return nullptr;
+    if (!fillDocStreams(document, info, &streams, error)) return nullptr;
     uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
     const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);
     const uint8_t* table = streams.table.GetBytes(&tableLength);

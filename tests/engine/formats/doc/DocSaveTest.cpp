@@ -221,6 +221,12 @@ TEST(DocSaveTest, UnaddressableTextFailsTheSave) {
     EXPECT_FALSE(tsr::DocHelper::SetupClx(far.get()));
     tsr::ErrorOb error;
     EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(empty.get(), &error, nullptr));
+    ASSERT_TRUE(error.ErrorString());
+    EXPECT_EQ(error.ErrorString()->toUTF8(), "the document has no text");
+    tsr::ErrorOb farError;
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(far.get(), &farError, nullptr));
+    ASSERT_TRUE(farError.ErrorString());
+    EXPECT_EQ(farError.ErrorString()->toUTF8(), "its 8-bit text starts too far into the file");
 }
 
 // A bin table without runs is written with lcb 0 and no pages.
