@@ -68,6 +68,21 @@ bool writeDocPictures(DOCDocument* document, BaseBinaryOutputStream* wordDocumen
            tableStream->SetPosition(back);
 }
 
+// The bin tables' first page numbers and page counts, known once the pages are written after the
+// FIB: their places in the FIB's 32-bit values, counted from cbMac.
+bool patchDocRunPageFields(const FIB* fib, BaseBinaryOutputStream* wordDocument) {
+    const struct {
+        uint32_t index;
+        int32_t value;
+    } fields[] = {{12, fib->pnChpFirst}, {13, fib->cpnBteChp}, {15, fib->pnPapFirst}, {16, fib->cpnBtePap}};
+    for (const auto& field : fields) {
+        if (!wordDocument->SetPosition(fib->m_ulCBMacPosition + 4 * field.index) ||
+            !RirizoReruzu::WriteInt(wordDocument, field.value))
+            return false;
+    }
+    return true;
+}
+
 // The header and its salt and verifier for a save with the password; none without one, and
 // *failed when they could not be made.
 Ref<RC4_Encryption_Header> makeDocEncryptionHeader(DOCDocument* document, DocumentUIInfo* info, bool* failed) {
@@ -229,10 +244,12 @@ bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, 
             const uint32_t cbMac = wordDocument->GetPosition();
             fib->cbMac = int32_t(cbMac);
             ok = wordDocument->SetPosition(fib->m_ulCBMacPosition) && RirizoReruzu::WriteDWord(wordDocument, cbMac) &&
-                 wordDocument->SetPosition(cbMac);
+                 patchDocRunPageFields(fib, wordDocument) && wordDocument->SetPosition(cbMac);
         }
         PadStream(wordDocument, kDocStreamSectors);
         PadStream(tableStream, kDocStreamSectors);
+        // Paragraph runs too large for a page put their modifiers after the padded Data bytes.
+        if (dataStream->GetPosition() != 0) PadStream(dataStream, kDocStreamSectors);
         return ok;
     } catch (const Exception&) {
         return false;

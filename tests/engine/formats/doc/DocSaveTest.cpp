@@ -73,8 +73,14 @@ TEST(DocSaveTest, LibreOfficeFilesSaveAndReadBack) {
         ASSERT_FALSE(word.empty());
         EXPECT_EQ(word.size() % 4096, 0u);
         EXPECT_EQ(table.size() % 4096, 0u);
+        EXPECT_EQ(docSavedStream(saved.get(), u"\\Data").size() % 4096, 0u);
         EXPECT_LE(uint32_t(again->m_pFIB->cbMac), word.size());
         EXPECT_GT(uint32_t(again->m_pFIB->cbMac), word.size() - 4096);
+        // A page count larger than the bin table's makes some readers build the table from the
+        // pages themselves.
+        const tsr::FIB* saveFib = again->m_pFIB.get();
+        EXPECT_EQ(uint32_t(saveFib->cpnBteChp), (saveFib->lcbPlcfbteChpx - 4) / 8);
+        EXPECT_EQ(uint32_t(saveFib->cpnBtePap), (saveFib->lcbPlcfbtePapx - 4) / 8);
         EXPECT_EQ(again->m_pFIB->fEncrypted, false);
         EXPECT_EQ(again->m_pFIB->lKey, 0);
     }
@@ -174,6 +180,11 @@ TEST(DocSaveTest, PagesFollowThePaddedTextWithTheirNumbers) {
     EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx + 4), 0x800u + 600);
     EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx + 8), 6u);
     EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbtePapx + 8), 7u);
+    // The FIB's own first page and page count of each table follow the new layout.
+    EXPECT_EQ(fib->pnChpFirst, 6);
+    EXPECT_EQ(fib->cpnBteChp, 1);
+    EXPECT_EQ(fib->pnPapFirst, 7);
+    EXPECT_EQ(fib->cpnBtePap, 1);
     EXPECT_EQ(word.GetPosition(), 0x1000u);
     EXPECT_EQ(data.GetPosition(), 0u);
 }
