@@ -242,6 +242,19 @@ TEST(DocSaveTest, UnaddressableTextFailsTheSave) {
     EXPECT_EQ(farError.ErrorString()->toUTF8(), "its 8-bit text starts too far into the file");
 }
 
+// A document whose drawings were read only in part is not saved, lest the save drop the rest; the
+// error says why.
+TEST(DocSaveTest, DrawingsReadInPartRefuseTheSave) {
+    tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(10, 1);
+    document->m_psDrawingsReadInPart_ = tsr::String::literal(u"a drawing could not be read");
+    tsr::ErrorOb error;
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr));
+    ASSERT_TRUE(error.ErrorString());
+    EXPECT_EQ(error.ErrorString()->toUTF8(), "its drawings were read only in part: a drawing could not be read");
+    document->m_psDrawingsReadInPart_ = nullptr;
+    EXPECT_TRUE(tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr));
+}
+
 // A bin table without runs is written with lcb 0 and no pages.
 TEST(DocSaveTest, BinTableWithoutRunsHasNoPages) {
     tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(10, 1);
