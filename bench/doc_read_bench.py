@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Times `tessary cat big.doc` against catdoc, antiword and LibreOffice's plain-text conversion of
-the same document.
+the same document, and `tessary convert big.doc out.doc` against LibreOffice's conversion of it to
+.doc.
 
 usage: bench/doc_read_bench.py [--paragraphs N] [--keep DIR]
 
@@ -12,7 +13,9 @@ Then each program prints the document's text, best of three runs each, and the s
 times, the ratios (yardstick time / our time; the goals are 1 against catdoc and 50 against
 LibreOffice; antiword has none) and our peak memory against the file's size (the goal is under
 8). Our words are checked equal to LibreOffice's and to catdoc's (after the timing, so that the
-script's own memory does not count in the children's peaks).
+script's own memory does not count in the children's peaks). The re-save is timed the same way
+(goals: 50 against LibreOffice, our peak memory under 8 times the file), and the words of our
+save are checked equal to the original's.
 Not run by CI.
 """
 import argparse, os, shutil, subprocess, sys, tempfile
@@ -93,6 +96,10 @@ def main():
         if shutil.which('antiword'):
             results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
         results.append(('soffice --convert-to txt', best_of(3, lo_txt, work)[0], 50.0))
+        saved = os.path.join(work, 'out.doc')
+        lo_doc = soffice + ['--convert-to', 'doc:MS Word 97', '--outdir', lo_dir, big]
+        our_save, our_save_memory = best_of(3, [tessary, 'convert', big, saved], work)
+        lo_save = best_of(3, lo_doc, work)[0]
 
         with open(os.path.join(lo_dir, 'big.txt'), encoding='utf-8-sig') as f:
             lo_words = f.read().split()
@@ -103,12 +110,22 @@ def main():
         if words_of(['catdoc', '-d', 'utf-8', '-w', big], work) != ours_words:
             sys.exit('our words differ from catdoc\'s')
         print('our words equal LibreOffice\'s and catdoc\'s')
+        if words_of([tessary, 'cat', saved], work) != ours_words:
+            sys.exit('the words of our save differ from the original\'s')
+        print('the words of our save equal the original\'s')
         print('%-30s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
         for name, seconds, goal in results:
             ratio = seconds / ours if ours > 0 else float('inf')
             print('%-30s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
         print('our peak memory: %.1f MB = %.2f x the file size (goal < 8)' %
               (our_memory / 1024, our_memory * 1024 / size))
+        print()
+        print('%-30s %9s %8s %6s' % ('re-save as .doc', 'seconds', 'ratio', 'goal'))
+        print('%-30s %9.3f %8.2f %6s' % ('tessary convert', our_save, 1.0, ''))
+        print('%-30s %9.3f %8.2f %6s' % ('soffice --convert-to doc', lo_save,
+                                         lo_save / our_save if our_save > 0 else float('inf'), '>= 50'))
+        print('our peak memory: %.1f MB = %.2f x the file size (goal < 8)' %
+              (our_save_memory / 1024, our_save_memory * 1024 / size))
     finally:
         if not args.keep:
             shutil.rmtree(work)

@@ -2,7 +2,9 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 
@@ -20,10 +22,30 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
     return document;
 }
 
-bool WriteMainStory(DOCDocument* document, std::FILE* out) {
+namespace {
+
+std::string docMainStoryLines(DOCDocument* document) {
     std::string text = DocPlainText::MainStoryUTF8(document);
     if (!text.empty() && text.back() != '\n') text += '\n';
+    return text;
+}
+
+}  // namespace
+
+bool WriteMainStory(DOCDocument* document, std::FILE* out) {
+    const std::string text = docMainStoryLines(document);
     return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+bool Write(DOCDocument* document, const std::string& path, ErrorOb* error) {
+    return DocHelper::WriteDOCDocumentToDOCFile(document, String::createFromUTF8(path).get(), error, nullptr);
+}
+
+bool WriteText(DOCDocument* document, const std::string& path) {
+    const std::string text = docMainStoryLines(document);
+    if (text.size() > UINT32_MAX) return false;
+    return FileOutputStream::WriteBinaryDataToFile(
+        String::createFromUTF8(path).get(), reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
 }
 
 void PrintInfo(DOCDocument* document, std::FILE* out) {

@@ -1,6 +1,6 @@
 #pragma once
-// The program's road to the DOC reader: reading a word-processing file with an optional password,
-// and what cat and info print of it.
+// The program's road to the DOC reader and writer: reading a word-processing file with an optional
+// password, what cat and info print of it, and convert's re-save and plain-text output.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -22,6 +22,11 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
 bool WriteMainStory(DOCDocument* document, std::FILE* out);
 // Story lengths in characters, then the counts of styles and sections.
 void PrintInfo(DOCDocument* document, std::FILE* out);
+// The document saved again as a DOC file at path, without password protection; the file at path
+// is replaced only by a complete save. error gets the reason when the document cannot be saved.
+bool Write(DOCDocument* document, const std::string& path, ErrorOb* error);
+// The main story as UTF-8 text (as cat prints it) in the file at path, replaced only when whole.
+bool WriteText(DOCDocument* document, const std::string& path);
 
 }  // namespace DOCFiles
 }  // namespace tsr

@@ -44,13 +44,15 @@ constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsup
 // Tries at the prompt before a wrong password is final.
 constexpr int kPromptAttempts = 3;
 
-enum class OutputFormat { CSV, XLS, XLSX, Unknown };
+enum class OutputFormat { CSV, XLS, XLSX, DOC, Text, Unknown };
 
 OutputFormat OutputFormatOf(const std::string& path) {
     const std::string extension = InputProbe::Extension(path);
     if (extension == ".csv") return OutputFormat::CSV;
     if (extension == ".xls") return OutputFormat::XLS;
     if (extension == ".xlsx") return OutputFormat::XLSX;
+    if (extension == ".doc") return OutputFormat::DOC;
+    if (extension == ".txt") return OutputFormat::Text;
     return OutputFormat::Unknown;
 }
 
@@ -149,7 +151,9 @@ public:
                 if (!workbook) return nullptr;
                 break;
             case InputProbe::Kind::DOC:
-                Fail(path, "not a workbook (a word-processing document (DOC): only cat and info read it)");
+                Fail(path,
+                     "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt "
+                     "read it)");
                 return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
@@ -403,6 +407,31 @@ void LeaveForExit(Ref<Workbook>& workbook) {
 #endif
 }
 
+// A word-processing document saved again as DOC, or its main story as text. The re-save is written
+// without password protection, as other converted files are.
+int ConvertDocument(Session& session, const std::string& in, const std::string& out, OutputFormat format) {
+    InputProbe probe = InputProbe::Probe(in);
+    switch (probe.kind) {
+        case InputProbe::Kind::DOC: break;
+        case InputProbe::Kind::Missing: return Fail(in, "not found");
+        case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
+        default:
+            return Fail(in, std::string("not a word-processing document (DOC): only one converts to ") +
+                                (format == OutputFormat::DOC ? ".doc" : ".txt"));
+    }
+    Ref<DOCDocument> document = session.OpenDocument(in, probe);
+    if (!document) return kExitFailure;
+    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    session.Progress()->Stage("writing " + out);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const bool saved =
+        format == OutputFormat::DOC ? DOCFiles::Write(document, out, error) : DOCFiles::WriteText(document, out);
+    session.Progress()->Finish();
+    if (saved) return kExitSuccess;
+    return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
+}
+
 int RunConvert(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
@@ -410,9 +439,11 @@ int RunConvert(const CommandLine& commandLine) {
         const std::string extension = InputProbe::Extension(out);
         return Fail(out, "unsupported output format " +
                              (extension.empty() ? std::string("(no extension)") : "'" + extension + "'") +
-                             "; use .xlsx, .xls or .csv");
+                             "; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document)");
     }
     Session session(commandLine);
+    const OutputFormat format = OutputFormatOf(out);
+    if (format == OutputFormat::DOC || format == OutputFormat::Text) return ConvertDocument(session, in, out, format);
     InputProbe probe;
     Ref<Workbook> workbook = session.Open(in, probe);
     if (!workbook) return kExitFailure;

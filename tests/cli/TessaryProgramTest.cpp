@@ -84,10 +84,11 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
          "not a workbook (a compound file without a \"Workbook\" stream)"},
         {{"convert", csv, folder.native("o.pdf")},
          folder.native("o.pdf"),
-         "unsupported output format '.pdf'; use .xlsx, .xls or .csv"},
+         "unsupported output format '.pdf'; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document)"},
         {{"convert", csv, folder.native("noextension")},
          folder.native("noextension"),
-         "unsupported output format (no extension); use .xlsx, .xls or .csv"},
+         "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc or .txt for a word-processing "
+         "document)"},
         {{"convert", csv, folder.native("no/such/folder/o.csv")},
          folder.native("no/such/folder/o.csv"),
          "cannot be written: its folder does not exist"},

@@ -19,6 +19,7 @@
 #include "engine/formats/doc/DocHelper_Tables.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -67,6 +68,21 @@ bool writeDocPictures(DOCDocument* document, BaseBinaryOutputStream* wordDocumen
            tableStream->SetPosition(back);
 }
 
+// The bin tables' first page numbers and page counts, known once the pages are written after the
+// FIB: their places in the FIB's 32-bit values, counted from cbMac.
+bool patchDocRunPageFields(const FIB* fib, BaseBinaryOutputStream* wordDocument) {
+    const struct {
+        uint32_t index;
+        int32_t value;
+    } fields[] = {{12, fib->pnChpFirst}, {13, fib->cpnBteChp}, {15, fib->pnPapFirst}, {16, fib->cpnBtePap}};
+    for (const auto& field : fields) {
+        if (!wordDocument->SetPosition(fib->m_ulCBMacPosition + 4 * field.index) ||
+            !RirizoReruzu::WriteInt(wordDocument, field.value))
+            return false;
+    }
+    return true;
+}
+
 // The header and its salt and verifier for a save with the password; none without one, and
 // *failed when they could not be made.
 Ref<RC4_Encryption_Header> makeDocEncryptionHeader(DOCDocument* document, DocumentUIInfo* info, bool* failed) {
@@ -100,13 +116,27 @@ struct DocSavedStreams {
     MemoryOutputStream data{kDocStreamCapacity};
 };
 
-bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams* streams) {
+// Why the streams could not be filled, as far as the document shows it.
+Ref<String> docSaveFailureReason(DOCDocument* document) {
+    if (document->m_psDrawingsReadInPart_)
+        return String::createFromUTF8("its drawings were read only in part: " +
+                                      document->m_psDrawingsReadInPart_->toUTF8());
+    if (document->m_cpFullTextLength == 0) return String::literal(u"the document has no text");
+    if (!document->m_bUnicodeText && document->GetTextStart() >= (1u << 29))
+        return String::literal(u"its 8-bit text starts too far into the file");
+    return String::literal(u"the document could not be written as DOC");
+}
+
+bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams* streams, ErrorOb* error) {
     bool failed = false;
     Ref<RC4_Encryption_Header> header = makeDocEncryptionHeader(document, info, &failed);
-    if (failed) return false;
-    if (!WriteDocument(document, &streams->wordDocument, &streams->table, &streams->data, header.get())) return false;
-    if (info) info->StepProgress();
-    return EncryptIfNecessary(header.get(), &streams->wordDocument, &streams->table, &streams->data, document, info);
+    bool filled =
+        !failed && WriteDocument(document, &streams->wordDocument, &streams->table, &streams->data, header.get());
+    if (filled && info) info->StepProgress();
+    filled = filled &&
+             EncryptIfNecessary(header.get(), &streams->wordDocument, &streams->table, &streams->data, document, info);
+    if (!filled && error && !error->HasError()) error->SetError(docSaveFailureReason(document));
+    return filled;
 }
 
 const char16_t* docTableStreamName(const DOCDocument* document) {
@@ -214,10 +244,12 @@ bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, 
             const uint32_t cbMac = wordDocument->GetPosition();
             fib->cbMac = int32_t(cbMac);
             ok = wordDocument->SetPosition(fib->m_ulCBMacPosition) && RirizoReruzu::WriteDWord(wordDocument, cbMac) &&
-                 wordDocument->SetPosition(cbMac);
+                 patchDocRunPageFields(fib, wordDocument) && wordDocument->SetPosition(cbMac);
         }
         PadStream(wordDocument, kDocStreamSectors);
         PadStream(tableStream, kDocStreamSectors);
+        // Paragraph runs too large for a page put their modifiers after the padded Data bytes.
+        if (dataStream->GetPosition() != 0) PadStream(dataStream, kDocStreamSectors);
         return ok;
     } catch (const Exception&) {
         return false;
@@ -228,7 +260,7 @@ bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, 
 
 bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorOb* error, DocumentUIInfo* info) {
     DocSavedStreams streams;
-    if (!fillDocStreams(document, info, &streams)) return false;
+    if (!fillDocStreams(document, info, &streams, error)) return false;
     bool written = false;
     if (document->m_pCompoundFile_) {
         written = saveIntoKeptDocFile(document, path, error, &streams);
@@ -262,7 +294,7 @@ bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorO
 
 Ref<MutableData> WriteDOCDocumentToDOCData(DOCDocument* document, ErrorOb* error, DocumentUIInfo* info) {
     DocSavedStreams streams;
-    if (!fillDocStreams(document, info, &streams)) return nullptr;
+    if (!fillDocStreams(document, info, &streams, error)) return nullptr;
     uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
     const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);
     const uint8_t* table = streams.table.GetBytes(&tableLength);

@@ -52,10 +52,14 @@ Ref<PAPX> movePapxToDataStream(const PAPX* run, BaseBinaryOutputStream* dataStre
     return pointer;
 }
 
-bool writeDocRunPages(DOCDocument* document, PLC* binTable, BaseBinaryOutputStream* wordDocument,
-                      BaseBinaryOutputStream* tableStream, BaseBinaryOutputStream* dataStream) {
-    (void)document;
+// firstPage and pageCount are the FIB's pnChpFirst and cpnBteChp (or the paragraph pair): kept as
+// read they would name pages of the old layout, and a reader that trusts a larger count than the
+// bin table has builds its own table from them.
+bool writeDocRunPages(PLC* binTable, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* tableStream,
+                      BaseBinaryOutputStream* dataStream, int32_t* firstPage, int32_t* pageCount) {
     bool ok = true;
+    *firstPage = 0;
+    *pageCount = 0;
     forEachWrittenRunPage(binTable, [&](FKP* page) {
         if (!ok) return;
         ok = PadStream(wordDocument, 1);
@@ -64,6 +68,7 @@ bool writeDocRunPages(DOCDocument* document, PLC* binTable, BaseBinaryOutputStre
             ok = false;
             return;
         }
+        if ((*pageCount)++ == 0) *firstPage = int32_t(pageNumber);
         const uint32_t back = tableStream->GetPosition();
         ok = tableStream->SetPosition(page->m_ulPageNumberPosition) &&
              RirizoReruzu::WriteDWord(tableStream, pageNumber) && tableStream->SetPosition(back);
@@ -209,12 +214,16 @@ bool WriteText(DOCDocument* document, BaseBinaryOutputStream* wordDocument) {
 }
 
 bool WriteCHPXs(DOCDocument* document, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* tableStream) {
-    return writeDocRunPages(document, document->m_pCHPXFKPs_.get(), wordDocument, tableStream, nullptr);
+    FIB* fib = document->m_pFIB.get();
+    return writeDocRunPages(document->m_pCHPXFKPs_.get(), wordDocument, tableStream, nullptr, &fib->pnChpFirst,
+                            &fib->cpnBteChp);
 }
 
 bool WritePAPXs(DOCDocument* document, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* tableStream,
                 BaseBinaryOutputStream* dataStream) {
-    return writeDocRunPages(document, document->m_pPAPXFKPs_.get(), wordDocument, tableStream, dataStream);
+    FIB* fib = document->m_pFIB.get();
+    return writeDocRunPages(document->m_pPAPXFKPs_.get(), wordDocument, tableStream, dataStream, &fib->pnPapFirst,
+                            &fib->cpnBtePap);
 }
 
 bool WriteLargePAPXFKP(FKP* page, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* dataStream) {

@@ -31,8 +31,10 @@ bool WriteFormatting(DOCDocument* document, BaseBinaryOutputStream* tableStream)
 void RedistributeFKPs(DOCDocument* document, PLC* binTable);
 // The text's characters (1 or 2 bytes each), then zeros to the next multiple of 512.
 bool WriteText(DOCDocument* document, BaseBinaryOutputStream* wordDocument);
-// Each page at the next multiple of 512, its number written into its placeholder. A page past
-// kDocMaxPageNumber fails the write; after a failure no later page is numbered or written.
+// Each page at the next multiple of 512, its number written into its placeholder; the FIB's first
+// page number and page count of the table (pnChpFirst and cpnBteChp, pnPapFirst and cpnBtePap)
+// are set to those written. A page past kDocMaxPageNumber fails the write; after a failure no
+// later page is numbered or written.
 bool WriteCHPXs(DOCDocument* document, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* tableStream);
 bool WritePAPXs(DOCDocument* document, BaseBinaryOutputStream* wordDocument, BaseBinaryOutputStream* tableStream,
                 BaseBinaryOutputStream* dataStream);

@@ -9,12 +9,14 @@
 #include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
 #include "engine/formats/doc/PropertyRunPages.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/Files.h"
+#include "tests/support/StreamBytes.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace {
@@ -73,8 +75,14 @@ TEST(DocSaveTest, LibreOfficeFilesSaveAndReadBack) {
         ASSERT_FALSE(word.empty());
         EXPECT_EQ(word.size() % 4096, 0u);
         EXPECT_EQ(table.size() % 4096, 0u);
+        EXPECT_EQ(docSavedStream(saved.get(), u"\\Data").size() % 4096, 0u);
         EXPECT_LE(uint32_t(again->m_pFIB->cbMac), word.size());
         EXPECT_GT(uint32_t(again->m_pFIB->cbMac), word.size() - 4096);
+        // A page count larger than the bin table's makes some readers build the table from the
+        // pages themselves.
+        const tsr::FIB* saveFib = again->m_pFIB.get();
+        EXPECT_EQ(uint32_t(saveFib->cpnBteChp), (saveFib->lcbPlcfbteChpx - 4) / 8);
+        EXPECT_EQ(uint32_t(saveFib->cpnBtePap), (saveFib->lcbPlcfbtePapx - 4) / 8);
         EXPECT_EQ(again->m_pFIB->fEncrypted, false);
         EXPECT_EQ(again->m_pFIB->lKey, 0);
     }
@@ -174,6 +182,11 @@ TEST(DocSaveTest, PagesFollowThePaddedTextWithTheirNumbers) {
     EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx + 4), 0x800u + 600);
     EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbteChpx + 8), 6u);
     EXPECT_EQ(docSaveDWord(bytes, fib->fcPlcfbtePapx + 8), 7u);
+    // The FIB's own first page and page count of each table follow the new layout.
+    EXPECT_EQ(fib->pnChpFirst, 6);
+    EXPECT_EQ(fib->cpnBteChp, 1);
+    EXPECT_EQ(fib->pnPapFirst, 7);
+    EXPECT_EQ(fib->cpnBtePap, 1);
     EXPECT_EQ(word.GetPosition(), 0x1000u);
     EXPECT_EQ(data.GetPosition(), 0u);
 }
@@ -221,6 +234,25 @@ TEST(DocSaveTest, UnaddressableTextFailsTheSave) {
     EXPECT_FALSE(tsr::DocHelper::SetupClx(far.get()));
     tsr::ErrorOb error;
     EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(empty.get(), &error, nullptr));
+    ASSERT_TRUE(error.ErrorString());
+    EXPECT_EQ(error.ErrorString()->toUTF8(), "the document has no text");
+    tsr::ErrorOb farError;
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(far.get(), &farError, nullptr));
+    ASSERT_TRUE(farError.ErrorString());
+    EXPECT_EQ(farError.ErrorString()->toUTF8(), "its 8-bit text starts too far into the file");
+}
+
+// A document whose drawings were read only in part is not saved, lest the save drop the rest; the
+// error says why.
+TEST(DocSaveTest, DrawingsReadInPartRefuseTheSave) {
+    tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(10, 1);
+    document->m_psDrawingsReadInPart_ = tsr::String::literal(u"a drawing could not be read");
+    tsr::ErrorOb error;
+    EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr));
+    ASSERT_TRUE(error.ErrorString());
+    EXPECT_EQ(error.ErrorString()->toUTF8(), "its drawings were read only in part: a drawing could not be read");
+    document->m_psDrawingsReadInPart_ = nullptr;
+    EXPECT_TRUE(tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr));
 }
 
 // A bin table without runs is written with lcb 0 and no pages.
@@ -266,4 +298,164 @@ TEST(DocSaveTest, FileSaveKeepsTheOtherStreamsAndFailsWithoutTouchingTheTarget) 
     tsr::Ref<tsr::DOCDocument> empty = docSaveHandMade(0, 1);
     EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCFile(empty.get(), targetPath.get(), &error, nullptr));
     EXPECT_EQ(tsr::testing::ReadFileBytes(target), onDisk);
+}
+
+namespace {
+
+// count character runs of four characters each from 0x800, each with modifiers of its own (ten
+// 16-bit operands, 40 bytes), so that a page holds only some of them.
+tsr::Ref<tsr::MutableArray> docSaveCharacterRuns(uint32_t count) {
+    tsr::Ref<tsr::MutableArray> runs = tsr::MutableArray::create();
+    for (uint32_t i = 0; i < count; ++i) {
+        tsr::Ref<tsr::CHPX> run = tsr::make<tsr::CHPX>(0x800 + 4 * i, 0x800 + 4 * (i + 1));
+        for (uint16_t k = 0; k < 10; ++k) run->m_pSPRMs->addObject(tsr::SPRM::initWithWord(0x4A43, uint16_t(i + k)));
+        runs->addObject(run);
+    }
+    return runs;
+}
+
+// The pages of a bin table: contiguous from 0x800, each within 512 bytes, the runs in their order,
+// and every page but the last unable to take the first run of the next.
+void expectDocSetupPages(tsr::PLC* binTable, const tsr::MutableArray* runs, uint32_t lastEnd) {
+    uint32_t expectedMin = 0x800;
+    uint32_t runIndex = 0;
+    const uint32_t pageCount = binTable->m_pElements->count();
+    for (uint32_t p = 0; p < pageCount; ++p) {
+        SCOPED_TRACE(p);
+        auto* page = static_cast<tsr::FKP*>(binTable->m_pElements->objectAtIndex(p));
+        EXPECT_EQ(page->m_fcMin, expectedMin);
+        ASSERT_GT(page->m_pPXs->count(), 0u);
+        EXPECT_LE(page->GetRequiredSpace(), tsr::FKP::kPageSize);
+        for (const tsr::Ref<tsr::Object>& entry : page->m_pPXs->objects()) {
+            ASSERT_LT(runIndex, runs->count());
+            EXPECT_EQ(static_cast<tsr::PX*>(entry.get())->m_fcMin,
+                      static_cast<tsr::PX*>(runs->objectAtIndex(runIndex))->m_fcMin);
+            ++runIndex;
+        }
+        if (p + 1 < pageCount) {
+            auto* next = static_cast<tsr::FKP*>(binTable->m_pElements->objectAtIndex(p + 1));
+            page->AddPX(static_cast<tsr::PX*>(next->m_pPXs->objectAtIndex(0)), page->m_pPXs->count());
+            EXPECT_GT(page->GetRequiredSpace(), tsr::FKP::kPageSize) << "the page had room for the next run";
+            page->DeletePXAtIndex(page->m_pPXs->count() - 1);
+        }
+        expectedMin = page->m_fcMax;
+    }
+    EXPECT_EQ(runIndex, runs->count());
+    EXPECT_EQ(expectedMin, lastEnd);
+}
+
+// A word stream that stands at base bytes into the file without holding them, for page numbers
+// near the limit.
+class DocSaveFarStream : public tsr::MemoryOutputStream {
+public:
+    explicit DocSaveFarStream(uint32_t base) : m_base(base) {}
+    uint32_t GetPosition() const override { return m_base + MemoryOutputStream::GetPosition(); }
+    bool SetPosition(uint32_t position) override {
+        return position >= m_base && MemoryOutputStream::SetPosition(position - m_base);
+    }
+
+private:
+    uint32_t m_base;
+};
+
+}  // namespace
+
+// The first layout of a new document's character pages: from 0x800, runs on the current page until
+// it is full.
+TEST(DocSaveTest, NewDocumentCharacterPagesFillInTurn) {
+    for (uint32_t count : {1u, 12u, 40u}) {
+        SCOPED_TRACE(count);
+        tsr::Ref<tsr::MutableArray> runs = docSaveCharacterRuns(count);
+        tsr::Ref<tsr::PlcBteChpx> binTable = tsr::make<tsr::PlcBteChpx>();
+        tsr::DocHelper::SetupCHPXFKPs(runs.get(), binTable.get());
+        if (count == 40) EXPECT_GT(binTable->m_pElements->count(), 2u);
+        expectDocSetupPages(binTable.get(), runs.get(), 0x800 + 4 * count);
+    }
+}
+
+// Paragraph runs too large for a page keep their place in the order with only a pointer to their
+// modifiers, which go to the Data stream as a counted group; one that comes first leaves no empty
+// page before it.
+TEST(DocSaveTest, NewDocumentParagraphPagesMoveOversizedRunsToTheDataStream) {
+    auto paragraph = [](uint32_t index, uint32_t sprms) {
+        tsr::Ref<tsr::PAPX> run = tsr::make<tsr::PAPX>(0x800 + 10 * index, 0x800 + 10 * (index + 1));
+        for (uint32_t k = 0; k < sprms; ++k) run->m_pSPRMs->addObject(tsr::SPRM::initWithDWord(0x6412, 0x10000 + k));
+        return run;
+    };
+    struct Case {
+        std::vector<uint32_t> sprms;  // per run: modifiers of six bytes
+        uint32_t pages;
+        std::vector<uint32_t> moved;  // the runs that point into the Data stream
+    };
+    const Case cases[] = {
+        {{1, 100, 1}, 2, {1}},
+        {{100, 1}, 1, {0}},
+        {{100, 100}, 2, {0, 1}},
+        {{1, 1, 1}, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprms.size() * 1000 + c.sprms[0]);
+        tsr::Ref<tsr::MutableArray> runs = tsr::MutableArray::create();
+        for (uint32_t i = 0; i < c.sprms.size(); ++i) runs->addObject(paragraph(i, c.sprms[i]));
+        tsr::Ref<tsr::PlcBtePapx> binTable = tsr::make<tsr::PlcBtePapx>();
+        tsr::MemoryOutputStream data;
+        tsr::DocHelper::SetupPAPXFKPs(runs.get(), binTable.get(), &data);
+        EXPECT_EQ(binTable->m_pElements->count(), c.pages);
+        std::vector<uint32_t> moved;
+        std::vector<uint32_t> offsets;
+        uint32_t index = 0;
+        for (const tsr::Ref<tsr::Object>& entry : binTable->m_pElements->objects()) {
+            auto* page = static_cast<tsr::FKP*>(entry.get());
+            EXPECT_LE(page->GetRequiredSpace(), tsr::FKP::kPageSize);
+            for (const tsr::Ref<tsr::Object>& run : page->m_pPXs->objects()) {
+                auto* px = static_cast<tsr::PX*>(run.get());
+                EXPECT_EQ(px->m_fcMin, 0x800 + 10 * index);
+                if (const tsr::SPRM* pointer = px->FindSPRM(tsr::sprmPHugePapx)) {
+                    moved.push_back(index);
+                    offsets.push_back(pointer->m_dwParam);
+                    EXPECT_EQ(px->m_pSPRMs->count(), 1u);
+                }
+                ++index;
+            }
+        }
+        EXPECT_EQ(index, c.sprms.size());
+        EXPECT_EQ(moved, c.moved);
+        // Each group: a 16-bit count of bytes, then the modifiers as they were.
+        const std::vector<uint8_t> bytes = tsr::testing::WrittenBytes(data);
+        EXPECT_EQ(bytes.size(), c.moved.size() * (2 + 600));
+        for (size_t m = 0; m < offsets.size(); ++m) {
+            EXPECT_EQ(offsets[m], m * (2 + 600));
+            ASSERT_LE(offsets[m] + 8, bytes.size());
+            EXPECT_EQ(bytes[offsets[m]] | bytes[offsets[m] + 1] << 8, 600);
+            EXPECT_EQ(docSaveDWord(bytes.data(), offsets[m] + 4), 0x10000u);  // after opcode 0x6412
+        }
+    }
+}
+
+// Page numbers have 22 bits: pages up to 0x3FFFFF are numbered in their bin table, and a page past
+// it fails the write. The word stream stands far into the file without holding the bytes.
+TEST(DocSaveTest, PagesPastTwentyTwoBitsFailTheSave) {
+    struct Case {
+        uint32_t pastTheLimit;  // pages of the table beyond the last number there is
+        bool written;
+    };
+    const Case cases[] = {{0, true}, {1, false}, {5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pastTheLimit);
+        tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(160, 1);
+        tsr::Ref<tsr::MutableArray> runs = docSaveCharacterRuns(40);
+        tsr::DocHelper::SetupCHPXFKPs(runs.get(), document->m_pCHPXFKPs_.get());
+        tsr::MemoryOutputStream table;
+        ASSERT_TRUE(tsr::DocHelper::WriteFormatting(document.get(), &table));
+        const uint32_t pages = (document->m_pFIB->lcbPlcfbteChpx - 4) / 8;
+        ASSERT_EQ(pages, document->m_pCHPXFKPs_->m_pElements->count());
+        ASSERT_GE(pages, 2u);
+        const uint32_t firstPage = tsr::DocHelper::kDocMaxPageNumber + 1 - pages + c.pastTheLimit;
+        DocSaveFarStream word(firstPage * 512);
+        EXPECT_EQ(tsr::DocHelper::WriteCHPXs(document.get(), &word, &table), c.written);
+        if (!c.written) continue;
+        const std::vector<uint8_t> bytes = tsr::testing::WrittenBytes(table);
+        const uint32_t numbers = document->m_pFIB->fcPlcfbteChpx + 4 * (pages + 1);
+        for (uint32_t p = 0; p < pages; ++p) EXPECT_EQ(docSaveDWord(bytes.data(), numbers + 4 * p), firstPage + p);
+    }
 }
