@@ -727,3 +727,88 @@ TEST(DocEditTest, DeletingAcrossPageBoundaries) {
     EXPECT_EQ(last->m_fcMin, e.fc(3));
     EXPECT_EQ(last->m_fcMax, e.fc(9));
 }
+
+// A comment inserted as a new one takes the element that ends at the point; text added to an
+// existing comment joins the element that begins there.
+TEST(DocEditTest, CommentTextJoinsByWhetherTheCommentIsNew) {
+    for (bool newComment : {false, true}) {
+        SCOPED_TRACE(newComment);
+        EditDoc e(u"ab\rcm\r\r", 3);
+        e.doc->m_pFIB->ccpAtn = 3;
+        e.characterPages({{{0, 7}}});
+        e.doc->m_pPlcfandTxt = make<tsr::GenericPLC>(0);
+        fillPlex(e.doc->m_pPlcfandTxt.get(), {0, 3});
+        e.doc->InsertCommentText(u16(u"x").get(), 0, newComment);
+        EXPECT_EQ(e.text(), u"ab\rxcm\r\r");
+        EXPECT_EQ(e.doc->m_pFIB->ccpAtn, 4u);
+        const std::vector<uint32_t> expected = {newComment ? 1u : 0u, 4};
+        EXPECT_EQ(plexCPs(e.doc->m_pPlcfandTxt.get()), expected);
+    }
+}
+
+// The text-box story: its mark goes in where its last box is empty and goes with its last
+// character; the box and break plexes get their closing elements once.
+TEST(DocEditTest, TextboxStoryTerminators) {
+    EditDoc e(u"ab\rbox\r", 3);
+    e.doc->m_pFIB->ccpTxbx = 4;
+    e.characterPages({{{0, 7}}});
+    e.paragraphPages({{{0, 3, 1}, {3, 7, 2}}});
+    fillPlex(e.doc->m_pPlcftxbxTxt.get(), {0, 4, 5}, [](size_t) {
+        Ref<tsr::FTXBXS> story = make<tsr::FTXBXS>();
+        story->ftxbxsunion = make<tsr::FTXBXNonReusable>();
+        return story;
+    });
+    e.doc->AddOrDeleteTextboxDocumentTerminatorAsNecessary();
+    EXPECT_EQ(e.text(), u"ab\rbox\r\r");
+    EXPECT_EQ(e.doc->m_pFIB->ccpTxbx, 5u);
+    EXPECT_EQ(e.doc->m_pPlcftxbxTxt->m_uiElements, 2u);
+    EXPECT_EQ(e.paragraphRuns().back(), (EditRun{7, 8, 2}));
+
+    e.doc->EnsurePlcTxBxTxtTerminated();
+    e.doc->EnsurePlcTxBxTxtTerminated();
+    ASSERT_EQ(e.doc->m_pPlcftxbxTxt->m_uiElements, 3u);
+    EXPECT_EQ(plexCPs(e.doc->m_pPlcftxbxTxt.get()), (std::vector<uint32_t>{0, 4, 6, 8}));
+    auto* closing = static_cast<tsr::FTXBXS*>(e.doc->m_pPlcftxbxTxt->m_pElements->objectAtIndex(2));
+    auto* reusable = dynamic_cast<tsr::FTXBXSReusable*>(closing->ftxbxsunion.get());
+    ASSERT_TRUE(reusable);
+    EXPECT_EQ(reusable->iNextReuse, -1);
+    EXPECT_EQ(reusable->cReusable, 0u);
+
+    fillPlex(e.doc->m_pPlcftxbxBkd.get(), {0, 5}, [](size_t) { return make<tsr::Tbkd>(); });
+    e.doc->EnsurePlcTxBxBkdTerminated();
+    e.doc->EnsurePlcTxBxBkdTerminated();
+    EXPECT_EQ(plexCPs(e.doc->m_pPlcftxbxBkd.get()), (std::vector<uint32_t>{0, 5, 8}));
+    EXPECT_EQ(static_cast<tsr::Tbkd*>(e.doc->m_pPlcftxbxBkd->m_pElements->objectAtIndex(1))->itxbxs, -1);
+
+    e.doc->DeleteTextboxText(0, 4);
+    e.doc->AddOrDeleteTextboxDocumentTerminatorAsNecessary();
+    EXPECT_EQ(e.doc->m_pFIB->ccpTxbx, 0u);
+    e.doc->AddOrDeleteDocumentTerminatorAsNecessary();
+    EXPECT_EQ(e.text(), u"ab\r");
+}
+
+// Overwriting in place keeps the length; an 8-bit buffer is widened first.
+TEST(DocEditTest, SetTextBufferTextOverwritesInPlace) {
+    EditDoc e(u"abcd\r", 5, false);
+    e.characterPages({{{0, 5}}});
+    e.doc->SetTextBufferText(u16(u"\u2014Y").get(), 1);
+    EXPECT_TRUE(e.doc->m_bUnicodeText);
+    EXPECT_EQ(e.text(), u"a\u2014Yd\r");
+    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 5}}));
+}
+
+// The section contraction no edit calls: a section ending inside the range ends at its start, one
+// inside it goes, one reaching past it starts at the range's start.
+TEST(DocEditTest, ContractSectionsCutsTheSectionsToTheRange) {
+    EditDoc e(std::u16string(14, u'a') + u"\r", 15);
+    e.sections({0, 5, 10, 15});
+    e.doc->ContractSections(3, 9);
+    ASSERT_EQ(e.doc->m_pSections->count(), 2u);
+    auto* first = static_cast<tsr::SEPX*>(e.doc->m_pSections->objectAtIndex(0));
+    auto* last = static_cast<tsr::SEPX*>(e.doc->m_pSections->objectAtIndex(1));
+    EXPECT_EQ(first->m_cpMin_, 0u);
+    EXPECT_EQ(first->m_cpMax_, 3u);
+    EXPECT_EQ(last->m_cpMin_, 3u);
+    EXPECT_EQ(last->m_cpMax_, 6u);
+    EXPECT_EQ(static_cast<tsr::SPRM*>(last->m_pPRLs->objectAtIndex(0))->m_usOpCode, 0x3002);
+}
