@@ -18,12 +18,12 @@ using tsr::make;
 using tsr::Ref;
 
 constexpr uint32_t kEditT = 0x800;
-constexpr uint16_t kBold = 0x0835;
-constexpr uint16_t kItalic = 0x0836;
-constexpr uint16_t kUnderline = 0x2A3E;
-constexpr uint16_t kInTable = 0x2416;
-constexpr uint16_t kItap = 0x6649;
-constexpr uint16_t kInnerCell = 0x244B;
+constexpr uint16_t kEditBold = 0x0835;
+constexpr uint16_t kEditItalic = 0x0836;
+constexpr uint16_t kEditUnderline = 0x2A3E;
+constexpr uint16_t kEditInTable = 0x2416;
+constexpr uint16_t kEditItap = 0x6649;
+constexpr uint16_t kEditInnerCell = 0x244B;
 
 // A run by CPs; opCode 0 gives a run without modifiers. Paragraph runs use opCode as their
 // style index and level as their table level (0: no table modifiers).
@@ -74,8 +74,8 @@ struct EditDoc {
                 if (paragraphs) {
                     static_cast<tsr::PAPX*>(run.get())->m_usISTD = r.opCode;
                     if (r.level != 0) {
-                        tsr::DocHelper::SetPropertyByte(run.get(), kInTable, 1);
-                        tsr::DocHelper::SetPropertyDWORD(run.get(), kItap, r.level);
+                        tsr::DocHelper::SetPropertyByte(run.get(), kEditInTable, 1);
+                        tsr::DocHelper::SetPropertyDWORD(run.get(), kEditItap, r.level);
                     }
                 } else if (r.opCode != 0) {
                     tsr::DocHelper::SetPropertyByte(run.get(), r.opCode, 1);
@@ -133,25 +133,25 @@ std::ostream& operator<<(std::ostream& out, const EditRun& r) {
 
 // Fills a plex with one element per CP but the last, made by makeElement (none: null markers).
 template <class Make>
-void fillPlex(tsr::PLC* plex, const std::vector<uint32_t>& cps, Make makeElement) {
+void fillEditPlex(tsr::PLC* plex, const std::vector<uint32_t>& cps, Make makeElement) {
     for (size_t i = 0; i + 1 < cps.size(); ++i) plex->AddElementEx(cps[i], makeElement(i), cps.back(), false, 0);
 }
 
-void fillPlex(tsr::PLC* plex, const std::vector<uint32_t>& cps) {
-    fillPlex(plex, cps, [](size_t) { return Ref<tsr::PLCElement>(); });
+void fillEditPlex(tsr::PLC* plex, const std::vector<uint32_t>& cps) {
+    fillEditPlex(plex, cps, [](size_t) { return Ref<tsr::PLCElement>(); });
 }
 
-std::vector<uint32_t> plexCPs(const tsr::PLC* plex) {
+std::vector<uint32_t> editPlexCPs(const tsr::PLC* plex) {
     if (!plex || !plex->m_pCPs) return {};
     return std::vector<uint32_t>(plex->m_pCPs, plex->m_pCPs + plex->m_uiElements + 1);
 }
 
-const tsr::PX* runOf(tsr::PLC* binTable, uint32_t page, uint32_t run) {
+const tsr::PX* editRunOf(tsr::PLC* binTable, uint32_t page, uint32_t run) {
     auto* fkp = static_cast<tsr::FKP*>(binTable->m_pElements->objectAtIndex(page));
     return static_cast<tsr::PX*>(fkp->m_pPXs->objectAtIndex(run));
 }
 
-Ref<tsr::String> u16(const char16_t* text) { return tsr::String::literal(text); }
+Ref<tsr::String> editString(const char16_t* text) { return tsr::String::literal(text); }
 
 }  // namespace
 
@@ -161,34 +161,35 @@ Ref<tsr::String> u16(const char16_t* text) { return tsr::String::literal(text); 
 // a character; a run exactly covered changes without a split; a range past the end is cut there.
 TEST(DocEditTest, CharacterSetterSplitsAtTheRangeEdgesOnly) {
     EditDoc e(std::u16string(24, u'a') + u"\r", 25);
-    e.characterPages({{{0, 10, kItalic}, {10, 20, kItalic}, {20, 25}}});
-    e.doc->SetCharacterPropertyByte(12, 3, kBold, 1);
+    e.characterPages({{{0, 10, kEditItalic}, {10, 20, kEditItalic}, {20, 25}}});
+    e.doc->SetCharacterPropertyByte(12, 3, kEditBold, 1);
     const std::vector<EditRun> expected = {
-        {0, 10, kItalic}, {10, 12, kItalic}, {12, 15, kItalic}, {15, 20, kItalic}, {20, 25}};
+        {0, 10, kEditItalic}, {10, 12, kEditItalic}, {12, 15, kEditItalic}, {15, 20, kEditItalic}, {20, 25}};
     EXPECT_EQ(e.characterRuns(), expected);
     tsr::PLC* characters = e.doc->m_pCHPXFKPs_.get();
-    EXPECT_EQ(runOf(characters, 0, 2)->m_fcMin, kEditT + 24);
-    EXPECT_EQ(runOf(characters, 0, 2)->m_fcMax, kEditT + 30);
-    EXPECT_TRUE(runOf(characters, 0, 2)->FindSPRM(kBold));
+    EXPECT_EQ(editRunOf(characters, 0, 2)->m_fcMin, kEditT + 24);
+    EXPECT_EQ(editRunOf(characters, 0, 2)->m_fcMax, kEditT + 30);
+    EXPECT_TRUE(editRunOf(characters, 0, 2)->FindSPRM(kEditBold));
     for (uint32_t other : {0u, 1u, 3u}) {
-        EXPECT_FALSE(runOf(characters, 0, other)->FindSPRM(kBold)) << other;
-        EXPECT_TRUE(runOf(characters, 0, other)->FindSPRM(kItalic)) << other;
+        EXPECT_FALSE(editRunOf(characters, 0, other)->FindSPRM(kEditBold)) << other;
+        EXPECT_TRUE(editRunOf(characters, 0, other)->FindSPRM(kEditItalic)) << other;
     }
 
-    e.doc->SetCharacterPropertyByte(0, 10, kUnderline, 1);
+    e.doc->SetCharacterPropertyByte(0, 10, kEditUnderline, 1);
     EXPECT_EQ(e.characterRuns().size(), 5u);
-    EXPECT_TRUE(runOf(characters, 0, 0)->FindSPRM(kUnderline));
+    EXPECT_TRUE(editRunOf(characters, 0, 0)->FindSPRM(kEditUnderline));
 
-    e.doc->SetCharacterPropertyByte(22, 100, kBold, 1);
-    EXPECT_EQ(e.characterRuns().back(), (EditRun{22, 25, kBold}));
+    e.doc->SetCharacterPropertyByte(22, 100, kEditBold, 1);
+    EXPECT_EQ(e.characterRuns().back(), (EditRun{22, 25, kEditBold}));
     const size_t before = e.characterRuns().size();
-    e.doc->SetCharacterPropertyByte(25, 3, kItalic, 1);
+    e.doc->SetCharacterPropertyByte(25, 3, kEditItalic, 1);
     EXPECT_EQ(e.characterRuns().size(), before);
 
     // The deleter splits only runs that hold the modifier.
-    e.doc->DeleteCharacterProperty(5, 15, kItalic);
-    const std::vector<EditRun> after = {{0, 5, kItalic}, {5, 10, kUnderline}, {10, 12}, {12, 15, kBold}, {15, 20},
-                                        {20, 22},        {22, 25, kBold}};
+    e.doc->DeleteCharacterProperty(5, 15, kEditItalic);
+    const std::vector<EditRun> after = {
+        {0, 5, kEditItalic}, {5, 10, kEditUnderline}, {10, 12}, {12, 15, kEditBold}, {15, 20}, {20, 22},
+        {22, 25, kEditBold}};
     EXPECT_EQ(e.characterRuns(), after);
 }
 
@@ -203,25 +204,25 @@ TEST(DocEditTest, SplitFKPAndPXAnswersTheRunThatBeginsAtTheFC) {
     uint8_t* extra = first->GetExtraData();
     for (uint32_t i = 0; i < 24; ++i) extra[i] = uint8_t(0xA0 + i / 12);
 
-    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 1, e.fc(0)), runOf(paragraphs, 0, 0));
-    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 1, e.fc(5)), runOf(paragraphs, 0, 1));
-    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 0, e.fc(5)), runOf(paragraphs, 0, 1));
-    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 1, e.fc(10)), runOf(paragraphs, 1, 0));
+    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 1, e.fc(0)), editRunOf(paragraphs, 0, 0));
+    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 1, e.fc(5)), editRunOf(paragraphs, 0, 1));
+    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 0, e.fc(5)), editRunOf(paragraphs, 0, 1));
+    EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 0, 1, e.fc(10)), editRunOf(paragraphs, 1, 0));
     EXPECT_EQ(e.doc->SplitFKPAndPX(paragraphs, 1, 0, e.fc(15)), nullptr);
     EXPECT_EQ(e.paragraphRuns().size(), 3u);
 
-    tsr::DocHelper::SetPropertyByte(const_cast<tsr::PX*>(runOf(paragraphs, 0, 0)), kBold, 7);
+    tsr::DocHelper::SetPropertyByte(const_cast<tsr::PX*>(editRunOf(paragraphs, 0, 0)), kEditBold, 7);
     tsr::PX* added = e.doc->SplitFKPAndPX(paragraphs, 0, 0, e.fc(2));
     ASSERT_TRUE(added);
-    EXPECT_EQ(added, runOf(paragraphs, 0, 1));
+    EXPECT_EQ(added, editRunOf(paragraphs, 0, 1));
     const std::vector<EditRun> expected = {{0, 2, 1}, {2, 5, 1}, {5, 10, 2}, {10, 15, 3}};
     EXPECT_EQ(e.paragraphRuns(), expected);
     uint8_t value = 0;
-    EXPECT_TRUE(tsr::DocHelper::GetPropertyByte(added, kBold, &value));
+    EXPECT_TRUE(tsr::DocHelper::GetPropertyByte(added, kEditBold, &value));
     EXPECT_EQ(value, 7);
     // The copy is deep: changing it leaves the original alone.
-    tsr::DocHelper::SetPropertyByte(added, kBold, 9);
-    EXPECT_TRUE(tsr::DocHelper::GetPropertyByte(runOf(paragraphs, 0, 0), kBold, &value));
+    tsr::DocHelper::SetPropertyByte(added, kEditBold, 9);
+    EXPECT_TRUE(tsr::DocHelper::GetPropertyByte(editRunOf(paragraphs, 0, 0), kEditBold, &value));
     EXPECT_EQ(value, 7);
     ASSERT_EQ(first->m_ulExtraDataLength, 36u);
     const std::vector<uint8_t> slots(first->m_pExtraData__, first->m_pExtraData__ + 36);
@@ -236,17 +237,17 @@ TEST(DocEditTest, SplitFKPAndPXAnswersTheRunThatBeginsAtTheFC) {
 TEST(DocEditTest, ParagraphSetterSplitsAtParagraphBoundaries) {
     EditDoc e(u"aaa\rbbbb\rcc\r", 12);
     e.paragraphPages({{{0, 12, 4}}});
-    e.doc->SetParagraphPropertyByte(5, 2, kInTable, 1);
+    e.doc->SetParagraphPropertyByte(5, 2, kEditInTable, 1);
     const std::vector<EditRun> expected = {{0, 4, 4}, {4, 9, 4}, {9, 12, 4}};
     EXPECT_EQ(e.paragraphRuns(), expected);
     tsr::PLC* paragraphs = e.doc->m_pPAPXFKPs_.get();
-    EXPECT_TRUE(runOf(paragraphs, 0, 1)->FindSPRM(kInTable));
-    EXPECT_FALSE(runOf(paragraphs, 0, 0)->FindSPRM(kInTable));
-    EXPECT_FALSE(runOf(paragraphs, 0, 2)->FindSPRM(kInTable));
+    EXPECT_TRUE(editRunOf(paragraphs, 0, 1)->FindSPRM(kEditInTable));
+    EXPECT_FALSE(editRunOf(paragraphs, 0, 0)->FindSPRM(kEditInTable));
+    EXPECT_FALSE(editRunOf(paragraphs, 0, 2)->FindSPRM(kEditInTable));
 
-    e.doc->DeleteParagraphProperty(0, 12, kInTable);
-    EXPECT_FALSE(runOf(paragraphs, 0, 1)->FindSPRM(kInTable));
-    e.doc->SetParagraphPropertyWORD(12, 1, kItap, 1);
+    e.doc->DeleteParagraphProperty(0, 12, kEditInTable);
+    EXPECT_FALSE(editRunOf(paragraphs, 0, 1)->FindSPRM(kEditInTable));
+    e.doc->SetParagraphPropertyWORD(12, 1, kEditItap, 1);
     EXPECT_EQ(e.paragraphRuns(), expected);
 }
 
@@ -308,17 +309,17 @@ TEST(DocEditTest, InsertionKindsChooseTheRunNewTextJoins) {
     };
     // clang-format off
     const Case cases[] = {
-        {10, 4, kItalic, 3}, {10, 6, kBold, 3}, {10, 8, kBold, 3},
-        {11, 4, kBold, 3},   {11, 6, kBold, 3}, {11, 8, kUnderline, 3},
+        {10, 4, kEditItalic, 3}, {10, 6, kEditBold, 3}, {10, 8, kEditBold, 3},
+        {11, 4, kEditBold, 3},   {11, 6, kEditBold, 3}, {11, 8, kEditUnderline, 3},
         {12, 4, 0, 4},       {12, 6, 0, 5},     {12, 8, 0, 4},
         // At the start of a paragraph kind 10 joins the run after.
-        {10, 0, kItalic, 3},
+        {10, 0, kEditItalic, 3},
     };
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " at " << c.cp);
         EditDoc e(u"aaaaBBBBcccc\r", 13);
-        e.characterPages({{{0, 4, kItalic}, {4, 8, kBold}, {8, 13, kUnderline}}});
+        e.characterPages({{{0, 4, kEditItalic}, {4, 8, kEditBold}, {8, 13, kEditUnderline}}});
         e.paragraphPages({{{0, 13, 1}}});
         e.doc->InsertTextIntoTextBuffer(u"xyz", 3, true, c.cp);
         e.doc->InsertedMainDocumentContent(c.cp, 3, c.kind);
@@ -348,9 +349,9 @@ TEST(DocEditTest, InsertionMovesWhatStartsAtThePointButSectionBoundaries) {
     e.paragraphPages({{{0, 5, 1}, {5, 10, 2}}});
     e.sections({0, 5, 10});
     e.doc->m_pPlcfbkf = make<tsr::GenericPLC>(4);
-    fillPlex(e.doc->m_pPlcfbkf.get(), {5, 11});
-    fillPlex(e.doc->m_pPlcffldMom.get(), {5, 11}, [](size_t) { return make<tsr::FLD>(); });
-    fillPlex(e.doc->m_pPlcspaMom.get(), {5, 11}, [](size_t) { return make<tsr::Spa>(); });
+    fillEditPlex(e.doc->m_pPlcfbkf.get(), {5, 11});
+    fillEditPlex(e.doc->m_pPlcffldMom.get(), {5, 11}, [](size_t) { return make<tsr::FLD>(); });
+    fillEditPlex(e.doc->m_pPlcspaMom.get(), {5, 11}, [](size_t) { return make<tsr::Spa>(); });
     // A second piece at CP 5.
     tsr::PLC_PCD* pieces = e.doc->m_pCLX->m_pPCDT->m_pPlcPcd.get();
     Ref<tsr::PCD> second = make<tsr::PCD>();
@@ -359,22 +360,22 @@ TEST(DocEditTest, InsertionMovesWhatStartsAtThePointButSectionBoundaries) {
 
     e.doc->InsertTextIntoTextBuffer(u"XY", 2, true, 5);
     e.doc->InsertedMainDocumentContent(5, 2, 11);
-    EXPECT_EQ(plexCPs(e.doc->m_pSectionTable.get()), (std::vector<uint32_t>{0, 5, 12}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pSectionTable.get()), (std::vector<uint32_t>{0, 5, 12}));
     auto* first = static_cast<tsr::SEPX*>(e.doc->m_pSections->objectAtIndex(0));
     auto* next = static_cast<tsr::SEPX*>(e.doc->m_pSections->objectAtIndex(1));
     EXPECT_EQ(first->m_cpMax_, 5u);
     EXPECT_EQ(next->m_cpMin_, 5u);
     EXPECT_EQ(next->m_cpMax_, 12u);
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfbkf.get()), (std::vector<uint32_t>{7, 13}));
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcffldMom.get()), (std::vector<uint32_t>{7, 13}));
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcspaMom.get()), (std::vector<uint32_t>{7, 13}));
-    EXPECT_EQ(plexCPs(pieces), (std::vector<uint32_t>{0, 7, 12}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfbkf.get()), (std::vector<uint32_t>{7, 13}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcffldMom.get()), (std::vector<uint32_t>{7, 13}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcspaMom.get()), (std::vector<uint32_t>{7, 13}));
+    EXPECT_EQ(editPlexCPs(pieces), (std::vector<uint32_t>{0, 7, 12}));
     EXPECT_EQ(second->m_pFCCompressed->GetFC(), e.fc(7));
 
     e.doc->InsertTextIntoTextBuffer(u"Z", 1, true, 0);
     e.doc->InsertedMainDocumentContent(0, 1, 10);
-    EXPECT_EQ(plexCPs(pieces), (std::vector<uint32_t>{0, 8, 13}));
-    EXPECT_EQ(plexCPs(e.doc->m_pSectionTable.get()), (std::vector<uint32_t>{0, 6, 13}));
+    EXPECT_EQ(editPlexCPs(pieces), (std::vector<uint32_t>{0, 8, 13}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pSectionTable.get()), (std::vector<uint32_t>{0, 6, 13}));
     EXPECT_EQ(e.text(), u"Zabcd\x0cXYefgh\r");
 }
 
@@ -384,11 +385,11 @@ TEST(DocEditTest, AppendingAfterTheLastRun) {
     for (uint32_t kind : {10u, 11u}) {
         // No mark before the point: kind 10 stays 10.
         EditDoc e(u"abcd", 4);
-        e.characterPages({{{0, 4, kBold}}});
+        e.characterPages({{{0, 4, kEditBold}}});
         e.doc->InsertTextIntoTextBuffer(u"de", 2, true, 4);
         e.doc->DoInsertedDocumentContent(4, 2, kind);
         const std::vector<EditRun> expected =
-            kind == 11 ? std::vector<EditRun>{{0, 4, kBold}, {4, 6}} : std::vector<EditRun>{{0, 6, kBold}};
+            kind == 11 ? std::vector<EditRun>{{0, 4, kEditBold}, {4, 6}} : std::vector<EditRun>{{0, 6, kEditBold}};
         EXPECT_EQ(e.characterRuns(), expected) << kind;
         EXPECT_EQ(static_cast<tsr::FKP*>(e.doc->m_pCHPXFKPs_->m_pElements->objectAtIndex(0))->m_fcMax, e.fc(6));
     }
@@ -398,11 +399,11 @@ TEST(DocEditTest, AppendingAfterTheLastRun) {
 // and pieces move to the wider layout.
 TEST(DocEditTest, InsertingWidensAnEightBitText) {
     EditDoc e(u"a\x93q\x94\r", 5, false);
-    e.characterPages({{{0, 5, kBold}}});
-    e.doc->InsertText(u16(u"\u20AC").get(), 1);
+    e.characterPages({{{0, 5, kEditBold}}});
+    e.doc->InsertText(editString(u"\u20AC").get(), 1);
     EXPECT_TRUE(e.doc->m_bUnicodeText);
     EXPECT_EQ(e.text(), u"a\u20AC\u201Cq\u201D\r");
-    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 6, kBold}}));
+    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 6, kEditBold}}));
     EXPECT_EQ(e.doc->GetTextPosition(2), e.fc(2));
 }
 
@@ -410,17 +411,17 @@ TEST(DocEditTest, InsertingWidensAnEightBitText) {
 // whatever run it joined.
 TEST(DocEditTest, InsertedTextCarriesNoSpecialOrRevisionModifiers) {
     EditDoc e(u"abcd\r", 5);
-    e.characterPages({{{0, 5, kBold}}});
-    tsr::PX* run = const_cast<tsr::PX*>(runOf(e.doc->m_pCHPXFKPs_.get(), 0, 0));
+    e.characterPages({{{0, 5, kEditBold}}});
+    tsr::PX* run = const_cast<tsr::PX*>(editRunOf(e.doc->m_pCHPXFKPs_.get(), 0, 0));
     tsr::DocHelper::SetPropertyByte(run, 0x0855, 1);
     tsr::DocHelper::SetPropertyByte(run, 0x0801, 1);
-    e.doc->InsertText(u16(u"xy").get(), 2);
-    const std::vector<EditRun> expected = {{0, 2, kBold}, {2, 4, kBold}, {4, 7, kBold}};
+    e.doc->InsertText(editString(u"xy").get(), 2);
+    const std::vector<EditRun> expected = {{0, 2, kEditBold}, {2, 4, kEditBold}, {4, 7, kEditBold}};
     EXPECT_EQ(e.characterRuns(), expected);
-    const tsr::PX* inserted = runOf(e.doc->m_pCHPXFKPs_.get(), 0, 1);
+    const tsr::PX* inserted = editRunOf(e.doc->m_pCHPXFKPs_.get(), 0, 1);
     EXPECT_FALSE(inserted->FindSPRM(0x0855));
     EXPECT_FALSE(inserted->FindSPRM(0x0801));
-    EXPECT_TRUE(runOf(e.doc->m_pCHPXFKPs_.get(), 0, 0)->FindSPRM(0x0855));
+    EXPECT_TRUE(editRunOf(e.doc->m_pCHPXFKPs_.get(), 0, 0)->FindSPRM(0x0855));
 }
 
 // The new mark ends a paragraph of its own; the table level sets or clears the table modifiers of
@@ -443,14 +444,14 @@ TEST(DocEditTest, ParagraphBreakTableLevels) {
         EXPECT_EQ(e.doc->m_pFIB->ccpText, 6u);
         const std::vector<EditRun> expected = {{0, 3, 1}, {3, 6, 1}};
         EXPECT_EQ(e.paragraphRuns(), expected);
-        const tsr::PX* ended = runOf(e.doc->m_pPAPXFKPs_.get(), 0, 0);
+        const tsr::PX* ended = editRunOf(e.doc->m_pPAPXFKPs_.get(), 0, 0);
         uint8_t inTable = 0;
         uint32_t itap = 0;
-        EXPECT_EQ(tsr::DocHelper::GetPropertyByte(ended, kInTable, &inTable), c.inTable);
-        EXPECT_EQ(tsr::DocHelper::GetPropertyDWORD(ended, kItap, &itap) ? itap : 0, c.itap);
-        EXPECT_EQ(ended->FindSPRM(kInnerCell) != nullptr, c.inner);
+        EXPECT_EQ(tsr::DocHelper::GetPropertyByte(ended, kEditInTable, &inTable), c.inTable);
+        EXPECT_EQ(tsr::DocHelper::GetPropertyDWORD(ended, kEditItap, &itap) ? itap : 0, c.itap);
+        EXPECT_EQ(ended->FindSPRM(kEditInnerCell) != nullptr, c.inner);
         // The paragraph after keeps its own.
-        EXPECT_TRUE(runOf(e.doc->m_pPAPXFKPs_.get(), 0, 1)->FindSPRM(kItap));
+        EXPECT_TRUE(editRunOf(e.doc->m_pPAPXFKPs_.get(), 0, 1)->FindSPRM(kEditItap));
     }
 }
 
@@ -462,11 +463,11 @@ TEST(DocEditTest, FootnoteStoryTerminatorComesAndGoes) {
     e.characterPages({{{0, 7}}});
     e.paragraphPages({{{0, 3, 1}, {3, 7, 2}}});
     e.doc->m_pPlcffndTxt = make<tsr::GenericPLC>(0);
-    fillPlex(e.doc->m_pPlcffndTxt.get(), {0, 3});
+    fillEditPlex(e.doc->m_pPlcffndTxt.get(), {0, 3});
     e.doc->AddOrDeleteFootnoteDocumentTerminatorAsNecessary();
     EXPECT_EQ(e.text(), u"ab\rfn\r\r\r");
     EXPECT_EQ(e.doc->m_pFIB->ccpFtn, 4u);
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcffndTxt.get()), (std::vector<uint32_t>{0, 3, 4}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcffndTxt.get()), (std::vector<uint32_t>{0, 3, 4}));
     // The terminator is a paragraph of its own.
     EXPECT_EQ(e.paragraphRuns(), (std::vector<EditRun>{{0, 3, 1}, {3, 6, 2}, {6, 7, 2}, {7, 8, 2}}));
     e.doc->AddOrDeleteDocumentTerminatorAsNecessary();
@@ -480,7 +481,7 @@ TEST(DocEditTest, FootnoteStoryTerminatorComesAndGoes) {
     EXPECT_EQ(e.text(), u"ab\r");
     EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 3}}));
     EXPECT_EQ(e.paragraphRuns(), (std::vector<EditRun>{{0, 3, 1}}));
-    EXPECT_EQ(plexCPs(e.doc->m_pCLX->m_pPCDT->m_pPlcPcd.get()), (std::vector<uint32_t>{0, 3}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pCLX->m_pPCDT->m_pPlcPcd.get()), (std::vector<uint32_t>{0, 3}));
 }
 
 // A document of the main story alone has no mark after the stories; the first comment text adds it.
@@ -490,7 +491,7 @@ TEST(DocEditTest, FirstCommentTextAddsTheFinalMark) {
     e.paragraphPages({{{0, 3, 1}}});
     e.doc->AddOrDeleteDocumentTerminatorAsNecessary();
     EXPECT_EQ(e.doc->m_cpFullTextLength, 3u);
-    e.doc->InsertCommentText(u16(u"c\r").get(), 0, true);
+    e.doc->InsertCommentText(editString(u"c\r").get(), 0, true);
     EXPECT_EQ(e.doc->m_pFIB->ccpAtn, 2u);
     e.doc->AddOrDeleteDocumentTerminatorAsNecessary();
     EXPECT_EQ(e.text(), u"ab\rc\r\r");
@@ -503,7 +504,7 @@ TEST(DocEditTest, FirstCommentTextAddsTheFinalMark) {
 TEST(DocEditTest, InsertionPastTheStoryIsRefused) {
     EditDoc e(u"ab\r", 3);
     e.characterPages({{{0, 3}}});
-    EXPECT_DEBUG_DEATH(e.doc->InsertMainDocumentText(u16(u"x").get(), 4, false), "past the end");
+    EXPECT_DEBUG_DEATH(e.doc->InsertMainDocumentText(editString(u"x").get(), 4, false), "past the end");
     EXPECT_DEBUG_DEATH(e.doc->InsertTextIntoTextBuffer(u"x", 1, true, 9), "past the end");
 #ifdef NDEBUG
     EXPECT_EQ(e.text(), u"ab\r");
@@ -515,14 +516,14 @@ TEST(DocEditTest, InsertionPastTheStoryIsRefused) {
 
 TEST(DocEditTest, DeletingTheWholeMainStoryKeepsItsLastMark) {
     EditDoc e(u"abc\rde\r", 7);
-    e.characterPages({{{0, 4, kBold}, {4, 7, kItalic}}});
+    e.characterPages({{{0, 4, kEditBold}, {4, 7, kEditItalic}}});
     e.paragraphPages({{{0, 4, 1}, {4, 7, 2}}});
     e.doc->DeleteContent(0, 7);
     EXPECT_EQ(e.text(), u"\r");
     EXPECT_EQ(e.doc->m_pFIB->ccpText, 1u);
-    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 1, kItalic}}));
+    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 1, kEditItalic}}));
     EXPECT_EQ(e.paragraphRuns(), (std::vector<EditRun>{{0, 1, 2}}));
-    EXPECT_EQ(plexCPs(e.doc->m_pCLX->m_pPCDT->m_pPlcPcd.get()), (std::vector<uint32_t>{0, 1}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pCLX->m_pPCDT->m_pPlcPcd.get()), (std::vector<uint32_t>{0, 1}));
 }
 
 // A footnote reference in the range takes the note's text, its text-plex element and its
@@ -534,17 +535,17 @@ TEST(DocEditTest, DeletingAFootnoteReferenceTakesTheNote) {
         u"cd\r\x02note\r\r\r",
         6);
     e.doc->m_pFIB->ccpFtn = 7;
-    e.characterPages({{{0, 2}, {2, 3, kBold}, {3, 14}}});
+    e.characterPages({{{0, 2}, {2, 3, kEditBold}, {3, 14}}});
     e.paragraphPages({{{0, 6, 1}, {6, 12, 2}, {12, 13, 3}, {13, 14, 4}}});
     e.doc->m_pPlcffndRef = make<tsr::GenericPLC>(2);
-    fillPlex(e.doc->m_pPlcffndRef.get(), {2, 7}, [](size_t) {
+    fillEditPlex(e.doc->m_pPlcffndRef.get(), {2, 7}, [](size_t) {
         Ref<tsr::GenericPLCElement> element = make<tsr::GenericPLCElement>();
         element->m_ulDataLength = 2;
         element->m_pData = {1, 0};
         return element;
     });
     e.doc->m_pPlcffndTxt = make<tsr::GenericPLC>(0);
-    fillPlex(e.doc->m_pPlcffndTxt.get(), {0, 6, 7});
+    fillEditPlex(e.doc->m_pPlcffndTxt.get(), {0, 6, 7});
 
     e.doc->DeleteContent(1, 3);
     EXPECT_EQ(e.text(), u"ad\r");
@@ -603,13 +604,13 @@ TEST(DocEditTest, DeletingASectionBreak) {
     e.doc->m_pPlcfhdd = make<tsr::GenericPLC>(0);
     std::vector<uint32_t> stories(12, 0);
     stories.insert(stories.end(), {0, 3, 3, 3, 3, 3, 3, 4});
-    fillPlex(e.doc->m_pPlcfhdd.get(), stories);
+    fillEditPlex(e.doc->m_pPlcfhdd.get(), stories);
 
     e.doc->DeleteContent(2, 1);
     EXPECT_EQ(e.text(), u"abcd\r\r\r");
     EXPECT_EQ(e.doc->m_pFIB->ccpText, 5u);
     EXPECT_EQ(e.doc->m_pFIB->ccpHdd, 1u);
-    EXPECT_EQ(plexCPs(e.doc->m_pSectionTable.get()), (std::vector<uint32_t>{0, 5}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pSectionTable.get()), (std::vector<uint32_t>{0, 5}));
     EXPECT_EQ(static_cast<tsr::SED*>(e.doc->m_pSectionTable->m_pElements->objectAtIndex(0))->m_lFCSepX, 100);
     ASSERT_EQ(e.doc->m_pSections->count(), 1u);
     auto* kept = static_cast<tsr::SEPX*>(e.doc->m_pSections->objectAtIndex(0));
@@ -618,7 +619,7 @@ TEST(DocEditTest, DeletingASectionBreak) {
     EXPECT_EQ(static_cast<tsr::SPRM*>(kept->m_pPRLs->objectAtIndex(0))->m_usOpCode, 0x3000);
     std::vector<uint32_t> left(12, 0);
     left.insert(left.end(), {0, 1});
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfhdd.get()), left);
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfhdd.get()), left);
     EXPECT_EQ(e.paragraphRuns(), (std::vector<EditRun>{{0, 5, 2}, {5, 6, 3}, {6, 7, 4}}));
 
     EditDoc bare(
@@ -638,33 +639,33 @@ TEST(DocEditTest, EmptiedRangesCollapse) {
     EditDoc e(u"abcdef\x05gh\r", 10);
     e.characterPages({{{0, 10}}});
     e.paragraphPages({{{0, 10, 1}}});
-    fillPlex(e.doc->m_pPlcfAtnbkf.get(), {1, 11}, [](size_t) { return make<tsr::FBKF>(); });
-    fillPlex(e.doc->m_pPlcfAtnbkl.get(), {3, 11});
+    fillEditPlex(e.doc->m_pPlcfAtnbkf.get(), {1, 11}, [](size_t) { return make<tsr::FBKF>(); });
+    fillEditPlex(e.doc->m_pPlcfAtnbkl.get(), {3, 11});
     Ref<tsr::SttbfAtnBkmkEntry> name = make<tsr::SttbfAtnBkmkEntry>();
     name->m_pATNBE->lTag = 7;
     e.doc->m_pSttbfAtnbkmk->AddEntry(name.get(), 0);
     Ref<tsr::ATRDPre10> comment = make<tsr::ATRDPre10>();
     comment->lTagBkmk = 7;
-    fillPlex(e.doc->m_pPlcfandRef.get(), {6, 11}, [&](size_t) { return comment; });
+    fillEditPlex(e.doc->m_pPlcfandRef.get(), {6, 11}, [&](size_t) { return comment; });
     e.doc->m_pPlcfbkf = make<tsr::GenericPLC>(4);
     e.doc->m_pPlcfbkl = make<tsr::GenericPLC>(0);
-    fillPlex(e.doc->m_pPlcfbkf.get(), {2, 11});
-    fillPlex(e.doc->m_pPlcfbkl.get(), {5, 11});
+    fillEditPlex(e.doc->m_pPlcfbkf.get(), {2, 11});
+    fillEditPlex(e.doc->m_pPlcfbkl.get(), {5, 11});
 
     e.doc->DeleteMainDocumentText(3, 1);
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfbkl.get()), (std::vector<uint32_t>{4, 10}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfbkl.get()), (std::vector<uint32_t>{4, 10}));
     EXPECT_EQ(comment->lTagBkmk, 7);
     e.doc->DeleteMainDocumentText(1, 2);
     EXPECT_EQ(comment->lTagBkmk, -1);
     EXPECT_EQ(e.doc->m_pSttbfAtnbkmk->GetEntryCount(), 0u);
     EXPECT_EQ(e.doc->m_pPlcfAtnbkf->m_uiElements, 0u);
     EXPECT_EQ(e.doc->m_pPlcfAtnbkl->m_uiElements, 0u);
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfandRef.get()), (std::vector<uint32_t>{3, 8}));
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfbkf.get()), (std::vector<uint32_t>{1, 8}));
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfbkl.get()), (std::vector<uint32_t>{2, 8}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfandRef.get()), (std::vector<uint32_t>{3, 8}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfbkf.get()), (std::vector<uint32_t>{1, 8}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfbkl.get()), (std::vector<uint32_t>{2, 8}));
     e.doc->DeleteMainDocumentText(0, 3);
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfbkf.get()), (std::vector<uint32_t>{0, 5}));
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcfbkl.get()), (std::vector<uint32_t>{0, 5}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfbkf.get()), (std::vector<uint32_t>{0, 5}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfbkl.get()), (std::vector<uint32_t>{0, 5}));
     EXPECT_EQ(e.text(), u"\x05gh\r");
 }
 
@@ -679,7 +680,7 @@ TEST(DocEditTest, RemovedAnchorLowersTheLaterClientAnchors) {
         8);
     e.characterPages({{{0, 8}}});
     e.paragraphPages({{{0, 8, 1}}});
-    fillPlex(e.doc->m_pPlcspaMom.get(), {1, 3, 5, 8}, [](size_t i) {
+    fillEditPlex(e.doc->m_pPlcspaMom.get(), {1, 3, 5, 8}, [](size_t i) {
         Ref<tsr::Spa> anchor = make<tsr::Spa>();
         anchor->lid = uint32_t(1025 + i);
         return anchor;
@@ -705,7 +706,7 @@ TEST(DocEditTest, RemovedAnchorLowersTheLaterClientAnchors) {
               u"a\x08"
               u"c\x08"
               u"d\r");
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcspaMom.get()), (std::vector<uint32_t>{1, 3, 6}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcspaMom.get()), (std::vector<uint32_t>{1, 3, 6}));
     EXPECT_EQ(static_cast<tsr::Spa*>(e.doc->m_pPlcspaMom->m_pElements->objectAtIndex(1))->lid, 1027u);
     EXPECT_EQ(anchors[0]->clientanchor, 0u);
     EXPECT_EQ(anchors[2]->clientanchor, 1u);
@@ -715,11 +716,11 @@ TEST(DocEditTest, RemovedAnchorLowersTheLaterClientAnchors) {
 // where its last run ends; a page wholly inside goes.
 TEST(DocEditTest, DeletingAcrossPageBoundaries) {
     EditDoc e(u"abcdefghijklmno\r", 16);
-    e.characterPages({{{0, 5, kBold}}, {{5, 8, kItalic}}, {{8, 12, kUnderline}, {12, 16}}});
+    e.characterPages({{{0, 5, kEditBold}}, {{5, 8, kEditItalic}}, {{8, 12, kEditUnderline}, {12, 16}}});
     e.paragraphPages({{{0, 16, 1}}});
     e.doc->DeleteMainDocumentText(3, 7);
     EXPECT_EQ(e.text(), u"abcklmno\r");
-    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 3, kBold}, {3, 5, kUnderline}, {5, 9}}));
+    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 3, kEditBold}, {3, 5, kEditUnderline}, {5, 9}}));
     ASSERT_EQ(e.doc->m_pCHPXFKPs_->m_pElements->count(), 2u);
     auto* first = static_cast<tsr::FKP*>(e.doc->m_pCHPXFKPs_->m_pElements->objectAtIndex(0));
     auto* last = static_cast<tsr::FKP*>(e.doc->m_pCHPXFKPs_->m_pElements->objectAtIndex(1));
@@ -737,12 +738,12 @@ TEST(DocEditTest, CommentTextJoinsByWhetherTheCommentIsNew) {
         e.doc->m_pFIB->ccpAtn = 3;
         e.characterPages({{{0, 7}}});
         e.doc->m_pPlcfandTxt = make<tsr::GenericPLC>(0);
-        fillPlex(e.doc->m_pPlcfandTxt.get(), {0, 3});
-        e.doc->InsertCommentText(u16(u"x").get(), 0, newComment);
+        fillEditPlex(e.doc->m_pPlcfandTxt.get(), {0, 3});
+        e.doc->InsertCommentText(editString(u"x").get(), 0, newComment);
         EXPECT_EQ(e.text(), u"ab\rxcm\r\r");
         EXPECT_EQ(e.doc->m_pFIB->ccpAtn, 4u);
         const std::vector<uint32_t> expected = {newComment ? 1u : 0u, 4};
-        EXPECT_EQ(plexCPs(e.doc->m_pPlcfandTxt.get()), expected);
+        EXPECT_EQ(editPlexCPs(e.doc->m_pPlcfandTxt.get()), expected);
     }
 }
 
@@ -753,7 +754,7 @@ TEST(DocEditTest, TextboxStoryTerminators) {
     e.doc->m_pFIB->ccpTxbx = 4;
     e.characterPages({{{0, 7}}});
     e.paragraphPages({{{0, 3, 1}, {3, 7, 2}}});
-    fillPlex(e.doc->m_pPlcftxbxTxt.get(), {0, 4, 5}, [](size_t) {
+    fillEditPlex(e.doc->m_pPlcftxbxTxt.get(), {0, 4, 5}, [](size_t) {
         Ref<tsr::FTXBXS> story = make<tsr::FTXBXS>();
         story->ftxbxsunion = make<tsr::FTXBXNonReusable>();
         return story;
@@ -767,17 +768,17 @@ TEST(DocEditTest, TextboxStoryTerminators) {
     e.doc->EnsurePlcTxBxTxtTerminated();
     e.doc->EnsurePlcTxBxTxtTerminated();
     ASSERT_EQ(e.doc->m_pPlcftxbxTxt->m_uiElements, 3u);
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcftxbxTxt.get()), (std::vector<uint32_t>{0, 4, 6, 8}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcftxbxTxt.get()), (std::vector<uint32_t>{0, 4, 6, 8}));
     auto* closing = static_cast<tsr::FTXBXS*>(e.doc->m_pPlcftxbxTxt->m_pElements->objectAtIndex(2));
     auto* reusable = dynamic_cast<tsr::FTXBXSReusable*>(closing->ftxbxsunion.get());
     ASSERT_TRUE(reusable);
     EXPECT_EQ(reusable->iNextReuse, -1);
     EXPECT_EQ(reusable->cReusable, 0u);
 
-    fillPlex(e.doc->m_pPlcftxbxBkd.get(), {0, 5}, [](size_t) { return make<tsr::Tbkd>(); });
+    fillEditPlex(e.doc->m_pPlcftxbxBkd.get(), {0, 5}, [](size_t) { return make<tsr::Tbkd>(); });
     e.doc->EnsurePlcTxBxBkdTerminated();
     e.doc->EnsurePlcTxBxBkdTerminated();
-    EXPECT_EQ(plexCPs(e.doc->m_pPlcftxbxBkd.get()), (std::vector<uint32_t>{0, 5, 8}));
+    EXPECT_EQ(editPlexCPs(e.doc->m_pPlcftxbxBkd.get()), (std::vector<uint32_t>{0, 5, 8}));
     EXPECT_EQ(static_cast<tsr::Tbkd*>(e.doc->m_pPlcftxbxBkd->m_pElements->objectAtIndex(1))->itxbxs, -1);
 
     e.doc->DeleteTextboxText(0, 4);
@@ -791,7 +792,7 @@ TEST(DocEditTest, TextboxStoryTerminators) {
 TEST(DocEditTest, SetTextBufferTextOverwritesInPlace) {
     EditDoc e(u"abcd\r", 5, false);
     e.characterPages({{{0, 5}}});
-    e.doc->SetTextBufferText(u16(u"\u2014Y").get(), 1);
+    e.doc->SetTextBufferText(editString(u"\u2014Y").get(), 1);
     EXPECT_TRUE(e.doc->m_bUnicodeText);
     EXPECT_EQ(e.text(), u"a\u2014Yd\r");
     EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 5}}));
@@ -811,4 +812,25 @@ TEST(DocEditTest, ContractSectionsCutsTheSectionsToTheRange) {
     EXPECT_EQ(last->m_cpMin_, 3u);
     EXPECT_EQ(last->m_cpMax_, 6u);
     EXPECT_EQ(static_cast<tsr::SPRM*>(last->m_pPRLs->objectAtIndex(0))->m_usOpCode, 0x3002);
+}
+
+// At the boundary of two pages kind 10 lengthens the first page and its last run; kind 11 the
+// second page's first run.
+TEST(DocEditTest, InsertionAtAPageBoundary) {
+    for (uint32_t kind : {10u, 11u}) {
+        SCOPED_TRACE(kind);
+        EditDoc e(u"aaaabbbb\r", 9);
+        e.characterPages({{{0, 4, kEditBold}}, {{4, 9, kEditItalic}}});
+        e.doc->InsertTextIntoTextBuffer(u"xyz", 3, true, 4);
+        e.doc->InsertedMainDocumentContent(4, 3, kind);
+        const std::vector<EditRun> expected = kind == 10
+                                                  ? std::vector<EditRun>{{0, 7, kEditBold}, {7, 12, kEditItalic}}
+                                                  : std::vector<EditRun>{{0, 4, kEditBold}, {4, 12, kEditItalic}};
+        EXPECT_EQ(e.characterRuns(), expected);
+        auto* first = static_cast<tsr::FKP*>(e.doc->m_pCHPXFKPs_->m_pElements->objectAtIndex(0));
+        auto* second = static_cast<tsr::FKP*>(e.doc->m_pCHPXFKPs_->m_pElements->objectAtIndex(1));
+        EXPECT_EQ(first->m_fcMax, second->m_fcMin);
+        EXPECT_EQ(second->m_fcMin, e.fc(kind == 10 ? 7 : 4));
+        EXPECT_EQ(second->m_fcMax, e.fc(12));
+    }
 }
