@@ -1,7 +1,8 @@
 // Edits made through the kept DOC file on LibreOffice-made files, saved by the writer and read
-// back by LibreOffice: its flat-text export of each save shows exactly the edit (paragraph texts,
-// spans with their weight, footnotes, page-style changes), as fodt_summary.py lists them. Also:
-// inserting a text and deleting it again saves the same bytes as no edit.
+// back by LibreOffice: its flat-text export of each save differs from its export of the save of no
+// edit by exactly the edit (paragraph texts, spans with their weight, footnotes, page-style
+// changes, headers and footers), as fodt_summary.py lists them. Also: inserting a text and
+// deleting it again saves the same bytes as no edit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +135,12 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesExactlyTheEdit) {
          [](EditsLines& l) {
              editsReplace(l, "p A note here and more.", {"p A note and more."});
              editsReplace(l, "span normal ", {});
-             editsReplace(l, "fn Footnote text.", {});
+             // The note's body, however the writer's save lets LibreOffice show it.
+             const auto note = std::find_if(l.begin(), l.end(), [](const std::string& line) {
+                 return line.rfind("fn ", 0) == 0 && line.find("Footnote text.") != std::string::npos;
+             });
+             ASSERT_NE(note, l.end());
+             l.erase(note);
          }},
         {"section", "lo_edits",
          [](tsr::DOCDocument* d) {
@@ -147,6 +153,9 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesExactlyTheEdit) {
              editsReplace(l, "span normal ", {});
              editsReplace(l, "p The second section.", {"p A note here and more.The second section.", "span normal "});
              editsReplace(l, "section 3", {});
+             // The second section's header and footer go with it.
+             editsReplace(l, "page Convert 1 header Wide header", {});
+             editsReplace(l, "page Convert 1 footer Wide footer", {});
          }},
         {"eightbit", "lo_8bit",
          [](tsr::DOCDocument* d) {
@@ -167,8 +176,15 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesExactlyTheEdit) {
 
     tsr::testing::TemporaryFolder folder;
     std::string files;
-    for (const char* fixture : {"lo_edits", "lo_8bit"})
-        files += " '" + tsr::testing::FixturePath("doc/") + fixture + ".doc'";
+    // Each edit is compared with the save of no edit, so that the listing shows the edit alone and
+    // not what the writer changes of any file it saves.
+    const char* const fixtures[] = {"lo_edits", "lo_8bit"};
+    for (const char* fixture : fixtures) {
+        Ref<tsr::DOCDocument> document = editsRead(fixture);
+        ASSERT_TRUE(document);
+        folder.write(std::string(fixture) + ".doc", editsSave(document.get()));
+        files += " '" + folder.native(std::string(fixture) + ".doc") + "'";
+    }
     for (const EditsCase& c : cases) {
         SCOPED_TRACE(c.name);
         Ref<tsr::DOCDocument> document = editsRead(c.fixture);
@@ -184,7 +200,7 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesExactlyTheEdit) {
         " --convert-to fodt --outdir '" + folder.native("out") + "'" + files);
     ASSERT_EQ(run.status, 0) << run.output;
     std::string fodts;
-    for (const char* fixture : {"lo_edits", "lo_8bit"}) fodts += " '" + folder.native("out/") + fixture + ".fodt'";
+    for (const char* fixture : fixtures) fodts += " '" + folder.native("out/") + fixture + ".fodt'";
     for (const EditsCase& c : cases) fodts += " '" + folder.native("out/") + c.name + ".fodt'";
     const tsr::testing::ToolRun summary =
         tsr::testing::RunPythonChecker("'" + tsr::testing::FixturePath("doc/fodt_summary.py") + "'" + fodts);
