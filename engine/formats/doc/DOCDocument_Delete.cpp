@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -19,12 +20,6 @@ constexpr uint16_t kDeletePageBreak = 12;
 constexpr uint16_t kDeleteInTable = 0x2416;
 constexpr uint16_t kDeleteTableDepth = 0x6649;
 constexpr uint32_t kDeleteHeaderStoriesPerSection = 6;
-
-FKP* deletePageAt(PLC* fkps, uint32_t index) {
-    if (index >= fkps->m_pElements->count()) return nullptr;
-    Object* entry = fkps->m_pElements->objectAtIndex(index);
-    return RirizoReruzu::IsNull(entry) ? nullptr : static_cast<FKP*>(entry);
-}
 
 // A story's deletion: nothing past its end, the range cut to it.
 bool clampDeleteToStory(uint32_t size, uint32_t cp, uint32_t* length) {
@@ -221,7 +216,7 @@ void DOCDocument::ContractPXCPs(PLC* fkps, uint32_t cp, uint32_t length) {
     const uint32_t E = S + b * length;
     const uint32_t D = b * length;
     for (uint32_t p = fkps->m_pElements->count(); p-- > 0;) {
-        FKP* page = deletePageAt(fkps, p);
+        FKP* page = DocEditPageAt(fkps, p);
         if (!page || page->m_fcMax <= S) continue;
         if (page->m_fcMin < S) {
             page->m_fcMax = page->m_fcMax < E ? S : page->m_fcMax - D;
@@ -401,10 +396,10 @@ void DOCDocument::MergeParagraphs(uint32_t cp, uint32_t length) {
         if (!second || !TableLevelsMatch(first, second)) continue;
         const uint32_t fcMin = first->m_fcMin;
         second->m_fcMin = fcMin;
-        deletePageAt(fkps, page)->DeletePXAtIndex(run);
+        DocEditPageAt(fkps, page)->DeletePXAtIndex(run);
         if (nextPage != page) {
-            deletePageAt(fkps, nextPage)->m_fcMin = fcMin;
-            deletePageAt(fkps, page)->m_fcMax = fcMin;
+            DocEditPageAt(fkps, nextPage)->m_fcMin = fcMin;
+            DocEditPageAt(fkps, page)->m_fcMax = fcMin;
         }
     }
 }

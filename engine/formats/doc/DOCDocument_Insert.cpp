@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
@@ -30,13 +31,6 @@ constexpr uint16_t kInsertInTable = 0x2416;
 constexpr uint16_t kInsertTableDepth = 0x6649;
 constexpr uint16_t kInsertInnerTableCell = 0x244B;
 
-FKP* insertPageAt(PLC* fkps, uint32_t index) {
-    Object* entry = fkps->m_pElements->objectAtIndex(index);
-    return RirizoReruzu::IsNull(entry) ? nullptr : static_cast<FKP*>(entry);
-}
-
-PX* insertRunAt(FKP* page, uint32_t index) { return static_cast<PX*>(page->m_pPXs->objectAtIndex(index)); }
-
 // Puts an empty run [fc, fc + delta) at fc of the page: in front of the run that begins there, or
 // after the last run when fc ends it. The page's Split copies the run, so its properties go.
 PX* insertEmptyRun(FKP* page, uint32_t fc, uint32_t delta) {
@@ -50,7 +44,7 @@ PX* insertEmptyRun(FKP* page, uint32_t fc, uint32_t delta) {
 // The last page of a bin table that is not a null marker; none without pages.
 int64_t insertLastPageIndex(PLC* fkps) {
     for (uint32_t p = fkps->m_pElements->count(); p-- > 0;) {
-        if (insertPageAt(fkps, p)) return p;
+        if (DocEditPageAt(fkps, p)) return p;
     }
     return -1;
 }
@@ -280,7 +274,7 @@ void DOCDocument::ExpandPXCPs(PLC* fkps, uint32_t cp, uint32_t length, uint32_t 
     FKP* previousPage = nullptr;
     PX* runBefore = nullptr;
     for (uint32_t p = 0; p < fkps->m_pElements->count(); ++p) {
-        FKP* page = insertPageAt(fkps, p);
+        FKP* page = DocEditPageAt(fkps, p);
         if (!page) continue;
         MutableArray* runs = page->m_pPXs.get();
         if (page->m_fcMin > P) {
@@ -295,7 +289,7 @@ void DOCDocument::ExpandPXCPs(PLC* fkps, uint32_t cp, uint32_t length, uint32_t 
             MovePXs(runs, 0, D);
         } else if (P < page->m_fcMax) {
             for (uint32_t r = 0; r < runs->count(); ++r) {
-                PX* run = insertRunAt(page, r);
+                PX* run = DocEditRunAt(page, r);
                 if (run->m_fcMin > P) {
                     run->m_fcMin += D;
                     run->m_fcMax += D;
@@ -325,11 +319,11 @@ void DOCDocument::ExpandPXCPs(PLC* fkps, uint32_t cp, uint32_t length, uint32_t 
             }
             page->m_fcMax += D;
         } else if (int64_t(p) == lastPage && runs->count() != 0) {
-            if (kind == kInsertJoinBefore) insertRunAt(page, runs->count() - 1)->m_fcMax += D;
+            if (kind == kInsertJoinBefore) DocEditRunAt(page, runs->count() - 1)->m_fcMax += D;
             else insertEmptyRun(page, P, D);
             page->m_fcMax += D;
         } else if (runs->count() != 0) {
-            runBefore = insertRunAt(page, runs->count() - 1);
+            runBefore = DocEditRunAt(page, runs->count() - 1);
         }
         previousPage = page;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -15,17 +16,6 @@ namespace {
 constexpr uint16_t kEditParagraphMark = 13;
 constexpr uint16_t kEditCellMark = 7;
 constexpr uint16_t kEditPageBreak = 12;
-
-// The page at index of a bin table; none for a null marker or an index past the end.
-FKP* docEditPageAt(PLC* fkps, uint32_t index) {
-    if (!fkps || index >= fkps->m_pElements->count()) return nullptr;
-    Object* entry = fkps->m_pElements->objectAtIndex(index);
-    return RirizoReruzu::IsNull(entry) ? nullptr : static_cast<FKP*>(entry);
-}
-
-PX* docEditRunAt(FKP* page, uint32_t index) {
-    return page && index < page->m_pPXs->count() ? static_cast<PX*>(page->m_pPXs->objectAtIndex(index)) : nullptr;
-}
 
 uint32_t docEditCharBytes(const DOCDocument* document) { return document->m_bUnicodeText ? 2 : 1; }
 
@@ -48,11 +38,11 @@ void docEditRange(DOCDocument* document, DocRangeRuns kind, uint32_t cp, uint32_
                                                  : static_cast<PLC*>(document->m_pPAPXFKPs_.get());
     const uint32_t pages = fkps->m_pElements->count();
     for (uint32_t p = pages; p-- > 0;) {
-        FKP* page = docEditPageAt(fkps, p);
+        FKP* page = DocEditPageAt(fkps, p);
         if (!page || !(page->m_fcMin < fcEnd && fcStart < page->m_fcMax)) continue;
         const uint32_t runs = page->m_pPXs->count();
         for (uint32_t r = runs; r-- > 0;) {
-            PX* run = docEditRunAt(page, r);
+            PX* run = DocEditRunAt(page, r);
             if (!run || !(run->m_fcMin < fcEnd && fcStart < run->m_fcMax)) continue;
             if (onlyWithOpCode && !run->FindSPRM(opCode)) continue;
             PX* target = run;
@@ -117,10 +107,10 @@ void DOCDocument::DeleteParagraphProperty(uint32_t cp, uint32_t length, uint16_t
 }
 
 PX* DOCDocument::SplitFKPAndPX(PLC* fkps, uint32_t pageIndex, uint32_t runIndex, uint32_t fc) {
-    FKP* page = docEditPageAt(fkps, pageIndex);
-    PX* run = docEditRunAt(page, runIndex);
+    FKP* page = DocEditPageAt(fkps, pageIndex);
+    PX* run = DocEditRunAt(page, runIndex);
     if (!run) return nullptr;
-    if (page->m_fcMin == fc) return docEditRunAt(page, 0);
+    if (page->m_fcMin == fc) return DocEditRunAt(page, 0);
     if (run->m_fcMin == fc) return run;
     if (run->m_fcMax == fc) {
         uint32_t nextPage = pageIndex;
@@ -173,10 +163,10 @@ PX* DOCDocument::GetPXAtOffset(PLC* fkps, uint32_t cp, uint32_t* outPageIndex, u
     const uint32_t fc = GetTextStart() + cp * docEditCharBytes(this);
     const uint32_t pages = fkps->m_pElements->count();
     for (uint32_t p = 0; p < pages; ++p) {
-        FKP* page = docEditPageAt(fkps, p);
+        FKP* page = DocEditPageAt(fkps, p);
         if (!page || !(page->m_fcMin <= fc && fc < page->m_fcMax)) continue;
         for (uint32_t r = 0; r < page->m_pPXs->count(); ++r) {
-            PX* run = docEditRunAt(page, r);
+            PX* run = DocEditRunAt(page, r);
             if (!(run->m_fcMin <= fc && fc < run->m_fcMax)) continue;
             if (outPageIndex) *outPageIndex = p;
             if (outRunIndex) *outRunIndex = r;
@@ -196,16 +186,16 @@ CHPX* DOCDocument::GetCHPXAtOffset(uint32_t cp, uint32_t* outPageIndex, uint32_t
 }
 
 PX* DOCDocument::GetNextPX(PLC* fkps, uint32_t* pageIndex, uint32_t* runIndex) {
-    FKP* page = docEditPageAt(fkps, *pageIndex);
+    FKP* page = DocEditPageAt(fkps, *pageIndex);
     if (page && *runIndex + 1 < page->m_pPXs->count()) {
         ++*runIndex;
-        return docEditRunAt(page, *runIndex);
+        return DocEditRunAt(page, *runIndex);
     }
     // Null markers between pages hold no runs: they are stepped over.
     const uint32_t pages = fkps ? fkps->m_pElements->count() : 0;
     for (++*pageIndex; *pageIndex < pages; ++*pageIndex) {
         *runIndex = 0;
-        if (PX* run = docEditRunAt(docEditPageAt(fkps, *pageIndex), 0)) return run;
+        if (PX* run = DocEditRunAt(DocEditPageAt(fkps, *pageIndex), 0)) return run;
     }
     return nullptr;
 }
