@@ -53,6 +53,11 @@ int64_t insertLastPageIndex(PLC* fkps) {
 
 void DOCDocument::InsertText(const String* text, uint32_t cp) {
     if (!text || text->length() == 0) return;
+    // Checked here too: the modifiers below must not be stripped from text already there.
+    if (cp > GetMainDocumentSize()) {
+        assert(!"an insertion past the end of the main story");
+        return;
+    }
     InsertMainDocumentText(text, cp, false);
     for (uint16_t opCode : kInsertClearedOpCodes) DeleteCharacterProperty(cp, text->length(), opCode);
 }

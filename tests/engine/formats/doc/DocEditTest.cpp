@@ -328,11 +328,16 @@ TEST(DocEditTest, InsertionKindsChooseTheRunNewTextJoins) {
         const std::vector<EditRun> runs = e.characterRuns();
         EXPECT_EQ(runs.size(), c.runs);
         uint32_t previousEnd = 0;
+        bool covered = false;
         for (const EditRun& r : runs) {
             EXPECT_EQ(r.cpMin, previousEnd);
             previousEnd = r.cpMax;
-            if (r.cpMin <= c.cp && c.cp + 3 <= r.cpMax) EXPECT_EQ(r.opCode, c.takes);
+            if (r.cpMin <= c.cp && c.cp + 3 <= r.cpMax) {
+                covered = true;
+                EXPECT_EQ(r.opCode, c.takes);
+            }
         }
+        EXPECT_TRUE(covered);
         EXPECT_EQ(previousEnd, 16u);
         EXPECT_EQ(e.paragraphRuns(), (std::vector<EditRun>{{0, 16, 1}}));
     }
@@ -502,13 +507,18 @@ TEST(DocEditTest, FirstCommentTextAddsTheFinalMark) {
 // A CP past the end of its story is the caller's error: asserted in debug builds, and otherwise
 // nothing changes.
 TEST(DocEditTest, InsertionPastTheStoryIsRefused) {
-    EditDoc e(u"ab\r", 3);
-    e.characterPages({{{0, 3}}});
+    // CP 4 lies in the footnote story, past the main one.
+    EditDoc e(u"ab\rfn\r\r", 3);
+    e.doc->m_pFIB->ccpFtn = 3;
+    e.characterPages({{{0, 3}, {3, 7, tsr::sprmCFSpec}}});
     EXPECT_DEBUG_DEATH(e.doc->InsertMainDocumentText(editString(u"x").get(), 4, false), "past the end");
     EXPECT_DEBUG_DEATH(e.doc->InsertTextIntoTextBuffer(u"x", 1, true, 9), "past the end");
+    EXPECT_DEBUG_DEATH(e.doc->InsertText(editString(u"x").get(), 4), "past the end");
+    EXPECT_DEBUG_DEATH(e.doc->InsertParagraphBreak(4, 1), "past the end");
 #ifdef NDEBUG
-    EXPECT_EQ(e.text(), u"ab\r");
+    EXPECT_EQ(e.text(), u"ab\rfn\r\r");
     EXPECT_EQ(e.doc->m_pFIB->ccpText, 3u);
+    EXPECT_EQ(e.characterRuns(), (std::vector<EditRun>{{0, 3}, {3, 7, tsr::sprmCFSpec}}));
 #endif
 }
 
