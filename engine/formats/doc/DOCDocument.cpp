@@ -30,11 +30,8 @@ Ref<MutableArray> orderedDocRuns(PLC* binTable) {
 
 DOCDocument::~DOCDocument() = default;
 
-// Until the binary reader keeps a file, nothing is written and every answer is the neutral one.
-void DOCDocument::InsertText(const String* /*text*/, uint32_t /*cp*/) {}
-void DOCDocument::InsertMainDocumentText(const String* /*text*/, uint32_t /*cp*/, bool /*splitParagraphProperties*/) {}
-void DOCDocument::InsertParagraphBreak(uint32_t /*cp*/, int32_t /*tableLevel*/) {}
-void DOCDocument::DeleteContent(uint32_t /*cp*/, uint32_t /*count*/) {}
+// Inserting and deleting text live in DOCDocument_Insert.cpp and DOCDocument_Delete.cpp; the
+// operations below answer the neutral value until their edits are written.
 void DOCDocument::MoveContent(uint32_t /*sourceCp*/, uint32_t /*targetCp*/, uint32_t /*length*/) {}
 uint32_t DOCDocument::GetHeaderDocumentOffset() { return GetFootnoteDocumentOffset() + GetFootnoteDocumentSize(); }
 uint32_t DOCDocument::GetAnnotationDocumentOffset() { return GetHeaderDocumentOffset() + GetHeaderDocumentSize(); }

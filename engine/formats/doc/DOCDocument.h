@@ -104,6 +104,105 @@ public:
     Ref<MutableArray> GetOrderedCHPXs();
     Spa* DoFindSpa(PlcfSpa* plex, uint32_t cp);
 
+    // ---- Editing the kept file: property runs, insertion and deletion ----
+    // CPs are absolute unless an operation names a story; FC = GetTextStart + CP x (2 or 1).
+
+    // Range setters: the runs overlapping [cp, cp + length) are split at the range's edges
+    // (paragraph runs at the paragraph boundaries around them) and the modifier is set on, or
+    // removed from, the runs inside. A range starting at or past the end of the text changes
+    // nothing; one running past it is cut.
+    void SetCharacterPropertyByte(uint32_t cp, uint32_t length, uint16_t opCode, uint8_t value);
+    void SetCharacterPropertyWORD(uint32_t cp, uint32_t length, uint16_t opCode, uint16_t value);
+    void SetCharacterPropertyDWORD(uint32_t cp, uint32_t length, uint16_t opCode, uint32_t value);
+    void SetCharacterPropertyData(uint32_t cp, uint32_t length, uint16_t opCode, const uint8_t* data, uint16_t size);
+    void DeleteCharacterProperty(uint32_t cp, uint32_t length, uint16_t opCode);
+    void SetParagraphPropertyByte(uint32_t cp, uint32_t length, uint16_t opCode, uint8_t value);
+    void SetParagraphPropertyWORD(uint32_t cp, uint32_t length, uint16_t opCode, uint16_t value);
+    void SetParagraphPropertyDWORD(uint32_t cp, uint32_t length, uint16_t opCode, uint32_t value);
+    void DeleteParagraphProperty(uint32_t cp, uint32_t length, uint16_t opCode);
+    // The run of the page at pageIndex that begins at fc, splitting the run at runIndex (which
+    // holds or ends at fc) when fc lies inside it; none when fc ends the last run. The new run
+    // copies the old one's modifiers and extra value and gets a zero extra-bytes slot.
+    PX* SplitFKPAndPX(PLC* fkps, uint32_t pageIndex, uint32_t runIndex, uint32_t fc);
+    PX* SplitPAPXFKPAndPXAtPrevBoundary(uint32_t pageIndex, uint32_t runIndex, uint32_t fc);
+    PX* SplitPAPXFKPAndPXAtNextBoundary(uint32_t pageIndex, uint32_t runIndex, uint32_t fc);
+    // A paragraph run starts at cp afterwards (when a run covers it).
+    void SplitParagraphFKPAndPXAtOffset(uint32_t cp);
+    // The run covering cp (borrowed) with its page and run index; none when no run covers it.
+    PX* GetPXAtOffset(PLC* fkps, uint32_t cp, uint32_t* outPageIndex, uint32_t* outRunIndex);
+    PAPX* GetPAPXAtOffset(uint32_t cp, uint32_t* outPageIndex, uint32_t* outRunIndex);
+    CHPX* GetCHPXAtOffset(uint32_t cp, uint32_t* outPageIndex, uint32_t* outRunIndex);
+    // Steps the indexes to the following run, across pages; none after the last.
+    PX* GetNextPX(PLC* fkps, uint32_t* pageIndex, uint32_t* runIndex);
+    PAPX* GetNextPAPX(uint32_t* pageIndex, uint32_t* runIndex);
+    bool IsParagraphBoundary(uint32_t cp);
+    bool IsStartOfParagraph(uint32_t cp);
+    bool IsInSectionTable(uint32_t cp);
+
+    // Inserting. The kind says which character run new text joins: 10 the run before it, 11 the
+    // run at or after it, 12 a new run without properties. cp must lie within the story (or at
+    // its end): anything else is the caller's error, asserted in debug builds and changing nothing.
+    void InsertFootnoteText(const String* text, uint32_t cp, bool splitParagraphProperties);
+    void InsertEndnoteText(const String* text, uint32_t cp, bool splitParagraphProperties);
+    void InsertTextboxText(const String* text, uint32_t cp, bool splitParagraphProperties);
+    void InsertCommentText(const String* text, uint32_t cp, bool splitParagraphProperties);
+    void InsertedMainDocumentContent(uint32_t cp, uint32_t length, uint32_t kind);
+    void InsertedFootnoteContent(uint32_t cp, uint32_t length);
+    void InsertedHeaderContent(uint32_t cp, uint32_t length);
+    void InsertedMacroContent(uint32_t cp, uint32_t length);
+    void InsertedCommentContent(uint32_t cp, uint32_t length, bool newComment);
+    void InsertedEndnoteContent(uint32_t cp, uint32_t length);
+    void InsertedTextboxContent(uint32_t cp, uint32_t length);
+    void InsertedHeaderTextboxContent(uint32_t cp, uint32_t length);
+    void DoInsertedDocumentContent(uint32_t cp, uint32_t length, uint32_t kind);
+    // widen: an 8-bit buffer becomes 16-bit first; otherwise it keeps each character's low byte.
+    void InsertTextIntoTextBuffer(const char16_t* characters, uint32_t count, bool widen, uint32_t cp);
+    // Overwrites in place; the caller keeps cp + count within the text.
+    void SetTextBufferText(const String* text, uint32_t cp);
+    void SetTextBufferText(const char16_t* characters, uint32_t count, bool widen, uint32_t cp);
+    void ExpandPXCPs(PLC* fkps, uint32_t cp, uint32_t length, uint32_t kind);
+    void MovePXs(MutableArray* runs, uint32_t firstIndex, uint32_t delta);
+    // CPs above cp move by length; one equal to cp moves only when cp is not below threshold.
+    void ExpandPLC(PLC* plex, uint32_t cp, uint32_t length, uint32_t threshold);
+    void ExpandSections(uint32_t cp, uint32_t length);
+    // Each present subsidiary story ends with a paragraph mark of its own, and the text of all
+    // stories with one more: these add or remove those marks after an edit.
+    void AddOrDeleteDocumentTerminatorAsNecessary();
+    void AddOrDeleteFootnoteDocumentTerminatorAsNecessary();
+    void AddOrDeleteEndnoteDocumentTerminatorAsNecessary();
+    void AddOrDeleteCommentDocumentTerminatorAsNecessary();
+    void AddOrDeleteTextboxDocumentTerminatorAsNecessary();
+    void EnsurePlcTxBxTxtTerminated();
+    void EnsurePlcTxBxBkdTerminated();
+
+    // Deleting. Ranges starting past their story change nothing; ranges running past it are cut.
+    // count: the story's character count, in and out.
+    void DeleteFootEndnoteText(uint32_t storyOffset, PLC* refPlex, PLC* textPlex, uint32_t* count, uint32_t cp,
+                               uint32_t length);
+    void DoDeleteCommentText(uint32_t cp, uint32_t length);
+    // The main story's last paragraph mark is never deleted.
+    void DeleteMainDocumentText(uint32_t cp, uint32_t length);
+    void DeleteFootnoteText(uint32_t cp, uint32_t length);
+    void DeleteEndnoteText(uint32_t cp, uint32_t length);
+    void DeleteCommentText(uint32_t cp, uint32_t length);
+    void DeleteTextboxText(uint32_t cp, uint32_t length);
+    void DeleteHeaderFooterText(uint32_t cp, uint32_t length);
+    void DoDeleteDocumentText(uint32_t cp, uint32_t length);
+    void DeleteFromTextBuffer(uint32_t cp, uint32_t length);
+    void ContractPXCPs(PLC* fkps, uint32_t cp, uint32_t length);
+    // CPs inside the range collapse onto cp and elements left empty go.
+    void ContractPLC(PLC* plex, uint32_t cp, uint32_t length);
+    // Elements whose CP lies inside the range go.
+    void RemoveAndContractPLC(PLC* plex, uint32_t cp, uint32_t length);
+    void DeleteSections(uint32_t cp, uint32_t length);
+    void RemoveSectionHeadersAndFooters(uint32_t sectionIndex);
+    void MergeParagraphs(uint32_t cp, uint32_t length);
+    bool TableLevelsMatch(const PAPX* first, const PAPX* second);
+    void PossiblyRemoveCommentBookmark();
+    void DoRemoveCommentBookmark(uint32_t index);
+    void ContractSections(uint32_t cp, uint32_t length);
+    // ---- end of editing the kept file ----
+
     // Sections; sbkc is the break code of the new section.
     virtual void AddSectionBreak(uint32_t cp, uint8_t sbkc);
     virtual void DeleteSectionBreak(uint32_t cp);
