@@ -14,6 +14,7 @@
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentInfo_.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -273,6 +274,22 @@ TEST(FloatingItemProperties, ComplexShapeTypeChangesOnlyForAnotherNameAndRecords
     EXPECT_EQ(f.item()->GetComplexShapeType()->view(), u"heart");
     EXPECT_TRUE(f.document->IsDirty());
     EXPECT_EQ(f.records(), 0u);
+}
+
+TEST(FloatingItemProperties, EditsOnTheDrawingObjectReachTheItemThroughTheWriteBackObject) {
+    FloatingPropertiesFixture f(newRectangle);
+    f.document->m_pDocumentInfo = make<DocumentInfo_>();
+    auto* rectangle = cast<QuilletRectangle>(f.item()->GetGraphic());
+    rectangle->SetFlipY(true);
+    EXPECT_TRUE(rectangle->GetFlipY());
+    EXPECT_NE(f.lastRecord<DocSetFlipYUndoAction>(), nullptr);
+    rectangle->SetRotation(0.75);
+    EXPECT_NE(f.lastRecord<DocSetRotationUndoAction>(), nullptr);
+    EXPECT_EQ(f.records(), 2u);
+    EXPECT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_FALSE(rectangle->GetFlipY());
+    EXPECT_EQ(rectangle->GetRotation(), 0.0);
 }
 
 }  // namespace
