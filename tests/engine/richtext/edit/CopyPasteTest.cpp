@@ -48,6 +48,10 @@ struct PasteFixture {
         Ref<DocumentPosition> position = at(glyph);
         return document->PasteData(position.get(), data);
     }
+    void typeInCell(Table1* table, uint32_t row, uint32_t column, const char16_t* text) {
+        Ref<DocumentPosition> position = at(table->GetRow(row)->GetCell(column)->GetGlyphOffset());
+        document->InsertText(position.get(), String::create(std::u16string(text)).get());
+    }
     void expectConsistent() const {
         rt::checkRecordedDOCText(content(), doc.get());
         for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
@@ -233,10 +237,8 @@ TEST(PasteData, TablesAndRows) {
     PasteFixture source({{u"x"}});
     Table1* table = source.document->CreateTable(source.at(1).get(), 3, 2);
     ASSERT_NE(table, nullptr);
-    source.document->InsertText(source.at(table->GetRow(0)->GetCell(1u)->GetGlyphOffset()).get(),
-                                String::literal(u"B").get());
-    source.document->InsertText(source.at(table->GetRow(1)->GetCell(2u)->GetGlyphOffset()).get(),
-                                String::literal(u"F").get());
+    source.typeInCell(table, 0, 1, u"B");
+    source.typeInCell(table, 1, 2, u"F");
 
     // A table keeps its first row's cell count and its rows.
     Ref<DocData> copied = source.document->CopyTable(table);
@@ -276,6 +278,29 @@ TEST(PasteData, TablesAndRows) {
     const uint32_t before = target.content()->GetGlyphLength();
     EXPECT_EQ(target.paste(0, cell.get()), 0u);
     EXPECT_EQ(target.content()->GetGlyphLength(), before);
+}
+
+TEST(PasteData, ARowOfAnotherCellCountStaysEmptyAndTheNextRowLandsInItsOwnRow) {
+    PasteFixture source({{u"x"}});
+    Table1* table = source.document->CreateTable(source.at(1).get(), 2, 3);
+    ASSERT_NE(table, nullptr);
+    source.typeInCell(table, 1, 0, u"M");
+    source.typeInCell(table, 2, 0, u"Z");
+    Ref<DocData> copied = source.document->CopyTable(table);
+    ASSERT_NE(copied, nullptr);
+    // The copy's middle row gets a third cell: it no longer fits the pasted table.
+    auto* copiedTable = cast<Table1>(copied->GetData()->objectAtIndex(0));
+    ASSERT_NE(copiedTable, nullptr);
+    copiedTable->GetRow(1)->NewCell(2);
+
+    PasteFixture target({{u"ab"}});
+    target.paste(2, copied.get());
+    auto* pasted = cast<Table1>(target.section->GetObject(1));
+    ASSERT_NE(pasted, nullptr) << rt::dumpTree(target.content());
+    ASSERT_EQ(pasted->GetRowCount(), 3u);
+    EXPECT_EQ(pasted->GetRow(1)->GetCell(0u)->GetText(true)->view().substr(0, 1), u"\r");
+    EXPECT_EQ(pasted->GetRow(2)->GetCell(0u)->GetText(true)->view().substr(0, 1), u"Z");
+    target.expectConsistent();
 }
 
 }  // namespace

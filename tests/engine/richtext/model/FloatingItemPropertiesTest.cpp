@@ -10,6 +10,7 @@
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
@@ -21,6 +22,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/undo/DocFloatingItemPropertyUndoActions.h"
+#include "tests/support/richtext/RecordingDOCXDocument.h"
 
 namespace tsr {
 namespace {
@@ -274,6 +276,22 @@ TEST(FloatingItemProperties, ComplexShapeTypeChangesOnlyForAnotherNameAndRecords
     EXPECT_EQ(f.item()->GetComplexShapeType()->view(), u"heart");
     EXPECT_TRUE(f.document->IsDirty());
     EXPECT_EQ(f.records(), 0u);
+}
+
+TEST(FloatingItemProperties, EditsAndTheirUndoReachTheKeptDOCXDrawing) {
+    FloatingPropertiesFixture f(newRectangle);
+    auto package = make<tsr::testing::RecordingDOCXDocument>();
+    auto paragraph = make<DOCXParagraph>();
+    package->log().nameObject(paragraph.get(), "p1");
+    f.document->GetDocumentModifier()->m_pDOCXDocument = package;
+    cast<Paragraph1>(f.anchor->GetParent())->SetDOCXDocumentObject(paragraph.get());
+    f.item()->SetRotation(0.5);
+    f.item()->SetFlipX(true);
+    EXPECT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_EQ(package->log().lines(),
+              (std::vector<std::string>{"SetFloatingItemRotation(p1, 2, 0.5)", "SetFloatingItemFlipX(p1, 2, true)",
+                                        "SetFloatingItemFlipX(p1, 2, false)", "SetFloatingItemRotation(p1, 2, 0)"}));
 }
 
 TEST(FloatingItemProperties, EditsOnTheDrawingObjectReachTheItemThroughTheWriteBackObject) {
