@@ -129,6 +129,7 @@ TEST(DocumentSearch, MatchesAreFoundAtTheirGlyphs) {
         {"inside a field's result", {u"x[f:a cat]"}, u"cat", {3}},
         {"not across a paragraph mark", {u"ca", u"t"}, u"cat", {}},
         {"nowhere", {u"dog"}, u"cat", {}},
+        {"an empty text", {u"dog"}, u"", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
