@@ -20,6 +20,11 @@ Ref<OfficeSearchResult> OfficeSearchResults::ResultAt(uint32_t index) const {
     return cast<OfficeSearchResult>(Ref<Object>(m_results->objectAtIndex(index)));
 }
 
+void OfficeSearchResults::RenumberResults_() {
+    for (uint32_t i = 0; i < m_results->count(); ++i)
+        if (auto* result = cast<OfficeSearchResult>(m_results->objectAtIndex(i))) result->SetIndex_(i);
+}
+
 Ref<OfficeSearchResult> OfficeSearchResults::SearchFirst() const { return ResultAt(0); }
 
 Ref<OfficeSearchResult> OfficeSearchResults::SearchLast() const {

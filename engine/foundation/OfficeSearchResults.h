@@ -20,6 +20,11 @@ public:
     OfficeSearchResults* GetSearchResults() const { return m_pSearchResults.get(); }
     uint32_t GetIndex() const { return m_uiIndex; }
 
+protected:
+    // A list that reorders its results renumbers them.
+    void SetIndex_(uint32_t index) { m_uiIndex = index; }
+    friend class OfficeSearchResults;
+
 private:
     WeakRef<OfficeSearchResults> m_pSearchResults;
     uint32_t m_uiIndex;
@@ -47,6 +52,12 @@ public:
     Ref<OfficeSearchResult> SearchLast() const;
     Ref<OfficeSearchResult> SearchNext(const OfficeSearchResult* result) const;
     Ref<OfficeSearchResult> SearchPrev(const OfficeSearchResult* result) const;
+
+protected:
+    // For a derived list that replaces results in place; entries are results or the null marker.
+    MutableArray* GetResults_() const { return m_results.get(); }
+    // Each result's index becomes its place in the list.
+    void RenumberResults_();
 
 private:
     Ref<OfficeSearchResult> ResultAt(uint32_t index) const;

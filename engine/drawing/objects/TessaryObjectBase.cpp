@@ -1,6 +1,7 @@
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 
 #include <cmath>
@@ -36,6 +37,10 @@ OfficeProtocolInfo* TessaryObjectBase::GetProtocolInfo() const {
     if (auto* owner = cast<TessaryObjectBase>(m_pParent)) return owner->GetProtocolInfo();
     // An item of a word-processing document answers its document's write-back object.
     if (auto* item = cast<InlineItem>(m_pParent)) {
+        Document1* document = item->GetDocument();
+        return document ? document->m_pDocumentInfo.get() : nullptr;
+    }
+    if (auto* item = cast<FloatingItem>(m_pParent)) {
         Document1* document = item->GetDocument();
         return document ? document->m_pDocumentInfo.get() : nullptr;
     }

@@ -16,6 +16,7 @@ namespace tsr {
 
 class BaseChildObject1;
 class CharacterStyle;
+class DocData;
 class CommentX;
 class DOCDocument;
 class DOCXDocument;
@@ -23,18 +24,22 @@ class DocumentContent;
 class DocumentInfo_;
 class DocumentPosition;
 class DocumentRange;
+class DocSearchResults;
 class FootEndNote;
 class ImageAttributes1;
 class InlineItem;
 class MarginInfo;
 class NamedStyle;
 class ObjectAnchor;
+class OfficeSearchCriteria;
 class ObjectRef;
 class PaperInfo;
 class ParagraphObject;
 class ParagraphStyle1;
 class Section1;
 class Table1;
+class TableCell1;
+class TableRow1;
 struct CopyParams;
 
 // Holds the kept DOCX document of a document read from DOCX.
@@ -202,6 +207,24 @@ public:
     void SetupOriginalDocument(BaseChildObject1* node);
     Document1* GetFinalDocument() const { return m_pFinalDocument.get(); }
     bool IsFinalDocument() const { return !m_pFinalDocument; }
+
+    // Copy and paste (DocumentContent_CopyPaste.cpp). A copy answers new content, none for a
+    // range that is empty, reversed or ends inside a table it does not cover from its start.
+    Ref<DocData> CopyData(DocumentPosition* start, DocumentPosition* end);
+    Ref<DocData> CopyData(DocumentRange* range);
+    Ref<DocData> CopyTable(Table1* table);
+    Ref<DocData> CopyRow(TableRow1* row);
+    Ref<DocData> CopyCell(TableCell1* cell);
+    // Replays the content at the position, which moves behind it, as one undo step "Paste";
+    // answers the glyphs the paste added.
+    uint32_t PasteData(DocumentPosition* position, DocData* data);
+    // The eight properties a pasted run shows, resolved through the style, with fallbacks.
+    Ref<CharacterStyle> StyleToForcedStyle(const CharacterStyle* style);
+
+    // Search (DocSearchResults.cpp): every occurrence of the text, whatever its case, as one term;
+    // none without a text. Owned by the caller.
+    Ref<DocSearchResults> Search(const String* text);
+    Ref<DocSearchResults> DoSearch(OfficeSearchCriteria* criteria);
 
     // The edit protocol every entry point runs. check answers false to stop before anything
     // changes; groupKey (or none) opens an undo group closed with that title; makeRecord (called

@@ -13,6 +13,7 @@ namespace tsr {
 class CharacterStyle;
 class CommentReference;
 class CommentX;
+class DocData;
 class DocumentRange;
 class ImageAttributes1;
 class InlineItem;
@@ -84,6 +85,27 @@ public:
     // Walks the whole document with the visitor, from the root at level 0; false when the walk
     // raised, which ends it.
     bool Iterate(DocumentIterator1* iterator);
+
+    // --- copy and paste (edit/DocumentContent_CopyPaste.cpp)
+    // Checks a copy range: the start below the end, and both ends at one table level once a
+    // deeper end standing at its table's start stands for the whole table (its level is lowered).
+    bool ValidateCopyDataArguments(DocumentPosition* start, DocumentPosition* end);
+    // Copies of the paragraph-level objects of the range, the two end paragraphs partly; none
+    // when the start is not below the end. No validation.
+    Ref<DocData> CopyData(DocumentPosition* start, DocumentPosition* end);
+    Ref<DocData> CopyData(DocumentRange* range);
+    // A paragraph copied between the absolute glyph offsets (runs cut, every other leaf whole);
+    // any other object copied whole.
+    Ref<BaseChildObject1> DoCopyDocumentObject(BaseChildObject1* object, uint32_t start, uint32_t end);
+    Ref<Paragraph1> DoCopyParagraph(Paragraph1* paragraph, uint32_t start, uint32_t end);
+    // Replays the objects at the position through the document's edits; terminatorMode 1 puts a
+    // paragraph break after every paragraph, -1 after every one but the list's last object.
+    // Answers the glyphs added.
+    uint32_t DoPasteData(DocumentPosition* position, const Array* list, int32_t terminatorMode);
+    // Fills the target row from the source row cell by cell; a row with another cell count stays
+    // empty and is passed over.
+    void SetupPastedRows(TableRow1* source, TableRow1* target, DocumentPosition* position);
+    static Ref<CharacterStyle> StyleToForcedStyle(const CharacterStyle* style);
 
     Document1* GetDocument() override { return m_pDocument.get(); }
     uint32_t DoGetGlyphOffset() override { return 0; }

@@ -3,6 +3,7 @@
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/formats/doc/DocOfficeArt.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 
 namespace tsr {
@@ -13,9 +14,20 @@ InlineItem* DocumentInfo_::OwnerItemOf(TessaryObjectBase* object) {
     return object ? cast<InlineItem>(object->m_pParent) : nullptr;
 }
 
-#define TSR_ROUTE_TO_ITEM(Operation, Type, ItemSetter)                       \
-    void DocumentInfo_::Operation(TessaryObjectBase* object, Type value) {   \
-        if (InlineItem* item = OwnerItemOf(object)) item->ItemSetter(value); \
+namespace {
+
+// The item, inline or floating, whose drawing object the edit is for; nothing for any other owner.
+template <class Apply>
+void routeToOwningItem(TessaryObjectBase* object, Apply apply) {
+    if (InlineItem* item = DocumentInfo_::OwnerItemOf(object)) apply(item);
+    else if (auto* floating = object ? cast<FloatingItem>(object->m_pParent) : nullptr) apply(floating);
+}
+
+}  // namespace
+
+#define TSR_ROUTE_TO_ITEM(Operation, Type, ItemSetter)                               \
+    void DocumentInfo_::Operation(TessaryObjectBase* object, Type value) {           \
+        routeToOwningItem(object, [value](auto* item) { item->ItemSetter(value); }); \
     }
 TSR_ROUTE_TO_ITEM(SetShapeFillType, int32_t, SetFillType)
 TSR_ROUTE_TO_ITEM(SetShapeFillColor, uint32_t, SetFillColor_)
@@ -44,7 +56,7 @@ TSR_ROUTE_TO_ITEM(SetTextAlignment, int32_t, SetTextAlignment)
 #undef TSR_ROUTE_TO_ITEM
 
 void DocumentInfo_::SetShapeText(TessaryObjectBase* object, Object* document, Object*) {
-    if (InlineItem* item = OwnerItemOf(object)) item->SetShapeText(cast<Document1>(document));
+    routeToOwningItem(object, [document](auto* item) { item->SetShapeText(cast<Document1>(document)); });
 }
 
 }  // namespace tsr

@@ -1,9 +1,9 @@
 #pragma once
 // The shape-property write-back object of a word-processing document: the drawing objects'
 // write-through setters call it before they store a value. A drawing object that belongs to an
-// inline item is edited through the item's setter of the same property, which stores the value,
-// writes it into the kept file structures and marks the document dirty. Objects with another owner
-// are not written back yet.
+// inline or a floating item is edited through the item's setter of the same property, which stores
+// the value, writes it into the kept file structures and marks the document dirty (a floating
+// item's setter records its undo step first). Objects with another owner are not written back yet.
 // It keeps the document's next free shape id from the moment it is made, so shapes added later
 // never reuse an id read from the file.
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
@@ -16,7 +16,7 @@ class DocumentInfo_ : public OfficeProtocolInfo {
 public:
     DocumentInfo_();
 
-    // The item that owns the drawing object, none for any other owner.
+    // The inline item that owns the drawing object, none for any other owner.
     static InlineItem* OwnerItemOf(TessaryObjectBase* object);
 
     void SetShapeFillType(TessaryObjectBase* object, int32_t type) override;

@@ -1,5 +1,6 @@
 #include "engine/richtext/model/DocumentIterator1.h"
 
+
 #include "engine/foundation/TextSelection.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -7,6 +8,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -64,21 +66,38 @@ MutableString* ParagraphBoundaryDocumentIterator::searchText() {
 }
 
 void ParagraphBoundaryDocumentIterator::HandleObjectStart(BaseChildObject1* node, int32_t, int32_t, int32_t) {
+    m_nodeStarts.push_back(searchText()->length());
     if (!dynamic_cast<Paragraph1*>(node) || !m_pTextBoundaries) return;
     m_pTextBoundaries->addObject(make<TextBoundary>(searchText()->length(), m_pDocument, node));
 }
 
 void ParagraphBoundaryDocumentIterator::HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t, int32_t) {
-    if (dynamic_cast<TableCell1*>(node) || dynamic_cast<TableRow1*>(node) || dynamic_cast<Paragraph1*>(node))
-        searchText()->appendCharacter(u' ');
+    // A node's marks (paragraph, cell, row, section ends) are the glyphs its children left
+    // uncounted: one space each keeps every later match at its glyph offset.
+    if (m_nodeStarts.empty()) return;
+    const uint32_t start = m_nodeStarts.back();
+    m_nodeStarts.pop_back();
+    MutableString* text = searchText();
+    const uint32_t glyphs = node->GetGlyphLength();
+    for (uint32_t written = text->length() - start; written < glyphs; ++written) text->appendCharacter(u' ');
 }
 
 void ParagraphBoundaryDocumentIterator::HandleLeaf(BaseChildObject1* node, int32_t) {
+    MutableString* text = searchText();
     if (auto* run = dynamic_cast<TextRun*>(node)) {
-        searchText()->appendString(run->GetText());
+        text->appendString(run->GetText());
         return;
     }
-    searchText()->appendCharacter(u' ');
+    // One unit per glyph: a field is searched in its result, a hidden run or a deleted stretch
+    // adds nothing, and any other leaf (item, break, anchor) a space per glyph.
+    const uint32_t start = text->length();
+    if (auto* field = dynamic_cast<Tsr_Field*>(node); field && field->GetFieldContent()) {
+        // The result is walked like the main text, but its paragraphs are no search boundaries.
+        ParagraphBoundaryDocumentIterator result(text, m_pDocument, nullptr);
+        field->GetFieldContent()->DoIterate(0, 0, 1, &result);
+    }
+    const uint32_t glyphs = node->GetGlyphLength();
+    for (uint32_t written = text->length() - start; written < glyphs; ++written) text->appendCharacter(u' ');
 }
 
 // --- shape text formatting

@@ -3,6 +3,7 @@
 // where the DOC text holds an end-of-paragraph character, and the visitors of the search text and
 // of the formatting of shape text. All callbacks of the base do nothing.
 #include <cstdint>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
@@ -29,8 +30,10 @@ public:
     virtual bool EmitEndParagraph(BaseChildObject1* node, int32_t index, int32_t count);
 };
 
-// Builds the text a search runs over: the runs' text, a space for every other leaf and for the
-// end of every paragraph, cell and row, and one boundary where each paragraph starts.
+// Builds the text a search runs over, one unit per glyph so that an index into it is the glyph
+// offset in the walked content: the runs' text, a field's result, a space for every other glyph
+// (items, breaks, paragraph, cell, row and section marks), nothing for hidden or deleted text;
+// and one boundary where each paragraph starts.
 class ParagraphBoundaryDocumentIterator : public DocumentIterator1 {
 public:
     // The text and the array are the caller's; a missing text is replaced by one of the visitor's.
@@ -46,6 +49,8 @@ public:
 
 private:
     MutableString* searchText();
+    // The text's length where each node being walked began.
+    std::vector<uint32_t> m_nodeStarts;
 };
 
 // The formatting of all text of a shape at once: each visible run's own style (created when

@@ -15,6 +15,7 @@ class DocumentGraphicWrapper;
 class InlineItem;
 class ObjectAnchor;
 class Spa;
+class String;
 class TessaryObjectBase;
 
 class FloatingItem : public Object {
@@ -92,6 +93,73 @@ public:
     InlineItem* ConvertToInlineItem();
     InlineItem* DoConvertToInlineItem();
     bool CanConvertToInlineItem() const;
+
+
+    // --- drawing properties (FloatingItem_Properties.cpp)
+    // Each setter acts only on the kind of drawing object the property belongs to and only on a
+    // changed value: it records its undo action, then the graphic wrapper stores the value,
+    // writes it into the kept DOC or DOCX structures and marks the anchor dirty. Getters answer
+    // the default for another kind; those of rotation, flips, apex and corners ask the object
+    // directly (0 or false without one).
+    double GetRotation() const;
+    bool GetFlipX() const;
+    bool GetFlipY() const;
+    bool GetBorder() const;
+    uint32_t GetBorderColor_() const;
+    double GetBorderWidth() const;
+    int32_t GetBorderStyle() const;
+    double GetBorderOpacity() const;
+    double GetOpacity() const;
+    int32_t GetFillType() const;
+    uint32_t GetFillColor_() const;
+    uint32_t GetFillColor() const;
+    int32_t GetStartArrowheadStyle() const;
+    double GetStartArrowLength() const;
+    double GetStartArrowWidth() const;
+    int32_t GetEndArrowheadStyle() const;
+    double GetEndArrowLength() const;
+    double GetEndArrowWidth() const;
+    int32_t GetLineConnectorType() const;
+    double GetLineConnectionPoint() const;
+    double GetApexRatio() const;
+    bool GetRoundedCorners() const;
+    double GetCornerRadiusRatio() const;
+    // None for anything but a preset shape.
+    const String* GetComplexShapeType() const;
+
+    void SetRotation(double radians);
+    void SetFlipX(bool flip);
+    void SetFlipY(bool flip);
+    void SetBorder(bool on);
+    void SetBorderColor(uint32_t clientColor);
+    void SetBorderColor_(uint32_t rgba);
+    void SetBorderWidth(double points);
+    void SetBorderStyle(int32_t style);
+    // The opacities are held to 0 ... 1 (a value that is not a number to 1) before comparing.
+    void SetBorderOpacity(double opacity);
+    void SetOpacity(double opacity);
+    void SetFillType(int32_t type);
+    void SetFillColor(uint32_t clientColor);
+    void SetFillColor_(uint32_t rgba);
+    void SetStartArrowheadStyle(int32_t style);
+    void SetStartArrowLength(double length);
+    void SetStartArrowWidth(double width);
+    void SetEndArrowheadStyle(int32_t style);
+    void SetEndArrowLength(double length);
+    void SetEndArrowWidth(double width);
+    void SetLineConnectorType(int32_t type);
+    void SetLineConnectionPoint(double point);
+    void SetTriangleApexRatio(double ratio);
+    void SetRectangleRoundedCorners(bool rounded);
+    void SetRectangleCornerRadiusRatio(double ratio);
+    void SetRectangleTextBox(bool textBox);
+    // Not compared: always recorded and written. Not for pictures.
+    void SetShapeText(Document1* text);
+    void SetTextAlignment(int32_t alignment);
+    // The four border values as one undo group; the anchor is marked dirty even when none changed.
+    void SetBorderDetails(bool on, uint32_t clientColor, double width, int32_t style);
+    // A preset shape whose name differs ignoring case takes the new one; no undo action.
+    void SetComplexShapeType(const String* presetName);
 
     // A new item without anchor (the one that takes it sets itself) that remembers this one's
     // number; the edges, modes, wrap type and below-text flag copied, the z-order left at 0, the

@@ -459,6 +459,17 @@ inline std::vector<std::string> checkBytesRoundTrip(DocumentContent* content) {
     return checkContentRecordRoundTrip(content);
 }
 
+// From now on the document keeps a recording DOC document holding the text the model shows (the
+// DOC projection: right for documents without fields, whose marks and instructions it leaves out).
+inline Ref<RecordingDOCDocument> attachRecordingDOCDocument(Document1* document) {
+    document->GetDocumentContent()->ClearCache();
+    DocProjectionIterator projection;
+    document->GetDocumentContent()->Iterate(&projection);
+    auto recording = make<RecordingDOCDocument>(projection.text);
+    document->m_pDOCDocument = recording;
+    return recording;
+}
+
 // The state a scenario's steps share: a document and the nodes the steps named.
 struct Scenario {
     Ref<Document1> document = make<Document1>();
@@ -473,12 +484,7 @@ struct Scenario {
     void name(const std::string& name, BaseChildObject1* node) { nodes[name] = node; }
     // From now on the document keeps a recording DOC document holding the text the model shows;
     // every later state of the scenario is checked against it.
-    void attachRecordingDOCDocument() {
-        DocProjectionIterator projection;
-        content()->Iterate(&projection);
-        recordingDoc = make<RecordingDOCDocument>(projection.text);
-        document->m_pDOCDocument = recordingDoc;
-    }
+    void attachRecordingDOCDocument() { recordingDoc = richtext::attachRecordingDOCDocument(document.get()); }
 
     Ref<RecordingDOCDocument> recordingDoc;
 };

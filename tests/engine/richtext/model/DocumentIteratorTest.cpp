@@ -94,7 +94,7 @@ TEST(DocumentIterator1, IterateAnswersFalseWhenTheWalkRaises) {
     EXPECT_EQ(visitor.leaves, 1);
 }
 
-TEST(ParagraphBoundaryDocumentIterator, SearchTextHasASpaceForEachOtherLeafAndEnd) {
+TEST(ParagraphBoundaryDocumentIterator, SearchTextHasASpaceForEachGlyphThatIsNoText) {
     auto content = make<DocumentContent>(nullptr);
     Section1* section = content->NewSection(0);
     Paragraph1* first = section->NewParagraph(0);
@@ -111,12 +111,14 @@ TEST(ParagraphBoundaryDocumentIterator, SearchTextHasASpaceForEachOtherLeafAndEn
     auto boundaries = MutableArray::create();
     ParagraphBoundaryDocumentIterator visitor(text.get(), nullptr, boundaries.get());
     EXPECT_TRUE(content->Iterate(&visitor));
-    // The cell's paragraph, its cell and its row each end in a space.
-    EXPECT_EQ(text->view(), u"ab cd  e f   ");
+    // One unit per glyph: the hidden run adds nothing; the cell's paragraph mark (which is the
+    // cell's end) and the row's end are a space each.
+    EXPECT_EQ(text->view(), u"ab cd e f  ");
+    EXPECT_EQ(text->length(), content->GetGlyphLength());
     std::vector<uint32_t> starts;
     for (uint32_t i = 0; i < boundaries->count(); ++i)
         starts.push_back(cast<TextBoundary>(boundaries->objectAtIndex(i))->GetStart());
-    EXPECT_EQ(starts, (std::vector<uint32_t>{0, 6, 9}));
+    EXPECT_EQ(starts, (std::vector<uint32_t>{0, 6, 8}));
     EXPECT_EQ(cast<TextBoundary>(boundaries->objectAtIndex(1))->GetParagraph(), second);
 }
 

@@ -1,0 +1,295 @@
+// Copy and paste: a range, table, row or cell copied into clipboard content, and clipboard content
+// replayed at a position through the document's own undoable edits, as one undo step "Paste".
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocData.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "engine/richtext/undo/DocUndoAction.h"
+
+namespace tsr {
+
+// --- copying
+
+bool DocumentContent::ValidateCopyDataArguments(DocumentPosition* start, DocumentPosition* end) {
+    if (!start || !end || start->GetGlyphOffset() >= end->GetGlyphOffset()) return false;
+    // A deeper end of the range widens to its whole table only when it stands at the table's
+    // start; a range that begins or ends inside a table it does not cover whole is refused.
+    for (DocumentPosition* deeper : {start, end}) {
+        DocumentPosition* other = deeper == start ? end : start;
+        while (deeper->GetTableLevel() > other->GetTableLevel()) {
+            if (!deeper->IsAtStartOfTable()) return false;
+            deeper->SetTableLevel(deeper->GetTableLevel() - 1);
+        }
+    }
+    return start->GetTableLevel() == end->GetTableLevel();
+}
+
+Ref<Paragraph1> DocumentContent::DoCopyParagraph(Paragraph1* paragraph, uint32_t start, uint32_t end) {
+    const CopyParams bare = CopyParams::initWithFlags(false, false, false);
+    Ref<Paragraph1> copy = cast<Paragraph1>(paragraph->copy(&bare));
+    if (!copy) return nullptr;
+    const uint32_t count = paragraph->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* child = paragraph->GetObject(i);
+        if (!child) continue;
+        const uint32_t o = child->GetGlyphOffset(), n = child->GetGlyphLength();
+        if (o + n <= start) continue;
+        if (o >= end) break;
+        Ref<BaseChildObject1> piece = child->copy(nullptr);
+        if (!piece) continue;
+        if (auto* run = cast<TextRun>(piece.get()); run && run->GetText()) {
+            const uint32_t tail = o + n > end ? o + n - end : 0;
+            const uint32_t head = start > o ? start - o : 0;
+            Ref<MutableString> text = MutableString::create(run->GetText()->view());
+            if (head) RirizoReruzu::DeleteCharactersInRange(text.get(), 0, head);
+            if (tail) RirizoReruzu::DeleteCharactersInRange(text.get(), text->length() - tail, tail);
+            run->SetText(text.get());
+        }
+        copy->AddObject_(piece.get(), 0xFFFFFFFFu);
+    }
+    return copy;
+}
+
+Ref<BaseChildObject1> DocumentContent::DoCopyDocumentObject(BaseChildObject1* object, uint32_t start, uint32_t end) {
+    if (!object) return nullptr;
+    if (auto* paragraph = cast<Paragraph1>(object)) return DoCopyParagraph(paragraph, start, end);
+    return object->copy(nullptr);
+}
+
+Ref<DocData> DocumentContent::CopyData(DocumentPosition* start, DocumentPosition* end) {
+    if (!start || !end) return nullptr;
+    const uint32_t s = start->GetGlyphOffset(), e = end->GetGlyphOffset();
+    if (s >= e) return nullptr;
+    auto data = make<DocData>(GetDocument(), DocData::kRangeType);
+    const uint32_t level = start->GetTableLevel();
+    BaseChildObject1* first = start->GetDocumentObject(level);
+    BaseChildObject1* last = end->GetDocumentObject(level);
+    if (!first) return data;
+    if (first == last) {
+        if (Ref<BaseChildObject1> copy = DoCopyDocumentObject(first, s, e)) data->AddDataObject(copy.get());
+        return data;
+    }
+    for (BaseChildObject1* object = first; object; object = object->GetNextPeerObject()) {
+        if (object == last) {
+            if (e == last->GetGlyphOffset()) {
+                data->SetAddParagraphTerminator(true);
+            } else if (Ref<BaseChildObject1> copy = DoCopyDocumentObject(last, s, e)) {
+                data->AddDataObject(copy.get());
+            }
+            break;
+        }
+        if (Ref<BaseChildObject1> copy = DoCopyDocumentObject(object, s, e)) data->AddDataObject(copy.get());
+    }
+    return data;
+}
+
+Ref<DocData> DocumentContent::CopyData(DocumentRange* range) {
+    return range ? CopyData(range->GetStart(), range->GetEnd()) : nullptr;
+}
+
+Ref<DocData> Document1::CopyData(DocumentPosition* start, DocumentPosition* end) {
+    InternalCallsScope internalCalls(this);
+    if (!GetDocumentContent()->ValidateCopyDataArguments(start, end)) return nullptr;
+    return GetDocumentContent()->CopyData(start, end);
+}
+
+Ref<DocData> Document1::CopyData(DocumentRange* range) {
+    return range ? CopyData(range->GetStart(), range->GetEnd()) : nullptr;
+}
+
+namespace {
+
+Ref<DocData> copyWholeNodeData(Document1* document, BaseChildObject1* node, uint16_t type) {
+    if (!node) return nullptr;
+    InternalCallsScope internalCalls(document);
+    auto data = make<DocData>(document, type);
+    const uint32_t start = node->GetGlyphOffset();
+    if (Ref<BaseChildObject1> copy =
+            document->GetDocumentContent()->DoCopyDocumentObject(node, start, start + node->GetGlyphLength()))
+        data->AddDataObject(copy.get());
+    return data;
+}
+
+}  // namespace
+
+Ref<DocData> Document1::CopyTable(Table1* table) { return copyWholeNodeData(this, table, DocData::kRangeType); }
+
+Ref<DocData> Document1::CopyRow(TableRow1* row) { return copyWholeNodeData(this, row, DocData::kRowType); }
+
+Ref<DocData> Document1::CopyCell(TableCell1* cell) { return copyWholeNodeData(this, cell, DocData::kCellType); }
+
+// --- the forced style
+
+Ref<CharacterStyle> DocumentContent::StyleToForcedStyle(const CharacterStyle* style) {
+    bool bold = false, italic = false, underline = false, strikethrough = false;
+    uint32_t textColor = 0x000000FFu, highlightColor = 0xFFFFFF00u;
+    double fontSize = 11.0;
+    auto fontName = make<ObjectRef>();
+    if (style) {
+        style->GetBold(&bold);
+        style->GetItalic(&italic);
+        style->GetUnderline(&underline);
+        style->GetStrikethrough(&strikethrough);
+        style->GetTextColorInternal(&textColor);
+        style->GetHighlightColorInternal(&highlightColor);
+        style->GetFontSize(&fontSize);
+        style->GetFontName(fontName.get());
+    }
+    auto forced = make<CharacterStyle>();
+    forced->SetBold_(bold);
+    forced->SetItalic_(italic);
+    forced->SetUnderline_(underline);
+    forced->SetStrikethrough_(strikethrough);
+    forced->SetTextColor_(textColor);
+    forced->SetHighlightColor_(highlightColor);
+    forced->SetFontSize_(fontSize, 1.0);
+    forced->SetFontName_(cast<String>(fontName->RefIsNull() ? nullptr : fontName->Dereference().get()));
+    return forced;
+}
+
+Ref<CharacterStyle> Document1::StyleToForcedStyle(const CharacterStyle* style) {
+    return DocumentContent::StyleToForcedStyle(style);
+}
+
+// --- pasting
+
+namespace {
+
+// The note's visible text: its runs, without hidden text or the paragraph mark.
+Ref<String> pastedNoteText(Note1* note) {
+    auto text = MutableString::create();
+    Paragraph1* paragraph = note->GetNoteText(false);
+    if (!paragraph) return text;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i)
+        if (auto* run = cast<TextRun>(paragraph->GetObject(i)); run && run->GetText())
+            text->appendString(run->GetText());
+    return text;
+}
+
+void pasteTextRun(Document1* document, DocumentPosition* position, TextRun* run) {
+    if (!run->GetText() || run->GetText()->empty()) return;
+    Ref<DocumentPosition> from = position->copy();
+    document->InsertText(position, run->GetText());
+    Ref<CharacterStyle> forced = DocumentContent::StyleToForcedStyle(run->GetStyle());
+    document->SetTextStyle(from.get(), position, forced.get());
+}
+
+// A one-row table of the columns made at a copy of the position; the position then stands at the
+// table's start, wherever the creation put the table (a split paragraph moves it behind a mark).
+Table1* createPastedTable(Document1* document, DocumentPosition* position, uint32_t columns) {
+    Ref<DocumentPosition> at = position->copy();
+    Table1* created = document->CreateTable(at.get(), columns, 1);
+    if (!created) return nullptr;
+    position->ClearCache();
+    position->MoveTo(static_cast<int32_t>(created->GetGlyphOffset()));
+    return created;
+}
+
+}  // namespace
+
+uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* list, int32_t terminatorMode) {
+    Document1* document = GetDocument();
+    if (!position || !list || !document) return 0;
+    position->ClearCache();
+    position->StartRelativeToTopLevelParent();
+    // What the paste added to the text: objects that are not replayed count nothing.
+    const uint32_t lengthBefore = GetGlyphLength();
+    const uint32_t count = list->count();
+    for (uint32_t i = 0; i < count; ++i) {
+        Object* object = list->objectAtIndex(i);
+        if (auto* paragraph = cast<Paragraph1>(object)) {
+            if (ParagraphStyle1* style = paragraph->GetParagraphStyle())
+                document->SetParagraphStyleEx(position, position, style);
+            for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
+                BaseChildObject1* child = paragraph->GetObject(j);
+                if (auto* run = cast<TextRun>(child)) {
+                    pasteTextRun(document, position, run);
+                } else if (auto* field = cast<Tsr_Field>(child)) {
+                    // A field pastes as its shown result, as a plain run.
+                    if (Ref<TextRun> result = field->CreateNonFieldObject())
+                        pasteTextRun(document, position, result.get());
+                } else if (auto* note = cast<FootEndNote>(child)) {
+                    Ref<String> text = pastedNoteText(note);
+                    if (note->m_bEndnote) document->AddEndnote(position, text.get());
+                    else document->AddFootnote(position, text.get());
+                }
+                // Hidden runs, deleted content, comment references, breaks, and (until items can
+                // be inserted) inline items and anchors are not replayed.
+            }
+            if (terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count))
+                document->InsertText(position, String::literal(u"\r").get());
+        } else if (auto* table = cast<Table1>(object)) {
+            TableRow1* firstRow = table->GetRow(0);
+            if (!firstRow) continue;
+            Table1* created = createPastedTable(document, position, firstRow->GetObjectCount());
+            if (!created) continue;
+            SetupPastedRows(firstRow, created->GetRow(0), position);
+            for (uint32_t r = 1; r < table->GetRowCount(); ++r)
+                SetupPastedRows(table->GetRow(r), created->CreateRow(r), position);
+        } else if (auto* row = cast<TableRow1>(object)) {
+            const uint32_t level = position->GetTableLevel();
+            Table1* around = position->GetTable_(level ? level : 0xFFFFFFFFu);
+            const uint32_t at = position->GetGlyphOffset();
+            const uint32_t rowIndex = around ? around->GetRowIndexFromOffset(at) : 0xFFFFFFFFu;
+            TableRow1* there = around && rowIndex != 0xFFFFFFFFu ? around->GetRow(rowIndex) : nullptr;
+            if (there && there->GetGlyphOffset() == at) {
+                SetupPastedRows(row, around->CreateRow(rowIndex), position);
+            } else {
+                Table1* created = createPastedTable(document, position, row->GetObjectCount());
+                if (!created) continue;
+                SetupPastedRows(row, created->GetRow(0), position);
+            }
+        }
+        // A cell on its own is not replayed.
+    }
+    const uint32_t lengthAfter = GetGlyphLength();
+    return lengthAfter > lengthBefore ? lengthAfter - lengthBefore : 0;
+}
+
+void DocumentContent::SetupPastedRows(TableRow1* source, TableRow1* target, DocumentPosition* position) {
+    if (!source || !position) return;
+    if (!target || target->GetObjectCount() != source->GetObjectCount()) {
+        // The row stays empty, but the position still passes it, so that the next row pasted
+        // lands in the next row and not in this one.
+        if (target) position->Move(static_cast<int32_t>(target->GetGlyphLength()));
+        return;
+    }
+    position->SetTableLevel(position->GetTableLevel() + 1);
+    for (uint32_t j = 0; j < source->GetObjectCount(); ++j) {
+        auto* from = cast<TableCell1>(source->GetObject(j));
+        auto* to = cast<TableCell1>(target->GetObject(j));
+        if (!from || !to) continue;
+        auto children = MutableArray::create();
+        for (uint32_t k = 0; k < from->GetObjectCount(); ++k)
+            if (BaseChildObject1* child = from->GetObject(k)) children->addObject(Ref<Object>(child));
+        DoPasteData(position, children.get(), -1);
+        position->ClearCache();
+        position->Move(1);
+        to->SetBackgroundColor(from->GetBackgroundColor());
+        if (!from->GetWidthSpecified()) to->UnspecifyWidth();
+        else if (from->GetWidthIsPercentage()) to->SetPercentageWidth(from->GetWidthPercentage());
+        else to->SetAbsoluteWidthTWIPS(from->GetWidthTWIPS());
+    }
+    position->Move(1);
+    position->SetTableLevel(position->GetTableLevel() - 1);
+}
+
+uint32_t Document1::PasteData(DocumentPosition* position, DocData* data) {
+    if (!position || !data) return 0;
+    InternalCallsScope internalCalls(this);
+    UndoGroupScope group(this, u"Paste");
+    const int32_t mode = data->GetAddParagraphTerminator() ? 1 : -1;
+    return GetDocumentContent()->DoPasteData(position, data->GetData(), mode);
+}
+
+}  // namespace tsr
