@@ -52,7 +52,9 @@ TEST(TessaryDOC, PasswordsComeAsForWorkbooks) {
             tsr::testing::RunTessary({"cat", docCliFixture("lo_rc4_paragraphs")}, environment);
         EXPECT_EQ(run.status, c.status);
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
-        if (c.status == 0) EXPECT_NE(run.out.find("Centred text.\n"), std::string::npos) << run.out;
+        if (c.status == 0) {
+            EXPECT_NE(run.out.find("Centred text.\n"), std::string::npos) << run.out;
+        }
     }
 }
 

@@ -368,7 +368,9 @@ TEST(DocSaveTest, NewDocumentCharacterPagesFillInTurn) {
         tsr::Ref<tsr::MutableArray> runs = docSaveCharacterRuns(count);
         tsr::Ref<tsr::PlcBteChpx> binTable = tsr::make<tsr::PlcBteChpx>();
         tsr::DocHelper::SetupCHPXFKPs(runs.get(), binTable.get());
-        if (count == 40) EXPECT_GT(binTable->m_pElements->count(), 2u);
+        if (count == 40) {
+            EXPECT_GT(binTable->m_pElements->count(), 2u);
+        }
         expectDocSetupPages(binTable.get(), runs.get(), 0x800 + 4 * count);
     }
 }

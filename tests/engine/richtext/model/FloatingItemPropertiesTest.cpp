@@ -134,7 +134,9 @@ TEST(FloatingItemProperties, EachValueUndoesToTheOldAndRedoesToTheNew) {
         SCOPED_TRACE(c.name);
         FloatingPropertiesFixture f(c.graphic);
         const double before = c.get(f.item());
-        if (c.before >= 0) EXPECT_EQ(before, c.before);
+        if (c.before >= 0) {
+            EXPECT_EQ(before, c.before);
+        }
         c.set(f.item());
         EXPECT_EQ(c.get(f.item()), c.after);
         EXPECT_EQ(f.records(), 1u);
