@@ -21,9 +21,14 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
 }
 
 bool WriteMainStory(DOCDocument* document, std::FILE* out) {
-    std::string text = DocPlainText::MainStoryUTF8(document);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    // Written as it is made: the whole text as UTF-8 beside the document's own copy of it raised
+    // the peak memory of printing a large document by its size.
+    char last = '\n';
+    const bool written = DocPlainText::WriteMainStoryUTF8(document, [&](const char* bytes, size_t length) {
+        last = bytes[length - 1];
+        return std::fwrite(bytes, 1, length, out) == length;
+    });
+    return written && (last == '\n' || std::fputc('\n', out) != EOF);
 }
 
 void PrintInfo(DOCDocument* document, std::FILE* out) {
