@@ -44,6 +44,11 @@ void ReserveSPRMsForBytes(BaseBinaryInputStream* stream, uint32_t byteCount, Mut
     objects.reserve(objects.size() + most);
 }
 
+void FitSPRMs(MutableArray* sprms) {
+    std::vector<Ref<Object>>& objects = sprms->mutableObjects();
+    if (objects.capacity() > objects.size()) objects.shrink_to_fit();
+}
+
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms) {
     ReserveSPRMsForBytes(stream, byteCount, sprms);
     uint32_t consumed = 0;
@@ -54,6 +59,7 @@ bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArr
         sprms->addObject(std::move(sprm));
         consumed += length;
     }
+    FitSPRMs(sprms);
     return true;
 }
 

@@ -56,8 +56,10 @@ bool MatchSPRMLists(const Array* first, const Array* second);
 // False when a modifier is refused; a stream that ends early raises "Read Error".
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
 // Room in the list for the most modifiers that byteCount bytes of the stream can hold, so that a
-// run's list is allocated once rather than grown modifier by modifier.
+// run's list is allocated once rather than grown modifier by modifier; FitSPRMs then gives back
+// what the modifiers read did not take.
 void ReserveSPRMsForBytes(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
+void FitSPRMs(MutableArray* sprms);
 // The bytes of the modifiers on file, and their writing back to back (stops at the first failed
 // write).
 uint32_t LengthOfSPRMGroup(const Array* sprms);

@@ -63,6 +63,7 @@ bool PAPX::Read(BaseBinaryInputStream* stream, const Data* dataStream, bool plai
         if (sprm->m_usOpCode != sprmPTableProps) m_pSPRMs->addObject(std::move(sprm));
         remaining -= std::min<uint32_t>(consumed, remaining);
     }
+    FitSPRMs(m_pSPRMs.get());
     return true;
 }
 
