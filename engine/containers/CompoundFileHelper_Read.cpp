@@ -6,6 +6,8 @@
 // stream whose chain is shorter than its size. The mini stream is read once per file.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <unordered_set>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -42,7 +44,9 @@ struct Reader {
     // The whole file, when it was read into memory by this reader's caller and may be kept: a
     // regular stream whose sectors follow one another is then used where it lies.
     uint8_t* fileBytes = nullptr;
-    std::vector<bool> claimedInPlace;  // by sector, once a stream is used in place
+    // The sectors streams used in place have taken, as first sector to last sector: a range, not a
+    // mark per sector, so that a stream spanning much of a hostile file costs one look-up.
+    std::map<uint32_t, uint32_t> claimedInPlace;
     // Sectors counted from the file's start (the header is sector 0 here), whole sectors moved.
     struct SectorMove {
         uint64_t fromSector;
@@ -331,11 +335,11 @@ struct Reader {
         const uint32_t last = sectors.back();
         const uint32_t first = uint32_t(last + 1 - sectors.size());
         const uint32_t claimFrom = sectors.front();
-        if (claimedInPlace.empty()) claimedInPlace.assign(sectorsInFile, false);
-        for (uint32_t sector = claimFrom; sector <= last; ++sector) {
-            if (claimedInPlace[sector]) return nullptr;
-        }
-        for (uint32_t sector = claimFrom; sector <= last; ++sector) claimedInPlace[sector] = true;
+        // The claimed ranges do not overlap, so only the last one starting at or before this
+        // stream's last sector can reach into it.
+        auto after = claimedInPlace.upper_bound(last);
+        if (after != claimedInPlace.begin() && std::prev(after)->second >= claimFrom) return nullptr;
+        claimedInPlace.emplace(claimFrom, last);
         // The runs are moved last first, each towards the end, so none lands on one not yet moved.
         uint32_t runEnd = uint32_t(sectors.size());
         for (uint32_t i = runEnd; i-- > 0;) {
