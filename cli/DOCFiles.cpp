@@ -33,8 +33,14 @@ std::string docMainStoryLines(DOCDocument* document) {
 }  // namespace
 
 bool WriteMainStory(DOCDocument* document, std::FILE* out) {
-    const std::string text = docMainStoryLines(document);
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    // Written as it is made: the whole text as UTF-8 beside the document's own copy of it raised
+    // the peak memory of printing a large document by its size.
+    char last = '\n';
+    const bool written = DocPlainText::WriteMainStoryUTF8(document, [&](const char* bytes, size_t length) {
+        last = bytes[length - 1];
+        return std::fwrite(bytes, 1, length, out) == length;
+    });
+    return written && (last == '\n' || std::fputc('\n', out) != EOF);
 }
 
 bool Write(DOCDocument* document, const std::string& path, ErrorOb* error) {

@@ -6,6 +6,8 @@
 // stream whose chain is shorter than its size. The mini stream is read once per file.
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <unordered_set>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -42,7 +44,16 @@ struct Reader {
     // The whole file, when it was read into memory by this reader's caller and may be kept: a
     // regular stream whose sectors follow one another is then used where it lies.
     uint8_t* fileBytes = nullptr;
-    std::vector<bool> claimedInPlace;  // by sector, once a stream is used in place
+    // The sectors streams used in place have taken, as first sector to last sector: a range, not a
+    // mark per sector, so that a stream spanning much of a hostile file costs one look-up.
+    std::map<uint32_t, uint32_t> claimedInPlace;
+    // Sectors counted from the file's start (the header is sector 0 here), whole sectors moved.
+    struct SectorMove {
+        uint64_t fromSector;
+        uint64_t toSector;
+        uint32_t sectors;
+    };
+    std::vector<SectorMove> pendingMoves;
 
     bool SeekSector(uint32_t sector) {
         if (sector >= sectorsInFile) return false;
@@ -294,45 +305,70 @@ struct Reader {
         return mini ? ReadMini(e->_sectStart, size, target) : ReadRegular(e->_sectStart, size, target);
     }
 
-    // The sectors of a regular stream when they follow one another in the file; empty otherwise.
-    std::vector<uint32_t> ContiguousSectors(const CStructuredStorageDirectoryEntry* e) {
+    // The sectors of a regular stream when each lies after the one before it in the file, next to
+    // it or not (writers put FAT sectors between the runs of a long stream), and the stream, moved
+    // to end where its last sector ends, would lie inside the file; empty otherwise.
+    std::vector<uint32_t> AscendingSectors(const CStructuredStorageDirectoryEntry* e) {
         std::vector<uint32_t> sectors;
         const uint32_t size = e->_ulSize;
         if (size == 0 || (header->_csectMiniFat != 0 && size < header->_ulMiniSectorCutoff)) return sectors;
         const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
-        if (needed > sectorsInFile || !FollowChain(fat, e->_sectStart, &needed, sectorsInFile, sectors) ||
-            (uint64_t(sectors[0]) + 1) * sectorSize + size > fileLength) {
-            return {};
-        }
+        if (needed > sectorsInFile || !FollowChain(fat, e->_sectStart, &needed, sectorsInFile, sectors)) return {};
         for (size_t i = 1; i < sectors.size(); ++i) {
-            if (sectors[i] != sectors[0] + i) return {};
+            if (sectors[i] <= sectors[i - 1]) return {};
         }
+        const uint64_t first = uint64_t(sectors.back()) + 1 - sectors.size();
+        if ((first + 1) * sectorSize + size > fileLength) return {};
         return sectors;
     }
 
-    // The stream's bytes where they lie in the file, or null to copy them. No sector serves two
-    // streams in place: a damaged file may chain two streams through the same sectors, and a
-    // stream's bytes may be decrypted where they are.
+    // Where the stream's bytes will lie in the file, or null to copy them. A stream whose sectors
+    // follow one another is used where it is; one whose sectors only climb is moved together, run
+    // by run, to end where its last sector ends, over the sectors between its runs, once every
+    // other read of the file is done (MoveStreamsTogether). No sector serves two streams in place:
+    // a damaged file may chain two streams through the same sectors, and a stream's bytes may be
+    // decrypted where they are. A moving stream takes every sector from its first to its last.
     uint8_t* FindInPlace(const CStructuredStorageDirectoryEntry* e) {
         if (!fileBytes) return nullptr;
-        const std::vector<uint32_t> sectors = ContiguousSectors(e);
+        const std::vector<uint32_t> sectors = AscendingSectors(e);
         if (sectors.empty()) return nullptr;
-        if (claimedInPlace.empty()) claimedInPlace.assign(sectorsInFile, false);
-        for (uint32_t sector : sectors) {
-            if (claimedInPlace[sector]) return nullptr;
+        const uint32_t last = sectors.back();
+        const uint32_t first = uint32_t(last + 1 - sectors.size());
+        const uint32_t claimFrom = sectors.front();
+        // The claimed ranges do not overlap, so only the last one starting at or before this
+        // stream's last sector can reach into it.
+        auto after = claimedInPlace.upper_bound(last);
+        if (after != claimedInPlace.begin() && std::prev(after)->second >= claimFrom) return nullptr;
+        claimedInPlace.emplace(claimFrom, last);
+        // The runs are moved last first, each towards the end, so none lands on one not yet moved.
+        uint32_t runEnd = uint32_t(sectors.size());
+        for (uint32_t i = runEnd; i-- > 0;) {
+            if (i > 0 && sectors[i - 1] + 1 == sectors[i]) continue;
+            const uint32_t target = first + i;
+            if (target != sectors[i])
+                pendingMoves.push_back({uint64_t(sectors[i]) + 1, uint64_t(target) + 1, runEnd - i});
+            runEnd = i;
         }
-        for (uint32_t sector : sectors) claimedInPlace[sector] = true;
-        return fileBytes + (uint64_t(sectors[0]) + 1) * sectorSize;
+        return fileBytes + (uint64_t(first) + 1) * sectorSize;
     }
 
-    // Whether keeping the whole file for the streams that lie whole in it costs less than copying
-    // them: at least half the file must be such streams, or the file's other bytes would be kept
-    // for nothing.
+    // Carries out the moves FindInPlace planned. Nothing may read the file after this: the sectors
+    // between a moved stream's runs (FAT sectors, other streams' copies) are written over.
+    void MoveStreamsTogether() {
+        for (const SectorMove& move : pendingMoves)
+            std::memmove(fileBytes + move.toSector * sectorSize, fileBytes + move.fromSector * sectorSize,
+                         size_t(move.sectors) * sectorSize);
+        pendingMoves.clear();
+    }
+
+    // Whether keeping the whole file for the streams that can lie whole in it costs less than
+    // copying them: at least half the file must be such streams, or the file's other bytes would
+    // be kept for nothing.
     bool WorthKeepingFile() {
         uint64_t inPlace = 0;
         for (const auto& object : *directory) {
             const auto* e = static_cast<DirectoryEntry*>(object.get())->m_pEntry.get();
-            if (e->_mse == 2 && !ContiguousSectors(e).empty()) inPlace += e->_ulSize;
+            if (e->_mse == 2 && !AscendingSectors(e).empty()) inPlace += e->_ulSize;
         }
         return inPlace * 2 >= fileLength;
     }
@@ -470,6 +506,8 @@ Ref<CompoundFile> buildCompoundFileModel(BaseBinaryInputStream* stream, MemoryIn
     }
     // The tables are kept with the model only once every stream came out whole.
     if (!reader.ReadMiniFat()) return nullptr;
+    // Every read of the file's bytes is done: the streams that only climb through it go together.
+    reader.MoveStreamsTogether();
     file->m_pulFAT_ = std::move(reader.fat);
     file->m_pulMiniFAT_ = std::move(reader.miniFat);
 

@@ -36,6 +36,9 @@ inline uint16_t LE16At(const std::vector<uint8_t>& bytes, size_t at) {
 inline uint32_t LE32At(const std::vector<uint8_t>& bytes, size_t at) {
     return LittleEndian::LoadDWord(FieldAt(bytes, at, 4));
 }
+inline void PutLE16At(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
+    if (!LittleEndianAppender(bytes).PutWordAt(at, value)) throw std::out_of_range("field outside the bytes");
+}
 inline void PutLE32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
     if (!LittleEndianAppender(bytes).PutDWordAt(at, value)) throw std::out_of_range("field outside the bytes");
 }

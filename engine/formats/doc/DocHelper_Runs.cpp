@@ -45,6 +45,11 @@ uint8_t* growRunSlots(const uint8_t* block, uint32_t length, uint32_t oldRuns, u
 Ref<MutableArray> GetFKPPXs(DOCDocument*, PLC* binTable, bool* writeEmptyPXs, uint32_t* skipBetweenPageNumbers,
                             uint8_t** extraData, uint32_t* extraDataLength) {
     Ref<MutableArray> runs = MutableArray::create();
+    // Sized once: a document's runs number tens of thousands, and growing the list by doubling
+    // held two copies of it at the read's peak.
+    size_t total = 0;
+    forEachRunPage(binTable, [&](FKP* page) { total += page->m_pPXs->count(); });
+    runs->mutableObjects().reserve(total);
     bool writeEmpty = false;
     uint32_t skip = 0;
     bool first = true;

@@ -177,8 +177,11 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
         std::free(extra);
         return;
     }
+    // Most runs map to one fragment each: sized for that, so the lists are not grown by doubling.
     Ref<MutableArray> mapped = MutableArray::create();
+    mapped->mutableObjects().reserve(runs->count());
     std::vector<uint8_t> mappedExtra;
+    mappedExtra.reserve(size_t(runs->count()) * skip);
     uint32_t position = pieces.front().fc;
     const bool unicode = document->m_bUnicodeText;
     PX* previous = nullptr;

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/PropertyRuns.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
 namespace DocPlainText {
@@ -32,25 +34,98 @@ void appendDocUTF8(std::string& out, uint32_t ch) {
     }
 }
 
+// Answers what DOCDocument::FindPAPX answers (the first page whose FCs end past fc, then its first
+// run that does), by halving over pages and runs when both climb, as they do once a read has
+// mapped the runs onto the text; a table's every cell mark asks, and a walk from the first run
+// each time grew with the square of the document. Otherwise it asks FindPAPX.
+class DocParagraphRunFinder {
+public:
+    explicit DocParagraphRunFinder(DOCDocument* document) : m_document(document) {
+        uint32_t previousPage = 0;
+        for (const Ref<Object>& entry : document->m_pPAPXFKPs_->m_pElements->objects()) {
+            if (RirizoReruzu::IsNull(entry.get())) continue;
+            auto* page = static_cast<FKP*>(entry.get());
+            if (page->m_fcMax < previousPage) m_ordered = false;
+            previousPage = page->m_fcMax;
+            const size_t firstRun = m_runEnds.size();
+            uint32_t previousRun = 0;
+            for (const Ref<Object>& run : page->m_pPXs->objects()) {
+                auto* paragraph = static_cast<PAPX*>(run.get());
+                if (paragraph->m_fcMax < previousRun) m_ordered = false;
+                previousRun = paragraph->m_fcMax;
+                m_runEnds.push_back(paragraph->m_fcMax);
+                m_runs.push_back(paragraph);
+            }
+            m_pageEnds.push_back(page->m_fcMax);
+            m_pageFirstRuns.push_back(firstRun);
+        }
+        m_pageFirstRuns.push_back(m_runEnds.size());
+    }
+
+    PAPX* Find(uint32_t fc) const {
+        if (!m_ordered) return m_document->FindPAPX(fc);
+        const size_t page = size_t(std::upper_bound(m_pageEnds.begin(), m_pageEnds.end(), fc) - m_pageEnds.begin());
+        if (page == m_pageEnds.size()) return nullptr;
+        const auto first = m_runEnds.begin() + ptrdiff_t(m_pageFirstRuns[page]);
+        const auto last = m_runEnds.begin() + ptrdiff_t(m_pageFirstRuns[page + 1]);
+        const auto run = std::upper_bound(first, last, fc);
+        return run == last ? nullptr : m_runs[size_t(run - m_runEnds.begin())];
+    }
+
+private:
+    DOCDocument* m_document;
+    bool m_ordered = true;
+    std::vector<uint32_t> m_pageEnds;
+    std::vector<size_t> m_pageFirstRuns;  // one past the last page: the run count
+    std::vector<uint32_t> m_runEnds;
+    std::vector<PAPX*> m_runs;
+};
+
 // A 0x07 ends a row when its paragraph is a row end; otherwise it ends a cell.
-bool docMarkEndsRow(DOCDocument* document, uint32_t cp) {
-    PAPX* paragraph = document->FindPAPX(document->GetTextPosition(cp));
+bool docMarkEndsRow(DOCDocument* document, const DocParagraphRunFinder& paragraphs, uint32_t cp) {
+    PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
     if (!paragraph) return false;
     return paragraph->FindSPRM(kDocSprmPFTtp) || paragraph->FindSPRM(kDocSprmPFInnerTtp);
 }
+
+// Text handed on once this much has gathered: small enough to stay in the cache, large enough
+// that the sink's calls do not count.
+constexpr size_t kDocPlainTextChunk = 64 * 1024;
 
 }  // namespace
 
 std::string MainStoryUTF8(DOCDocument* document) {
     std::string out;
-    const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
     // Mostly one byte a character, and room for the caller's closing newline: growing by doubling
     // held the old and the new buffer at once, at the read's peak.
-    out.reserve(size_t(end) + 1);
+    out.reserve(size_t(std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength)) + 1);
+    WriteMainStoryUTF8(document, [&out](const char* bytes, size_t length) {
+        out.append(bytes, length);
+        return true;
+    });
+    return out;
+}
+
+bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const char*, size_t)>& sink) {
+    std::string out;
+    out.reserve(kDocPlainTextChunk + 8);
+    const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
+    const DocParagraphRunFinder paragraphs(document);
     // One entry per open field: true while its instruction is being read.
     std::vector<bool> fields;
     uint16_t pendingHigh = 0;
+    // The last tab is held back until something follows it: a row end takes back the tab before
+    // it, which may belong to the chunk already handed on.
+    bool tabHeld = false;
+    auto releaseTab = [&]() {
+        if (tabHeld) out += '\t';
+        tabHeld = false;
+    };
     for (uint32_t cp = 0; cp < end; ++cp) {
+        if (out.size() >= kDocPlainTextChunk) {
+            if (!sink(out.data(), out.size())) return false;
+            out.clear();
+        }
         const uint16_t ch = document->GetTextChar(cp);
         if (ch == 0x13) {
             fields.push_back(true);
@@ -70,17 +145,25 @@ std::string MainStoryUTF8(DOCDocument* document) {
         switch (ch) {
             case 0x0D:
             case 0x0B:
-            case 0x0C: out += '\n'; continue;
-            case 0x07:
-                if (docMarkEndsRow(document, cp)) {
-                    if (!out.empty() && out.back() == '\t') out.pop_back();
-                    out += '\n';
-                } else {
-                    out += '\t';
-                }
+            case 0x0C:
+                releaseTab();
+                out += '\n';
                 continue;
-            case 0x09: out += '\t'; continue;
-            case 0x1E: out += '-'; continue;
+            case 0x07:
+                if (docMarkEndsRow(document, paragraphs, cp)) {
+                    tabHeld = false;
+                    out += '\n';
+                    continue;
+                }
+                [[fallthrough]];
+            case 0x09:
+                releaseTab();
+                tabHeld = true;
+                continue;
+            case 0x1E:
+                releaseTab();
+                out += '-';
+                continue;
             default: break;
         }
         // C1 controls too: the bytes the 8-bit code page leaves unassigned keep such values.
@@ -90,14 +173,19 @@ std::string MainStoryUTF8(DOCDocument* document) {
             continue;
         }
         if (ch >= 0xDC00 && ch < 0xE000) {
-            if (pendingHigh) appendDocUTF8(out, 0x10000 + ((uint32_t(pendingHigh) - 0xD800) << 10) + (ch - 0xDC00));
+            if (pendingHigh) {
+                releaseTab();
+                appendDocUTF8(out, 0x10000 + ((uint32_t(pendingHigh) - 0xD800) << 10) + (ch - 0xDC00));
+            }
             pendingHigh = 0;
             continue;
         }
         pendingHigh = 0;
+        releaseTab();
         appendDocUTF8(out, ch);
     }
-    return out;
+    releaseTab();
+    return out.empty() || sink(out.data(), out.size());
 }
 
 }  // namespace DocPlainText

@@ -59,12 +59,14 @@ bool FKP::Read(BaseBinaryInputStream* stream, const Data* dataStream) {
     // The bodies are read through a window that ends before the count byte, so a body that claims
     // more bytes cannot read into the count or the next page.
     MemoryInputStream window(page, kFkpCountOffset);
-    std::vector<uint32_t> fcs(runs + 1);
-    RirizoReruzu::ReadDWordArray(&window, fcs.data(), runs + 1, true);
+    // A page holds fewer runs than it has words, and the lists live on the stack: a document
+    // reads thousands of pages.
+    uint32_t fcs[kPageSize / 4 + 1];
+    RirizoReruzu::ReadDWordArray(&window, fcs, runs + 1, true);
     for (uint32_t i = 0; i < runs; ++i) {
         if (fcs[i + 1] < fcs[i]) return false;
     }
-    std::vector<uint8_t> wordOffsets(runs);
+    uint8_t wordOffsets[kPageSize / 4];
     if (skip != 0) SetExtraData(static_cast<uint8_t*>(SafeMalloc(size_t(runs) * skip)), runs * skip);
     for (uint32_t i = 0; i < runs; ++i) {
         wordOffsets[i] = RirizoReruzu::ReadByteX(&window);

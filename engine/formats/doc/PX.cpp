@@ -1,5 +1,8 @@
 #include "engine/formats/doc/PX.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -34,7 +37,20 @@ bool MatchSPRMLists(const Array* first, const Array* second) {
     return true;
 }
 
+void ReserveSPRMsForBytes(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms) {
+    // Three bytes is the shortest modifier; the bytes left bound a count read from the file.
+    const uint32_t most = std::min(byteCount, stream->GetBytesRemaining()) / 3;
+    std::vector<Ref<Object>>& objects = sprms->mutableObjects();
+    objects.reserve(objects.size() + most);
+}
+
+void FitSPRMs(MutableArray* sprms) {
+    std::vector<Ref<Object>>& objects = sprms->mutableObjects();
+    if (objects.capacity() > objects.size()) objects.shrink_to_fit();
+}
+
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms) {
+    ReserveSPRMsForBytes(stream, byteCount, sprms);
     uint32_t consumed = 0;
     while (consumed < byteCount) {
         Ref<SPRM> sprm = make<SPRM>();
@@ -43,6 +59,7 @@ bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArr
         sprms->addObject(std::move(sprm));
         consumed += length;
     }
+    FitSPRMs(sprms);
     return true;
 }
 

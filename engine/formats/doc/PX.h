@@ -6,6 +6,7 @@
 #include "engine/formats/doc/SPRM.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -13,8 +14,10 @@ class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 
 // Never created itself: the page kinds derive from it and add their own layout on the page.
+// A document holds one per run, tens of thousands of them, so they come from the small-object pool.
 class PX : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     ~PX() override;
     PX(const PX&) = delete;
     PX& operator=(const PX&) = delete;
@@ -52,6 +55,11 @@ bool MatchSPRMLists(const Array* first, const Array* second);
 // last one kept whole: a modifier that overruns the count does not read on into the next record.
 // False when a modifier is refused; a stream that ends early raises "Read Error".
 bool ReadSPRMGroup(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
+// Room in the list for the most modifiers that byteCount bytes of the stream can hold, so that a
+// run's list is allocated once rather than grown modifier by modifier; FitSPRMs then gives back
+// what the modifiers read did not take.
+void ReserveSPRMsForBytes(BaseBinaryInputStream* stream, uint32_t byteCount, MutableArray* sprms);
+void FitSPRMs(MutableArray* sprms);
 // The bytes of the modifiers on file, and their writing back to back (stops at the first failed
 // write).
 uint32_t LengthOfSPRMGroup(const Array* sprms);

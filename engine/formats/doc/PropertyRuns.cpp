@@ -54,6 +54,7 @@ bool PAPX::Read(BaseBinaryInputStream* stream, const Data* dataStream, bool plai
     if (size < 2) return true;
     m_usISTD = RirizoReruzu::ReadUShortX(stream);
     uint32_t remaining = size - 2;
+    ReserveSPRMsForBytes(stream, remaining, m_pSPRMs.get());
     while (remaining >= 2) {
         Ref<SPRM> sprm = make<SPRM>();
         const uint16_t consumed = sprm->Read(stream);
@@ -62,6 +63,7 @@ bool PAPX::Read(BaseBinaryInputStream* stream, const Data* dataStream, bool plai
         if (sprm->m_usOpCode != sprmPTableProps) m_pSPRMs->addObject(std::move(sprm));
         remaining -= std::min<uint32_t>(consumed, remaining);
     }
+    FitSPRMs(m_pSPRMs.get());
     return true;
 }
 

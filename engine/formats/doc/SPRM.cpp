@@ -20,12 +20,17 @@ uint8_t sprmSpra(uint16_t opCode) { return uint8_t(opCode >> 13); }
 
 bool isTableDefinitionOpCode(uint16_t opCode) { return opCode == sprmTDefTable || opCode == sprmTDefTable10; }
 
-// Reads count bytes after checking that the stream still holds them, so a hostile size fails
-// before its buffer exists.
+// Reads count bytes into target after checking that the stream still holds them, so a hostile
+// size fails before anything is read or allocated.
+void readSprmOperandInto(BaseBinaryInputStream* stream, uint8_t* target, uint32_t count) {
+    if (count > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    if (count) RirizoReruzu::ReadData(stream, target, 0, count, true);
+}
+
 std::vector<uint8_t> readSprmOperandBytes(BaseBinaryInputStream* stream, uint32_t count) {
     if (count > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
     std::vector<uint8_t> bytes(count);
-    if (count) RirizoReruzu::ReadData(stream, bytes.data(), 0, count, true);
+    readSprmOperandInto(stream, bytes.data(), count);
     return bytes;
 }
 
@@ -122,8 +127,11 @@ uint16_t SPRM::Read(BaseBinaryInputStream* stream) {
         size = sizeByte;
         consumed = 3;
     }
-    const std::vector<uint8_t> operand = readSprmOperandBytes(stream, size);
-    storeOperand(operand.data(), size);
+    // At most a size byte's worth: a page's runs hold tens of thousands of modifiers, and a heap
+    // buffer for each operand on its way into the modifier cost more than reading it.
+    uint8_t operand[256];
+    readSprmOperandInto(stream, operand, size);
+    storeOperand(operand, size);
     return uint16_t(consumed + size);
 }
 

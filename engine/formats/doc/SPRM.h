@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -21,8 +22,10 @@ constexpr uint16_t sprmPChgTabs = 0xC615;
 constexpr uint16_t sprmTDefTable = 0xD608;
 constexpr uint16_t sprmTDefTable10 = 0xD606;
 
+// Runs and styles hold tens of thousands of these, so they come from the small-object pool.
 class SPRM : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     SPRM() = default;  // init: opcode 0, size 0, no buffer
     ~SPRM() override;
     SPRM(const SPRM&) = delete;

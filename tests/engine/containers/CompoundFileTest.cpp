@@ -27,6 +27,7 @@ using Bytes = std::vector<uint8_t>;
 using tsr::testing::HaveCommand;
 using tsr::testing::HavePythonModule;
 using tsr::testing::LE32At;
+using tsr::testing::PutLE16At;
 using tsr::testing::PutLE32At;
 using tsr::testing::RunShell;
 using tsr::testing::TemporaryFolder;
@@ -672,23 +673,21 @@ TEST(CompoundFileModel, NamesIdentifiersAndData) {
 
 namespace {
 
-// A version-4 file (4096-byte sectors) by hand: the header sector, one FAT sector, one directory
-// sector with the root and a stream "Big" of 100 bytes whose size's high half is sizeHigh.
-Bytes VersionFourFile(uint32_t sizeHigh) {
-    constexpr size_t kSector = 4096;
-    Bytes b(4 * kSector, 0);
+// The start of a file made by hand: the header, the FAT in sector 0 (every sector free but the
+// FAT's own and the directory's, sector 1, one sector long), the other bytes fill. Version 4 uses
+// 4096-byte sectors, version 3 512-byte ones.
+Bytes handMadeCompound(uint16_t version, size_t sectorsAfterHeader, uint8_t fill) {
+    const size_t sector = version == 4 ? 4096 : 512;
+    Bytes b((sectorsAfterHeader + 1) * sector, fill);
+    std::fill(b.begin(), b.begin() + ptrdiff_t(3 * sector), 0);
     const uint8_t signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     std::copy(std::begin(signature), std::end(signature), b.begin());
-    auto put16 = [&](size_t at, uint16_t value) {
-        b[at] = uint8_t(value);
-        b[at + 1] = uint8_t(value >> 8);
-    };
-    put16(24, 0x003E);
-    put16(26, 0x0004);
-    put16(28, 0xFFFE);
-    put16(30, 12);  // 4096-byte sectors
-    put16(32, 6);
-    PutLE32At(b, 40, 1);  // directory sectors
+    PutLE16At(b, 24, 0x003E);
+    PutLE16At(b, 26, version);
+    PutLE16At(b, 28, 0xFFFE);
+    PutLE16At(b, 30, version == 4 ? 12 : 9);  // the sector shift
+    PutLE16At(b, 32, 6);
+    if (version == 4) PutLE32At(b, 40, 1);  // directory sectors
     PutLE32At(b, 44, 1);  // FAT sectors
     PutLE32At(b, 48, 1);  // first directory sector
     PutLE32At(b, 56, 4096);
@@ -696,26 +695,36 @@ Bytes VersionFourFile(uint32_t sizeHigh) {
     PutLE32At(b, 68, 0xFFFFFFFE);
     PutLE32At(b, 76, 0);  // the FAT is sector 0
     for (size_t i = 1; i < 109; ++i) PutLE32At(b, 76 + 4 * i, 0xFFFFFFFF);
+    for (size_t i = 0; i < sector / 4; ++i) PutLE32At(b, sector + 4 * i, 0xFFFFFFFF);
+    PutLE32At(b, sector, 0xFFFFFFFD);
+    PutLE32At(b, sector + 4, 0xFFFFFFFE);
+    return b;
+}
+
+// One directory entry of a file made by hand; no left sibling.
+void putHandMadeEntry(Bytes& b, size_t at, const std::u16string& name, uint8_t kind, uint32_t right, uint32_t child,
+                      uint32_t start, uint32_t size, uint32_t sizeHigh = 0) {
+    for (size_t i = 0; i < name.size(); ++i) PutLE16At(b, at + 2 * i, uint16_t(name[i]));
+    PutLE16At(b, at + 64, uint16_t(2 * (name.size() + 1)));
+    b[at + 66] = kind;
+    b[at + 67] = 1;
+    PutLE32At(b, at + 68, 0xFFFFFFFF);
+    PutLE32At(b, at + 72, right);
+    PutLE32At(b, at + 76, child);
+    PutLE32At(b, at + 116, start);
+    PutLE32At(b, at + 120, size);
+    PutLE32At(b, at + 124, sizeHigh);
+}
+
+// A version-4 file (4096-byte sectors) by hand: the header sector, one FAT sector, one directory
+// sector with the root and a stream "Big" of 100 bytes whose size's high half is sizeHigh.
+Bytes VersionFourFile(uint32_t sizeHigh) {
+    constexpr size_t kSector = 4096;
+    Bytes b = handMadeCompound(4, 3, 0);
     const size_t fat = kSector, dir = 2 * kSector;
-    for (size_t i = 0; i < kSector / 4; ++i) PutLE32At(b, fat + 4 * i, 0xFFFFFFFF);
-    PutLE32At(b, fat, 0xFFFFFFFD);
-    PutLE32At(b, fat + 4, 0xFFFFFFFE);
     PutLE32At(b, fat + 8, 0xFFFFFFFE);
-    auto entry = [&](size_t at, const std::u16string& name, uint8_t kind, uint32_t child, uint32_t start, uint32_t size,
-                     uint32_t high) {
-        for (size_t i = 0; i < name.size(); ++i) put16(at + 2 * i, uint16_t(name[i]));
-        put16(at + 64, uint16_t(2 * (name.size() + 1)));
-        b[at + 66] = kind;
-        b[at + 67] = 1;
-        PutLE32At(b, at + 68, 0xFFFFFFFF);
-        PutLE32At(b, at + 72, 0xFFFFFFFF);
-        PutLE32At(b, at + 76, child);
-        PutLE32At(b, at + 116, start);
-        PutLE32At(b, at + 120, size);
-        PutLE32At(b, at + 124, high);
-    };
-    entry(dir, u"Root Entry", 5, 1, 0xFFFFFFFE, 0, 0);
-    entry(dir + 128, u"Big", 2, 0xFFFFFFFF, 2, 100, sizeHigh);
+    putHandMadeEntry(b, dir, u"Root Entry", 5, 0xFFFFFFFF, 1, 0xFFFFFFFE, 0);
+    putHandMadeEntry(b, dir + 128, u"Big", 2, 0xFFFFFFFF, 0xFFFFFFFF, 2, 100, sizeHigh);
     for (size_t i = 0; i < 100; ++i) b[3 * kSector + i] = uint8_t(i);
     return b;
 }
@@ -793,4 +802,88 @@ TEST(CompoundFileReading, StreamsFromAFileAreUsedWhereTheyLie) {
     const Bytes prefix(whole.begin(), whole.begin() + 10000);
     std::memset(first->m_pData, 0xAA, first->m_ulDataLength);
     EXPECT_EQ(StreamBytes(overlapping.get(), "\\B"), prefix);
+}
+
+namespace {
+
+// A version-3 file built sector by sector: the FAT in sector 0, the directory in sector 1, and
+// regular streams (all past the mini stream's cutoff) chained through the sectors given, which
+// must lie after sector 1. Sectors no stream takes stay free, filled with 0xEE.
+struct ChainedStream {
+    char name;
+    uint32_t size;
+    std::vector<uint32_t> sectors;
+};
+
+Bytes fileOfChainedStreams(const std::vector<ChainedStream>& streams) {
+    constexpr size_t kSector = 512;
+    uint32_t sectorCount = 2;
+    for (const ChainedStream& s : streams)
+        for (uint32_t sector : s.sectors) sectorCount = std::max(sectorCount, sector + 1);
+    Bytes b = handMadeCompound(3, sectorCount, 0xEE);
+    const size_t fat = kSector, dir = 2 * kSector;
+    putHandMadeEntry(b, dir, u"Root Entry", 5, 0xFFFFFFFF, streams.empty() ? 0xFFFFFFFF : 1, 0xFFFFFFFE, 0);
+    for (size_t n = 0; n < streams.size(); ++n) {
+        const ChainedStream& s = streams[n];
+        const uint32_t right = n + 1 < streams.size() ? uint32_t(n + 2) : 0xFFFFFFFF;
+        putHandMadeEntry(b, dir + 128 * (n + 1), std::u16string(1, char16_t(s.name)), 2, right, 0xFFFFFFFF,
+                         s.sectors.front(), s.size);
+        const Bytes content = pattern(s.size, uint32_t(s.name));
+        for (size_t i = 0; i < s.sectors.size(); ++i) {
+            // A sector two streams share holds the later one's bytes, as a damaged file would.
+            const size_t part = std::min<size_t>(kSector, s.size - i * kSector);
+            std::copy_n(content.begin() + ptrdiff_t(i * kSector), part, b.begin() + (s.sectors[i] + 1) * kSector);
+            PutLE32At(b, fat + 4 * s.sectors[i], i + 1 < s.sectors.size() ? s.sectors[i + 1] : 0xFFFFFFFE);
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+// A stream whose sectors climb through the file with other sectors between its runs (writers put
+// FAT sectors there) is moved together inside the kept file rather than copied out of it. Whatever
+// lies between its runs, or wherever two streams' sectors cross, each stream reads as written.
+TEST(CompoundFileReading, StreamsSplitByOtherSectorsAreMovedTogether) {
+    const struct {
+        const char* name;
+        std::vector<ChainedStream> streams;
+        const char* keptWhole;  // the streams expected to use the kept file's bytes
+    } cases[] = {
+        {"runs around free sectors", {{'A', 5000, {2, 3, 4, 7, 8, 9, 10, 13, 14, 15}}}, "A"},
+        {"runs around another stream, which is copied first",
+         {{'A', 5000, {2, 3, 4, 7, 8, 9, 10, 13, 14, 15}}, {'B', 900, {5, 6}}},
+         "A"},
+        {"the other stream claimed first", {{'B', 900, {5, 6}}, {'A', 5000, {2, 3, 4, 7, 8, 9, 10, 13, 14, 15}}}, "B"},
+        {"two streams interleaved",
+         {{'A', 4608, {2, 4, 6, 8, 10, 12, 14, 16, 18}}, {'B', 4608, {3, 5, 7, 9, 11, 13, 15, 17, 19}}},
+         "A"},
+        {"a stream chained through another's gap sector",
+         {{'A', 4608, {2, 3, 4, 6, 7, 8, 9, 10, 11}}, {'B', 4608, {5, 12, 13, 14, 15, 16, 17, 18, 19}}},
+         "A"},
+        {"a chain that goes back is copied", {{'A', 4608, {10, 9, 8, 7, 6, 5, 4, 3, 2}}}, ""},
+        {"a last sector cut short by the file's end", {{'A', 4700, {2, 3, 4, 5, 6, 8, 9, 10, 11, 12}}}, "A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = fileOfChainedStreams(c.streams);
+        if (std::string(c.name).find("cut short") != std::string::npos) bytes.resize(bytes.size() - 512 + 92);
+        TemporaryFolder dir;
+        dir.write("split.cfb", bytes);
+        Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(dir.engine("split.cfb").get(), nullptr);
+        ASSERT_TRUE(file);
+        Ref<CompoundFile> copied = Read(bytes);
+        ASSERT_TRUE(copied);
+        for (const ChainedStream& s : c.streams) {
+            const std::string path = std::string("\\") + s.name;
+            SCOPED_TRACE(path);
+            EXPECT_EQ(StreamBytes(file.get(), path), pattern(s.size, uint32_t(s.name)));
+            EXPECT_EQ(StreamBytes(copied.get(), path), pattern(s.size, uint32_t(s.name)));
+            auto* stream = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(S(path).get()));
+            ASSERT_TRUE(stream);
+            const bool kept = std::string(c.keptWhole).find(s.name) != std::string::npos;
+            EXPECT_EQ(!stream->m_bOwnsData, kept);
+            EXPECT_EQ(bool(stream->m_pKeptBytes_), kept);
+        }
+    }
 }
