@@ -20,6 +20,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 
@@ -51,6 +52,7 @@ struct ShapeTreeNames {
     Ref<String> txBox = String::literal(u"txBox");
     Ref<String> graphic = String::literal(u"a:graphic");
     Ref<String> graphicData = String::literal(u"a:graphicData");
+    Ref<String> blipFill = String::literal(u"p:blipFill");
 };
 
 const ShapeTreeNames& shapeTreeNames() {
@@ -130,10 +132,10 @@ void setupShapeTextTransform(TessaryGraphicObjectBase* shape, TessaryDocumentObj
         shape->SetTextRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
 }
 
-void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, std::u16string_view prefix,
-                    OpenXMLNvSpPr* nvSpPr, OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
-                    ObjectRef* themeFont, ObjectRef* fontRef) {
-    XMLTag* txBody = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"txBody");
+void setupShapeText(TessaryGraphicObjectBase* shape, const DrawingShapeChildren& children, OpenXMLNvSpPr* nvSpPr,
+                    OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, ObjectRef* themeFont,
+                    ObjectRef* fontRef) {
+    XMLTag* txBody = children.txBody;
     if (!txBody) return;
     const Ref<TessaryDocumentObject> text = shape->GetEmbeddedText(true);
     if (!text) return;
@@ -145,8 +147,15 @@ void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, std::u16s
                                                                   cast<XMLTag>(fontRef->Object()));
         if (document) text->SetDocument_(document.get());
     }
-    if (XMLTag* txXfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"txXfrm"))
-        setupShapeTextTransform(shape, text.get(), txXfrm, groupTransform);
+    if (children.txXfrm) setupShapeTextTransform(shape, text.get(), children.txXfrm, groupTransform);
+}
+
+// nvSpPr/cNvSpPr's txBox into a rectangle.
+void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u16string_view prefix) {
+    auto* rectangle = cast<QuilletRectangle>(object);
+    if (!rectangle) return;
+    const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
+    if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
 }
 
 Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture,
@@ -155,8 +164,10 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
                                                 MutableDictionary* idMap) {
     const ShapeTreeNames& names = shapeTreeNames();
     const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shapeTag);
-    ObjectRef spPrHolder;
-    Ref<TessaryObjectBase> object = ReadCustGeomShape(owner, shapeTag, &spPrHolder);
+    // The shape's children, and spPr's, are looked at once here for every reader below.
+    DrawingShapeChildren children = drawingShapeChildren(shapeTag, prefix);
+    ObjectRef spPrHolder(Ref<Object>(children.spPr));
+    Ref<TessaryObjectBase> object = readCustGeomPaths(owner, children.properties.custGeom);
     if (!object) {
         const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr.get(), &spPrHolder) : nullptr;
         if (isPicture) object = make<TessaryImage>(owner);
@@ -164,7 +175,9 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
     }
     auto* shape = cast<TessaryGraphicObjectBase>(object.get());
     if (!shape) return nullptr;
+    // The hook may answer with another element's spPr (a placeholder's): its children then.
     XMLTag* spPr = cast<XMLTag>(spPrHolder.Object());
+    if (spPr != children.spPr) children.properties = drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
             if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(names.id.get())) idMap->setObjectForKey(object, id);
@@ -172,18 +185,24 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
     }
     shape->m_pXMLShapeTag = shapeTag;
     container->push_back(object);
-    SetupShapeTextBox(shape, shapeTag);
+    setupShapeTextBoxOf(shape, children.nvSpPr, prefix);
     if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
-    SetupShapeAdjustors(shape, spPr);
+    setupShapeAdjustorsOfPrstGeom(shape, children.properties.prstGeom);
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
+    // Asked of the hook once for the fill, the line and the style's line.
+    XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
     ObjectRef themeFont;
     ObjectRef fontRef;
-    SetupShapeFromStyle(document, shape, shapeTag, spPr, &themeFont, &fontRef, hook);
+    setupShapeFromStyleOf(document, shape, children.style, children.properties.grpFill != nullptr, &themeFont, &fontRef,
+                          hook, clrMap);
     // Explicit fill and line come after the style, so they replace what it gave.
-    SetupShapeFill(shapeTag, spPr, shape, hook);
-    if (XMLTag* ln = spPr ? spPr->FindSubTag(names.ln.get(), 0) : nullptr)
-        SetupShapeLineFromXML(document, shape, ln, nullptr, hook);
-    if (isShape) setupShapeText(shape, shapeTag, prefix, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
+    XMLTag* shapeBlipFill = children.blipFill;
+    if (!shapeBlipFill && children.alternateContent)
+        shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
+    setupShapeFillOf(shapeBlipFill, spPr, children.properties, shape, hook, clrMap);
+    if (children.properties.ln)
+        setupShapeLineWithClrMap(document, shape, children.properties.ln, nullptr, hook, clrMap);
+    if (isShape) setupShapeText(shape, children, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
     return object;
 }
 
@@ -311,13 +330,9 @@ void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* ho
 }
 
 void SetupShapeTextBox(TessaryObjectBase* object, XMLTag* shapeTag) {
-    auto* rectangle = cast<QuilletRectangle>(object);
-    if (!rectangle || !shapeTag) return;
-    const ShapeTreeNames& names = shapeTreeNames();
+    if (!shapeTag) return;
     const std::u16string_view prefix = shapeTag->NamespaceView();
-    const XMLTag* nvSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"nvSpPr");
-    const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
-    if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, names.txBox.get()));
+    setupShapeTextBoxOf(object, OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"nvSpPr"), prefix);
 }
 
 XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {

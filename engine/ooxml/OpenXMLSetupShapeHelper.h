@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ooxml/OpenXMLDrawingLineValues.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -85,6 +86,22 @@ public:
         std::u16string m_sName;
         uint32_t m_uiColor = 0;
     };
+    // A theme line or solid fill style as a style reference resolved it: by the element, the
+    // colour map, and the colour that the reference's colour child gave for phClr (none without
+    // one), which is all that can make two shapes' readings of it differ.
+    struct StyleLine {
+        Ref<Object> m_pLine;  // the theme's a:ln
+        Ref<Object> m_pClrMap;
+        bool m_bPlaceholder = false;
+        uint32_t m_uiPlaceholderColor = 0;
+        OpenXMLReaderWriter::DrawingLineValues m_values;
+    };
+    struct StyleFill {
+        Ref<Object> m_pFill;  // the theme's a:solidFill
+        bool m_bPlaceholder = false;
+        uint32_t m_uiPlaceholderColor = 0;
+        uint32_t m_uiColor = 0;
+    };
     struct ThemeLists {
         Ref<Object> m_pTheme;  // the XMLDocument they were found in
         Ref<Object> m_pRoot;
@@ -96,6 +113,12 @@ public:
         // Scheme colours already resolved, by colour map and name; a short list, as a part uses
         // a few of the dozen names.
         std::vector<SchemeColor> m_schemeColors;
+        // The font scheme's a:majorFont and a:minorFont, which every shape's fontRef names.
+        Ref<Object> m_pMajorFont;
+        Ref<Object> m_pMinorFont;
+        // Style lines and fills already resolved; as short as the scheme colours.
+        std::vector<StyleLine> m_styleLines;
+        std::vector<StyleFill> m_styleFills;
     };
     // Those of GetThemeXMLDocument()'s theme; all null without a theme.
     ThemeLists& GetThemeLists();
