@@ -185,9 +185,22 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
     return (*decoded)->view();
 }
 
+// FindAttribute, comparing each name as it is held with the wanted one's text rather than through
+// MatchName: the drawing reader asks a score of attributes of every shape.
+const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
+    if (!tag) return nullptr;
+    if (!name) return tag->FindAttribute(name, nullptr);
+    const std::u16string_view wanted = name->view();
+    for (uint32_t i = 0, n = tag->GetAttributeCount(); i < n; ++i) {
+        const XMLAttribute* attribute = tag->m_pAttributes[i];
+        if (attribute->NameView() == wanted) return attribute;
+    }
+    return nullptr;
+}
+
 AttributeText attributeText(const XMLTag* tag, const String* name) {
     AttributeText result;
-    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    const XMLAttribute* attribute = drawingAttributeNamed(tag, name);
     if (!attribute) return result;
     result.present = true;
     result.text = attributeTextInPlace(attribute, &result.decoded);
@@ -195,7 +208,7 @@ AttributeText attributeText(const XMLTag* tag, const String* name) {
 }
 
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
-    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    const XMLAttribute* attribute = drawingAttributeNamed(tag, name);
     if (!attribute) return false;
     Ref<String> decoded;
     int32_t read = 0;

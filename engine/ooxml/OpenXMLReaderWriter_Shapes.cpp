@@ -164,8 +164,16 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
                                                 MutableDictionary* idMap) {
     const ShapeTreeNames& names = shapeTreeNames();
     const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shapeTag);
-    // The shape's children, and spPr's, are looked at once here for every reader below.
-    DrawingShapeChildren children = drawingShapeChildren(shapeTag, prefix);
+    // The shape's children, and spPr's, are looked at once here for every reader below, and the
+    // hooks find them on the hook object.
+    const DrawingShapeChildren children = drawingShapeChildren(shapeTag, prefix);
+    struct ShapeBeingReadScope {
+        OpenXMLSetupShapeHelper* hook;
+        OpenXMLSetupShapeHelper::ShapeBeingRead previous;
+        ~ShapeBeingReadScope() {
+            if (hook) hook->SetShapeBeingRead(previous.m_pShapeTag, previous.m_pChildren);
+        }
+    } scope = {hook, hook ? hook->SetShapeBeingRead(shapeTag, &children) : OpenXMLSetupShapeHelper::ShapeBeingRead{}};
     ObjectRef spPrHolder(Ref<Object>(children.spPr));
     Ref<TessaryObjectBase> object = readCustGeomPaths(owner, children.properties.custGeom);
     if (!object) {
@@ -177,7 +185,7 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
     if (!shape) return nullptr;
     // The hook may answer with another element's spPr (a placeholder's): its children then.
     XMLTag* spPr = cast<XMLTag>(spPrHolder.Object());
-    if (spPr != children.spPr) children.properties = drawingSpPrChildren(spPr);
+    const DrawingSpPrChildren properties = spPr == children.spPr ? children.properties : drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
             if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(names.id.get())) idMap->setObjectForKey(object, id);
@@ -187,21 +195,20 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
     container->push_back(object);
     setupShapeTextBoxOf(shape, children.nvSpPr, prefix);
     if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
-    setupShapeAdjustorsOfPrstGeom(shape, children.properties.prstGeom);
+    setupShapeAdjustorsOfPrstGeom(shape, properties.prstGeom);
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
     // Asked of the hook once for the fill, the line and the style's line.
     XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
     ObjectRef themeFont;
     ObjectRef fontRef;
-    setupShapeFromStyleOf(document, shape, children.style, children.properties.grpFill != nullptr, &themeFont, &fontRef,
-                          hook, clrMap);
+    setupShapeFromStyleOf(document, shape, children.style, properties.grpFill != nullptr, &themeFont, &fontRef, hook,
+                          clrMap);
     // Explicit fill and line come after the style, so they replace what it gave.
     XMLTag* shapeBlipFill = children.blipFill;
     if (!shapeBlipFill && children.alternateContent)
         shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
-    setupShapeFillOf(shapeBlipFill, spPr, children.properties, shape, hook, clrMap);
-    if (children.properties.ln)
-        setupShapeLineWithClrMap(document, shape, children.properties.ln, nullptr, hook, clrMap);
+    setupShapeFillOf(shapeBlipFill, spPr, properties, shape, hook, clrMap);
+    if (properties.ln) setupShapeLineWithClrMap(document, shape, properties.ln, nullptr, hook, clrMap);
     if (isShape) setupShapeText(shape, children, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
     return object;
 }
@@ -342,6 +349,24 @@ XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
     const bool picture = shapeTreeKindIs(shapeTag, prefix, names.pic.get());
     const XMLTag* group = OpenXMLHelper::findDrawingChild(shapeTag, prefix, picture ? u"nvPicPr" : u"nvSpPr");
     return OpenXMLHelper::findDrawingChild(group, prefix, u"cNvPr");
+}
+
+Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shapeTag, ObjectRef* spPrHolder) {
+    const DrawingShapeChildren* children = hook ? hook->ShapeChildrenBeingRead(shapeTag) : nullptr;
+    if (!children) return OpenXMLHelper::GetShapePrst(shapeTag, spPrHolder);
+    if (spPrHolder) spPrHolder->SetRef(Ref<Object>(children->spPr));
+    static const Ref<String> prst = String::literal(u"prst");
+    const XMLTag* prstGeom = children->properties.prstGeom;
+    return prstGeom ? prstGeom->GetUnquotedAttributeValue(prst.get()) : nullptr;
+}
+
+bool setupShapeTransformThroughHook(OpenXMLSetupShapeHelper* hook, TessaryObjectBase* object, XMLTag* shapeTag,
+                                    OpenXMLGrpXfrm* groupTransform) {
+    const DrawingShapeChildren* children = hook ? hook->ShapeChildrenBeingRead(shapeTag) : nullptr;
+    if (!children) return SetupShapeTransform(object, shapeTag, groupTransform);
+    if (!object || !children->properties.xfrm) return false;
+    DoSetupShapeTransform(object, children->properties.xfrm, groupTransform);
+    return true;
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -294,7 +294,9 @@ XMLTag* GetColorSubTag(const XMLTag* tag) {
             colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
         const std::u16string_view kind = colon == std::u16string_view::npos ? name : name.substr(colon + 1);
         if (childPrefix != prefix || !kind.ends_with(u"Clr")) continue;
-        for (std::u16string_view colorKind : {u"hslClr", u"prstClr", u"schemeClr", u"scrgbClr", u"srgbClr", u"sysClr"})
+        static constexpr std::u16string_view kColorKinds[] = {u"hslClr",   u"prstClr", u"schemeClr",
+                                                              u"scrgbClr", u"srgbClr", u"sysClr"};
+        for (const std::u16string_view colorKind : kColorKinds)
             if (kind == colorKind) return child;
     }
     return nullptr;

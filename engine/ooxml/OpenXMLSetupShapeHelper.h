@@ -25,6 +25,9 @@ class Relationships;
 class TessaryObjectBase;
 class XMLDocument;
 class XMLTag;
+namespace OpenXMLReaderWriter {
+struct DrawingShapeChildren;
+}
 
 class OpenXMLSetupShapeHelper : public Object {
 public:
@@ -74,6 +77,25 @@ public:
     // reference colour as defaults; the base makes none.
     virtual Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,
                                                XMLTag* fontRefTag);
+    // The children the reader found, in one look, for the shape it is reading, while it asks the
+    // hooks about that shape; null for any other element. A format's GetShapePrst and
+    // SetupShapeTransform take the shape's own spPr and its children from here rather than looking
+    // them up again. The reader sets and clears it (the previous record back after a shape).
+    const OpenXMLReaderWriter::DrawingShapeChildren* ShapeChildrenBeingRead(const XMLTag* shapeTag) const {
+        return shapeTag && shapeTag == m_pShapeBeingRead ? m_pShapeChildrenBeingRead : nullptr;
+    }
+    struct ShapeBeingRead {
+        const XMLTag* m_pShapeTag;
+        const OpenXMLReaderWriter::DrawingShapeChildren* m_pChildren;
+    };
+    // The record in force before, to be given back when the shape is done.
+    ShapeBeingRead SetShapeBeingRead(const XMLTag* shapeTag,
+                                     const OpenXMLReaderWriter::DrawingShapeChildren* children) {
+        const ShapeBeingRead previous = {m_pShapeBeingRead, m_pShapeChildrenBeingRead};
+        m_pShapeBeingRead = shapeTag;
+        m_pShapeChildrenBeingRead = children;
+        return previous;
+    }
 
     // --- the theme's lists, looked up once ------------------------------------------------
     // The reader asks for the colour scheme and the style lists for every colour and style
@@ -130,6 +152,8 @@ public:
     Ref<Relationships> m_pRelationshipsOverride;
 
 private:
+    const XMLTag* m_pShapeBeingRead = nullptr;
+    const OpenXMLReaderWriter::DrawingShapeChildren* m_pShapeChildrenBeingRead = nullptr;
     ThemeLists m_themeLists;
     bool m_bThemeListsFound = false;
 };

@@ -6,6 +6,8 @@
 
 namespace tsr::OpenXMLReaderWriter {
 
+using namespace std::string_view_literals;
+
 DrawingSpPrChildren drawingSpPrChildren(const XMLTag* spPrTag) {
     using C = DrawingSpPrChildren;
     static constexpr DrawingChildSlot<C> kSlots[] = {
@@ -32,8 +34,8 @@ DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string
         XMLTag* child = shapeTag->GetSubTag(i);
         if (!child) continue;
         const std::u16string_view name = child->NameView();
-        if (name == u"p:blipFill" && !found.blipFill) found.blipFill = child;
-        if (name == u"mc:AlternateContent" && !found.alternateContent) found.alternateContent = child;
+        if (name == u"p:blipFill"sv && !found.blipFill) found.blipFill = child;
+        if (name == u"mc:AlternateContent"sv && !found.alternateContent) found.alternateContent = child;
         // The rest are in the shape's own prefix: "spPr" alone when the shape has none.
         std::u16string_view local = name;
         if (!prefix.empty()) {
@@ -41,11 +43,11 @@ DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string
             local = name.substr(prefix.size() + 1);
         }
         XMLTag** slot = nullptr;
-        if (local == u"spPr") slot = &found.spPr;
-        else if (local == u"nvSpPr") slot = &found.nvSpPr;
-        else if (local == u"style") slot = &found.style;
-        else if (local == u"txBody") slot = &found.txBody;
-        else if (local == u"txXfrm") slot = &found.txXfrm;
+        if (local == u"spPr"sv) slot = &found.spPr;
+        else if (local == u"nvSpPr"sv) slot = &found.nvSpPr;
+        else if (local == u"style"sv) slot = &found.style;
+        else if (local == u"txBody"sv) slot = &found.txBody;
+        else if (local == u"txXfrm"sv) slot = &found.txXfrm;
         if (slot && !*slot) *slot = child;
     }
     found.properties = drawingSpPrChildren(found.spPr);
