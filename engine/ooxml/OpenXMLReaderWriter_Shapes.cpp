@@ -215,12 +215,38 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
 
 }  // namespace
 
+namespace {
+
+// Bytes of a shape's element objects and of its text asked for ahead: a shape with a fill, a line
+// and a style is about 4 KB of each.
+constexpr size_t kShapeTreePrefetchBytes = 6 * 1024;
+constexpr size_t kShapeTreeCacheLine = 64;
+
+// The reader's time goes mostly to the first touch of each element the parse made, long out of
+// the caches by then. The parse lays a part's elements out in document order, after the element
+// that holds them, and each name is a slice of the part's text: while one shape is read, the
+// memory of the next is asked for.
+void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
+    if (!current || !next) return;
+    const char* elements = reinterpret_cast<const char*>(next);
+    const char* text = reinterpret_cast<const char*>(current->NameView().data());
+    for (size_t offset = 0; offset < kShapeTreePrefetchBytes; offset += kShapeTreeCacheLine) {
+        __builtin_prefetch(elements + offset);
+        if (text) __builtin_prefetch(text + offset);
+    }
+}
+
+}  // namespace
+
 void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* container,
                           OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
     if (!parentTag || !container) return;
     const uint32_t count = parentTag->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i)
-        AddShapeToContainer(parentTag->GetSubTag(i), owner, container, groupTransform, hook, idMap);
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* shapeTag = parentTag->GetSubTag(i);
+        if (i + 1 < count) prefetchNextShapeTree(shapeTag, parentTag->GetSubTag(i + 1));
+        AddShapeToContainer(shapeTag, owner, container, groupTransform, hook, idMap);
+    }
 }
 
 Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
