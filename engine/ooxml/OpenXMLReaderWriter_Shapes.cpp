@@ -1,6 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -228,11 +229,13 @@ constexpr size_t kShapeTreeCacheLine = 64;
 // memory of the next is asked for.
 void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
     if (!current || !next) return;
-    const char* elements = reinterpret_cast<const char*>(next);
-    const char* text = reinterpret_cast<const char*>(current->NameView().data());
+    // Addresses past the objects themselves: counted as integers, asked for only (a prefetch
+    // never faults).
+    const uintptr_t elements = reinterpret_cast<uintptr_t>(next);
+    const uintptr_t text = reinterpret_cast<uintptr_t>(current->NameView().data());
     for (size_t offset = 0; offset < kShapeTreePrefetchBytes; offset += kShapeTreeCacheLine) {
-        __builtin_prefetch(elements + offset);
-        if (text) __builtin_prefetch(text + offset);
+        __builtin_prefetch(reinterpret_cast<const void*>(elements + offset));
+        if (text) __builtin_prefetch(reinterpret_cast<const void*>(text + offset));
     }
 }
 
