@@ -42,6 +42,30 @@ bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
     return within;
 }
 
+// Text that is an optional minus and at most 15 digits, nothing else, read exactly: nearly every
+// angle and percentage of a drawing is one, and the general number reader costs several times as
+// much. "-0" is left to the general reader, which keeps its sign.
+bool ooxmlPlainIntegerValue(std::u16string_view text, double* value) {
+    const bool negative = !text.empty() && text.front() == u'-';
+    const std::u16string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 15) return false;
+    int64_t magnitude = 0;
+    for (const char16_t c : digits) {
+        if (c < u'0' || c > u'9') return false;
+        magnitude = magnitude * 10 + (c - u'0');
+    }
+    if (negative && magnitude == 0) return false;
+    *value = negative ? -static_cast<double>(magnitude) : static_cast<double>(magnitude);
+    return true;
+}
+
+// The number of an angle or percentage: plain integers directly, anything else by the general
+// reader.
+double ooxmlNumberValue(std::u16string_view text) {
+    double value = 0.0;
+    return ooxmlPlainIntegerValue(text, &value) ? value : format::ParseDouble(text);
+}
+
 // Stopping at the 32-bit limits rather than wrapping.
 int32_t readOoxmlInteger(std::u16string_view text) {
     int32_t value = 0;
@@ -161,9 +185,22 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
     return (*decoded)->view();
 }
 
+// FindAttribute, comparing each name as it is held with the wanted one's text rather than through
+// MatchName: the drawing reader asks a score of attributes of every shape.
+const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
+    if (!tag) return nullptr;
+    if (!name) return tag->FindAttribute(name, nullptr);
+    const std::u16string_view wanted = name->view();
+    for (uint32_t i = 0, n = tag->GetAttributeCount(); i < n; ++i) {
+        const XMLAttribute* attribute = tag->m_pAttributes[i];
+        if (attribute->NameView() == wanted) return attribute;
+    }
+    return nullptr;
+}
+
 AttributeText attributeText(const XMLTag* tag, const String* name) {
     AttributeText result;
-    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    const XMLAttribute* attribute = drawingAttributeNamed(tag, name);
     if (!attribute) return result;
     result.present = true;
     result.text = attributeTextInPlace(attribute, &result.decoded);
@@ -171,7 +208,7 @@ AttributeText attributeText(const XMLTag* tag, const String* name) {
 }
 
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
-    const XMLAttribute* attribute = tag ? tag->FindAttribute(name, nullptr) : nullptr;
+    const XMLAttribute* attribute = drawingAttributeNamed(tag, name);
     if (!attribute) return false;
     Ref<String> decoded;
     int32_t read = 0;
@@ -190,7 +227,7 @@ double PercentageFromString(const String* text) { return text ? percentageFromTe
 
 double percentageFromText(std::u16string_view text) {
     if (text.empty()) return 0.0;
-    const double value = format::ParseDouble(text);
+    const double value = ooxmlNumberValue(text);
     return text.back() == u'%' ? value / 100.0 : value / 100000.0;
 }
 
@@ -198,7 +235,7 @@ double AngleFromString(const String* text) { return text ? angleFromText(text->v
 
 double angleFromText(std::u16string_view text) {
     if (text.empty()) return 0.0;
-    return format::ParseDouble(text) / 60000.0;
+    return ooxmlNumberValue(text) / 60000.0;
 }
 
 Ref<String> StringFromPercentage(double value) { return storedUnsignedOoxml(value * 100000.0); }

@@ -16,6 +16,7 @@
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/ooxml/Relationships.h"
 
 namespace tsr::OpenXMLReaderWriter {
@@ -79,72 +80,46 @@ double cropFraction(const XMLTag* srcRect, const String* name) {
     return OpenXMLHelper::percentageFromText(OpenXMLHelper::attributeText(srcRect, name).text);
 }
 
-// One end of a line: a missing attribute goes to the conversions as null, which give their
+// One end of a line; missing values read as the empty text, which gives the conversions'
 // defaults.
-struct DrawingArrowheadSetters {
-    void (TessaryLine::*style)(int32_t);
-    void (TessaryLine::*width)(double);
-    void (TessaryLine::*length)(double);
-};
-
-void readDrawingArrowhead(TessaryLine* line, const XMLTag* end, const DrawingArrowheadSetters& setters) {
-    if (!end) return;
+DrawingArrowheadValues readDrawingArrowhead(const XMLTag* end) {
+    DrawingArrowheadValues values;
+    if (!end) return values;
     const DrawingFillNames& names = drawingFillNames();
-    // Missing values read as the empty text, which gives the same defaults.
-    (line->*setters.style)(
-        OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeText(end, names.type.get()).text));
-    (line->*setters.width)(
-        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.w.get()).text));
-    (line->*setters.length)(
-        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.len.get()).text));
+    values.m_bPresent = true;
+    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeText(end, names.type.get()).text);
+    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.w.get()).text);
+    values.m_dLength =
+        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.len.get()).text);
+    return values;
 }
 
-// The first child of each of the names (null where there is none), in one look at the children:
-// the fill and line readers ask several names of the same element for every shape.
-template <size_t N>
-void firstDrawingChildren(const XMLTag* tag, const std::u16string_view (&names)[N], XMLTag* (&found)[N]) {
-    for (XMLTag*& slot : found) slot = nullptr;
-    for (uint32_t i = 0, n = tag ? tag->GetSubTagCount() : 0; i < n; ++i) {
-        XMLTag* child = tag->GetSubTag(i);
-        if (!child) continue;
-        const std::u16string_view name = child->NameView();
-        for (size_t k = 0; k < N; ++k) {
-            if (name != names[k]) continue;
-            if (!found[k]) found[k] = child;
-            break;
-        }
-    }
-}
-
-// The fill children of a shape's spPr.
-struct SpPrFillChildren {
-    XMLTag* grpFill;
-    XMLTag* blipFill;
-    XMLTag* gradFill;
-    XMLTag* pattFill;
-    XMLTag* solidFill;
-    XMLTag* noFill;
-    XMLTag* alternateContent;
+// The children of a line that its readers ask for.
+struct DrawingLineChildren {
+    XMLTag* noFill = nullptr;
+    XMLTag* solidFill = nullptr;
+    XMLTag* prstDash = nullptr;
+    XMLTag* headEnd = nullptr;
+    XMLTag* tailEnd = nullptr;
 };
-
-SpPrFillChildren spPrFillChildren(const XMLTag* spPrTag) {
-    static constexpr std::u16string_view kNames[] = {
-        u"a:grpFill", u"a:blipFill", u"a:gradFill", u"a:pattFill", u"a:solidFill", u"a:noFill", u"mc:AlternateContent"};
-    XMLTag* found[std::size(kNames)];
-    firstDrawingChildren(spPrTag, kNames, found);
-    return {found[0], found[1], found[2], found[3], found[4], found[5], found[6]};
-}
 
 }  // namespace
 
 void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook) {
+    if (!cast<TessaryGraphicObjectBase>(object)) return;
+    const DrawingFillNames& names = drawingFillNames();
+    XMLTag* blipFill = shapeTag ? OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFillP.get()) : nullptr;
+    setupShapeFillOf(blipFill, spPrTag, drawingSpPrChildren(spPrTag), object, hook,
+                     hook ? hook->FindXMLClrMapTag() : nullptr);
+}
+
+void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSpPrChildren& fills,
+                      TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape) return;
     const DrawingFillNames& names = drawingFillNames();
-    // Every shape comes here: spPr's children are looked at once, the first of each kind kept.
-    const SpPrFillChildren fills = spPrFillChildren(spPrTag);
     if (fills.grpFill) return;
-    XMLTag* blipFill = shapeTag ? OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFillP.get()) : nullptr;
+    XMLTag* blipFill = shapeBlipFillTag;
     if (!blipFill) blipFill = fills.blipFill;
     if (!blipFill && fills.alternateContent)
         blipFill = OpenXMLHelper::FindSubTagOrFallback(spPrTag, names.blipFillA.get());
@@ -167,7 +142,6 @@ void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object
         return;
     }
     if (!spPrTag) return;
-    XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
     if (fills.gradFill) {
         SetupShapeGradFill(fills.gradFill, nullptr, clrMap, shape, hook);
     } else if (fills.pattFill) {
@@ -321,40 +295,78 @@ void SetupImageFromXMLPicTag(TessaryImage* picture, XMLTag* picTag, Relationship
 
 void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
                            XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook) {
+    if (!cast<TessaryGraphicObjectBase>(object) || !lnTag) return;
+    setupShapeLineWithClrMap(document, object, lnTag, placeholderColorTag, hook,
+                             hook ? hook->FindXMLClrMapTag() : nullptr);
+}
+
+void setupShapeLineWithClrMap(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
+                              XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape || !lnTag) return;
+    applyDrawingLineValues(shape, readDrawingLineValues(document, lnTag, placeholderColorTag, hook, clrMap));
+}
+
+DrawingLineValues readDrawingLineValues(OpenXMLDocument* document, const XMLTag* lnTag,
+                                        const XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook,
+                                        const XMLTag* clrMap) {
+    DrawingLineValues values;
+    if (!lnTag) return values;
     const DrawingFillNames& names = drawingFillNames();
     // Each shape has a line or two (its style's and its own): the children are looked at once.
-    static constexpr std::u16string_view kLineChildNames[] = {u"a:noFill", u"a:solidFill", u"a:prstDash", u"a:headEnd",
-                                                              u"a:tailEnd"};
-    XMLTag* children[std::size(kLineChildNames)];
-    firstDrawingChildren(lnTag, kLineChildNames, children);
-    XMLTag* const solidFill = children[1];
-    XMLTag* const dash = children[2];
-    const bool hasLine = !children[0];
-    shape->SetHasLine_(hasLine);
-    if (!hasLine) return;
+    using C = DrawingLineChildren;
+    static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:noFill", &C::noFill},
+                                                     {u"a:solidFill", &C::solidFill},
+                                                     {u"a:prstDash", &C::prstDash},
+                                                     {u"a:headEnd", &C::headEnd},
+                                                     {u"a:tailEnd", &C::tailEnd}};
+    DrawingLineChildren children;
+    findFirstDrawingChildren(lnTag, kSlots, &children);
+    XMLTag* const solidFill = children.solidFill;
+    XMLTag* const dash = children.prstDash;
+    values.m_bHasLine = !children.noFill;
+    if (!values.m_bHasLine) return values;
     int32_t width = 0;
-    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1)
-        shape->SetLineThickness_(width / 12700.0);
+    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
+        values.m_bHasThickness = true;
+        values.m_dThickness = width / 12700.0;
+    }
     uint32_t color = 0x000000FF;
-    XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
     // GetSolidFillColor of the line: its solidFill, else the first stop of a gradFill.
     if (solidFill ? DoGetSolidFillColor(document, solidFill, placeholderColorTag, clrMap, &color, hook)
-                  : GetSolidFillColor(document, lnTag, placeholderColorTag, clrMap, &color, hook))
-        shape->SetLineColorWithOpacity_(color);
-    if (dash) {
-        shape->SetLineStyle_(
-            OpenXMLHelper::lineStyleFromPrstDashText(OpenXMLHelper::attributeText(dash, names.val.get()).text));
+                  : GetSolidFillColor(document, lnTag, placeholderColorTag, clrMap, &color, hook)) {
+        values.m_bHasColor = true;
+        values.m_uiColor = color;
     }
+    if (dash) {
+        values.m_bHasDash = true;
+        values.m_iDash =
+            OpenXMLHelper::lineStyleFromPrstDashText(OpenXMLHelper::attributeText(dash, names.val.get()).text);
+    }
+    values.m_start = readDrawingArrowhead(children.headEnd);
+    values.m_end = readDrawingArrowhead(children.tailEnd);
+    return values;
+}
+
+void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values) {
+    if (!shape) return;
+    shape->SetHasLine_(values.m_bHasLine);
+    if (!values.m_bHasLine) return;
+    if (values.m_bHasThickness) shape->SetLineThickness_(values.m_dThickness);
+    if (values.m_bHasColor) shape->SetLineColorWithOpacity_(values.m_uiColor);
+    if (values.m_bHasDash) shape->SetLineStyle_(values.m_iDash);
     auto* line = cast<TessaryLine>(shape);
     if (!line) return;
-    static const DrawingArrowheadSetters start = {
-        &TessaryLine::SetStartArrowheadStyle_, &TessaryLine::SetStartArrowWidth_, &TessaryLine::SetStartArrowLength_};
-    static const DrawingArrowheadSetters end = {&TessaryLine::SetEndArrowheadStyle_, &TessaryLine::SetEndArrowWidth_,
-                                                &TessaryLine::SetEndArrowLength_};
-    readDrawingArrowhead(line, children[3], start);
-    readDrawingArrowhead(line, children[4], end);
+    if (values.m_start.m_bPresent) {
+        line->SetStartArrowheadStyle_(values.m_start.m_iStyle);
+        line->SetStartArrowWidth_(values.m_start.m_dWidth);
+        line->SetStartArrowLength_(values.m_start.m_dLength);
+    }
+    if (values.m_end.m_bPresent) {
+        line->SetEndArrowheadStyle_(values.m_end.m_iStyle);
+        line->SetEndArrowWidth_(values.m_end.m_dWidth);
+        line->SetEndArrowLength_(values.m_end.m_dLength);
+    }
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

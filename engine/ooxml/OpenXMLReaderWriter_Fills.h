@@ -5,6 +5,7 @@
 // loaded from the package. Colours are 0xRRGGBBAA.
 #include <cstdint>
 
+#include "engine/ooxml/OpenXMLDrawingLineValues.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -14,6 +15,7 @@ class OpenXMLDocument;
 class OpenXMLSetupShapeHelper;
 class Relationships;
 class TessaryFillStyle;
+class TessaryGraphicObjectBase;
 class TessaryImage;
 class TessaryObjectBase;
 class XMLTag;
@@ -21,6 +23,8 @@ class ZipFile;
 }  // namespace tsr
 
 namespace tsr::OpenXMLReaderWriter {
+
+struct DrawingSpPrChildren;
 
 // A picture's original size is kept in signed 16-bit twips; a larger shape stores this.
 inline constexpr int32_t kMaxPictureOriginalTwips = 32767;
@@ -53,5 +57,19 @@ void SetupImageFromXMLPicTag(TessaryImage* picture, XMLTag* picTag, Relationship
                              const String* startPath);
 void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
                            XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook);
+
+// SetupShapeFill and SetupShapeLineFromXML with what the reader found once for the shape: the
+// shape's own picture fill (p:blipFill, or one in an mc:Fallback), spPr's children, and the colour
+// map the hook gives.
+void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSpPrChildren& spPrChildren,
+                      TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag);
+void setupShapeLineWithClrMap(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
+                              XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag);
+// That line read into values, and values given to a shape with the setters, in the order
+// SetupShapeLineFromXML calls them.
+DrawingLineValues readDrawingLineValues(OpenXMLDocument* document, const XMLTag* lnTag,
+                                        const XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook,
+                                        const XMLTag* clrMapTag);
+void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values);
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -134,7 +134,10 @@ Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName
 Ref<TessaryComplexShape> ReadCustGeomShape(Object* owner, XMLTag* shapeTag, ObjectRef* spPrHolder) {
     XMLTag* spPr = OpenXMLHelper::findDrawingChild(shapeTag, OpenXMLHelper::tagPrefixView(shapeTag), u"spPr");
     if (spPrHolder) spPrHolder->SetRef(Ref<Object>(spPr));
-    const XMLTag* custGeom = OpenXMLHelper::findDrawingChildNamed(spPr, u"a:custGeom");
+    return readCustGeomPaths(owner, OpenXMLHelper::findDrawingChildNamed(spPr, u"a:custGeom"));
+}
+
+Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeom) {
     if (!custGeom) return nullptr;
     Ref<TessaryComplexShape> shape = make<TessaryComplexShape>(owner, nullptr);
     // Guides, handles, connection sites and the text rectangle are not evaluated: the paths keep
@@ -166,24 +169,29 @@ bool ReadPoint(const XMLTag* tag, uint32_t index, int32_t* x, int32_t* y) {
 }
 
 void SetupShapeAdjustors(TessaryObjectBase* object, const XMLTag* spPrTag) {
-    const XMLTag* prstGeom = OpenXMLHelper::findDrawingChildNamed(spPrTag, u"a:prstGeom");
+    setupShapeAdjustorsOfPrstGeom(object, OpenXMLHelper::findDrawingChildNamed(spPrTag, u"a:prstGeom"));
+}
+
+void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prstGeom) {
     if (!object || !prstGeom) return;
-    if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object)) {
+    // Every shape asks which kind it is: cast answers from the object's type without walking the
+    // class tree as dynamic_cast does.
+    if (auto* rectangle = cast<QuilletRectangle>(object)) {
         if (rectangle->GetHasCornerRadius()) SetupRoundRectAdjustors(object, prstGeom);
         return;
     }
-    if (auto* line = dynamic_cast<TessaryLine*>(object)) {
+    if (auto* line = cast<TessaryLine>(object)) {
         double value = 0.0;
         if (line->GetConnectorType() != 0 && OpenXMLHelper::GetAdjust1Percentage(prstGeom, &value))
             line->SetConnectionPoint_(value);
         return;
     }
-    if (auto* triangle = dynamic_cast<QuilletTriangle*>(object)) {
+    if (auto* triangle = cast<QuilletTriangle>(object)) {
         double value = 0.0;
         if (OpenXMLHelper::GetAdjustPercentage(prstGeom, &value)) triangle->SetApexRatio_(value);
         return;
     }
-    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    auto* shape = cast<TessaryComplexShape>(object);
     if (!shape) return;
     const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
     if (preset == u"trapezoid") return SetupTrapezoidAdjustors(object, prstGeom);

@@ -27,6 +27,9 @@ bool ReadPoint(const XMLTag* tag, uint32_t index, int32_t* x, int32_t* y);
 // The adjust guides of spPr's a:prstGeom into the object, by the object's kind and preset; the
 // object's size must be set first.
 void SetupShapeAdjustors(TessaryObjectBase* object, const XMLTag* spPrTag);
+// The same two with the geometry element already found (the reader looks at spPr's children once).
+Ref<TessaryComplexShape> readCustGeomPaths(Object* owner, const XMLTag* custGeomTag);
+void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupRoundRectAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupTrapezoidAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);
 void SetupRightArrowAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag);

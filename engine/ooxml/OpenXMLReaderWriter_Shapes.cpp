@@ -1,6 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -20,6 +21,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
 
@@ -51,6 +53,7 @@ struct ShapeTreeNames {
     Ref<String> txBox = String::literal(u"txBox");
     Ref<String> graphic = String::literal(u"a:graphic");
     Ref<String> graphicData = String::literal(u"a:graphicData");
+    Ref<String> blipFill = String::literal(u"p:blipFill");
 };
 
 const ShapeTreeNames& shapeTreeNames() {
@@ -130,10 +133,10 @@ void setupShapeTextTransform(TessaryGraphicObjectBase* shape, TessaryDocumentObj
         shape->SetTextRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
 }
 
-void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, std::u16string_view prefix,
-                    OpenXMLNvSpPr* nvSpPr, OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
-                    ObjectRef* themeFont, ObjectRef* fontRef) {
-    XMLTag* txBody = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"txBody");
+void setupShapeText(TessaryGraphicObjectBase* shape, const DrawingShapeChildren& children, OpenXMLNvSpPr* nvSpPr,
+                    OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, ObjectRef* themeFont,
+                    ObjectRef* fontRef) {
+    XMLTag* txBody = children.txBody;
     if (!txBody) return;
     const Ref<TessaryDocumentObject> text = shape->GetEmbeddedText(true);
     if (!text) return;
@@ -145,8 +148,15 @@ void setupShapeText(TessaryGraphicObjectBase* shape, XMLTag* shapeTag, std::u16s
                                                                   cast<XMLTag>(fontRef->Object()));
         if (document) text->SetDocument_(document.get());
     }
-    if (XMLTag* txXfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"txXfrm"))
-        setupShapeTextTransform(shape, text.get(), txXfrm, groupTransform);
+    if (children.txXfrm) setupShapeTextTransform(shape, text.get(), children.txXfrm, groupTransform);
+}
+
+// nvSpPr/cNvSpPr's txBox into a rectangle.
+void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u16string_view prefix) {
+    auto* rectangle = cast<QuilletRectangle>(object);
+    if (!rectangle) return;
+    const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
+    if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
 }
 
 Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture,
@@ -155,8 +165,18 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
                                                 MutableDictionary* idMap) {
     const ShapeTreeNames& names = shapeTreeNames();
     const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shapeTag);
-    ObjectRef spPrHolder;
-    Ref<TessaryObjectBase> object = ReadCustGeomShape(owner, shapeTag, &spPrHolder);
+    // The shape's children, and spPr's, are looked at once here for every reader below, and the
+    // hooks find them on the hook object.
+    const DrawingShapeChildren children = drawingShapeChildren(shapeTag, prefix);
+    struct ShapeBeingReadScope {
+        OpenXMLSetupShapeHelper* hook;
+        OpenXMLSetupShapeHelper::ShapeBeingRead previous;
+        ~ShapeBeingReadScope() {
+            if (hook) hook->SetShapeBeingRead(previous.m_pShapeTag, previous.m_pChildren);
+        }
+    } scope = {hook, hook ? hook->SetShapeBeingRead(shapeTag, &children) : OpenXMLSetupShapeHelper::ShapeBeingRead{}};
+    ObjectRef spPrHolder(Ref<Object>(children.spPr));
+    Ref<TessaryObjectBase> object = readCustGeomPaths(owner, children.properties.custGeom);
     if (!object) {
         const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr.get(), &spPrHolder) : nullptr;
         if (isPicture) object = make<TessaryImage>(owner);
@@ -164,7 +184,9 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
     }
     auto* shape = cast<TessaryGraphicObjectBase>(object.get());
     if (!shape) return nullptr;
+    // The hook may answer with another element's spPr (a placeholder's): its children then.
     XMLTag* spPr = cast<XMLTag>(spPrHolder.Object());
+    const DrawingSpPrChildren properties = spPr == children.spPr ? children.properties : drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
             if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(names.id.get())) idMap->setObjectForKey(object, id);
@@ -172,19 +194,49 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
     }
     shape->m_pXMLShapeTag = shapeTag;
     container->push_back(object);
-    SetupShapeTextBox(shape, shapeTag);
+    setupShapeTextBoxOf(shape, children.nvSpPr, prefix);
     if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
-    SetupShapeAdjustors(shape, spPr);
+    setupShapeAdjustorsOfPrstGeom(shape, properties.prstGeom);
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
+    // Asked of the hook once for the fill, the line and the style's line.
+    XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
     ObjectRef themeFont;
     ObjectRef fontRef;
-    SetupShapeFromStyle(document, shape, shapeTag, spPr, &themeFont, &fontRef, hook);
+    setupShapeFromStyleOf(document, shape, children.style, properties.grpFill != nullptr, &themeFont, &fontRef, hook,
+                          clrMap);
     // Explicit fill and line come after the style, so they replace what it gave.
-    SetupShapeFill(shapeTag, spPr, shape, hook);
-    if (XMLTag* ln = spPr ? spPr->FindSubTag(names.ln.get(), 0) : nullptr)
-        SetupShapeLineFromXML(document, shape, ln, nullptr, hook);
-    if (isShape) setupShapeText(shape, shapeTag, prefix, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
+    XMLTag* shapeBlipFill = children.blipFill;
+    if (!shapeBlipFill && children.alternateContent)
+        shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
+    setupShapeFillOf(shapeBlipFill, spPr, properties, shape, hook, clrMap);
+    if (properties.ln) setupShapeLineWithClrMap(document, shape, properties.ln, nullptr, hook, clrMap);
+    if (isShape) setupShapeText(shape, children, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
     return object;
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes of a shape's element objects and of its text asked for ahead: a shape with a fill, a line
+// and a style is about 4 KB of each.
+constexpr size_t kShapeTreePrefetchBytes = 6 * 1024;
+constexpr size_t kShapeTreeCacheLine = 64;
+
+// The reader's time goes mostly to the first touch of each element the parse made, long out of
+// the caches by then. The parse lays a part's elements out in document order, after the element
+// that holds them, and each name is a slice of the part's text: while one shape is read, the
+// memory of the next is asked for.
+void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
+    if (!current || !next) return;
+    // Addresses past the objects themselves: counted as integers, asked for only (a prefetch
+    // never faults).
+    const uintptr_t elements = reinterpret_cast<uintptr_t>(next);
+    const uintptr_t text = reinterpret_cast<uintptr_t>(current->NameView().data());
+    for (size_t offset = 0; offset < kShapeTreePrefetchBytes; offset += kShapeTreeCacheLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(elements + offset));
+        if (text) __builtin_prefetch(reinterpret_cast<const void*>(text + offset));
+    }
 }
 
 }  // namespace
@@ -193,8 +245,11 @@ void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* c
                           OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
     if (!parentTag || !container) return;
     const uint32_t count = parentTag->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i)
-        AddShapeToContainer(parentTag->GetSubTag(i), owner, container, groupTransform, hook, idMap);
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* shapeTag = parentTag->GetSubTag(i);
+        if (i + 1 < count) prefetchNextShapeTree(shapeTag, parentTag->GetSubTag(i + 1));
+        AddShapeToContainer(shapeTag, owner, container, groupTransform, hook, idMap);
+    }
 }
 
 Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
@@ -311,13 +366,9 @@ void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* ho
 }
 
 void SetupShapeTextBox(TessaryObjectBase* object, XMLTag* shapeTag) {
-    auto* rectangle = cast<QuilletRectangle>(object);
-    if (!rectangle || !shapeTag) return;
-    const ShapeTreeNames& names = shapeTreeNames();
+    if (!shapeTag) return;
     const std::u16string_view prefix = shapeTag->NamespaceView();
-    const XMLTag* nvSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"nvSpPr");
-    const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
-    if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, names.txBox.get()));
+    setupShapeTextBoxOf(object, OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"nvSpPr"), prefix);
 }
 
 XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
@@ -327,6 +378,24 @@ XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
     const bool picture = shapeTreeKindIs(shapeTag, prefix, names.pic.get());
     const XMLTag* group = OpenXMLHelper::findDrawingChild(shapeTag, prefix, picture ? u"nvPicPr" : u"nvSpPr");
     return OpenXMLHelper::findDrawingChild(group, prefix, u"cNvPr");
+}
+
+Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shapeTag, ObjectRef* spPrHolder) {
+    const DrawingShapeChildren* children = hook ? hook->ShapeChildrenBeingRead(shapeTag) : nullptr;
+    if (!children) return OpenXMLHelper::GetShapePrst(shapeTag, spPrHolder);
+    if (spPrHolder) spPrHolder->SetRef(Ref<Object>(children->spPr));
+    static const Ref<String> prst = String::literal(u"prst");
+    const XMLTag* prstGeom = children->properties.prstGeom;
+    return prstGeom ? prstGeom->GetUnquotedAttributeValue(prst.get()) : nullptr;
+}
+
+bool setupShapeTransformThroughHook(OpenXMLSetupShapeHelper* hook, TessaryObjectBase* object, XMLTag* shapeTag,
+                                    OpenXMLGrpXfrm* groupTransform) {
+    const DrawingShapeChildren* children = hook ? hook->ShapeChildrenBeingRead(shapeTag) : nullptr;
+    if (!children) return SetupShapeTransform(object, shapeTag, groupTransform);
+    if (!object || !children->properties.xfrm) return false;
+    DoSetupShapeTransform(object, children->properties.xfrm, groupTransform);
+    return true;
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

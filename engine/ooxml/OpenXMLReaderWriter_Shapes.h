@@ -10,6 +10,7 @@
 #include "platform/foundation/Object.h"
 
 namespace tsr {
+class ObjectRef;
 class OpenXMLGrpXfrm;
 class OpenXMLNvSpPr;
 class OpenXMLSetupShapeHelper;
@@ -53,5 +54,12 @@ void SetupShapeWrapText(TessaryDocumentObject* text, OpenXMLSetupShapeHelper* ho
 // A rectangle's text-box flag from nvSpPr/cNvSpPr txBox.
 void SetupShapeTextBox(TessaryObjectBase* object, XMLTag* shapeTag);
 XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag);
+
+// OpenXMLHelper::GetShapePrst and SetupShapeTransform for a format's hooks: while the reader is
+// reading the shape, its spPr and spPr's children come from what the reader found
+// (ShapeChildrenBeingRead) instead of being looked up again.
+Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shapeTag, ObjectRef* spPrHolder);
+bool setupShapeTransformThroughHook(OpenXMLSetupShapeHelper* hook, TessaryObjectBase* object, XMLTag* shapeTag,
+                                    OpenXMLGrpXfrm* groupTransform);
 
 }  // namespace tsr::OpenXMLReaderWriter

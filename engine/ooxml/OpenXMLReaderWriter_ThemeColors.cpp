@@ -6,12 +6,14 @@
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/OpenXMLShapeChildren.h"
 
 namespace tsr::OpenXMLReaderWriter {
 
@@ -58,13 +60,23 @@ std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, std::u16string_
     return mapped ? OpenXMLHelper::attributeTextInPlace(mapped, decoded) : name;
 }
 
-// a:majorFont or a:minorFont of the font scheme, for "major" or "minor".
+// a:majorFont or a:minorFont of the font scheme, for "major" or "minor" (found once with the
+// theme's lists); any other name, the child whose local name is the name and "Font".
 XMLTag* themeFontStyleNamed(std::u16string_view name, OpenXMLSetupShapeHelper* hook) {
-    const XMLTag* scheme = themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pFontScheme);
+    if (!hook) return nullptr;
+    OpenXMLSetupShapeHelper::ThemeLists& lists = hook->GetThemeLists();
+    if (name == u"major") return static_cast<XMLTag*>(lists.m_pMajorFont.get());
+    if (name == u"minor") return static_cast<XMLTag*>(lists.m_pMinorFont.get());
+    const XMLTag* scheme = static_cast<const XMLTag*>(lists.m_pFontScheme.get());
     if (!scheme) return nullptr;
-    std::u16string child(name);
-    child += u"Font";
-    return OpenXMLHelper::findDrawingChild(scheme, OpenXMLHelper::tagPrefixView(scheme), child);
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(scheme);
+    for (uint32_t i = 0, n = scheme->GetSubTagCount(); i < n; ++i) {
+        XMLTag* child = scheme->GetSubTag(i);
+        if (!child || OpenXMLHelper::tagPrefixView(child) != prefix) continue;
+        const std::u16string_view local = themeLocalName(child);
+        if (local.size() == name.size() + 4 && local.starts_with(name) && local.ends_with(u"Font")) return child;
+    }
+    return nullptr;
 }
 
 // A scheme name through the colour map to the theme's colour scheme.
@@ -96,6 +108,57 @@ uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderC
     if (kept.size() < kMaxKeptSchemeColors)
         kept.push_back({Ref<Object>(const_cast<XMLTag*>(clrMapTag)), std::u16string(name), color});
     return color;
+}
+
+// Style lines and fills kept, at most (a theme has three of each).
+constexpr size_t kMaxKeptStyleEntries = 64;
+
+// A theme line style through a style reference. Every shape of a slide refers to one of the
+// theme's three lines, most with the same colour: what the line resolved to is kept on the hook
+// and given to the next shape that asks the same.
+void applyThemeLineStyle(OpenXMLDocument* document, TessaryObjectBase* object, const XMLTag* line,
+                         const XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, const XMLTag* clrMapTag) {
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    if (!shape || !line) return;
+    if (!hook) {
+        applyDrawingLineValues(shape, readDrawingLineValues(document, line, placeholderColorTag, hook, clrMapTag));
+        return;
+    }
+    const bool placeholder = placeholderColorTag != nullptr;
+    const uint32_t placeholderColor = placeholder ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : 0;
+    for (const OpenXMLSetupShapeHelper::StyleLine& entry : hook->GetThemeLists().m_styleLines) {
+        if (entry.m_pLine.get() == line && entry.m_pClrMap.get() == clrMapTag && entry.m_bPlaceholder == placeholder &&
+            entry.m_uiPlaceholderColor == placeholderColor)
+            return applyDrawingLineValues(shape, entry.m_values);
+    }
+    const DrawingLineValues values = readDrawingLineValues(document, line, placeholderColorTag, hook, clrMapTag);
+    std::vector<OpenXMLSetupShapeHelper::StyleLine>& kept = hook->GetThemeLists().m_styleLines;
+    if (kept.size() < kMaxKeptStyleEntries) {
+        kept.push_back({Ref<Object>(const_cast<XMLTag*>(line)), Ref<Object>(const_cast<XMLTag*>(clrMapTag)),
+                        placeholder, placeholderColor, values});
+    }
+    applyDrawingLineValues(shape, values);
+}
+
+// A theme fill style through a style reference; a solid fill's colour is kept as a line's values
+// are (style fills resolve without the colour map), anything else is read each time.
+void applyThemeFillStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* fill,
+                         XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook) {
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    if (!shape || !fill || !hook || fill->NameView() != u"a:solidFill")
+        return SetupShapeFillFromXML(document, object, fill, placeholderColorTag, hook);
+    const bool placeholder = placeholderColorTag != nullptr;
+    const uint32_t placeholderColor = placeholder ? GetColorTagColor(placeholderColorTag, nullptr, hook) : 0;
+    for (const OpenXMLSetupShapeHelper::StyleFill& entry : hook->GetThemeLists().m_styleFills) {
+        if (entry.m_pFill.get() == fill && entry.m_bPlaceholder == placeholder &&
+            entry.m_uiPlaceholderColor == placeholderColor)
+            return shape->SetFillColorWithOpacity_(entry.m_uiColor);
+    }
+    uint32_t color = kNoThemeColor;
+    DoGetSolidFillColor(document, fill, placeholderColorTag, nullptr, &color, hook);
+    std::vector<OpenXMLSetupShapeHelper::StyleFill>& kept = hook->GetThemeLists().m_styleFills;
+    if (kept.size() < kMaxKeptStyleEntries) kept.push_back({Ref<Object>(fill), placeholder, placeholderColor, color});
+    shape->SetFillColorWithOpacity_(color);
 }
 
 // The colour of a:schemeClr's val.
@@ -222,9 +285,18 @@ XMLTag* GetColorSubTag(const XMLTag* tag) {
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(tag);
     for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (!child || OpenXMLHelper::tagPrefixView(child) != prefix) continue;
-        const std::u16string_view kind = themeLocalName(child);
-        for (std::u16string_view colorKind : {u"hslClr", u"prstClr", u"schemeClr", u"scrgbClr", u"srgbClr", u"sysClr"})
+        if (!child) continue;
+        // Every style reference of every shape asks: the child's name is split once, and all the
+        // colour kinds end in "Clr".
+        const std::u16string_view name = child->NameView();
+        const size_t colon = name.find(u':');
+        const std::u16string_view childPrefix =
+            colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+        const std::u16string_view kind = colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+        if (childPrefix != prefix || !kind.ends_with(u"Clr")) continue;
+        static constexpr std::u16string_view kColorKinds[] = {u"hslClr",   u"prstClr", u"schemeClr",
+                                                              u"scrgbClr", u"srgbClr", u"sysClr"};
+        for (const std::u16string_view colorKind : kColorKinds)
             if (kind == colorKind) return child;
     }
     return nullptr;
@@ -234,22 +306,31 @@ void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, X
                          ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook) {
     const XMLTag* style = OpenXMLHelper::findDrawingChild(shapeTag, OpenXMLHelper::tagPrefixView(shapeTag), u"style");
     if (!style) return;
-    static const Ref<String> idxName = String::literal(u"idx");
     // A shape that takes its group's fill keeps it over the style's.
     const bool groupFill = OpenXMLHelper::findDrawingChildNamed(spPrTag, u"a:grpFill") != nullptr;
-    if (const XMLTag* lnRef = OpenXMLHelper::findDrawingChildNamed(style, u"a:lnRef")) {
+    setupShapeFromStyleOf(document, object, style, groupFill, themeFontHolder, fontRefHolder, hook,
+                          hook ? hook->FindXMLClrMapTag() : nullptr);
+}
+
+void setupShapeFromStyleOf(OpenXMLDocument* document, TessaryObjectBase* object, const XMLTag* style, bool groupFill,
+                           ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook,
+                           XMLTag* clrMapTag) {
+    if (!style) return;
+    static const Ref<String> idxName = String::literal(u"idx");
+    const DrawingStyleChildren references = drawingStyleChildren(style);
+    if (const XMLTag* lnRef = references.lnRef) {
         int32_t index = 0;
         OpenXMLHelper::readIntegerAttribute(lnRef, idxName.get(), &index);
         if (XMLTag* line = GetThemeLineStyle_(index, hook))
-            SetupShapeLineFromXML(document, object, line, GetColorSubTag(lnRef), hook);
+            applyThemeLineStyle(document, object, line, GetColorSubTag(lnRef), hook, clrMapTag);
     }
-    if (const XMLTag* fillRef = groupFill ? nullptr : OpenXMLHelper::findDrawingChildNamed(style, u"a:fillRef")) {
+    if (const XMLTag* fillRef = groupFill ? nullptr : references.fillRef) {
         int32_t index = 0;
         OpenXMLHelper::readIntegerAttribute(fillRef, idxName.get(), &index);
         if (XMLTag* fill = GetThemeFillStyle_(index, hook))
-            SetupShapeFillFromXML(document, object, fill, GetColorSubTag(fillRef), hook);
+            applyThemeFillStyle(document, object, fill, GetColorSubTag(fillRef), hook);
     }
-    if (XMLTag* fontRef = OpenXMLHelper::findDrawingChildNamed(style, u"a:fontRef")) {
+    if (XMLTag* fontRef = references.fontRef) {
         const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(fontRef, idxName.get());
         if (themeFontHolder)
             themeFontHolder->SetRef(Ref<Object>(name ? themeFontStyleNamed(name.text, hook) : nullptr));

@@ -62,5 +62,9 @@ XMLTag* GetColorSubTag(const XMLTag* tag);
 // into themeFontHolder and itself into fontRefHolder. Without a style nothing changes.
 void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* shapeTag, XMLTag* spPrTag,
                          ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook);
+// The same with the style element, spPr's grpFill and the hook's colour map already found.
+void setupShapeFromStyleOf(OpenXMLDocument* document, TessaryObjectBase* object, const XMLTag* styleTag, bool groupFill,
+                           ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook,
+                           XMLTag* clrMapTag);
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -76,6 +76,10 @@ OpenXMLSetupShapeHelper::ThemeLists& OpenXMLSetupShapeHelper::GetThemeLists() {
     m_themeLists.m_pFillStyleLst = Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"fillStyleLst"));
     m_themeLists.m_pBgFillStyleLst =
         Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"bgFillStyleLst"));
+    const XMLTag* fontScheme = static_cast<const XMLTag*>(m_themeLists.m_pFontScheme.get());
+    const std::u16string_view fontPrefix = OpenXMLHelper::tagPrefixView(fontScheme);
+    m_themeLists.m_pMajorFont = Ref<Object>(OpenXMLHelper::findDrawingChild(fontScheme, fontPrefix, u"majorFont"));
+    m_themeLists.m_pMinorFont = Ref<Object>(OpenXMLHelper::findDrawingChild(fontScheme, fontPrefix, u"minorFont"));
     return m_themeLists;
 }
 

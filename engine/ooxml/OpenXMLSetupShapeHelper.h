@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ooxml/OpenXMLDrawingLineValues.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
@@ -24,6 +25,9 @@ class Relationships;
 class TessaryObjectBase;
 class XMLDocument;
 class XMLTag;
+namespace OpenXMLReaderWriter {
+struct DrawingShapeChildren;
+}
 
 class OpenXMLSetupShapeHelper : public Object {
 public:
@@ -73,6 +77,25 @@ public:
     // reference colour as defaults; the base makes none.
     virtual Ref<Document1> DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,
                                                XMLTag* fontRefTag);
+    // The children the reader found, in one look, for the shape it is reading, while it asks the
+    // hooks about that shape; null for any other element. A format's GetShapePrst and
+    // SetupShapeTransform take the shape's own spPr and its children from here rather than looking
+    // them up again. The reader sets and clears it (the previous record back after a shape).
+    const OpenXMLReaderWriter::DrawingShapeChildren* ShapeChildrenBeingRead(const XMLTag* shapeTag) const {
+        return shapeTag && shapeTag == m_pShapeBeingRead ? m_pShapeChildrenBeingRead : nullptr;
+    }
+    struct ShapeBeingRead {
+        const XMLTag* m_pShapeTag;
+        const OpenXMLReaderWriter::DrawingShapeChildren* m_pChildren;
+    };
+    // The record in force before, to be given back when the shape is done.
+    ShapeBeingRead SetShapeBeingRead(const XMLTag* shapeTag,
+                                     const OpenXMLReaderWriter::DrawingShapeChildren* children) {
+        const ShapeBeingRead previous = {m_pShapeBeingRead, m_pShapeChildrenBeingRead};
+        m_pShapeBeingRead = shapeTag;
+        m_pShapeChildrenBeingRead = children;
+        return previous;
+    }
 
     // --- the theme's lists, looked up once ------------------------------------------------
     // The reader asks for the colour scheme and the style lists for every colour and style
@@ -83,6 +106,22 @@ public:
     struct SchemeColor {
         Ref<Object> m_pClrMap;  // the colour map it went through (held), or null
         std::u16string m_sName;
+        uint32_t m_uiColor = 0;
+    };
+    // A theme line or solid fill style as a style reference resolved it: by the element, the
+    // colour map, and the colour that the reference's colour child gave for phClr (none without
+    // one), which is all that can make two shapes' readings of it differ.
+    struct StyleLine {
+        Ref<Object> m_pLine;  // the theme's a:ln
+        Ref<Object> m_pClrMap;
+        bool m_bPlaceholder = false;
+        uint32_t m_uiPlaceholderColor = 0;
+        OpenXMLReaderWriter::DrawingLineValues m_values;
+    };
+    struct StyleFill {
+        Ref<Object> m_pFill;  // the theme's a:solidFill
+        bool m_bPlaceholder = false;
+        uint32_t m_uiPlaceholderColor = 0;
         uint32_t m_uiColor = 0;
     };
     struct ThemeLists {
@@ -96,6 +135,12 @@ public:
         // Scheme colours already resolved, by colour map and name; a short list, as a part uses
         // a few of the dozen names.
         std::vector<SchemeColor> m_schemeColors;
+        // The font scheme's a:majorFont and a:minorFont, which every shape's fontRef names.
+        Ref<Object> m_pMajorFont;
+        Ref<Object> m_pMinorFont;
+        // Style lines and fills already resolved; as short as the scheme colours.
+        std::vector<StyleLine> m_styleLines;
+        std::vector<StyleFill> m_styleFills;
     };
     // Those of GetThemeXMLDocument()'s theme; all null without a theme.
     ThemeLists& GetThemeLists();
@@ -107,6 +152,8 @@ public:
     Ref<Relationships> m_pRelationshipsOverride;
 
 private:
+    const XMLTag* m_pShapeBeingRead = nullptr;
+    const OpenXMLReaderWriter::DrawingShapeChildren* m_pShapeChildrenBeingRead = nullptr;
     ThemeLists m_themeLists;
     bool m_bThemeListsFound = false;
 };

@@ -16,6 +16,7 @@
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/presentation/SlideBase.h"
 #include "tests/support/drawing/DrawingMLSlideHook.h"
 #include "tests/support/drawing/DrawingMLTestPackage.h"
@@ -227,6 +228,41 @@ TEST(DrawingMLShapeTree, ExplicitLineOverridesTheStyleLine) {
     EXPECT_EQ(overridden->GetLineStyle()->GetStyle(), 0);
 }
 
+// The reader hands its hooks what it found of the shape it is reading, for that shape only and
+// only while it reads it; a hook asked about a shape outside a read looks the shape up itself and
+// answers the same.
+TEST(DrawingMLShapeTree, HooksSeeTheShapeBeingReadOnly) {
+    struct RecordingHook : tsr::testing::DrawingMLSlideHook {
+        using DrawingMLSlideHook::DrawingMLSlideHook;
+        Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr, ObjectRef* spPrHolder) override {
+            const OpenXMLReaderWriter::DrawingShapeChildren* children = ShapeChildrenBeingRead(shapeTag);
+            seen += children && children->spPr == OpenXMLHelper::findDrawingChildNamed(shapeTag, u"p:spPr") ? 1 : 0;
+            others += ShapeChildrenBeingRead(GetShapeTree()) ? 1 : 0;
+            return DrawingMLSlideHook::GetShapePrst(shapeTag, nvSpPr, spPrHolder);
+        }
+        int seen = 0;
+        int others = 0;
+    };
+    ShapeTreeSlide slide(presetShape("ellipse", "rot=\"5400000\"", 1, 1, 2, 1) +
+                         groupShape("", presetShape("triangle", "", 0, 0, 1, 1)));
+    Ref<RecordingHook> hook = make<RecordingHook>(slide.package.get(), tsr::testing::kDrawingMLTestSlidePath);
+    const OpenXMLReaderWriter::DrawingObjectList objects = hook->ReadShapeTree(nullptr);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(hook->seen, 2);
+    EXPECT_EQ(hook->others, 0);
+    XMLTag* first = hook->GetShapeTree()->GetSubTag(0);
+    EXPECT_EQ(hook->ShapeChildrenBeingRead(first), nullptr);
+    // Outside a read: the same preset, spPr and transform, looked up afresh.
+    ObjectRef spPr;
+    const Ref<String> prst = hook->GetShapePrst(first, nullptr, &spPr);
+    ASSERT_NE(prst, nullptr);
+    EXPECT_EQ(prst->view(), u"ellipse");
+    EXPECT_EQ(spPr.Object(), OpenXMLHelper::findDrawingChildNamed(first, u"p:spPr"));
+    Ref<QuilletEllipse> again = make<QuilletEllipse>(nullptr);
+    hook->SetupShapeTransform(again.get(), first, nullptr, nullptr);
+    expectBox(again.get(), 1, 1, 3, 2);
+    EXPECT_DOUBLE_EQ(again->GetRotation(), objects[0]->GetRotation());
+}
 
 TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
     const std::string body =

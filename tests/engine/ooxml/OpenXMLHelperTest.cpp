@@ -82,6 +82,13 @@ TEST(OpenXMLHelperValues, PercentagesAndAnglesFromText) {
         {u"-25000", -0.25, -25000.0 / 60000},
         {u"-5400000", -54.0, -90.0},
         {u"5400000", 54.0, 90.0},
+        // Plain integers are read directly, the rest by the general reader: both must agree.
+        {u"0050000", 0.5, 50000.0 / 60000},
+        {u"21600000", 216.0, 360.0},
+        {u"1.5e5", 1.5, 2.5},
+        {u"-0", 0.0, 0.0},
+        {u"123456789012345678", 1234567890123.45678, 123456789012345678.0 / 60000},
+        {u"5400000x", 54.0, 90.0},
     };
     for (const Case& c : cases) {
         const Ref<String> text = OoxmlText(c.text);

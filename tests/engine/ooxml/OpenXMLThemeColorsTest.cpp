@@ -439,5 +439,72 @@ TEST_F(ThemeStylesTest, ManyDistinctSchemeNames) {
     EXPECT_EQ(colorOf("<a:schemeClr val=\"bg1\"/>", clrMap->GetRootTag()), 0xFFFFFFFFu);
 }
 
+// The hook keeps what a theme line or solid fill style resolved to: each shape must still read as
+// through a hook that had kept nothing, whatever its reference's colour and the colour map, and a
+// theme edited in place and announced is read afresh.
+class StyleKeepingTestHook : public ThemeColorsTestHook {
+public:
+    using ThemeColorsTestHook::ThemeColorsTestHook;
+    XMLTag* FindXMLClrMapTag() override { return m_clrMap ? m_clrMap->GetRootTag() : nullptr; }
+    Ref<XMLDocument> m_clrMap;
+};
+
+TEST(OpenXMLThemeColors, KeptStyleLinesAndFillsReadAsFresh) {
+    const char* const references[] = {
+        "<a:schemeClr val=\"accent1\"/>",
+        "<a:srgbClr val=\"C0504D\"/>",
+        "<a:schemeClr val=\"accent1\"><a:lumMod val=\"50000\"/></a:schemeClr>",
+        "<a:schemeClr val=\"tx1\"/>",
+        "",
+    };
+    const Ref<XMLDocument> maps[] = {
+        nullptr,
+        parseThemeColorsXML("<p:clrMap xmlns:p=\"p\" bg1=\"lt1\" tx1=\"dk1\"/>"),
+        parseThemeColorsXML("<p:clrMap xmlns:p=\"p\" bg1=\"lt1\" tx1=\"accent1\"/>"),
+    };
+    Ref<StyleKeepingTestHook> kept = make<StyleKeepingTestHook>(parseThemeColorsXML(kShapeStyleTheme));
+    const auto readWith = [](StyleKeepingTestHook* hook, const std::string& reference, const XMLDocument* map) {
+        hook->m_clrMap = Ref<XMLDocument>(const_cast<XMLDocument*>(map));
+        const std::string shape = "<p:sp xmlns:p=\"p\" xmlns:a=\"a\"><p:spPr/><p:style><a:lnRef idx=\"1\">" +
+                                  reference + "</a:lnRef><a:fillRef idx=\"1\">" + reference +
+                                  "</a:fillRef></p:style></p:sp>";
+        Ref<XMLDocument> tree = parseThemeColorsXML(shape.c_str());
+        XMLTag* shapeTag = tree->GetRootTag();
+        Ref<QuilletRectangle> object = make<QuilletRectangle>(nullptr);
+        OpenXMLReaderWriter::SetupShapeFromStyle(nullptr, object.get(), shapeTag, shapeTag->GetSubTag(0), nullptr,
+                                                 nullptr, hook);
+        return object;
+    };
+    // Twice over, so that the second round finds everything kept.
+    for (int round = 0; round < 2; ++round) {
+        for (const char* reference : references) {
+            for (const Ref<XMLDocument>& map : maps) {
+                Ref<StyleKeepingTestHook> fresh = make<StyleKeepingTestHook>(kept->m_theme);
+                const Ref<QuilletRectangle> expected = readWith(fresh.get(), reference, map.get());
+                const Ref<QuilletRectangle> got = readWith(kept.get(), reference, map.get());
+                const std::string what =
+                    std::string(reference) + (map ? " with a map" : "") + " round " + std::to_string(round);
+                EXPECT_EQ(got->GetLineStyle()->GetColor(), expected->GetLineStyle()->GetColor()) << what;
+                EXPECT_DOUBLE_EQ(got->GetLineStyle()->GetThickness(), expected->GetLineStyle()->GetThickness()) << what;
+                EXPECT_EQ(got->GetFillStyle()->GetColor(), expected->GetFillStyle()->GetColor()) << what;
+            }
+        }
+    }
+    // Spot checks that the fresh reading is itself right: phClr is the reference's colour.
+    EXPECT_EQ(readWith(kept.get(), references[1], nullptr)->GetLineStyle()->GetColor(), 0xC0504DFFu);
+    EXPECT_EQ(readWith(kept.get(), references[3], maps[2].get())->GetLineStyle()->GetColor(), 0x4F81BDFFu);
+    EXPECT_EQ(readWith(kept.get(), references[3], maps[1].get())->GetLineStyle()->GetColor(), 0x000000FFu);
+
+    // The theme's first line edited in place and announced: its new width is read.
+    XMLTag* lines = OpenXMLHelper::findDrawingChildNamed(
+        OpenXMLHelper::findDrawingChildNamed(
+            OpenXMLHelper::findDrawingChildNamed(kept->m_theme->GetRootTag(), u"a:themeElements"), u"a:fmtScheme"),
+        u"a:lnStyleLst");
+    ASSERT_NE(lines, nullptr);
+    lines->GetSubTag(0)->SetAttribute(String::literal(u"w").get(), String::literal(u"25400").get());
+    kept->ThemeChanged();
+    EXPECT_DOUBLE_EQ(readWith(kept.get(), references[0], nullptr)->GetLineStyle()->GetThickness(), 2.0);
+}
+
 }  // namespace
 }  // namespace tsr

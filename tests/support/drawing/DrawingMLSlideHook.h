@@ -84,11 +84,11 @@ public:
     }
     XMLDocument* GetThemeXMLDocument() override { return m_theme.get(); }
     Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* /*nvSpPr*/, ObjectRef* spPrHolder) override {
-        return OpenXMLHelper::GetShapePrst(shapeTag, spPrHolder);
+        return OpenXMLReaderWriter::readShapePrstThroughHook(this, shapeTag, spPrHolder);
     }
     void SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr* /*nvSpPr*/,
                              OpenXMLGrpXfrm* groupTransform) override {
-        OpenXMLReaderWriter::SetupShapeTransform(object, shapeTag, groupTransform);
+        OpenXMLReaderWriter::setupShapeTransformThroughHook(this, object, shapeTag, groupTransform);
     }
 
     OpenXMLDocument* m_package;

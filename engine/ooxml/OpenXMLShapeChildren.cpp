@@ -1,0 +1,66 @@
+#include "engine/ooxml/OpenXMLShapeChildren.h"
+
+#include <cstdint>
+
+#include "engine/containers/XMLTag.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+using namespace std::string_view_literals;
+
+DrawingSpPrChildren drawingSpPrChildren(const XMLTag* spPrTag) {
+    using C = DrawingSpPrChildren;
+    static constexpr DrawingChildSlot<C> kSlots[] = {
+        {u"a:xfrm", &C::xfrm},
+        {u"a:prstGeom", &C::prstGeom},
+        {u"a:custGeom", &C::custGeom},
+        {u"a:ln", &C::ln},
+        {u"a:solidFill", &C::solidFill},
+        {u"a:noFill", &C::noFill},
+        {u"a:gradFill", &C::gradFill},
+        {u"a:pattFill", &C::pattFill},
+        {u"a:blipFill", &C::blipFill},
+        {u"a:grpFill", &C::grpFill},
+        {u"mc:AlternateContent", &C::alternateContent},
+    };
+    DrawingSpPrChildren found;
+    findFirstDrawingChildren(spPrTag, kSlots, &found);
+    return found;
+}
+
+DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string_view prefix) {
+    DrawingShapeChildren found;
+    for (uint32_t i = 0, n = shapeTag ? shapeTag->GetSubTagCount() : 0; i < n; ++i) {
+        XMLTag* child = shapeTag->GetSubTag(i);
+        if (!child) continue;
+        const std::u16string_view name = child->NameView();
+        if (name == u"p:blipFill"sv && !found.blipFill) found.blipFill = child;
+        if (name == u"mc:AlternateContent"sv && !found.alternateContent) found.alternateContent = child;
+        // The rest are in the shape's own prefix: "spPr" alone when the shape has none.
+        std::u16string_view local = name;
+        if (!prefix.empty()) {
+            if (name.size() <= prefix.size() || name[prefix.size()] != u':' || !name.starts_with(prefix)) continue;
+            local = name.substr(prefix.size() + 1);
+        }
+        XMLTag** slot = nullptr;
+        if (local == u"spPr"sv) slot = &found.spPr;
+        else if (local == u"nvSpPr"sv) slot = &found.nvSpPr;
+        else if (local == u"style"sv) slot = &found.style;
+        else if (local == u"txBody"sv) slot = &found.txBody;
+        else if (local == u"txXfrm"sv) slot = &found.txXfrm;
+        if (slot && !*slot) *slot = child;
+    }
+    found.properties = drawingSpPrChildren(found.spPr);
+    return found;
+}
+
+DrawingStyleChildren drawingStyleChildren(const XMLTag* styleTag) {
+    using C = DrawingStyleChildren;
+    static constexpr DrawingChildSlot<C> kSlots[] = {
+        {u"a:lnRef", &C::lnRef}, {u"a:fillRef", &C::fillRef}, {u"a:fontRef", &C::fontRef}};
+    DrawingStyleChildren found;
+    findFirstDrawingChildren(styleTag, kSlots, &found);
+    return found;
+}
+
+}  // namespace tsr::OpenXMLReaderWriter
