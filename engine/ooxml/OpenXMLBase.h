@@ -140,7 +140,8 @@ public:
     // A part's element tree is many small objects made and freed together: inside a build they
     // come from its region, elsewhere from the pool's free lists (see OpenXMLTreeParse). Every
     // block carries the pool's header, large ones too, so that an element can tell whether a
-    // build's region holds it.
+    // build's region holds it. (So an element made on the stack must not have its hooks called
+    // while a build runs: there is no header before it to read.)
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size) noexcept;
     // init: an element object over the element (null before a write).
