@@ -29,13 +29,20 @@ OpenXMLBase::~OpenXMLBase() { OpenXMLOwnedRelease()(m_psVal_)(m_psCText_); }
 // --- allocation ----------------------------------------------------------------------------
 
 void* OpenXMLBase::operator new(size_t size) {
-    if (size <= XMLNodePool::kLargestPooled) return XMLNodePool::Allocate(size);
-    // Larger than the pool hands out: a block of the C++ allocator with a header that names no
-    // region, as the pool's own blocks outside a region have.
-    auto* raw = static_cast<char*>(::operator new(size + XMLNodePool::kHeader));
-    *reinterpret_cast<void**>(raw) = nullptr;
-    return raw + XMLNodePool::kHeader;
+    void* block;
+    if (size <= XMLNodePool::kLargestPooled) {
+        block = XMLNodePool::Allocate(size);
+    } else {
+        // Larger than the pool hands out: a block of the C++ allocator with a header that names no
+        // region, as the pool's own blocks outside a region have.
+        auto* raw = static_cast<char*>(::operator new(size + XMLNodePool::kHeader));
+        *reinterpret_cast<void**>(raw) = nullptr;
+        block = raw + XMLNodePool::kHeader;
+    }
+    s_pLastElementBlock = block;
+    return block;
 }
+
 
 void OpenXMLBase::operator delete(void* block, size_t size) noexcept {
     if (!block) return;
@@ -115,7 +122,7 @@ bool OpenXMLBase::HoldParsedTree() {
     XMLTag* root = OpenXMLTreeParse::Root();
     if (!root) return false;
     // An element cut from the build's region is held by the region, which holds the tag.
-    if (!m_pTreeHold && XMLNodePool::KeptFor(dynamic_cast<const void*>(this)) != root) m_pTreeHold = root;
+    if (!m_pTreeHold && !(m_bMadeByNew && XMLNodePool::KeptFor(this) == root)) m_pTreeHold = root;
     return true;
 }
 

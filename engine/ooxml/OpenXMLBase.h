@@ -140,12 +140,12 @@ public:
     // A part's element tree is many small objects made and freed together: inside a build they
     // come from its region, elsewhere from the pool's free lists (see OpenXMLTreeParse). Every
     // block carries the pool's header, large ones too, so that an element can tell whether a
-    // build's region holds it. (So an element made on the stack must not have its hooks called
-    // while a build runs: there is no header before it to read.)
+    // build's region holds it; an element made otherwise (on the stack, inside another object)
+    // has no header and is told apart when it is made (m_bMadeByNew).
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size) noexcept;
     // init: an element object over the element (null before a write).
-    explicit OpenXMLBase(XMLTag* tag) : m_pXMLTag(tag) {}
+    explicit OpenXMLBase(XMLTag* tag) : m_bMadeByNew(IsBlockJustAllocated(this)), m_pXMLTag(tag) {}
     ~OpenXMLBase() override;
     OpenXMLBase(const OpenXMLBase&) = delete;
     OpenXMLBase& operator=(const OpenXMLBase&) = delete;
@@ -193,6 +193,9 @@ public:
         return m_pUnrecognisedSubTags.Exists() ? const_cast<OpenXMLKeptSubTags*>(&m_pUnrecognisedSubTags) : nullptr;
     }
 
+    // Made in a block of operator new above, whose header may be read. First, so that it fills
+    // the word the object's count ends.
+    const bool m_bMadeByNew;
     // Set by the constructor of a class that writes itself through the base: a name that
     // lives as long as the program (a class-level constant), never released here.
     const String* m_psTagName = nullptr;
@@ -211,6 +214,14 @@ public:
 private:
     // True when the item may be borrowed: a tree build runs and this element now holds its tag.
     bool HoldParsedTree();
+    // Whether `self` is the block operator new handed out last on this thread (asked once, by
+    // the constructor, right after the allocation of the object it makes).
+    static bool IsBlockJustAllocated(const void* self) {
+        if (self != s_pLastElementBlock) return false;
+        s_pLastElementBlock = nullptr;
+        return true;
+    }
+    static inline thread_local const void* s_pLastElementBlock = nullptr;
 };
 
 // The section bases the element classes derive from; they add nothing of their own.
