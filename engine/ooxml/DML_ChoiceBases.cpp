@@ -7,7 +7,15 @@
 namespace tsr {
 
 DML_20_1_ClrBase::DML_20_1_ClrBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_ClrBase::~DML_20_1_ClrBase() = default;
+DML_20_1_ClrBase::~DML_20_1_ClrBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_hslClr);
+    release(m_prstClr);
+    release(m_schemeClr);
+    release(m_scrgbClr);
+    release(m_srgbClr);
+    release(m_sysClr);
+}
 
 bool DML_20_1_ClrBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -39,7 +47,13 @@ bool DML_20_1_ClrBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_RectBase::DML_20_1_RectBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_RectBase::~DML_20_1_RectBase() = default;
+DML_20_1_RectBase::~DML_20_1_RectBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psB);
+    release(m_psL);
+    release(m_psR);
+    release(m_psT);
+}
 
 bool DML_20_1_RectBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);

@@ -6,7 +6,37 @@
 namespace tsr {
 
 DML_20_1_2_3_ColorBase::DML_20_1_2_3_ColorBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_2_3_ColorBase::~DML_20_1_2_3_ColorBase() = default;
+DML_20_1_2_3_ColorBase::~DML_20_1_2_3_ColorBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_alpha);
+    release(m_alphaMod);
+    release(m_alphaOff);
+    release(m_blue);
+    release(m_blueMod);
+    release(m_blueOff);
+    release(m_comp);
+    release(m_gamma);
+    release(m_gray);
+    release(m_green);
+    release(m_greenMod);
+    release(m_greenOff);
+    release(m_hue);
+    release(m_hueMod);
+    release(m_hueOff);
+    release(m_inv);
+    release(m_invGamma);
+    release(m_lum);
+    release(m_lumMod);
+    release(m_lumOff);
+    release(m_red);
+    release(m_redMod);
+    release(m_redOff);
+    release(m_sat);
+    release(m_satMod);
+    release(m_satOff);
+    release(m_shade);
+    release(m_tint);
+}
 
 bool DML_20_1_2_3_ColorBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -126,208 +156,211 @@ bool DML_20_1_2_3_ColorBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_2_3_alpha> DML_20_1_2_3_alpha::ParseAlpha(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_alpha> element = make<DML_20_1_2_3_alpha>(tag);
+    Ref<DML_20_1_2_3_alpha> element = MakeOpenXMLElement<DML_20_1_2_3_alpha>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_alphaMod> DML_20_1_2_3_alphaMod::ParseAlphaMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_alphaMod> element = make<DML_20_1_2_3_alphaMod>(tag);
+    Ref<DML_20_1_2_3_alphaMod> element = MakeOpenXMLElement<DML_20_1_2_3_alphaMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_alphaOff> DML_20_1_2_3_alphaOff::ParseAlphaOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_alphaOff> element = make<DML_20_1_2_3_alphaOff>(tag);
+    Ref<DML_20_1_2_3_alphaOff> element = MakeOpenXMLElement<DML_20_1_2_3_alphaOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_blue> DML_20_1_2_3_blue::ParseBlue(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_blue> element = make<DML_20_1_2_3_blue>(tag);
+    Ref<DML_20_1_2_3_blue> element = MakeOpenXMLElement<DML_20_1_2_3_blue>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_blueMod> DML_20_1_2_3_blueMod::ParseBlueMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_blueMod> element = make<DML_20_1_2_3_blueMod>(tag);
+    Ref<DML_20_1_2_3_blueMod> element = MakeOpenXMLElement<DML_20_1_2_3_blueMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_blueOff> DML_20_1_2_3_blueOff::ParseBlueOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_blueOff> element = make<DML_20_1_2_3_blueOff>(tag);
+    Ref<DML_20_1_2_3_blueOff> element = MakeOpenXMLElement<DML_20_1_2_3_blueOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_comp> DML_20_1_2_3_comp::ParseComp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_comp> element = make<DML_20_1_2_3_comp>(tag);
+    Ref<DML_20_1_2_3_comp> element = MakeOpenXMLElement<DML_20_1_2_3_comp>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_gamma> DML_20_1_2_3_gamma::ParseGamma(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_gamma> element = make<DML_20_1_2_3_gamma>(tag);
+    Ref<DML_20_1_2_3_gamma> element = MakeOpenXMLElement<DML_20_1_2_3_gamma>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_gray> DML_20_1_2_3_gray::ParseGray(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_gray> element = make<DML_20_1_2_3_gray>(tag);
+    Ref<DML_20_1_2_3_gray> element = MakeOpenXMLElement<DML_20_1_2_3_gray>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_green> DML_20_1_2_3_green::ParseGreen(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_green> element = make<DML_20_1_2_3_green>(tag);
+    Ref<DML_20_1_2_3_green> element = MakeOpenXMLElement<DML_20_1_2_3_green>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_greenMod> DML_20_1_2_3_greenMod::ParseGreenMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_greenMod> element = make<DML_20_1_2_3_greenMod>(tag);
+    Ref<DML_20_1_2_3_greenMod> element = MakeOpenXMLElement<DML_20_1_2_3_greenMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_greenOff> DML_20_1_2_3_greenOff::ParseGreenOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_greenOff> element = make<DML_20_1_2_3_greenOff>(tag);
+    Ref<DML_20_1_2_3_greenOff> element = MakeOpenXMLElement<DML_20_1_2_3_greenOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_hue> DML_20_1_2_3_hue::ParseHue(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_hue> element = make<DML_20_1_2_3_hue>(tag);
+    Ref<DML_20_1_2_3_hue> element = MakeOpenXMLElement<DML_20_1_2_3_hue>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_hueMod> DML_20_1_2_3_hueMod::ParseHueMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_hueMod> element = make<DML_20_1_2_3_hueMod>(tag);
+    Ref<DML_20_1_2_3_hueMod> element = MakeOpenXMLElement<DML_20_1_2_3_hueMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_hueOff> DML_20_1_2_3_hueOff::ParseHueOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_hueOff> element = make<DML_20_1_2_3_hueOff>(tag);
+    Ref<DML_20_1_2_3_hueOff> element = MakeOpenXMLElement<DML_20_1_2_3_hueOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_inv> DML_20_1_2_3_inv::ParseInv(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_inv> element = make<DML_20_1_2_3_inv>(tag);
+    Ref<DML_20_1_2_3_inv> element = MakeOpenXMLElement<DML_20_1_2_3_inv>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_invGamma> DML_20_1_2_3_invGamma::ParseInvGamma(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_invGamma> element = make<DML_20_1_2_3_invGamma>(tag);
+    Ref<DML_20_1_2_3_invGamma> element = MakeOpenXMLElement<DML_20_1_2_3_invGamma>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_lum> DML_20_1_2_3_lum::ParseLum(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_lum> element = make<DML_20_1_2_3_lum>(tag);
+    Ref<DML_20_1_2_3_lum> element = MakeOpenXMLElement<DML_20_1_2_3_lum>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_lumMod> DML_20_1_2_3_lumMod::ParseLumMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_lumMod> element = make<DML_20_1_2_3_lumMod>(tag);
+    Ref<DML_20_1_2_3_lumMod> element = MakeOpenXMLElement<DML_20_1_2_3_lumMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_lumOff> DML_20_1_2_3_lumOff::ParseLumOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_lumOff> element = make<DML_20_1_2_3_lumOff>(tag);
+    Ref<DML_20_1_2_3_lumOff> element = MakeOpenXMLElement<DML_20_1_2_3_lumOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_red> DML_20_1_2_3_red::ParseRed(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_red> element = make<DML_20_1_2_3_red>(tag);
+    Ref<DML_20_1_2_3_red> element = MakeOpenXMLElement<DML_20_1_2_3_red>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_redMod> DML_20_1_2_3_redMod::ParseRedMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_redMod> element = make<DML_20_1_2_3_redMod>(tag);
+    Ref<DML_20_1_2_3_redMod> element = MakeOpenXMLElement<DML_20_1_2_3_redMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_redOff> DML_20_1_2_3_redOff::ParseRedOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_redOff> element = make<DML_20_1_2_3_redOff>(tag);
+    Ref<DML_20_1_2_3_redOff> element = MakeOpenXMLElement<DML_20_1_2_3_redOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_sat> DML_20_1_2_3_sat::ParseSat(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_sat> element = make<DML_20_1_2_3_sat>(tag);
+    Ref<DML_20_1_2_3_sat> element = MakeOpenXMLElement<DML_20_1_2_3_sat>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_satMod> DML_20_1_2_3_satMod::ParseSatMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_satMod> element = make<DML_20_1_2_3_satMod>(tag);
+    Ref<DML_20_1_2_3_satMod> element = MakeOpenXMLElement<DML_20_1_2_3_satMod>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_satOff> DML_20_1_2_3_satOff::ParseSatOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_satOff> element = make<DML_20_1_2_3_satOff>(tag);
+    Ref<DML_20_1_2_3_satOff> element = MakeOpenXMLElement<DML_20_1_2_3_satOff>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_shade> DML_20_1_2_3_shade::ParseShade(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_shade> element = make<DML_20_1_2_3_shade>(tag);
+    Ref<DML_20_1_2_3_shade> element = MakeOpenXMLElement<DML_20_1_2_3_shade>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_tint> DML_20_1_2_3_tint::ParseTint(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_tint> element = make<DML_20_1_2_3_tint>(tag);
+    Ref<DML_20_1_2_3_tint> element = MakeOpenXMLElement<DML_20_1_2_3_tint>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_hslClr> DML_20_1_2_3_hslClr::ParseHslClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_hslClr> element = make<DML_20_1_2_3_hslClr>(tag);
+    Ref<DML_20_1_2_3_hslClr> element = MakeOpenXMLElement<DML_20_1_2_3_hslClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_prstClr> DML_20_1_2_3_prstClr::ParsePrstClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_prstClr> element = make<DML_20_1_2_3_prstClr>(tag);
+    Ref<DML_20_1_2_3_prstClr> element = MakeOpenXMLElement<DML_20_1_2_3_prstClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_schemeClr> DML_20_1_2_3_schemeClr::ParseSchemeClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_schemeClr> element = make<DML_20_1_2_3_schemeClr>(tag);
+    Ref<DML_20_1_2_3_schemeClr> element = MakeOpenXMLElement<DML_20_1_2_3_schemeClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_scrgbClr> DML_20_1_2_3_scrgbClr::ParseScrgbClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_scrgbClr> element = make<DML_20_1_2_3_scrgbClr>(tag);
+    Ref<DML_20_1_2_3_scrgbClr> element = MakeOpenXMLElement<DML_20_1_2_3_scrgbClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_3_srgbClr> DML_20_1_2_3_srgbClr::ParseSrgbClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_srgbClr> element = make<DML_20_1_2_3_srgbClr>(tag);
+    Ref<DML_20_1_2_3_srgbClr> element = MakeOpenXMLElement<DML_20_1_2_3_srgbClr>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_2_3_sysClr::DML_20_1_2_3_sysClr(XMLTag* tag) : DML_20_1_2_3_ColorBase(tag) {}
-DML_20_1_2_3_sysClr::~DML_20_1_2_3_sysClr() = default;
+DML_20_1_2_3_sysClr::~DML_20_1_2_3_sysClr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLastClr);
+}
 
 Ref<DML_20_1_2_3_sysClr> DML_20_1_2_3_sysClr::ParseSysClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_3_sysClr> element = make<DML_20_1_2_3_sysClr>(tag);
+    Ref<DML_20_1_2_3_sysClr> element = MakeOpenXMLElement<DML_20_1_2_3_sysClr>(tag);
     element->Parse(context);
     return element;
 }

@@ -6,10 +6,20 @@
 namespace tsr {
 
 DML_20_1_8_effectLst::DML_20_1_8_effectLst(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_effectLst::~DML_20_1_8_effectLst() = default;
+DML_20_1_8_effectLst::~DML_20_1_8_effectLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_blur);
+    release(m_fillOverlay);
+    release(m_glow);
+    release(m_innerShdw);
+    release(m_outerShdw);
+    release(m_prstShdw);
+    release(m_reflection);
+    release(m_softEdge);
+}
 
 Ref<DML_20_1_8_effectLst> DML_20_1_8_effectLst::ParseEffectLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_effectLst> element = make<DML_20_1_8_effectLst>(tag);
+    Ref<DML_20_1_8_effectLst> element = MakeOpenXMLElement<DML_20_1_8_effectLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -52,16 +62,19 @@ bool DML_20_1_8_effectLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_8_cont> DML_20_1_8_cont::ParseCont(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_cont> element = make<DML_20_1_8_cont>(tag);
+    Ref<DML_20_1_8_cont> element = MakeOpenXMLElement<DML_20_1_8_cont>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_8_alphaBiLevel::DML_20_1_8_alphaBiLevel(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_alphaBiLevel::~DML_20_1_8_alphaBiLevel() = default;
+DML_20_1_8_alphaBiLevel::~DML_20_1_8_alphaBiLevel() {
+    const OpenXMLOwnedRelease release;
+    release(m_psThresh);
+}
 
 Ref<DML_20_1_8_alphaBiLevel> DML_20_1_8_alphaBiLevel::ParseAlphaBiLevel(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaBiLevel> element = make<DML_20_1_8_alphaBiLevel>(tag);
+    Ref<DML_20_1_8_alphaBiLevel> element = MakeOpenXMLElement<DML_20_1_8_alphaBiLevel>(tag);
     element->Parse(context);
     return element;
 }
@@ -76,10 +89,13 @@ bool DML_20_1_8_alphaBiLevel::ParseAttribute(XMLAttribute* attribute, Object* co
 }
 
 DML_20_1_8_alphaMod::DML_20_1_8_alphaMod(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_alphaMod::~DML_20_1_8_alphaMod() = default;
+DML_20_1_8_alphaMod::~DML_20_1_8_alphaMod() {
+    const OpenXMLOwnedRelease release;
+    release(m_cont);
+}
 
 Ref<DML_20_1_8_alphaMod> DML_20_1_8_alphaMod::ParseAlphaMod(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaMod> element = make<DML_20_1_8_alphaMod>(tag);
+    Ref<DML_20_1_8_alphaMod> element = MakeOpenXMLElement<DML_20_1_8_alphaMod>(tag);
     element->Parse(context);
     return element;
 }
@@ -94,10 +110,13 @@ bool DML_20_1_8_alphaMod::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_alphaModFix::DML_20_1_8_alphaModFix(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_alphaModFix::~DML_20_1_8_alphaModFix() = default;
+DML_20_1_8_alphaModFix::~DML_20_1_8_alphaModFix() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAmt);
+}
 
 Ref<DML_20_1_8_alphaModFix> DML_20_1_8_alphaModFix::ParseAlphaModFix(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaModFix> element = make<DML_20_1_8_alphaModFix>(tag);
+    Ref<DML_20_1_8_alphaModFix> element = MakeOpenXMLElement<DML_20_1_8_alphaModFix>(tag);
     element->Parse(context);
     return element;
 }
@@ -112,10 +131,13 @@ bool DML_20_1_8_alphaModFix::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 DML_20_1_8_alphaRepl::DML_20_1_8_alphaRepl(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_alphaRepl::~DML_20_1_8_alphaRepl() = default;
+DML_20_1_8_alphaRepl::~DML_20_1_8_alphaRepl() {
+    const OpenXMLOwnedRelease release;
+    release(m_psA);
+}
 
 Ref<DML_20_1_8_alphaRepl> DML_20_1_8_alphaRepl::ParseAlphaRepl(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaRepl> element = make<DML_20_1_8_alphaRepl>(tag);
+    Ref<DML_20_1_8_alphaRepl> element = MakeOpenXMLElement<DML_20_1_8_alphaRepl>(tag);
     element->Parse(context);
     return element;
 }
@@ -130,10 +152,13 @@ bool DML_20_1_8_alphaRepl::ParseAttribute(XMLAttribute* attribute, Object* conte
 }
 
 DML_20_1_8_biLevel::DML_20_1_8_biLevel(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_biLevel::~DML_20_1_8_biLevel() = default;
+DML_20_1_8_biLevel::~DML_20_1_8_biLevel() {
+    const OpenXMLOwnedRelease release;
+    release(m_psThresh);
+}
 
 Ref<DML_20_1_8_biLevel> DML_20_1_8_biLevel::ParseBiLevel(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_biLevel> element = make<DML_20_1_8_biLevel>(tag);
+    Ref<DML_20_1_8_biLevel> element = MakeOpenXMLElement<DML_20_1_8_biLevel>(tag);
     element->Parse(context);
     return element;
 }
@@ -148,10 +173,14 @@ bool DML_20_1_8_biLevel::ParseAttribute(XMLAttribute* attribute, Object* context
 }
 
 DML_20_1_8_blur::DML_20_1_8_blur(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_blur::~DML_20_1_8_blur() = default;
+DML_20_1_8_blur::~DML_20_1_8_blur() {
+    const OpenXMLOwnedRelease release;
+    release(m_psGrow);
+    release(m_psRad);
+}
 
 Ref<DML_20_1_8_blur> DML_20_1_8_blur::ParseBlur(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_blur> element = make<DML_20_1_8_blur>(tag);
+    Ref<DML_20_1_8_blur> element = MakeOpenXMLElement<DML_20_1_8_blur>(tag);
     element->Parse(context);
     return element;
 }
@@ -170,10 +199,15 @@ bool DML_20_1_8_blur::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_clrChange::DML_20_1_8_clrChange(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_clrChange::~DML_20_1_8_clrChange() = default;
+DML_20_1_8_clrChange::~DML_20_1_8_clrChange() {
+    const OpenXMLOwnedRelease release;
+    release(m_psUseA);
+    release(m_clrFrom);
+    release(m_clrTo);
+}
 
 Ref<DML_20_1_8_clrChange> DML_20_1_8_clrChange::ParseClrChange(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_clrChange> element = make<DML_20_1_8_clrChange>(tag);
+    Ref<DML_20_1_8_clrChange> element = MakeOpenXMLElement<DML_20_1_8_clrChange>(tag);
     element->Parse(context);
     return element;
 }
@@ -201,10 +235,15 @@ bool DML_20_1_8_clrChange::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_hsl::DML_20_1_8_hsl(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_hsl::~DML_20_1_8_hsl() = default;
+DML_20_1_8_hsl::~DML_20_1_8_hsl() {
+    const OpenXMLOwnedRelease release;
+    release(m_psHue);
+    release(m_psLum);
+    release(m_psSat);
+}
 
 Ref<DML_20_1_8_hsl> DML_20_1_8_hsl::ParseHsl(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_hsl> element = make<DML_20_1_8_hsl>(tag);
+    Ref<DML_20_1_8_hsl> element = MakeOpenXMLElement<DML_20_1_8_hsl>(tag);
     element->Parse(context);
     return element;
 }
@@ -227,10 +266,14 @@ bool DML_20_1_8_hsl::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_lum::DML_20_1_8_lum(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_lum::~DML_20_1_8_lum() = default;
+DML_20_1_8_lum::~DML_20_1_8_lum() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBright);
+    release(m_psContrast);
+}
 
 Ref<DML_20_1_8_lum> DML_20_1_8_lum::ParseLum(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_lum> element = make<DML_20_1_8_lum>(tag);
+    Ref<DML_20_1_8_lum> element = MakeOpenXMLElement<DML_20_1_8_lum>(tag);
     element->Parse(context);
     return element;
 }
@@ -249,10 +292,14 @@ bool DML_20_1_8_lum::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_tint::DML_20_1_8_tint(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_tint::~DML_20_1_8_tint() = default;
+DML_20_1_8_tint::~DML_20_1_8_tint() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAmt);
+    release(m_psHue);
+}
 
 Ref<DML_20_1_8_tint> DML_20_1_8_tint::ParseTint(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_tint> element = make<DML_20_1_8_tint>(tag);
+    Ref<DML_20_1_8_tint> element = MakeOpenXMLElement<DML_20_1_8_tint>(tag);
     element->Parse(context);
     return element;
 }
@@ -271,10 +318,13 @@ bool DML_20_1_8_tint::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_fillOverlay::DML_20_1_8_fillOverlay(XMLTag* tag) : DML_20_1_FillBase(tag) {}
-DML_20_1_8_fillOverlay::~DML_20_1_8_fillOverlay() = default;
+DML_20_1_8_fillOverlay::~DML_20_1_8_fillOverlay() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBlend);
+}
 
 Ref<DML_20_1_8_fillOverlay> DML_20_1_8_fillOverlay::ParseFillOverlay(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_fillOverlay> element = make<DML_20_1_8_fillOverlay>(tag);
+    Ref<DML_20_1_8_fillOverlay> element = MakeOpenXMLElement<DML_20_1_8_fillOverlay>(tag);
     element->Parse(context);
     return element;
 }
@@ -289,10 +339,13 @@ bool DML_20_1_8_fillOverlay::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 DML_20_1_8_glow::DML_20_1_8_glow(XMLTag* tag) : DML_20_1_ClrBase(tag) {}
-DML_20_1_8_glow::~DML_20_1_8_glow() = default;
+DML_20_1_8_glow::~DML_20_1_8_glow() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRad);
+}
 
 Ref<DML_20_1_8_glow> DML_20_1_8_glow::ParseGlow(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_glow> element = make<DML_20_1_8_glow>(tag);
+    Ref<DML_20_1_8_glow> element = MakeOpenXMLElement<DML_20_1_8_glow>(tag);
     element->Parse(context);
     return element;
 }
@@ -307,10 +360,15 @@ bool DML_20_1_8_glow::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_innerShdw::DML_20_1_8_innerShdw(XMLTag* tag) : DML_20_1_ClrBase(tag) {}
-DML_20_1_8_innerShdw::~DML_20_1_8_innerShdw() = default;
+DML_20_1_8_innerShdw::~DML_20_1_8_innerShdw() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBlurRad);
+    release(m_psDir);
+    release(m_psDist);
+}
 
 Ref<DML_20_1_8_innerShdw> DML_20_1_8_innerShdw::ParseInnerShdw(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_innerShdw> element = make<DML_20_1_8_innerShdw>(tag);
+    Ref<DML_20_1_8_innerShdw> element = MakeOpenXMLElement<DML_20_1_8_innerShdw>(tag);
     element->Parse(context);
     return element;
 }
@@ -333,10 +391,21 @@ bool DML_20_1_8_innerShdw::ParseAttribute(XMLAttribute* attribute, Object* conte
 }
 
 DML_20_1_8_outerShdw::DML_20_1_8_outerShdw(XMLTag* tag) : DML_20_1_ClrBase(tag) {}
-DML_20_1_8_outerShdw::~DML_20_1_8_outerShdw() = default;
+DML_20_1_8_outerShdw::~DML_20_1_8_outerShdw() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAlgn);
+    release(m_psBlurRad);
+    release(m_psDir);
+    release(m_psDist);
+    release(m_psKx);
+    release(m_psKy);
+    release(m_psRotWithShape);
+    release(m_psSx);
+    release(m_psSy);
+}
 
 Ref<DML_20_1_8_outerShdw> DML_20_1_8_outerShdw::ParseOuterShdw(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_outerShdw> element = make<DML_20_1_8_outerShdw>(tag);
+    Ref<DML_20_1_8_outerShdw> element = MakeOpenXMLElement<DML_20_1_8_outerShdw>(tag);
     element->Parse(context);
     return element;
 }
@@ -383,10 +452,15 @@ bool DML_20_1_8_outerShdw::ParseAttribute(XMLAttribute* attribute, Object* conte
 }
 
 DML_20_1_8_prstShdw::DML_20_1_8_prstShdw(XMLTag* tag) : DML_20_1_ClrBase(tag) {}
-DML_20_1_8_prstShdw::~DML_20_1_8_prstShdw() = default;
+DML_20_1_8_prstShdw::~DML_20_1_8_prstShdw() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDir);
+    release(m_psDist);
+    release(m_psPrst);
+}
 
 Ref<DML_20_1_8_prstShdw> DML_20_1_8_prstShdw::ParsePrstShdw(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_prstShdw> element = make<DML_20_1_8_prstShdw>(tag);
+    Ref<DML_20_1_8_prstShdw> element = MakeOpenXMLElement<DML_20_1_8_prstShdw>(tag);
     element->Parse(context);
     return element;
 }
@@ -409,10 +483,26 @@ bool DML_20_1_8_prstShdw::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 DML_20_1_8_reflection::DML_20_1_8_reflection(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_reflection::~DML_20_1_8_reflection() = default;
+DML_20_1_8_reflection::~DML_20_1_8_reflection() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAlgn);
+    release(m_psBlurRad);
+    release(m_psDir);
+    release(m_psDist);
+    release(m_psEndA);
+    release(m_psEndPos);
+    release(m_psFadeDir);
+    release(m_psKx);
+    release(m_psKy);
+    release(m_psRotWithShape);
+    release(m_psStA);
+    release(m_psStPos);
+    release(m_psSx);
+    release(m_psSy);
+}
 
 Ref<DML_20_1_8_reflection> DML_20_1_8_reflection::ParseReflection(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_reflection> element = make<DML_20_1_8_reflection>(tag);
+    Ref<DML_20_1_8_reflection> element = MakeOpenXMLElement<DML_20_1_8_reflection>(tag);
     element->Parse(context);
     return element;
 }
@@ -479,10 +569,13 @@ bool DML_20_1_8_reflection::ParseAttribute(XMLAttribute* attribute, Object* cont
 }
 
 DML_20_1_8_softEdge::DML_20_1_8_softEdge(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_softEdge::~DML_20_1_8_softEdge() = default;
+DML_20_1_8_softEdge::~DML_20_1_8_softEdge() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRad);
+}
 
 Ref<DML_20_1_8_softEdge> DML_20_1_8_softEdge::ParseSoftEdge(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_softEdge> element = make<DML_20_1_8_softEdge>(tag);
+    Ref<DML_20_1_8_softEdge> element = MakeOpenXMLElement<DML_20_1_8_softEdge>(tag);
     element->Parse(context);
     return element;
 }
@@ -497,10 +590,13 @@ bool DML_20_1_8_softEdge::ParseAttribute(XMLAttribute* attribute, Object* contex
 }
 
 DML_20_1_8_alphaOutset::DML_20_1_8_alphaOutset(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_alphaOutset::~DML_20_1_8_alphaOutset() = default;
+DML_20_1_8_alphaOutset::~DML_20_1_8_alphaOutset() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRad);
+}
 
 Ref<DML_20_1_8_alphaOutset> DML_20_1_8_alphaOutset::ParseAlphaOutset(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaOutset> element = make<DML_20_1_8_alphaOutset>(tag);
+    Ref<DML_20_1_8_alphaOutset> element = MakeOpenXMLElement<DML_20_1_8_alphaOutset>(tag);
     element->Parse(context);
     return element;
 }
@@ -515,10 +611,14 @@ bool DML_20_1_8_alphaOutset::ParseAttribute(XMLAttribute* attribute, Object* con
 }
 
 DML_20_1_8_blend::DML_20_1_8_blend(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_blend::~DML_20_1_8_blend() = default;
+DML_20_1_8_blend::~DML_20_1_8_blend() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBlend);
+    release(m_cont);
+}
 
 Ref<DML_20_1_8_blend> DML_20_1_8_blend::ParseBlend(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_blend> element = make<DML_20_1_8_blend>(tag);
+    Ref<DML_20_1_8_blend> element = MakeOpenXMLElement<DML_20_1_8_blend>(tag);
     element->Parse(context);
     return element;
 }
@@ -542,10 +642,14 @@ bool DML_20_1_8_blend::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_relOff::DML_20_1_8_relOff(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_relOff::~DML_20_1_8_relOff() = default;
+DML_20_1_8_relOff::~DML_20_1_8_relOff() {
+    const OpenXMLOwnedRelease release;
+    release(m_psTx);
+    release(m_psTy);
+}
 
 Ref<DML_20_1_8_relOff> DML_20_1_8_relOff::ParseRelOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_relOff> element = make<DML_20_1_8_relOff>(tag);
+    Ref<DML_20_1_8_relOff> element = MakeOpenXMLElement<DML_20_1_8_relOff>(tag);
     element->Parse(context);
     return element;
 }
@@ -564,10 +668,18 @@ bool DML_20_1_8_relOff::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 DML_20_1_8_xfrm::DML_20_1_8_xfrm(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_xfrm::~DML_20_1_8_xfrm() = default;
+DML_20_1_8_xfrm::~DML_20_1_8_xfrm() {
+    const OpenXMLOwnedRelease release;
+    release(m_psKx);
+    release(m_psKy);
+    release(m_psSx);
+    release(m_psSy);
+    release(m_psTx);
+    release(m_psTy);
+}
 
 Ref<DML_20_1_8_xfrm> DML_20_1_8_xfrm::ParseXfrm(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_xfrm> element = make<DML_20_1_8_xfrm>(tag);
+    Ref<DML_20_1_8_xfrm> element = MakeOpenXMLElement<DML_20_1_8_xfrm>(tag);
     element->Parse(context);
     return element;
 }
@@ -602,49 +714,49 @@ bool DML_20_1_8_xfrm::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 Ref<DML_20_1_8_alphaInv> DML_20_1_8_alphaInv::ParseAlphaInv(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaInv> element = make<DML_20_1_8_alphaInv>(tag);
+    Ref<DML_20_1_8_alphaInv> element = MakeOpenXMLElement<DML_20_1_8_alphaInv>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_clrFrom> DML_20_1_8_clrFrom::ParseClrFrom(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_clrFrom> element = make<DML_20_1_8_clrFrom>(tag);
+    Ref<DML_20_1_8_clrFrom> element = MakeOpenXMLElement<DML_20_1_8_clrFrom>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_clrTo> DML_20_1_8_clrTo::ParseClrTo(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_clrTo> element = make<DML_20_1_8_clrTo>(tag);
+    Ref<DML_20_1_8_clrTo> element = MakeOpenXMLElement<DML_20_1_8_clrTo>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_clrRepl> DML_20_1_8_clrRepl::ParseClrRepl(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_clrRepl> element = make<DML_20_1_8_clrRepl>(tag);
+    Ref<DML_20_1_8_clrRepl> element = MakeOpenXMLElement<DML_20_1_8_clrRepl>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_duotone> DML_20_1_8_duotone::ParseDuotone(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_duotone> element = make<DML_20_1_8_duotone>(tag);
+    Ref<DML_20_1_8_duotone> element = MakeOpenXMLElement<DML_20_1_8_duotone>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_alphaCeiling> DML_20_1_8_alphaCeiling::ParseAlphaCeiling(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaCeiling> element = make<DML_20_1_8_alphaCeiling>(tag);
+    Ref<DML_20_1_8_alphaCeiling> element = MakeOpenXMLElement<DML_20_1_8_alphaCeiling>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_alphaFloor> DML_20_1_8_alphaFloor::ParseAlphaFloor(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_alphaFloor> element = make<DML_20_1_8_alphaFloor>(tag);
+    Ref<DML_20_1_8_alphaFloor> element = MakeOpenXMLElement<DML_20_1_8_alphaFloor>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_grayscl> DML_20_1_8_grayscl::ParseGrayscl(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_grayscl> element = make<DML_20_1_8_grayscl>(tag);
+    Ref<DML_20_1_8_grayscl> element = MakeOpenXMLElement<DML_20_1_8_grayscl>(tag);
     element->Parse(context);
     return element;
 }

@@ -8,16 +8,24 @@
 namespace tsr {
 
 Ref<DML_20_1_8_solidFill> DML_20_1_8_solidFill::ParseSolidFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_solidFill> element = make<DML_20_1_8_solidFill>(tag);
+    Ref<DML_20_1_8_solidFill> element = MakeOpenXMLElement<DML_20_1_8_solidFill>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_8_gradFill::DML_20_1_8_gradFill(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_gradFill::~DML_20_1_8_gradFill() = default;
+DML_20_1_8_gradFill::~DML_20_1_8_gradFill() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFlip);
+    release(m_psRotWithShape);
+    release(m_gsLst);
+    release(m_lin);
+    release(m_path);
+    release(m_tileRect);
+}
 
 Ref<DML_20_1_8_gradFill> DML_20_1_8_gradFill::ParseGradFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_gradFill> element = make<DML_20_1_8_gradFill>(tag);
+    Ref<DML_20_1_8_gradFill> element = MakeOpenXMLElement<DML_20_1_8_gradFill>(tag);
     element->Parse(context);
     return element;
 }
@@ -57,10 +65,13 @@ bool DML_20_1_8_gradFill::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_gsLst::DML_20_1_8_gsLst(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_gsLst::~DML_20_1_8_gsLst() = default;
+DML_20_1_8_gsLst::~DML_20_1_8_gsLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGss);
+}
 
 Ref<DML_20_1_8_gsLst> DML_20_1_8_gsLst::ParseGsLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_gsLst> element = make<DML_20_1_8_gsLst>(tag);
+    Ref<DML_20_1_8_gsLst> element = MakeOpenXMLElement<DML_20_1_8_gsLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -75,10 +86,13 @@ bool DML_20_1_8_gsLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_gs::DML_20_1_8_gs(XMLTag* tag) : DML_20_1_ClrBase(tag) {}
-DML_20_1_8_gs::~DML_20_1_8_gs() = default;
+DML_20_1_8_gs::~DML_20_1_8_gs() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPos);
+}
 
 Ref<DML_20_1_8_gs> DML_20_1_8_gs::ParseGs(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_gs> element = make<DML_20_1_8_gs>(tag);
+    Ref<DML_20_1_8_gs> element = MakeOpenXMLElement<DML_20_1_8_gs>(tag);
     element->Parse(context);
     return element;
 }
@@ -93,10 +107,14 @@ bool DML_20_1_8_gs::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_lin::DML_20_1_8_lin(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_lin::~DML_20_1_8_lin() = default;
+DML_20_1_8_lin::~DML_20_1_8_lin() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAng);
+    release(m_psScaled);
+}
 
 Ref<DML_20_1_8_lin> DML_20_1_8_lin::ParseLin(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_lin> element = make<DML_20_1_8_lin>(tag);
+    Ref<DML_20_1_8_lin> element = MakeOpenXMLElement<DML_20_1_8_lin>(tag);
     element->Parse(context);
     return element;
 }
@@ -115,10 +133,14 @@ bool DML_20_1_8_lin::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_path::DML_20_1_8_path(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_path::~DML_20_1_8_path() = default;
+DML_20_1_8_path::~DML_20_1_8_path() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPath);
+    release(m_fillToRect);
+}
 
 Ref<DML_20_1_8_path> DML_20_1_8_path::ParsePath(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_path> element = make<DML_20_1_8_path>(tag);
+    Ref<DML_20_1_8_path> element = MakeOpenXMLElement<DML_20_1_8_path>(tag);
     element->Parse(context);
     return element;
 }
@@ -142,10 +164,15 @@ bool DML_20_1_8_path::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_pattFill::DML_20_1_8_pattFill(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_pattFill::~DML_20_1_8_pattFill() = default;
+DML_20_1_8_pattFill::~DML_20_1_8_pattFill() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPrst);
+    release(m_bgClr);
+    release(m_fgClr);
+}
 
 Ref<DML_20_1_8_pattFill> DML_20_1_8_pattFill::ParsePattFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_pattFill> element = make<DML_20_1_8_pattFill>(tag);
+    Ref<DML_20_1_8_pattFill> element = MakeOpenXMLElement<DML_20_1_8_pattFill>(tag);
     element->Parse(context);
     return element;
 }
@@ -173,10 +200,18 @@ bool DML_20_1_8_pattFill::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_blipFill::DML_20_1_8_blipFill(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_blipFill::~DML_20_1_8_blipFill() = default;
+DML_20_1_8_blipFill::~DML_20_1_8_blipFill() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDpi);
+    release(m_psRotWithShape);
+    release(m_blip);
+    release(m_srcRect);
+    release(m_stretch);
+    release(m_tile);
+}
 
 Ref<DML_20_1_8_blipFill> DML_20_1_8_blipFill::ParseBlipFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_blipFill> element = make<DML_20_1_8_blipFill>(tag);
+    Ref<DML_20_1_8_blipFill> element = MakeOpenXMLElement<DML_20_1_8_blipFill>(tag);
     element->Parse(context);
     return element;
 }
@@ -216,10 +251,33 @@ bool DML_20_1_8_blipFill::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_blip::DML_20_1_8_blip(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_blip::~DML_20_1_8_blip() = default;
+DML_20_1_8_blip::~DML_20_1_8_blip() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCstate);
+    release(m_psEmbed);
+    release(m_psLink);
+    release(m_alphaBiLevel);
+    release(m_alphaCeiling);
+    release(m_alphaFloor);
+    release(m_alphaInv);
+    release(m_alphaMod);
+    release(m_alphaModFix);
+    release(m_alphaRepl);
+    release(m_biLevel);
+    release(m_blur);
+    release(m_clrChange);
+    release(m_clrRepl);
+    release(m_duotone);
+    release(m_extLst);
+    release(m_fillOverlay);
+    release(m_grayscl);
+    release(m_hsl);
+    release(m_lum);
+    release(m_tint);
+}
 
 Ref<DML_20_1_8_blip> DML_20_1_8_blip::ParseBlip(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_blip> element = make<DML_20_1_8_blip>(tag);
+    Ref<DML_20_1_8_blip> element = MakeOpenXMLElement<DML_20_1_8_blip>(tag);
     element->Parse(context);
     return element;
 }
@@ -322,10 +380,13 @@ bool DML_20_1_8_blip::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_stretch::DML_20_1_8_stretch(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_stretch::~DML_20_1_8_stretch() = default;
+DML_20_1_8_stretch::~DML_20_1_8_stretch() {
+    const OpenXMLOwnedRelease release;
+    release(m_fillRect);
+}
 
 Ref<DML_20_1_8_stretch> DML_20_1_8_stretch::ParseStretch(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_stretch> element = make<DML_20_1_8_stretch>(tag);
+    Ref<DML_20_1_8_stretch> element = MakeOpenXMLElement<DML_20_1_8_stretch>(tag);
     element->Parse(context);
     return element;
 }
@@ -340,10 +401,18 @@ bool DML_20_1_8_stretch::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_tile::DML_20_1_8_tile(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_tile::~DML_20_1_8_tile() = default;
+DML_20_1_8_tile::~DML_20_1_8_tile() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAlgn);
+    release(m_psFlip);
+    release(m_psSx);
+    release(m_psSy);
+    release(m_psTx);
+    release(m_psTy);
+}
 
 Ref<DML_20_1_8_tile> DML_20_1_8_tile::ParseTile(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_tile> element = make<DML_20_1_8_tile>(tag);
+    Ref<DML_20_1_8_tile> element = MakeOpenXMLElement<DML_20_1_8_tile>(tag);
     element->Parse(context);
     return element;
 }
@@ -378,10 +447,13 @@ bool DML_20_1_8_tile::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_custDash::DML_20_1_8_custDash(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_custDash::~DML_20_1_8_custDash() = default;
+DML_20_1_8_custDash::~DML_20_1_8_custDash() {
+    const OpenXMLOwnedRelease release;
+    release(m_ds);
+}
 
 Ref<DML_20_1_8_custDash> DML_20_1_8_custDash::ParseCustDash(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_custDash> element = make<DML_20_1_8_custDash>(tag);
+    Ref<DML_20_1_8_custDash> element = MakeOpenXMLElement<DML_20_1_8_custDash>(tag);
     element->Parse(context);
     return element;
 }
@@ -396,10 +468,14 @@ bool DML_20_1_8_custDash::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_8_ds::DML_20_1_8_ds(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_ds::~DML_20_1_8_ds() = default;
+DML_20_1_8_ds::~DML_20_1_8_ds() {
+    const OpenXMLOwnedRelease release;
+    release(m_psD);
+    release(m_psSp);
+}
 
 Ref<DML_20_1_8_ds> DML_20_1_8_ds::ParseDs(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_ds> element = make<DML_20_1_8_ds>(tag);
+    Ref<DML_20_1_8_ds> element = MakeOpenXMLElement<DML_20_1_8_ds>(tag);
     element->Parse(context);
     return element;
 }
@@ -418,10 +494,13 @@ bool DML_20_1_8_ds::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_8_miter::DML_20_1_8_miter(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_8_miter::~DML_20_1_8_miter() = default;
+DML_20_1_8_miter::~DML_20_1_8_miter() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLim);
+}
 
 Ref<DML_20_1_8_miter> DML_20_1_8_miter::ParseMiter(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_miter> element = make<DML_20_1_8_miter>(tag);
+    Ref<DML_20_1_8_miter> element = MakeOpenXMLElement<DML_20_1_8_miter>(tag);
     element->Parse(context);
     return element;
 }
@@ -436,85 +515,85 @@ bool DML_20_1_8_miter::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 Ref<DML_20_1_8_fgClr> DML_20_1_8_fgClr::ParseFgClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_fgClr> element = make<DML_20_1_8_fgClr>(tag);
+    Ref<DML_20_1_8_fgClr> element = MakeOpenXMLElement<DML_20_1_8_fgClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_bgClr> DML_20_1_8_bgClr::ParseBgClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_bgClr> element = make<DML_20_1_8_bgClr>(tag);
+    Ref<DML_20_1_8_bgClr> element = MakeOpenXMLElement<DML_20_1_8_bgClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_tileRect> DML_20_1_8_tileRect::ParseTileRect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_tileRect> element = make<DML_20_1_8_tileRect>(tag);
+    Ref<DML_20_1_8_tileRect> element = MakeOpenXMLElement<DML_20_1_8_tileRect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_fillToRect> DML_20_1_8_fillToRect::ParseFillToRect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_fillToRect> element = make<DML_20_1_8_fillToRect>(tag);
+    Ref<DML_20_1_8_fillToRect> element = MakeOpenXMLElement<DML_20_1_8_fillToRect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_srcRect> DML_20_1_8_srcRect::ParseSrcRect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_srcRect> element = make<DML_20_1_8_srcRect>(tag);
+    Ref<DML_20_1_8_srcRect> element = MakeOpenXMLElement<DML_20_1_8_srcRect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_fillRect> DML_20_1_8_fillRect::ParseFillRect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_fillRect> element = make<DML_20_1_8_fillRect>(tag);
+    Ref<DML_20_1_8_fillRect> element = MakeOpenXMLElement<DML_20_1_8_fillRect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_noFill> DML_20_1_8_noFill::ParseNoFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_noFill> element = make<DML_20_1_8_noFill>(tag);
+    Ref<DML_20_1_8_noFill> element = MakeOpenXMLElement<DML_20_1_8_noFill>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_grpFill> DML_20_1_8_grpFill::ParseGrpFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_grpFill> element = make<DML_20_1_8_grpFill>(tag);
+    Ref<DML_20_1_8_grpFill> element = MakeOpenXMLElement<DML_20_1_8_grpFill>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_fill> DML_20_1_8_fill::ParseFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_fill> element = make<DML_20_1_8_fill>(tag);
+    Ref<DML_20_1_8_fill> element = MakeOpenXMLElement<DML_20_1_8_fill>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_prstDash> DML_20_1_8_prstDash::ParsePrstDash(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_prstDash> element = make<DML_20_1_8_prstDash>(tag);
+    Ref<DML_20_1_8_prstDash> element = MakeOpenXMLElement<DML_20_1_8_prstDash>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_round> DML_20_1_8_round::ParseRound(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_round> element = make<DML_20_1_8_round>(tag);
+    Ref<DML_20_1_8_round> element = MakeOpenXMLElement<DML_20_1_8_round>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_bevel> DML_20_1_8_bevel::ParseBevel(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_bevel> element = make<DML_20_1_8_bevel>(tag);
+    Ref<DML_20_1_8_bevel> element = MakeOpenXMLElement<DML_20_1_8_bevel>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_headEnd> DML_20_1_8_headEnd::ParseHeadEnd(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_headEnd> element = make<DML_20_1_8_headEnd>(tag);
+    Ref<DML_20_1_8_headEnd> element = MakeOpenXMLElement<DML_20_1_8_headEnd>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_8_tailEnd> DML_20_1_8_tailEnd::ParseTailEnd(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_8_tailEnd> element = make<DML_20_1_8_tailEnd>(tag);
+    Ref<DML_20_1_8_tailEnd> element = MakeOpenXMLElement<DML_20_1_8_tailEnd>(tag);
     element->Parse(context);
     return element;
 }

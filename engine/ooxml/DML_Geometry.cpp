@@ -6,133 +6,133 @@
 namespace tsr {
 
 Ref<DML_20_1_9_prstGeom> DML_20_1_9_prstGeom::ParsePrstGeom(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_prstGeom> element = make<DML_20_1_9_prstGeom>(tag);
+    Ref<DML_20_1_9_prstGeom> element = MakeOpenXMLElement<DML_20_1_9_prstGeom>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_custGeom> DML_20_1_9_custGeom::ParseCustGeom(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_custGeom> element = make<DML_20_1_9_custGeom>(tag);
+    Ref<DML_20_1_9_custGeom> element = MakeOpenXMLElement<DML_20_1_9_custGeom>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_prstTxWarp> DML_20_1_9_prstTxWarp::ParsePrstTxWarp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_prstTxWarp> element = make<DML_20_1_9_prstTxWarp>(tag);
+    Ref<DML_20_1_9_prstTxWarp> element = MakeOpenXMLElement<DML_20_1_9_prstTxWarp>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_avLst> DML_20_1_9_avLst::ParseAvLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_avLst> element = make<DML_20_1_9_avLst>(tag);
+    Ref<DML_20_1_9_avLst> element = MakeOpenXMLElement<DML_20_1_9_avLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_gdLst> DML_20_1_9_gdLst::ParseGdLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_gdLst> element = make<DML_20_1_9_gdLst>(tag);
+    Ref<DML_20_1_9_gdLst> element = MakeOpenXMLElement<DML_20_1_9_gdLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_gd> DML_20_1_9_gd::ParseGd(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_gd> element = make<DML_20_1_9_gd>(tag);
+    Ref<DML_20_1_9_gd> element = MakeOpenXMLElement<DML_20_1_9_gd>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_ahLst> DML_20_1_9_ahLst::ParseAhLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_ahLst> element = make<DML_20_1_9_ahLst>(tag);
+    Ref<DML_20_1_9_ahLst> element = MakeOpenXMLElement<DML_20_1_9_ahLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_ahXY> DML_20_1_9_ahXY::ParseAhXY(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_ahXY> element = make<DML_20_1_9_ahXY>(tag);
+    Ref<DML_20_1_9_ahXY> element = MakeOpenXMLElement<DML_20_1_9_ahXY>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_ahPolar> DML_20_1_9_ahPolar::ParseAhPolar(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_ahPolar> element = make<DML_20_1_9_ahPolar>(tag);
+    Ref<DML_20_1_9_ahPolar> element = MakeOpenXMLElement<DML_20_1_9_ahPolar>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_cxnLst> DML_20_1_9_cxnLst::ParseCxnLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_cxnLst> element = make<DML_20_1_9_cxnLst>(tag);
+    Ref<DML_20_1_9_cxnLst> element = MakeOpenXMLElement<DML_20_1_9_cxnLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_cxn> DML_20_1_9_cxn::ParseCxn(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_cxn> element = make<DML_20_1_9_cxn>(tag);
+    Ref<DML_20_1_9_cxn> element = MakeOpenXMLElement<DML_20_1_9_cxn>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_pos> DML_20_1_9_pos::ParsePos(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_pos> element = make<DML_20_1_9_pos>(tag);
+    Ref<DML_20_1_9_pos> element = MakeOpenXMLElement<DML_20_1_9_pos>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_rect> DML_20_1_9_rect::ParseRect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_rect> element = make<DML_20_1_9_rect>(tag);
+    Ref<DML_20_1_9_rect> element = MakeOpenXMLElement<DML_20_1_9_rect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_pathLst> DML_20_1_9_pathLst::ParsePathLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_pathLst> element = make<DML_20_1_9_pathLst>(tag);
+    Ref<DML_20_1_9_pathLst> element = MakeOpenXMLElement<DML_20_1_9_pathLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_path> DML_20_1_9_path::ParsePath(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_path> element = make<DML_20_1_9_path>(tag);
+    Ref<DML_20_1_9_path> element = MakeOpenXMLElement<DML_20_1_9_path>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_moveTo> DML_20_1_9_moveTo::ParseMoveTo(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_moveTo> element = make<DML_20_1_9_moveTo>(tag);
+    Ref<DML_20_1_9_moveTo> element = MakeOpenXMLElement<DML_20_1_9_moveTo>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_lnTo> DML_20_1_9_lnTo::ParseLnTo(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_lnTo> element = make<DML_20_1_9_lnTo>(tag);
+    Ref<DML_20_1_9_lnTo> element = MakeOpenXMLElement<DML_20_1_9_lnTo>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_arcTo> DML_20_1_9_arcTo::ParseArcTo(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_arcTo> element = make<DML_20_1_9_arcTo>(tag);
+    Ref<DML_20_1_9_arcTo> element = MakeOpenXMLElement<DML_20_1_9_arcTo>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_quadBezTo> DML_20_1_9_quadBezTo::ParseQuadBezTo(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_quadBezTo> element = make<DML_20_1_9_quadBezTo>(tag);
+    Ref<DML_20_1_9_quadBezTo> element = MakeOpenXMLElement<DML_20_1_9_quadBezTo>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_cubicBezTo> DML_20_1_9_cubicBezTo::ParseCubicBezTo(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_cubicBezTo> element = make<DML_20_1_9_cubicBezTo>(tag);
+    Ref<DML_20_1_9_cubicBezTo> element = MakeOpenXMLElement<DML_20_1_9_cubicBezTo>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_close> DML_20_1_9_close::ParseClose(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_close> element = make<DML_20_1_9_close>(tag);
+    Ref<DML_20_1_9_close> element = MakeOpenXMLElement<DML_20_1_9_close>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_9_pt> DML_20_1_9_pt::ParsePt(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_9_pt> element = make<DML_20_1_9_pt>(tag);
+    Ref<DML_20_1_9_pt> element = MakeOpenXMLElement<DML_20_1_9_pt>(tag);
     element->Parse(context);
     return element;
 }

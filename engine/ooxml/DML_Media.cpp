@@ -6,85 +6,85 @@
 namespace tsr {
 
 Ref<DML_20_1_3_audioCd> DML_20_1_3_audioCd::ParseAudioCd(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_audioCd> element = make<DML_20_1_3_audioCd>(tag);
+    Ref<DML_20_1_3_audioCd> element = MakeOpenXMLElement<DML_20_1_3_audioCd>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_3_audioFile> DML_20_1_3_audioFile::ParseAudioFile(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_audioFile> element = make<DML_20_1_3_audioFile>(tag);
+    Ref<DML_20_1_3_audioFile> element = MakeOpenXMLElement<DML_20_1_3_audioFile>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_3_quickTimeFile> DML_20_1_3_quickTimeFile::ParseQuickTimeFile(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_quickTimeFile> element = make<DML_20_1_3_quickTimeFile>(tag);
+    Ref<DML_20_1_3_quickTimeFile> element = MakeOpenXMLElement<DML_20_1_3_quickTimeFile>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_3_videoFile> DML_20_1_3_videoFile::ParseVideoFile(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_videoFile> element = make<DML_20_1_3_videoFile>(tag);
+    Ref<DML_20_1_3_videoFile> element = MakeOpenXMLElement<DML_20_1_3_videoFile>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_3_wavAudioFile> DML_20_1_3_wavAudioFile::ParseWavAudioFile(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_wavAudioFile> element = make<DML_20_1_3_wavAudioFile>(tag);
+    Ref<DML_20_1_3_wavAudioFile> element = MakeOpenXMLElement<DML_20_1_3_wavAudioFile>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_3_st> DML_20_1_3_st::ParseSt(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_st> element = make<DML_20_1_3_st>(tag);
+    Ref<DML_20_1_3_st> element = MakeOpenXMLElement<DML_20_1_3_st>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_3_end> DML_20_1_3_end::ParseEnd(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_3_end> element = make<DML_20_1_3_end>(tag);
+    Ref<DML_20_1_3_end> element = MakeOpenXMLElement<DML_20_1_3_end>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_2_2_pic> DML_20_2_2_pic::ParsePic(XMLTag* tag, Object* context) {
-    Ref<DML_20_2_2_pic> element = make<DML_20_2_2_pic>(tag);
+    Ref<DML_20_2_2_pic> element = MakeOpenXMLElement<DML_20_2_2_pic>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_2_2_nvPicPr> DML_20_2_2_nvPicPr::ParseNvPicPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_2_2_nvPicPr> element = make<DML_20_2_2_nvPicPr>(tag);
+    Ref<DML_20_2_2_nvPicPr> element = MakeOpenXMLElement<DML_20_2_2_nvPicPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_2_2_cNvPr> DML_20_2_2_cNvPr::ParseCNvPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_2_2_cNvPr> element = make<DML_20_2_2_cNvPr>(tag);
+    Ref<DML_20_2_2_cNvPr> element = MakeOpenXMLElement<DML_20_2_2_cNvPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_2_2_cNvPicPr> DML_20_2_2_cNvPicPr::ParseCNvPicPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_2_2_cNvPicPr> element = make<DML_20_2_2_cNvPicPr>(tag);
+    Ref<DML_20_2_2_cNvPicPr> element = MakeOpenXMLElement<DML_20_2_2_cNvPicPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_2_2_blipFill> DML_20_2_2_blipFill::ParseBlipFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_2_2_blipFill> element = make<DML_20_2_2_blipFill>(tag);
+    Ref<DML_20_2_2_blipFill> element = MakeOpenXMLElement<DML_20_2_2_blipFill>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_2_2_spPr> DML_20_2_2_spPr::ParseSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_2_2_spPr> element = make<DML_20_2_2_spPr>(tag);
+    Ref<DML_20_2_2_spPr> element = MakeOpenXMLElement<DML_20_2_2_spPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_3_2_lockedCanvas> DML_20_3_2_lockedCanvas::ParseLockedCanvas(XMLTag* tag, Object* context) {
-    Ref<DML_20_3_2_lockedCanvas> element = make<DML_20_3_2_lockedCanvas>(tag);
+    Ref<DML_20_3_2_lockedCanvas> element = MakeOpenXMLElement<DML_20_3_2_lockedCanvas>(tag);
     element->Parse(context);
     return element;
 }

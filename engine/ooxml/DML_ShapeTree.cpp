@@ -13,7 +13,20 @@
 namespace tsr {
 
 DML_20_1_2_2_SpPrBase::DML_20_1_2_2_SpPrBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_2_2_SpPrBase::~DML_20_1_2_2_SpPrBase() = default;
+DML_20_1_2_2_SpPrBase::~DML_20_1_2_2_SpPrBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBwMode_);
+    release(m_blipFill_);
+    release(m_effectDag_);
+    release(m_effectLst_);
+    release(m_extLst_);
+    release(m_gradFill_);
+    release(m_grpFill_);
+    release(m_noFill_);
+    release(m_pattFill_);
+    release(m_scene3d_);
+    release(m_solidFill_);
+}
 
 bool DML_20_1_2_2_SpPrBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -70,10 +83,17 @@ bool DML_20_1_2_2_SpPrBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_2_2_spPr::DML_20_1_2_2_spPr(XMLTag* tag) : DML_20_1_2_2_SpPrBase(tag) {}
-DML_20_1_2_2_spPr::~DML_20_1_2_2_spPr() = default;
+DML_20_1_2_2_spPr::~DML_20_1_2_2_spPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_custGeom);
+    release(m_ln);
+    release(m_prstGeom);
+    release(m_sp3d);
+    release(m_xfrm);
+}
 
 Ref<DML_20_1_2_2_spPr> DML_20_1_2_2_spPr::ParseSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_spPr> element = make<DML_20_1_2_2_spPr>(tag);
+    Ref<DML_20_1_2_2_spPr> element = MakeOpenXMLElement<DML_20_1_2_2_spPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -104,10 +124,13 @@ bool DML_20_1_2_2_spPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_2_2_grpSpPr::DML_20_1_2_2_grpSpPr(XMLTag* tag) : DML_20_1_2_2_SpPrBase(tag) {}
-DML_20_1_2_2_grpSpPr::~DML_20_1_2_2_grpSpPr() = default;
+DML_20_1_2_2_grpSpPr::~DML_20_1_2_2_grpSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_xfrm);
+}
 
 Ref<DML_20_1_2_2_grpSpPr> DML_20_1_2_2_grpSpPr::ParseGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_grpSpPr> element = make<DML_20_1_2_2_grpSpPr>(tag);
+    Ref<DML_20_1_2_2_grpSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_grpSpPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -122,10 +145,28 @@ bool DML_20_1_2_2_grpSpPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_2_2_ln::DML_20_1_2_2_ln(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_2_2_ln::~DML_20_1_2_2_ln() = default;
+DML_20_1_2_2_ln::~DML_20_1_2_2_ln() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAlgn);
+    release(m_psCap);
+    release(m_psCmpd);
+    release(m_psW);
+    release(m_bevel);
+    release(m_custDash);
+    release(m_extLst);
+    release(m_gradFill);
+    release(m_headEnd);
+    release(m_miter);
+    release(m_noFill);
+    release(m_pattFill);
+    release(m_prstDash);
+    release(m_round);
+    release(m_solidFill);
+    release(m_tailEnd);
+}
 
 Ref<DML_20_1_2_2_ln> DML_20_1_2_2_ln::ParseLn(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_ln> element = make<DML_20_1_2_2_ln>(tag);
+    Ref<DML_20_1_2_2_ln> element = MakeOpenXMLElement<DML_20_1_2_2_ln>(tag);
     element->Parse(context);
     return element;
 }
@@ -205,225 +246,225 @@ bool DML_20_1_2_2_ln::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_2_2_sp> DML_20_1_2_2_sp::ParseSp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_sp> element = make<DML_20_1_2_2_sp>(tag);
+    Ref<DML_20_1_2_2_sp> element = MakeOpenXMLElement<DML_20_1_2_2_sp>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_pic> DML_20_1_2_2_pic::ParsePic(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_pic> element = make<DML_20_1_2_2_pic>(tag);
+    Ref<DML_20_1_2_2_pic> element = MakeOpenXMLElement<DML_20_1_2_2_pic>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cxnSp> DML_20_1_2_2_cxnSp::ParseCxnSp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cxnSp> element = make<DML_20_1_2_2_cxnSp>(tag);
+    Ref<DML_20_1_2_2_cxnSp> element = MakeOpenXMLElement<DML_20_1_2_2_cxnSp>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_grpSp> DML_20_1_2_2_grpSp::ParseGrpSp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_grpSp> element = make<DML_20_1_2_2_grpSp>(tag);
+    Ref<DML_20_1_2_2_grpSp> element = MakeOpenXMLElement<DML_20_1_2_2_grpSp>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_graphicFrame> DML_20_1_2_2_graphicFrame::ParseGraphicFrame(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_graphicFrame> element = make<DML_20_1_2_2_graphicFrame>(tag);
+    Ref<DML_20_1_2_2_graphicFrame> element = MakeOpenXMLElement<DML_20_1_2_2_graphicFrame>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_graphic> DML_20_1_2_2_graphic::ParseGraphic(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_graphic> element = make<DML_20_1_2_2_graphic>(tag);
+    Ref<DML_20_1_2_2_graphic> element = MakeOpenXMLElement<DML_20_1_2_2_graphic>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_graphicData> DML_20_1_2_2_graphicData::ParseGraphicData(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_graphicData> element = make<DML_20_1_2_2_graphicData>(tag);
+    Ref<DML_20_1_2_2_graphicData> element = MakeOpenXMLElement<DML_20_1_2_2_graphicData>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_nvSpPr> DML_20_1_2_2_nvSpPr::ParseNvSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_nvSpPr> element = make<DML_20_1_2_2_nvSpPr>(tag);
+    Ref<DML_20_1_2_2_nvSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_nvSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_nvPicPr> DML_20_1_2_2_nvPicPr::ParseNvPicPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_nvPicPr> element = make<DML_20_1_2_2_nvPicPr>(tag);
+    Ref<DML_20_1_2_2_nvPicPr> element = MakeOpenXMLElement<DML_20_1_2_2_nvPicPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_nvCxnSpPr> DML_20_1_2_2_nvCxnSpPr::ParseNvCxnSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_nvCxnSpPr> element = make<DML_20_1_2_2_nvCxnSpPr>(tag);
+    Ref<DML_20_1_2_2_nvCxnSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_nvCxnSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_nvGrpSpPr> DML_20_1_2_2_nvGrpSpPr::ParseNvGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_nvGrpSpPr> element = make<DML_20_1_2_2_nvGrpSpPr>(tag);
+    Ref<DML_20_1_2_2_nvGrpSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_nvGrpSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_nvGraphicFramePr> DML_20_1_2_2_nvGraphicFramePr::ParseNvGraphicFramePr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_nvGraphicFramePr> element = make<DML_20_1_2_2_nvGraphicFramePr>(tag);
+    Ref<DML_20_1_2_2_nvGraphicFramePr> element = MakeOpenXMLElement<DML_20_1_2_2_nvGraphicFramePr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cNvPr> DML_20_1_2_2_cNvPr::ParseCNvPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cNvPr> element = make<DML_20_1_2_2_cNvPr>(tag);
+    Ref<DML_20_1_2_2_cNvPr> element = MakeOpenXMLElement<DML_20_1_2_2_cNvPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cNvSpPr> DML_20_1_2_2_cNvSpPr::ParseCNvSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cNvSpPr> element = make<DML_20_1_2_2_cNvSpPr>(tag);
+    Ref<DML_20_1_2_2_cNvSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_cNvSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cNvPicPr> DML_20_1_2_2_cNvPicPr::ParseCNvPicPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cNvPicPr> element = make<DML_20_1_2_2_cNvPicPr>(tag);
+    Ref<DML_20_1_2_2_cNvPicPr> element = MakeOpenXMLElement<DML_20_1_2_2_cNvPicPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cNvCxnSpPr> DML_20_1_2_2_cNvCxnSpPr::ParseCNvCxnSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cNvCxnSpPr> element = make<DML_20_1_2_2_cNvCxnSpPr>(tag);
+    Ref<DML_20_1_2_2_cNvCxnSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_cNvCxnSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cNvGrpSpPr> DML_20_1_2_2_cNvGrpSpPr::ParseCNvGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cNvGrpSpPr> element = make<DML_20_1_2_2_cNvGrpSpPr>(tag);
+    Ref<DML_20_1_2_2_cNvGrpSpPr> element = MakeOpenXMLElement<DML_20_1_2_2_cNvGrpSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cNvGraphicFramePr> DML_20_1_2_2_cNvGraphicFramePr::ParseCNvGraphicFramePr(XMLTag* tag,
                                                                                            Object* context) {
-    Ref<DML_20_1_2_2_cNvGraphicFramePr> element = make<DML_20_1_2_2_cNvGraphicFramePr>(tag);
+    Ref<DML_20_1_2_2_cNvGraphicFramePr> element = MakeOpenXMLElement<DML_20_1_2_2_cNvGraphicFramePr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_spLocks> DML_20_1_2_2_spLocks::ParseSpLocks(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_spLocks> element = make<DML_20_1_2_2_spLocks>(tag);
+    Ref<DML_20_1_2_2_spLocks> element = MakeOpenXMLElement<DML_20_1_2_2_spLocks>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_picLocks> DML_20_1_2_2_picLocks::ParsePicLocks(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_picLocks> element = make<DML_20_1_2_2_picLocks>(tag);
+    Ref<DML_20_1_2_2_picLocks> element = MakeOpenXMLElement<DML_20_1_2_2_picLocks>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_cxnSpLocks> DML_20_1_2_2_cxnSpLocks::ParseCxnSpLocks(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_cxnSpLocks> element = make<DML_20_1_2_2_cxnSpLocks>(tag);
+    Ref<DML_20_1_2_2_cxnSpLocks> element = MakeOpenXMLElement<DML_20_1_2_2_cxnSpLocks>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_grpSpLocks> DML_20_1_2_2_grpSpLocks::ParseGrpSpLocks(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_grpSpLocks> element = make<DML_20_1_2_2_grpSpLocks>(tag);
+    Ref<DML_20_1_2_2_grpSpLocks> element = MakeOpenXMLElement<DML_20_1_2_2_grpSpLocks>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_graphicFrameLocks> DML_20_1_2_2_graphicFrameLocks::ParseGraphicFrameLocks(XMLTag* tag,
                                                                                            Object* context) {
-    Ref<DML_20_1_2_2_graphicFrameLocks> element = make<DML_20_1_2_2_graphicFrameLocks>(tag);
+    Ref<DML_20_1_2_2_graphicFrameLocks> element = MakeOpenXMLElement<DML_20_1_2_2_graphicFrameLocks>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_stCxn> DML_20_1_2_2_stCxn::ParseStCxn(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_stCxn> element = make<DML_20_1_2_2_stCxn>(tag);
+    Ref<DML_20_1_2_2_stCxn> element = MakeOpenXMLElement<DML_20_1_2_2_stCxn>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_endCxn> DML_20_1_2_2_endCxn::ParseEndCxn(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_endCxn> element = make<DML_20_1_2_2_endCxn>(tag);
+    Ref<DML_20_1_2_2_endCxn> element = MakeOpenXMLElement<DML_20_1_2_2_endCxn>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_hlinkHover> DML_20_1_2_2_hlinkHover::ParseHlinkHover(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_hlinkHover> element = make<DML_20_1_2_2_hlinkHover>(tag);
+    Ref<DML_20_1_2_2_hlinkHover> element = MakeOpenXMLElement<DML_20_1_2_2_hlinkHover>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_snd> DML_20_1_2_2_snd::ParseSnd(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_snd> element = make<DML_20_1_2_2_snd>(tag);
+    Ref<DML_20_1_2_2_snd> element = MakeOpenXMLElement<DML_20_1_2_2_snd>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_style> DML_20_1_2_2_style::ParseStyle(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_style> element = make<DML_20_1_2_2_style>(tag);
+    Ref<DML_20_1_2_2_style> element = MakeOpenXMLElement<DML_20_1_2_2_style>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_txSp> DML_20_1_2_2_txSp::ParseTxSp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_txSp> element = make<DML_20_1_2_2_txSp>(tag);
+    Ref<DML_20_1_2_2_txSp> element = MakeOpenXMLElement<DML_20_1_2_2_txSp>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_txBody> DML_20_1_2_2_txBody::ParseTxBody(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_txBody> element = make<DML_20_1_2_2_txBody>(tag);
+    Ref<DML_20_1_2_2_txBody> element = MakeOpenXMLElement<DML_20_1_2_2_txBody>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_useSpRect> DML_20_1_2_2_useSpRect::ParseUseSpRect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_useSpRect> element = make<DML_20_1_2_2_useSpRect>(tag);
+    Ref<DML_20_1_2_2_useSpRect> element = MakeOpenXMLElement<DML_20_1_2_2_useSpRect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_sx> DML_20_1_2_2_sx::ParseSx(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_sx> element = make<DML_20_1_2_2_sx>(tag);
+    Ref<DML_20_1_2_2_sx> element = MakeOpenXMLElement<DML_20_1_2_2_sx>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_sy> DML_20_1_2_2_sy::ParseSy(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_sy> element = make<DML_20_1_2_2_sy>(tag);
+    Ref<DML_20_1_2_2_sy> element = MakeOpenXMLElement<DML_20_1_2_2_sy>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_bldChart> DML_20_1_2_2_bldChart::ParseBldChart(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_bldChart> element = make<DML_20_1_2_2_bldChart>(tag);
+    Ref<DML_20_1_2_2_bldChart> element = MakeOpenXMLElement<DML_20_1_2_2_bldChart>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_bldDgm> DML_20_1_2_2_bldDgm::ParseBldDgm(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_bldDgm> element = make<DML_20_1_2_2_bldDgm>(tag);
+    Ref<DML_20_1_2_2_bldDgm> element = MakeOpenXMLElement<DML_20_1_2_2_bldDgm>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_chart> DML_20_1_2_2_chart::ParseChart(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_chart> element = make<DML_20_1_2_2_chart>(tag);
+    Ref<DML_20_1_2_2_chart> element = MakeOpenXMLElement<DML_20_1_2_2_chart>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_2_2_dgm> DML_20_1_2_2_dgm::ParseDgm(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_2_2_dgm> element = make<DML_20_1_2_2_dgm>(tag);
+    Ref<DML_20_1_2_2_dgm> element = MakeOpenXMLElement<DML_20_1_2_2_dgm>(tag);
     element->Parse(context);
     return element;
 }

@@ -14,7 +14,10 @@
 namespace tsr {
 
 DML_20_1_4_FillStyleLstBase::DML_20_1_4_FillStyleLstBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_FillStyleLstBase::~DML_20_1_4_FillStyleLstBase() = default;
+DML_20_1_4_FillStyleLstBase::~DML_20_1_4_FillStyleLstBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_pFillStyles);
+}
 
 bool DML_20_1_4_FillStyleLstBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -46,22 +49,25 @@ bool DML_20_1_4_FillStyleLstBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_4_1_fillStyleLst> DML_20_1_4_1_fillStyleLst::ParseFillStyleLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_fillStyleLst> element = make<DML_20_1_4_1_fillStyleLst>(tag);
+    Ref<DML_20_1_4_1_fillStyleLst> element = MakeOpenXMLElement<DML_20_1_4_1_fillStyleLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_bgFillStyleLst> DML_20_1_4_1_bgFillStyleLst::ParseBgFillStyleLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_bgFillStyleLst> element = make<DML_20_1_4_1_bgFillStyleLst>(tag);
+    Ref<DML_20_1_4_1_bgFillStyleLst> element = MakeOpenXMLElement<DML_20_1_4_1_bgFillStyleLst>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_1_lnStyleLst::DML_20_1_4_1_lnStyleLst(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_lnStyleLst::~DML_20_1_4_1_lnStyleLst() = default;
+DML_20_1_4_1_lnStyleLst::~DML_20_1_4_1_lnStyleLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pLns);
+}
 
 Ref<DML_20_1_4_1_lnStyleLst> DML_20_1_4_1_lnStyleLst::ParseLnStyleLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_lnStyleLst> element = make<DML_20_1_4_1_lnStyleLst>(tag);
+    Ref<DML_20_1_4_1_lnStyleLst> element = MakeOpenXMLElement<DML_20_1_4_1_lnStyleLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -76,10 +82,16 @@ bool DML_20_1_4_1_lnStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_1_effectStyle::DML_20_1_4_1_effectStyle(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_effectStyle::~DML_20_1_4_1_effectStyle() = default;
+DML_20_1_4_1_effectStyle::~DML_20_1_4_1_effectStyle() {
+    const OpenXMLOwnedRelease release;
+    release(m_effectDag);
+    release(m_effectLst);
+    release(m_scene3d);
+    release(m_sp3d);
+}
 
 Ref<DML_20_1_4_1_effectStyle> DML_20_1_4_1_effectStyle::ParseEffectStyle(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_effectStyle> element = make<DML_20_1_4_1_effectStyle>(tag);
+    Ref<DML_20_1_4_1_effectStyle> element = MakeOpenXMLElement<DML_20_1_4_1_effectStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -106,10 +118,13 @@ bool DML_20_1_4_1_effectStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_1_effectStyleLst::DML_20_1_4_1_effectStyleLst(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_effectStyleLst::~DML_20_1_4_1_effectStyleLst() = default;
+DML_20_1_4_1_effectStyleLst::~DML_20_1_4_1_effectStyleLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pEffectStyles);
+}
 
 Ref<DML_20_1_4_1_effectStyleLst> DML_20_1_4_1_effectStyleLst::ParseEffectStyleLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_effectStyleLst> element = make<DML_20_1_4_1_effectStyleLst>(tag);
+    Ref<DML_20_1_4_1_effectStyleLst> element = MakeOpenXMLElement<DML_20_1_4_1_effectStyleLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -124,10 +139,17 @@ bool DML_20_1_4_1_effectStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_1_fmtScheme::DML_20_1_4_1_fmtScheme(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_fmtScheme::~DML_20_1_4_1_fmtScheme() = default;
+DML_20_1_4_1_fmtScheme::~DML_20_1_4_1_fmtScheme() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_bgFillStyleLst);
+    release(m_effectStyleLst);
+    release(m_fillStyleLst);
+    release(m_lnStyleLst);
+}
 
 Ref<DML_20_1_4_1_fmtScheme> DML_20_1_4_1_fmtScheme::ParseFmtScheme(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_fmtScheme> element = make<DML_20_1_4_1_fmtScheme>(tag);
+    Ref<DML_20_1_4_1_fmtScheme> element = MakeOpenXMLElement<DML_20_1_4_1_fmtScheme>(tag);
     element->Parse(context);
     return element;
 }
@@ -163,10 +185,14 @@ bool DML_20_1_4_1_fmtScheme::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_1_font::DML_20_1_4_1_font(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_font::~DML_20_1_4_1_font() = default;
+DML_20_1_4_1_font::~DML_20_1_4_1_font() {
+    const OpenXMLOwnedRelease release;
+    release(m_psScript);
+    release(m_psTypeface);
+}
 
 Ref<DML_20_1_4_1_font> DML_20_1_4_1_font::ParseFont(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_font> element = make<DML_20_1_4_1_font>(tag);
+    Ref<DML_20_1_4_1_font> element = MakeOpenXMLElement<DML_20_1_4_1_font>(tag);
     element->Parse(context);
     return element;
 }
@@ -185,7 +211,14 @@ bool DML_20_1_4_1_font::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 DML_20_1_4_1_FontBase::DML_20_1_4_1_FontBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_FontBase::~DML_20_1_4_1_FontBase() = default;
+DML_20_1_4_1_FontBase::~DML_20_1_4_1_FontBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_cs);
+    release(m_ea);
+    release(m_extLst);
+    release(m_pFonts);
+    release(m_latin);
+}
 
 bool DML_20_1_4_1_FontBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -213,22 +246,28 @@ bool DML_20_1_4_1_FontBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_4_1_majorFont> DML_20_1_4_1_majorFont::ParseMajorFont(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_majorFont> element = make<DML_20_1_4_1_majorFont>(tag);
+    Ref<DML_20_1_4_1_majorFont> element = MakeOpenXMLElement<DML_20_1_4_1_majorFont>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_minorFont> DML_20_1_4_1_minorFont::ParseMinorFont(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_minorFont> element = make<DML_20_1_4_1_minorFont>(tag);
+    Ref<DML_20_1_4_1_minorFont> element = MakeOpenXMLElement<DML_20_1_4_1_minorFont>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_1_fontScheme::DML_20_1_4_1_fontScheme(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_fontScheme::~DML_20_1_4_1_fontScheme() = default;
+DML_20_1_4_1_fontScheme::~DML_20_1_4_1_fontScheme() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_extLst);
+    release(m_majorFont);
+    release(m_minorFont);
+}
 
 Ref<DML_20_1_4_1_fontScheme> DML_20_1_4_1_fontScheme::ParseFontScheme(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_fontScheme> element = make<DML_20_1_4_1_fontScheme>(tag);
+    Ref<DML_20_1_4_1_fontScheme> element = MakeOpenXMLElement<DML_20_1_4_1_fontScheme>(tag);
     element->Parse(context);
     return element;
 }
@@ -260,7 +299,15 @@ bool DML_20_1_4_1_fontScheme::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_1_Base::DML_20_1_4_1_Base(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_Base::~DML_20_1_4_1_Base() = default;
+DML_20_1_4_1_Base::~DML_20_1_4_1_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_hslClr);
+    release(m_prstClr);
+    release(m_schemeClr);
+    release(m_scrgbClr);
+    release(m_srgbClr);
+    release(m_sysClr);
+}
 
 bool DML_20_1_4_1_Base::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -292,91 +339,98 @@ bool DML_20_1_4_1_Base::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_4_1_dk1> DML_20_1_4_1_dk1::ParseDk1(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_dk1> element = make<DML_20_1_4_1_dk1>(tag);
+    Ref<DML_20_1_4_1_dk1> element = MakeOpenXMLElement<DML_20_1_4_1_dk1>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_lt1> DML_20_1_4_1_lt1::ParseLt1(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_lt1> element = make<DML_20_1_4_1_lt1>(tag);
+    Ref<DML_20_1_4_1_lt1> element = MakeOpenXMLElement<DML_20_1_4_1_lt1>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_dk2> DML_20_1_4_1_dk2::ParseDk2(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_dk2> element = make<DML_20_1_4_1_dk2>(tag);
+    Ref<DML_20_1_4_1_dk2> element = MakeOpenXMLElement<DML_20_1_4_1_dk2>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_lt2> DML_20_1_4_1_lt2::ParseLt2(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_lt2> element = make<DML_20_1_4_1_lt2>(tag);
+    Ref<DML_20_1_4_1_lt2> element = MakeOpenXMLElement<DML_20_1_4_1_lt2>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_accent1> DML_20_1_4_1_accent1::ParseAccent1(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_accent1> element = make<DML_20_1_4_1_accent1>(tag);
+    Ref<DML_20_1_4_1_accent1> element = MakeOpenXMLElement<DML_20_1_4_1_accent1>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_accent2> DML_20_1_4_1_accent2::ParseAccent2(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_accent2> element = make<DML_20_1_4_1_accent2>(tag);
+    Ref<DML_20_1_4_1_accent2> element = MakeOpenXMLElement<DML_20_1_4_1_accent2>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_accent3> DML_20_1_4_1_accent3::ParseAccent3(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_accent3> element = make<DML_20_1_4_1_accent3>(tag);
+    Ref<DML_20_1_4_1_accent3> element = MakeOpenXMLElement<DML_20_1_4_1_accent3>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_accent4> DML_20_1_4_1_accent4::ParseAccent4(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_accent4> element = make<DML_20_1_4_1_accent4>(tag);
+    Ref<DML_20_1_4_1_accent4> element = MakeOpenXMLElement<DML_20_1_4_1_accent4>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_accent5> DML_20_1_4_1_accent5::ParseAccent5(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_accent5> element = make<DML_20_1_4_1_accent5>(tag);
+    Ref<DML_20_1_4_1_accent5> element = MakeOpenXMLElement<DML_20_1_4_1_accent5>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_accent6> DML_20_1_4_1_accent6::ParseAccent6(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_accent6> element = make<DML_20_1_4_1_accent6>(tag);
+    Ref<DML_20_1_4_1_accent6> element = MakeOpenXMLElement<DML_20_1_4_1_accent6>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_hlink> DML_20_1_4_1_hlink::ParseHlink(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_hlink> element = make<DML_20_1_4_1_hlink>(tag);
+    Ref<DML_20_1_4_1_hlink> element = MakeOpenXMLElement<DML_20_1_4_1_hlink>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_folHlink> DML_20_1_4_1_folHlink::ParseFolHlink(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_folHlink> element = make<DML_20_1_4_1_folHlink>(tag);
+    Ref<DML_20_1_4_1_folHlink> element = MakeOpenXMLElement<DML_20_1_4_1_folHlink>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_fontRef> DML_20_1_4_1_fontRef::ParseFontRef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_fontRef> element = make<DML_20_1_4_1_fontRef>(tag);
+    Ref<DML_20_1_4_1_fontRef> element = MakeOpenXMLElement<DML_20_1_4_1_fontRef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_custClr> DML_20_1_4_1_custClr::ParseCustClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_custClr> element = make<DML_20_1_4_1_custClr>(tag);
+    Ref<DML_20_1_4_1_custClr> element = MakeOpenXMLElement<DML_20_1_4_1_custClr>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_1_DefBase::DML_20_1_4_1_DefBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_DefBase::~DML_20_1_4_1_DefBase() = default;
+DML_20_1_4_1_DefBase::~DML_20_1_4_1_DefBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_bodyPr);
+    release(m_extLst);
+    release(m_lstStyle);
+    release(m_spPr);
+    release(m_style);
+}
 
 bool DML_20_1_4_1_DefBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -404,19 +458,19 @@ bool DML_20_1_4_1_DefBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_4_1_spDef> DML_20_1_4_1_spDef::ParseSpDef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_spDef> element = make<DML_20_1_4_1_spDef>(tag);
+    Ref<DML_20_1_4_1_spDef> element = MakeOpenXMLElement<DML_20_1_4_1_spDef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_lnDef> DML_20_1_4_1_lnDef::ParseLnDef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_lnDef> element = make<DML_20_1_4_1_lnDef>(tag);
+    Ref<DML_20_1_4_1_lnDef> element = MakeOpenXMLElement<DML_20_1_4_1_lnDef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_1_txDef> DML_20_1_4_1_txDef::ParseTxDef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_txDef> element = make<DML_20_1_4_1_txDef>(tag);
+    Ref<DML_20_1_4_1_txDef> element = MakeOpenXMLElement<DML_20_1_4_1_txDef>(tag);
     element->Parse(context);
     return element;
 }

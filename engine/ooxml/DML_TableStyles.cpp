@@ -12,55 +12,59 @@
 namespace tsr {
 
 Ref<DML_20_1_4_2_fillRef> DML_20_1_4_2_fillRef::ParseFillRef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_fillRef> element = make<DML_20_1_4_2_fillRef>(tag);
+    Ref<DML_20_1_4_2_fillRef> element = MakeOpenXMLElement<DML_20_1_4_2_fillRef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_lnRef> DML_20_1_4_2_lnRef::ParseLnRef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_lnRef> element = make<DML_20_1_4_2_lnRef>(tag);
+    Ref<DML_20_1_4_2_lnRef> element = MakeOpenXMLElement<DML_20_1_4_2_lnRef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_effectRef> DML_20_1_4_2_effectRef::ParseEffectRef(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_effectRef> element = make<DML_20_1_4_2_effectRef>(tag);
+    Ref<DML_20_1_4_2_effectRef> element = MakeOpenXMLElement<DML_20_1_4_2_effectRef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_font> DML_20_1_4_2_font::ParseFont(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_font> element = make<DML_20_1_4_2_font>(tag);
+    Ref<DML_20_1_4_2_font> element = MakeOpenXMLElement<DML_20_1_4_2_font>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_tblBg> DML_20_1_4_2_tblBg::ParseTblBg(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tblBg> element = make<DML_20_1_4_2_tblBg>(tag);
+    Ref<DML_20_1_4_2_tblBg> element = MakeOpenXMLElement<DML_20_1_4_2_tblBg>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_effect> DML_20_1_4_2_effect::ParseEffect(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_effect> element = make<DML_20_1_4_2_effect>(tag);
+    Ref<DML_20_1_4_2_effect> element = MakeOpenXMLElement<DML_20_1_4_2_effect>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_bevel> DML_20_1_4_2_bevel::ParseBevel(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_bevel> element = make<DML_20_1_4_2_bevel>(tag);
+    Ref<DML_20_1_4_2_bevel> element = MakeOpenXMLElement<DML_20_1_4_2_bevel>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_fill> DML_20_1_4_2_fill::ParseFill(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_fill> element = make<DML_20_1_4_2_fill>(tag);
+    Ref<DML_20_1_4_2_fill> element = MakeOpenXMLElement<DML_20_1_4_2_fill>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_2_insideBase::DML_20_1_4_2_insideBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_2_insideBase::~DML_20_1_4_2_insideBase() = default;
+DML_20_1_4_2_insideBase::~DML_20_1_4_2_insideBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_ln);
+    release(m_lnRef);
+}
 
 bool DML_20_1_4_2_insideBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -76,58 +80,69 @@ bool DML_20_1_4_2_insideBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_4_2_left> DML_20_1_4_2_left::ParseLeft(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_left> element = make<DML_20_1_4_2_left>(tag);
+    Ref<DML_20_1_4_2_left> element = MakeOpenXMLElement<DML_20_1_4_2_left>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_right> DML_20_1_4_2_right::ParseRight(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_right> element = make<DML_20_1_4_2_right>(tag);
+    Ref<DML_20_1_4_2_right> element = MakeOpenXMLElement<DML_20_1_4_2_right>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_top> DML_20_1_4_2_top::ParseTop(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_top> element = make<DML_20_1_4_2_top>(tag);
+    Ref<DML_20_1_4_2_top> element = MakeOpenXMLElement<DML_20_1_4_2_top>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_bottom> DML_20_1_4_2_bottom::ParseBottom(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_bottom> element = make<DML_20_1_4_2_bottom>(tag);
+    Ref<DML_20_1_4_2_bottom> element = MakeOpenXMLElement<DML_20_1_4_2_bottom>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_insideH> DML_20_1_4_2_insideH::ParseInsideH(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_insideH> element = make<DML_20_1_4_2_insideH>(tag);
+    Ref<DML_20_1_4_2_insideH> element = MakeOpenXMLElement<DML_20_1_4_2_insideH>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_insideV> DML_20_1_4_2_insideV::ParseInsideV(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_insideV> element = make<DML_20_1_4_2_insideV>(tag);
+    Ref<DML_20_1_4_2_insideV> element = MakeOpenXMLElement<DML_20_1_4_2_insideV>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_tl2br> DML_20_1_4_2_tl2br::ParseTl2br(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tl2br> element = make<DML_20_1_4_2_tl2br>(tag);
+    Ref<DML_20_1_4_2_tl2br> element = MakeOpenXMLElement<DML_20_1_4_2_tl2br>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_tr2bl> DML_20_1_4_2_tr2bl::ParseTr2bl(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tr2bl> element = make<DML_20_1_4_2_tr2bl>(tag);
+    Ref<DML_20_1_4_2_tr2bl> element = MakeOpenXMLElement<DML_20_1_4_2_tr2bl>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_2_tcBdr::DML_20_1_4_2_tcBdr(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_2_tcBdr::~DML_20_1_4_2_tcBdr() = default;
+DML_20_1_4_2_tcBdr::~DML_20_1_4_2_tcBdr() {
+    const OpenXMLOwnedRelease release;
+    release(m_bottom);
+    release(m_extLst);
+    release(m_insideH);
+    release(m_insideV);
+    release(m_left);
+    release(m_right);
+    release(m_tl2br);
+    release(m_top);
+    release(m_tr2bl);
+}
 
 Ref<DML_20_1_4_2_tcBdr> DML_20_1_4_2_tcBdr::ParseTcBdr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tcBdr> element = make<DML_20_1_4_2_tcBdr>(tag);
+    Ref<DML_20_1_4_2_tcBdr> element = MakeOpenXMLElement<DML_20_1_4_2_tcBdr>(tag);
     element->Parse(context);
     return element;
 }
@@ -174,10 +189,16 @@ bool DML_20_1_4_2_tcBdr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_2_tcStyle::DML_20_1_4_2_tcStyle(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_2_tcStyle::~DML_20_1_4_2_tcStyle() = default;
+DML_20_1_4_2_tcStyle::~DML_20_1_4_2_tcStyle() {
+    const OpenXMLOwnedRelease release;
+    release(m_cell3D);
+    release(m_fill);
+    release(m_fillRef);
+    release(m_tcBdr);
+}
 
 Ref<DML_20_1_4_2_tcStyle> DML_20_1_4_2_tcStyle::ParseTcStyle(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tcStyle> element = make<DML_20_1_4_2_tcStyle>(tag);
+    Ref<DML_20_1_4_2_tcStyle> element = MakeOpenXMLElement<DML_20_1_4_2_tcStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -204,10 +225,17 @@ bool DML_20_1_4_2_tcStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_2_tcTxStyle::DML_20_1_4_2_tcTxStyle(XMLTag* tag) : DML_20_1_ClrBase(tag) {}
-DML_20_1_4_2_tcTxStyle::~DML_20_1_4_2_tcTxStyle() = default;
+DML_20_1_4_2_tcTxStyle::~DML_20_1_4_2_tcTxStyle() {
+    const OpenXMLOwnedRelease release;
+    release(m_psB);
+    release(m_psI);
+    release(m_extLst);
+    release(m_font);
+    release(m_fontRef);
+}
 
 Ref<DML_20_1_4_2_tcTxStyle> DML_20_1_4_2_tcTxStyle::ParseTcTxStyle(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tcTxStyle> element = make<DML_20_1_4_2_tcTxStyle>(tag);
+    Ref<DML_20_1_4_2_tcTxStyle> element = MakeOpenXMLElement<DML_20_1_4_2_tcTxStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -243,7 +271,11 @@ bool DML_20_1_4_2_tcTxStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_4_2_bandBase::DML_20_1_4_2_bandBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_2_bandBase::~DML_20_1_4_2_bandBase() = default;
+DML_20_1_4_2_bandBase::~DML_20_1_4_2_bandBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_tcStyle);
+    release(m_tcTxStyle);
+}
 
 bool DML_20_1_4_2_bandBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -259,88 +291,107 @@ bool DML_20_1_4_2_bandBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_4_2_wholeTbl> DML_20_1_4_2_wholeTbl::ParseWholeTbl(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_wholeTbl> element = make<DML_20_1_4_2_wholeTbl>(tag);
+    Ref<DML_20_1_4_2_wholeTbl> element = MakeOpenXMLElement<DML_20_1_4_2_wholeTbl>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_band1H> DML_20_1_4_2_band1H::ParseBand1H(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_band1H> element = make<DML_20_1_4_2_band1H>(tag);
+    Ref<DML_20_1_4_2_band1H> element = MakeOpenXMLElement<DML_20_1_4_2_band1H>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_band2H> DML_20_1_4_2_band2H::ParseBand2H(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_band2H> element = make<DML_20_1_4_2_band2H>(tag);
+    Ref<DML_20_1_4_2_band2H> element = MakeOpenXMLElement<DML_20_1_4_2_band2H>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_band1V> DML_20_1_4_2_band1V::ParseBand1V(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_band1V> element = make<DML_20_1_4_2_band1V>(tag);
+    Ref<DML_20_1_4_2_band1V> element = MakeOpenXMLElement<DML_20_1_4_2_band1V>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_band2V> DML_20_1_4_2_band2V::ParseBand2V(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_band2V> element = make<DML_20_1_4_2_band2V>(tag);
+    Ref<DML_20_1_4_2_band2V> element = MakeOpenXMLElement<DML_20_1_4_2_band2V>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_firstRow> DML_20_1_4_2_firstRow::ParseFirstRow(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_firstRow> element = make<DML_20_1_4_2_firstRow>(tag);
+    Ref<DML_20_1_4_2_firstRow> element = MakeOpenXMLElement<DML_20_1_4_2_firstRow>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_lastRow> DML_20_1_4_2_lastRow::ParseLastRow(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_lastRow> element = make<DML_20_1_4_2_lastRow>(tag);
+    Ref<DML_20_1_4_2_lastRow> element = MakeOpenXMLElement<DML_20_1_4_2_lastRow>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_firstCol> DML_20_1_4_2_firstCol::ParseFirstCol(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_firstCol> element = make<DML_20_1_4_2_firstCol>(tag);
+    Ref<DML_20_1_4_2_firstCol> element = MakeOpenXMLElement<DML_20_1_4_2_firstCol>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_lastCol> DML_20_1_4_2_lastCol::ParseLastCol(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_lastCol> element = make<DML_20_1_4_2_lastCol>(tag);
+    Ref<DML_20_1_4_2_lastCol> element = MakeOpenXMLElement<DML_20_1_4_2_lastCol>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_neCell> DML_20_1_4_2_neCell::ParseNeCell(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_neCell> element = make<DML_20_1_4_2_neCell>(tag);
+    Ref<DML_20_1_4_2_neCell> element = MakeOpenXMLElement<DML_20_1_4_2_neCell>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_nwCell> DML_20_1_4_2_nwCell::ParseNwCell(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_nwCell> element = make<DML_20_1_4_2_nwCell>(tag);
+    Ref<DML_20_1_4_2_nwCell> element = MakeOpenXMLElement<DML_20_1_4_2_nwCell>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_seCell> DML_20_1_4_2_seCell::ParseSeCell(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_seCell> element = make<DML_20_1_4_2_seCell>(tag);
+    Ref<DML_20_1_4_2_seCell> element = MakeOpenXMLElement<DML_20_1_4_2_seCell>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_4_2_swCell> DML_20_1_4_2_swCell::ParseSwCell(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_swCell> element = make<DML_20_1_4_2_swCell>(tag);
+    Ref<DML_20_1_4_2_swCell> element = MakeOpenXMLElement<DML_20_1_4_2_swCell>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_2_tblStyle::DML_20_1_4_2_tblStyle(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_2_tblStyle::~DML_20_1_4_2_tblStyle() = default;
+DML_20_1_4_2_tblStyle::~DML_20_1_4_2_tblStyle() {
+    const OpenXMLOwnedRelease release;
+    release(m_psStyleId);
+    release(m_psStyleName);
+    release(m_band1H);
+    release(m_band1V);
+    release(m_band2H);
+    release(m_band2V);
+    release(m_extLst);
+    release(m_firstCol);
+    release(m_firstRow);
+    release(m_lastCol);
+    release(m_lastRow);
+    release(m_neCell);
+    release(m_nwCell);
+    release(m_seCell);
+    release(m_swCell);
+    release(m_tblBg);
+    release(m_wholeTbl);
+}
 
 Ref<DML_20_1_4_2_tblStyle> DML_20_1_4_2_tblStyle::ParseTblStyle(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_2_tblStyle> element = make<DML_20_1_4_2_tblStyle>(tag);
+    Ref<DML_20_1_4_2_tblStyle> element = MakeOpenXMLElement<DML_20_1_4_2_tblStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -425,11 +476,15 @@ bool DML_20_1_4_2_tblStyle::ParseSubTag(XMLTag* tag, Object* context) {
 
 DML_20_1_4_2_tblStyleLst::DML_20_1_4_2_tblStyleLst(Ref<XMLDocument> document)
     : DML_20_1_Base(document->GetRootTag()), m_pXMLDocument(std::move(document)) {}
-DML_20_1_4_2_tblStyleLst::~DML_20_1_4_2_tblStyleLst() = default;
+DML_20_1_4_2_tblStyleLst::~DML_20_1_4_2_tblStyleLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDef);
+    release(m_pTblStyles);
+}
 
 Ref<DML_20_1_4_2_tblStyleLst> DML_20_1_4_2_tblStyleLst::ParseTblStyleLst(Ref<XMLDocument> document, Object* context) {
     if (!document) return nullptr;
-    Ref<DML_20_1_4_2_tblStyleLst> element = make<DML_20_1_4_2_tblStyleLst>(std::move(document));
+    Ref<DML_20_1_4_2_tblStyleLst> element = MakeOpenXMLElement<DML_20_1_4_2_tblStyleLst>(std::move(document));
     element->Parse(context);
     return element;
 }

@@ -10,76 +10,79 @@
 namespace tsr {
 
 Ref<DML_21_1_3_lnB> DML_21_1_3_lnB::ParseLnB(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_lnB> element = make<DML_21_1_3_lnB>(tag);
+    Ref<DML_21_1_3_lnB> element = MakeOpenXMLElement<DML_21_1_3_lnB>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_lnBlToTr> DML_21_1_3_lnBlToTr::ParseLnBlToTr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_lnBlToTr> element = make<DML_21_1_3_lnBlToTr>(tag);
+    Ref<DML_21_1_3_lnBlToTr> element = MakeOpenXMLElement<DML_21_1_3_lnBlToTr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_lnL> DML_21_1_3_lnL::ParseLnL(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_lnL> element = make<DML_21_1_3_lnL>(tag);
+    Ref<DML_21_1_3_lnL> element = MakeOpenXMLElement<DML_21_1_3_lnL>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_lnR> DML_21_1_3_lnR::ParseLnR(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_lnR> element = make<DML_21_1_3_lnR>(tag);
+    Ref<DML_21_1_3_lnR> element = MakeOpenXMLElement<DML_21_1_3_lnR>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_lnT> DML_21_1_3_lnT::ParseLnT(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_lnT> element = make<DML_21_1_3_lnT>(tag);
+    Ref<DML_21_1_3_lnT> element = MakeOpenXMLElement<DML_21_1_3_lnT>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_lnTlToBr> DML_21_1_3_lnTlToBr::ParseLnTlToBr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_lnTlToBr> element = make<DML_21_1_3_lnTlToBr>(tag);
+    Ref<DML_21_1_3_lnTlToBr> element = MakeOpenXMLElement<DML_21_1_3_lnTlToBr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_cell3D> DML_21_1_3_cell3D::ParseCell3D(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_cell3D> element = make<DML_21_1_3_cell3D>(tag);
+    Ref<DML_21_1_3_cell3D> element = MakeOpenXMLElement<DML_21_1_3_cell3D>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_headers> DML_21_1_3_headers::ParseHeaders(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_headers> element = make<DML_21_1_3_headers>(tag);
+    Ref<DML_21_1_3_headers> element = MakeOpenXMLElement<DML_21_1_3_headers>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_header> DML_21_1_3_header::ParseHeader(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_header> element = make<DML_21_1_3_header>(tag);
+    Ref<DML_21_1_3_header> element = MakeOpenXMLElement<DML_21_1_3_header>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_tableStyle> DML_21_1_3_tableStyle::ParseTableStyle(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tableStyle> element = make<DML_21_1_3_tableStyle>(tag);
+    Ref<DML_21_1_3_tableStyle> element = MakeOpenXMLElement<DML_21_1_3_tableStyle>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_3_tableStyleId> DML_21_1_3_tableStyleId::ParseTableStyleId(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tableStyleId> element = make<DML_21_1_3_tableStyleId>(tag);
+    Ref<DML_21_1_3_tableStyleId> element = MakeOpenXMLElement<DML_21_1_3_tableStyleId>(tag);
     element->ParseCText(context);
     return element;
 }
 
 DML_21_1_3_gridCol::DML_21_1_3_gridCol(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_gridCol::~DML_21_1_3_gridCol() = default;
+DML_21_1_3_gridCol::~DML_21_1_3_gridCol() {
+    const OpenXMLOwnedRelease release;
+    release(m_psW);
+}
 
 Ref<DML_21_1_3_gridCol> DML_21_1_3_gridCol::ParseGridCol(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_gridCol> element = make<DML_21_1_3_gridCol>(tag);
+    Ref<DML_21_1_3_gridCol> element = MakeOpenXMLElement<DML_21_1_3_gridCol>(tag);
     element->Parse(context);
     return element;
 }
@@ -94,10 +97,13 @@ bool DML_21_1_3_gridCol::ParseAttribute(XMLAttribute* attribute, Object* context
 }
 
 DML_21_1_3_tblGrid::DML_21_1_3_tblGrid(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_tblGrid::~DML_21_1_3_tblGrid() = default;
+DML_21_1_3_tblGrid::~DML_21_1_3_tblGrid() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGridCols);
+}
 
 Ref<DML_21_1_3_tblGrid> DML_21_1_3_tblGrid::ParseTblGrid(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tblGrid> element = make<DML_21_1_3_tblGrid>(tag);
+    Ref<DML_21_1_3_tblGrid> element = MakeOpenXMLElement<DML_21_1_3_tblGrid>(tag);
     element->Parse(context);
     return element;
 }
@@ -112,10 +118,34 @@ bool DML_21_1_3_tblGrid::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_1_3_tcPr::DML_21_1_3_tcPr(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_tcPr::~DML_21_1_3_tcPr() = default;
+DML_21_1_3_tcPr::~DML_21_1_3_tcPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAnchor);
+    release(m_psAnchorCtr);
+    release(m_psHorzOverflow);
+    release(m_psMarB);
+    release(m_psMarL);
+    release(m_psMarR);
+    release(m_psMarT);
+    release(m_psVert);
+    release(m_blipFill);
+    release(m_cell3D);
+    release(m_gradFill);
+    release(m_grpFill);
+    release(m_headers);
+    release(m_lnB);
+    release(m_lnBlToTr);
+    release(m_lnL);
+    release(m_lnR);
+    release(m_lnT);
+    release(m_lnTlToBr);
+    release(m_noFill);
+    release(m_pattFill);
+    release(m_solidFill);
+}
 
 Ref<DML_21_1_3_tcPr> DML_21_1_3_tcPr::ParseTcPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tcPr> element = make<DML_21_1_3_tcPr>(tag);
+    Ref<DML_21_1_3_tcPr> element = MakeOpenXMLElement<DML_21_1_3_tcPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -219,10 +249,19 @@ bool DML_21_1_3_tcPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_1_3_tc::DML_21_1_3_tc(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_tc::~DML_21_1_3_tc() = default;
+DML_21_1_3_tc::~DML_21_1_3_tc() {
+    const OpenXMLOwnedRelease release;
+    release(m_psGridSpan);
+    release(m_psHMerge);
+    release(m_psId);
+    release(m_psRowSpan);
+    release(m_psVMerge);
+    release(m_tcPr);
+    release(m_txBody);
+}
 
 Ref<DML_21_1_3_tc> DML_21_1_3_tc::ParseTc(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tc> element = make<DML_21_1_3_tc>(tag);
+    Ref<DML_21_1_3_tc> element = MakeOpenXMLElement<DML_21_1_3_tc>(tag);
     element->Parse(context);
     return element;
 }
@@ -266,10 +305,14 @@ bool DML_21_1_3_tc::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_1_3_tr::DML_21_1_3_tr(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_tr::~DML_21_1_3_tr() = default;
+DML_21_1_3_tr::~DML_21_1_3_tr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psH);
+    release(m_pTcs);
+}
 
 Ref<DML_21_1_3_tr> DML_21_1_3_tr::ParseTr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tr> element = make<DML_21_1_3_tr>(tag);
+    Ref<DML_21_1_3_tr> element = MakeOpenXMLElement<DML_21_1_3_tr>(tag);
     element->Parse(context);
     return element;
 }
@@ -293,10 +336,29 @@ bool DML_21_1_3_tr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_1_3_tblPr::DML_21_1_3_tblPr(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_tblPr::~DML_21_1_3_tblPr() = default;
+DML_21_1_3_tblPr::~DML_21_1_3_tblPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBandCol);
+    release(m_psBandRow);
+    release(m_psFirstCol);
+    release(m_psFirstRow);
+    release(m_psLastCol);
+    release(m_psLastRow);
+    release(m_psRtl);
+    release(m_blipFill);
+    release(m_effectDag);
+    release(m_effectLst);
+    release(m_gradFill);
+    release(m_grpFill);
+    release(m_noFill);
+    release(m_pattFill);
+    release(m_solidFill);
+    release(m_tableStyle);
+    release(m_tableStyleId);
+}
 
 Ref<DML_21_1_3_tblPr> DML_21_1_3_tblPr::ParseTblPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tblPr> element = make<DML_21_1_3_tblPr>(tag);
+    Ref<DML_21_1_3_tblPr> element = MakeOpenXMLElement<DML_21_1_3_tblPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -392,10 +454,15 @@ bool DML_21_1_3_tblPr::GetLastCol() const { return OpenXMLHelper::BoolFromString
 bool DML_21_1_3_tblPr::GetLastRow() const { return OpenXMLHelper::BoolFromString(m_psLastRow.get()); }
 
 DML_21_1_3_tbl::DML_21_1_3_tbl(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_3_tbl::~DML_21_1_3_tbl() = default;
+DML_21_1_3_tbl::~DML_21_1_3_tbl() {
+    const OpenXMLOwnedRelease release;
+    release(m_tblGrid);
+    release(m_tblPr);
+    release(m_pTrs);
+}
 
 Ref<DML_21_1_3_tbl> DML_21_1_3_tbl::ParseTbl(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_3_tbl> element = make<DML_21_1_3_tbl>(tag);
+    Ref<DML_21_1_3_tbl> element = MakeOpenXMLElement<DML_21_1_3_tbl>(tag);
     element->Parse(context);
     return element;
 }

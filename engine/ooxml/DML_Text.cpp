@@ -6,7 +6,13 @@
 namespace tsr {
 
 DML_21_1_FontBase::DML_21_1_FontBase(XMLTag* tag) : DML_21_1_Base(tag) {}
-DML_21_1_FontBase::~DML_21_1_FontBase() = default;
+DML_21_1_FontBase::~DML_21_1_FontBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCharset);
+    release(m_psPanose);
+    release(m_psPitchFamily);
+    release(m_psTypeface);
+}
 
 bool DML_21_1_FontBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -30,325 +36,325 @@ bool DML_21_1_FontBase::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 Ref<DML_21_1_2_1_bodyPr> DML_21_1_2_1_bodyPr::ParseBodyPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_1_bodyPr> element = make<DML_21_1_2_1_bodyPr>(tag);
+    Ref<DML_21_1_2_1_bodyPr> element = MakeOpenXMLElement<DML_21_1_2_1_bodyPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_1_noAutofit> DML_21_1_2_1_noAutofit::ParseNoAutofit(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_1_noAutofit> element = make<DML_21_1_2_1_noAutofit>(tag);
+    Ref<DML_21_1_2_1_noAutofit> element = MakeOpenXMLElement<DML_21_1_2_1_noAutofit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_1_normAutofit> DML_21_1_2_1_normAutofit::ParseNormAutofit(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_1_normAutofit> element = make<DML_21_1_2_1_normAutofit>(tag);
+    Ref<DML_21_1_2_1_normAutofit> element = MakeOpenXMLElement<DML_21_1_2_1_normAutofit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_1_spAutoFit> DML_21_1_2_1_spAutoFit::ParseSpAutoFit(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_1_spAutoFit> element = make<DML_21_1_2_1_spAutoFit>(tag);
+    Ref<DML_21_1_2_1_spAutoFit> element = MakeOpenXMLElement<DML_21_1_2_1_spAutoFit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_br> DML_21_1_2_2_br::ParseBr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_br> element = make<DML_21_1_2_2_br>(tag);
+    Ref<DML_21_1_2_2_br> element = MakeOpenXMLElement<DML_21_1_2_2_br>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_defPPr> DML_21_1_2_2_defPPr::ParseDefPPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_defPPr> element = make<DML_21_1_2_2_defPPr>(tag);
+    Ref<DML_21_1_2_2_defPPr> element = MakeOpenXMLElement<DML_21_1_2_2_defPPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_endParaRPr> DML_21_1_2_2_endParaRPr::ParseEndParaRPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_endParaRPr> element = make<DML_21_1_2_2_endParaRPr>(tag);
+    Ref<DML_21_1_2_2_endParaRPr> element = MakeOpenXMLElement<DML_21_1_2_2_endParaRPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_fld> DML_21_1_2_2_fld::ParseFld(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_fld> element = make<DML_21_1_2_2_fld>(tag);
+    Ref<DML_21_1_2_2_fld> element = MakeOpenXMLElement<DML_21_1_2_2_fld>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_lnSpc> DML_21_1_2_2_lnSpc::ParseLnSpc(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_lnSpc> element = make<DML_21_1_2_2_lnSpc>(tag);
+    Ref<DML_21_1_2_2_lnSpc> element = MakeOpenXMLElement<DML_21_1_2_2_lnSpc>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_p> DML_21_1_2_2_p::ParseP(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_p> element = make<DML_21_1_2_2_p>(tag);
+    Ref<DML_21_1_2_2_p> element = MakeOpenXMLElement<DML_21_1_2_2_p>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_pPr> DML_21_1_2_2_pPr::ParsePPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_pPr> element = make<DML_21_1_2_2_pPr>(tag);
+    Ref<DML_21_1_2_2_pPr> element = MakeOpenXMLElement<DML_21_1_2_2_pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_rtl> DML_21_1_2_2_rtl::ParseRtl(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_rtl> element = make<DML_21_1_2_2_rtl>(tag);
+    Ref<DML_21_1_2_2_rtl> element = MakeOpenXMLElement<DML_21_1_2_2_rtl>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_spcAft> DML_21_1_2_2_spcAft::ParseSpcAft(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_spcAft> element = make<DML_21_1_2_2_spcAft>(tag);
+    Ref<DML_21_1_2_2_spcAft> element = MakeOpenXMLElement<DML_21_1_2_2_spcAft>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_spcBef> DML_21_1_2_2_spcBef::ParseSpcBef(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_spcBef> element = make<DML_21_1_2_2_spcBef>(tag);
+    Ref<DML_21_1_2_2_spcBef> element = MakeOpenXMLElement<DML_21_1_2_2_spcBef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_spcPct> DML_21_1_2_2_spcPct::ParseSpcPct(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_spcPct> element = make<DML_21_1_2_2_spcPct>(tag);
+    Ref<DML_21_1_2_2_spcPct> element = MakeOpenXMLElement<DML_21_1_2_2_spcPct>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_spcPts> DML_21_1_2_2_spcPts::ParseSpcPts(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_spcPts> element = make<DML_21_1_2_2_spcPts>(tag);
+    Ref<DML_21_1_2_2_spcPts> element = MakeOpenXMLElement<DML_21_1_2_2_spcPts>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_tab> DML_21_1_2_2_tab::ParseTab(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_tab> element = make<DML_21_1_2_2_tab>(tag);
+    Ref<DML_21_1_2_2_tab> element = MakeOpenXMLElement<DML_21_1_2_2_tab>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_2_tabLst> DML_21_1_2_2_tabLst::ParseTabLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_2_tabLst> element = make<DML_21_1_2_2_tabLst>(tag);
+    Ref<DML_21_1_2_2_tabLst> element = MakeOpenXMLElement<DML_21_1_2_2_tabLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_cs> DML_21_1_2_3_cs::ParseCs(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_cs> element = make<DML_21_1_2_3_cs>(tag);
+    Ref<DML_21_1_2_3_cs> element = MakeOpenXMLElement<DML_21_1_2_3_cs>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_defRPr> DML_21_1_2_3_defRPr::ParseDefRPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_defRPr> element = make<DML_21_1_2_3_defRPr>(tag);
+    Ref<DML_21_1_2_3_defRPr> element = MakeOpenXMLElement<DML_21_1_2_3_defRPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_ea> DML_21_1_2_3_ea::ParseEa(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_ea> element = make<DML_21_1_2_3_ea>(tag);
+    Ref<DML_21_1_2_3_ea> element = MakeOpenXMLElement<DML_21_1_2_3_ea>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_highlight> DML_21_1_2_3_highlight::ParseHighlight(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_highlight> element = make<DML_21_1_2_3_highlight>(tag);
+    Ref<DML_21_1_2_3_highlight> element = MakeOpenXMLElement<DML_21_1_2_3_highlight>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_hlinkClick> DML_21_1_2_3_hlinkClick::ParseHlinkClick(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_hlinkClick> element = make<DML_21_1_2_3_hlinkClick>(tag);
+    Ref<DML_21_1_2_3_hlinkClick> element = MakeOpenXMLElement<DML_21_1_2_3_hlinkClick>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_hlinkMouseOver> DML_21_1_2_3_hlinkMouseOver::ParseHlinkMouseOver(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_hlinkMouseOver> element = make<DML_21_1_2_3_hlinkMouseOver>(tag);
+    Ref<DML_21_1_2_3_hlinkMouseOver> element = MakeOpenXMLElement<DML_21_1_2_3_hlinkMouseOver>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_latin> DML_21_1_2_3_latin::ParseLatin(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_latin> element = make<DML_21_1_2_3_latin>(tag);
+    Ref<DML_21_1_2_3_latin> element = MakeOpenXMLElement<DML_21_1_2_3_latin>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_r> DML_21_1_2_3_r::ParseR(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_r> element = make<DML_21_1_2_3_r>(tag);
+    Ref<DML_21_1_2_3_r> element = MakeOpenXMLElement<DML_21_1_2_3_r>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_rPr> DML_21_1_2_3_rPr::ParseRPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_rPr> element = make<DML_21_1_2_3_rPr>(tag);
+    Ref<DML_21_1_2_3_rPr> element = MakeOpenXMLElement<DML_21_1_2_3_rPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_sym> DML_21_1_2_3_sym::ParseSym(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_sym> element = make<DML_21_1_2_3_sym>(tag);
+    Ref<DML_21_1_2_3_sym> element = MakeOpenXMLElement<DML_21_1_2_3_sym>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_t> DML_21_1_2_3_t::ParseT(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_t> element = make<DML_21_1_2_3_t>(tag);
+    Ref<DML_21_1_2_3_t> element = MakeOpenXMLElement<DML_21_1_2_3_t>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_uFill> DML_21_1_2_3_uFill::ParseUFill(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_uFill> element = make<DML_21_1_2_3_uFill>(tag);
+    Ref<DML_21_1_2_3_uFill> element = MakeOpenXMLElement<DML_21_1_2_3_uFill>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_uFillTx> DML_21_1_2_3_uFillTx::ParseUFillTx(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_uFillTx> element = make<DML_21_1_2_3_uFillTx>(tag);
+    Ref<DML_21_1_2_3_uFillTx> element = MakeOpenXMLElement<DML_21_1_2_3_uFillTx>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_uLn> DML_21_1_2_3_uLn::ParseULn(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_uLn> element = make<DML_21_1_2_3_uLn>(tag);
+    Ref<DML_21_1_2_3_uLn> element = MakeOpenXMLElement<DML_21_1_2_3_uLn>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_3_uLnTx> DML_21_1_2_3_uLnTx::ParseULnTx(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_3_uLnTx> element = make<DML_21_1_2_3_uLnTx>(tag);
+    Ref<DML_21_1_2_3_uLnTx> element = MakeOpenXMLElement<DML_21_1_2_3_uLnTx>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buAutoNum> DML_21_1_2_4_buAutoNum::ParseBuAutoNum(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buAutoNum> element = make<DML_21_1_2_4_buAutoNum>(tag);
+    Ref<DML_21_1_2_4_buAutoNum> element = MakeOpenXMLElement<DML_21_1_2_4_buAutoNum>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buBlip> DML_21_1_2_4_buBlip::ParseBuBlip(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buBlip> element = make<DML_21_1_2_4_buBlip>(tag);
+    Ref<DML_21_1_2_4_buBlip> element = MakeOpenXMLElement<DML_21_1_2_4_buBlip>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buChar> DML_21_1_2_4_buChar::ParseBuChar(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buChar> element = make<DML_21_1_2_4_buChar>(tag);
+    Ref<DML_21_1_2_4_buChar> element = MakeOpenXMLElement<DML_21_1_2_4_buChar>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buClr> DML_21_1_2_4_buClr::ParseBuClr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buClr> element = make<DML_21_1_2_4_buClr>(tag);
+    Ref<DML_21_1_2_4_buClr> element = MakeOpenXMLElement<DML_21_1_2_4_buClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buClrTx> DML_21_1_2_4_buClrTx::ParseBuClrTx(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buClrTx> element = make<DML_21_1_2_4_buClrTx>(tag);
+    Ref<DML_21_1_2_4_buClrTx> element = MakeOpenXMLElement<DML_21_1_2_4_buClrTx>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buFont> DML_21_1_2_4_buFont::ParseBuFont(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buFont> element = make<DML_21_1_2_4_buFont>(tag);
+    Ref<DML_21_1_2_4_buFont> element = MakeOpenXMLElement<DML_21_1_2_4_buFont>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buFontTx> DML_21_1_2_4_buFontTx::ParseBuFontTx(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buFontTx> element = make<DML_21_1_2_4_buFontTx>(tag);
+    Ref<DML_21_1_2_4_buFontTx> element = MakeOpenXMLElement<DML_21_1_2_4_buFontTx>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buNone> DML_21_1_2_4_buNone::ParseBuNone(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buNone> element = make<DML_21_1_2_4_buNone>(tag);
+    Ref<DML_21_1_2_4_buNone> element = MakeOpenXMLElement<DML_21_1_2_4_buNone>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buSzPct> DML_21_1_2_4_buSzPct::ParseBuSzPct(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buSzPct> element = make<DML_21_1_2_4_buSzPct>(tag);
+    Ref<DML_21_1_2_4_buSzPct> element = MakeOpenXMLElement<DML_21_1_2_4_buSzPct>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buSzPts> DML_21_1_2_4_buSzPts::ParseBuSzPts(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buSzPts> element = make<DML_21_1_2_4_buSzPts>(tag);
+    Ref<DML_21_1_2_4_buSzPts> element = MakeOpenXMLElement<DML_21_1_2_4_buSzPts>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_buSzTx> DML_21_1_2_4_buSzTx::ParseBuSzTx(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_buSzTx> element = make<DML_21_1_2_4_buSzTx>(tag);
+    Ref<DML_21_1_2_4_buSzTx> element = MakeOpenXMLElement<DML_21_1_2_4_buSzTx>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lstStyle> DML_21_1_2_4_lstStyle::ParseLstStyle(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lstStyle> element = make<DML_21_1_2_4_lstStyle>(tag);
+    Ref<DML_21_1_2_4_lstStyle> element = MakeOpenXMLElement<DML_21_1_2_4_lstStyle>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl1pPr> DML_21_1_2_4_lvl1pPr::ParseLvl1pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl1pPr> element = make<DML_21_1_2_4_lvl1pPr>(tag);
+    Ref<DML_21_1_2_4_lvl1pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl1pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl2pPr> DML_21_1_2_4_lvl2pPr::ParseLvl2pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl2pPr> element = make<DML_21_1_2_4_lvl2pPr>(tag);
+    Ref<DML_21_1_2_4_lvl2pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl2pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl3pPr> DML_21_1_2_4_lvl3pPr::ParseLvl3pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl3pPr> element = make<DML_21_1_2_4_lvl3pPr>(tag);
+    Ref<DML_21_1_2_4_lvl3pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl3pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl4pPr> DML_21_1_2_4_lvl4pPr::ParseLvl4pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl4pPr> element = make<DML_21_1_2_4_lvl4pPr>(tag);
+    Ref<DML_21_1_2_4_lvl4pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl4pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl5pPr> DML_21_1_2_4_lvl5pPr::ParseLvl5pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl5pPr> element = make<DML_21_1_2_4_lvl5pPr>(tag);
+    Ref<DML_21_1_2_4_lvl5pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl5pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl6pPr> DML_21_1_2_4_lvl6pPr::ParseLvl6pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl6pPr> element = make<DML_21_1_2_4_lvl6pPr>(tag);
+    Ref<DML_21_1_2_4_lvl6pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl6pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl7pPr> DML_21_1_2_4_lvl7pPr::ParseLvl7pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl7pPr> element = make<DML_21_1_2_4_lvl7pPr>(tag);
+    Ref<DML_21_1_2_4_lvl7pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl7pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl8pPr> DML_21_1_2_4_lvl8pPr::ParseLvl8pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl8pPr> element = make<DML_21_1_2_4_lvl8pPr>(tag);
+    Ref<DML_21_1_2_4_lvl8pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl8pPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_1_2_4_lvl9pPr> DML_21_1_2_4_lvl9pPr::ParseLvl9pPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_1_2_4_lvl9pPr> element = make<DML_21_1_2_4_lvl9pPr>(tag);
+    Ref<DML_21_1_2_4_lvl9pPr> element = MakeOpenXMLElement<DML_21_1_2_4_lvl9pPr>(tag);
     element->Parse(context);
     return element;
 }

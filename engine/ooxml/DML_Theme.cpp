@@ -8,10 +8,26 @@
 namespace tsr {
 
 DML_20_1_6_clrScheme::DML_20_1_6_clrScheme(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_6_clrScheme::~DML_20_1_6_clrScheme() = default;
+DML_20_1_6_clrScheme::~DML_20_1_6_clrScheme() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_dk1);
+    release(m_lt1);
+    release(m_dk2);
+    release(m_lt2);
+    release(m_accent1);
+    release(m_accent2);
+    release(m_accent3);
+    release(m_accent4);
+    release(m_accent5);
+    release(m_accent6);
+    release(m_hlink);
+    release(m_folHlink);
+    release(m_extLst);
+}
 
 Ref<DML_20_1_6_clrScheme> DML_20_1_6_clrScheme::ParseClrScheme(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_clrScheme> element = make<DML_20_1_6_clrScheme>(tag);
+    Ref<DML_20_1_6_clrScheme> element = MakeOpenXMLElement<DML_20_1_6_clrScheme>(tag);
     element->Parse(context);
     return element;
 }
@@ -83,10 +99,16 @@ bool DML_20_1_6_clrScheme::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_6_themeElements::DML_20_1_6_themeElements(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_6_themeElements::~DML_20_1_6_themeElements() = default;
+DML_20_1_6_themeElements::~DML_20_1_6_themeElements() {
+    const OpenXMLOwnedRelease release;
+    release(m_clrScheme);
+    release(m_extLst);
+    release(m_fmtScheme);
+    release(m_fontScheme);
+}
 
 Ref<DML_20_1_6_themeElements> DML_20_1_6_themeElements::ParseThemeElements(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_themeElements> element = make<DML_20_1_6_themeElements>(tag);
+    Ref<DML_20_1_6_themeElements> element = MakeOpenXMLElement<DML_20_1_6_themeElements>(tag);
     element->Parse(context);
     return element;
 }
@@ -113,10 +135,16 @@ bool DML_20_1_6_themeElements::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_6_objectDefaults::DML_20_1_6_objectDefaults(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_6_objectDefaults::~DML_20_1_6_objectDefaults() = default;
+DML_20_1_6_objectDefaults::~DML_20_1_6_objectDefaults() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+    release(m_lnDef);
+    release(m_spDef);
+    release(m_txDef);
+}
 
 Ref<DML_20_1_6_objectDefaults> DML_20_1_6_objectDefaults::ParseObjectDefaults(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_objectDefaults> element = make<DML_20_1_6_objectDefaults>(tag);
+    Ref<DML_20_1_6_objectDefaults> element = MakeOpenXMLElement<DML_20_1_6_objectDefaults>(tag);
     element->Parse(context);
     return element;
 }
@@ -143,16 +171,19 @@ bool DML_20_1_6_objectDefaults::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_6_extraClrScheme> DML_20_1_6_extraClrScheme::ParseExtraClrScheme(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_extraClrScheme> element = make<DML_20_1_6_extraClrScheme>(tag);
+    Ref<DML_20_1_6_extraClrScheme> element = MakeOpenXMLElement<DML_20_1_6_extraClrScheme>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_6_extraClrSchemeLst::DML_20_1_6_extraClrSchemeLst(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_6_extraClrSchemeLst::~DML_20_1_6_extraClrSchemeLst() = default;
+DML_20_1_6_extraClrSchemeLst::~DML_20_1_6_extraClrSchemeLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtraClrSchemes);
+}
 
 Ref<DML_20_1_6_extraClrSchemeLst> DML_20_1_6_extraClrSchemeLst::ParseExtraClrSchemeLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_extraClrSchemeLst> element = make<DML_20_1_6_extraClrSchemeLst>(tag);
+    Ref<DML_20_1_6_extraClrSchemeLst> element = MakeOpenXMLElement<DML_20_1_6_extraClrSchemeLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -167,49 +198,57 @@ bool DML_20_1_6_extraClrSchemeLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_20_1_6_custClrLst> DML_20_1_6_custClrLst::ParseCustClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_custClrLst> element = make<DML_20_1_6_custClrLst>(tag);
+    Ref<DML_20_1_6_custClrLst> element = MakeOpenXMLElement<DML_20_1_6_custClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_6_masterClrMapping> DML_20_1_6_masterClrMapping::ParseMasterClrMapping(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_masterClrMapping> element = make<DML_20_1_6_masterClrMapping>(tag);
+    Ref<DML_20_1_6_masterClrMapping> element = MakeOpenXMLElement<DML_20_1_6_masterClrMapping>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_6_overrideClrMapping> DML_20_1_6_overrideClrMapping::ParseOverrideClrMapping(XMLTag* tag,
                                                                                           Object* context) {
-    Ref<DML_20_1_6_overrideClrMapping> element = make<DML_20_1_6_overrideClrMapping>(tag);
+    Ref<DML_20_1_6_overrideClrMapping> element = MakeOpenXMLElement<DML_20_1_6_overrideClrMapping>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_6_clrMap> DML_20_1_6_clrMap::ParseClrMap(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_clrMap> element = make<DML_20_1_6_clrMap>(tag);
+    Ref<DML_20_1_6_clrMap> element = MakeOpenXMLElement<DML_20_1_6_clrMap>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_6_themeManager> DML_20_1_6_themeManager::ParseThemeManager(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_themeManager> element = make<DML_20_1_6_themeManager>(tag);
+    Ref<DML_20_1_6_themeManager> element = MakeOpenXMLElement<DML_20_1_6_themeManager>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_6_themeOverride> DML_20_1_6_themeOverride::ParseThemeOverride(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_6_themeOverride> element = make<DML_20_1_6_themeOverride>(tag);
+    Ref<DML_20_1_6_themeOverride> element = MakeOpenXMLElement<DML_20_1_6_themeOverride>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_6_theme::DML_20_1_6_theme(XMLDocument* document)
     : DML_20_1_Base(document->GetRootTag()), m_pXMLDocument(document) {}
-DML_20_1_6_theme::~DML_20_1_6_theme() = default;
+DML_20_1_6_theme::~DML_20_1_6_theme() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_custClrLst);
+    release(m_extLst);
+    release(m_extraClrSchemeLst);
+    release(m_objectDefaults);
+    release(m_themeElements);
+}
 
 Ref<DML_20_1_6_theme> DML_20_1_6_theme::ParseTheme(XMLDocument* document, Object* context) {
     if (!document) return nullptr;
-    Ref<DML_20_1_6_theme> element = make<DML_20_1_6_theme>(document);
+    Ref<DML_20_1_6_theme> element = MakeOpenXMLElement<DML_20_1_6_theme>(document);
     element->Parse(context);
     return element;
 }

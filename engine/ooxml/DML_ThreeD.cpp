@@ -7,10 +7,21 @@
 namespace tsr {
 
 DML_20_1_5_sp3d::DML_20_1_5_sp3d(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_sp3d::~DML_20_1_5_sp3d() = default;
+DML_20_1_5_sp3d::~DML_20_1_5_sp3d() {
+    const OpenXMLOwnedRelease release;
+    release(m_psContourW);
+    release(m_psExtrusionH);
+    release(m_psPrstMaterial);
+    release(m_psZ);
+    release(m_bevelB);
+    release(m_bevelT);
+    release(m_contourClr);
+    release(m_extLst);
+    release(m_extrusionClr);
+}
 
 Ref<DML_20_1_5_sp3d> DML_20_1_5_sp3d::ParseSp3d(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_sp3d> element = make<DML_20_1_5_sp3d>(tag);
+    Ref<DML_20_1_5_sp3d> element = MakeOpenXMLElement<DML_20_1_5_sp3d>(tag);
     element->Parse(context);
     return element;
 }
@@ -62,7 +73,12 @@ bool DML_20_1_5_sp3d::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_5_BevelBase::DML_20_1_5_BevelBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_BevelBase::~DML_20_1_5_BevelBase() = default;
+DML_20_1_5_BevelBase::~DML_20_1_5_BevelBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psH);
+    release(m_psPrst);
+    release(m_psW);
+}
 
 bool DML_20_1_5_BevelBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -82,34 +98,40 @@ bool DML_20_1_5_BevelBase::ParseAttribute(XMLAttribute* attribute, Object* conte
 }
 
 Ref<DML_20_1_5_bevelT> DML_20_1_5_bevelT::ParseBevelT(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_bevelT> element = make<DML_20_1_5_bevelT>(tag);
+    Ref<DML_20_1_5_bevelT> element = MakeOpenXMLElement<DML_20_1_5_bevelT>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_5_bevelB> DML_20_1_5_bevelB::ParseBevelB(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_bevelB> element = make<DML_20_1_5_bevelB>(tag);
+    Ref<DML_20_1_5_bevelB> element = MakeOpenXMLElement<DML_20_1_5_bevelB>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_5_extrusionClr> DML_20_1_5_extrusionClr::ParseExtrusionClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_extrusionClr> element = make<DML_20_1_5_extrusionClr>(tag);
+    Ref<DML_20_1_5_extrusionClr> element = MakeOpenXMLElement<DML_20_1_5_extrusionClr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_20_1_5_contourClr> DML_20_1_5_contourClr::ParseContourClr(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_contourClr> element = make<DML_20_1_5_contourClr>(tag);
+    Ref<DML_20_1_5_contourClr> element = MakeOpenXMLElement<DML_20_1_5_contourClr>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_4_1_scene3d::DML_20_1_4_1_scene3d(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_4_1_scene3d::~DML_20_1_4_1_scene3d() = default;
+DML_20_1_4_1_scene3d::~DML_20_1_4_1_scene3d() {
+    const OpenXMLOwnedRelease release;
+    release(m_backdrop);
+    release(m_camera);
+    release(m_extLst);
+    release(m_lightRig);
+}
 
 Ref<DML_20_1_4_1_scene3d> DML_20_1_4_1_scene3d::ParseScene3d(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_4_1_scene3d> element = make<DML_20_1_4_1_scene3d>(tag);
+    Ref<DML_20_1_4_1_scene3d> element = MakeOpenXMLElement<DML_20_1_4_1_scene3d>(tag);
     element->Parse(context);
     return element;
 }
@@ -136,10 +158,16 @@ bool DML_20_1_4_1_scene3d::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_5_camera::DML_20_1_5_camera(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_camera::~DML_20_1_5_camera() = default;
+DML_20_1_5_camera::~DML_20_1_5_camera() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFov);
+    release(m_psPrst);
+    release(m_psZoom);
+    release(m_rot);
+}
 
 Ref<DML_20_1_5_camera> DML_20_1_5_camera::ParseCamera(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_camera> element = make<DML_20_1_5_camera>(tag);
+    Ref<DML_20_1_5_camera> element = MakeOpenXMLElement<DML_20_1_5_camera>(tag);
     element->Parse(context);
     return element;
 }
@@ -171,10 +199,15 @@ bool DML_20_1_5_camera::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_5_lightRig::DML_20_1_5_lightRig(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_lightRig::~DML_20_1_5_lightRig() = default;
+DML_20_1_5_lightRig::~DML_20_1_5_lightRig() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDir);
+    release(m_psRig);
+    release(m_rot);
+}
 
 Ref<DML_20_1_5_lightRig> DML_20_1_5_lightRig::ParseLightRig(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_lightRig> element = make<DML_20_1_5_lightRig>(tag);
+    Ref<DML_20_1_5_lightRig> element = MakeOpenXMLElement<DML_20_1_5_lightRig>(tag);
     element->Parse(context);
     return element;
 }
@@ -202,10 +235,15 @@ bool DML_20_1_5_lightRig::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_5_rot::DML_20_1_5_rot(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_rot::~DML_20_1_5_rot() = default;
+DML_20_1_5_rot::~DML_20_1_5_rot() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLat);
+    release(m_psLon);
+    release(m_psRev);
+}
 
 Ref<DML_20_1_5_rot> DML_20_1_5_rot::ParseRot(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_rot> element = make<DML_20_1_5_rot>(tag);
+    Ref<DML_20_1_5_rot> element = MakeOpenXMLElement<DML_20_1_5_rot>(tag);
     element->Parse(context);
     return element;
 }
@@ -228,10 +266,16 @@ bool DML_20_1_5_rot::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_5_backdrop::DML_20_1_5_backdrop(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_backdrop::~DML_20_1_5_backdrop() = default;
+DML_20_1_5_backdrop::~DML_20_1_5_backdrop() {
+    const OpenXMLOwnedRelease release;
+    release(m_anchor);
+    release(m_extLst);
+    release(m_norm);
+    release(m_up);
+}
 
 Ref<DML_20_1_5_backdrop> DML_20_1_5_backdrop::ParseBackdrop(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_backdrop> element = make<DML_20_1_5_backdrop>(tag);
+    Ref<DML_20_1_5_backdrop> element = MakeOpenXMLElement<DML_20_1_5_backdrop>(tag);
     element->Parse(context);
     return element;
 }
@@ -258,10 +302,15 @@ bool DML_20_1_5_backdrop::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_5_anchor::DML_20_1_5_anchor(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_anchor::~DML_20_1_5_anchor() = default;
+DML_20_1_5_anchor::~DML_20_1_5_anchor() {
+    const OpenXMLOwnedRelease release;
+    release(m_psX);
+    release(m_psY);
+    release(m_psZ);
+}
 
 Ref<DML_20_1_5_anchor> DML_20_1_5_anchor::ParseAnchor(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_anchor> element = make<DML_20_1_5_anchor>(tag);
+    Ref<DML_20_1_5_anchor> element = MakeOpenXMLElement<DML_20_1_5_anchor>(tag);
     element->Parse(context);
     return element;
 }
@@ -284,10 +333,15 @@ bool DML_20_1_5_anchor::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 DML_20_1_5_norm::DML_20_1_5_norm(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_norm::~DML_20_1_5_norm() = default;
+DML_20_1_5_norm::~DML_20_1_5_norm() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDx);
+    release(m_psDy);
+    release(m_psDz);
+}
 
 Ref<DML_20_1_5_norm> DML_20_1_5_norm::ParseNorm(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_norm> element = make<DML_20_1_5_norm>(tag);
+    Ref<DML_20_1_5_norm> element = MakeOpenXMLElement<DML_20_1_5_norm>(tag);
     element->Parse(context);
     return element;
 }
@@ -310,10 +364,15 @@ bool DML_20_1_5_norm::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_5_up::DML_20_1_5_up(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_up::~DML_20_1_5_up() = default;
+DML_20_1_5_up::~DML_20_1_5_up() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDx);
+    release(m_psDy);
+    release(m_psDz);
+}
 
 Ref<DML_20_1_5_up> DML_20_1_5_up::ParseUp(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_up> element = make<DML_20_1_5_up>(tag);
+    Ref<DML_20_1_5_up> element = MakeOpenXMLElement<DML_20_1_5_up>(tag);
     element->Parse(context);
     return element;
 }
@@ -336,10 +395,13 @@ bool DML_20_1_5_up::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_5_flatTx::DML_20_1_5_flatTx(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_5_flatTx::~DML_20_1_5_flatTx() = default;
+DML_20_1_5_flatTx::~DML_20_1_5_flatTx() {
+    const OpenXMLOwnedRelease release;
+    release(m_psZ);
+}
 
 Ref<DML_20_1_5_flatTx> DML_20_1_5_flatTx::ParseFlatTx(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_5_flatTx> element = make<DML_20_1_5_flatTx>(tag);
+    Ref<DML_20_1_5_flatTx> element = MakeOpenXMLElement<DML_20_1_5_flatTx>(tag);
     element->Parse(context);
     return element;
 }

@@ -6,7 +6,14 @@
 namespace tsr {
 
 DML_20_1_7_XfrmBase::DML_20_1_7_XfrmBase(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_7_XfrmBase::~DML_20_1_7_XfrmBase() = default;
+DML_20_1_7_XfrmBase::~DML_20_1_7_XfrmBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFlipH);
+    release(m_psFlipV);
+    release(m_psRot);
+    release(m_ext);
+    release(m_off);
+}
 
 bool DML_20_1_7_XfrmBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -39,10 +46,14 @@ bool DML_20_1_7_XfrmBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_20_1_7_off::DML_20_1_7_off(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_7_off::~DML_20_1_7_off() = default;
+DML_20_1_7_off::~DML_20_1_7_off() {
+    const OpenXMLOwnedRelease release;
+    release(m_psX);
+    release(m_psY);
+}
 
 Ref<DML_20_1_7_off> DML_20_1_7_off::ParseOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_7_off> element = make<DML_20_1_7_off>(tag);
+    Ref<DML_20_1_7_off> element = MakeOpenXMLElement<DML_20_1_7_off>(tag);
     element->Parse(context);
     return element;
 }
@@ -61,10 +72,14 @@ bool DML_20_1_7_off::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_7_ext::DML_20_1_7_ext(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_7_ext::~DML_20_1_7_ext() = default;
+DML_20_1_7_ext::~DML_20_1_7_ext() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCx);
+    release(m_psCy);
+}
 
 Ref<DML_20_1_7_ext> DML_20_1_7_ext::ParseExt(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_7_ext> element = make<DML_20_1_7_ext>(tag);
+    Ref<DML_20_1_7_ext> element = MakeOpenXMLElement<DML_20_1_7_ext>(tag);
     element->Parse(context);
     return element;
 }
@@ -83,10 +98,14 @@ bool DML_20_1_7_ext::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_20_1_7_chOff::DML_20_1_7_chOff(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_7_chOff::~DML_20_1_7_chOff() = default;
+DML_20_1_7_chOff::~DML_20_1_7_chOff() {
+    const OpenXMLOwnedRelease release;
+    release(m_psX);
+    release(m_psY);
+}
 
 Ref<DML_20_1_7_chOff> DML_20_1_7_chOff::ParseChOff(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_7_chOff> element = make<DML_20_1_7_chOff>(tag);
+    Ref<DML_20_1_7_chOff> element = MakeOpenXMLElement<DML_20_1_7_chOff>(tag);
     element->Parse(context);
     return element;
 }
@@ -105,10 +124,14 @@ bool DML_20_1_7_chOff::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 DML_20_1_7_chExt::DML_20_1_7_chExt(XMLTag* tag) : DML_20_1_Base(tag) {}
-DML_20_1_7_chExt::~DML_20_1_7_chExt() = default;
+DML_20_1_7_chExt::~DML_20_1_7_chExt() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCx);
+    release(m_psCy);
+}
 
 Ref<DML_20_1_7_chExt> DML_20_1_7_chExt::ParseChExt(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_7_chExt> element = make<DML_20_1_7_chExt>(tag);
+    Ref<DML_20_1_7_chExt> element = MakeOpenXMLElement<DML_20_1_7_chExt>(tag);
     element->Parse(context);
     return element;
 }
@@ -127,16 +150,20 @@ bool DML_20_1_7_chExt::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 Ref<DML_20_1_7_6_xfrm> DML_20_1_7_6_xfrm::ParseXfrm(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_7_6_xfrm> element = make<DML_20_1_7_6_xfrm>(tag);
+    Ref<DML_20_1_7_6_xfrm> element = MakeOpenXMLElement<DML_20_1_7_6_xfrm>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_20_1_7_5_xfrm::DML_20_1_7_5_xfrm(XMLTag* tag) : DML_20_1_7_XfrmBase(tag) {}
-DML_20_1_7_5_xfrm::~DML_20_1_7_5_xfrm() = default;
+DML_20_1_7_5_xfrm::~DML_20_1_7_5_xfrm() {
+    const OpenXMLOwnedRelease release;
+    release(m_chExt);
+    release(m_chOff);
+}
 
 Ref<DML_20_1_7_5_xfrm> DML_20_1_7_5_xfrm::ParseXfrm(XMLTag* tag, Object* context) {
-    Ref<DML_20_1_7_5_xfrm> element = make<DML_20_1_7_5_xfrm>(tag);
+    Ref<DML_20_1_7_5_xfrm> element = MakeOpenXMLElement<DML_20_1_7_5_xfrm>(tag);
     element->Parse(context);
     return element;
 }

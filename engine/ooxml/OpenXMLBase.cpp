@@ -24,7 +24,34 @@ Ref<String> openXMLEncodedAttributeValue(const String* value) {
 
 }  // namespace
 
-OpenXMLBase::~OpenXMLBase() = default;
+OpenXMLBase::~OpenXMLBase() { OpenXMLOwnedRelease()(m_psVal_)(m_psCText_); }
+
+// --- allocation ----------------------------------------------------------------------------
+
+void* OpenXMLBase::operator new(size_t size) {
+    void* block;
+    if (size <= XMLNodePool::kLargestPooled) {
+        block = XMLNodePool::Allocate(size);
+    } else {
+        // Larger than the pool hands out: a block of the C++ allocator with a header that names no
+        // region, as the pool's own blocks outside a region have.
+        auto* raw = static_cast<char*>(::operator new(size + XMLNodePool::kHeader));
+        *reinterpret_cast<void**>(raw) = nullptr;
+        block = raw + XMLNodePool::kHeader;
+    }
+    s_pLastElementBlock = block;
+    return block;
+}
+
+
+void OpenXMLBase::operator delete(void* block, size_t size) noexcept {
+    if (!block) return;
+    if (size <= XMLNodePool::kLargestPooled) {
+        XMLNodePool::Free(block, size);
+        return;
+    }
+    ::operator delete(static_cast<char*>(block) - XMLNodePool::kHeader);
+}
 
 // --- parsing -------------------------------------------------------------------------------
 
@@ -37,9 +64,19 @@ thread_local XMLTag* t_openXMLTreeParseRoot = nullptr;
 }  // namespace
 
 OpenXMLTreeParse::OpenXMLTreeParse(XMLTag* root) {
-    if (t_openXMLTreeParseDepth++ == 0) t_openXMLTreeParseRoot = root;
+    if (t_openXMLTreeParseDepth++ != 0) return;
+    t_openXMLTreeParseRoot = root;
+    if (!root) return;
+    m_pRegion = new XMLNodePool::ParseScope();
+    // Without a region (memory-checked builds) the scope is empty and each element holds the tag.
+    if (!XMLNodePool::KeepForParse(root)) {
+        delete m_pRegion;
+        m_pRegion = nullptr;
+    }
 }
 OpenXMLTreeParse::~OpenXMLTreeParse() {
+    // The region ends with its last object; this only stops cutting new ones from it.
+    delete m_pRegion;
     if (--t_openXMLTreeParseDepth == 0) t_openXMLTreeParseRoot = nullptr;
 }
 bool OpenXMLTreeParse::Running() { return t_openXMLTreeParseDepth != 0; }
@@ -84,7 +121,8 @@ bool OpenXMLBase::ParseSubTag(XMLTag* tag, Object*) {
 bool OpenXMLBase::HoldParsedTree() {
     XMLTag* root = OpenXMLTreeParse::Root();
     if (!root) return false;
-    if (!m_pTreeHold) m_pTreeHold = root;
+    // An element cut from the build's region is held by the region, which holds the tag.
+    if (!m_pTreeHold && !(m_bMadeByNew && XMLNodePool::KeptFor(this) == root)) m_pTreeHold = root;
     return true;
 }
 

@@ -22,7 +22,10 @@
 #include <new>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "engine/containers/XMLParseRegion.h"
 #include "engine/containers/XMLTag.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Object.h"
@@ -43,7 +46,7 @@ public:
     ~OpenXMLKeptItems() {
         if (!m_pBlock) return;
         ReleaseHeld();
-        SmallObjectPool::Free(m_pBlock, BlockBytes(m_pBlock->capacity));
+        XMLNodePool::Free(m_pBlock, BlockBytes(m_pBlock->capacity));
     }
     OpenXMLKeptItems(const OpenXMLKeptItems&) = delete;
     OpenXMLKeptItems& operator=(const OpenXMLKeptItems&) = delete;
@@ -89,14 +92,14 @@ private:
         // Most elements that keep anything keep one or two items.
         const uint32_t capacity = m_pBlock ? m_pBlock->capacity * 2 : 2;
         if (capacity > (1u << 28)) throw std::bad_alloc();
-        auto* block = static_cast<Block*>(SmallObjectPool::Allocate(BlockBytes(capacity)));
+        auto* block = static_cast<Block*>(XMLNodePool::Allocate(BlockBytes(capacity)));
         block->count = 0;
         block->holds = false;
         if (m_pBlock) {
             block->count = m_pBlock->count;
             block->holds = m_pBlock->holds;
             std::copy(m_pBlock->Items(), m_pBlock->Items() + m_pBlock->count, block->Items());
-            SmallObjectPool::Free(m_pBlock, BlockBytes(m_pBlock->capacity));
+            XMLNodePool::Free(m_pBlock, BlockBytes(m_pBlock->capacity));
         }
         block->capacity = capacity;
         m_pBlock = block;
@@ -111,6 +114,13 @@ using OpenXMLKeptSubTags = OpenXMLKeptItems<XMLTag>;
 // tree is built over; an element that keeps items while it runs holds that tag, so the items it
 // borrows from the tree live as long as the element, whoever keeps it after the root element and
 // the document are gone.
+//
+// The outermost one over a tag also opens a region of its own (as a parse of XML does) that the
+// elements made while it runs are cut from, one after the other: a tree is thousands of small
+// objects made and dropped together, and the region hands them out and takes them back far more
+// cheaply than free lists do. The region lives until the last of its objects is gone and holds the
+// tag for them, so an element cut from it needs no hold of its own. (Memory-checked builds have no
+// regions: there every element that keeps items holds the tag itself.)
 class OpenXMLTreeParse {
 public:
     explicit OpenXMLTreeParse(XMLTag* root = nullptr);
@@ -120,15 +130,22 @@ public:
     static bool Running();
     // The outermost build's tag; null outside a build.
     static XMLTag* Root();
+
+private:
+    XMLNodePool::ParseScope* m_pRegion = nullptr;
 };
 
 class OpenXMLBase : public Object {
 public:
-    // A part's element tree is many small objects made and freed together: the pool's free lists
-    // cost far less than the C allocator's coalescing when a whole tree goes at once.
-    TSR_SMALL_OBJECT_POOLED
+    // A part's element tree is many small objects made and freed together: inside a build they
+    // come from its region, elsewhere from the pool's free lists (see OpenXMLTreeParse). Every
+    // block carries the pool's header, large ones too, so that an element can tell whether a
+    // build's region holds it; an element made otherwise (on the stack, inside another object)
+    // has no header and is told apart when it is made (m_bMadeByNew).
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
     // init: an element object over the element (null before a write).
-    explicit OpenXMLBase(XMLTag* tag) : m_pXMLTag(tag) {}
+    explicit OpenXMLBase(XMLTag* tag) : m_bMadeByNew(IsBlockJustAllocated(this)), m_pXMLTag(tag) {}
     ~OpenXMLBase() override;
     OpenXMLBase(const OpenXMLBase&) = delete;
     OpenXMLBase& operator=(const OpenXMLBase&) = delete;
@@ -176,6 +193,9 @@ public:
         return m_pUnrecognisedSubTags.Exists() ? const_cast<OpenXMLKeptSubTags*>(&m_pUnrecognisedSubTags) : nullptr;
     }
 
+    // Made in a block of operator new above, whose header may be read. First, so that it fills
+    // the word the object's count ends.
+    const bool m_bMadeByNew;
     // Set by the constructor of a class that writes itself through the base: a name that
     // lives as long as the program (a class-level constant), never released here.
     const String* m_psTagName = nullptr;
@@ -194,6 +214,14 @@ public:
 private:
     // True when the item may be borrowed: a tree build runs and this element now holds its tag.
     bool HoldParsedTree();
+    // Whether `self` is the block operator new handed out last on this thread (asked once, by
+    // the constructor, right after the allocation of the object it makes).
+    static bool IsBlockJustAllocated(const void* self) {
+        if (self != s_pLastElementBlock) return false;
+        s_pLastElementBlock = nullptr;
+        return true;
+    }
+    static inline thread_local const void* s_pLastElementBlock = nullptr;
 };
 
 // The section bases the element classes derive from; they add nothing of their own.
@@ -214,13 +242,46 @@ public:
     using OpenXMLBase::OpenXMLBase;
 };
 
+// A new element object, its first count taken without an atomic step: no other thread can see it
+// before its factory returns it.
+template <class Element, class... Args>
+Ref<Element> MakeOpenXMLElement(Args&&... args) {
+    auto* element = new Element(std::forward<Args>(args)...);
+    element->retainUnpublished();
+    return Ref<Element>::adopt(element);
+}
+
 // The body of every class-level "Parse<Element>" factory: a new element object over the tag,
 // parsed with the context.
 template <class Element>
 Ref<Element> ParseOpenXMLElement(XMLTag* tag, Object* context) {
-    Ref<Element> element = make<Element>(tag);
+    Ref<Element> element = MakeOpenXMLElement<Element>(tag);
     element->Parse(context);
     return element;
 }
+
+// An element's destructor gives up what it holds through this: an object only the element holds
+// (most of its children, lists and strings) ends without an atomic step on its count, and the
+// blocks of a build's region that the whole subtree frees go back to it in one step.
+class OpenXMLOwnedRelease {
+public:
+    OpenXMLOwnedRelease() = default;
+    OpenXMLOwnedRelease(const OpenXMLOwnedRelease&) = delete;
+    OpenXMLOwnedRelease& operator=(const OpenXMLOwnedRelease&) = delete;
+
+    template <class T>
+    const OpenXMLOwnedRelease& operator()(Ref<T>& field) const {
+        if (T* object = field.detach()) static_cast<const Object*>(object)->releaseOwned();
+        return *this;
+    }
+    template <class T>
+    const OpenXMLOwnedRelease& operator()(std::vector<Ref<T>>& list) const {
+        for (Ref<T>& item : list) (*this)(item);
+        return *this;
+    }
+
+private:
+    XMLNodePool::ReleaseScope m_scope;
+};
 
 }  // namespace tsr

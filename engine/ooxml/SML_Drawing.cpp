@@ -17,34 +17,40 @@
 namespace tsr {
 
 Ref<SML_col> SML_col::ParseSML_col(XMLTag* tag, Object* context) {
-    Ref<SML_col> element = make<SML_col>(tag);
+    Ref<SML_col> element = MakeOpenXMLElement<SML_col>(tag);
     element->ParseCText(context);
     return element;
 }
 
 Ref<SML_colOff> SML_colOff::ParseSML_colOff(XMLTag* tag, Object* context) {
-    Ref<SML_colOff> element = make<SML_colOff>(tag);
+    Ref<SML_colOff> element = MakeOpenXMLElement<SML_colOff>(tag);
     element->ParseCText(context);
     return element;
 }
 
 Ref<SML_row> SML_row::ParseSML_row(XMLTag* tag, Object* context) {
-    Ref<SML_row> element = make<SML_row>(tag);
+    Ref<SML_row> element = MakeOpenXMLElement<SML_row>(tag);
     element->ParseCText(context);
     return element;
 }
 
 Ref<SML_rowOff> SML_rowOff::ParseSML_rowOff(XMLTag* tag, Object* context) {
-    Ref<SML_rowOff> element = make<SML_rowOff>(tag);
+    Ref<SML_rowOff> element = MakeOpenXMLElement<SML_rowOff>(tag);
     element->ParseCText(context);
     return element;
 }
 
 SML_from::SML_from(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_from::~SML_from() = default;
+SML_from::~SML_from() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_col);
+    release(m_pSML_colOff);
+    release(m_pSML_row);
+    release(m_pSML_rowOff);
+}
 
 Ref<SML_from> SML_from::ParseSML_from(XMLTag* tag, Object* context) {
-    Ref<SML_from> element = make<SML_from>(tag);
+    Ref<SML_from> element = MakeOpenXMLElement<SML_from>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -70,10 +76,16 @@ Ref<SML_from> SML_from::ParseSML_from(XMLTag* tag, Object* context) {
 }
 
 SML_to::SML_to(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_to::~SML_to() = default;
+SML_to::~SML_to() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_col);
+    release(m_pSML_colOff);
+    release(m_pSML_row);
+    release(m_pSML_rowOff);
+}
 
 Ref<SML_to> SML_to::ParseSML_to(XMLTag* tag, Object* context) {
-    Ref<SML_to> element = make<SML_to>(tag);
+    Ref<SML_to> element = MakeOpenXMLElement<SML_to>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -99,10 +111,14 @@ Ref<SML_to> SML_to::ParseSML_to(XMLTag* tag, Object* context) {
 }
 
 SML_pos::SML_pos(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_pos::~SML_pos() = default;
+SML_pos::~SML_pos() {
+    const OpenXMLOwnedRelease release;
+    release(m_psX);
+    release(m_psY);
+}
 
 Ref<SML_pos> SML_pos::ParseSML_pos(XMLTag* tag, Object*) {
-    Ref<SML_pos> element = make<SML_pos>(tag);
+    Ref<SML_pos> element = MakeOpenXMLElement<SML_pos>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psX = ElementParse::TakeAttribute(tag, u"x", holder);
@@ -111,10 +127,14 @@ Ref<SML_pos> SML_pos::ParseSML_pos(XMLTag* tag, Object*) {
 }
 
 SML_ext::SML_ext(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_ext::~SML_ext() = default;
+SML_ext::~SML_ext() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCx);
+    release(m_psCy);
+}
 
 Ref<SML_ext> SML_ext::ParseSML_ext(XMLTag* tag, Object*) {
-    Ref<SML_ext> element = make<SML_ext>(tag);
+    Ref<SML_ext> element = MakeOpenXMLElement<SML_ext>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psCx = ElementParse::TakeAttribute(tag, u"cx", holder);
@@ -123,10 +143,14 @@ Ref<SML_ext> SML_ext::ParseSML_ext(XMLTag* tag, Object*) {
 }
 
 SML_clientData::SML_clientData(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_clientData::~SML_clientData() = default;
+SML_clientData::~SML_clientData() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFLocksWithSheet);
+    release(m_psFPrintsWithSheet);
+}
 
 Ref<SML_clientData> SML_clientData::ParseSML_clientData(XMLTag* tag, Object*) {
-    Ref<SML_clientData> element = make<SML_clientData>(tag);
+    Ref<SML_clientData> element = MakeOpenXMLElement<SML_clientData>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psFLocksWithSheet = ElementParse::TakeAttribute(tag, u"fLocksWithSheet", holder);
@@ -135,10 +159,13 @@ Ref<SML_clientData> SML_clientData::ParseSML_clientData(XMLTag* tag, Object*) {
 }
 
 SML_contentPart::SML_contentPart(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_contentPart::~SML_contentPart() = default;
+SML_contentPart::~SML_contentPart() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+}
 
 Ref<SML_contentPart> SML_contentPart::ParseSML_contentPart(XMLTag* tag, Object*) {
-    Ref<SML_contentPart> element = make<SML_contentPart>(tag);
+    Ref<SML_contentPart> element = MakeOpenXMLElement<SML_contentPart>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psId = ElementParse::TakeAttribute(tag, u"r:id", holder);
@@ -146,10 +173,20 @@ Ref<SML_contentPart> SML_contentPart::ParseSML_contentPart(XMLTag* tag, Object*)
 }
 
 SML_cNvPr::SML_cNvPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cNvPr::~SML_cNvPr() = default;
+SML_cNvPr::~SML_cNvPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDescr);
+    release(m_psHidden);
+    release(m_psId);
+    release(m_psName);
+    release(m_psTitle);
+    release(m_pSML_extLst);
+    release(m_pSML_hlinkClick);
+    release(m_pSML_hlinkHover);
+}
 
 Ref<SML_cNvPr> SML_cNvPr::ParseSML_cNvPr(XMLTag* tag, Object* context) {
-    Ref<SML_cNvPr> element = make<SML_cNvPr>(tag);
+    Ref<SML_cNvPr> element = MakeOpenXMLElement<SML_cNvPr>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psDescr = ElementParse::TakeAttribute(tag, u"descr", holder);
@@ -177,10 +214,15 @@ Ref<SML_cNvPr> SML_cNvPr::ParseSML_cNvPr(XMLTag* tag, Object* context) {
 }
 
 SML_cNvSpPr::SML_cNvSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cNvSpPr::~SML_cNvSpPr() = default;
+SML_cNvSpPr::~SML_cNvSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psTxBox);
+    release(m_pSML_extLst);
+    release(m_pSML_spLocks);
+}
 
 Ref<SML_cNvSpPr> SML_cNvSpPr::ParseSML_cNvSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_cNvSpPr> element = make<SML_cNvSpPr>(tag);
+    Ref<SML_cNvSpPr> element = MakeOpenXMLElement<SML_cNvSpPr>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psTxBox = ElementParse::TakeAttribute(tag, u"txBox", holder);
@@ -200,10 +242,15 @@ Ref<SML_cNvSpPr> SML_cNvSpPr::ParseSML_cNvSpPr(XMLTag* tag, Object* context) {
 }
 
 SML_cNvPicPr::SML_cNvPicPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cNvPicPr::~SML_cNvPicPr() = default;
+SML_cNvPicPr::~SML_cNvPicPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPreferRelativeResize);
+    release(m_pSML_extLst);
+    release(m_pSML_picLocks);
+}
 
 Ref<SML_cNvPicPr> SML_cNvPicPr::ParseSML_cNvPicPr(XMLTag* tag, Object* context) {
-    Ref<SML_cNvPicPr> element = make<SML_cNvPicPr>(tag);
+    Ref<SML_cNvPicPr> element = MakeOpenXMLElement<SML_cNvPicPr>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psPreferRelativeResize = ElementParse::TakeAttribute(tag, u"preferRelativeResize", holder);
@@ -223,10 +270,16 @@ Ref<SML_cNvPicPr> SML_cNvPicPr::ParseSML_cNvPicPr(XMLTag* tag, Object* context) 
 }
 
 SML_cNvCxnSpPr::SML_cNvCxnSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cNvCxnSpPr::~SML_cNvCxnSpPr() = default;
+SML_cNvCxnSpPr::~SML_cNvCxnSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cxnSpLocks);
+    release(m_pSML_endCxn);
+    release(m_pSML_extLst);
+    release(m_pSML_stCxn);
+}
 
 Ref<SML_cNvCxnSpPr> SML_cNvCxnSpPr::ParseSML_cNvCxnSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_cNvCxnSpPr> element = make<SML_cNvCxnSpPr>(tag);
+    Ref<SML_cNvCxnSpPr> element = MakeOpenXMLElement<SML_cNvCxnSpPr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -252,10 +305,14 @@ Ref<SML_cNvCxnSpPr> SML_cNvCxnSpPr::ParseSML_cNvCxnSpPr(XMLTag* tag, Object* con
 }
 
 SML_cNvGrpSpPr::SML_cNvGrpSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cNvGrpSpPr::~SML_cNvGrpSpPr() = default;
+SML_cNvGrpSpPr::~SML_cNvGrpSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_extLst);
+    release(m_pSML_grpSpLocks);
+}
 
 Ref<SML_cNvGrpSpPr> SML_cNvGrpSpPr::ParseSML_cNvGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_cNvGrpSpPr> element = make<SML_cNvGrpSpPr>(tag);
+    Ref<SML_cNvGrpSpPr> element = MakeOpenXMLElement<SML_cNvGrpSpPr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -273,10 +330,14 @@ Ref<SML_cNvGrpSpPr> SML_cNvGrpSpPr::ParseSML_cNvGrpSpPr(XMLTag* tag, Object* con
 }
 
 SML_cNvGraphicFramePr::SML_cNvGraphicFramePr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cNvGraphicFramePr::~SML_cNvGraphicFramePr() = default;
+SML_cNvGraphicFramePr::~SML_cNvGraphicFramePr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_extLst);
+    release(m_pSML_graphicFrameLocks);
+}
 
 Ref<SML_cNvGraphicFramePr> SML_cNvGraphicFramePr::ParseSML_cNvGraphicFramePr(XMLTag* tag, Object* context) {
-    Ref<SML_cNvGraphicFramePr> element = make<SML_cNvGraphicFramePr>(tag);
+    Ref<SML_cNvGraphicFramePr> element = MakeOpenXMLElement<SML_cNvGraphicFramePr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -294,10 +355,14 @@ Ref<SML_cNvGraphicFramePr> SML_cNvGraphicFramePr::ParseSML_cNvGraphicFramePr(XML
 }
 
 SML_nvSpPr::SML_nvSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_nvSpPr::~SML_nvSpPr() = default;
+SML_nvSpPr::~SML_nvSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cNvPr);
+    release(m_pSML_cNvSpPr);
+}
 
 Ref<SML_nvSpPr> SML_nvSpPr::ParseSML_nvSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_nvSpPr> element = make<SML_nvSpPr>(tag);
+    Ref<SML_nvSpPr> element = MakeOpenXMLElement<SML_nvSpPr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -315,10 +380,14 @@ Ref<SML_nvSpPr> SML_nvSpPr::ParseSML_nvSpPr(XMLTag* tag, Object* context) {
 }
 
 SML_nvPicPr::SML_nvPicPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_nvPicPr::~SML_nvPicPr() = default;
+SML_nvPicPr::~SML_nvPicPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cNvPicPr);
+    release(m_pSML_cNvPr);
+}
 
 Ref<SML_nvPicPr> SML_nvPicPr::ParseSML_nvPicPr(XMLTag* tag, Object* context) {
-    Ref<SML_nvPicPr> element = make<SML_nvPicPr>(tag);
+    Ref<SML_nvPicPr> element = MakeOpenXMLElement<SML_nvPicPr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -336,10 +405,14 @@ Ref<SML_nvPicPr> SML_nvPicPr::ParseSML_nvPicPr(XMLTag* tag, Object* context) {
 }
 
 SML_nvCxnSpPr::SML_nvCxnSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_nvCxnSpPr::~SML_nvCxnSpPr() = default;
+SML_nvCxnSpPr::~SML_nvCxnSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cNvCxnSpPr);
+    release(m_pSML_cNvPr);
+}
 
 Ref<SML_nvCxnSpPr> SML_nvCxnSpPr::ParseSML_nvCxnSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_nvCxnSpPr> element = make<SML_nvCxnSpPr>(tag);
+    Ref<SML_nvCxnSpPr> element = MakeOpenXMLElement<SML_nvCxnSpPr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -357,10 +430,14 @@ Ref<SML_nvCxnSpPr> SML_nvCxnSpPr::ParseSML_nvCxnSpPr(XMLTag* tag, Object* contex
 }
 
 SML_nvGrpSpPr::SML_nvGrpSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_nvGrpSpPr::~SML_nvGrpSpPr() = default;
+SML_nvGrpSpPr::~SML_nvGrpSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cNvGrpSpPr);
+    release(m_pSML_cNvPr);
+}
 
 Ref<SML_nvGrpSpPr> SML_nvGrpSpPr::ParseSML_nvGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_nvGrpSpPr> element = make<SML_nvGrpSpPr>(tag);
+    Ref<SML_nvGrpSpPr> element = MakeOpenXMLElement<SML_nvGrpSpPr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -378,10 +455,14 @@ Ref<SML_nvGrpSpPr> SML_nvGrpSpPr::ParseSML_nvGrpSpPr(XMLTag* tag, Object* contex
 }
 
 SML_nvGraphicFramePr::SML_nvGraphicFramePr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_nvGraphicFramePr::~SML_nvGraphicFramePr() = default;
+SML_nvGraphicFramePr::~SML_nvGraphicFramePr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cNvGraphicFramePr);
+    release(m_pSML_cNvPr);
+}
 
 Ref<SML_nvGraphicFramePr> SML_nvGraphicFramePr::ParseSML_nvGraphicFramePr(XMLTag* tag, Object* context) {
-    Ref<SML_nvGraphicFramePr> element = make<SML_nvGraphicFramePr>(tag);
+    Ref<SML_nvGraphicFramePr> element = MakeOpenXMLElement<SML_nvGraphicFramePr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -399,10 +480,28 @@ Ref<SML_nvGraphicFramePr> SML_nvGraphicFramePr::ParseSML_nvGraphicFramePr(XMLTag
 }
 
 SML_spPr::SML_spPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_spPr::~SML_spPr() = default;
+SML_spPr::~SML_spPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBwMode);
+    release(m_pSML_blipFill);
+    release(m_pSML_custGeom);
+    release(m_pSML_effectDag);
+    release(m_pSML_effectLst);
+    release(m_pSML_extLst);
+    release(m_pSML_gradFill);
+    release(m_pSML_grpFill);
+    release(m_pSML_ln);
+    release(m_pSML_noFill);
+    release(m_pSML_pattFill);
+    release(m_pSML_prstGeom);
+    release(m_pSML_scene3d);
+    release(m_pSML_solidFill);
+    release(m_pSML_sp3d);
+    release(m_pSML_xfrm);
+}
 
 Ref<SML_spPr> SML_spPr::ParseSML_spPr(XMLTag* tag, Object* context) {
-    Ref<SML_spPr> element = make<SML_spPr>(tag);
+    Ref<SML_spPr> element = MakeOpenXMLElement<SML_spPr>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psBwMode = ElementParse::TakeAttribute(tag, u"bwMode", holder);
@@ -474,10 +573,24 @@ Ref<SML_spPr> SML_spPr::ParseSML_spPr(XMLTag* tag, Object* context) {
 }
 
 SML_grpSpPr::SML_grpSpPr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_grpSpPr::~SML_grpSpPr() = default;
+SML_grpSpPr::~SML_grpSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBwMode);
+    release(m_pSML_blipFill);
+    release(m_pSML_effectDag);
+    release(m_pSML_effectLst);
+    release(m_pSML_extLst);
+    release(m_pSML_gradFill);
+    release(m_pSML_grpFill);
+    release(m_pSML_noFill);
+    release(m_pSML_pattFill);
+    release(m_pSML_scene3d);
+    release(m_pSML_solidFill);
+    release(m_pSML_xfrm);
+}
 
 Ref<SML_grpSpPr> SML_grpSpPr::ParseSML_grpSpPr(XMLTag* tag, Object* context) {
-    Ref<SML_grpSpPr> element = make<SML_grpSpPr>(tag);
+    Ref<SML_grpSpPr> element = MakeOpenXMLElement<SML_grpSpPr>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psBwMode = ElementParse::TakeAttribute(tag, u"bwMode", holder);
@@ -533,10 +646,17 @@ Ref<SML_grpSpPr> SML_grpSpPr::ParseSML_grpSpPr(XMLTag* tag, Object* context) {
 }
 
 SML_xfrm::SML_xfrm(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_xfrm::~SML_xfrm() = default;
+SML_xfrm::~SML_xfrm() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFlipH);
+    release(m_psFlipV);
+    release(m_psRot);
+    release(m_pSML_ext);
+    release(m_pSML_off);
+}
 
 Ref<SML_xfrm> SML_xfrm::ParseSML_xfrm(XMLTag* tag, Object* context) {
-    Ref<SML_xfrm> element = make<SML_xfrm>(tag);
+    Ref<SML_xfrm> element = MakeOpenXMLElement<SML_xfrm>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psFlipH = ElementParse::TakeAttribute(tag, u"flipH", holder);
@@ -558,10 +678,18 @@ Ref<SML_xfrm> SML_xfrm::ParseSML_xfrm(XMLTag* tag, Object* context) {
 }
 
 SML_blipFill::SML_blipFill(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_blipFill::~SML_blipFill() = default;
+SML_blipFill::~SML_blipFill() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDpi);
+    release(m_psRotWithShape);
+    release(m_pDML_20_1_8_blip);
+    release(m_pSML_srcRect);
+    release(m_pSML_stretch);
+    release(m_pSML_tile);
+}
 
 Ref<SML_blipFill> SML_blipFill::ParseSML_blipFill(XMLTag* tag, Object* context) {
-    Ref<SML_blipFill> element = make<SML_blipFill>(tag);
+    Ref<SML_blipFill> element = MakeOpenXMLElement<SML_blipFill>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psDpi = ElementParse::TakeAttribute(tag, u"dpi", holder);
@@ -590,10 +718,16 @@ Ref<SML_blipFill> SML_blipFill::ParseSML_blipFill(XMLTag* tag, Object* context) 
 }
 
 SML_style::SML_style(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_style::~SML_style() = default;
+SML_style::~SML_style() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_effectRef);
+    release(m_pSML_fillRef);
+    release(m_pSML_fontRef);
+    release(m_pSML_lnRef);
+}
 
 Ref<SML_style> SML_style::ParseSML_style(XMLTag* tag, Object* context) {
-    Ref<SML_style> element = make<SML_style>(tag);
+    Ref<SML_style> element = MakeOpenXMLElement<SML_style>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -619,10 +753,15 @@ Ref<SML_style> SML_style::ParseSML_style(XMLTag* tag, Object* context) {
 }
 
 SML_txBody::SML_txBody(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_txBody::~SML_txBody() = default;
+SML_txBody::~SML_txBody() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_bodyPr);
+    release(m_pSML_lstStyle);
+    release(m_pPs);
+}
 
 Ref<SML_txBody> SML_txBody::ParseSML_txBody(XMLTag* tag, Object* context) {
-    Ref<SML_txBody> element = make<SML_txBody>(tag);
+    Ref<SML_txBody> element = MakeOpenXMLElement<SML_txBody>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -644,10 +783,20 @@ Ref<SML_txBody> SML_txBody::ParseSML_txBody(XMLTag* tag, Object* context) {
 }
 
 SML_sp::SML_sp(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_sp::~SML_sp() = default;
+SML_sp::~SML_sp() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFLocksText);
+    release(m_psFPublished);
+    release(m_psMacro);
+    release(m_psTextlink);
+    release(m_pSML_nvSpPr);
+    release(m_pSML_spPr);
+    release(m_pSML_style);
+    release(m_pSML_txBody);
+}
 
 Ref<SML_sp> SML_sp::ParseSML_sp(XMLTag* tag, Object* context) {
-    Ref<SML_sp> element = make<SML_sp>(tag);
+    Ref<SML_sp> element = MakeOpenXMLElement<SML_sp>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psFLocksText = ElementParse::TakeAttribute(tag, u"fLocksText", holder);
@@ -678,10 +827,18 @@ Ref<SML_sp> SML_sp::ParseSML_sp(XMLTag* tag, Object* context) {
 }
 
 SML_pic::SML_pic(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_pic::~SML_pic() = default;
+SML_pic::~SML_pic() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFPublished);
+    release(m_psMacro);
+    release(m_pSML_blipFill);
+    release(m_pSML_nvPicPr);
+    release(m_pSML_spPr);
+    release(m_pSML_style);
+}
 
 Ref<SML_pic> SML_pic::ParseSML_pic(XMLTag* tag, Object* context) {
-    Ref<SML_pic> element = make<SML_pic>(tag);
+    Ref<SML_pic> element = MakeOpenXMLElement<SML_pic>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psFPublished = ElementParse::TakeAttribute(tag, u"fPublished", holder);
@@ -710,10 +867,17 @@ Ref<SML_pic> SML_pic::ParseSML_pic(XMLTag* tag, Object* context) {
 }
 
 SML_cxnSp::SML_cxnSp(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_cxnSp::~SML_cxnSp() = default;
+SML_cxnSp::~SML_cxnSp() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFPublished);
+    release(m_psMacro);
+    release(m_pSML_nvCxnSpPr);
+    release(m_pSML_spPr);
+    release(m_pSML_style);
+}
 
 Ref<SML_cxnSp> SML_cxnSp::ParseSML_cxnSp(XMLTag* tag, Object* context) {
-    Ref<SML_cxnSp> element = make<SML_cxnSp>(tag);
+    Ref<SML_cxnSp> element = MakeOpenXMLElement<SML_cxnSp>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psFPublished = ElementParse::TakeAttribute(tag, u"fPublished", holder);
@@ -738,10 +902,17 @@ Ref<SML_cxnSp> SML_cxnSp::ParseSML_cxnSp(XMLTag* tag, Object* context) {
 }
 
 SML_graphicFrame::SML_graphicFrame(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_graphicFrame::~SML_graphicFrame() = default;
+SML_graphicFrame::~SML_graphicFrame() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFPublished);
+    release(m_psMacro);
+    release(m_pSML_graphic);
+    release(m_pSML_nvGraphicFramePr);
+    release(m_pSML_xfrm);
+}
 
 Ref<SML_graphicFrame> SML_graphicFrame::ParseSML_graphicFrame(XMLTag* tag, Object* context) {
-    Ref<SML_graphicFrame> element = make<SML_graphicFrame>(tag);
+    Ref<SML_graphicFrame> element = MakeOpenXMLElement<SML_graphicFrame>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psFPublished = ElementParse::TakeAttribute(tag, u"fPublished", holder);
@@ -766,10 +937,19 @@ Ref<SML_graphicFrame> SML_graphicFrame::ParseSML_graphicFrame(XMLTag* tag, Objec
 }
 
 SML_grpSp::SML_grpSp(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_grpSp::~SML_grpSp() = default;
+SML_grpSp::~SML_grpSp() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_cxnSp);
+    release(m_pSML_graphicFrame);
+    release(m_pSML_grpSp);
+    release(m_pSML_grpSpPr);
+    release(m_pSML_nvGrpSpPr);
+    release(m_pSML_pic);
+    release(m_pSML_sp);
+}
 
 Ref<SML_grpSp> SML_grpSp::ParseSML_grpSp(XMLTag* tag, Object* context) {
-    Ref<SML_grpSp> element = make<SML_grpSp>(tag);
+    Ref<SML_grpSp> element = MakeOpenXMLElement<SML_grpSp>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -807,13 +987,27 @@ Ref<SML_grpSp> SML_grpSp::ParseSML_grpSp(XMLTag* tag, Object* context) {
 }
 
 SML_anchor_Base::SML_anchor_Base(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_anchor_Base::~SML_anchor_Base() = default;
+SML_anchor_Base::~SML_anchor_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_clientData_);
+    release(m_pSML_contentPart_);
+    release(m_pSML_cxnSp_);
+    release(m_pSML_graphicFrame_);
+    release(m_pSML_grpSp_);
+    release(m_pSML_pic_);
+    release(m_pSML_sp_);
+    release(m_pSML_from_);
+}
 
 SML_twoCellAnchor::SML_twoCellAnchor(XMLTag* tag) : SML_anchor_Base(tag) {}
-SML_twoCellAnchor::~SML_twoCellAnchor() = default;
+SML_twoCellAnchor::~SML_twoCellAnchor() {
+    const OpenXMLOwnedRelease release;
+    release(m_psEditAs);
+    release(m_pSML_to);
+}
 
 Ref<SML_twoCellAnchor> SML_twoCellAnchor::ParseSML_twoCellAnchor(XMLTag* tag, Object* context) {
-    Ref<SML_twoCellAnchor> element = make<SML_twoCellAnchor>(tag);
+    Ref<SML_twoCellAnchor> element = MakeOpenXMLElement<SML_twoCellAnchor>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psEditAs = ElementParse::TakeAttribute(tag, u"editAs", holder);
@@ -861,10 +1055,13 @@ Ref<SML_twoCellAnchor> SML_twoCellAnchor::ParseSML_twoCellAnchor(XMLTag* tag, Ob
 }
 
 SML_oneCellAnchor::SML_oneCellAnchor(XMLTag* tag) : SML_anchor_Base(tag) {}
-SML_oneCellAnchor::~SML_oneCellAnchor() = default;
+SML_oneCellAnchor::~SML_oneCellAnchor() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_ext);
+}
 
 Ref<SML_oneCellAnchor> SML_oneCellAnchor::ParseSML_oneCellAnchor(XMLTag* tag, Object* context) {
-    Ref<SML_oneCellAnchor> element = make<SML_oneCellAnchor>(tag);
+    Ref<SML_oneCellAnchor> element = MakeOpenXMLElement<SML_oneCellAnchor>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -910,10 +1107,14 @@ Ref<SML_oneCellAnchor> SML_oneCellAnchor::ParseSML_oneCellAnchor(XMLTag* tag, Ob
 }
 
 SML_absoluteAnchor::SML_absoluteAnchor(XMLTag* tag) : SML_anchor_Base(tag) {}
-SML_absoluteAnchor::~SML_absoluteAnchor() = default;
+SML_absoluteAnchor::~SML_absoluteAnchor() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSML_ext);
+    release(m_pSML_pos);
+}
 
 Ref<SML_absoluteAnchor> SML_absoluteAnchor::ParseSML_absoluteAnchor(XMLTag* tag, Object* context) {
-    Ref<SML_absoluteAnchor> element = make<SML_absoluteAnchor>(tag);
+    Ref<SML_absoluteAnchor> element = MakeOpenXMLElement<SML_absoluteAnchor>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -959,10 +1160,13 @@ Ref<SML_absoluteAnchor> SML_absoluteAnchor::ParseSML_absoluteAnchor(XMLTag* tag,
 }
 
 SML_wsDr::SML_wsDr(XMLTag* tag) : SML_20_5_Base(tag) {}
-SML_wsDr::~SML_wsDr() = default;
+SML_wsDr::~SML_wsDr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAnchors);
+}
 
 Ref<SML_wsDr> SML_wsDr::ParseSML_wsDr(XMLTag* tag, Object* context) {
-    Ref<SML_wsDr> element = make<SML_wsDr>(tag);
+    Ref<SML_wsDr> element = MakeOpenXMLElement<SML_wsDr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);

@@ -9,10 +9,14 @@
 namespace tsr {
 
 WML_20_4_extent::WML_20_4_extent(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_extent::~WML_20_4_extent() = default;
+WML_20_4_extent::~WML_20_4_extent() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCx);
+    release(m_psCy);
+}
 
 Ref<WML_20_4_extent> WML_20_4_extent::ParseExtent(XMLTag* tag, Object*) {
-    Ref<WML_20_4_extent> element = make<WML_20_4_extent>(tag);
+    Ref<WML_20_4_extent> element = MakeOpenXMLElement<WML_20_4_extent>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psCx = ElementParse::TakeAttribute(tag, u"cx", holder);
@@ -21,10 +25,16 @@ Ref<WML_20_4_extent> WML_20_4_extent::ParseExtent(XMLTag* tag, Object*) {
 }
 
 WML_20_4_effectExtent::WML_20_4_effectExtent(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_effectExtent::~WML_20_4_effectExtent() = default;
+WML_20_4_effectExtent::~WML_20_4_effectExtent() {
+    const OpenXMLOwnedRelease release;
+    release(m_psB);
+    release(m_psL);
+    release(m_psR);
+    release(m_psT);
+}
 
 Ref<WML_20_4_effectExtent> WML_20_4_effectExtent::ParseEffectExtent(XMLTag* tag, Object*) {
-    Ref<WML_20_4_effectExtent> element = make<WML_20_4_effectExtent>(tag);
+    Ref<WML_20_4_effectExtent> element = MakeOpenXMLElement<WML_20_4_effectExtent>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psB = ElementParse::TakeAttribute(tag, u"b", holder);
@@ -35,10 +45,14 @@ Ref<WML_20_4_effectExtent> WML_20_4_effectExtent::ParseEffectExtent(XMLTag* tag,
 }
 
 WML_20_4_simplePos::WML_20_4_simplePos(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_simplePos::~WML_20_4_simplePos() = default;
+WML_20_4_simplePos::~WML_20_4_simplePos() {
+    const OpenXMLOwnedRelease release;
+    release(m_psX);
+    release(m_psY);
+}
 
 Ref<WML_20_4_simplePos> WML_20_4_simplePos::ParseSimplePos(XMLTag* tag, Object*) {
-    Ref<WML_20_4_simplePos> element = make<WML_20_4_simplePos>(tag);
+    Ref<WML_20_4_simplePos> element = MakeOpenXMLElement<WML_20_4_simplePos>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psX = ElementParse::TakeAttribute(tag, u"x", holder);
@@ -47,10 +61,20 @@ Ref<WML_20_4_simplePos> WML_20_4_simplePos::ParseSimplePos(XMLTag* tag, Object*)
 }
 
 WML_20_4_docPr::WML_20_4_docPr(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_docPr::~WML_20_4_docPr() = default;
+WML_20_4_docPr::~WML_20_4_docPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDescr);
+    release(m_psHidden);
+    release(m_psId);
+    release(m_psName);
+    release(m_psTitle);
+    release(m_pDML_extLst);
+    release(m_pDML_hlinkClick);
+    release(m_pDML_hlinkHover);
+}
 
 Ref<WML_20_4_docPr> WML_20_4_docPr::ParseDocPr(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_docPr> element = make<WML_20_4_docPr>(tag);
+    Ref<WML_20_4_docPr> element = MakeOpenXMLElement<WML_20_4_docPr>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psDescr = ElementParse::TakeAttribute(tag, u"descr", holder);
@@ -78,10 +102,14 @@ Ref<WML_20_4_docPr> WML_20_4_docPr::ParseDocPr(XMLTag* tag, Object* context) {
 }
 
 WML_20_4_cNvGraphicFramePr::WML_20_4_cNvGraphicFramePr(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_cNvGraphicFramePr::~WML_20_4_cNvGraphicFramePr() = default;
+WML_20_4_cNvGraphicFramePr::~WML_20_4_cNvGraphicFramePr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDML_extLst);
+    release(m_pDML_graphicFrameLocks);
+}
 
 Ref<WML_20_4_cNvGraphicFramePr> WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFramePr(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_cNvGraphicFramePr> element = make<WML_20_4_cNvGraphicFramePr>(tag);
+    Ref<WML_20_4_cNvGraphicFramePr> element = MakeOpenXMLElement<WML_20_4_cNvGraphicFramePr>(tag);
     if (!tag) return element;
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
         XMLTag* child = tag->GetSubTag(i);
@@ -99,30 +127,38 @@ Ref<WML_20_4_cNvGraphicFramePr> WML_20_4_cNvGraphicFramePr::ParseCNvGraphicFrame
 }
 
 Ref<WML_20_4_align_RHA> WML_20_4_align_RHA::ParseAlign_RHA(XMLTag* tag, Object*) {
-    Ref<WML_20_4_align_RHA> element = make<WML_20_4_align_RHA>(tag);
+    Ref<WML_20_4_align_RHA> element = MakeOpenXMLElement<WML_20_4_align_RHA>(tag);
     return element;
 }
 
 Ref<WML_20_4_align_RVA> WML_20_4_align_RVA::ParseAlign_RVA(XMLTag* tag, Object*) {
-    Ref<WML_20_4_align_RVA> element = make<WML_20_4_align_RVA>(tag);
+    Ref<WML_20_4_align_RVA> element = MakeOpenXMLElement<WML_20_4_align_RVA>(tag);
     return element;
 }
 
 WML_20_4_posOffset::WML_20_4_posOffset(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_posOffset::~WML_20_4_posOffset() = default;
+WML_20_4_posOffset::~WML_20_4_posOffset() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPosOffset);
+}
 
 Ref<WML_20_4_posOffset> WML_20_4_posOffset::ParsePosOffset(XMLTag* tag, Object*) {
-    Ref<WML_20_4_posOffset> element = make<WML_20_4_posOffset>(tag);
+    Ref<WML_20_4_posOffset> element = MakeOpenXMLElement<WML_20_4_posOffset>(tag);
     if (!tag) return element;
     element->m_psPosOffset = tag->GetCText(true);
     return element;
 }
 
 WML_20_4_positionH::WML_20_4_positionH(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_positionH::~WML_20_4_positionH() = default;
+WML_20_4_positionH::~WML_20_4_positionH() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRelativeFrom);
+    release(m_pWML_align_RHA);
+    release(m_pWML_posOffset);
+}
 
 Ref<WML_20_4_positionH> WML_20_4_positionH::ParsePositionH(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_positionH> element = make<WML_20_4_positionH>(tag);
+    Ref<WML_20_4_positionH> element = MakeOpenXMLElement<WML_20_4_positionH>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psRelativeFrom = ElementParse::TakeAttribute(tag, u"relativeFrom", holder);
@@ -142,10 +178,15 @@ Ref<WML_20_4_positionH> WML_20_4_positionH::ParsePositionH(XMLTag* tag, Object* 
 }
 
 WML_20_4_positionV::WML_20_4_positionV(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_positionV::~WML_20_4_positionV() = default;
+WML_20_4_positionV::~WML_20_4_positionV() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRelativeFrom);
+    release(m_pWML_align_RVA);
+    release(m_pWML_posOffset);
+}
 
 Ref<WML_20_4_positionV> WML_20_4_positionV::ParsePositionV(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_positionV> element = make<WML_20_4_positionV>(tag);
+    Ref<WML_20_4_positionV> element = MakeOpenXMLElement<WML_20_4_positionV>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psRelativeFrom = ElementParse::TakeAttribute(tag, u"relativeFrom", holder);
@@ -165,10 +206,18 @@ Ref<WML_20_4_positionV> WML_20_4_positionV::ParsePositionV(XMLTag* tag, Object* 
 }
 
 WML_20_4_wrapSquare::WML_20_4_wrapSquare(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_wrapSquare::~WML_20_4_wrapSquare() = default;
+WML_20_4_wrapSquare::~WML_20_4_wrapSquare() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDistB);
+    release(m_psDistL);
+    release(m_psDistR);
+    release(m_psDistT);
+    release(m_psWrapText);
+    release(m_pWML_effectExtent);
+}
 
 Ref<WML_20_4_wrapSquare> WML_20_4_wrapSquare::ParseWrapSquare(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_wrapSquare> element = make<WML_20_4_wrapSquare>(tag);
+    Ref<WML_20_4_wrapSquare> element = MakeOpenXMLElement<WML_20_4_wrapSquare>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psDistB = ElementParse::TakeAttribute(tag, u"distB", holder);
@@ -188,45 +237,56 @@ Ref<WML_20_4_wrapSquare> WML_20_4_wrapSquare::ParseWrapSquare(XMLTag* tag, Objec
 }
 
 Ref<WML_20_4_wrapNone> WML_20_4_wrapNone::ParseWrapNone(XMLTag* tag, Object*) {
-    Ref<WML_20_4_wrapNone> element = make<WML_20_4_wrapNone>(tag);
+    Ref<WML_20_4_wrapNone> element = MakeOpenXMLElement<WML_20_4_wrapNone>(tag);
     return element;
 }
 
 Ref<WML_20_4_wrapThrough> WML_20_4_wrapThrough::ParseWrapThrough(XMLTag* tag, Object*) {
-    Ref<WML_20_4_wrapThrough> element = make<WML_20_4_wrapThrough>(tag);
+    Ref<WML_20_4_wrapThrough> element = MakeOpenXMLElement<WML_20_4_wrapThrough>(tag);
     return element;
 }
 
 Ref<WML_20_4_wrapTight> WML_20_4_wrapTight::ParseWrapTight(XMLTag* tag, Object*) {
-    Ref<WML_20_4_wrapTight> element = make<WML_20_4_wrapTight>(tag);
+    Ref<WML_20_4_wrapTight> element = MakeOpenXMLElement<WML_20_4_wrapTight>(tag);
     return element;
 }
 
 Ref<WML_20_4_wrapTopAndBottom> WML_20_4_wrapTopAndBottom::ParseWrapTopAndBottom(XMLTag* tag, Object*) {
-    Ref<WML_20_4_wrapTopAndBottom> element = make<WML_20_4_wrapTopAndBottom>(tag);
+    Ref<WML_20_4_wrapTopAndBottom> element = MakeOpenXMLElement<WML_20_4_wrapTopAndBottom>(tag);
     return element;
 }
 
 Ref<WML_20_4_wrapPolygon> WML_20_4_wrapPolygon::ParseWrapPolygon(XMLTag* tag, Object*) {
-    Ref<WML_20_4_wrapPolygon> element = make<WML_20_4_wrapPolygon>(tag);
+    Ref<WML_20_4_wrapPolygon> element = MakeOpenXMLElement<WML_20_4_wrapPolygon>(tag);
     return element;
 }
 
 Ref<WML_20_4_start> WML_20_4_start::ParseStart(XMLTag* tag, Object*) {
-    Ref<WML_20_4_start> element = make<WML_20_4_start>(tag);
+    Ref<WML_20_4_start> element = MakeOpenXMLElement<WML_20_4_start>(tag);
     return element;
 }
 
 Ref<WML_20_4_lineTo> WML_20_4_lineTo::ParseLineTo(XMLTag* tag, Object*) {
-    Ref<WML_20_4_lineTo> element = make<WML_20_4_lineTo>(tag);
+    Ref<WML_20_4_lineTo> element = MakeOpenXMLElement<WML_20_4_lineTo>(tag);
     return element;
 }
 
 WML_20_4_drawing_Base::WML_20_4_drawing_Base(XMLTag* tag) : WML_20_4_Base(tag) {}
-WML_20_4_drawing_Base::~WML_20_4_drawing_Base() = default;
+WML_20_4_drawing_Base::~WML_20_4_drawing_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDistB_);
+    release(m_psDistL_);
+    release(m_psDistR_);
+    release(m_psDistT_);
+    release(m_pWML_cNvGraphicFramePr_);
+    release(m_pWML_docPr_);
+    release(m_pWML_effectExtent_);
+    release(m_pWML_extent_);
+    release(m_pDML_graphic_);
+}
 
 Ref<WML_20_4_inline> WML_20_4_inline::ParseInline(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_inline> element = make<WML_20_4_inline>(tag);
+    Ref<WML_20_4_inline> element = MakeOpenXMLElement<WML_20_4_inline>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psDistB_ = ElementParse::TakeAttribute(tag, u"distB", holder);
@@ -261,10 +321,22 @@ Ref<WML_20_4_inline> WML_20_4_inline::ParseInline(XMLTag* tag, Object* context) 
 }
 
 WML_20_4_anchor::WML_20_4_anchor(XMLTag* tag) : WML_20_4_drawing_Base(tag) {}
-WML_20_4_anchor::~WML_20_4_anchor() = default;
+WML_20_4_anchor::~WML_20_4_anchor() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAllowOverlap);
+    release(m_psBehindDoc);
+    release(m_pWML_positionH);
+    release(m_pWML_positionV);
+    release(m_pWML_simplePos);
+    release(m_pWML_wrapNone);
+    release(m_pWML_wrapSquare);
+    release(m_pWML_wrapThrough);
+    release(m_pWML_wrapTight);
+    release(m_pWML_wrapTopAndBottom);
+}
 
 Ref<WML_20_4_anchor> WML_20_4_anchor::ParseAnchor(XMLTag* tag, Object* context) {
-    Ref<WML_20_4_anchor> element = make<WML_20_4_anchor>(tag);
+    Ref<WML_20_4_anchor> element = MakeOpenXMLElement<WML_20_4_anchor>(tag);
     if (!tag) return element;
     ObjectRef holder;
     element->m_psAllowOverlap = ElementParse::TakeAttribute(tag, u"allowOverlap", holder);

@@ -646,7 +646,7 @@ def quiet_declarations(cls):
 
 def make_child_expression(row, classes):
     if row.target == TAG_ONLY:
-        return "make<OpenXMLBase>(tag)"
+        return "MakeOpenXMLElement<OpenXMLBase>(tag)"
     return "%s::%s(tag, context)" % (row.target, classes[row.target].factory)
 
 
@@ -713,7 +713,7 @@ def read_style_factory_body(cls, classes):
     Parse never runs, so nothing else is kept and "val" lands nowhere."""
     name = cls.name
     attributes, children, texts, keep = read_style_rows(cls, classes)
-    body = ["Ref<%s> element = make<%s>(tag);" % (name, name), "if (!tag) return element;"]
+    body = ["Ref<%s> element = MakeOpenXMLElement<%s>(tag);" % (name, name), "if (!tag) return element;"]
     if attributes:
         body.append("ObjectRef holder;")
         body += ["element->%s = ElementParse::TakeAttribute(tag, %s, holder);" % (r.field, literal(r.name))
@@ -864,7 +864,7 @@ def chart_factory_definition(cls):
         return []  # written by hand beside the family
     if cls.style in ("value", "text"):
         signature = signature.replace("Object* context", "Object*")  # they hand nothing on
-    body = ["Ref<%s> element = make<%s>(tag);" % (name, name)]
+    body = ["Ref<%s> element = MakeOpenXMLElement<%s>(tag);" % (name, name)]
     if cls.style == "walk":
         body.append("ChartElementParse::Walk(*element, tag, context);")
     elif cls.style == "text":
@@ -991,6 +991,29 @@ def write_header(family, classes):
     return out
 
 
+def held_fields(cls):
+    """The fields of the class that hold objects (strings, children, lists), in declaration order."""
+    held = [cls.text_field] if cls.text_field else []
+    for r in cls.fields():
+        if r.kind in ("attr", "text") or (r.kind == "unread" and r.target in ATTRIBUTE_TYPES):
+            if r.target == "string":
+                held.append(r.field)
+        else:
+            held.append(r.field)
+    return held
+
+
+def destructor_definition(cls):
+    """The destructor: what only the element holds ends without atomic steps on its counts, and the
+    subtree's region blocks go back in one step (OpenXMLOwnedRelease); the document of a part, a
+    member, is given up after them."""
+    held = held_fields(cls)
+    if not held:
+        return ["%s::~%s() = default;" % (cls.name, cls.name)]
+    body = ["const OpenXMLOwnedRelease release;"] + ["release(%s);" % field for field in held]
+    return function("%s::~%s()" % (cls.name, cls.name), body)
+
+
 def write_source(family, classes):
     out = ['#include "%s"' % family.header(), about(family), ""]
     includes = set()
@@ -1020,7 +1043,7 @@ def write_source(family, classes):
         if cls.style == "document":
             out.append("%s::%s(Ref<XMLDocument> document)" % (name, name))
             out.append("    : %s(document->GetRootTag()), m_pXMLDocument(std::move(document)) {}" % base)
-            out.append("%s::~%s() = default;" % (name, name))
+            out += destructor_definition(cls)
             out.append("")
         elif cls.style == "shared":
             # The caller keeps its own reference: the object takes one more, not the caller's.
@@ -1031,11 +1054,11 @@ def write_source(family, classes):
             else:
                 out.append("%s::%s(XMLDocument* document)" % (name, name))
                 out.append("    : %s(document->GetRootTag()), m_pXMLDocument(document) {}" % base)
-            out.append("%s::~%s() = default;" % (name, name))
+            out += destructor_definition(cls)
             out.append("")
         elif cls.has_own_members():
             out.append("%s::%s(XMLTag* tag) : %s(tag) {}" % (name, name, base))
-            out.append("%s::~%s() = default;" % (name, name))
+            out += destructor_definition(cls)
             out.append("")
         if cls.factory and cls.style in CHART_STYLES:
             out += chart_factory_definition(cls)
@@ -1043,14 +1066,14 @@ def write_source(family, classes):
             if cls.style in PART_STYLES:
                 argument = "std::move(document)" if cls.style == "document" else "document"
                 body = ["if (!document) return nullptr;",
-                        "Ref<%s> element = make<%s>(%s);" % (name, name, argument),
+                        "Ref<%s> element = MakeOpenXMLElement<%s>(%s);" % (name, name, argument),
                         "element->Parse(context);", "return element;"]
             elif cls.style == "read":
                 body = read_style_factory_body(cls, classes)
             else:
                 run = {"ctext": "element->ParseCText(context);",
                        "own": "ElementParse::WalkOwn(*element, tag, context);"}.get(cls.style, "element->Parse(context);")
-                body = ["Ref<%s> element = make<%s>(tag);" % (name, name), run, "return element;"]
+                body = ["Ref<%s> element = MakeOpenXMLElement<%s>(tag);" % (name, name), run, "return element;"]
             out += function(factory_signature(cls, name + "::"), body)
             out.append("")
         if cls.style in ("own", "read"):

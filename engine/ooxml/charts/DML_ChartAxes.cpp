@@ -8,10 +8,35 @@
 namespace tsr {
 
 DML_21_2_catAx::DML_21_2_catAx(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_catAx::~DML_21_2_catAx() = default;
+DML_21_2_catAx::~DML_21_2_catAx() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAuto);
+    release(m_pAxId);
+    release(m_pAxPos);
+    release(m_pCrossAx);
+    release(m_pCrosses);
+    release(m_pCrossesAt);
+    release(m_pDelete);
+    release(m_pExtLst);
+    release(m_pLblAlgn);
+    release(m_pLblOffset);
+    release(m_pMajorGridlines);
+    release(m_pMajorTickMark);
+    release(m_pMinorGridlines);
+    release(m_pMinorTickMark);
+    release(m_pNoMultiLvlLbl);
+    release(m_pNumFmt);
+    release(m_pScaling);
+    release(m_pSpPr);
+    release(m_pTickLblPos);
+    release(m_pTickLblSkip);
+    release(m_pTickMarkSkip);
+    release(m_pTitle);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_catAx> DML_21_2_catAx::ParseCatAx(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_catAx> element = make<DML_21_2_catAx>(tag);
+    Ref<DML_21_2_catAx> element = MakeOpenXMLElement<DML_21_2_catAx>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -114,10 +139,36 @@ bool DML_21_2_catAx::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_dateAx::DML_21_2_dateAx(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_dateAx::~DML_21_2_dateAx() = default;
+DML_21_2_dateAx::~DML_21_2_dateAx() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAuto);
+    release(m_pAxId);
+    release(m_pAxPos);
+    release(m_pBaseTimeUnit);
+    release(m_pCrossAx);
+    release(m_pCrosses);
+    release(m_pCrossesAt);
+    release(m_pDelete);
+    release(m_pExtLst);
+    release(m_pLblOffset);
+    release(m_pMajorGridlines);
+    release(m_pMajorTickMark);
+    release(m_pMajorTimeUnit);
+    release(m_pMajorUnit);
+    release(m_pMinorGridlines);
+    release(m_pMinorTickMark);
+    release(m_pMinorTimeUnit);
+    release(m_pMinorUnit);
+    release(m_pNumFmt);
+    release(m_pScaling);
+    release(m_pSpPr);
+    release(m_pTickLblPos);
+    release(m_pTitle);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_dateAx> DML_21_2_dateAx::ParseDateAx(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dateAx> element = make<DML_21_2_dateAx>(tag);
+    Ref<DML_21_2_dateAx> element = MakeOpenXMLElement<DML_21_2_dateAx>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -224,10 +275,31 @@ bool DML_21_2_dateAx::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_serAx::DML_21_2_serAx(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_serAx::~DML_21_2_serAx() = default;
+DML_21_2_serAx::~DML_21_2_serAx() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAxId);
+    release(m_pAxPos);
+    release(m_pCrossAx);
+    release(m_pCrosses);
+    release(m_pCrossesAt);
+    release(m_pDelete);
+    release(m_pExtLst);
+    release(m_pMajorGridlines);
+    release(m_pMajorTickMark);
+    release(m_pMinorGridlines);
+    release(m_pMinorTickMark);
+    release(m_pNumFmt);
+    release(m_pScaling);
+    release(m_pSpPr);
+    release(m_pTickLblPos);
+    release(m_pTickLblSkip);
+    release(m_pTickMarkSkip);
+    release(m_pTitle);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_serAx> DML_21_2_serAx::ParseSerAx(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_serAx> element = make<DML_21_2_serAx>(tag);
+    Ref<DML_21_2_serAx> element = MakeOpenXMLElement<DML_21_2_serAx>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -314,10 +386,33 @@ bool DML_21_2_serAx::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_valAx::DML_21_2_valAx(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_valAx::~DML_21_2_valAx() = default;
+DML_21_2_valAx::~DML_21_2_valAx() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAxId);
+    release(m_pAxPos);
+    release(m_pCrossAx);
+    release(m_pCrossBetween);
+    release(m_pCrosses);
+    release(m_pCrossesAt);
+    release(m_pDelete);
+    release(m_pDispUnits);
+    release(m_pExtLst);
+    release(m_pMajorGridlines);
+    release(m_pMajorTickMark);
+    release(m_pMajorUnit);
+    release(m_pMinorGridlines);
+    release(m_pMinorTickMark);
+    release(m_pMinorUnit);
+    release(m_pNumFmt);
+    release(m_pScaling);
+    release(m_pSpPr);
+    release(m_pTickLblPos);
+    release(m_pTitle);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_valAx> DML_21_2_valAx::ParseValAx(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_valAx> element = make<DML_21_2_valAx>(tag);
+    Ref<DML_21_2_valAx> element = MakeOpenXMLElement<DML_21_2_valAx>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -412,10 +507,17 @@ bool DML_21_2_valAx::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_scaling::DML_21_2_scaling(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_scaling::~DML_21_2_scaling() = default;
+DML_21_2_scaling::~DML_21_2_scaling() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pLogBase);
+    release(m_pMax);
+    release(m_pMin);
+    release(m_pOrientation);
+}
 
 Ref<DML_21_2_scaling> DML_21_2_scaling::ParseScaling(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_scaling> element = make<DML_21_2_scaling>(tag);
+    Ref<DML_21_2_scaling> element = MakeOpenXMLElement<DML_21_2_scaling>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -446,10 +548,13 @@ bool DML_21_2_scaling::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_majorGridlines::DML_21_2_majorGridlines(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_majorGridlines::~DML_21_2_majorGridlines() = default;
+DML_21_2_majorGridlines::~DML_21_2_majorGridlines() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSpPr);
+}
 
 Ref<DML_21_2_majorGridlines> DML_21_2_majorGridlines::ParseMajorGridlines(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_majorGridlines> element = make<DML_21_2_majorGridlines>(tag);
+    Ref<DML_21_2_majorGridlines> element = MakeOpenXMLElement<DML_21_2_majorGridlines>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -464,10 +569,13 @@ bool DML_21_2_majorGridlines::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_numFmt::DML_21_2_numFmt(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_numFmt::~DML_21_2_numFmt() = default;
+DML_21_2_numFmt::~DML_21_2_numFmt() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFormatCode);
+}
 
 Ref<DML_21_2_numFmt> DML_21_2_numFmt::ParseNumFmt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_numFmt> element = make<DML_21_2_numFmt>(tag);
+    Ref<DML_21_2_numFmt> element = MakeOpenXMLElement<DML_21_2_numFmt>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -488,7 +596,7 @@ DML_21_2_axId::DML_21_2_axId(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_axId::~DML_21_2_axId() = default;
 
 Ref<DML_21_2_axId> DML_21_2_axId::ParseAxId(XMLTag* tag, Object*) {
-    Ref<DML_21_2_axId> element = make<DML_21_2_axId>(tag);
+    Ref<DML_21_2_axId> element = MakeOpenXMLElement<DML_21_2_axId>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiAxId = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -503,7 +611,7 @@ DML_21_2_crossAx::DML_21_2_crossAx(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_crossAx::~DML_21_2_crossAx() = default;
 
 Ref<DML_21_2_crossAx> DML_21_2_crossAx::ParseCrossAx(XMLTag* tag, Object*) {
-    Ref<DML_21_2_crossAx> element = make<DML_21_2_crossAx>(tag);
+    Ref<DML_21_2_crossAx> element = MakeOpenXMLElement<DML_21_2_crossAx>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiCrossAx = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -518,7 +626,7 @@ DML_21_2_lblOffset::DML_21_2_lblOffset(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_lblOffset::~DML_21_2_lblOffset() = default;
 
 Ref<DML_21_2_lblOffset> DML_21_2_lblOffset::ParseLblOffset(XMLTag* tag, Object*) {
-    Ref<DML_21_2_lblOffset> element = make<DML_21_2_lblOffset>(tag);
+    Ref<DML_21_2_lblOffset> element = MakeOpenXMLElement<DML_21_2_lblOffset>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiLblOffset = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -533,7 +641,7 @@ DML_21_2_auto::DML_21_2_auto(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_auto::~DML_21_2_auto() = default;
 
 Ref<DML_21_2_auto> DML_21_2_auto::ParseAuto(XMLTag* tag, Object*) {
-    Ref<DML_21_2_auto> element = make<DML_21_2_auto>(tag);
+    Ref<DML_21_2_auto> element = MakeOpenXMLElement<DML_21_2_auto>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bAuto = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -548,7 +656,7 @@ DML_21_2_delete::DML_21_2_delete(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_delete::~DML_21_2_delete() = default;
 
 Ref<DML_21_2_delete> DML_21_2_delete::ParseDelete(XMLTag* tag, Object*) {
-    Ref<DML_21_2_delete> element = make<DML_21_2_delete>(tag);
+    Ref<DML_21_2_delete> element = MakeOpenXMLElement<DML_21_2_delete>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bDelete = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -558,7 +666,7 @@ DML_21_2_noMultiLvlLbl::DML_21_2_noMultiLvlLbl(XMLTag* tag) : DML_21_2_Base(tag)
 DML_21_2_noMultiLvlLbl::~DML_21_2_noMultiLvlLbl() = default;
 
 Ref<DML_21_2_noMultiLvlLbl> DML_21_2_noMultiLvlLbl::ParseNoMultiLvlLbl(XMLTag* tag, Object*) {
-    Ref<DML_21_2_noMultiLvlLbl> element = make<DML_21_2_noMultiLvlLbl>(tag);
+    Ref<DML_21_2_noMultiLvlLbl> element = MakeOpenXMLElement<DML_21_2_noMultiLvlLbl>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bNoMultiLvlLbl = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -568,7 +676,7 @@ DML_21_2_axPos::DML_21_2_axPos(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_axPos::~DML_21_2_axPos() = default;
 
 Ref<DML_21_2_axPos> DML_21_2_axPos::ParseAxPos(XMLTag* tag, Object*) {
-    Ref<DML_21_2_axPos> element = make<DML_21_2_axPos>(tag);
+    Ref<DML_21_2_axPos> element = MakeOpenXMLElement<DML_21_2_axPos>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"b")) element->m_bBottom = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"t")) element->m_bTop = true;
@@ -586,7 +694,7 @@ DML_21_2_crosses::DML_21_2_crosses(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_crosses::~DML_21_2_crosses() = default;
 
 Ref<DML_21_2_crosses> DML_21_2_crosses::ParseCrosses(XMLTag* tag, Object*) {
-    Ref<DML_21_2_crosses> element = make<DML_21_2_crosses>(tag);
+    Ref<DML_21_2_crosses> element = MakeOpenXMLElement<DML_21_2_crosses>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"max")) element->m_bMax = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"min")) element->m_bMin = true;
@@ -602,7 +710,7 @@ DML_21_2_crossBetween::DML_21_2_crossBetween(XMLTag* tag) : DML_21_2_Base(tag) {
 DML_21_2_crossBetween::~DML_21_2_crossBetween() = default;
 
 Ref<DML_21_2_crossBetween> DML_21_2_crossBetween::ParseCrossBetween(XMLTag* tag, Object*) {
-    Ref<DML_21_2_crossBetween> element = make<DML_21_2_crossBetween>(tag);
+    Ref<DML_21_2_crossBetween> element = MakeOpenXMLElement<DML_21_2_crossBetween>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"between")) element->m_bBetween = true;
     else element->m_bMidCat = true;
@@ -618,7 +726,7 @@ DML_21_2_lblAlgn::DML_21_2_lblAlgn(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_lblAlgn::~DML_21_2_lblAlgn() = default;
 
 Ref<DML_21_2_lblAlgn> DML_21_2_lblAlgn::ParseLblAlgn(XMLTag* tag, Object*) {
-    Ref<DML_21_2_lblAlgn> element = make<DML_21_2_lblAlgn>(tag);
+    Ref<DML_21_2_lblAlgn> element = MakeOpenXMLElement<DML_21_2_lblAlgn>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"l")) element->m_bL = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"r")) element->m_bR = true;
@@ -635,7 +743,7 @@ DML_21_2_orientation::DML_21_2_orientation(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_orientation::~DML_21_2_orientation() = default;
 
 Ref<DML_21_2_orientation> DML_21_2_orientation::ParseOrientation(XMLTag* tag, Object*) {
-    Ref<DML_21_2_orientation> element = make<DML_21_2_orientation>(tag);
+    Ref<DML_21_2_orientation> element = MakeOpenXMLElement<DML_21_2_orientation>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"maxMin")) element->m_bMaxMin = true;
     return element;
@@ -650,7 +758,7 @@ DML_21_2_majorTickMark::DML_21_2_majorTickMark(XMLTag* tag) : DML_21_2_Base(tag)
 DML_21_2_majorTickMark::~DML_21_2_majorTickMark() = default;
 
 Ref<DML_21_2_majorTickMark> DML_21_2_majorTickMark::ParseMajorTickMark(XMLTag* tag, Object*) {
-    Ref<DML_21_2_majorTickMark> element = make<DML_21_2_majorTickMark>(tag);
+    Ref<DML_21_2_majorTickMark> element = MakeOpenXMLElement<DML_21_2_majorTickMark>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"cross")) element->m_bCross = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"in")) element->m_bIn = true;
@@ -663,7 +771,7 @@ DML_21_2_minorTickMark::DML_21_2_minorTickMark(XMLTag* tag) : DML_21_2_Base(tag)
 DML_21_2_minorTickMark::~DML_21_2_minorTickMark() = default;
 
 Ref<DML_21_2_minorTickMark> DML_21_2_minorTickMark::ParseMinorTickMark(XMLTag* tag, Object*) {
-    Ref<DML_21_2_minorTickMark> element = make<DML_21_2_minorTickMark>(tag);
+    Ref<DML_21_2_minorTickMark> element = MakeOpenXMLElement<DML_21_2_minorTickMark>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"cross")) element->m_bCross = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"in")) element->m_bIn = true;
@@ -676,7 +784,7 @@ DML_21_2_tickLblPos::DML_21_2_tickLblPos(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_tickLblPos::~DML_21_2_tickLblPos() = default;
 
 Ref<DML_21_2_tickLblPos> DML_21_2_tickLblPos::ParseTickLblPos(XMLTag* tag, Object*) {
-    Ref<DML_21_2_tickLblPos> element = make<DML_21_2_tickLblPos>(tag);
+    Ref<DML_21_2_tickLblPos> element = MakeOpenXMLElement<DML_21_2_tickLblPos>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"high")) element->m_bHigh = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"low")) element->m_bLow = true;
@@ -693,7 +801,7 @@ DML_21_2_baseTimeUnit::DML_21_2_baseTimeUnit(XMLTag* tag) : DML_21_2_Base(tag) {
 DML_21_2_baseTimeUnit::~DML_21_2_baseTimeUnit() = default;
 
 Ref<DML_21_2_baseTimeUnit> DML_21_2_baseTimeUnit::ParseBaseTimeUnit(XMLTag* tag, Object*) {
-    Ref<DML_21_2_baseTimeUnit> element = make<DML_21_2_baseTimeUnit>(tag);
+    Ref<DML_21_2_baseTimeUnit> element = MakeOpenXMLElement<DML_21_2_baseTimeUnit>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"days")) element->m_bDays = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"months")) element->m_bMonths = true;
@@ -702,91 +810,91 @@ Ref<DML_21_2_baseTimeUnit> DML_21_2_baseTimeUnit::ParseBaseTimeUnit(XMLTag* tag,
 }
 
 Ref<DML_21_2_crossesAt> DML_21_2_crossesAt::ParseCrossesAt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_crossesAt> element = make<DML_21_2_crossesAt>(tag);
+    Ref<DML_21_2_crossesAt> element = MakeOpenXMLElement<DML_21_2_crossesAt>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_logBase> DML_21_2_logBase::ParseLogBase(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_logBase> element = make<DML_21_2_logBase>(tag);
+    Ref<DML_21_2_logBase> element = MakeOpenXMLElement<DML_21_2_logBase>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_max> DML_21_2_max::ParseMax(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_max> element = make<DML_21_2_max>(tag);
+    Ref<DML_21_2_max> element = MakeOpenXMLElement<DML_21_2_max>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_min> DML_21_2_min::ParseMin(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_min> element = make<DML_21_2_min>(tag);
+    Ref<DML_21_2_min> element = MakeOpenXMLElement<DML_21_2_min>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_majorUnit> DML_21_2_majorUnit::ParseMajorUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_majorUnit> element = make<DML_21_2_majorUnit>(tag);
+    Ref<DML_21_2_majorUnit> element = MakeOpenXMLElement<DML_21_2_majorUnit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_minorUnit> DML_21_2_minorUnit::ParseMinorUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_minorUnit> element = make<DML_21_2_minorUnit>(tag);
+    Ref<DML_21_2_minorUnit> element = MakeOpenXMLElement<DML_21_2_minorUnit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_tickLblSkip> DML_21_2_tickLblSkip::ParseTickLblSkip(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_tickLblSkip> element = make<DML_21_2_tickLblSkip>(tag);
+    Ref<DML_21_2_tickLblSkip> element = MakeOpenXMLElement<DML_21_2_tickLblSkip>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_tickMarkSkip> DML_21_2_tickMarkSkip::ParseTickMarkSkip(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_tickMarkSkip> element = make<DML_21_2_tickMarkSkip>(tag);
+    Ref<DML_21_2_tickMarkSkip> element = MakeOpenXMLElement<DML_21_2_tickMarkSkip>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_majorTimeUnit> DML_21_2_majorTimeUnit::ParseMajorTimeUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_majorTimeUnit> element = make<DML_21_2_majorTimeUnit>(tag);
+    Ref<DML_21_2_majorTimeUnit> element = MakeOpenXMLElement<DML_21_2_majorTimeUnit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_minorTimeUnit> DML_21_2_minorTimeUnit::ParseMinorTimeUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_minorTimeUnit> element = make<DML_21_2_minorTimeUnit>(tag);
+    Ref<DML_21_2_minorTimeUnit> element = MakeOpenXMLElement<DML_21_2_minorTimeUnit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_minorGridlines> DML_21_2_minorGridlines::ParseMinorGridlines(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_minorGridlines> element = make<DML_21_2_minorGridlines>(tag);
+    Ref<DML_21_2_minorGridlines> element = MakeOpenXMLElement<DML_21_2_minorGridlines>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dispUnits> DML_21_2_dispUnits::ParseDispUnits(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dispUnits> element = make<DML_21_2_dispUnits>(tag);
+    Ref<DML_21_2_dispUnits> element = MakeOpenXMLElement<DML_21_2_dispUnits>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_builtInUnit> DML_21_2_builtInUnit::ParseBuiltInUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_builtInUnit> element = make<DML_21_2_builtInUnit>(tag);
+    Ref<DML_21_2_builtInUnit> element = MakeOpenXMLElement<DML_21_2_builtInUnit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_custUnit> DML_21_2_custUnit::ParseCustUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_custUnit> element = make<DML_21_2_custUnit>(tag);
+    Ref<DML_21_2_custUnit> element = MakeOpenXMLElement<DML_21_2_custUnit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dispUnitsLbl> DML_21_2_dispUnitsLbl::ParseDispUnitsLbl(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dispUnitsLbl> element = make<DML_21_2_dispUnitsLbl>(tag);
+    Ref<DML_21_2_dispUnitsLbl> element = MakeOpenXMLElement<DML_21_2_dispUnitsLbl>(tag);
     element->Parse(context);
     return element;
 }

@@ -10,25 +10,51 @@
 namespace tsr {
 
 DML_21_2_chart_Base::DML_21_2_chart_Base(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_chart_Base::~DML_21_2_chart_Base() = default;
+DML_21_2_chart_Base::~DML_21_2_chart_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAxIds);
+    release(m_pDLbls_);
+    release(m_pExtLst_);
+    release(m_pVaryColors_);
+    release(m_pDropLines__);
+    release(m_pSers);
+}
 
 DML_21_2_area_chart_Base::DML_21_2_area_chart_Base(XMLTag* tag) : DML_21_2_chart_Base(tag) {}
-DML_21_2_area_chart_Base::~DML_21_2_area_chart_Base() = default;
+DML_21_2_area_chart_Base::~DML_21_2_area_chart_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGrouping__);
+}
 
 DML_21_2_bar_chart_Base::DML_21_2_bar_chart_Base(XMLTag* tag) : DML_21_2_chart_Base(tag) {}
-DML_21_2_bar_chart_Base::~DML_21_2_bar_chart_Base() = default;
+DML_21_2_bar_chart_Base::~DML_21_2_bar_chart_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pBarDir_);
+    release(m_pGapWidth_);
+    release(m_pGrouping_Bar_);
+}
 
 DML_21_2_line_chart_Base::DML_21_2_line_chart_Base(XMLTag* tag) : DML_21_2_chart_Base(tag) {}
-DML_21_2_line_chart_Base::~DML_21_2_line_chart_Base() = default;
+DML_21_2_line_chart_Base::~DML_21_2_line_chart_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGrouping_);
+}
 
 DML_21_2_surface_chart_Base::DML_21_2_surface_chart_Base(XMLTag* tag) : DML_21_2_chart_Base(tag) {}
-DML_21_2_surface_chart_Base::~DML_21_2_surface_chart_Base() = default;
+DML_21_2_surface_chart_Base::~DML_21_2_surface_chart_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pBandFmts);
+    release(m_pWireframe);
+}
 
 DML_21_2_area3DChart::DML_21_2_area3DChart(XMLTag* tag) : DML_21_2_area_chart_Base(tag) {}
-DML_21_2_area3DChart::~DML_21_2_area3DChart() = default;
+DML_21_2_area3DChart::~DML_21_2_area3DChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGapDepth);
+}
 
 Ref<DML_21_2_area3DChart> DML_21_2_area3DChart::ParseArea3DChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_area3DChart> element = make<DML_21_2_area3DChart>(tag);
+    Ref<DML_21_2_area3DChart> element = MakeOpenXMLElement<DML_21_2_area3DChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -71,7 +97,7 @@ bool DML_21_2_area3DChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_areaChart> DML_21_2_areaChart::ParseAreaChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_areaChart> element = make<DML_21_2_areaChart>(tag);
+    Ref<DML_21_2_areaChart> element = MakeOpenXMLElement<DML_21_2_areaChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -110,10 +136,14 @@ bool DML_21_2_areaChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_bar3DChart::DML_21_2_bar3DChart(XMLTag* tag) : DML_21_2_bar_chart_Base(tag) {}
-DML_21_2_bar3DChart::~DML_21_2_bar3DChart() = default;
+DML_21_2_bar3DChart::~DML_21_2_bar3DChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGapDepth);
+    release(m_pShape);
+}
 
 Ref<DML_21_2_bar3DChart> DML_21_2_bar3DChart::ParseBar3DChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_bar3DChart> element = make<DML_21_2_bar3DChart>(tag);
+    Ref<DML_21_2_bar3DChart> element = MakeOpenXMLElement<DML_21_2_bar3DChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -164,10 +194,14 @@ bool DML_21_2_bar3DChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_barChart::DML_21_2_barChart(XMLTag* tag) : DML_21_2_bar_chart_Base(tag) {}
-DML_21_2_barChart::~DML_21_2_barChart() = default;
+DML_21_2_barChart::~DML_21_2_barChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pOverlap);
+    release(m_pSerLines_);
+}
 
 Ref<DML_21_2_barChart> DML_21_2_barChart::ParseBarChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_barChart> element = make<DML_21_2_barChart>(tag);
+    Ref<DML_21_2_barChart> element = MakeOpenXMLElement<DML_21_2_barChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -218,10 +252,16 @@ bool DML_21_2_barChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_bubbleChart::DML_21_2_bubbleChart(XMLTag* tag) : DML_21_2_bubble_chart_Base(tag) {}
-DML_21_2_bubbleChart::~DML_21_2_bubbleChart() = default;
+DML_21_2_bubbleChart::~DML_21_2_bubbleChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pBubble3D);
+    release(m_pBubbleScale);
+    release(m_pShowNegBubbles);
+    release(m_pSizeRepresents);
+}
 
 Ref<DML_21_2_bubbleChart> DML_21_2_bubbleChart::ParseBubbleChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_bubbleChart> element = make<DML_21_2_bubbleChart>(tag);
+    Ref<DML_21_2_bubbleChart> element = MakeOpenXMLElement<DML_21_2_bubbleChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -268,10 +308,14 @@ bool DML_21_2_bubbleChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_doughnutChart::DML_21_2_doughnutChart(XMLTag* tag) : DML_21_2_pie_chart_Base(tag) {}
-DML_21_2_doughnutChart::~DML_21_2_doughnutChart() = default;
+DML_21_2_doughnutChart::~DML_21_2_doughnutChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pHoleSize);
+    release(m_pFirstSliceAng);
+}
 
 Ref<DML_21_2_doughnutChart> DML_21_2_doughnutChart::ParseDoughnutChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_doughnutChart> element = make<DML_21_2_doughnutChart>(tag);
+    Ref<DML_21_2_doughnutChart> element = MakeOpenXMLElement<DML_21_2_doughnutChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -306,10 +350,13 @@ bool DML_21_2_doughnutChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_line3DChart::DML_21_2_line3DChart(XMLTag* tag) : DML_21_2_line_chart_Base(tag) {}
-DML_21_2_line3DChart::~DML_21_2_line3DChart() = default;
+DML_21_2_line3DChart::~DML_21_2_line3DChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pGapDepth_);
+}
 
 Ref<DML_21_2_line3DChart> DML_21_2_line3DChart::ParseLine3DChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_line3DChart> element = make<DML_21_2_line3DChart>(tag);
+    Ref<DML_21_2_line3DChart> element = MakeOpenXMLElement<DML_21_2_line3DChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -352,10 +399,16 @@ bool DML_21_2_line3DChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_lineChart::DML_21_2_lineChart(XMLTag* tag) : DML_21_2_line_chart_Base(tag) {}
-DML_21_2_lineChart::~DML_21_2_lineChart() = default;
+DML_21_2_lineChart::~DML_21_2_lineChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pHiLowLines);
+    release(m_pMarker_Show);
+    release(m_pSmooth);
+    release(m_pUpDownBars);
+}
 
 Ref<DML_21_2_lineChart> DML_21_2_lineChart::ParseLineChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_lineChart> element = make<DML_21_2_lineChart>(tag);
+    Ref<DML_21_2_lineChart> element = MakeOpenXMLElement<DML_21_2_lineChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -410,10 +463,19 @@ bool DML_21_2_lineChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_ofPieChart::DML_21_2_ofPieChart(XMLTag* tag) : DML_21_2_pie_chart_Base(tag) {}
-DML_21_2_ofPieChart::~DML_21_2_ofPieChart() = default;
+DML_21_2_ofPieChart::~DML_21_2_ofPieChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pCustSplit);
+    release(m_pGapWidth);
+    release(m_pOfPieType);
+    release(m_pSecondPieSize);
+    release(m_pSerLines_);
+    release(m_pSplitPos);
+    release(m_pSplitType);
+}
 
 Ref<DML_21_2_ofPieChart> DML_21_2_ofPieChart::ParseOfPieChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ofPieChart> element = make<DML_21_2_ofPieChart>(tag);
+    Ref<DML_21_2_ofPieChart> element = MakeOpenXMLElement<DML_21_2_ofPieChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -468,7 +530,7 @@ bool DML_21_2_ofPieChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_pie3DChart> DML_21_2_pie3DChart::ParsePie3DChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pie3DChart> element = make<DML_21_2_pie3DChart>(tag);
+    Ref<DML_21_2_pie3DChart> element = MakeOpenXMLElement<DML_21_2_pie3DChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -495,10 +557,13 @@ bool DML_21_2_pie3DChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_pieChart::DML_21_2_pieChart(XMLTag* tag) : DML_21_2_pie_chart_Base(tag) {}
-DML_21_2_pieChart::~DML_21_2_pieChart() = default;
+DML_21_2_pieChart::~DML_21_2_pieChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pFirstSliceAng);
+}
 
 Ref<DML_21_2_pieChart> DML_21_2_pieChart::ParsePieChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pieChart> element = make<DML_21_2_pieChart>(tag);
+    Ref<DML_21_2_pieChart> element = MakeOpenXMLElement<DML_21_2_pieChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -529,10 +594,13 @@ bool DML_21_2_pieChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_radarChart::DML_21_2_radarChart(XMLTag* tag) : DML_21_2_chart_Base(tag) {}
-DML_21_2_radarChart::~DML_21_2_radarChart() = default;
+DML_21_2_radarChart::~DML_21_2_radarChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pRadarStyle);
+}
 
 Ref<DML_21_2_radarChart> DML_21_2_radarChart::ParseRadarChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_radarChart> element = make<DML_21_2_radarChart>(tag);
+    Ref<DML_21_2_radarChart> element = MakeOpenXMLElement<DML_21_2_radarChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -567,10 +635,13 @@ bool DML_21_2_radarChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_scatterChart::DML_21_2_scatterChart(XMLTag* tag) : DML_21_2_scatter_chart_Base(tag) {}
-DML_21_2_scatterChart::~DML_21_2_scatterChart() = default;
+DML_21_2_scatterChart::~DML_21_2_scatterChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pScatterStyle);
+}
 
 Ref<DML_21_2_scatterChart> DML_21_2_scatterChart::ParseScatterChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_scatterChart> element = make<DML_21_2_scatterChart>(tag);
+    Ref<DML_21_2_scatterChart> element = MakeOpenXMLElement<DML_21_2_scatterChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -605,10 +676,14 @@ bool DML_21_2_scatterChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_stockChart::DML_21_2_stockChart(XMLTag* tag) : DML_21_2_chart_Base(tag) {}
-DML_21_2_stockChart::~DML_21_2_stockChart() = default;
+DML_21_2_stockChart::~DML_21_2_stockChart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pHiLowLines);
+    release(m_pUpDownBars);
+}
 
 Ref<DML_21_2_stockChart> DML_21_2_stockChart::ParseStockChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_stockChart> element = make<DML_21_2_stockChart>(tag);
+    Ref<DML_21_2_stockChart> element = MakeOpenXMLElement<DML_21_2_stockChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -647,7 +722,7 @@ bool DML_21_2_stockChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_surface3DChart> DML_21_2_surface3DChart::ParseSurface3DChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_surface3DChart> element = make<DML_21_2_surface3DChart>(tag);
+    Ref<DML_21_2_surface3DChart> element = MakeOpenXMLElement<DML_21_2_surface3DChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -678,7 +753,7 @@ bool DML_21_2_surface3DChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_surfaceChart> DML_21_2_surfaceChart::ParseSurfaceChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_surfaceChart> element = make<DML_21_2_surfaceChart>(tag);
+    Ref<DML_21_2_surfaceChart> element = MakeOpenXMLElement<DML_21_2_surfaceChart>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -709,10 +784,33 @@ bool DML_21_2_surfaceChart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_plotArea::DML_21_2_plotArea(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_plotArea::~DML_21_2_plotArea() = default;
+DML_21_2_plotArea::~DML_21_2_plotArea() {
+    const OpenXMLOwnedRelease release;
+    release(m_pArea3DChart);
+    release(m_pAreaChart);
+    release(m_pBar3DChart);
+    release(m_pBarChart);
+    release(m_pBubbleChart);
+    release(m_pDoughnutChart);
+    release(m_pDTable);
+    release(m_pExtLst);
+    release(m_pLayout);
+    release(m_pLine3DChart);
+    release(m_pLineChart);
+    release(m_pOfPieChart);
+    release(m_pPie3DChart);
+    release(m_pPieChart);
+    release(m_pRadarChart);
+    release(m_pScatterChart);
+    release(m_pSpPr);
+    release(m_pStockChart);
+    release(m_pSurface3DChart);
+    release(m_pSurfaceChart);
+    release(m_pAxes);
+}
 
 Ref<DML_21_2_plotArea> DML_21_2_plotArea::ParsePlotArea(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_plotArea> element = make<DML_21_2_plotArea>(tag);
+    Ref<DML_21_2_plotArea> element = MakeOpenXMLElement<DML_21_2_plotArea>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -822,7 +920,7 @@ DML_21_2_barDir::DML_21_2_barDir(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_barDir::~DML_21_2_barDir() = default;
 
 Ref<DML_21_2_barDir> DML_21_2_barDir::ParseBarDir(XMLTag* tag, Object*) {
-    Ref<DML_21_2_barDir> element = make<DML_21_2_barDir>(tag);
+    Ref<DML_21_2_barDir> element = MakeOpenXMLElement<DML_21_2_barDir>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"bar")) element->m_bBar = true;
     return element;
@@ -840,7 +938,7 @@ DML_21_2_grouping_::DML_21_2_grouping_(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_grouping_::~DML_21_2_grouping_() = default;
 
 Ref<DML_21_2_grouping_> DML_21_2_grouping_::ParseGrouping_(XMLTag* tag, Object*) {
-    Ref<DML_21_2_grouping_> element = make<DML_21_2_grouping_>(tag);
+    Ref<DML_21_2_grouping_> element = MakeOpenXMLElement<DML_21_2_grouping_>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"stacked")) element->m_bStacked = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"percentStacked")) element->m_bPercentStacked = true;
@@ -851,7 +949,7 @@ DML_21_2_shape::DML_21_2_shape(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_shape::~DML_21_2_shape() = default;
 
 Ref<DML_21_2_shape> DML_21_2_shape::ParseShape(XMLTag* tag, Object*) {
-    Ref<DML_21_2_shape> element = make<DML_21_2_shape>(tag);
+    Ref<DML_21_2_shape> element = MakeOpenXMLElement<DML_21_2_shape>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"box")) element->m_eShape = 0;
     else if (ChartElementParse::IsLiteral(value.get(), u"cone")) element->m_eShape = 1;
@@ -866,7 +964,7 @@ DML_21_2_ofPieType::DML_21_2_ofPieType(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_ofPieType::~DML_21_2_ofPieType() = default;
 
 Ref<DML_21_2_ofPieType> DML_21_2_ofPieType::ParseOfPieType(XMLTag* tag, Object*) {
-    Ref<DML_21_2_ofPieType> element = make<DML_21_2_ofPieType>(tag);
+    Ref<DML_21_2_ofPieType> element = MakeOpenXMLElement<DML_21_2_ofPieType>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"bar")) element->m_bBar = true;
     return element;
@@ -876,7 +974,7 @@ DML_21_2_scatterStyle::DML_21_2_scatterStyle(XMLTag* tag) : DML_21_2_Base(tag) {
 DML_21_2_scatterStyle::~DML_21_2_scatterStyle() = default;
 
 Ref<DML_21_2_scatterStyle> DML_21_2_scatterStyle::ParseScatterStyle(XMLTag* tag, Object*) {
-    Ref<DML_21_2_scatterStyle> element = make<DML_21_2_scatterStyle>(tag);
+    Ref<DML_21_2_scatterStyle> element = MakeOpenXMLElement<DML_21_2_scatterStyle>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"line")) element->m_eScatterStyle = 1;
     else if (ChartElementParse::IsLiteral(value.get(), u"lineMarker")) element->m_eScatterStyle = 2;
@@ -891,7 +989,7 @@ DML_21_2_radarStyle::DML_21_2_radarStyle(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_radarStyle::~DML_21_2_radarStyle() = default;
 
 Ref<DML_21_2_radarStyle> DML_21_2_radarStyle::ParseRadarStyle(XMLTag* tag, Object*) {
-    Ref<DML_21_2_radarStyle> element = make<DML_21_2_radarStyle>(tag);
+    Ref<DML_21_2_radarStyle> element = MakeOpenXMLElement<DML_21_2_radarStyle>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"filled")) element->m_eRadarStyle = 1;
     else if (ChartElementParse::IsLiteral(value.get(), u"marker")) element->m_eRadarStyle = 2;
@@ -903,7 +1001,7 @@ DML_21_2_varyColors::DML_21_2_varyColors(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_varyColors::~DML_21_2_varyColors() = default;
 
 Ref<DML_21_2_varyColors> DML_21_2_varyColors::ParseVaryColors(XMLTag* tag, Object*) {
-    Ref<DML_21_2_varyColors> element = make<DML_21_2_varyColors>(tag);
+    Ref<DML_21_2_varyColors> element = MakeOpenXMLElement<DML_21_2_varyColors>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bVaryColors = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -913,7 +1011,7 @@ DML_21_2_marker_Show::DML_21_2_marker_Show(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_marker_Show::~DML_21_2_marker_Show() = default;
 
 Ref<DML_21_2_marker_Show> DML_21_2_marker_Show::ParseMarker_Show(XMLTag* tag, Object*) {
-    Ref<DML_21_2_marker_Show> element = make<DML_21_2_marker_Show>(tag);
+    Ref<DML_21_2_marker_Show> element = MakeOpenXMLElement<DML_21_2_marker_Show>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bMarker_Show = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -923,7 +1021,7 @@ DML_21_2_wireframe::DML_21_2_wireframe(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_wireframe::~DML_21_2_wireframe() = default;
 
 Ref<DML_21_2_wireframe> DML_21_2_wireframe::ParseWireframe(XMLTag* tag, Object*) {
-    Ref<DML_21_2_wireframe> element = make<DML_21_2_wireframe>(tag);
+    Ref<DML_21_2_wireframe> element = MakeOpenXMLElement<DML_21_2_wireframe>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bWireframe = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -933,7 +1031,7 @@ DML_21_2_gapWidth::DML_21_2_gapWidth(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_gapWidth::~DML_21_2_gapWidth() = default;
 
 Ref<DML_21_2_gapWidth> DML_21_2_gapWidth::ParseGapWidth(XMLTag* tag, Object*) {
-    Ref<DML_21_2_gapWidth> element = make<DML_21_2_gapWidth>(tag);
+    Ref<DML_21_2_gapWidth> element = MakeOpenXMLElement<DML_21_2_gapWidth>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiGapWidth = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -943,7 +1041,7 @@ DML_21_2_overlap::DML_21_2_overlap(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_overlap::~DML_21_2_overlap() = default;
 
 Ref<DML_21_2_overlap> DML_21_2_overlap::ParseOverlap(XMLTag* tag, Object*) {
-    Ref<DML_21_2_overlap> element = make<DML_21_2_overlap>(tag);
+    Ref<DML_21_2_overlap> element = MakeOpenXMLElement<DML_21_2_overlap>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_iOverlap = OpenXMLHelper::NumberFromString(value.get());
     return element;
@@ -953,7 +1051,7 @@ DML_21_2_firstSliceAng::DML_21_2_firstSliceAng(XMLTag* tag) : DML_21_2_Base(tag)
 DML_21_2_firstSliceAng::~DML_21_2_firstSliceAng() = default;
 
 Ref<DML_21_2_firstSliceAng> DML_21_2_firstSliceAng::ParseFirstSliceAng(XMLTag* tag, Object*) {
-    Ref<DML_21_2_firstSliceAng> element = make<DML_21_2_firstSliceAng>(tag);
+    Ref<DML_21_2_firstSliceAng> element = MakeOpenXMLElement<DML_21_2_firstSliceAng>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiFirstSliceAng = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -963,7 +1061,7 @@ DML_21_2_holeSize::DML_21_2_holeSize(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_holeSize::~DML_21_2_holeSize() = default;
 
 Ref<DML_21_2_holeSize> DML_21_2_holeSize::ParseHoleSize(XMLTag* tag, Object*) {
-    Ref<DML_21_2_holeSize> element = make<DML_21_2_holeSize>(tag);
+    Ref<DML_21_2_holeSize> element = MakeOpenXMLElement<DML_21_2_holeSize>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiHoleSize = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -973,7 +1071,7 @@ DML_21_2_secondPieSize::DML_21_2_secondPieSize(XMLTag* tag) : DML_21_2_Base(tag)
 DML_21_2_secondPieSize::~DML_21_2_secondPieSize() = default;
 
 Ref<DML_21_2_secondPieSize> DML_21_2_secondPieSize::ParseSecondPieSize(XMLTag* tag, Object*) {
-    Ref<DML_21_2_secondPieSize> element = make<DML_21_2_secondPieSize>(tag);
+    Ref<DML_21_2_secondPieSize> element = MakeOpenXMLElement<DML_21_2_secondPieSize>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiSecondPieSize = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -983,17 +1081,20 @@ DML_21_2_bubbleScale::DML_21_2_bubbleScale(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_bubbleScale::~DML_21_2_bubbleScale() = default;
 
 Ref<DML_21_2_bubbleScale> DML_21_2_bubbleScale::ParseBubbleScale(XMLTag* tag, Object*) {
-    Ref<DML_21_2_bubbleScale> element = make<DML_21_2_bubbleScale>(tag);
+    Ref<DML_21_2_bubbleScale> element = MakeOpenXMLElement<DML_21_2_bubbleScale>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiBubbleScale = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
 }
 
 DML_21_2_hiLowLines::DML_21_2_hiLowLines(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_hiLowLines::~DML_21_2_hiLowLines() = default;
+DML_21_2_hiLowLines::~DML_21_2_hiLowLines() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSpPr);
+}
 
 Ref<DML_21_2_hiLowLines> DML_21_2_hiLowLines::ParseHiLowLines(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_hiLowLines> element = make<DML_21_2_hiLowLines>(tag);
+    Ref<DML_21_2_hiLowLines> element = MakeOpenXMLElement<DML_21_2_hiLowLines>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1008,10 +1109,13 @@ bool DML_21_2_hiLowLines::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_serLines::DML_21_2_serLines(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_serLines::~DML_21_2_serLines() = default;
+DML_21_2_serLines::~DML_21_2_serLines() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSpPr);
+}
 
 Ref<DML_21_2_serLines> DML_21_2_serLines::ParseSerLines(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_serLines> element = make<DML_21_2_serLines>(tag);
+    Ref<DML_21_2_serLines> element = MakeOpenXMLElement<DML_21_2_serLines>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1026,10 +1130,13 @@ bool DML_21_2_serLines::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_upBars::DML_21_2_upBars(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_upBars::~DML_21_2_upBars() = default;
+DML_21_2_upBars::~DML_21_2_upBars() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSpPr);
+}
 
 Ref<DML_21_2_upBars> DML_21_2_upBars::ParseUpBars(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_upBars> element = make<DML_21_2_upBars>(tag);
+    Ref<DML_21_2_upBars> element = MakeOpenXMLElement<DML_21_2_upBars>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1044,10 +1151,13 @@ bool DML_21_2_upBars::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_downBars::DML_21_2_downBars(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_downBars::~DML_21_2_downBars() = default;
+DML_21_2_downBars::~DML_21_2_downBars() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSpPr);
+}
 
 Ref<DML_21_2_downBars> DML_21_2_downBars::ParseDownBars(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_downBars> element = make<DML_21_2_downBars>(tag);
+    Ref<DML_21_2_downBars> element = MakeOpenXMLElement<DML_21_2_downBars>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1062,10 +1172,16 @@ bool DML_21_2_downBars::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_upDownBars::DML_21_2_upDownBars(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_upDownBars::~DML_21_2_upDownBars() = default;
+DML_21_2_upDownBars::~DML_21_2_upDownBars() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDownBars);
+    release(m_pExtLst);
+    release(m_pGapWidth);
+    release(m_pUpBars);
+}
 
 Ref<DML_21_2_upDownBars> DML_21_2_upDownBars::ParseUpDownBars(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_upDownBars> element = make<DML_21_2_upDownBars>(tag);
+    Ref<DML_21_2_upDownBars> element = MakeOpenXMLElement<DML_21_2_upDownBars>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1092,10 +1208,13 @@ bool DML_21_2_upDownBars::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_bandFmts::DML_21_2_bandFmts(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_bandFmts::~DML_21_2_bandFmts() = default;
+DML_21_2_bandFmts::~DML_21_2_bandFmts() {
+    const OpenXMLOwnedRelease release;
+    release(m_pBandFmts);
+}
 
 Ref<DML_21_2_bandFmts> DML_21_2_bandFmts::ParseBandFmts(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_bandFmts> element = make<DML_21_2_bandFmts>(tag);
+    Ref<DML_21_2_bandFmts> element = MakeOpenXMLElement<DML_21_2_bandFmts>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1110,85 +1229,85 @@ bool DML_21_2_bandFmts::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_gapDepth> DML_21_2_gapDepth::ParseGapDepth(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_gapDepth> element = make<DML_21_2_gapDepth>(tag);
+    Ref<DML_21_2_gapDepth> element = MakeOpenXMLElement<DML_21_2_gapDepth>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dropLines> DML_21_2_dropLines::ParseDropLines(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dropLines> element = make<DML_21_2_dropLines>(tag);
+    Ref<DML_21_2_dropLines> element = MakeOpenXMLElement<DML_21_2_dropLines>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_splitType> DML_21_2_splitType::ParseSplitType(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_splitType> element = make<DML_21_2_splitType>(tag);
+    Ref<DML_21_2_splitType> element = MakeOpenXMLElement<DML_21_2_splitType>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_splitPos> DML_21_2_splitPos::ParseSplitPos(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_splitPos> element = make<DML_21_2_splitPos>(tag);
+    Ref<DML_21_2_splitPos> element = MakeOpenXMLElement<DML_21_2_splitPos>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_custSplit> DML_21_2_custSplit::ParseCustSplit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_custSplit> element = make<DML_21_2_custSplit>(tag);
+    Ref<DML_21_2_custSplit> element = MakeOpenXMLElement<DML_21_2_custSplit>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_secondPiePt> DML_21_2_secondPiePt::ParseSecondPiePt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_secondPiePt> element = make<DML_21_2_secondPiePt>(tag);
+    Ref<DML_21_2_secondPiePt> element = MakeOpenXMLElement<DML_21_2_secondPiePt>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_showNegBubbles> DML_21_2_showNegBubbles::ParseShowNegBubbles(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_showNegBubbles> element = make<DML_21_2_showNegBubbles>(tag);
+    Ref<DML_21_2_showNegBubbles> element = MakeOpenXMLElement<DML_21_2_showNegBubbles>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_sizeRepresents> DML_21_2_sizeRepresents::ParseSizeRepresents(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_sizeRepresents> element = make<DML_21_2_sizeRepresents>(tag);
+    Ref<DML_21_2_sizeRepresents> element = MakeOpenXMLElement<DML_21_2_sizeRepresents>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_bandFmt> DML_21_2_bandFmt::ParseBandFmt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_bandFmt> element = make<DML_21_2_bandFmt>(tag);
+    Ref<DML_21_2_bandFmt> element = MakeOpenXMLElement<DML_21_2_bandFmt>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dTable> DML_21_2_dTable::ParseDTable(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dTable> element = make<DML_21_2_dTable>(tag);
+    Ref<DML_21_2_dTable> element = MakeOpenXMLElement<DML_21_2_dTable>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_showHorzBorder> DML_21_2_showHorzBorder::ParseShowHorzBorder(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_showHorzBorder> element = make<DML_21_2_showHorzBorder>(tag);
+    Ref<DML_21_2_showHorzBorder> element = MakeOpenXMLElement<DML_21_2_showHorzBorder>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_showVertBorder> DML_21_2_showVertBorder::ParseShowVertBorder(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_showVertBorder> element = make<DML_21_2_showVertBorder>(tag);
+    Ref<DML_21_2_showVertBorder> element = MakeOpenXMLElement<DML_21_2_showVertBorder>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_showOutline> DML_21_2_showOutline::ParseShowOutline(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_showOutline> element = make<DML_21_2_showOutline>(tag);
+    Ref<DML_21_2_showOutline> element = MakeOpenXMLElement<DML_21_2_showOutline>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_showKeys> DML_21_2_showKeys::ParseShowKeys(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_showKeys> element = make<DML_21_2_showKeys>(tag);
+    Ref<DML_21_2_showKeys> element = MakeOpenXMLElement<DML_21_2_showKeys>(tag);
     element->Parse(context);
     return element;
 }

@@ -10,13 +10,32 @@
 namespace tsr {
 
 DML_21_2_ser_Base::DML_21_2_ser_Base(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_ser_Base::~DML_21_2_ser_Base() = default;
+DML_21_2_ser_Base::~DML_21_2_ser_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pCat);
+    release(m_pDLbls);
+    release(m_pDPts);
+    release(m_pErrBars);
+    release(m_pExtLst);
+    release(m_pIdx);
+    release(m_pOrder);
+    release(m_pSpPr);
+    release(m_pTrendline);
+    release(m_pTx_Series);
+    release(m_pVal_Values);
+    release(m_pMarker_);
+}
 
 DML_21_2_ser_Scatter::DML_21_2_ser_Scatter(XMLTag* tag) : DML_21_2_ser_Base(tag) {}
-DML_21_2_ser_Scatter::~DML_21_2_ser_Scatter() = default;
+DML_21_2_ser_Scatter::~DML_21_2_ser_Scatter() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSmooth);
+    release(m_pXVal);
+    release(m_pYVal);
+}
 
 Ref<DML_21_2_ser_Scatter> DML_21_2_ser_Scatter::ParseSer_Scatter(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Scatter> element = make<DML_21_2_ser_Scatter>(tag);
+    Ref<DML_21_2_ser_Scatter> element = MakeOpenXMLElement<DML_21_2_ser_Scatter>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -79,10 +98,13 @@ bool DML_21_2_ser_Scatter::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_ser_Area::DML_21_2_ser_Area(XMLTag* tag) : DML_21_2_ser_Base(tag) {}
-DML_21_2_ser_Area::~DML_21_2_ser_Area() = default;
+DML_21_2_ser_Area::~DML_21_2_ser_Area() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPictureOptions);
+}
 
 Ref<DML_21_2_ser_Area> DML_21_2_ser_Area::ParseSer_Area(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Area> element = make<DML_21_2_ser_Area>(tag);
+    Ref<DML_21_2_ser_Area> element = MakeOpenXMLElement<DML_21_2_ser_Area>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -141,7 +163,7 @@ bool DML_21_2_ser_Area::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_ser_Radar> DML_21_2_ser_Radar::ParseSer_Radar(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Radar> element = make<DML_21_2_ser_Radar>(tag);
+    Ref<DML_21_2_ser_Radar> element = MakeOpenXMLElement<DML_21_2_ser_Radar>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -192,10 +214,15 @@ bool DML_21_2_ser_Radar::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_ser_Bar::DML_21_2_ser_Bar(XMLTag* tag) : DML_21_2_ser_Base(tag) {}
-DML_21_2_ser_Bar::~DML_21_2_ser_Bar() = default;
+DML_21_2_ser_Bar::~DML_21_2_ser_Bar() {
+    const OpenXMLOwnedRelease release;
+    release(m_pInvertIfNegative);
+    release(m_pPictureOptions);
+    release(m_pShape);
+}
 
 Ref<DML_21_2_ser_Bar> DML_21_2_ser_Bar::ParseSer_Bar(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Bar> element = make<DML_21_2_ser_Bar>(tag);
+    Ref<DML_21_2_ser_Bar> element = MakeOpenXMLElement<DML_21_2_ser_Bar>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -262,10 +289,13 @@ bool DML_21_2_ser_Bar::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_ser_Line::DML_21_2_ser_Line(XMLTag* tag) : DML_21_2_ser_Base(tag) {}
-DML_21_2_ser_Line::~DML_21_2_ser_Line() = default;
+DML_21_2_ser_Line::~DML_21_2_ser_Line() {
+    const OpenXMLOwnedRelease release;
+    release(m_pSmooth);
+}
 
 Ref<DML_21_2_ser_Line> DML_21_2_ser_Line::ParseSer_Line(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Line> element = make<DML_21_2_ser_Line>(tag);
+    Ref<DML_21_2_ser_Line> element = MakeOpenXMLElement<DML_21_2_ser_Line>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -328,10 +358,13 @@ bool DML_21_2_ser_Line::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_ser_Pie::DML_21_2_ser_Pie(XMLTag* tag) : DML_21_2_ser_Base(tag) {}
-DML_21_2_ser_Pie::~DML_21_2_ser_Pie() = default;
+DML_21_2_ser_Pie::~DML_21_2_ser_Pie() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExplosion);
+}
 
 Ref<DML_21_2_ser_Pie> DML_21_2_ser_Pie::ParseSer_Pie(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Pie> element = make<DML_21_2_ser_Pie>(tag);
+    Ref<DML_21_2_ser_Pie> element = MakeOpenXMLElement<DML_21_2_ser_Pie>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -382,7 +415,7 @@ bool DML_21_2_ser_Pie::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_ser_Surface> DML_21_2_ser_Surface::ParseSer_Surface(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Surface> element = make<DML_21_2_ser_Surface>(tag);
+    Ref<DML_21_2_ser_Surface> element = MakeOpenXMLElement<DML_21_2_ser_Surface>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -421,10 +454,17 @@ bool DML_21_2_ser_Surface::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_ser_Bubble::DML_21_2_ser_Bubble(XMLTag* tag) : DML_21_2_ser_Base(tag) {}
-DML_21_2_ser_Bubble::~DML_21_2_ser_Bubble() = default;
+DML_21_2_ser_Bubble::~DML_21_2_ser_Bubble() {
+    const OpenXMLOwnedRelease release;
+    release(m_pBubble3D);
+    release(m_pBubbleSize);
+    release(m_pInvertIfNegative);
+    release(m_pXVal);
+    release(m_pYVal);
+}
 
 Ref<DML_21_2_ser_Bubble> DML_21_2_ser_Bubble::ParseSer_Bubble(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ser_Bubble> element = make<DML_21_2_ser_Bubble>(tag);
+    Ref<DML_21_2_ser_Bubble> element = MakeOpenXMLElement<DML_21_2_ser_Bubble>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -491,10 +531,20 @@ bool DML_21_2_ser_Bubble::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_dPt::DML_21_2_dPt(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_dPt::~DML_21_2_dPt() = default;
+DML_21_2_dPt::~DML_21_2_dPt() {
+    const OpenXMLOwnedRelease release;
+    release(m_bubble3D);
+    release(m_explosion);
+    release(m_extLst);
+    release(m_idx);
+    release(m_invertIfNegative);
+    release(m_marker);
+    release(m_pictureOptions);
+    release(m_spPr);
+}
 
 Ref<DML_21_2_dPt> DML_21_2_dPt::ParseDPt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dPt> element = make<DML_21_2_dPt>(tag);
+    Ref<DML_21_2_dPt> element = MakeOpenXMLElement<DML_21_2_dPt>(tag);
     element->Parse(context);
     return element;
 }
@@ -537,10 +587,16 @@ bool DML_21_2_dPt::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_marker::DML_21_2_marker(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_marker::~DML_21_2_marker() = default;
+DML_21_2_marker::~DML_21_2_marker() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pSize);
+    release(m_pSpPr);
+    release(m_pSymbol);
+}
 
 Ref<DML_21_2_marker> DML_21_2_marker::ParseMarker(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_marker> element = make<DML_21_2_marker>(tag);
+    Ref<DML_21_2_marker> element = MakeOpenXMLElement<DML_21_2_marker>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -567,10 +623,14 @@ bool DML_21_2_marker::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_bubbleSize::DML_21_2_bubbleSize(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_bubbleSize::~DML_21_2_bubbleSize() = default;
+DML_21_2_bubbleSize::~DML_21_2_bubbleSize() {
+    const OpenXMLOwnedRelease release;
+    release(m_pNumLit);
+    release(m_pNumRef);
+}
 
 Ref<DML_21_2_bubbleSize> DML_21_2_bubbleSize::ParseBubbleSize(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_bubbleSize> element = make<DML_21_2_bubbleSize>(tag);
+    Ref<DML_21_2_bubbleSize> element = MakeOpenXMLElement<DML_21_2_bubbleSize>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -589,13 +649,17 @@ bool DML_21_2_bubbleSize::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_tx_Series::DML_21_2_tx_Series(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_tx_Series::~DML_21_2_tx_Series() = default;
+DML_21_2_tx_Series::~DML_21_2_tx_Series() {
+    const OpenXMLOwnedRelease release;
+    release(m_pStrRef);
+    release(m_pV_Numeric);
+}
 
 DML_21_2_idx::DML_21_2_idx(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_idx::~DML_21_2_idx() = default;
 
 Ref<DML_21_2_idx> DML_21_2_idx::ParseIdx(XMLTag* tag, Object*) {
-    Ref<DML_21_2_idx> element = make<DML_21_2_idx>(tag);
+    Ref<DML_21_2_idx> element = MakeOpenXMLElement<DML_21_2_idx>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiIndex = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -610,7 +674,7 @@ DML_21_2_order::DML_21_2_order(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_order::~DML_21_2_order() = default;
 
 Ref<DML_21_2_order> DML_21_2_order::ParseOrder(XMLTag* tag, Object*) {
-    Ref<DML_21_2_order> element = make<DML_21_2_order>(tag);
+    Ref<DML_21_2_order> element = MakeOpenXMLElement<DML_21_2_order>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiOrder = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -625,7 +689,7 @@ DML_21_2_explosion::DML_21_2_explosion(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_explosion::~DML_21_2_explosion() = default;
 
 Ref<DML_21_2_explosion> DML_21_2_explosion::ParseExplosion(XMLTag* tag, Object*) {
-    Ref<DML_21_2_explosion> element = make<DML_21_2_explosion>(tag);
+    Ref<DML_21_2_explosion> element = MakeOpenXMLElement<DML_21_2_explosion>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiExplosion = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -635,7 +699,7 @@ DML_21_2_size::DML_21_2_size(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_size::~DML_21_2_size() = default;
 
 Ref<DML_21_2_size> DML_21_2_size::ParseSize(XMLTag* tag, Object*) {
-    Ref<DML_21_2_size> element = make<DML_21_2_size>(tag);
+    Ref<DML_21_2_size> element = MakeOpenXMLElement<DML_21_2_size>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiSize = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -645,7 +709,7 @@ DML_21_2_invertIfNegative::DML_21_2_invertIfNegative(XMLTag* tag) : DML_21_2_Bas
 DML_21_2_invertIfNegative::~DML_21_2_invertIfNegative() = default;
 
 Ref<DML_21_2_invertIfNegative> DML_21_2_invertIfNegative::ParseInvertIfNegative(XMLTag* tag, Object*) {
-    Ref<DML_21_2_invertIfNegative> element = make<DML_21_2_invertIfNegative>(tag);
+    Ref<DML_21_2_invertIfNegative> element = MakeOpenXMLElement<DML_21_2_invertIfNegative>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bInvertIfNegative = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -655,7 +719,7 @@ DML_21_2_bubble3D::DML_21_2_bubble3D(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_bubble3D::~DML_21_2_bubble3D() = default;
 
 Ref<DML_21_2_bubble3D> DML_21_2_bubble3D::ParseBubble3D(XMLTag* tag, Object*) {
-    Ref<DML_21_2_bubble3D> element = make<DML_21_2_bubble3D>(tag);
+    Ref<DML_21_2_bubble3D> element = MakeOpenXMLElement<DML_21_2_bubble3D>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bBubble3D = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -665,7 +729,7 @@ DML_21_2_smooth::DML_21_2_smooth(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_smooth::~DML_21_2_smooth() = default;
 
 Ref<DML_21_2_smooth> DML_21_2_smooth::ParseSmooth(XMLTag* tag, Object*) {
-    Ref<DML_21_2_smooth> element = make<DML_21_2_smooth>(tag);
+    Ref<DML_21_2_smooth> element = MakeOpenXMLElement<DML_21_2_smooth>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bSmooth = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -675,7 +739,7 @@ DML_21_2_symbol::DML_21_2_symbol(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_symbol::~DML_21_2_symbol() = default;
 
 Ref<DML_21_2_symbol> DML_21_2_symbol::ParseSymbol(XMLTag* tag, Object*) {
-    Ref<DML_21_2_symbol> element = make<DML_21_2_symbol>(tag);
+    Ref<DML_21_2_symbol> element = MakeOpenXMLElement<DML_21_2_symbol>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"circle")) element->m_eMarkerStyle = 1;
     else if (ChartElementParse::IsLiteral(value.get(), u"dash")) element->m_eMarkerStyle = 2;
@@ -692,125 +756,143 @@ Ref<DML_21_2_symbol> DML_21_2_symbol::ParseSymbol(XMLTag* tag, Object*) {
 }
 
 Ref<DML_21_2_trendline> DML_21_2_trendline::ParseTrendline(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_trendline> element = make<DML_21_2_trendline>(tag);
+    Ref<DML_21_2_trendline> element = MakeOpenXMLElement<DML_21_2_trendline>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_errBars> DML_21_2_errBars::ParseErrBars(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_errBars> element = make<DML_21_2_errBars>(tag);
+    Ref<DML_21_2_errBars> element = MakeOpenXMLElement<DML_21_2_errBars>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_trendlineType> DML_21_2_trendlineType::ParseTrendlineType(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_trendlineType> element = make<DML_21_2_trendlineType>(tag);
+    Ref<DML_21_2_trendlineType> element = MakeOpenXMLElement<DML_21_2_trendlineType>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_order_PolynomialTrendline> DML_21_2_order_PolynomialTrendline::ParseOrder_PolynomialTrendline(XMLTag* tag,
                                                                                                            Object* context) {
-    Ref<DML_21_2_order_PolynomialTrendline> element = make<DML_21_2_order_PolynomialTrendline>(tag);
+    Ref<DML_21_2_order_PolynomialTrendline> element = MakeOpenXMLElement<DML_21_2_order_PolynomialTrendline>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_period> DML_21_2_period::ParsePeriod(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_period> element = make<DML_21_2_period>(tag);
+    Ref<DML_21_2_period> element = MakeOpenXMLElement<DML_21_2_period>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_forward> DML_21_2_forward::ParseForward(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_forward> element = make<DML_21_2_forward>(tag);
+    Ref<DML_21_2_forward> element = MakeOpenXMLElement<DML_21_2_forward>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_backward> DML_21_2_backward::ParseBackward(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_backward> element = make<DML_21_2_backward>(tag);
+    Ref<DML_21_2_backward> element = MakeOpenXMLElement<DML_21_2_backward>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_intercept> DML_21_2_intercept::ParseIntercept(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_intercept> element = make<DML_21_2_intercept>(tag);
+    Ref<DML_21_2_intercept> element = MakeOpenXMLElement<DML_21_2_intercept>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dispRSqr> DML_21_2_dispRSqr::ParseDispRSqr(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dispRSqr> element = make<DML_21_2_dispRSqr>(tag);
+    Ref<DML_21_2_dispRSqr> element = MakeOpenXMLElement<DML_21_2_dispRSqr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dispEq> DML_21_2_dispEq::ParseDispEq(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dispEq> element = make<DML_21_2_dispEq>(tag);
+    Ref<DML_21_2_dispEq> element = MakeOpenXMLElement<DML_21_2_dispEq>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_trendlineLbl> DML_21_2_trendlineLbl::ParseTrendlineLbl(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_trendlineLbl> element = make<DML_21_2_trendlineLbl>(tag);
+    Ref<DML_21_2_trendlineLbl> element = MakeOpenXMLElement<DML_21_2_trendlineLbl>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_name_Trendline> DML_21_2_name_Trendline::ParseName_Trendline(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_name_Trendline> element = make<DML_21_2_name_Trendline>(tag);
+    Ref<DML_21_2_name_Trendline> element = MakeOpenXMLElement<DML_21_2_name_Trendline>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_errDir> DML_21_2_errDir::ParseErrDir(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_errDir> element = make<DML_21_2_errDir>(tag);
+    Ref<DML_21_2_errDir> element = MakeOpenXMLElement<DML_21_2_errDir>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_errBarType> DML_21_2_errBarType::ParseErrBarType(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_errBarType> element = make<DML_21_2_errBarType>(tag);
+    Ref<DML_21_2_errBarType> element = MakeOpenXMLElement<DML_21_2_errBarType>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_errValType> DML_21_2_errValType::ParseErrValType(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_errValType> element = make<DML_21_2_errValType>(tag);
+    Ref<DML_21_2_errValType> element = MakeOpenXMLElement<DML_21_2_errValType>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_noEndCap> DML_21_2_noEndCap::ParseNoEndCap(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_noEndCap> element = make<DML_21_2_noEndCap>(tag);
+    Ref<DML_21_2_noEndCap> element = MakeOpenXMLElement<DML_21_2_noEndCap>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_plus> DML_21_2_plus::ParsePlus(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_plus> element = make<DML_21_2_plus>(tag);
+    Ref<DML_21_2_plus> element = MakeOpenXMLElement<DML_21_2_plus>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_minus> DML_21_2_minus::ParseMinus(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_minus> element = make<DML_21_2_minus>(tag);
+    Ref<DML_21_2_minus> element = MakeOpenXMLElement<DML_21_2_minus>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_val_ErrorBarValue> DML_21_2_val_ErrorBarValue::ParseVal_ErrorBarValue(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_val_ErrorBarValue> element = make<DML_21_2_val_ErrorBarValue>(tag);
+    Ref<DML_21_2_val_ErrorBarValue> element = MakeOpenXMLElement<DML_21_2_val_ErrorBarValue>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_2_dLbls::DML_21_2_dLbls(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_dLbls::~DML_21_2_dLbls() = default;
+DML_21_2_dLbls::~DML_21_2_dLbls() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDelete);
+    release(m_pDLbls);
+    release(m_pDLblPos);
+    release(m_pExtLst);
+    release(m_pLeaderLines);
+    release(m_pNumFmt);
+    release(m_pSeparator);
+    release(m_pShowBubbleSize);
+    release(m_pShowCatName);
+    release(m_pShowLeaderLines);
+    release(m_pShowLegendKey);
+    release(m_pShowPercent);
+    release(m_pShowSerName);
+    release(m_pShowVal);
+    release(m_pSpPr);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_dLbls> DML_21_2_dLbls::ParseDLbls(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dLbls> element = make<DML_21_2_dLbls>(tag);
+    Ref<DML_21_2_dLbls> element = MakeOpenXMLElement<DML_21_2_dLbls>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -888,7 +970,7 @@ DML_21_2_showLegendKey::DML_21_2_showLegendKey(XMLTag* tag) : DML_21_2_Base(tag)
 DML_21_2_showLegendKey::~DML_21_2_showLegendKey() = default;
 
 Ref<DML_21_2_showLegendKey> DML_21_2_showLegendKey::ParseShowLegendKey(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showLegendKey> element = make<DML_21_2_showLegendKey>(tag);
+    Ref<DML_21_2_showLegendKey> element = MakeOpenXMLElement<DML_21_2_showLegendKey>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowLegendKey = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -898,7 +980,7 @@ DML_21_2_showVal::DML_21_2_showVal(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_showVal::~DML_21_2_showVal() = default;
 
 Ref<DML_21_2_showVal> DML_21_2_showVal::ParseShowVal(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showVal> element = make<DML_21_2_showVal>(tag);
+    Ref<DML_21_2_showVal> element = MakeOpenXMLElement<DML_21_2_showVal>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowVal = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -908,7 +990,7 @@ DML_21_2_showCatName::DML_21_2_showCatName(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_showCatName::~DML_21_2_showCatName() = default;
 
 Ref<DML_21_2_showCatName> DML_21_2_showCatName::ParseShowCatName(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showCatName> element = make<DML_21_2_showCatName>(tag);
+    Ref<DML_21_2_showCatName> element = MakeOpenXMLElement<DML_21_2_showCatName>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowCatName = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -918,7 +1000,7 @@ DML_21_2_showSerName::DML_21_2_showSerName(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_showSerName::~DML_21_2_showSerName() = default;
 
 Ref<DML_21_2_showSerName> DML_21_2_showSerName::ParseShowSerName(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showSerName> element = make<DML_21_2_showSerName>(tag);
+    Ref<DML_21_2_showSerName> element = MakeOpenXMLElement<DML_21_2_showSerName>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowSerName = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -928,7 +1010,7 @@ DML_21_2_showPercent::DML_21_2_showPercent(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_showPercent::~DML_21_2_showPercent() = default;
 
 Ref<DML_21_2_showPercent> DML_21_2_showPercent::ParseShowPercent(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showPercent> element = make<DML_21_2_showPercent>(tag);
+    Ref<DML_21_2_showPercent> element = MakeOpenXMLElement<DML_21_2_showPercent>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowPercent = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -938,7 +1020,7 @@ DML_21_2_showBubbleSize::DML_21_2_showBubbleSize(XMLTag* tag) : DML_21_2_Base(ta
 DML_21_2_showBubbleSize::~DML_21_2_showBubbleSize() = default;
 
 Ref<DML_21_2_showBubbleSize> DML_21_2_showBubbleSize::ParseShowBubbleSize(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showBubbleSize> element = make<DML_21_2_showBubbleSize>(tag);
+    Ref<DML_21_2_showBubbleSize> element = MakeOpenXMLElement<DML_21_2_showBubbleSize>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowBubbleSize = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -948,32 +1030,32 @@ DML_21_2_showLeaderLines::DML_21_2_showLeaderLines(XMLTag* tag) : DML_21_2_Base(
 DML_21_2_showLeaderLines::~DML_21_2_showLeaderLines() = default;
 
 Ref<DML_21_2_showLeaderLines> DML_21_2_showLeaderLines::ParseShowLeaderLines(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showLeaderLines> element = make<DML_21_2_showLeaderLines>(tag);
+    Ref<DML_21_2_showLeaderLines> element = MakeOpenXMLElement<DML_21_2_showLeaderLines>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowLeaderLines = OpenXMLHelper::BoolFromString(value.get());
     return element;
 }
 
 Ref<DML_21_2_dLblPos> DML_21_2_dLblPos::ParseDLblPos(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dLblPos> element = make<DML_21_2_dLblPos>(tag);
+    Ref<DML_21_2_dLblPos> element = MakeOpenXMLElement<DML_21_2_dLblPos>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_separator> DML_21_2_separator::ParseSeparator(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_separator> element = make<DML_21_2_separator>(tag);
+    Ref<DML_21_2_separator> element = MakeOpenXMLElement<DML_21_2_separator>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_dLbl> DML_21_2_dLbl::ParseDLbl(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_dLbl> element = make<DML_21_2_dLbl>(tag);
+    Ref<DML_21_2_dLbl> element = MakeOpenXMLElement<DML_21_2_dLbl>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_leaderLines> DML_21_2_leaderLines::ParseLeaderLines(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_leaderLines> element = make<DML_21_2_leaderLines>(tag);
+    Ref<DML_21_2_leaderLines> element = MakeOpenXMLElement<DML_21_2_leaderLines>(tag);
     element->Parse(context);
     return element;
 }

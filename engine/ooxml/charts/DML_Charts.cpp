@@ -9,7 +9,23 @@
 namespace tsr {
 
 DML_21_2_chartSpace::DML_21_2_chartSpace(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_chartSpace::~DML_21_2_chartSpace() = default;
+DML_21_2_chartSpace::~DML_21_2_chartSpace() {
+    const OpenXMLOwnedRelease release;
+    release(m_pChart_);
+    release(m_pClrMapOvr);
+    release(m_pDate1904);
+    release(m_pExternalData);
+    release(m_pExtLst);
+    release(m_pLang);
+    release(m_pPivotSource);
+    release(m_pPrintSettings);
+    release(m_pProtection);
+    release(m_pRoundedCorners);
+    release(m_pSpPr);
+    release(m_pStyle);
+    release(m_pTxPr);
+    release(m_pUserShapes_Ref);
+}
 
 bool DML_21_2_chartSpace::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -73,10 +89,25 @@ bool DML_21_2_chartSpace::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_chart_::DML_21_2_chart_(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_chart_::~DML_21_2_chart_() = default;
+DML_21_2_chart_::~DML_21_2_chart_() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAutoTitleDeleted);
+    release(m_pBackWall);
+    release(m_pDispBlanksAs);
+    release(m_pExtLst);
+    release(m_pFloor);
+    release(m_pLegend);
+    release(m_pPivotFmts);
+    release(m_pPlotArea);
+    release(m_pPlotVisOnly);
+    release(m_pShowDLblsOverMax);
+    release(m_pSideWall);
+    release(m_pTitle);
+    release(m_pView3D);
+}
 
 Ref<DML_21_2_chart_> DML_21_2_chart_::ParseChart_(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_chart_> element = make<DML_21_2_chart_>(tag);
+    Ref<DML_21_2_chart_> element = MakeOpenXMLElement<DML_21_2_chart_>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -139,19 +170,19 @@ bool DML_21_2_chart_::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_extLst> DML_21_2_extLst::ParseExtLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_extLst> element = make<DML_21_2_extLst>(tag);
+    Ref<DML_21_2_extLst> element = MakeOpenXMLElement<DML_21_2_extLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_ext> DML_21_2_ext::ParseExt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_ext> element = make<DML_21_2_ext>(tag);
+    Ref<DML_21_2_ext> element = MakeOpenXMLElement<DML_21_2_ext>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_clrMapOvr> DML_21_2_clrMapOvr::ParseClrMapOvr(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_clrMapOvr> element = make<DML_21_2_clrMapOvr>(tag);
+    Ref<DML_21_2_clrMapOvr> element = MakeOpenXMLElement<DML_21_2_clrMapOvr>(tag);
     element->Parse(context);
     return element;
 }
@@ -160,7 +191,7 @@ DML_21_2_date1904::DML_21_2_date1904(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_date1904::~DML_21_2_date1904() = default;
 
 Ref<DML_21_2_date1904> DML_21_2_date1904::ParseDate1904(XMLTag* tag, Object*) {
-    Ref<DML_21_2_date1904> element = make<DML_21_2_date1904>(tag);
+    Ref<DML_21_2_date1904> element = MakeOpenXMLElement<DML_21_2_date1904>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bDate1904 = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -175,7 +206,7 @@ DML_21_2_roundedCorners::DML_21_2_roundedCorners(XMLTag* tag) : DML_21_2_Base(ta
 DML_21_2_roundedCorners::~DML_21_2_roundedCorners() = default;
 
 Ref<DML_21_2_roundedCorners> DML_21_2_roundedCorners::ParseRoundedCorners(XMLTag* tag, Object*) {
-    Ref<DML_21_2_roundedCorners> element = make<DML_21_2_roundedCorners>(tag);
+    Ref<DML_21_2_roundedCorners> element = MakeOpenXMLElement<DML_21_2_roundedCorners>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bRoundedCorners = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -185,7 +216,7 @@ DML_21_2_autoTitleDeleted::DML_21_2_autoTitleDeleted(XMLTag* tag) : DML_21_2_Bas
 DML_21_2_autoTitleDeleted::~DML_21_2_autoTitleDeleted() = default;
 
 Ref<DML_21_2_autoTitleDeleted> DML_21_2_autoTitleDeleted::ParseAutoTitleDeleted(XMLTag* tag, Object*) {
-    Ref<DML_21_2_autoTitleDeleted> element = make<DML_21_2_autoTitleDeleted>(tag);
+    Ref<DML_21_2_autoTitleDeleted> element = MakeOpenXMLElement<DML_21_2_autoTitleDeleted>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bAutoTitleDeleted = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -195,7 +226,7 @@ DML_21_2_plotVisOnly::DML_21_2_plotVisOnly(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_plotVisOnly::~DML_21_2_plotVisOnly() = default;
 
 Ref<DML_21_2_plotVisOnly> DML_21_2_plotVisOnly::ParsePlotVisOnly(XMLTag* tag, Object*) {
-    Ref<DML_21_2_plotVisOnly> element = make<DML_21_2_plotVisOnly>(tag);
+    Ref<DML_21_2_plotVisOnly> element = MakeOpenXMLElement<DML_21_2_plotVisOnly>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bPlotVisOnly = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -210,7 +241,7 @@ DML_21_2_showDLblsOverMax::DML_21_2_showDLblsOverMax(XMLTag* tag) : DML_21_2_Bas
 DML_21_2_showDLblsOverMax::~DML_21_2_showDLblsOverMax() = default;
 
 Ref<DML_21_2_showDLblsOverMax> DML_21_2_showDLblsOverMax::ParseShowDLblsOverMax(XMLTag* tag, Object*) {
-    Ref<DML_21_2_showDLblsOverMax> element = make<DML_21_2_showDLblsOverMax>(tag);
+    Ref<DML_21_2_showDLblsOverMax> element = MakeOpenXMLElement<DML_21_2_showDLblsOverMax>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bShowDLblsOverMax = OpenXMLHelper::BoolFromString(value.get());
     return element;
@@ -220,7 +251,7 @@ DML_21_2_style::DML_21_2_style(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_style::~DML_21_2_style() = default;
 
 Ref<DML_21_2_style> DML_21_2_style::ParseStyle(XMLTag* tag, Object*) {
-    Ref<DML_21_2_style> element = make<DML_21_2_style>(tag);
+    Ref<DML_21_2_style> element = MakeOpenXMLElement<DML_21_2_style>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiStyle = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -232,10 +263,13 @@ void DML_21_2_style::CreateXMLTag(XMLTag* parent) {
 }
 
 DML_21_2_lang::DML_21_2_lang(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_lang::~DML_21_2_lang() = default;
+DML_21_2_lang::~DML_21_2_lang() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+}
 
 Ref<DML_21_2_lang> DML_21_2_lang::ParseLang(XMLTag* tag, Object*) {
-    Ref<DML_21_2_lang> element = make<DML_21_2_lang>(tag);
+    Ref<DML_21_2_lang> element = MakeOpenXMLElement<DML_21_2_lang>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_psLang = value;
     return element;
@@ -250,7 +284,7 @@ DML_21_2_dispBlanksAs::DML_21_2_dispBlanksAs(XMLTag* tag) : DML_21_2_Base(tag) {
 DML_21_2_dispBlanksAs::~DML_21_2_dispBlanksAs() = default;
 
 Ref<DML_21_2_dispBlanksAs> DML_21_2_dispBlanksAs::ParseDispBlanksAs(XMLTag* tag, Object*) {
-    Ref<DML_21_2_dispBlanksAs> element = make<DML_21_2_dispBlanksAs>(tag);
+    Ref<DML_21_2_dispBlanksAs> element = MakeOpenXMLElement<DML_21_2_dispBlanksAs>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"gap")) element->m_bGap = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"span")) element->m_bSpan = true;
@@ -264,10 +298,14 @@ void DML_21_2_dispBlanksAs::CreateXMLTag(XMLTag* parent) {
 }
 
 DML_21_2_externalData::DML_21_2_externalData(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_externalData::~DML_21_2_externalData() = default;
+DML_21_2_externalData::~DML_21_2_externalData() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+    release(m_pAutoUpdate);
+}
 
 Ref<DML_21_2_externalData> DML_21_2_externalData::ParseExternalData(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_externalData> element = make<DML_21_2_externalData>(tag);
+    Ref<DML_21_2_externalData> element = MakeOpenXMLElement<DML_21_2_externalData>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -293,161 +331,168 @@ DML_21_2_autoUpdate::DML_21_2_autoUpdate(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_autoUpdate::~DML_21_2_autoUpdate() = default;
 
 Ref<DML_21_2_autoUpdate> DML_21_2_autoUpdate::ParseAutoUpdate(XMLTag* tag, Object*) {
-    Ref<DML_21_2_autoUpdate> element = make<DML_21_2_autoUpdate>(tag);
+    Ref<DML_21_2_autoUpdate> element = MakeOpenXMLElement<DML_21_2_autoUpdate>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bAutoUpdate = OpenXMLHelper::BoolFromString(value.get());
     return element;
 }
 
 Ref<DML_21_2_userShapes_Ref> DML_21_2_userShapes_Ref::ParseUserShapes_Ref(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_userShapes_Ref> element = make<DML_21_2_userShapes_Ref>(tag);
+    Ref<DML_21_2_userShapes_Ref> element = MakeOpenXMLElement<DML_21_2_userShapes_Ref>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_protection> DML_21_2_protection::ParseProtection(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_protection> element = make<DML_21_2_protection>(tag);
+    Ref<DML_21_2_protection> element = MakeOpenXMLElement<DML_21_2_protection>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pivotSource> DML_21_2_pivotSource::ParsePivotSource(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pivotSource> element = make<DML_21_2_pivotSource>(tag);
+    Ref<DML_21_2_pivotSource> element = MakeOpenXMLElement<DML_21_2_pivotSource>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_printSettings> DML_21_2_printSettings::ParsePrintSettings(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_printSettings> element = make<DML_21_2_printSettings>(tag);
+    Ref<DML_21_2_printSettings> element = MakeOpenXMLElement<DML_21_2_printSettings>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pivotFmts> DML_21_2_pivotFmts::ParsePivotFmts(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pivotFmts> element = make<DML_21_2_pivotFmts>(tag);
+    Ref<DML_21_2_pivotFmts> element = MakeOpenXMLElement<DML_21_2_pivotFmts>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_chartObject> DML_21_2_chartObject::ParseChartObject(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_chartObject> element = make<DML_21_2_chartObject>(tag);
+    Ref<DML_21_2_chartObject> element = MakeOpenXMLElement<DML_21_2_chartObject>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_data> DML_21_2_data::ParseData(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_data> element = make<DML_21_2_data>(tag);
+    Ref<DML_21_2_data> element = MakeOpenXMLElement<DML_21_2_data>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_formatting> DML_21_2_formatting::ParseFormatting(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_formatting> element = make<DML_21_2_formatting>(tag);
+    Ref<DML_21_2_formatting> element = MakeOpenXMLElement<DML_21_2_formatting>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_selection> DML_21_2_selection::ParseSelection(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_selection> element = make<DML_21_2_selection>(tag);
+    Ref<DML_21_2_selection> element = MakeOpenXMLElement<DML_21_2_selection>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_userInterface> DML_21_2_userInterface::ParseUserInterface(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_userInterface> element = make<DML_21_2_userInterface>(tag);
+    Ref<DML_21_2_userInterface> element = MakeOpenXMLElement<DML_21_2_userInterface>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_name_Pivot> DML_21_2_name_Pivot::ParseName_Pivot(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_name_Pivot> element = make<DML_21_2_name_Pivot>(tag);
+    Ref<DML_21_2_name_Pivot> element = MakeOpenXMLElement<DML_21_2_name_Pivot>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_fmtId> DML_21_2_fmtId::ParseFmtId(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_fmtId> element = make<DML_21_2_fmtId>(tag);
+    Ref<DML_21_2_fmtId> element = MakeOpenXMLElement<DML_21_2_fmtId>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pivotFmt> DML_21_2_pivotFmt::ParsePivotFmt(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pivotFmt> element = make<DML_21_2_pivotFmt>(tag);
+    Ref<DML_21_2_pivotFmt> element = MakeOpenXMLElement<DML_21_2_pivotFmt>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_headerFooter> DML_21_2_headerFooter::ParseHeaderFooter(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_headerFooter> element = make<DML_21_2_headerFooter>(tag);
+    Ref<DML_21_2_headerFooter> element = MakeOpenXMLElement<DML_21_2_headerFooter>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pageMargins> DML_21_2_pageMargins::ParsePageMargins(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pageMargins> element = make<DML_21_2_pageMargins>(tag);
+    Ref<DML_21_2_pageMargins> element = MakeOpenXMLElement<DML_21_2_pageMargins>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pageSetup> DML_21_2_pageSetup::ParsePageSetup(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pageSetup> element = make<DML_21_2_pageSetup>(tag);
+    Ref<DML_21_2_pageSetup> element = MakeOpenXMLElement<DML_21_2_pageSetup>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_oddHeader> DML_21_2_oddHeader::ParseOddHeader(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_oddHeader> element = make<DML_21_2_oddHeader>(tag);
+    Ref<DML_21_2_oddHeader> element = MakeOpenXMLElement<DML_21_2_oddHeader>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_oddFooter> DML_21_2_oddFooter::ParseOddFooter(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_oddFooter> element = make<DML_21_2_oddFooter>(tag);
+    Ref<DML_21_2_oddFooter> element = MakeOpenXMLElement<DML_21_2_oddFooter>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_evenHeader> DML_21_2_evenHeader::ParseEvenHeader(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_evenHeader> element = make<DML_21_2_evenHeader>(tag);
+    Ref<DML_21_2_evenHeader> element = MakeOpenXMLElement<DML_21_2_evenHeader>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_evenFooter> DML_21_2_evenFooter::ParseEvenFooter(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_evenFooter> element = make<DML_21_2_evenFooter>(tag);
+    Ref<DML_21_2_evenFooter> element = MakeOpenXMLElement<DML_21_2_evenFooter>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_firstHeader> DML_21_2_firstHeader::ParseFirstHeader(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_firstHeader> element = make<DML_21_2_firstHeader>(tag);
+    Ref<DML_21_2_firstHeader> element = MakeOpenXMLElement<DML_21_2_firstHeader>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_firstFooter> DML_21_2_firstFooter::ParseFirstFooter(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_firstFooter> element = make<DML_21_2_firstFooter>(tag);
+    Ref<DML_21_2_firstFooter> element = MakeOpenXMLElement<DML_21_2_firstFooter>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_userShapes_User> DML_21_2_userShapes_User::ParseUserShapes_User(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_userShapes_User> element = make<DML_21_2_userShapes_User>(tag);
+    Ref<DML_21_2_userShapes_User> element = MakeOpenXMLElement<DML_21_2_userShapes_User>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_chart_Ref> DML_21_2_chart_Ref::ParseChart_Ref(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_chart_Ref> element = make<DML_21_2_chart_Ref>(tag);
+    Ref<DML_21_2_chart_Ref> element = MakeOpenXMLElement<DML_21_2_chart_Ref>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_2_cat::DML_21_2_cat(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_cat::~DML_21_2_cat() = default;
+DML_21_2_cat::~DML_21_2_cat() {
+    const OpenXMLOwnedRelease release;
+    release(m_pMultiLvlStrRef);
+    release(m_pNumLit);
+    release(m_pNumRef);
+    release(m_pStrLit);
+    release(m_pStrRef);
+}
 
 Ref<DML_21_2_cat> DML_21_2_cat::ParseCat(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_cat> element = make<DML_21_2_cat>(tag);
+    Ref<DML_21_2_cat> element = MakeOpenXMLElement<DML_21_2_cat>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -478,10 +523,17 @@ bool DML_21_2_cat::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_xVal::DML_21_2_xVal(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_xVal::~DML_21_2_xVal() = default;
+DML_21_2_xVal::~DML_21_2_xVal() {
+    const OpenXMLOwnedRelease release;
+    release(m_pMultiLvlStrRef);
+    release(m_pNumLit);
+    release(m_pNumRef);
+    release(m_pStrLit);
+    release(m_pStrRef);
+}
 
 Ref<DML_21_2_xVal> DML_21_2_xVal::ParseXVal(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_xVal> element = make<DML_21_2_xVal>(tag);
+    Ref<DML_21_2_xVal> element = MakeOpenXMLElement<DML_21_2_xVal>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -512,10 +564,14 @@ bool DML_21_2_xVal::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_val_Values::DML_21_2_val_Values(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_val_Values::~DML_21_2_val_Values() = default;
+DML_21_2_val_Values::~DML_21_2_val_Values() {
+    const OpenXMLOwnedRelease release;
+    release(m_pNumLit);
+    release(m_pNumRef);
+}
 
 Ref<DML_21_2_val_Values> DML_21_2_val_Values::ParseVal_Values(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_val_Values> element = make<DML_21_2_val_Values>(tag);
+    Ref<DML_21_2_val_Values> element = MakeOpenXMLElement<DML_21_2_val_Values>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -534,10 +590,14 @@ bool DML_21_2_val_Values::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_yVal::DML_21_2_yVal(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_yVal::~DML_21_2_yVal() = default;
+DML_21_2_yVal::~DML_21_2_yVal() {
+    const OpenXMLOwnedRelease release;
+    release(m_pNumLit);
+    release(m_pNumRef);
+}
 
 Ref<DML_21_2_yVal> DML_21_2_yVal::ParseYVal(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_yVal> element = make<DML_21_2_yVal>(tag);
+    Ref<DML_21_2_yVal> element = MakeOpenXMLElement<DML_21_2_yVal>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -556,10 +616,15 @@ bool DML_21_2_yVal::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_numRef::DML_21_2_numRef(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_numRef::~DML_21_2_numRef() = default;
+DML_21_2_numRef::~DML_21_2_numRef() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pF);
+    release(m_pNumCache);
+}
 
 Ref<DML_21_2_numRef> DML_21_2_numRef::ParseNumRef(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_numRef> element = make<DML_21_2_numRef>(tag);
+    Ref<DML_21_2_numRef> element = MakeOpenXMLElement<DML_21_2_numRef>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -582,10 +647,15 @@ bool DML_21_2_numRef::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_strRef::DML_21_2_strRef(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_strRef::~DML_21_2_strRef() = default;
+DML_21_2_strRef::~DML_21_2_strRef() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pF);
+    release(m_pStrCache);
+}
 
 Ref<DML_21_2_strRef> DML_21_2_strRef::ParseStrRef(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_strRef> element = make<DML_21_2_strRef>(tag);
+    Ref<DML_21_2_strRef> element = MakeOpenXMLElement<DML_21_2_strRef>(tag);
     element->Parse(context);
     return element;
 }
@@ -608,10 +678,16 @@ bool DML_21_2_strRef::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_numLit::DML_21_2_numLit(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_numLit::~DML_21_2_numLit() = default;
+DML_21_2_numLit::~DML_21_2_numLit() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+    release(m_formatCode);
+    release(m_pPts);
+    release(m_ptCount);
+}
 
 Ref<DML_21_2_numLit> DML_21_2_numLit::ParseNumLit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_numLit> element = make<DML_21_2_numLit>(tag);
+    Ref<DML_21_2_numLit> element = MakeOpenXMLElement<DML_21_2_numLit>(tag);
     element->Parse(context);
     return element;
 }
@@ -638,10 +714,15 @@ bool DML_21_2_numLit::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_strLit::DML_21_2_strLit(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_strLit::~DML_21_2_strLit() = default;
+DML_21_2_strLit::~DML_21_2_strLit() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+    release(m_pPts);
+    release(m_ptCount);
+}
 
 Ref<DML_21_2_strLit> DML_21_2_strLit::ParseStrLit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_strLit> element = make<DML_21_2_strLit>(tag);
+    Ref<DML_21_2_strLit> element = MakeOpenXMLElement<DML_21_2_strLit>(tag);
     element->Parse(context);
     return element;
 }
@@ -664,13 +745,21 @@ bool DML_21_2_strLit::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_cache_Base::DML_21_2_cache_Base(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_cache_Base::~DML_21_2_cache_Base() = default;
+DML_21_2_cache_Base::~DML_21_2_cache_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst_);
+    release(m_pPtCount_);
+    release(m_pPts_);
+}
 
 DML_21_2_numCache::DML_21_2_numCache(XMLTag* tag) : DML_21_2_cache_Base(tag) {}
-DML_21_2_numCache::~DML_21_2_numCache() = default;
+DML_21_2_numCache::~DML_21_2_numCache() {
+    const OpenXMLOwnedRelease release;
+    release(m_pFormatCode);
+}
 
 Ref<DML_21_2_numCache> DML_21_2_numCache::ParseNumCache(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_numCache> element = make<DML_21_2_numCache>(tag);
+    Ref<DML_21_2_numCache> element = MakeOpenXMLElement<DML_21_2_numCache>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -697,7 +786,7 @@ bool DML_21_2_numCache::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_strCache> DML_21_2_strCache::ParseStrCache(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_strCache> element = make<DML_21_2_strCache>(tag);
+    Ref<DML_21_2_strCache> element = MakeOpenXMLElement<DML_21_2_strCache>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -720,7 +809,11 @@ bool DML_21_2_strCache::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_pt_Numeric::DML_21_2_pt_Numeric(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_pt_Numeric::~DML_21_2_pt_Numeric() = default;
+DML_21_2_pt_Numeric::~DML_21_2_pt_Numeric() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFormatCode);
+    release(m_pV_Numeric);
+}
 
 void DML_21_2_pt_Numeric::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
     const ElementParse::ItemName attributeName(attribute);
@@ -735,7 +828,10 @@ void DML_21_2_pt_Numeric::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
 }
 
 DML_21_2_pt_String::DML_21_2_pt_String(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_pt_String::~DML_21_2_pt_String() = default;
+DML_21_2_pt_String::~DML_21_2_pt_String() {
+    const OpenXMLOwnedRelease release;
+    release(m_pV_Text);
+}
 
 void DML_21_2_pt_String::ReadOwnAttribute(XMLAttribute* attribute, Object*) {
     const ElementParse::ItemName attributeName(attribute);
@@ -749,7 +845,7 @@ DML_21_2_ptCount::DML_21_2_ptCount(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_ptCount::~DML_21_2_ptCount() = default;
 
 Ref<DML_21_2_ptCount> DML_21_2_ptCount::ParsePtCount(XMLTag* tag, Object*) {
-    Ref<DML_21_2_ptCount> element = make<DML_21_2_ptCount>(tag);
+    Ref<DML_21_2_ptCount> element = MakeOpenXMLElement<DML_21_2_ptCount>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiPointCount = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -761,19 +857,25 @@ void DML_21_2_ptCount::CreateXMLTag(XMLTag* parent) {
 }
 
 DML_21_2_formatCode::DML_21_2_formatCode(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_formatCode::~DML_21_2_formatCode() = default;
+DML_21_2_formatCode::~DML_21_2_formatCode() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFormatCode);
+}
 
 Ref<DML_21_2_formatCode> DML_21_2_formatCode::ParseFormatCode(XMLTag* tag, Object*) {
-    Ref<DML_21_2_formatCode> element = make<DML_21_2_formatCode>(tag);
+    Ref<DML_21_2_formatCode> element = MakeOpenXMLElement<DML_21_2_formatCode>(tag);
     if (tag) element->m_psFormatCode = tag->GetCText(true);
     return element;
 }
 
 DML_21_2_f::DML_21_2_f(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_f::~DML_21_2_f() = default;
+DML_21_2_f::~DML_21_2_f() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCText);
+}
 
 Ref<DML_21_2_f> DML_21_2_f::ParseF(XMLTag* tag, Object*) {
-    Ref<DML_21_2_f> element = make<DML_21_2_f>(tag);
+    Ref<DML_21_2_f> element = MakeOpenXMLElement<DML_21_2_f>(tag);
     if (tag) element->m_psCText = tag->GetCText(true);
     return element;
 }
@@ -784,19 +886,25 @@ void DML_21_2_f::CreateXMLTag(XMLTag* parent) {
 }
 
 DML_21_2_v_Numeric::DML_21_2_v_Numeric(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_v_Numeric::~DML_21_2_v_Numeric() = default;
+DML_21_2_v_Numeric::~DML_21_2_v_Numeric() {
+    const OpenXMLOwnedRelease release;
+    release(m_psV);
+}
 
 Ref<DML_21_2_v_Numeric> DML_21_2_v_Numeric::ParseV_Numeric(XMLTag* tag, Object*) {
-    Ref<DML_21_2_v_Numeric> element = make<DML_21_2_v_Numeric>(tag);
+    Ref<DML_21_2_v_Numeric> element = MakeOpenXMLElement<DML_21_2_v_Numeric>(tag);
     if (tag) element->m_psV = tag->GetCText(true);
     return element;
 }
 
 DML_21_2_v_Text::DML_21_2_v_Text(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_v_Text::~DML_21_2_v_Text() = default;
+DML_21_2_v_Text::~DML_21_2_v_Text() {
+    const OpenXMLOwnedRelease release;
+    release(m_psV);
+}
 
 Ref<DML_21_2_v_Text> DML_21_2_v_Text::ParseV_Text(XMLTag* tag, Object*) {
-    Ref<DML_21_2_v_Text> element = make<DML_21_2_v_Text>(tag);
+    Ref<DML_21_2_v_Text> element = MakeOpenXMLElement<DML_21_2_v_Text>(tag);
     if (tag) element->m_psV = tag->GetCText(true);
     return element;
 }
@@ -807,28 +915,36 @@ void DML_21_2_v_Text::CreateXMLTag(XMLTag* parent) {
 }
 
 Ref<DML_21_2_multiLvlStrRef> DML_21_2_multiLvlStrRef::ParseMultiLvlStrRef(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_multiLvlStrRef> element = make<DML_21_2_multiLvlStrRef>(tag);
+    Ref<DML_21_2_multiLvlStrRef> element = MakeOpenXMLElement<DML_21_2_multiLvlStrRef>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_multiLvlStrCache> DML_21_2_multiLvlStrCache::ParseMultiLvlStrCache(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_multiLvlStrCache> element = make<DML_21_2_multiLvlStrCache>(tag);
+    Ref<DML_21_2_multiLvlStrCache> element = MakeOpenXMLElement<DML_21_2_multiLvlStrCache>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_lvl> DML_21_2_lvl::ParseLvl(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_lvl> element = make<DML_21_2_lvl>(tag);
+    Ref<DML_21_2_lvl> element = MakeOpenXMLElement<DML_21_2_lvl>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_2_title::DML_21_2_title(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_title::~DML_21_2_title() = default;
+DML_21_2_title::~DML_21_2_title() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pLayout);
+    release(m_pOverlay);
+    release(m_pSpPr);
+    release(m_pTx_Chart);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_title> DML_21_2_title::ParseTitle(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_title> element = make<DML_21_2_title>(tag);
+    Ref<DML_21_2_title> element = MakeOpenXMLElement<DML_21_2_title>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -863,10 +979,14 @@ bool DML_21_2_title::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_tx_Chart::DML_21_2_tx_Chart(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_tx_Chart::~DML_21_2_tx_Chart() = default;
+DML_21_2_tx_Chart::~DML_21_2_tx_Chart() {
+    const OpenXMLOwnedRelease release;
+    release(m_pRich);
+    release(m_pStrRef);
+}
 
 Ref<DML_21_2_tx_Chart> DML_21_2_tx_Chart::ParseTx_Chart(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_tx_Chart> element = make<DML_21_2_tx_Chart>(tag);
+    Ref<DML_21_2_tx_Chart> element = MakeOpenXMLElement<DML_21_2_tx_Chart>(tag);
     element->Parse(context);
     return element;
 }
@@ -885,10 +1005,14 @@ bool DML_21_2_tx_Chart::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_layout::DML_21_2_layout(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_layout::~DML_21_2_layout() = default;
+DML_21_2_layout::~DML_21_2_layout() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pManualLayout);
+}
 
 Ref<DML_21_2_layout> DML_21_2_layout::ParseLayout(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_layout> element = make<DML_21_2_layout>(tag);
+    Ref<DML_21_2_layout> element = MakeOpenXMLElement<DML_21_2_layout>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -907,10 +1031,22 @@ bool DML_21_2_layout::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_2_manualLayout::DML_21_2_manualLayout(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_manualLayout::~DML_21_2_manualLayout() = default;
+DML_21_2_manualLayout::~DML_21_2_manualLayout() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+    release(m_h);
+    release(m_hMode);
+    release(m_layoutTarget);
+    release(m_w);
+    release(m_wMode);
+    release(m_x);
+    release(m_xMode);
+    release(m_y);
+    release(m_yMode);
+}
 
 Ref<DML_21_2_manualLayout> DML_21_2_manualLayout::ParseManualLayout(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_manualLayout> element = make<DML_21_2_manualLayout>(tag);
+    Ref<DML_21_2_manualLayout> element = MakeOpenXMLElement<DML_21_2_manualLayout>(tag);
     element->Parse(context);
     return element;
 }
@@ -961,55 +1097,55 @@ bool DML_21_2_manualLayout::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_x> DML_21_2_x::ParseX(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_x> element = make<DML_21_2_x>(tag);
+    Ref<DML_21_2_x> element = MakeOpenXMLElement<DML_21_2_x>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_y> DML_21_2_y::ParseY(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_y> element = make<DML_21_2_y>(tag);
+    Ref<DML_21_2_y> element = MakeOpenXMLElement<DML_21_2_y>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_w> DML_21_2_w::ParseW(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_w> element = make<DML_21_2_w>(tag);
+    Ref<DML_21_2_w> element = MakeOpenXMLElement<DML_21_2_w>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_h> DML_21_2_h::ParseH(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_h> element = make<DML_21_2_h>(tag);
+    Ref<DML_21_2_h> element = MakeOpenXMLElement<DML_21_2_h>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_layoutTarget> DML_21_2_layoutTarget::ParseLayoutTarget(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_layoutTarget> element = make<DML_21_2_layoutTarget>(tag);
+    Ref<DML_21_2_layoutTarget> element = MakeOpenXMLElement<DML_21_2_layoutTarget>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_xMode> DML_21_2_xMode::ParseXMode(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_xMode> element = make<DML_21_2_xMode>(tag);
+    Ref<DML_21_2_xMode> element = MakeOpenXMLElement<DML_21_2_xMode>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_yMode> DML_21_2_yMode::ParseYMode(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_yMode> element = make<DML_21_2_yMode>(tag);
+    Ref<DML_21_2_yMode> element = MakeOpenXMLElement<DML_21_2_yMode>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_wMode> DML_21_2_wMode::ParseWMode(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_wMode> element = make<DML_21_2_wMode>(tag);
+    Ref<DML_21_2_wMode> element = MakeOpenXMLElement<DML_21_2_wMode>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_hMode> DML_21_2_hMode::ParseHMode(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_hMode> element = make<DML_21_2_hMode>(tag);
+    Ref<DML_21_2_hMode> element = MakeOpenXMLElement<DML_21_2_hMode>(tag);
     element->Parse(context);
     return element;
 }
@@ -1018,17 +1154,26 @@ DML_21_2_overlay::DML_21_2_overlay(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_overlay::~DML_21_2_overlay() = default;
 
 Ref<DML_21_2_overlay> DML_21_2_overlay::ParseOverlay(XMLTag* tag, Object*) {
-    Ref<DML_21_2_overlay> element = make<DML_21_2_overlay>(tag);
+    Ref<DML_21_2_overlay> element = MakeOpenXMLElement<DML_21_2_overlay>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bOverlay = OpenXMLHelper::BoolFromString(value.get());
     return element;
 }
 
 DML_21_2_legend::DML_21_2_legend(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_legend::~DML_21_2_legend() = default;
+DML_21_2_legend::~DML_21_2_legend() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pLayout);
+    release(m_pLegendEntry);
+    release(m_pLegendPos);
+    release(m_pOverlay);
+    release(m_pSpPr);
+    release(m_pTxPr);
+}
 
 Ref<DML_21_2_legend> DML_21_2_legend::ParseLegend(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_legend> element = make<DML_21_2_legend>(tag);
+    Ref<DML_21_2_legend> element = MakeOpenXMLElement<DML_21_2_legend>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1070,7 +1215,7 @@ DML_21_2_legendPos::DML_21_2_legendPos(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_legendPos::~DML_21_2_legendPos() = default;
 
 Ref<DML_21_2_legendPos> DML_21_2_legendPos::ParseLegendPos(XMLTag* tag, Object*) {
-    Ref<DML_21_2_legendPos> element = make<DML_21_2_legendPos>(tag);
+    Ref<DML_21_2_legendPos> element = MakeOpenXMLElement<DML_21_2_legendPos>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     if (ChartElementParse::IsLiteral(value.get(), u"b")) element->m_bBottom = true;
     else if (ChartElementParse::IsLiteral(value.get(), u"t")) element->m_bTop = true;
@@ -1086,16 +1231,25 @@ void DML_21_2_legendPos::CreateXMLTag(XMLTag* parent) {
 }
 
 Ref<DML_21_2_legendEntry> DML_21_2_legendEntry::ParseLegendEntry(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_legendEntry> element = make<DML_21_2_legendEntry>(tag);
+    Ref<DML_21_2_legendEntry> element = MakeOpenXMLElement<DML_21_2_legendEntry>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_2_view3D::DML_21_2_view3D(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_view3D::~DML_21_2_view3D() = default;
+DML_21_2_view3D::~DML_21_2_view3D() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDepthPercent);
+    release(m_pExtLst);
+    release(m_pHPercent);
+    release(m_pPerspective);
+    release(m_pRAngAx);
+    release(m_pRotX);
+    release(m_pRotY);
+}
 
 Ref<DML_21_2_view3D> DML_21_2_view3D::ParseView3D(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_view3D> element = make<DML_21_2_view3D>(tag);
+    Ref<DML_21_2_view3D> element = MakeOpenXMLElement<DML_21_2_view3D>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1134,7 +1288,13 @@ bool DML_21_2_view3D::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DrawingMLWallBase::DrawingMLWallBase(XMLTag* tag) : DML_21_2_Base(tag) {}
-DrawingMLWallBase::~DrawingMLWallBase() = default;
+DrawingMLWallBase::~DrawingMLWallBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pPictureOptions);
+    release(m_pSpPr);
+    release(m_pThickness);
+}
 
 bool DrawingMLWallBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
@@ -1158,22 +1318,28 @@ bool DrawingMLWallBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<DML_21_2_backWall> DML_21_2_backWall::ParseBackWall(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_backWall> element = make<DML_21_2_backWall>(tag);
+    Ref<DML_21_2_backWall> element = MakeOpenXMLElement<DML_21_2_backWall>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
 
 Ref<DML_21_2_sideWall> DML_21_2_sideWall::ParseSideWall(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_sideWall> element = make<DML_21_2_sideWall>(tag);
+    Ref<DML_21_2_sideWall> element = MakeOpenXMLElement<DML_21_2_sideWall>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
 
 DML_21_2_floor::DML_21_2_floor(XMLTag* tag) : DML_21_2_Base(tag) {}
-DML_21_2_floor::~DML_21_2_floor() = default;
+DML_21_2_floor::~DML_21_2_floor() {
+    const OpenXMLOwnedRelease release;
+    release(m_pExtLst);
+    release(m_pPictureOptions);
+    release(m_pSpPr);
+    release(m_pThickness);
+}
 
 Ref<DML_21_2_floor> DML_21_2_floor::ParseFloor(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_floor> element = make<DML_21_2_floor>(tag);
+    Ref<DML_21_2_floor> element = MakeOpenXMLElement<DML_21_2_floor>(tag);
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -1203,7 +1369,7 @@ DML_21_2_rotX::DML_21_2_rotX(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_rotX::~DML_21_2_rotX() = default;
 
 Ref<DML_21_2_rotX> DML_21_2_rotX::ParseRotX(XMLTag* tag, Object*) {
-    Ref<DML_21_2_rotX> element = make<DML_21_2_rotX>(tag);
+    Ref<DML_21_2_rotX> element = MakeOpenXMLElement<DML_21_2_rotX>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_iRotX = OpenXMLHelper::NumberFromString(value.get());
     return element;
@@ -1213,7 +1379,7 @@ DML_21_2_rotY::DML_21_2_rotY(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_rotY::~DML_21_2_rotY() = default;
 
 Ref<DML_21_2_rotY> DML_21_2_rotY::ParseRotY(XMLTag* tag, Object*) {
-    Ref<DML_21_2_rotY> element = make<DML_21_2_rotY>(tag);
+    Ref<DML_21_2_rotY> element = MakeOpenXMLElement<DML_21_2_rotY>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_iRotY = OpenXMLHelper::NumberFromString(value.get());
     return element;
@@ -1223,7 +1389,7 @@ DML_21_2_perspective::DML_21_2_perspective(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_perspective::~DML_21_2_perspective() = default;
 
 Ref<DML_21_2_perspective> DML_21_2_perspective::ParsePerspective(XMLTag* tag, Object*) {
-    Ref<DML_21_2_perspective> element = make<DML_21_2_perspective>(tag);
+    Ref<DML_21_2_perspective> element = MakeOpenXMLElement<DML_21_2_perspective>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiPerspective = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -1233,7 +1399,7 @@ DML_21_2_thickness::DML_21_2_thickness(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_thickness::~DML_21_2_thickness() = default;
 
 Ref<DML_21_2_thickness> DML_21_2_thickness::ParseThickness(XMLTag* tag, Object*) {
-    Ref<DML_21_2_thickness> element = make<DML_21_2_thickness>(tag);
+    Ref<DML_21_2_thickness> element = MakeOpenXMLElement<DML_21_2_thickness>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_uiThickness = static_cast<uint32_t>(OpenXMLHelper::NumberFromString(value.get()));
     return element;
@@ -1243,56 +1409,56 @@ DML_21_2_rAngAx::DML_21_2_rAngAx(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_rAngAx::~DML_21_2_rAngAx() = default;
 
 Ref<DML_21_2_rAngAx> DML_21_2_rAngAx::ParseRAngAx(XMLTag* tag, Object*) {
-    Ref<DML_21_2_rAngAx> element = make<DML_21_2_rAngAx>(tag);
+    Ref<DML_21_2_rAngAx> element = MakeOpenXMLElement<DML_21_2_rAngAx>(tag);
     const Ref<String> value = ChartElementParse::ValText(tag);
     element->m_bRAngAx = OpenXMLHelper::BoolFromString(value.get());
     return element;
 }
 
 Ref<DML_21_2_hPercent> DML_21_2_hPercent::ParseHPercent(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_hPercent> element = make<DML_21_2_hPercent>(tag);
+    Ref<DML_21_2_hPercent> element = MakeOpenXMLElement<DML_21_2_hPercent>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_depthPercent> DML_21_2_depthPercent::ParseDepthPercent(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_depthPercent> element = make<DML_21_2_depthPercent>(tag);
+    Ref<DML_21_2_depthPercent> element = MakeOpenXMLElement<DML_21_2_depthPercent>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pictureOptions> DML_21_2_pictureOptions::ParsePictureOptions(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pictureOptions> element = make<DML_21_2_pictureOptions>(tag);
+    Ref<DML_21_2_pictureOptions> element = MakeOpenXMLElement<DML_21_2_pictureOptions>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_applyToFront> DML_21_2_applyToFront::ParseApplyToFront(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_applyToFront> element = make<DML_21_2_applyToFront>(tag);
+    Ref<DML_21_2_applyToFront> element = MakeOpenXMLElement<DML_21_2_applyToFront>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_applyToSides> DML_21_2_applyToSides::ParseApplyToSides(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_applyToSides> element = make<DML_21_2_applyToSides>(tag);
+    Ref<DML_21_2_applyToSides> element = MakeOpenXMLElement<DML_21_2_applyToSides>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_applyToEnd> DML_21_2_applyToEnd::ParseApplyToEnd(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_applyToEnd> element = make<DML_21_2_applyToEnd>(tag);
+    Ref<DML_21_2_applyToEnd> element = MakeOpenXMLElement<DML_21_2_applyToEnd>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pictureFormat> DML_21_2_pictureFormat::ParsePictureFormat(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pictureFormat> element = make<DML_21_2_pictureFormat>(tag);
+    Ref<DML_21_2_pictureFormat> element = MakeOpenXMLElement<DML_21_2_pictureFormat>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_2_pictureStackUnit> DML_21_2_pictureStackUnit::ParsePictureStackUnit(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_pictureStackUnit> element = make<DML_21_2_pictureStackUnit>(tag);
+    Ref<DML_21_2_pictureStackUnit> element = MakeOpenXMLElement<DML_21_2_pictureStackUnit>(tag);
     element->Parse(context);
     return element;
 }

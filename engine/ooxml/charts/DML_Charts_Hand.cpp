@@ -18,12 +18,12 @@ namespace {
 template <class Point, class Value>
 Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*value,
                            Ref<Value> (*parseValue)(XMLTag*, Object*)) {
-    Ref<Point> point = make<Point>(tag);
+    Ref<Point> point = MakeOpenXMLElement<Point>(tag);
     if (tag) {
         for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) point->ReadOwnAttribute(tag->m_pAttributes[i], context);
     }
     XMLTag* first = tag ? tag->GetSubTag(0) : nullptr;
-    (*point).*value = first ? parseValue(first, context) : make<Value>(nullptr);
+    (*point).*value = first ? parseValue(first, context) : MakeOpenXMLElement<Value>(nullptr);
     return point;
 }
 

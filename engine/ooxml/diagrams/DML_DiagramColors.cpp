@@ -9,10 +9,14 @@
 namespace tsr {
 
 DML_21_4_4_1_cat::DML_21_4_4_1_cat(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_4_1_cat::~DML_21_4_4_1_cat() = default;
+DML_21_4_4_1_cat::~DML_21_4_4_1_cat() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPri);
+    release(m_psType);
+}
 
 Ref<DML_21_4_4_1_cat> DML_21_4_4_1_cat::Parse4_1_cat(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_4_1_cat> element = make<DML_21_4_4_1_cat>(tag);
+    Ref<DML_21_4_4_1_cat> element = MakeOpenXMLElement<DML_21_4_4_1_cat>(tag);
     element->Parse(context);
     return element;
 }
@@ -31,10 +35,13 @@ bool DML_21_4_4_1_cat::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 DML_21_4_4_2_catLst::DML_21_4_4_2_catLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_4_2_catLst::~DML_21_4_4_2_catLst() = default;
+DML_21_4_4_2_catLst::~DML_21_4_4_2_catLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pCats);
+}
 
 Ref<DML_21_4_4_2_catLst> DML_21_4_4_2_catLst::Parse4_2_catLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_4_2_catLst> element = make<DML_21_4_4_2_catLst>(tag);
+    Ref<DML_21_4_4_2_catLst> element = MakeOpenXMLElement<DML_21_4_4_2_catLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -49,7 +56,12 @@ bool DML_21_4_4_2_catLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_ClrLstBase::DML_21_4_ClrLstBase(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_ClrLstBase::~DML_21_4_ClrLstBase() = default;
+DML_21_4_ClrLstBase::~DML_21_4_ClrLstBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psHueDir_);
+    release(m_psMeth_);
+    release(m_pClrs_);
+}
 
 bool DML_21_4_ClrLstBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -71,69 +83,79 @@ bool DML_21_4_ClrLstBase::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"a:prstClr")) {
-        m_pClrs_.push_back(make<OpenXMLBase>(tag));
+        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
         return true;
     }
     if (tagName.Is(u"a:schemeClr")) {
-        m_pClrs_.push_back(make<OpenXMLBase>(tag));
+        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
         return true;
     }
     if (tagName.Is(u"a:scrgbClr")) {
-        m_pClrs_.push_back(make<OpenXMLBase>(tag));
+        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
         return true;
     }
     if (tagName.Is(u"a:srgbClr")) {
-        m_pClrs_.push_back(make<OpenXMLBase>(tag));
+        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
         return true;
     }
     if (tagName.Is(u"a:sysClr")) {
-        m_pClrs_.push_back(make<OpenXMLBase>(tag));
+        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
 }
 
 Ref<DML_21_4_fillClrLst> DML_21_4_fillClrLst::ParseFillClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_fillClrLst> element = make<DML_21_4_fillClrLst>(tag);
+    Ref<DML_21_4_fillClrLst> element = MakeOpenXMLElement<DML_21_4_fillClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_linClrLst> DML_21_4_linClrLst::ParseLinClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_linClrLst> element = make<DML_21_4_linClrLst>(tag);
+    Ref<DML_21_4_linClrLst> element = MakeOpenXMLElement<DML_21_4_linClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_effectClrLst> DML_21_4_effectClrLst::ParseEffectClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_effectClrLst> element = make<DML_21_4_effectClrLst>(tag);
+    Ref<DML_21_4_effectClrLst> element = MakeOpenXMLElement<DML_21_4_effectClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_txLinClrLst> DML_21_4_txLinClrLst::ParseTxLinClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_txLinClrLst> element = make<DML_21_4_txLinClrLst>(tag);
+    Ref<DML_21_4_txLinClrLst> element = MakeOpenXMLElement<DML_21_4_txLinClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_txFillClrLst> DML_21_4_txFillClrLst::ParseTxFillClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_txFillClrLst> element = make<DML_21_4_txFillClrLst>(tag);
+    Ref<DML_21_4_txFillClrLst> element = MakeOpenXMLElement<DML_21_4_txFillClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_txEffectClrLst> DML_21_4_txEffectClrLst::ParseTxEffectClrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_txEffectClrLst> element = make<DML_21_4_txEffectClrLst>(tag);
+    Ref<DML_21_4_txEffectClrLst> element = MakeOpenXMLElement<DML_21_4_txEffectClrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_styleLbl::DML_21_4_styleLbl(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_styleLbl::~DML_21_4_styleLbl() = default;
+DML_21_4_styleLbl::~DML_21_4_styleLbl() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_effectClrLst);
+    release(m_extLst);
+    release(m_fillClrLst);
+    release(m_linClrLst);
+    release(m_txEffectClrLst);
+    release(m_txFillClrLst);
+    release(m_txLinClrLst);
+}
 
 Ref<DML_21_4_styleLbl> DML_21_4_styleLbl::ParseStyleLbl(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_styleLbl> element = make<DML_21_4_styleLbl>(tag);
+    Ref<DML_21_4_styleLbl> element = MakeOpenXMLElement<DML_21_4_styleLbl>(tag);
     element->Parse(context);
     return element;
 }
@@ -181,37 +203,57 @@ bool DML_21_4_styleLbl::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_colorsDefHdr::DML_21_4_colorsDefHdr(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_colorsDefHdr::~DML_21_4_colorsDefHdr() = default;
+DML_21_4_colorsDefHdr::~DML_21_4_colorsDefHdr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psMinVer);
+    release(m_psResId);
+    release(m_psUniqueId);
+    release(m_catLst);
+    release(m_desc);
+    release(m_extLst);
+    release(m_title);
+}
 
 Ref<DML_21_4_colorsDefHdr> DML_21_4_colorsDefHdr::ParseColorsDefHdr(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_colorsDefHdr> element = make<DML_21_4_colorsDefHdr>(tag);
+    Ref<DML_21_4_colorsDefHdr> element = MakeOpenXMLElement<DML_21_4_colorsDefHdr>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_colorsDefHdrLst::DML_21_4_colorsDefHdrLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_colorsDefHdrLst::~DML_21_4_colorsDefHdrLst() = default;
+DML_21_4_colorsDefHdrLst::~DML_21_4_colorsDefHdrLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pColorsDefHdrs);
+}
 
 Ref<DML_21_4_colorsDefHdrLst> DML_21_4_colorsDefHdrLst::ParseColorsDefHdrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_colorsDefHdrLst> element = make<DML_21_4_colorsDefHdrLst>(tag);
+    Ref<DML_21_4_colorsDefHdrLst> element = MakeOpenXMLElement<DML_21_4_colorsDefHdrLst>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_4_6_desc::DML_21_4_4_6_desc(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_4_6_desc::~DML_21_4_4_6_desc() = default;
+DML_21_4_4_6_desc::~DML_21_4_4_6_desc() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_4_6_desc> DML_21_4_4_6_desc::Parse4_6_desc(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_4_6_desc> element = make<DML_21_4_4_6_desc>(tag);
+    Ref<DML_21_4_4_6_desc> element = MakeOpenXMLElement<DML_21_4_4_6_desc>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_4_11_title::DML_21_4_4_11_title(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_4_11_title::~DML_21_4_4_11_title() = default;
+DML_21_4_4_11_title::~DML_21_4_4_11_title() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_4_11_title> DML_21_4_4_11_title::Parse4_11_title(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_4_11_title> element = make<DML_21_4_4_11_title>(tag);
+    Ref<DML_21_4_4_11_title> element = MakeOpenXMLElement<DML_21_4_4_11_title>(tag);
     element->Parse(context);
     return element;
 }

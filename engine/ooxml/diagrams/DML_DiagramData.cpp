@@ -15,10 +15,13 @@
 namespace tsr {
 
 DML_21_4_ptLst::DML_21_4_ptLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_ptLst::~DML_21_4_ptLst() = default;
+DML_21_4_ptLst::~DML_21_4_ptLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPts);
+}
 
 Ref<DML_21_4_ptLst> DML_21_4_ptLst::ParsePtLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_ptLst> element = make<DML_21_4_ptLst>(tag);
+    Ref<DML_21_4_ptLst> element = MakeOpenXMLElement<DML_21_4_ptLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -33,10 +36,19 @@ bool DML_21_4_ptLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_pt::DML_21_4_pt(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_pt::~DML_21_4_pt() = default;
+DML_21_4_pt::~DML_21_4_pt() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCxnId);
+    release(m_psModelId);
+    release(m_psType);
+    release(m_extLst);
+    release(m_prSet);
+    release(m_spPr);
+    release(m_t);
+}
 
 Ref<DML_21_4_pt> DML_21_4_pt::ParsePt(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_pt> element = make<DML_21_4_pt>(tag);
+    Ref<DML_21_4_pt> element = MakeOpenXMLElement<DML_21_4_pt>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -78,10 +90,42 @@ void DML_21_4_pt::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_prSet::DML_21_4_prSet(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_prSet::~DML_21_4_prSet() = default;
+DML_21_4_prSet::~DML_21_4_prSet() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCoherent3DOff);
+    release(m_psCsCatId);
+    release(m_psCsTypeId);
+    release(m_psCustAng);
+    release(m_psCustFlipHor);
+    release(m_psCustFlipVert);
+    release(m_psCustLinFactNeighborX);
+    release(m_psCustLinFactNeighborY);
+    release(m_psCustLinFactX);
+    release(m_psCustLinFactY);
+    release(m_psCustRadScaleInc);
+    release(m_psCustRadScaleRad);
+    release(m_psCustScaleX);
+    release(m_psCustScaleY);
+    release(m_psCustSzX);
+    release(m_psCustSzY);
+    release(m_psCustT);
+    release(m_psLoCatId);
+    release(m_psLoTypeId);
+    release(m_psPhldr);
+    release(m_psPhldrT);
+    release(m_psPresAssocID);
+    release(m_psPresName);
+    release(m_psPresStyleCnt);
+    release(m_psPresStyleIdx);
+    release(m_psPresStyleLbl);
+    release(m_psQsCatId);
+    release(m_psQsTypeId);
+    release(m_presLayoutVars);
+    release(m_style);
+}
 
 Ref<DML_21_4_prSet> DML_21_4_prSet::ParsePrSet(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_prSet> element = make<DML_21_4_prSet>(tag);
+    Ref<DML_21_4_prSet> element = MakeOpenXMLElement<DML_21_4_prSet>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -215,10 +259,21 @@ void DML_21_4_prSet::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_presLayoutVars::DML_21_4_presLayoutVars(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_presLayoutVars::~DML_21_4_presLayoutVars() = default;
+DML_21_4_presLayoutVars::~DML_21_4_presLayoutVars() {
+    const OpenXMLOwnedRelease release;
+    release(m_animLvl);
+    release(m_animOne);
+    release(m_bulletEnabled);
+    release(m_chMax);
+    release(m_chPref);
+    release(m_dir);
+    release(m_hierBranch);
+    release(m_orgChart);
+    release(m_resizeHandles);
+}
 
 Ref<DML_21_4_presLayoutVars> DML_21_4_presLayoutVars::ParsePresLayoutVars(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_presLayoutVars> element = make<DML_21_4_presLayoutVars>(tag);
+    Ref<DML_21_4_presLayoutVars> element = MakeOpenXMLElement<DML_21_4_presLayoutVars>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -264,7 +319,10 @@ void DML_21_4_presLayoutVars::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_6_Base::DML_21_4_6_Base(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_6_Base::~DML_21_4_6_Base() = default;
+DML_21_4_6_Base::~DML_21_4_6_Base() {
+    const OpenXMLOwnedRelease release;
+    release(m_psVal);
+}
 
 bool DML_21_4_6_Base::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -276,58 +334,61 @@ bool DML_21_4_6_Base::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 Ref<DML_21_4_animLvl> DML_21_4_animLvl::ParseAnimLvl(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_animLvl> element = make<DML_21_4_animLvl>(tag);
+    Ref<DML_21_4_animLvl> element = MakeOpenXMLElement<DML_21_4_animLvl>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_animOne> DML_21_4_animOne::ParseAnimOne(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_animOne> element = make<DML_21_4_animOne>(tag);
+    Ref<DML_21_4_animOne> element = MakeOpenXMLElement<DML_21_4_animOne>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_bulletEnabled> DML_21_4_bulletEnabled::ParseBulletEnabled(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_bulletEnabled> element = make<DML_21_4_bulletEnabled>(tag);
+    Ref<DML_21_4_bulletEnabled> element = MakeOpenXMLElement<DML_21_4_bulletEnabled>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_chMax> DML_21_4_chMax::ParseChMax(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_chMax> element = make<DML_21_4_chMax>(tag);
+    Ref<DML_21_4_chMax> element = MakeOpenXMLElement<DML_21_4_chMax>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_chPref> DML_21_4_chPref::ParseChPref(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_chPref> element = make<DML_21_4_chPref>(tag);
+    Ref<DML_21_4_chPref> element = MakeOpenXMLElement<DML_21_4_chPref>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_dir> DML_21_4_dir::ParseDir(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_dir> element = make<DML_21_4_dir>(tag);
+    Ref<DML_21_4_dir> element = MakeOpenXMLElement<DML_21_4_dir>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_hierBranch> DML_21_4_hierBranch::ParseHierBranch(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_hierBranch> element = make<DML_21_4_hierBranch>(tag);
+    Ref<DML_21_4_hierBranch> element = MakeOpenXMLElement<DML_21_4_hierBranch>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<DML_21_4_orgChart> DML_21_4_orgChart::ParseOrgChart(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_orgChart> element = make<DML_21_4_orgChart>(tag);
+    Ref<DML_21_4_orgChart> element = MakeOpenXMLElement<DML_21_4_orgChart>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_resizeHandles::DML_21_4_resizeHandles(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_resizeHandles::~DML_21_4_resizeHandles() = default;
+DML_21_4_resizeHandles::~DML_21_4_resizeHandles() {
+    const OpenXMLOwnedRelease release;
+    release(m_psVal);
+}
 
 Ref<DML_21_4_resizeHandles> DML_21_4_resizeHandles::ParseResizeHandles(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_resizeHandles> element = make<DML_21_4_resizeHandles>(tag);
+    Ref<DML_21_4_resizeHandles> element = MakeOpenXMLElement<DML_21_4_resizeHandles>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -341,10 +402,16 @@ void DML_21_4_resizeHandles::ReadOwnAttribute(XMLAttribute* attribute, Object*) 
 }
 
 DML_21_4_style::DML_21_4_style(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_style::~DML_21_4_style() = default;
+DML_21_4_style::~DML_21_4_style() {
+    const OpenXMLOwnedRelease release;
+    release(m_effectRef);
+    release(m_fillRef);
+    release(m_fontRef);
+    release(m_lnRef);
+}
 
 Ref<DML_21_4_style> DML_21_4_style::ParseStyle(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_style> element = make<DML_21_4_style>(tag);
+    Ref<DML_21_4_style> element = MakeOpenXMLElement<DML_21_4_style>(tag);
     element->Parse(context);
     return element;
 }
@@ -352,29 +419,32 @@ Ref<DML_21_4_style> DML_21_4_style::ParseStyle(XMLTag* tag, Object* context) {
 bool DML_21_4_style::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:effectRef")) {
-        m_effectRef = make<OpenXMLBase>(tag);
+        m_effectRef = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:fillRef")) {
-        m_fillRef = make<OpenXMLBase>(tag);
+        m_fillRef = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:fontRef")) {
-        m_fontRef = make<OpenXMLBase>(tag);
+        m_fontRef = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:lnRef")) {
-        m_lnRef = make<OpenXMLBase>(tag);
+        m_lnRef = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
 }
 
 DML_21_4_cxnLst::DML_21_4_cxnLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_cxnLst::~DML_21_4_cxnLst() = default;
+DML_21_4_cxnLst::~DML_21_4_cxnLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pCxns);
+}
 
 Ref<DML_21_4_cxnLst> DML_21_4_cxnLst::ParseCxnLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_cxnLst> element = make<DML_21_4_cxnLst>(tag);
+    Ref<DML_21_4_cxnLst> element = MakeOpenXMLElement<DML_21_4_cxnLst>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -388,10 +458,22 @@ void DML_21_4_cxnLst::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_cxn::DML_21_4_cxn(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_cxn::~DML_21_4_cxn() = default;
+DML_21_4_cxn::~DML_21_4_cxn() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDestId);
+    release(m_psDestOrd);
+    release(m_psModelId);
+    release(m_psParTransId);
+    release(m_psPresId);
+    release(m_psSibTransId);
+    release(m_psSrcId);
+    release(m_psSrcOrd);
+    release(m_psType);
+    release(m_extLst);
+}
 
 Ref<DML_21_4_cxn> DML_21_4_cxn::ParseCxn(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_cxn> element = make<DML_21_4_cxn>(tag);
+    Ref<DML_21_4_cxn> element = MakeOpenXMLElement<DML_21_4_cxn>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -445,10 +527,20 @@ void DML_21_4_cxn::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_bg::DML_21_4_bg(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_bg::~DML_21_4_bg() = default;
+DML_21_4_bg::~DML_21_4_bg() {
+    const OpenXMLOwnedRelease release;
+    release(m_blipFill);
+    release(m_effectDag);
+    release(m_effectLst);
+    release(m_gradFill);
+    release(m_grpFill);
+    release(m_noFill);
+    release(m_pattFill);
+    release(m_solidFill);
+}
 
 Ref<DML_21_4_bg> DML_21_4_bg::ParseBg(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_bg> element = make<DML_21_4_bg>(tag);
+    Ref<DML_21_4_bg> element = MakeOpenXMLElement<DML_21_4_bg>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -456,31 +548,31 @@ Ref<DML_21_4_bg> DML_21_4_bg::ParseBg(XMLTag* tag, Object* context) {
 void DML_21_4_bg::ReadOwnSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:blipFill")) {
-        m_blipFill = make<OpenXMLBase>(tag);
+        m_blipFill = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:effectDag")) {
-        m_effectDag = make<OpenXMLBase>(tag);
+        m_effectDag = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:effectLst")) {
-        m_effectLst = make<OpenXMLBase>(tag);
+        m_effectLst = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:gradFill")) {
-        m_gradFill = make<OpenXMLBase>(tag);
+        m_gradFill = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:grpFill")) {
-        m_grpFill = make<OpenXMLBase>(tag);
+        m_grpFill = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:noFill")) {
-        m_noFill = make<OpenXMLBase>(tag);
+        m_noFill = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:pattFill")) {
-        m_pattFill = make<OpenXMLBase>(tag);
+        m_pattFill = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:solidFill")) {
@@ -490,10 +582,15 @@ void DML_21_4_bg::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_whole::DML_21_4_whole(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_whole::~DML_21_4_whole() = default;
+DML_21_4_whole::~DML_21_4_whole() {
+    const OpenXMLOwnedRelease release;
+    release(m_effectDag);
+    release(m_effectLst);
+    release(m_ln);
+}
 
 Ref<DML_21_4_whole> DML_21_4_whole::ParseWhole(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_whole> element = make<DML_21_4_whole>(tag);
+    Ref<DML_21_4_whole> element = MakeOpenXMLElement<DML_21_4_whole>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -501,36 +598,54 @@ Ref<DML_21_4_whole> DML_21_4_whole::ParseWhole(XMLTag* tag, Object* context) {
 void DML_21_4_whole::ReadOwnSubTag(XMLTag* tag, Object*) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:effectDag")) {
-        m_effectDag = make<OpenXMLBase>(tag);
+        m_effectDag = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:effectDag")) {
-        m_effectDag = make<OpenXMLBase>(tag);
+        m_effectDag = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"dgm:effectLst")) {
-        m_effectLst = make<OpenXMLBase>(tag);
+        m_effectLst = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:effectLst")) {
-        m_effectLst = make<OpenXMLBase>(tag);
+        m_effectLst = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"dgm:ln")) {
-        m_ln = make<OpenXMLBase>(tag);
+        m_ln = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:ln")) {
-        m_ln = make<OpenXMLBase>(tag);
+        m_ln = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
 }
 
 DML_21_4_spPr::DML_21_4_spPr(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_spPr::~DML_21_4_spPr() = default;
+DML_21_4_spPr::~DML_21_4_spPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBwMode);
+    release(m_blipFill);
+    release(m_custGeom);
+    release(m_effectDag);
+    release(m_effectLst);
+    release(m_extLst);
+    release(m_gradFill);
+    release(m_grpFill);
+    release(m_ln);
+    release(m_noFill);
+    release(m_pattFill);
+    release(m_prstGeom);
+    release(m_scene3d);
+    release(m_solidFill);
+    release(m_sp3d);
+    release(m_xfrm);
+}
 
 Ref<DML_21_4_spPr> DML_21_4_spPr::ParseSpPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_spPr> element = make<DML_21_4_spPr>(tag);
+    Ref<DML_21_4_spPr> element = MakeOpenXMLElement<DML_21_4_spPr>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -608,10 +723,15 @@ void DML_21_4_spPr::ReadOwnSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_t::DML_21_4_t(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_t::~DML_21_4_t() = default;
+DML_21_4_t::~DML_21_4_t() {
+    const OpenXMLOwnedRelease release;
+    release(m_bodyPr);
+    release(m_lstStyle);
+    release(m_pPs);
+}
 
 Ref<DML_21_4_t> DML_21_4_t::ParseT(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_t> element = make<DML_21_4_t>(tag);
+    Ref<DML_21_4_t> element = MakeOpenXMLElement<DML_21_4_t>(tag);
     ElementParse::WalkOwn(*element, tag, context);
     return element;
 }
@@ -619,15 +739,15 @@ Ref<DML_21_4_t> DML_21_4_t::ParseT(XMLTag* tag, Object* context) {
 void DML_21_4_t::ReadOwnSubTag(XMLTag* tag, Object*) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:bodyPr")) {
-        m_bodyPr = make<OpenXMLBase>(tag);
+        m_bodyPr = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:lstStyle")) {
-        m_lstStyle = make<OpenXMLBase>(tag);
+        m_lstStyle = MakeOpenXMLElement<OpenXMLBase>(tag);
         return;
     }
     if (tagName.Is(u"a:p")) {
-        m_pPs.push_back(make<OpenXMLBase>(tag));
+        m_pPs.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
         return;
     }
 }

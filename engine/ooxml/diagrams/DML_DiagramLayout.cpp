@@ -8,10 +8,14 @@
 namespace tsr {
 
 DML_21_4_title::DML_21_4_title(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_title::~DML_21_4_title() = default;
+DML_21_4_title::~DML_21_4_title() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_title> DML_21_4_title::ParseTitle(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_title> element = make<DML_21_4_title>(tag);
+    Ref<DML_21_4_title> element = MakeOpenXMLElement<DML_21_4_title>(tag);
     element->Parse(context);
     return element;
 }
@@ -30,10 +34,14 @@ bool DML_21_4_title::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_21_4_desc::DML_21_4_desc(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_desc::~DML_21_4_desc() = default;
+DML_21_4_desc::~DML_21_4_desc() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_desc> DML_21_4_desc::ParseDesc(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_desc> element = make<DML_21_4_desc>(tag);
+    Ref<DML_21_4_desc> element = MakeOpenXMLElement<DML_21_4_desc>(tag);
     element->Parse(context);
     return element;
 }
@@ -52,10 +60,14 @@ bool DML_21_4_desc::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_21_4_cat::DML_21_4_cat(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_cat::~DML_21_4_cat() = default;
+DML_21_4_cat::~DML_21_4_cat() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPri);
+    release(m_psType);
+}
 
 Ref<DML_21_4_cat> DML_21_4_cat::ParseCat(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_cat> element = make<DML_21_4_cat>(tag);
+    Ref<DML_21_4_cat> element = MakeOpenXMLElement<DML_21_4_cat>(tag);
     element->Parse(context);
     return element;
 }
@@ -74,10 +86,13 @@ bool DML_21_4_cat::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_21_4_catLst::DML_21_4_catLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_catLst::~DML_21_4_catLst() = default;
+DML_21_4_catLst::~DML_21_4_catLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pCats);
+}
 
 Ref<DML_21_4_catLst> DML_21_4_catLst::ParseCatLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_catLst> element = make<DML_21_4_catLst>(tag);
+    Ref<DML_21_4_catLst> element = MakeOpenXMLElement<DML_21_4_catLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -92,10 +107,14 @@ bool DML_21_4_catLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_sampData::DML_21_4_sampData(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_sampData::~DML_21_4_sampData() = default;
+DML_21_4_sampData::~DML_21_4_sampData() {
+    const OpenXMLOwnedRelease release;
+    release(m_psUseDef);
+    release(m_dataModel);
+}
 
 Ref<DML_21_4_sampData> DML_21_4_sampData::ParseSampData(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_sampData> element = make<DML_21_4_sampData>(tag);
+    Ref<DML_21_4_sampData> element = MakeOpenXMLElement<DML_21_4_sampData>(tag);
     element->Parse(context);
     return element;
 }
@@ -119,10 +138,14 @@ bool DML_21_4_sampData::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_styleData::DML_21_4_styleData(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_styleData::~DML_21_4_styleData() = default;
+DML_21_4_styleData::~DML_21_4_styleData() {
+    const OpenXMLOwnedRelease release;
+    release(m_psUseDef);
+    release(m_dataModel);
+}
 
 Ref<DML_21_4_styleData> DML_21_4_styleData::ParseStyleData(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_styleData> element = make<DML_21_4_styleData>(tag);
+    Ref<DML_21_4_styleData> element = MakeOpenXMLElement<DML_21_4_styleData>(tag);
     element->Parse(context);
     return element;
 }
@@ -146,10 +169,14 @@ bool DML_21_4_styleData::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_clrData::DML_21_4_clrData(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_clrData::~DML_21_4_clrData() = default;
+DML_21_4_clrData::~DML_21_4_clrData() {
+    const OpenXMLOwnedRelease release;
+    release(m_psUseDef);
+    release(m_dataModel);
+}
 
 Ref<DML_21_4_clrData> DML_21_4_clrData::ParseClrData(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_clrData> element = make<DML_21_4_clrData>(tag);
+    Ref<DML_21_4_clrData> element = MakeOpenXMLElement<DML_21_4_clrData>(tag);
     element->Parse(context);
     return element;
 }
@@ -173,10 +200,14 @@ bool DML_21_4_clrData::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_param::DML_21_4_param(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_param::~DML_21_4_param() = default;
+DML_21_4_param::~DML_21_4_param() {
+    const OpenXMLOwnedRelease release;
+    release(m_psType);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_param> DML_21_4_param::ParseParam(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_param> element = make<DML_21_4_param>(tag);
+    Ref<DML_21_4_param> element = MakeOpenXMLElement<DML_21_4_param>(tag);
     element->Parse(context);
     return element;
 }
@@ -195,10 +226,16 @@ bool DML_21_4_param::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_21_4_alg::DML_21_4_alg(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_alg::~DML_21_4_alg() = default;
+DML_21_4_alg::~DML_21_4_alg() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRev);
+    release(m_psType);
+    release(m_extLst);
+    release(m_pParams);
+}
 
 Ref<DML_21_4_alg> DML_21_4_alg::ParseAlg(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_alg> element = make<DML_21_4_alg>(tag);
+    Ref<DML_21_4_alg> element = MakeOpenXMLElement<DML_21_4_alg>(tag);
     element->Parse(context);
     return element;
 }
@@ -230,10 +267,13 @@ bool DML_21_4_alg::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_adj::DML_21_4_adj(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_adj::~DML_21_4_adj() = default;
+DML_21_4_adj::~DML_21_4_adj() {
+    const OpenXMLOwnedRelease release;
+    release(m_psIdx);
+}
 
 Ref<DML_21_4_adj> DML_21_4_adj::ParseAdj(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_adj> element = make<DML_21_4_adj>(tag);
+    Ref<DML_21_4_adj> element = MakeOpenXMLElement<DML_21_4_adj>(tag);
     element->Parse(context);
     return element;
 }
@@ -248,10 +288,13 @@ bool DML_21_4_adj::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 DML_21_4_adjLst::DML_21_4_adjLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_adjLst::~DML_21_4_adjLst() = default;
+DML_21_4_adjLst::~DML_21_4_adjLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pAdjs);
+}
 
 Ref<DML_21_4_adjLst> DML_21_4_adjLst::ParseAdjLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_adjLst> element = make<DML_21_4_adjLst>(tag);
+    Ref<DML_21_4_adjLst> element = MakeOpenXMLElement<DML_21_4_adjLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -266,10 +309,21 @@ bool DML_21_4_adjLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_shape::DML_21_4_shape(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_shape::~DML_21_4_shape() = default;
+DML_21_4_shape::~DML_21_4_shape() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBlip);
+    release(m_psBlipPhldr);
+    release(m_psHideGeom);
+    release(m_psLkTxEntry);
+    release(m_psRot);
+    release(m_psType);
+    release(m_psZOrderOff);
+    release(m_adjLst);
+    release(m_extLst);
+}
 
 Ref<DML_21_4_shape> DML_21_4_shape::ParseShape(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_shape> element = make<DML_21_4_shape>(tag);
+    Ref<DML_21_4_shape> element = MakeOpenXMLElement<DML_21_4_shape>(tag);
     element->Parse(context);
     return element;
 }
@@ -324,10 +378,19 @@ bool DML_21_4_shape::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_presOf::DML_21_4_presOf(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_presOf::~DML_21_4_presOf() = default;
+DML_21_4_presOf::~DML_21_4_presOf() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAxis);
+    release(m_psCnt);
+    release(m_psHideLastTransn);
+    release(m_psPtType);
+    release(m_psSt);
+    release(m_psStep);
+    release(m_extLst);
+}
 
 Ref<DML_21_4_presOf> DML_21_4_presOf::ParsePresOf(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_presOf> element = make<DML_21_4_presOf>(tag);
+    Ref<DML_21_4_presOf> element = MakeOpenXMLElement<DML_21_4_presOf>(tag);
     element->Parse(context);
     return element;
 }
@@ -371,10 +434,24 @@ bool DML_21_4_presOf::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_constr::DML_21_4_constr(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_constr::~DML_21_4_constr() = default;
+DML_21_4_constr::~DML_21_4_constr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFact);
+    release(m_psFor);
+    release(m_psForName);
+    release(m_psOp);
+    release(m_psPtType);
+    release(m_psRefFor);
+    release(m_psRefForName);
+    release(m_psRefPtType);
+    release(m_psRefType);
+    release(m_psType);
+    release(m_psVal);
+    release(m_extLst);
+}
 
 Ref<DML_21_4_constr> DML_21_4_constr::ParseConstr(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_constr> element = make<DML_21_4_constr>(tag);
+    Ref<DML_21_4_constr> element = MakeOpenXMLElement<DML_21_4_constr>(tag);
     element->Parse(context);
     return element;
 }
@@ -438,10 +515,13 @@ bool DML_21_4_constr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_constrLst::DML_21_4_constrLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_constrLst::~DML_21_4_constrLst() = default;
+DML_21_4_constrLst::~DML_21_4_constrLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pConstrs);
+}
 
 Ref<DML_21_4_constrLst> DML_21_4_constrLst::ParseConstrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_constrLst> element = make<DML_21_4_constrLst>(tag);
+    Ref<DML_21_4_constrLst> element = MakeOpenXMLElement<DML_21_4_constrLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -456,10 +536,20 @@ bool DML_21_4_constrLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_rule::DML_21_4_rule(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_rule::~DML_21_4_rule() = default;
+DML_21_4_rule::~DML_21_4_rule() {
+    const OpenXMLOwnedRelease release;
+    release(m_psFact);
+    release(m_psFor);
+    release(m_psForName);
+    release(m_psMax);
+    release(m_psPtType);
+    release(m_psType);
+    release(m_psVal);
+    release(m_extLst);
+}
 
 Ref<DML_21_4_rule> DML_21_4_rule::ParseRule(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_rule> element = make<DML_21_4_rule>(tag);
+    Ref<DML_21_4_rule> element = MakeOpenXMLElement<DML_21_4_rule>(tag);
     element->Parse(context);
     return element;
 }
@@ -507,10 +597,13 @@ bool DML_21_4_rule::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_ruleLst::DML_21_4_ruleLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_ruleLst::~DML_21_4_ruleLst() = default;
+DML_21_4_ruleLst::~DML_21_4_ruleLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pRules);
+}
 
 Ref<DML_21_4_ruleLst> DML_21_4_ruleLst::ParseRuleLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_ruleLst> element = make<DML_21_4_ruleLst>(tag);
+    Ref<DML_21_4_ruleLst> element = MakeOpenXMLElement<DML_21_4_ruleLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -525,10 +618,21 @@ bool DML_21_4_ruleLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_varLst::DML_21_4_varLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_varLst::~DML_21_4_varLst() = default;
+DML_21_4_varLst::~DML_21_4_varLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_animLvl);
+    release(m_animOne);
+    release(m_bulletEnabled);
+    release(m_chMax);
+    release(m_chPref);
+    release(m_dir);
+    release(m_hierBranch);
+    release(m_orgChart);
+    release(m_resizeHandles);
+}
 
 Ref<DML_21_4_varLst> DML_21_4_varLst::ParseVarLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_varLst> element = make<DML_21_4_varLst>(tag);
+    Ref<DML_21_4_varLst> element = MakeOpenXMLElement<DML_21_4_varLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -575,7 +679,11 @@ bool DML_21_4_varLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_StatementBase::DML_21_4_StatementBase(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_StatementBase::~DML_21_4_StatementBase() = default;
+DML_21_4_StatementBase::~DML_21_4_StatementBase() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName_);
+    release(m_pElements);
+}
 
 bool DML_21_4_StatementBase::ParseAttribute(XMLAttribute* attribute, Object* context) {
     const ElementParse::ItemName attributeName(attribute);
@@ -628,10 +736,16 @@ bool DML_21_4_StatementBase::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_layoutNode::DML_21_4_layoutNode(XMLTag* tag) : DML_21_4_StatementBase(tag) {}
-DML_21_4_layoutNode::~DML_21_4_layoutNode() = default;
+DML_21_4_layoutNode::~DML_21_4_layoutNode() {
+    const OpenXMLOwnedRelease release;
+    release(m_psChOrder);
+    release(m_psMoveWith);
+    release(m_psStyleLbl);
+    release(m_varLst);
+}
 
 Ref<DML_21_4_layoutNode> DML_21_4_layoutNode::ParseLayoutNode(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_layoutNode> element = make<DML_21_4_layoutNode>(tag);
+    Ref<DML_21_4_layoutNode> element = MakeOpenXMLElement<DML_21_4_layoutNode>(tag);
     element->Parse(context);
     return element;
 }
@@ -663,10 +777,19 @@ bool DML_21_4_layoutNode::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_forEach::DML_21_4_forEach(XMLTag* tag) : DML_21_4_StatementBase(tag) {}
-DML_21_4_forEach::~DML_21_4_forEach() = default;
+DML_21_4_forEach::~DML_21_4_forEach() {
+    const OpenXMLOwnedRelease release;
+    release(m_psAxis);
+    release(m_psCnt);
+    release(m_psHideLastTrans);
+    release(m_psPtType);
+    release(m_psRef);
+    release(m_psSt);
+    release(m_psStep);
+}
 
 Ref<DML_21_4_forEach> DML_21_4_forEach::ParseForEach(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_forEach> element = make<DML_21_4_forEach>(tag);
+    Ref<DML_21_4_forEach> element = MakeOpenXMLElement<DML_21_4_forEach>(tag);
     element->Parse(context);
     return element;
 }
@@ -705,10 +828,22 @@ bool DML_21_4_forEach::ParseAttribute(XMLAttribute* attribute, Object* context) 
 }
 
 DML_21_4_if::DML_21_4_if(XMLTag* tag) : DML_21_4_StatementBase(tag) {}
-DML_21_4_if::~DML_21_4_if() = default;
+DML_21_4_if::~DML_21_4_if() {
+    const OpenXMLOwnedRelease release;
+    release(m_psArg);
+    release(m_psAxis);
+    release(m_psCnt);
+    release(m_psFunc);
+    release(m_psHideLastTrans);
+    release(m_psOp);
+    release(m_psPtType);
+    release(m_psSt);
+    release(m_psStep);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_if> DML_21_4_if::ParseIf(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_if> element = make<DML_21_4_if>(tag);
+    Ref<DML_21_4_if> element = MakeOpenXMLElement<DML_21_4_if>(tag);
     element->Parse(context);
     return element;
 }
@@ -759,16 +894,21 @@ bool DML_21_4_if::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 Ref<DML_21_4_else> DML_21_4_else::ParseElse(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_else> element = make<DML_21_4_else>(tag);
+    Ref<DML_21_4_else> element = MakeOpenXMLElement<DML_21_4_else>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_choose::DML_21_4_choose(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_choose::~DML_21_4_choose() = default;
+DML_21_4_choose::~DML_21_4_choose() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_else);
+    release(m_pIfs);
+}
 
 Ref<DML_21_4_choose> DML_21_4_choose::ParseChoose(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_choose> element = make<DML_21_4_choose>(tag);
+    Ref<DML_21_4_choose> element = MakeOpenXMLElement<DML_21_4_choose>(tag);
     element->Parse(context);
     return element;
 }
@@ -796,28 +936,47 @@ bool DML_21_4_choose::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_relIds::DML_21_4_relIds(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_relIds::~DML_21_4_relIds() = default;
+DML_21_4_relIds::~DML_21_4_relIds() {
+    const OpenXMLOwnedRelease release;
+    release(m_psCs);
+    release(m_psDm);
+    release(m_psLo);
+    release(m_psQs);
+}
 
 Ref<DML_21_4_relIds> DML_21_4_relIds::ParseRelIds(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_relIds> element = make<DML_21_4_relIds>(tag);
+    Ref<DML_21_4_relIds> element = MakeOpenXMLElement<DML_21_4_relIds>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_layoutDefHdr::DML_21_4_layoutDefHdr(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_layoutDefHdr::~DML_21_4_layoutDefHdr() = default;
+DML_21_4_layoutDefHdr::~DML_21_4_layoutDefHdr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psDefStyle);
+    release(m_psMinVer);
+    release(m_psResId);
+    release(m_psUniqueId);
+    release(m_catLst);
+    release(m_desc);
+    release(m_extLst);
+    release(m_title);
+}
 
 Ref<DML_21_4_layoutDefHdr> DML_21_4_layoutDefHdr::ParseLayoutDefHdr(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_layoutDefHdr> element = make<DML_21_4_layoutDefHdr>(tag);
+    Ref<DML_21_4_layoutDefHdr> element = MakeOpenXMLElement<DML_21_4_layoutDefHdr>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_layoutDefHdrLst::DML_21_4_layoutDefHdrLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_layoutDefHdrLst::~DML_21_4_layoutDefHdrLst() = default;
+DML_21_4_layoutDefHdrLst::~DML_21_4_layoutDefHdrLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pLayoutDefHdrs);
+}
 
 Ref<DML_21_4_layoutDefHdrLst> DML_21_4_layoutDefHdrLst::ParseLayoutDefHdrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_layoutDefHdrLst> element = make<DML_21_4_layoutDefHdrLst>(tag);
+    Ref<DML_21_4_layoutDefHdrLst> element = MakeOpenXMLElement<DML_21_4_layoutDefHdrLst>(tag);
     element->Parse(context);
     return element;
 }

@@ -10,10 +10,16 @@
 namespace tsr {
 
 DML_21_4_scene3d::DML_21_4_scene3d(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_scene3d::~DML_21_4_scene3d() = default;
+DML_21_4_scene3d::~DML_21_4_scene3d() {
+    const OpenXMLOwnedRelease release;
+    release(m_backdrop);
+    release(m_camera);
+    release(m_extLst);
+    release(m_lightRig);
+}
 
 Ref<DML_21_4_scene3d> DML_21_4_scene3d::ParseScene3d(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_scene3d> element = make<DML_21_4_scene3d>(tag);
+    Ref<DML_21_4_scene3d> element = MakeOpenXMLElement<DML_21_4_scene3d>(tag);
     element->Parse(context);
     return element;
 }
@@ -21,11 +27,11 @@ Ref<DML_21_4_scene3d> DML_21_4_scene3d::ParseScene3d(XMLTag* tag, Object* contex
 bool DML_21_4_scene3d::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:backdrop")) {
-        m_backdrop = make<OpenXMLBase>(tag);
+        m_backdrop = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:camera")) {
-        m_camera = make<OpenXMLBase>(tag);
+        m_camera = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:extLst")) {
@@ -33,17 +39,28 @@ bool DML_21_4_scene3d::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"a:lightRig")) {
-        m_lightRig = make<OpenXMLBase>(tag);
+        m_lightRig = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
 }
 
 DML_21_4_sp3d::DML_21_4_sp3d(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_sp3d::~DML_21_4_sp3d() = default;
+DML_21_4_sp3d::~DML_21_4_sp3d() {
+    const OpenXMLOwnedRelease release;
+    release(m_psContourW);
+    release(m_psExtrusionH);
+    release(m_psPrstMaterial);
+    release(m_psZ);
+    release(m_bevelB);
+    release(m_bevelT);
+    release(m_contourClr);
+    release(m_extLst);
+    release(m_extrusionClr);
+}
 
 Ref<DML_21_4_sp3d> DML_21_4_sp3d::ParseSp3d(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_sp3d> element = make<DML_21_4_sp3d>(tag);
+    Ref<DML_21_4_sp3d> element = MakeOpenXMLElement<DML_21_4_sp3d>(tag);
     element->Parse(context);
     return element;
 }
@@ -72,15 +89,15 @@ bool DML_21_4_sp3d::ParseAttribute(XMLAttribute* attribute, Object* context) {
 bool DML_21_4_sp3d::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:bevelB")) {
-        m_bevelB = make<OpenXMLBase>(tag);
+        m_bevelB = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:bevelT")) {
-        m_bevelT = make<OpenXMLBase>(tag);
+        m_bevelT = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:contourClr")) {
-        m_contourClr = make<OpenXMLBase>(tag);
+        m_contourClr = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"a:extLst")) {
@@ -88,17 +105,21 @@ bool DML_21_4_sp3d::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"a:extrusionClr")) {
-        m_extrusionClr = make<OpenXMLBase>(tag);
+        m_extrusionClr = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
 }
 
 DML_21_4_txPr::DML_21_4_txPr(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_txPr::~DML_21_4_txPr() = default;
+DML_21_4_txPr::~DML_21_4_txPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_flatTx);
+    release(m_sp3d);
+}
 
 Ref<DML_21_4_txPr> DML_21_4_txPr::ParseTxPr(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_txPr> element = make<DML_21_4_txPr>(tag);
+    Ref<DML_21_4_txPr> element = MakeOpenXMLElement<DML_21_4_txPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -106,21 +127,29 @@ Ref<DML_21_4_txPr> DML_21_4_txPr::ParseTxPr(XMLTag* tag, Object* context) {
 bool DML_21_4_txPr::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:flatTx")) {
-        m_flatTx = make<OpenXMLBase>(tag);
+        m_flatTx = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     if (tagName.Is(u"dgm:sp3d")) {
-        m_sp3d = make<OpenXMLBase>(tag);
+        m_sp3d = MakeOpenXMLElement<OpenXMLBase>(tag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
 }
 
 DML_21_4_5_10_styleLbl::DML_21_4_5_10_styleLbl(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_5_10_styleLbl::~DML_21_4_5_10_styleLbl() = default;
+DML_21_4_5_10_styleLbl::~DML_21_4_5_10_styleLbl() {
+    const OpenXMLOwnedRelease release;
+    release(m_psName);
+    release(m_extLst);
+    release(m_scene3d);
+    release(m_sp3d);
+    release(m_style);
+    release(m_txPr);
+}
 
 Ref<DML_21_4_5_10_styleLbl> DML_21_4_5_10_styleLbl::Parse5_10_styleLbl(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_5_10_styleLbl> element = make<DML_21_4_5_10_styleLbl>(tag);
+    Ref<DML_21_4_5_10_styleLbl> element = MakeOpenXMLElement<DML_21_4_5_10_styleLbl>(tag);
     element->Parse(context);
     return element;
 }
@@ -160,55 +189,82 @@ bool DML_21_4_5_10_styleLbl::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 DML_21_4_5_1_cat::DML_21_4_5_1_cat(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_5_1_cat::~DML_21_4_5_1_cat() = default;
+DML_21_4_5_1_cat::~DML_21_4_5_1_cat() {
+    const OpenXMLOwnedRelease release;
+    release(m_psPri);
+    release(m_psType);
+}
 
 Ref<DML_21_4_5_1_cat> DML_21_4_5_1_cat::Parse5_1_cat(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_5_1_cat> element = make<DML_21_4_5_1_cat>(tag);
+    Ref<DML_21_4_5_1_cat> element = MakeOpenXMLElement<DML_21_4_5_1_cat>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_5_2_catLst::DML_21_4_5_2_catLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_5_2_catLst::~DML_21_4_5_2_catLst() = default;
+DML_21_4_5_2_catLst::~DML_21_4_5_2_catLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pCats);
+}
 
 Ref<DML_21_4_5_2_catLst> DML_21_4_5_2_catLst::Parse5_2_catLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_5_2_catLst> element = make<DML_21_4_5_2_catLst>(tag);
+    Ref<DML_21_4_5_2_catLst> element = MakeOpenXMLElement<DML_21_4_5_2_catLst>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_5_3_desc::DML_21_4_5_3_desc(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_5_3_desc::~DML_21_4_5_3_desc() = default;
+DML_21_4_5_3_desc::~DML_21_4_5_3_desc() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_5_3_desc> DML_21_4_5_3_desc::Parse5_3_desc(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_5_3_desc> element = make<DML_21_4_5_3_desc>(tag);
+    Ref<DML_21_4_5_3_desc> element = MakeOpenXMLElement<DML_21_4_5_3_desc>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_5_11_title::DML_21_4_5_11_title(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_5_11_title::~DML_21_4_5_11_title() = default;
+DML_21_4_5_11_title::~DML_21_4_5_11_title() {
+    const OpenXMLOwnedRelease release;
+    release(m_psLang);
+    release(m_psVal);
+}
 
 Ref<DML_21_4_5_11_title> DML_21_4_5_11_title::Parse5_11_title(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_5_11_title> element = make<DML_21_4_5_11_title>(tag);
+    Ref<DML_21_4_5_11_title> element = MakeOpenXMLElement<DML_21_4_5_11_title>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_styleDefHdr::DML_21_4_styleDefHdr(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_styleDefHdr::~DML_21_4_styleDefHdr() = default;
+DML_21_4_styleDefHdr::~DML_21_4_styleDefHdr() {
+    const OpenXMLOwnedRelease release;
+    release(m_psMinVer);
+    release(m_psResId);
+    release(m_psUniqueId);
+    release(m_catLst);
+    release(m_desc);
+    release(m_extLst);
+    release(m_title);
+}
 
 Ref<DML_21_4_styleDefHdr> DML_21_4_styleDefHdr::ParseStyleDefHdr(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_styleDefHdr> element = make<DML_21_4_styleDefHdr>(tag);
+    Ref<DML_21_4_styleDefHdr> element = MakeOpenXMLElement<DML_21_4_styleDefHdr>(tag);
     element->Parse(context);
     return element;
 }
 
 DML_21_4_styleDefHdrLst::DML_21_4_styleDefHdrLst(XMLTag* tag) : DiagramMLBase(tag) {}
-DML_21_4_styleDefHdrLst::~DML_21_4_styleDefHdrLst() = default;
+DML_21_4_styleDefHdrLst::~DML_21_4_styleDefHdrLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pStyleDefHdrs);
+}
 
 Ref<DML_21_4_styleDefHdrLst> DML_21_4_styleDefHdrLst::ParseStyleDefHdrLst(XMLTag* tag, Object* context) {
-    Ref<DML_21_4_styleDefHdrLst> element = make<DML_21_4_styleDefHdrLst>(tag);
+    Ref<DML_21_4_styleDefHdrLst> element = MakeOpenXMLElement<DML_21_4_styleDefHdrLst>(tag);
     element->Parse(context);
     return element;
 }

@@ -11,10 +11,13 @@
 namespace tsr {
 
 PML_19_2_1_ext::PML_19_2_1_ext(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_ext::~PML_19_2_1_ext() = default;
+PML_19_2_1_ext::~PML_19_2_1_ext() {
+    const OpenXMLOwnedRelease release;
+    release(m_psUri);
+}
 
 Ref<PML_19_2_1_ext> PML_19_2_1_ext::ParseExt(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_ext> element = make<PML_19_2_1_ext>(tag);
+    Ref<PML_19_2_1_ext> element = MakeOpenXMLElement<PML_19_2_1_ext>(tag);
     element->Parse(context);
     return element;
 }
@@ -29,10 +32,13 @@ bool PML_19_2_1_ext::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 PML_19_2_1_extLst::PML_19_2_1_extLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_extLst::~PML_19_2_1_extLst() = default;
+PML_19_2_1_extLst::~PML_19_2_1_extLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_extLst> PML_19_2_1_extLst::ParseExtLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_extLst> element = make<PML_19_2_1_extLst>(tag);
+    Ref<PML_19_2_1_extLst> element = MakeOpenXMLElement<PML_19_2_1_extLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -47,10 +53,15 @@ bool PML_19_2_1_extLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_sldMasterId::PML_19_2_1_sldMasterId(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_sldMasterId::~PML_19_2_1_sldMasterId() = default;
+PML_19_2_1_sldMasterId::~PML_19_2_1_sldMasterId() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRId);
+    release(m_psId);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_1_sldMasterId> PML_19_2_1_sldMasterId::ParseSldMasterId(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldMasterId> element = make<PML_19_2_1_sldMasterId>(tag);
+    Ref<PML_19_2_1_sldMasterId> element = MakeOpenXMLElement<PML_19_2_1_sldMasterId>(tag);
     element->Parse(context);
     return element;
 }
@@ -78,10 +89,15 @@ bool PML_19_2_1_sldMasterId::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_sldId::PML_19_2_1_sldId(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_sldId::~PML_19_2_1_sldId() = default;
+PML_19_2_1_sldId::~PML_19_2_1_sldId() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRId);
+    release(m_psId);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_1_sldId> PML_19_2_1_sldId::ParseSldId(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldId> element = make<PML_19_2_1_sldId>(tag);
+    Ref<PML_19_2_1_sldId> element = MakeOpenXMLElement<PML_19_2_1_sldId>(tag);
     element->Parse(context);
     return element;
 }
@@ -109,10 +125,14 @@ bool PML_19_2_1_sldId::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_notesMasterId::PML_19_2_1_notesMasterId(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_notesMasterId::~PML_19_2_1_notesMasterId() = default;
+PML_19_2_1_notesMasterId::~PML_19_2_1_notesMasterId() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_1_notesMasterId> PML_19_2_1_notesMasterId::ParseNotesMasterId(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_notesMasterId> element = make<PML_19_2_1_notesMasterId>(tag);
+    Ref<PML_19_2_1_notesMasterId> element = MakeOpenXMLElement<PML_19_2_1_notesMasterId>(tag);
     element->Parse(context);
     return element;
 }
@@ -136,10 +156,14 @@ bool PML_19_2_1_notesMasterId::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_handoutMasterId::PML_19_2_1_handoutMasterId(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_handoutMasterId::~PML_19_2_1_handoutMasterId() = default;
+PML_19_2_1_handoutMasterId::~PML_19_2_1_handoutMasterId() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_1_handoutMasterId> PML_19_2_1_handoutMasterId::ParseHandoutMasterId(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_handoutMasterId> element = make<PML_19_2_1_handoutMasterId>(tag);
+    Ref<PML_19_2_1_handoutMasterId> element = MakeOpenXMLElement<PML_19_2_1_handoutMasterId>(tag);
     element->Parse(context);
     return element;
 }
@@ -163,10 +187,13 @@ bool PML_19_2_1_handoutMasterId::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_sldMasterIdLst::PML_19_2_1_sldMasterIdLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_sldMasterIdLst::~PML_19_2_1_sldMasterIdLst() = default;
+PML_19_2_1_sldMasterIdLst::~PML_19_2_1_sldMasterIdLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_sldMasterIdLst> PML_19_2_1_sldMasterIdLst::ParseSldMasterIdLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldMasterIdLst> element = make<PML_19_2_1_sldMasterIdLst>(tag);
+    Ref<PML_19_2_1_sldMasterIdLst> element = MakeOpenXMLElement<PML_19_2_1_sldMasterIdLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -181,10 +208,13 @@ bool PML_19_2_1_sldMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_notesMasterIdLst::PML_19_2_1_notesMasterIdLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_notesMasterIdLst::~PML_19_2_1_notesMasterIdLst() = default;
+PML_19_2_1_notesMasterIdLst::~PML_19_2_1_notesMasterIdLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_notesMasterIdLst> PML_19_2_1_notesMasterIdLst::ParseNotesMasterIdLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_notesMasterIdLst> element = make<PML_19_2_1_notesMasterIdLst>(tag);
+    Ref<PML_19_2_1_notesMasterIdLst> element = MakeOpenXMLElement<PML_19_2_1_notesMasterIdLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -199,11 +229,14 @@ bool PML_19_2_1_notesMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_handoutMasterIdLst::PML_19_2_1_handoutMasterIdLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_handoutMasterIdLst::~PML_19_2_1_handoutMasterIdLst() = default;
+PML_19_2_1_handoutMasterIdLst::~PML_19_2_1_handoutMasterIdLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_handoutMasterIdLst> PML_19_2_1_handoutMasterIdLst::ParseHandoutMasterIdLst(XMLTag* tag,
                                                                                           Object* context) {
-    Ref<PML_19_2_1_handoutMasterIdLst> element = make<PML_19_2_1_handoutMasterIdLst>(tag);
+    Ref<PML_19_2_1_handoutMasterIdLst> element = MakeOpenXMLElement<PML_19_2_1_handoutMasterIdLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -218,10 +251,13 @@ bool PML_19_2_1_handoutMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_sldIdLst::PML_19_2_1_sldIdLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_sldIdLst::~PML_19_2_1_sldIdLst() = default;
+PML_19_2_1_sldIdLst::~PML_19_2_1_sldIdLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_sldIdLst> PML_19_2_1_sldIdLst::ParseSldIdLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldIdLst> element = make<PML_19_2_1_sldIdLst>(tag);
+    Ref<PML_19_2_1_sldIdLst> element = MakeOpenXMLElement<PML_19_2_1_sldIdLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -236,10 +272,13 @@ bool PML_19_2_1_sldIdLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_sldSz::PML_19_2_1_sldSz(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_sldSz::~PML_19_2_1_sldSz() = default;
+PML_19_2_1_sldSz::~PML_19_2_1_sldSz() {
+    const OpenXMLOwnedRelease release;
+    release(m_psType);
+}
 
 Ref<PML_19_2_1_sldSz> PML_19_2_1_sldSz::ParseSldSz(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldSz> element = make<PML_19_2_1_sldSz>(tag);
+    Ref<PML_19_2_1_sldSz> element = MakeOpenXMLElement<PML_19_2_1_sldSz>(tag);
     element->Parse(context);
     return element;
 }
@@ -265,7 +304,7 @@ PML_19_2_1_notesSz::PML_19_2_1_notesSz(XMLTag* tag) : PML_19_2_Base(tag) {}
 PML_19_2_1_notesSz::~PML_19_2_1_notesSz() = default;
 
 Ref<PML_19_2_1_notesSz> PML_19_2_1_notesSz::ParseNotesSz(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_notesSz> element = make<PML_19_2_1_notesSz>(tag);
+    Ref<PML_19_2_1_notesSz> element = MakeOpenXMLElement<PML_19_2_1_notesSz>(tag);
     element->Parse(context);
     return element;
 }
@@ -284,10 +323,13 @@ bool PML_19_2_1_notesSz::ParseAttribute(XMLAttribute* attribute, Object* context
 }
 
 PML_19_2_1_bold::PML_19_2_1_bold(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_bold::~PML_19_2_1_bold() = default;
+PML_19_2_1_bold::~PML_19_2_1_bold() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+}
 
 Ref<PML_19_2_1_bold> PML_19_2_1_bold::ParseBold(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_bold> element = make<PML_19_2_1_bold>(tag);
+    Ref<PML_19_2_1_bold> element = MakeOpenXMLElement<PML_19_2_1_bold>(tag);
     element->Parse(context);
     return element;
 }
@@ -302,10 +344,13 @@ bool PML_19_2_1_bold::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 PML_19_2_1_italic::PML_19_2_1_italic(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_italic::~PML_19_2_1_italic() = default;
+PML_19_2_1_italic::~PML_19_2_1_italic() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+}
 
 Ref<PML_19_2_1_italic> PML_19_2_1_italic::ParseItalic(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_italic> element = make<PML_19_2_1_italic>(tag);
+    Ref<PML_19_2_1_italic> element = MakeOpenXMLElement<PML_19_2_1_italic>(tag);
     element->Parse(context);
     return element;
 }
@@ -320,10 +365,13 @@ bool PML_19_2_1_italic::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 PML_19_2_1_boldItalic::PML_19_2_1_boldItalic(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_boldItalic::~PML_19_2_1_boldItalic() = default;
+PML_19_2_1_boldItalic::~PML_19_2_1_boldItalic() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+}
 
 Ref<PML_19_2_1_boldItalic> PML_19_2_1_boldItalic::ParseBoldItalic(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_boldItalic> element = make<PML_19_2_1_boldItalic>(tag);
+    Ref<PML_19_2_1_boldItalic> element = MakeOpenXMLElement<PML_19_2_1_boldItalic>(tag);
     element->Parse(context);
     return element;
 }
@@ -338,22 +386,29 @@ bool PML_19_2_1_boldItalic::ParseAttribute(XMLAttribute* attribute, Object* cont
 }
 
 Ref<PML_19_2_1_regular> PML_19_2_1_regular::ParseRegular(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_regular> element = make<PML_19_2_1_regular>(tag);
+    Ref<PML_19_2_1_regular> element = MakeOpenXMLElement<PML_19_2_1_regular>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_1_font> PML_19_2_1_font::ParseFont(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_font> element = make<PML_19_2_1_font>(tag);
+    Ref<PML_19_2_1_font> element = MakeOpenXMLElement<PML_19_2_1_font>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_2_1_embeddedFont::PML_19_2_1_embeddedFont(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_embeddedFont::~PML_19_2_1_embeddedFont() = default;
+PML_19_2_1_embeddedFont::~PML_19_2_1_embeddedFont() {
+    const OpenXMLOwnedRelease release;
+    release(m_bold);
+    release(m_boldItalic);
+    release(m_font);
+    release(m_italic);
+    release(m_regular);
+}
 
 Ref<PML_19_2_1_embeddedFont> PML_19_2_1_embeddedFont::ParseEmbeddedFont(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_embeddedFont> element = make<PML_19_2_1_embeddedFont>(tag);
+    Ref<PML_19_2_1_embeddedFont> element = MakeOpenXMLElement<PML_19_2_1_embeddedFont>(tag);
     element->Parse(context);
     return element;
 }
@@ -384,10 +439,13 @@ bool PML_19_2_1_embeddedFont::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_embeddedFontLst::PML_19_2_1_embeddedFontLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_embeddedFontLst::~PML_19_2_1_embeddedFontLst() = default;
+PML_19_2_1_embeddedFontLst::~PML_19_2_1_embeddedFontLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_embeddedFontLst> PML_19_2_1_embeddedFontLst::ParseEmbeddedFontLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_embeddedFontLst> element = make<PML_19_2_1_embeddedFontLst>(tag);
+    Ref<PML_19_2_1_embeddedFontLst> element = MakeOpenXMLElement<PML_19_2_1_embeddedFontLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -402,16 +460,19 @@ bool PML_19_2_1_embeddedFontLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_2_1_sld> PML_19_2_1_sld::ParseSld(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sld> element = make<PML_19_2_1_sld>(tag);
+    Ref<PML_19_2_1_sld> element = MakeOpenXMLElement<PML_19_2_1_sld>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_2_1_sldLst::PML_19_2_1_sldLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_sldLst::~PML_19_2_1_sldLst() = default;
+PML_19_2_1_sldLst::~PML_19_2_1_sldLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_sldLst> PML_19_2_1_sldLst::ParseSldLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldLst> element = make<PML_19_2_1_sldLst>(tag);
+    Ref<PML_19_2_1_sldLst> element = MakeOpenXMLElement<PML_19_2_1_sldLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -426,10 +487,16 @@ bool PML_19_2_1_sldLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_6_custShow::PML_19_2_1_6_custShow(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_6_custShow::~PML_19_2_1_6_custShow() = default;
+PML_19_2_1_6_custShow::~PML_19_2_1_6_custShow() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+    release(m_psName);
+    release(m_extLst);
+    release(m_sldLst);
+}
 
 Ref<PML_19_2_1_6_custShow> PML_19_2_1_6_custShow::ParseCustShow(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_6_custShow> element = make<PML_19_2_1_6_custShow>(tag);
+    Ref<PML_19_2_1_6_custShow> element = MakeOpenXMLElement<PML_19_2_1_6_custShow>(tag);
     element->Parse(context);
     return element;
 }
@@ -461,10 +528,13 @@ bool PML_19_2_1_6_custShow::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_custShowLst::PML_19_2_1_custShowLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_custShowLst::~PML_19_2_1_custShowLst() = default;
+PML_19_2_1_custShowLst::~PML_19_2_1_custShowLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_1_custShowLst> PML_19_2_1_custShowLst::ParseCustShowLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_custShowLst> element = make<PML_19_2_1_custShowLst>(tag);
+    Ref<PML_19_2_1_custShowLst> element = MakeOpenXMLElement<PML_19_2_1_custShowLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -479,10 +549,13 @@ bool PML_19_2_1_custShowLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_5_custShow::PML_19_2_1_5_custShow(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_5_custShow::~PML_19_2_1_5_custShow() = default;
+PML_19_2_1_5_custShow::~PML_19_2_1_5_custShow() {
+    const OpenXMLOwnedRelease release;
+    release(m_psId);
+}
 
 Ref<PML_19_2_1_5_custShow> PML_19_2_1_5_custShow::ParseCustShow(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_5_custShow> element = make<PML_19_2_1_5_custShow>(tag);
+    Ref<PML_19_2_1_5_custShow> element = MakeOpenXMLElement<PML_19_2_1_5_custShow>(tag);
     element->Parse(context);
     return element;
 }
@@ -500,7 +573,7 @@ PML_19_2_1_kiosk::PML_19_2_1_kiosk(XMLTag* tag) : PML_19_2_Base(tag) {}
 PML_19_2_1_kiosk::~PML_19_2_1_kiosk() = default;
 
 Ref<PML_19_2_1_kiosk> PML_19_2_1_kiosk::ParseKiosk(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_kiosk> element = make<PML_19_2_1_kiosk>(tag);
+    Ref<PML_19_2_1_kiosk> element = MakeOpenXMLElement<PML_19_2_1_kiosk>(tag);
     element->Parse(context);
     return element;
 }
@@ -518,7 +591,7 @@ PML_19_2_1_browse::PML_19_2_1_browse(XMLTag* tag) : PML_19_2_Base(tag) {}
 PML_19_2_1_browse::~PML_19_2_1_browse() = default;
 
 Ref<PML_19_2_1_browse> PML_19_2_1_browse::ParseBrowse(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_browse> element = make<PML_19_2_1_browse>(tag);
+    Ref<PML_19_2_1_browse> element = MakeOpenXMLElement<PML_19_2_1_browse>(tag);
     element->Parse(context);
     return element;
 }
@@ -533,28 +606,36 @@ bool PML_19_2_1_browse::ParseAttribute(XMLAttribute* attribute, Object* context)
 }
 
 Ref<PML_19_2_1_present> PML_19_2_1_present::ParsePresent(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_present> element = make<PML_19_2_1_present>(tag);
+    Ref<PML_19_2_1_present> element = MakeOpenXMLElement<PML_19_2_1_present>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_1_sldAll> PML_19_2_1_sldAll::ParseSldAll(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldAll> element = make<PML_19_2_1_sldAll>(tag);
+    Ref<PML_19_2_1_sldAll> element = MakeOpenXMLElement<PML_19_2_1_sldAll>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_1_sldRg> PML_19_2_1_sldRg::ParseSldRg(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_sldRg> element = make<PML_19_2_1_sldRg>(tag);
+    Ref<PML_19_2_1_sldRg> element = MakeOpenXMLElement<PML_19_2_1_sldRg>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_2_1_penClr::PML_19_2_1_penClr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_penClr::~PML_19_2_1_penClr() = default;
+PML_19_2_1_penClr::~PML_19_2_1_penClr() {
+    const OpenXMLOwnedRelease release;
+    release(m_hslClr);
+    release(m_prstClr);
+    release(m_schemeClr);
+    release(m_scrgbClr);
+    release(m_srgbClr);
+    release(m_sysClr);
+}
 
 Ref<PML_19_2_1_penClr> PML_19_2_1_penClr::ParsePenClr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_penClr> element = make<PML_19_2_1_penClr>(tag);
+    Ref<PML_19_2_1_penClr> element = MakeOpenXMLElement<PML_19_2_1_penClr>(tag);
     element->Parse(context);
     return element;
 }
@@ -589,10 +670,18 @@ bool PML_19_2_1_penClr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_clrMru::PML_19_2_1_clrMru(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_clrMru::~PML_19_2_1_clrMru() = default;
+PML_19_2_1_clrMru::~PML_19_2_1_clrMru() {
+    const OpenXMLOwnedRelease release;
+    release(m_hslClr);
+    release(m_prstClr);
+    release(m_schemeClr);
+    release(m_scrgbClr);
+    release(m_srgbClr);
+    release(m_sysClr);
+}
 
 Ref<PML_19_2_1_clrMru> PML_19_2_1_clrMru::ParseClrMru(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_clrMru> element = make<PML_19_2_1_clrMru>(tag);
+    Ref<PML_19_2_1_clrMru> element = MakeOpenXMLElement<PML_19_2_1_clrMru>(tag);
     element->Parse(context);
     return element;
 }
@@ -627,10 +716,19 @@ bool PML_19_2_1_clrMru::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_showPr::PML_19_2_1_showPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_showPr::~PML_19_2_1_showPr() = default;
+PML_19_2_1_showPr::~PML_19_2_1_showPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_custShow);
+    release(m_extLst);
+    release(m_kiosk);
+    release(m_penClr);
+    release(m_present);
+    release(m_sldAll);
+    release(m_sldRg);
+}
 
 Ref<PML_19_2_1_showPr> PML_19_2_1_showPr::ParseShowPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_showPr> element = make<PML_19_2_1_showPr>(tag);
+    Ref<PML_19_2_1_showPr> element = MakeOpenXMLElement<PML_19_2_1_showPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -669,10 +767,13 @@ bool PML_19_2_1_showPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_prnPr::PML_19_2_1_prnPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_prnPr::~PML_19_2_1_prnPr() = default;
+PML_19_2_1_prnPr::~PML_19_2_1_prnPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+}
 
 Ref<PML_19_2_1_prnPr> PML_19_2_1_prnPr::ParsePrnPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_prnPr> element = make<PML_19_2_1_prnPr>(tag);
+    Ref<PML_19_2_1_prnPr> element = MakeOpenXMLElement<PML_19_2_1_prnPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -687,10 +788,13 @@ bool PML_19_2_1_prnPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_photoAlbum::PML_19_2_1_photoAlbum(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_photoAlbum::~PML_19_2_1_photoAlbum() = default;
+PML_19_2_1_photoAlbum::~PML_19_2_1_photoAlbum() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+}
 
 Ref<PML_19_2_1_photoAlbum> PML_19_2_1_photoAlbum::ParsePhotoAlbum(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_photoAlbum> element = make<PML_19_2_1_photoAlbum>(tag);
+    Ref<PML_19_2_1_photoAlbum> element = MakeOpenXMLElement<PML_19_2_1_photoAlbum>(tag);
     element->Parse(context);
     return element;
 }
@@ -705,28 +809,41 @@ bool PML_19_2_1_photoAlbum::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_2_1_kinsoku> PML_19_2_1_kinsoku::ParseKinsoku(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_kinsoku> element = make<PML_19_2_1_kinsoku>(tag);
+    Ref<PML_19_2_1_kinsoku> element = MakeOpenXMLElement<PML_19_2_1_kinsoku>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_1_modifyVerifier> PML_19_2_1_modifyVerifier::ParseModifyVerifier(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_modifyVerifier> element = make<PML_19_2_1_modifyVerifier>(tag);
+    Ref<PML_19_2_1_modifyVerifier> element = MakeOpenXMLElement<PML_19_2_1_modifyVerifier>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_1_smartTags> PML_19_2_1_smartTags::ParseSmartTags(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_smartTags> element = make<PML_19_2_1_smartTags>(tag);
+    Ref<PML_19_2_1_smartTags> element = MakeOpenXMLElement<PML_19_2_1_smartTags>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_2_1_defaultTextStyle::PML_19_2_1_defaultTextStyle(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_defaultTextStyle::~PML_19_2_1_defaultTextStyle() = default;
+PML_19_2_1_defaultTextStyle::~PML_19_2_1_defaultTextStyle() {
+    const OpenXMLOwnedRelease release;
+    release(m_defPPr);
+    release(m_extLst);
+    release(m_lvl1pPr);
+    release(m_lvl2pPr);
+    release(m_lvl3pPr);
+    release(m_lvl4pPr);
+    release(m_lvl5pPr);
+    release(m_lvl6pPr);
+    release(m_lvl7pPr);
+    release(m_lvl8pPr);
+    release(m_lvl9pPr);
+}
 
 Ref<PML_19_2_1_defaultTextStyle> PML_19_2_1_defaultTextStyle::ParseDefaultTextStyle(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_defaultTextStyle> element = make<PML_19_2_1_defaultTextStyle>(tag);
+    Ref<PML_19_2_1_defaultTextStyle> element = MakeOpenXMLElement<PML_19_2_1_defaultTextStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -781,10 +898,16 @@ bool PML_19_2_1_defaultTextStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_1_presentationPr::PML_19_2_1_presentationPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_1_presentationPr::~PML_19_2_1_presentationPr() = default;
+PML_19_2_1_presentationPr::~PML_19_2_1_presentationPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_clrMru);
+    release(m_extLst);
+    release(m_prnPr);
+    release(m_showPr);
+}
 
 Ref<PML_19_2_1_presentationPr> PML_19_2_1_presentationPr::ParsePresentationPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_1_presentationPr> element = make<PML_19_2_1_presentationPr>(tag);
+    Ref<PML_19_2_1_presentationPr> element = MakeOpenXMLElement<PML_19_2_1_presentationPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -812,11 +935,30 @@ bool PML_19_2_1_presentationPr::ParseSubTag(XMLTag* tag, Object* context) {
 
 PML_19_2_1_presentation::PML_19_2_1_presentation(XMLDocument* document)
     : PML_19_2_Base(document->GetRootTag()), m_pXMLDocument(document) {}
-PML_19_2_1_presentation::~PML_19_2_1_presentation() = default;
+PML_19_2_1_presentation::~PML_19_2_1_presentation() {
+    const OpenXMLOwnedRelease release;
+    release(m_psBookmarkIdSeed);
+    release(m_psConformance);
+    release(m_custDataLst);
+    release(m_custShowLst);
+    release(m_defaultTextStyle);
+    release(m_embeddedFontLst);
+    release(m_extLst);
+    release(m_handoutMasterIdLst);
+    release(m_kinsoku);
+    release(m_modifyVerifier);
+    release(m_notesMasterIdLst);
+    release(m_notesSz);
+    release(m_photoAlbum);
+    release(m_sldIdLst);
+    release(m_sldMasterIdLst);
+    release(m_sldSz);
+    release(m_smartTags);
+}
 
 Ref<PML_19_2_1_presentation> PML_19_2_1_presentation::ParsePresentation(XMLDocument* document, Object* context) {
     if (!document) return nullptr;
-    Ref<PML_19_2_1_presentation> element = make<PML_19_2_1_presentation>(document);
+    Ref<PML_19_2_1_presentation> element = MakeOpenXMLElement<PML_19_2_1_presentation>(document);
     element->Parse(context);
     return element;
 }
@@ -940,46 +1082,50 @@ bool PML_19_2_1_presentation::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_2_2_gridSpacing> PML_19_2_2_gridSpacing::ParseGridSpacing(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_gridSpacing> element = make<PML_19_2_2_gridSpacing>(tag);
+    Ref<PML_19_2_2_gridSpacing> element = MakeOpenXMLElement<PML_19_2_2_gridSpacing>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_2_restoredLeft> PML_19_2_2_restoredLeft::ParseRestoredLeft(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_restoredLeft> element = make<PML_19_2_2_restoredLeft>(tag);
+    Ref<PML_19_2_2_restoredLeft> element = MakeOpenXMLElement<PML_19_2_2_restoredLeft>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_2_restoredTop> PML_19_2_2_restoredTop::ParseRestoredTop(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_restoredTop> element = make<PML_19_2_2_restoredTop>(tag);
+    Ref<PML_19_2_2_restoredTop> element = MakeOpenXMLElement<PML_19_2_2_restoredTop>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_2_origin> PML_19_2_2_origin::ParseOrigin(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_origin> element = make<PML_19_2_2_origin>(tag);
+    Ref<PML_19_2_2_origin> element = MakeOpenXMLElement<PML_19_2_2_origin>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_2_guide> PML_19_2_2_guide::ParseGuide(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_guide> element = make<PML_19_2_2_guide>(tag);
+    Ref<PML_19_2_2_guide> element = MakeOpenXMLElement<PML_19_2_2_guide>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_2_2_sld> PML_19_2_2_sld::ParseSld(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_sld> element = make<PML_19_2_2_sld>(tag);
+    Ref<PML_19_2_2_sld> element = MakeOpenXMLElement<PML_19_2_2_sld>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_2_2_scale::PML_19_2_2_scale(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_scale::~PML_19_2_2_scale() = default;
+PML_19_2_2_scale::~PML_19_2_2_scale() {
+    const OpenXMLOwnedRelease release;
+    release(m_sx);
+    release(m_sy);
+}
 
 Ref<PML_19_2_2_scale> PML_19_2_2_scale::ParseScale(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_scale> element = make<PML_19_2_2_scale>(tag);
+    Ref<PML_19_2_2_scale> element = MakeOpenXMLElement<PML_19_2_2_scale>(tag);
     element->Parse(context);
     return element;
 }
@@ -998,10 +1144,14 @@ bool PML_19_2_2_scale::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_cViewPr::PML_19_2_2_cViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_cViewPr::~PML_19_2_2_cViewPr() = default;
+PML_19_2_2_cViewPr::~PML_19_2_2_cViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_origin);
+    release(m_scale);
+}
 
 Ref<PML_19_2_2_cViewPr> PML_19_2_2_cViewPr::ParseCViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_cViewPr> element = make<PML_19_2_2_cViewPr>(tag);
+    Ref<PML_19_2_2_cViewPr> element = MakeOpenXMLElement<PML_19_2_2_cViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1020,10 +1170,13 @@ bool PML_19_2_2_cViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_guideLst::PML_19_2_2_guideLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_guideLst::~PML_19_2_2_guideLst() = default;
+PML_19_2_2_guideLst::~PML_19_2_2_guideLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_2_guideLst> PML_19_2_2_guideLst::ParseGuideLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_guideLst> element = make<PML_19_2_2_guideLst>(tag);
+    Ref<PML_19_2_2_guideLst> element = MakeOpenXMLElement<PML_19_2_2_guideLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -1038,10 +1191,14 @@ bool PML_19_2_2_guideLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_cSldViewPr::PML_19_2_2_cSldViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_cSldViewPr::~PML_19_2_2_cSldViewPr() = default;
+PML_19_2_2_cSldViewPr::~PML_19_2_2_cSldViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_cViewPr);
+    release(m_guideLst);
+}
 
 Ref<PML_19_2_2_cSldViewPr> PML_19_2_2_cSldViewPr::ParseCSldViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_cSldViewPr> element = make<PML_19_2_2_cSldViewPr>(tag);
+    Ref<PML_19_2_2_cSldViewPr> element = MakeOpenXMLElement<PML_19_2_2_cSldViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1060,10 +1217,13 @@ bool PML_19_2_2_cSldViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_sldLst::PML_19_2_2_sldLst(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_sldLst::~PML_19_2_2_sldLst() = default;
+PML_19_2_2_sldLst::~PML_19_2_2_sldLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_lst);
+}
 
 Ref<PML_19_2_2_sldLst> PML_19_2_2_sldLst::ParseSldLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_sldLst> element = make<PML_19_2_2_sldLst>(tag);
+    Ref<PML_19_2_2_sldLst> element = MakeOpenXMLElement<PML_19_2_2_sldLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -1078,10 +1238,15 @@ bool PML_19_2_2_sldLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_normalViewPr::PML_19_2_2_normalViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_normalViewPr::~PML_19_2_2_normalViewPr() = default;
+PML_19_2_2_normalViewPr::~PML_19_2_2_normalViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+    release(m_restoredLeft);
+    release(m_restoredTop);
+}
 
 Ref<PML_19_2_2_normalViewPr> PML_19_2_2_normalViewPr::ParseNormalViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_normalViewPr> element = make<PML_19_2_2_normalViewPr>(tag);
+    Ref<PML_19_2_2_normalViewPr> element = MakeOpenXMLElement<PML_19_2_2_normalViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1104,10 +1269,14 @@ bool PML_19_2_2_normalViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_slideViewPr::PML_19_2_2_slideViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_slideViewPr::~PML_19_2_2_slideViewPr() = default;
+PML_19_2_2_slideViewPr::~PML_19_2_2_slideViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_cSldViewPr);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_2_slideViewPr> PML_19_2_2_slideViewPr::ParseSlideViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_slideViewPr> element = make<PML_19_2_2_slideViewPr>(tag);
+    Ref<PML_19_2_2_slideViewPr> element = MakeOpenXMLElement<PML_19_2_2_slideViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1126,10 +1295,14 @@ bool PML_19_2_2_slideViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_notesViewPr::PML_19_2_2_notesViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_notesViewPr::~PML_19_2_2_notesViewPr() = default;
+PML_19_2_2_notesViewPr::~PML_19_2_2_notesViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_cSldViewPr);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_2_notesViewPr> PML_19_2_2_notesViewPr::ParseNotesViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_notesViewPr> element = make<PML_19_2_2_notesViewPr>(tag);
+    Ref<PML_19_2_2_notesViewPr> element = MakeOpenXMLElement<PML_19_2_2_notesViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1148,10 +1321,15 @@ bool PML_19_2_2_notesViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_outlineViewPr::PML_19_2_2_outlineViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_outlineViewPr::~PML_19_2_2_outlineViewPr() = default;
+PML_19_2_2_outlineViewPr::~PML_19_2_2_outlineViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_cViewPr);
+    release(m_extLst);
+    release(m_sldLst);
+}
 
 Ref<PML_19_2_2_outlineViewPr> PML_19_2_2_outlineViewPr::ParseOutlineViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_outlineViewPr> element = make<PML_19_2_2_outlineViewPr>(tag);
+    Ref<PML_19_2_2_outlineViewPr> element = MakeOpenXMLElement<PML_19_2_2_outlineViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1174,10 +1352,14 @@ bool PML_19_2_2_outlineViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_notesTextViewPr::PML_19_2_2_notesTextViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_notesTextViewPr::~PML_19_2_2_notesTextViewPr() = default;
+PML_19_2_2_notesTextViewPr::~PML_19_2_2_notesTextViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_cViewPr);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_2_notesTextViewPr> PML_19_2_2_notesTextViewPr::ParseNotesTextViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_notesTextViewPr> element = make<PML_19_2_2_notesTextViewPr>(tag);
+    Ref<PML_19_2_2_notesTextViewPr> element = MakeOpenXMLElement<PML_19_2_2_notesTextViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1196,10 +1378,14 @@ bool PML_19_2_2_notesTextViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_sorterViewPr::PML_19_2_2_sorterViewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_sorterViewPr::~PML_19_2_2_sorterViewPr() = default;
+PML_19_2_2_sorterViewPr::~PML_19_2_2_sorterViewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_cViewPr);
+    release(m_extLst);
+}
 
 Ref<PML_19_2_2_sorterViewPr> PML_19_2_2_sorterViewPr::ParseSorterViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_sorterViewPr> element = make<PML_19_2_2_sorterViewPr>(tag);
+    Ref<PML_19_2_2_sorterViewPr> element = MakeOpenXMLElement<PML_19_2_2_sorterViewPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -1218,10 +1404,20 @@ bool PML_19_2_2_sorterViewPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_2_2_viewPr::PML_19_2_2_viewPr(XMLTag* tag) : PML_19_2_Base(tag) {}
-PML_19_2_2_viewPr::~PML_19_2_2_viewPr() = default;
+PML_19_2_2_viewPr::~PML_19_2_2_viewPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_extLst);
+    release(m_gridSpacing);
+    release(m_normalViewPr);
+    release(m_notesTextViewPr);
+    release(m_notesViewPr);
+    release(m_outlineViewPr);
+    release(m_slideViewPr);
+    release(m_sorterViewPr);
+}
 
 Ref<PML_19_2_2_viewPr> PML_19_2_2_viewPr::ParseViewPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_2_2_viewPr> element = make<PML_19_2_2_viewPr>(tag);
+    Ref<PML_19_2_2_viewPr> element = MakeOpenXMLElement<PML_19_2_2_viewPr>(tag);
     element->Parse(context);
     return element;
 }

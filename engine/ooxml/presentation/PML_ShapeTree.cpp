@@ -11,7 +11,7 @@
 namespace tsr {
 
 Ref<PML_19_3_1_extLst> PML_19_3_1_extLst::ParseExtLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_extLst> element = make<PML_19_3_1_extLst>(tag);
+    Ref<PML_19_3_1_extLst> element = MakeOpenXMLElement<PML_19_3_1_extLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -25,16 +25,19 @@ bool PML_19_3_1_extLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_custData> PML_19_3_1_custData::ParseCustData(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_custData> element = make<PML_19_3_1_custData>(tag);
+    Ref<PML_19_3_1_custData> element = MakeOpenXMLElement<PML_19_3_1_custData>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_3_1_tags::PML_19_3_1_tags(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_tags::~PML_19_3_1_tags() = default;
+PML_19_3_1_tags::~PML_19_3_1_tags() {
+    const OpenXMLOwnedRelease release;
+    release(m_psRId);
+}
 
 Ref<PML_19_3_1_tags> PML_19_3_1_tags::ParseTags(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_tags> element = make<PML_19_3_1_tags>(tag);
+    Ref<PML_19_3_1_tags> element = MakeOpenXMLElement<PML_19_3_1_tags>(tag);
     element->Parse(context);
     return element;
 }
@@ -49,10 +52,14 @@ bool PML_19_3_1_tags::ParseAttribute(XMLAttribute* attribute, Object* context) {
 }
 
 PML_19_3_1_custDataLst::PML_19_3_1_custDataLst(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_custDataLst::~PML_19_3_1_custDataLst() = default;
+PML_19_3_1_custDataLst::~PML_19_3_1_custDataLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_custData);
+    release(m_pPML_19_3_1_tags);
+}
 
 Ref<PML_19_3_1_custDataLst> PML_19_3_1_custDataLst::ParseCustDataLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_custDataLst> element = make<PML_19_3_1_custDataLst>(tag);
+    Ref<PML_19_3_1_custDataLst> element = MakeOpenXMLElement<PML_19_3_1_custDataLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -71,10 +78,17 @@ bool PML_19_3_1_custDataLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_ph::PML_19_3_1_ph(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_ph::~PML_19_3_1_ph() = default;
+PML_19_3_1_ph::~PML_19_3_1_ph() {
+    const OpenXMLOwnedRelease release;
+    release(m_psIdx);
+    release(m_psOrient);
+    release(m_psSz);
+    release(m_psType);
+    release(m_pPML_19_3_1_extLst);
+}
 
 Ref<PML_19_3_1_ph> PML_19_3_1_ph::ParsePh(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_ph> element = make<PML_19_3_1_ph>(tag);
+    Ref<PML_19_3_1_ph> element = MakeOpenXMLElement<PML_19_3_1_ph>(tag);
     element->Parse(context);
     return element;
 }
@@ -114,10 +128,19 @@ bool PML_19_3_1_ph::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_nvPr::PML_19_3_1_nvPr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_nvPr::~PML_19_3_1_nvPr() = default;
+PML_19_3_1_nvPr::~PML_19_3_1_nvPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDML_20_1_3_audioCd);
+    release(m_pDML_20_1_3_audioFile);
+    release(m_pPML_19_3_1_custDataLst);
+    release(m_pPML_19_3_1_ph);
+    release(m_pDML_20_1_3_quickTimeFile);
+    release(m_pDML_20_1_3_videoFile);
+    release(m_pDML_20_1_3_wavAudioFile);
+}
 
 Ref<PML_19_3_1_nvPr> PML_19_3_1_nvPr::ParseNvPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_nvPr> element = make<PML_19_3_1_nvPr>(tag);
+    Ref<PML_19_3_1_nvPr> element = MakeOpenXMLElement<PML_19_3_1_nvPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -172,76 +195,83 @@ bool PML_19_3_1_nvPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_grpSpPr> PML_19_3_1_grpSpPr::ParseGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_grpSpPr> element = make<PML_19_3_1_grpSpPr>(tag);
+    Ref<PML_19_3_1_grpSpPr> element = MakeOpenXMLElement<PML_19_3_1_grpSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_style> PML_19_3_1_style::ParseStyle(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_style> element = make<PML_19_3_1_style>(tag);
+    Ref<PML_19_3_1_style> element = MakeOpenXMLElement<PML_19_3_1_style>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_txBody> PML_19_3_1_txBody::ParseTxBody(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_txBody> element = make<PML_19_3_1_txBody>(tag);
+    Ref<PML_19_3_1_txBody> element = MakeOpenXMLElement<PML_19_3_1_txBody>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_xfrm> PML_19_3_1_xfrm::ParseXfrm(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_xfrm> element = make<PML_19_3_1_xfrm>(tag);
+    Ref<PML_19_3_1_xfrm> element = MakeOpenXMLElement<PML_19_3_1_xfrm>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_blipFill> PML_19_3_1_blipFill::ParseBlipFill(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_blipFill> element = make<PML_19_3_1_blipFill>(tag);
+    Ref<PML_19_3_1_blipFill> element = MakeOpenXMLElement<PML_19_3_1_blipFill>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_cNvPr> PML_19_3_1_cNvPr::ParseCNvPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cNvPr> element = make<PML_19_3_1_cNvPr>(tag);
+    Ref<PML_19_3_1_cNvPr> element = MakeOpenXMLElement<PML_19_3_1_cNvPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_cNvSpPr> PML_19_3_1_cNvSpPr::ParseCNvSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cNvSpPr> element = make<PML_19_3_1_cNvSpPr>(tag);
+    Ref<PML_19_3_1_cNvSpPr> element = MakeOpenXMLElement<PML_19_3_1_cNvSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_cNvPicPr> PML_19_3_1_cNvPicPr::ParseCNvPicPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cNvPicPr> element = make<PML_19_3_1_cNvPicPr>(tag);
+    Ref<PML_19_3_1_cNvPicPr> element = MakeOpenXMLElement<PML_19_3_1_cNvPicPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_cNvCxnSpPr> PML_19_3_1_cNvCxnSpPr::ParseCNvCxnSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cNvCxnSpPr> element = make<PML_19_3_1_cNvCxnSpPr>(tag);
+    Ref<PML_19_3_1_cNvCxnSpPr> element = MakeOpenXMLElement<PML_19_3_1_cNvCxnSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_cNvGrpSpPr> PML_19_3_1_cNvGrpSpPr::ParseCNvGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cNvGrpSpPr> element = make<PML_19_3_1_cNvGrpSpPr>(tag);
+    Ref<PML_19_3_1_cNvGrpSpPr> element = MakeOpenXMLElement<PML_19_3_1_cNvGrpSpPr>(tag);
     element->Parse(context);
     return element;
 }
 
 Ref<PML_19_3_1_cNvGraphicFramePr> PML_19_3_1_cNvGraphicFramePr::ParseCNvGraphicFramePr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cNvGraphicFramePr> element = make<PML_19_3_1_cNvGraphicFramePr>(tag);
+    Ref<PML_19_3_1_cNvGraphicFramePr> element = MakeOpenXMLElement<PML_19_3_1_cNvGraphicFramePr>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_3_1_spPr::PML_19_3_1_spPr(XMLTag* tag) : DML_20_1_2_2_SpPrBase(tag) {}
-PML_19_3_1_spPr::~PML_19_3_1_spPr() = default;
+PML_19_3_1_spPr::~PML_19_3_1_spPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDML_20_1_9_custGeom);
+    release(m_pDML_20_1_2_2_ln);
+    release(m_pDML_20_1_9_prstGeom);
+    release(m_pDML_20_1_5_sp3d);
+    release(m_pDML_20_1_7_6_xfrm);
+}
 
 Ref<PML_19_3_1_spPr> PML_19_3_1_spPr::ParseSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_spPr> element = make<PML_19_3_1_spPr>(tag);
+    Ref<PML_19_3_1_spPr> element = MakeOpenXMLElement<PML_19_3_1_spPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -272,10 +302,15 @@ bool PML_19_3_1_spPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_nvSpPr::PML_19_3_1_nvSpPr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_nvSpPr::~PML_19_3_1_nvSpPr() = default;
+PML_19_3_1_nvSpPr::~PML_19_3_1_nvSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_cNvPr);
+    release(m_pPML_19_3_1_cNvSpPr);
+    release(m_pPML_19_3_1_nvPr);
+}
 
 Ref<PML_19_3_1_nvSpPr> PML_19_3_1_nvSpPr::ParseNvSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_nvSpPr> element = make<PML_19_3_1_nvSpPr>(tag);
+    Ref<PML_19_3_1_nvSpPr> element = MakeOpenXMLElement<PML_19_3_1_nvSpPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -298,10 +333,15 @@ bool PML_19_3_1_nvSpPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_nvPicPr::PML_19_3_1_nvPicPr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_nvPicPr::~PML_19_3_1_nvPicPr() = default;
+PML_19_3_1_nvPicPr::~PML_19_3_1_nvPicPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_cNvPr);
+    release(m_pPML_19_3_1_cNvPicPr);
+    release(m_pPML_19_3_1_nvPr);
+}
 
 Ref<PML_19_3_1_nvPicPr> PML_19_3_1_nvPicPr::ParseNvPicPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_nvPicPr> element = make<PML_19_3_1_nvPicPr>(tag);
+    Ref<PML_19_3_1_nvPicPr> element = MakeOpenXMLElement<PML_19_3_1_nvPicPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -324,10 +364,15 @@ bool PML_19_3_1_nvPicPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_nvCxnSpPr::PML_19_3_1_nvCxnSpPr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_nvCxnSpPr::~PML_19_3_1_nvCxnSpPr() = default;
+PML_19_3_1_nvCxnSpPr::~PML_19_3_1_nvCxnSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_cNvPr);
+    release(m_pPML_19_3_1_cNvCxnSpPr);
+    release(m_pPML_19_3_1_nvPr);
+}
 
 Ref<PML_19_3_1_nvCxnSpPr> PML_19_3_1_nvCxnSpPr::ParseNvCxnSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_nvCxnSpPr> element = make<PML_19_3_1_nvCxnSpPr>(tag);
+    Ref<PML_19_3_1_nvCxnSpPr> element = MakeOpenXMLElement<PML_19_3_1_nvCxnSpPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -350,10 +395,15 @@ bool PML_19_3_1_nvCxnSpPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_nvGrpSpPr::PML_19_3_1_nvGrpSpPr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_nvGrpSpPr::~PML_19_3_1_nvGrpSpPr() = default;
+PML_19_3_1_nvGrpSpPr::~PML_19_3_1_nvGrpSpPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_cNvPr);
+    release(m_pPML_19_3_1_cNvGrpSpPr);
+    release(m_pPML_19_3_1_nvPr);
+}
 
 Ref<PML_19_3_1_nvGrpSpPr> PML_19_3_1_nvGrpSpPr::ParseNvGrpSpPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_nvGrpSpPr> element = make<PML_19_3_1_nvGrpSpPr>(tag);
+    Ref<PML_19_3_1_nvGrpSpPr> element = MakeOpenXMLElement<PML_19_3_1_nvGrpSpPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -376,10 +426,15 @@ bool PML_19_3_1_nvGrpSpPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_nvGraphicFramePr::PML_19_3_1_nvGraphicFramePr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_nvGraphicFramePr::~PML_19_3_1_nvGraphicFramePr() = default;
+PML_19_3_1_nvGraphicFramePr::~PML_19_3_1_nvGraphicFramePr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_cNvPr);
+    release(m_pPML_19_3_1_cNvGraphicFramePr);
+    release(m_pPML_19_3_1_nvPr);
+}
 
 Ref<PML_19_3_1_nvGraphicFramePr> PML_19_3_1_nvGraphicFramePr::ParseNvGraphicFramePr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_nvGraphicFramePr> element = make<PML_19_3_1_nvGraphicFramePr>(tag);
+    Ref<PML_19_3_1_nvGraphicFramePr> element = MakeOpenXMLElement<PML_19_3_1_nvGraphicFramePr>(tag);
     element->Parse(context);
     return element;
 }
@@ -402,10 +457,17 @@ bool PML_19_3_1_nvGraphicFramePr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_sp::PML_19_3_1_sp(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_sp::~PML_19_3_1_sp() = default;
+PML_19_3_1_sp::~PML_19_3_1_sp() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_nvSpPr);
+    release(m_pPML_19_3_1_spPr);
+    release(m_pPML_19_3_1_style);
+    release(m_pPML_19_3_1_txBody);
+}
 
 Ref<PML_19_3_1_sp> PML_19_3_1_sp::ParseSp(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_sp> element = make<PML_19_3_1_sp>(tag);
+    Ref<PML_19_3_1_sp> element = MakeOpenXMLElement<PML_19_3_1_sp>(tag);
     element->Parse(context);
     return element;
 }
@@ -436,10 +498,17 @@ bool PML_19_3_1_sp::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_pic::PML_19_3_1_pic(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_pic::~PML_19_3_1_pic() = default;
+PML_19_3_1_pic::~PML_19_3_1_pic() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_blipFill);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_nvPicPr);
+    release(m_pPML_19_3_1_spPr);
+    release(m_pPML_19_3_1_style);
+}
 
 Ref<PML_19_3_1_pic> PML_19_3_1_pic::ParsePic(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_pic> element = make<PML_19_3_1_pic>(tag);
+    Ref<PML_19_3_1_pic> element = MakeOpenXMLElement<PML_19_3_1_pic>(tag);
     element->Parse(context);
     return element;
 }
@@ -470,10 +539,16 @@ bool PML_19_3_1_pic::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_cxnSp::PML_19_3_1_cxnSp(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_cxnSp::~PML_19_3_1_cxnSp() = default;
+PML_19_3_1_cxnSp::~PML_19_3_1_cxnSp() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_nvCxnSpPr);
+    release(m_pPML_19_3_1_spPr);
+    release(m_pPML_19_3_1_style);
+}
 
 Ref<PML_19_3_1_cxnSp> PML_19_3_1_cxnSp::ParseCxnSp(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cxnSp> element = make<PML_19_3_1_cxnSp>(tag);
+    Ref<PML_19_3_1_cxnSp> element = MakeOpenXMLElement<PML_19_3_1_cxnSp>(tag);
     element->Parse(context);
     return element;
 }
@@ -500,10 +575,15 @@ bool PML_19_3_1_cxnSp::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_graphicFrame::PML_19_3_1_graphicFrame(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_graphicFrame::~PML_19_3_1_graphicFrame() = default;
+PML_19_3_1_graphicFrame::~PML_19_3_1_graphicFrame() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_nvGraphicFramePr);
+    release(m_pPML_19_3_1_xfrm);
+}
 
 Ref<PML_19_3_1_graphicFrame> PML_19_3_1_graphicFrame::ParseGraphicFrame(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_graphicFrame> element = make<PML_19_3_1_graphicFrame>(tag);
+    Ref<PML_19_3_1_graphicFrame> element = MakeOpenXMLElement<PML_19_3_1_graphicFrame>(tag);
     element->Parse(context);
     return element;
 }
@@ -529,16 +609,22 @@ bool PML_19_3_1_graphicFrame::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_contentPart> PML_19_3_1_contentPart::ParseContentPart(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_contentPart> element = make<PML_19_3_1_contentPart>(tag);
+    Ref<PML_19_3_1_contentPart> element = MakeOpenXMLElement<PML_19_3_1_contentPart>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_3_1_grpSp::PML_19_3_1_grpSp(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_grpSp::~PML_19_3_1_grpSp() = default;
+PML_19_3_1_grpSp::~PML_19_3_1_grpSp() {
+    const OpenXMLOwnedRelease release;
+    release(m_pElements);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_grpSpPr);
+    release(m_pPML_19_3_1_nvGrpSpPr);
+}
 
 Ref<PML_19_3_1_grpSp> PML_19_3_1_grpSp::ParseGrpSp(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_grpSp> element = make<PML_19_3_1_grpSp>(tag);
+    Ref<PML_19_3_1_grpSp> element = MakeOpenXMLElement<PML_19_3_1_grpSp>(tag);
     element->Parse(context);
     return element;
 }
@@ -585,10 +671,16 @@ bool PML_19_3_1_grpSp::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_spTree::PML_19_3_1_spTree(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_spTree::~PML_19_3_1_spTree() = default;
+PML_19_3_1_spTree::~PML_19_3_1_spTree() {
+    const OpenXMLOwnedRelease release;
+    release(m_pElements);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_grpSpPr);
+    release(m_pPML_19_3_1_nvGrpSpPr);
+}
 
 Ref<PML_19_3_1_spTree> PML_19_3_1_spTree::ParseSpTree(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_spTree> element = make<PML_19_3_1_spTree>(tag);
+    Ref<PML_19_3_1_spTree> element = MakeOpenXMLElement<PML_19_3_1_spTree>(tag);
     element->Parse(context);
     return element;
 }

@@ -10,10 +10,14 @@
 namespace tsr {
 
 PML_19_3_1_transition::PML_19_3_1_transition(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_transition::~PML_19_3_1_transition() = default;
+PML_19_3_1_transition::~PML_19_3_1_transition() {
+    const OpenXMLOwnedRelease release;
+    release(m_psSpd);
+    release(m_pPML_19_3_1_extLst);
+}
 
 Ref<PML_19_3_1_transition> PML_19_3_1_transition::ParseTransition(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_transition> element = make<PML_19_3_1_transition>(tag);
+    Ref<PML_19_3_1_transition> element = MakeOpenXMLElement<PML_19_3_1_transition>(tag);
     element->Parse(context);
     return element;
 }
@@ -111,10 +115,13 @@ bool PML_19_3_1_transition::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_timing::PML_19_3_1_timing(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_timing::~PML_19_3_1_timing() = default;
+PML_19_3_1_timing::~PML_19_3_1_timing() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_extLst);
+}
 
 Ref<PML_19_3_1_timing> PML_19_3_1_timing::ParseTiming(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_timing> element = make<PML_19_3_1_timing>(tag);
+    Ref<PML_19_3_1_timing> element = MakeOpenXMLElement<PML_19_3_1_timing>(tag);
     element->Parse(context);
     return element;
 }
@@ -135,10 +142,13 @@ bool PML_19_3_1_timing::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_hf::PML_19_3_1_hf(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_hf::~PML_19_3_1_hf() = default;
+PML_19_3_1_hf::~PML_19_3_1_hf() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_extLst);
+}
 
 Ref<PML_19_3_1_hf> PML_19_3_1_hf::ParseHf(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_hf> element = make<PML_19_3_1_hf>(tag);
+    Ref<PML_19_3_1_hf> element = MakeOpenXMLElement<PML_19_3_1_hf>(tag);
     element->Parse(context);
     return element;
 }
@@ -153,7 +163,7 @@ bool PML_19_3_1_hf::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_titleStyle> PML_19_3_1_titleStyle::ParseTitleStyle(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_titleStyle> element = make<PML_19_3_1_titleStyle>(tag);
+    Ref<PML_19_3_1_titleStyle> element = MakeOpenXMLElement<PML_19_3_1_titleStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -167,7 +177,7 @@ bool PML_19_3_1_titleStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_bodyStyle> PML_19_3_1_bodyStyle::ParseBodyStyle(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_bodyStyle> element = make<PML_19_3_1_bodyStyle>(tag);
+    Ref<PML_19_3_1_bodyStyle> element = MakeOpenXMLElement<PML_19_3_1_bodyStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -181,7 +191,7 @@ bool PML_19_3_1_bodyStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_otherStyle> PML_19_3_1_otherStyle::ParseOtherStyle(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_otherStyle> element = make<PML_19_3_1_otherStyle>(tag);
+    Ref<PML_19_3_1_otherStyle> element = MakeOpenXMLElement<PML_19_3_1_otherStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -195,7 +205,7 @@ bool PML_19_3_1_otherStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_notesStyle> PML_19_3_1_notesStyle::ParseNotesStyle(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_notesStyle> element = make<PML_19_3_1_notesStyle>(tag);
+    Ref<PML_19_3_1_notesStyle> element = MakeOpenXMLElement<PML_19_3_1_notesStyle>(tag);
     element->Parse(context);
     return element;
 }
@@ -209,10 +219,15 @@ bool PML_19_3_1_notesStyle::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_txStyles::PML_19_3_1_txStyles(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_txStyles::~PML_19_3_1_txStyles() = default;
+PML_19_3_1_txStyles::~PML_19_3_1_txStyles() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_bodyStyle);
+    release(m_pPML_19_3_1_otherStyle);
+    release(m_pPML_19_3_1_titleStyle);
+}
 
 Ref<PML_19_3_1_txStyles> PML_19_3_1_txStyles::ParseTxStyles(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_txStyles> element = make<PML_19_3_1_txStyles>(tag);
+    Ref<PML_19_3_1_txStyles> element = MakeOpenXMLElement<PML_19_3_1_txStyles>(tag);
     element->Parse(context);
     return element;
 }
@@ -238,10 +253,13 @@ bool PML_19_3_1_txStyles::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_2_control::PML_19_3_2_control(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_2_control::~PML_19_3_2_control() = default;
+PML_19_3_2_control::~PML_19_3_2_control() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_pic);
+}
 
 Ref<PML_19_3_2_control> PML_19_3_2_control::ParseControl(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_2_control> element = make<PML_19_3_2_control>(tag);
+    Ref<PML_19_3_2_control> element = MakeOpenXMLElement<PML_19_3_2_control>(tag);
     element->Parse(context);
     return element;
 }
@@ -259,7 +277,7 @@ bool PML_19_3_2_control::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_2_embed> PML_19_3_2_embed::ParseEmbed(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_2_embed> element = make<PML_19_3_2_embed>(tag);
+    Ref<PML_19_3_2_embed> element = MakeOpenXMLElement<PML_19_3_2_embed>(tag);
     element->Parse(context);
     return element;
 }
@@ -273,7 +291,7 @@ bool PML_19_3_2_embed::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_2_link> PML_19_3_2_link::ParseLink(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_2_link> element = make<PML_19_3_2_link>(tag);
+    Ref<PML_19_3_2_link> element = MakeOpenXMLElement<PML_19_3_2_link>(tag);
     element->Parse(context);
     return element;
 }
@@ -287,10 +305,15 @@ bool PML_19_3_2_link::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_2_oleObj::PML_19_3_2_oleObj(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_2_oleObj::~PML_19_3_2_oleObj() = default;
+PML_19_3_2_oleObj::~PML_19_3_2_oleObj() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_2_embed);
+    release(m_pPML_19_3_2_link);
+    release(m_pPML_19_3_1_pic);
+}
 
 Ref<PML_19_3_2_oleObj> PML_19_3_2_oleObj::ParseOleObj(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_2_oleObj> element = make<PML_19_3_2_oleObj>(tag);
+    Ref<PML_19_3_2_oleObj> element = MakeOpenXMLElement<PML_19_3_2_oleObj>(tag);
     element->Parse(context);
     return element;
 }
@@ -313,16 +336,19 @@ bool PML_19_3_2_oleObj::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_3_tag> PML_19_3_3_tag::ParseTag(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_3_tag> element = make<PML_19_3_3_tag>(tag);
+    Ref<PML_19_3_3_tag> element = MakeOpenXMLElement<PML_19_3_3_tag>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_3_3_tagLst::PML_19_3_3_tagLst(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_3_tagLst::~PML_19_3_3_tagLst() = default;
+PML_19_3_3_tagLst::~PML_19_3_3_tagLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_3_tag);
+}
 
 Ref<PML_19_3_3_tagLst> PML_19_3_3_tagLst::ParseTagLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_3_tagLst> element = make<PML_19_3_3_tagLst>(tag);
+    Ref<PML_19_3_3_tagLst> element = MakeOpenXMLElement<PML_19_3_3_tagLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -337,10 +363,13 @@ bool PML_19_3_3_tagLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_controls::PML_19_3_1_controls(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_controls::~PML_19_3_1_controls() = default;
+PML_19_3_1_controls::~PML_19_3_1_controls() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_2_control);
+}
 
 Ref<PML_19_3_1_controls> PML_19_3_1_controls::ParseControls(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_controls> element = make<PML_19_3_1_controls>(tag);
+    Ref<PML_19_3_1_controls> element = MakeOpenXMLElement<PML_19_3_1_controls>(tag);
     element->Parse(context);
     return element;
 }
@@ -355,10 +384,14 @@ bool PML_19_3_1_controls::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_bgPr::PML_19_3_1_bgPr(XMLTag* tag) : DML_20_1_FillBase(tag) {}
-PML_19_3_1_bgPr::~PML_19_3_1_bgPr() = default;
+PML_19_3_1_bgPr::~PML_19_3_1_bgPr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDML_20_1_8_effectDag);
+    release(m_pDML_20_1_8_effectLst);
+}
 
 Ref<PML_19_3_1_bgPr> PML_19_3_1_bgPr::ParseBgPr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_bgPr> element = make<PML_19_3_1_bgPr>(tag);
+    Ref<PML_19_3_1_bgPr> element = MakeOpenXMLElement<PML_19_3_1_bgPr>(tag);
     element->Parse(context);
     return element;
 }
@@ -380,16 +413,20 @@ bool PML_19_3_1_bgPr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_bgRef> PML_19_3_1_bgRef::ParseBgRef(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_bgRef> element = make<PML_19_3_1_bgRef>(tag);
+    Ref<PML_19_3_1_bgRef> element = MakeOpenXMLElement<PML_19_3_1_bgRef>(tag);
     element->Parse(context);
     return element;
 }
 
 PML_19_3_1_bg::PML_19_3_1_bg(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_bg::~PML_19_3_1_bg() = default;
+PML_19_3_1_bg::~PML_19_3_1_bg() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_bgPr);
+    release(m_pPML_19_3_1_bgRef);
+}
 
 Ref<PML_19_3_1_bg> PML_19_3_1_bg::ParseBg(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_bg> element = make<PML_19_3_1_bg>(tag);
+    Ref<PML_19_3_1_bg> element = MakeOpenXMLElement<PML_19_3_1_bg>(tag);
     element->Parse(context);
     return element;
 }
@@ -408,10 +445,16 @@ bool PML_19_3_1_bg::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_cSld::PML_19_3_1_cSld(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_cSld::~PML_19_3_1_cSld() = default;
+PML_19_3_1_cSld::~PML_19_3_1_cSld() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_bg);
+    release(m_pPML_19_3_1_controls);
+    release(m_pPML_19_3_1_custDataLst);
+    release(m_pPML_19_3_1_spTree);
+}
 
 Ref<PML_19_3_1_cSld> PML_19_3_1_cSld::ParseCSld(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_cSld> element = make<PML_19_3_1_cSld>(tag);
+    Ref<PML_19_3_1_cSld> element = MakeOpenXMLElement<PML_19_3_1_cSld>(tag);
     element->Parse(context);
     return element;
 }
@@ -441,7 +484,7 @@ bool PML_19_3_1_cSld::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_clrMap> PML_19_3_1_clrMap::ParseClrMap(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_clrMap> element = make<PML_19_3_1_clrMap>(tag);
+    Ref<PML_19_3_1_clrMap> element = MakeOpenXMLElement<PML_19_3_1_clrMap>(tag);
     element->Parse(context);
     return element;
 }
@@ -455,10 +498,14 @@ bool PML_19_3_1_clrMap::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_clrMapOvr::PML_19_3_1_clrMapOvr(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_clrMapOvr::~PML_19_3_1_clrMapOvr() = default;
+PML_19_3_1_clrMapOvr::~PML_19_3_1_clrMapOvr() {
+    const OpenXMLOwnedRelease release;
+    release(m_pDML_20_1_6_masterClrMapping);
+    release(m_pDML_20_1_6_overrideClrMapping);
+}
 
 Ref<PML_19_3_1_clrMapOvr> PML_19_3_1_clrMapOvr::ParseClrMapOvr(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_clrMapOvr> element = make<PML_19_3_1_clrMapOvr>(tag);
+    Ref<PML_19_3_1_clrMapOvr> element = MakeOpenXMLElement<PML_19_3_1_clrMapOvr>(tag);
     element->Parse(context);
     return element;
 }
@@ -477,7 +524,7 @@ bool PML_19_3_1_clrMapOvr::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 Ref<PML_19_3_1_sldLayoutId> PML_19_3_1_sldLayoutId::ParseSldLayoutId(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_sldLayoutId> element = make<PML_19_3_1_sldLayoutId>(tag);
+    Ref<PML_19_3_1_sldLayoutId> element = MakeOpenXMLElement<PML_19_3_1_sldLayoutId>(tag);
     element->Parse(context);
     return element;
 }
@@ -491,10 +538,13 @@ bool PML_19_3_1_sldLayoutId::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_sldLayoutIdLst::PML_19_3_1_sldLayoutIdLst(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_sldLayoutIdLst::~PML_19_3_1_sldLayoutIdLst() = default;
+PML_19_3_1_sldLayoutIdLst::~PML_19_3_1_sldLayoutIdLst() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_sldLayoutId);
+}
 
 Ref<PML_19_3_1_sldLayoutIdLst> PML_19_3_1_sldLayoutIdLst::ParseSldLayoutIdLst(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_sldLayoutIdLst> element = make<PML_19_3_1_sldLayoutIdLst>(tag);
+    Ref<PML_19_3_1_sldLayoutIdLst> element = MakeOpenXMLElement<PML_19_3_1_sldLayoutIdLst>(tag);
     element->Parse(context);
     return element;
 }
@@ -509,10 +559,18 @@ bool PML_19_3_1_sldLayoutIdLst::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_sldLayout::PML_19_3_1_sldLayout(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_sldLayout::~PML_19_3_1_sldLayout() = default;
+PML_19_3_1_sldLayout::~PML_19_3_1_sldLayout() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_clrMapOvr);
+    release(m_pPML_19_3_1_cSld);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_hf);
+    release(m_pPML_19_3_1_timing);
+    release(m_pPML_19_3_1_transition);
+}
 
 Ref<PML_19_3_1_sldLayout> PML_19_3_1_sldLayout::ParseSldLayout(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_sldLayout> element = make<PML_19_3_1_sldLayout>(tag);
+    Ref<PML_19_3_1_sldLayout> element = MakeOpenXMLElement<PML_19_3_1_sldLayout>(tag);
     element->Parse(context);
     return element;
 }
@@ -547,10 +605,20 @@ bool PML_19_3_1_sldLayout::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_sldMaster::PML_19_3_1_sldMaster(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_sldMaster::~PML_19_3_1_sldMaster() = default;
+PML_19_3_1_sldMaster::~PML_19_3_1_sldMaster() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_clrMap);
+    release(m_pPML_19_3_1_cSld);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_hf);
+    release(m_pPML_19_3_1_sldLayoutIdLst);
+    release(m_pPML_19_3_1_timing);
+    release(m_pPML_19_3_1_transition);
+    release(m_pPML_19_3_1_txStyles);
+}
 
 Ref<PML_19_3_1_sldMaster> PML_19_3_1_sldMaster::ParseSldMaster(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_sldMaster> element = make<PML_19_3_1_sldMaster>(tag);
+    Ref<PML_19_3_1_sldMaster> element = MakeOpenXMLElement<PML_19_3_1_sldMaster>(tag);
     element->Parse(context);
     return element;
 }
@@ -593,10 +661,15 @@ bool PML_19_3_1_sldMaster::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_notes::PML_19_3_1_notes(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_notes::~PML_19_3_1_notes() = default;
+PML_19_3_1_notes::~PML_19_3_1_notes() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_clrMapOvr);
+    release(m_pPML_19_3_1_cSld);
+    release(m_pPML_19_3_1_extLst);
+}
 
 Ref<PML_19_3_1_notes> PML_19_3_1_notes::ParseNotes(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_notes> element = make<PML_19_3_1_notes>(tag);
+    Ref<PML_19_3_1_notes> element = MakeOpenXMLElement<PML_19_3_1_notes>(tag);
     element->Parse(context);
     return element;
 }
@@ -619,10 +692,17 @@ bool PML_19_3_1_notes::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_notesMaster::PML_19_3_1_notesMaster(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_notesMaster::~PML_19_3_1_notesMaster() = default;
+PML_19_3_1_notesMaster::~PML_19_3_1_notesMaster() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_clrMap);
+    release(m_pPML_19_3_1_cSld);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_hf);
+    release(m_pPML_19_3_1_notesStyle);
+}
 
 Ref<PML_19_3_1_notesMaster> PML_19_3_1_notesMaster::ParseNotesMaster(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_notesMaster> element = make<PML_19_3_1_notesMaster>(tag);
+    Ref<PML_19_3_1_notesMaster> element = MakeOpenXMLElement<PML_19_3_1_notesMaster>(tag);
     element->Parse(context);
     return element;
 }
@@ -653,10 +733,16 @@ bool PML_19_3_1_notesMaster::ParseSubTag(XMLTag* tag, Object* context) {
 }
 
 PML_19_3_1_handoutMaster::PML_19_3_1_handoutMaster(XMLTag* tag) : PML_19_3_Base(tag) {}
-PML_19_3_1_handoutMaster::~PML_19_3_1_handoutMaster() = default;
+PML_19_3_1_handoutMaster::~PML_19_3_1_handoutMaster() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_clrMap);
+    release(m_pPML_19_3_1_cSld);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_hf);
+}
 
 Ref<PML_19_3_1_handoutMaster> PML_19_3_1_handoutMaster::ParseHandoutMaster(XMLTag* tag, Object* context) {
-    Ref<PML_19_3_1_handoutMaster> element = make<PML_19_3_1_handoutMaster>(tag);
+    Ref<PML_19_3_1_handoutMaster> element = MakeOpenXMLElement<PML_19_3_1_handoutMaster>(tag);
     element->Parse(context);
     return element;
 }
@@ -684,11 +770,18 @@ bool PML_19_3_1_handoutMaster::ParseSubTag(XMLTag* tag, Object* context) {
 
 PML_19_3_1_sld::PML_19_3_1_sld(XMLDocument* document)
     : PML_19_3_Base(document->GetRootTag()), m_pXMLDocument(document) {}
-PML_19_3_1_sld::~PML_19_3_1_sld() = default;
+PML_19_3_1_sld::~PML_19_3_1_sld() {
+    const OpenXMLOwnedRelease release;
+    release(m_pPML_19_3_1_clrMapOvr);
+    release(m_pPML_19_3_1_cSld);
+    release(m_pPML_19_3_1_extLst);
+    release(m_pPML_19_3_1_timing);
+    release(m_pPML_19_3_1_transition);
+}
 
 Ref<PML_19_3_1_sld> PML_19_3_1_sld::ParseSld(XMLDocument* document, Object* context) {
     if (!document) return nullptr;
-    Ref<PML_19_3_1_sld> element = make<PML_19_3_1_sld>(document);
+    Ref<PML_19_3_1_sld> element = MakeOpenXMLElement<PML_19_3_1_sld>(document);
     element->Parse(context);
     return element;
 }

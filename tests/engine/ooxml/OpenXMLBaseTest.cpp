@@ -148,6 +148,24 @@ TEST(OpenXMLBase, KeptItemsOutliveTheDocument) {
         EXPECT_EQ(Utf8(edge->m_pXMLTag->GetName_().get()), "a:lnL");
     }
     {
+        // Kept by an element made on the stack while a build over the tree runs: no build's
+        // region holds it, so it holds the tree itself.
+        Ref<XMLDocument> document = Parse("<a:e k=\"1\"><a:x><a:y/></a:x></a:e>");
+        ASSERT_TRUE(document);
+        XMLTag* root = document->GetRootTag();
+        KeptOnlyElement element(root->GetSubTag(0));
+        {
+            const OpenXMLTreeParse build(root);
+            element.ParseAttribute(root->m_pAttributes[0], nullptr);
+            element.ParseSubTag(root->GetSubTag(0), nullptr);
+        }
+        document = nullptr;
+        ASSERT_EQ(element.m_pUnrecognisedSubTags.count(), 1u);
+        EXPECT_EQ(Write(element.m_pUnrecognisedSubTags[0], -1), "<a:x><a:y/></a:x>");
+        ASSERT_EQ(element.m_pUnrecognisedAttributes.count(), 1u);
+        EXPECT_EQ(Utf8(element.m_pUnrecognisedAttributes[0]->GetName_().get()), "k");
+    }
+    {
         // Kept by hooks called on their own, with no parse holding the tree.
         Ref<XMLDocument> document = Parse("<a:e k=\"1\"><a:x><a:y/></a:x></a:e>");
         ASSERT_TRUE(document);
