@@ -175,40 +175,17 @@ Spa* DOCDocument::DoFindSpa(PlcfSpa* plex, uint32_t cp) {
 void DOCDocument::AddSectionBreak(uint32_t /*cp*/, uint8_t /*sbkc*/) {}
 void DOCDocument::DeleteSectionBreak(uint32_t /*cp*/) {}
 void DOCDocument::SetSectionColumns(uint32_t /*startCp*/, uint32_t /*endCp*/, int32_t /*count*/) {}
-void DOCDocument::SetSectionRTL(uint32_t /*cp*/, uint32_t /*length*/, bool /*rtl*/) {}
 void DOCDocument::AddFootnote(uint32_t /*cp*/, const String* /*text*/) {}
 void DOCDocument::AddEndnote(uint32_t /*cp*/, const String* /*text*/) {}
 void DOCDocument::AddComment(CommentX* /*comment*/) {}
 void DOCDocument::DeleteComment(CommentX* /*comment*/) {}
 void DOCDocument::SetCommentText(CommentX* /*comment*/, const String* /*text*/) {}
-void DOCDocument::InsertTable(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*cellCount*/, uint32_t /*rowCount*/) {}
-void DOCDocument::InsertTableRow(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/, uint32_t /*cellCount*/) {}
-void DOCDocument::InsertTableCell(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/) {}
-void DOCDocument::DeleteTable(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowCount*/) {}
-void DOCDocument::DeleteTableRow(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/) {}
-void DOCDocument::DeleteTableCell(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/) {}
-void DOCDocument::SetCellWidth(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/,
-                               uint8_t /*widthType*/, int16_t /*width*/) {}
-void DOCDocument::SetCellDisplayedWidth(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/,
-                                        uint32_t /*cellIndex*/, int16_t /*twips*/) {}
-void DOCDocument::SetCellBackgroundColor(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/,
-                                         uint32_t /*cellIndex*/, uint32_t /*rgba*/) {}
-void DOCDocument::SetRowHeight(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowIndex*/, int16_t /*twips*/) {}
-void DOCDocument::SetTableRTL(uint32_t /*cp*/, uint32_t /*level*/, uint32_t /*rowCount*/, bool /*rtl*/) {}
 void DOCDocument::SetParagraphAlignment(uint32_t /*cp*/, uint32_t /*length*/, int32_t /*alignment*/) {}
 void DOCDocument::SetParagraphLeftMargin(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
-void DOCDocument::SetParagraphRightMargin(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
 void DOCDocument::SetParagraphSpaceAbove(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
 void DOCDocument::SetParagraphSpaceBelow(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
-void DOCDocument::SetParagraphFirstLeftIndent(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
 void DOCDocument::SetParagraphNoSpaceWhenAdjacentSameStyle(uint32_t /*cp*/, uint32_t /*length*/, bool /*noSpace*/) {}
 void DOCDocument::SetParagraphLineSpacing(uint32_t /*cp*/, uint32_t /*length*/, double /*value*/, bool /*multiple*/) {}
-void DOCDocument::SetParagraphNoList(uint32_t /*cp*/, uint32_t /*length*/) {}
-void DOCDocument::SetParagraphNumbered(uint32_t /*cp*/, uint32_t /*length*/, uint32_t /*level*/) {}
-void DOCDocument::SetParagraphBulleted(uint32_t /*cp*/, uint32_t /*length*/, uint32_t /*level*/) {}
-void DOCDocument::SetParagraphRTL(uint32_t /*cp*/, uint32_t /*length*/, bool /*rtl*/) {}
-void DOCDocument::SetParagraphSTI(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*sti*/) {}
-void DOCDocument::SetParagraphTabStops(uint32_t /*cp*/, const Data* /*operand*/) {}
 void DOCDocument::SetTextBold(uint32_t /*cp*/, uint32_t /*length*/, bool /*bold*/) {}
 void DOCDocument::SetTextItalic(uint32_t /*cp*/, uint32_t /*length*/, bool /*italic*/) {}
 void DOCDocument::SetTextUnderline(uint32_t /*cp*/, uint32_t /*length*/, bool /*underline*/) {}

@@ -9,6 +9,7 @@
 // answers the neutral value (nothing changed, no record, offset 0), so the model's edits can call
 // them unconditionally.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/containers/CompoundFile.h"
@@ -202,6 +203,46 @@ public:
     void DoRemoveCommentBookmark(uint32_t index);
     void ContractSections(uint32_t cp, uint32_t length);
     // ---- end of editing the kept file ----
+
+    // ---- Editing the kept file: styles, special characters, lists, tab stops and tables ----
+    void SetParagraphPropertyData(uint32_t cp, uint32_t length, uint16_t opCode, const uint8_t* data, uint16_t size);
+    void SetParagraphISTD(uint32_t cp, uint32_t length, uint16_t istd);
+    // Every section overlapping [cp, cp + length), unclamped and unsplit.
+    void SetSectionPropertyByte(uint32_t cp, uint32_t length, uint16_t opCode, uint8_t value);
+    // Gives the character at cp a run of its own holding only this modifier; none (changing
+    // nothing) where no character run covers cp.
+    CHPX* SetCharacterByteProperty(uint32_t cp, uint16_t opCode, uint8_t value);
+    CHPX* SetupSpecialCharacterProperty(uint32_t cp);
+    void SetupPictureCharacterProperties(uint32_t cp, uint32_t location);
+    void SetupFootEndnoteCharacterProperties(uint32_t cp);
+    void SetupCommentCharacterProperties(uint32_t cp);
+    // 0xFFFF when neither the fixed slots nor the style sheet hold the built-in style.
+    uint16_t GetISTDFromSTI(uint16_t sti);
+
+    // Lists: an index is 1-based into the overrides, 0 for none.
+    uint16_t GetListISTD(bool numbered);
+    uint32_t GetParagraphListIndex(uint32_t cp, bool numbered);
+    uint32_t GetPriorListIndex(int32_t pageIndex, int32_t runIndex);
+    uint32_t GetNextParagraphListIndex(uint32_t pageIndex, uint32_t runIndex);
+    bool GetListIsNumbered(uint32_t listIndex);
+    uint32_t CreateList(bool numbered);
+
+    // Tables: table is the CP where it starts, depth its nesting level, rows and columns
+    // 0-based. Scans stop at the end of the main story; a position that does not exist there
+    // answers kNoTableOffset and the edits addressed by it change nothing.
+    static constexpr uint32_t kNoTableOffset = 0xFFFFFFFF;
+    void DoInsertTable(uint32_t cp, uint32_t depth, uint32_t columns, uint32_t rows, bool leadingParagraphMark);
+    void CopyRowCellBoundaries(uint32_t table, uint32_t depth, uint32_t sourceRow, uint32_t destinationRow);
+    void DoSetCellWidth(uint32_t table, uint32_t depth, uint32_t row, uint32_t column, uint32_t widthUnit,
+                        int16_t width, bool displayedOnly);
+    uint32_t FindRowStartOffset(uint32_t table, uint32_t depth, uint32_t row);
+    uint32_t GetTableRowColumnCount(uint32_t rowStart, uint32_t depth);
+    uint32_t FindColStartOffset(uint32_t rowStart, uint32_t column);
+    uint32_t GetInsertTableCharCount(uint32_t depth, uint32_t columns, uint32_t rows, bool leadingParagraphMark);
+    std::u16string CreateTableText(uint32_t depth, uint32_t columns, uint32_t rows, bool leadingParagraphMark);
+    void SetupInsertedTableParagraphProperties(uint32_t cp, uint32_t count, uint32_t depth, uint32_t columns,
+                                               uint32_t rows, bool leadingParagraphMark, bool cellsOnly);
+    // ---- end of styles, special characters, lists, tab stops and tables ----
 
     // Sections; sbkc is the break code of the new section.
     virtual void AddSectionBreak(uint32_t cp, uint8_t sbkc);

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "engine/formats/doc/DOCDocument.h"
+
 #include "engine/formats/doc/DOCDocument_EditPages.h"
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -221,6 +223,106 @@ bool DOCDocument::IsInSectionTable(uint32_t cp) {
         if (!RirizoReruzu::IsNull(entry.get()) && static_cast<SEPX*>(entry.get())->m_cpMin_ == cp) return true;
     }
     return false;
+}
+
+void DOCDocument::SetParagraphPropertyData(uint32_t cp, uint32_t length, uint16_t opCode, const uint8_t* data,
+                                           uint16_t size) {
+    docEditRange(this, DocRangeRuns::Paragraphs, cp, length, false, opCode,
+                 [&](PX* run) { DocHelper::SetPropertyData(run, opCode, data, size); });
+}
+
+void DOCDocument::SetParagraphISTD(uint32_t cp, uint32_t length, uint16_t istd) {
+    docEditRange(this, DocRangeRuns::Paragraphs, cp, length, false, 0,
+                 [&](PX* run) { static_cast<PAPX*>(run)->m_usISTD = istd; });
+}
+
+void DOCDocument::SetSectionPropertyByte(uint32_t cp, uint32_t length, uint16_t opCode, uint8_t value) {
+    const uint64_t end = uint64_t(cp) + length;
+    for (const Ref<Object>& entry : m_pSections->objects()) {
+        if (RirizoReruzu::IsNull(entry.get())) continue;
+        auto* section = static_cast<SEPX*>(entry.get());
+        if (section->m_cpMin_ < end && cp < section->m_cpMax_)
+            DocHelper::DoSetPropertyByte(section->m_pPRLs.get(), opCode, value);
+    }
+}
+
+CHPX* DOCDocument::SetCharacterByteProperty(uint32_t cp, uint16_t opCode, uint8_t value) {
+    PLC* characters = m_pCHPXFKPs_.get();
+    uint32_t pageIndex = 0;
+    uint32_t runIndex = 0;
+    if (!GetPXAtOffset(characters, cp, &pageIndex, &runIndex)) return nullptr;
+    const uint32_t b = docEditCharBytes(this);
+    if (cp + 1 < m_cpFullTextLength) SplitFKPAndPX(characters, pageIndex, runIndex, GetTextStart() + (cp + 1) * b);
+    PX* run = SplitFKPAndPX(characters, pageIndex, runIndex, GetTextStart() + cp * b);
+    if (!run) return nullptr;
+    run->m_pSPRMs->removeAllObjects();
+    DocHelper::SetPropertyByte(run, opCode, value);
+    return static_cast<CHPX*>(run);
+}
+
+namespace {
+constexpr uint16_t kEditSprmCFSpec = 0x0855;
+constexpr uint16_t kEditSprmCPicLocation = 0x6A03;
+constexpr uint16_t kEditSprmCFNoProof = 0x0875;
+constexpr uint16_t kEditSprmCIss = 0x2A48;
+}  // namespace
+
+CHPX* DOCDocument::SetupSpecialCharacterProperty(uint32_t cp) {
+    return SetCharacterByteProperty(cp, kEditSprmCFSpec, 1);
+}
+
+void DOCDocument::SetupPictureCharacterProperties(uint32_t cp, uint32_t location) {
+    CHPX* run = SetupSpecialCharacterProperty(cp);
+    if (!run) return;
+    DocHelper::SetPropertyDWORD(run, kEditSprmCPicLocation, location);
+    DocHelper::SetPropertyByte(run, kEditSprmCFNoProof, 1);
+}
+
+void DOCDocument::SetupFootEndnoteCharacterProperties(uint32_t cp) {
+    if (CHPX* run = SetupSpecialCharacterProperty(cp)) DocHelper::SetPropertyByte(run, kEditSprmCIss, 1);
+}
+
+void DOCDocument::SetupCommentCharacterProperties(uint32_t cp) {
+    if (CHPX* run = SetupSpecialCharacterProperty(cp)) DocHelper::SetPropertyDWORD(run, kEditSprmCPicLocation, 0);
+}
+
+void DOCDocument::SetParagraphRightMargin(uint32_t cp, uint32_t length, uint16_t twips) {
+    SetParagraphPropertyWORD(cp, length, 0x845D, twips);
+    SetParagraphPropertyWORD(cp, length, 0x840E, twips);
+}
+
+void DOCDocument::SetParagraphFirstLeftIndent(uint32_t cp, uint32_t length, uint16_t twips) {
+    SetParagraphPropertyWORD(cp, length, 0x8460, twips);
+    SetParagraphPropertyWORD(cp, length, 0x8411, twips);
+}
+
+// A built-in style the file does not hold leaves the paragraphs' style as it was: an index of
+// 0xFFFF would name no style at all.
+void DOCDocument::SetParagraphSTI(uint32_t cp, uint32_t length, uint16_t sti) {
+    const uint16_t istd = GetISTDFromSTI(sti);
+    if (istd != 0xFFFF) SetParagraphISTD(cp, length, istd);
+}
+
+uint16_t DOCDocument::GetISTDFromSTI(uint16_t sti) {
+    if (sti <= 9) return sti;
+    if (sti == 0x41) return 10;
+    if (sti == 0x69) return 11;
+    if (sti == 0x6B) return 12;
+    const uint32_t count = m_pSTDs->count();
+    for (uint32_t i = 0; i < count && i < 0xFFFF; ++i) {
+        const auto* style = cast<DOC_STD>(m_pSTDs->objectAtIndex(i));
+        if (style && style->stdf->stdfBase->sti == sti) return uint16_t(i);
+    }
+    return 0xFFFF;
+}
+
+void DOCDocument::SetSectionRTL(uint32_t cp, uint32_t length, bool rtl) {
+    SetSectionPropertyByte(cp, length, 0x3228, rtl ? 1 : 0);
+}
+
+void DOCDocument::SetParagraphRTL(uint32_t cp, uint32_t length, bool rtl) {
+    SetParagraphPropertyByte(cp, length, 0x2441, rtl ? 1 : 0);
+    SetCharacterPropertyByte(cp, length, 0x085A, rtl ? 1 : 0);
 }
 
 }  // namespace tsr

@@ -12,6 +12,15 @@ uint8_t TypeToTabJC(int32_t type) { return type >= 1 && type <= 4 ? static_cast<
 
 uint8_t LeaderTypeToTabLC(int32_t leader) { return leader >= 1 && leader <= 3 ? static_cast<uint8_t>(leader) : 0; }
 
+int32_t TabJCToType(uint8_t jc) { return jc >= 1 && jc <= 4 ? jc : 0; }
+
+int32_t TabLCToLeaderType(uint8_t tlc) {
+    if (tlc >= 1 && tlc <= 3) return tlc;
+    if (tlc == 4) return 3;
+    if (tlc == 5) return 1;
+    return 0;
+}
+
 Ref<Data> CreateTabsPapxOperand(const Array* tabStops) {
     constexpr uint32_t kMostAddedTabs = 64;
     PChgTabsPapxOperand operand;

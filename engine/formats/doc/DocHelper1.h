@@ -13,6 +13,11 @@ namespace tsr::DocHelper1 {
 uint8_t TypeToTabJC(int32_t type);
 // Dots, hyphens and underscore keep their codes; every other leader is none (0).
 uint8_t LeaderTypeToTabLC(int32_t leader);
+// Reading: centre, right, decimal and bar keep their codes, every other alignment is left (0).
+int32_t TabJCToType(uint8_t jc);
+// Reading: dots, hyphens and underscore keep their codes; the heavy line shows as underscore, the
+// middle dot as dots, anything else as none.
+int32_t TabLCToLeaderType(uint8_t tlc);
 
 // The tab-change operand that deletes no tab and adds every TabStop1 of the list, in order (none
 // counts as empty): its byte count, 0 deleted tabs, the count of added ones, their positions as
