@@ -30,9 +30,9 @@ Ref<MutableArray> orderedDocRuns(PLC* binTable) {
 
 DOCDocument::~DOCDocument() = default;
 
-// Inserting and deleting text live in DOCDocument_Insert.cpp and DOCDocument_Delete.cpp; the
-// operations below answer the neutral value until their edits are written.
-void DOCDocument::MoveContent(uint32_t /*sourceCp*/, uint32_t /*targetCp*/, uint32_t /*length*/) {}
+// Inserting, deleting and moving text live in DOCDocument_Insert.cpp, DOCDocument_Delete.cpp and
+// DOCDocument_Move.cpp, the formatting setters in DOCDocument_Formatting.cpp; the operations below
+// answer the neutral value until their edits are written.
 uint32_t DOCDocument::GetHeaderDocumentOffset() { return GetFootnoteDocumentOffset() + GetFootnoteDocumentSize(); }
 uint32_t DOCDocument::GetAnnotationDocumentOffset() { return GetHeaderDocumentOffset() + GetHeaderDocumentSize(); }
 
@@ -180,20 +180,6 @@ void DOCDocument::AddEndnote(uint32_t /*cp*/, const String* /*text*/) {}
 void DOCDocument::AddComment(CommentX* /*comment*/) {}
 void DOCDocument::DeleteComment(CommentX* /*comment*/) {}
 void DOCDocument::SetCommentText(CommentX* /*comment*/, const String* /*text*/) {}
-void DOCDocument::SetParagraphAlignment(uint32_t /*cp*/, uint32_t /*length*/, int32_t /*alignment*/) {}
-void DOCDocument::SetParagraphLeftMargin(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
-void DOCDocument::SetParagraphSpaceAbove(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
-void DOCDocument::SetParagraphSpaceBelow(uint32_t /*cp*/, uint32_t /*length*/, uint16_t /*twips*/) {}
-void DOCDocument::SetParagraphNoSpaceWhenAdjacentSameStyle(uint32_t /*cp*/, uint32_t /*length*/, bool /*noSpace*/) {}
-void DOCDocument::SetParagraphLineSpacing(uint32_t /*cp*/, uint32_t /*length*/, double /*value*/, bool /*multiple*/) {}
-void DOCDocument::SetTextBold(uint32_t /*cp*/, uint32_t /*length*/, bool /*bold*/) {}
-void DOCDocument::SetTextItalic(uint32_t /*cp*/, uint32_t /*length*/, bool /*italic*/) {}
-void DOCDocument::SetTextUnderline(uint32_t /*cp*/, uint32_t /*length*/, bool /*underline*/) {}
-void DOCDocument::SetTextStrikethrough(uint32_t /*cp*/, uint32_t /*length*/, bool /*strikethrough*/) {}
-void DOCDocument::SetTextColor(uint32_t /*cp*/, uint32_t /*length*/, uint32_t /*rgba*/) {}
-void DOCDocument::SetTextHighlightColor(uint32_t /*cp*/, uint32_t /*length*/, uint32_t /*rgba*/) {}
-void DOCDocument::SetTextFontSize(uint32_t /*cp*/, uint32_t /*length*/, double /*points*/) {}
-void DOCDocument::SetTextFontName(uint32_t /*cp*/, uint32_t /*length*/, const String* /*name*/) {}
 void DOCDocument::EnableTrackChanges(bool /*track*/) {}
 void DOCDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/, uint32_t /*length*/,
                                         const String* /*author*/) {}

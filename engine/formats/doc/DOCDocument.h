@@ -41,7 +41,9 @@ class CommentX;
 class Data;
 class Document1;
 class ObjectRef;
+class OfficeArtBase;
 class OfficeArtSpContainer;
+class OfficeArtSpgrContainer;
 class Spa;
 class Tsr_TrackChangeInfo;
 
@@ -243,6 +245,45 @@ public:
     void SetupInsertedTableParagraphProperties(uint32_t cp, uint32_t count, uint32_t depth, uint32_t columns,
                                                uint32_t rows, bool leadingParagraphMark, bool cellsOnly);
     // ---- end of styles, special characters, lists, tab stops and tables ----
+
+    // ---- Font table entries and moving content ----
+    // A font-table entry with the name, weight 400 and every other field 0; answers its index.
+    uint32_t AddFontTableEntry(const String* name);
+    // The fonts the formatting setters know by name. Until their family, character set and
+    // PANOSE data are filled in, each adds the generic entry under its name.
+    uint32_t AddFontTableEntry_TimesNewRoman();
+    uint32_t AddFontTableEntry_Arial();
+    uint32_t AddFontTableEntry_CourierNew();
+    uint32_t AddFontTableEntry_Georgia();
+    uint32_t AddFontTableEntry_TrebuchetMS();
+    uint32_t AddFontTableEntry_Verdana();
+    uint32_t AddFontTableEntry_Helvetica();
+    uint32_t AddFontTableEntry_HiraginoMinchoProN();
+
+    // Moving a block [from, from + len) of the main story before the CP to (counted before the
+    // move; never inside the block). Afterwards the block starts at to, or at to - len when to
+    // lies after it. The text buffer keeps its length; the character runs travel with the block,
+    // paragraph runs only change length.
+    void MoveTextBufferText(uint32_t from, uint32_t to, uint32_t len);
+    void MovePXContents(PLC* binTable, uint32_t from, uint32_t to, uint32_t len);
+    void MovePXs(PLC* binTable, uint32_t from, uint32_t to, uint32_t len);
+    // i1, i2, i3: the run indexes of the block's start, its end and the destination.
+    // extraSize: the extra bytes each run carries in extraData (0: none).
+    void DoMovePXs(MutableArray* runs, uint8_t* extraData, uint32_t extraSize, uint32_t i1, uint32_t i2, uint32_t i3);
+    void MovePXFCs(MutableArray* runs, uint32_t i1, uint32_t i2, uint32_t i3);
+    void MovePLCs(PLC* plex, uint32_t from, uint32_t to, uint32_t len);
+    // For plexes whose elements never span the block (the section table).
+    void MovePLCsNoSpan(PLC* plex, uint32_t from, uint32_t to, uint32_t len);
+    // The first CP indexes at or after from, from + len and to; each output may be null. False
+    // for an empty plex or when no CP lies at or after from; end and to default to the count.
+    bool GetCPIndexes(PLC* plex, uint32_t from, uint32_t to, uint32_t len, uint32_t* outFirst, uint32_t* outEnd,
+                      uint32_t* outTo);
+    void MoveImages(uint32_t from, uint32_t to, uint32_t len);
+    void MoveSpgrOrSpContainerImages(OfficeArtBase* record, uint32_t i1, uint32_t i2, uint32_t i3);
+    void MoveSpgrContainerImages(OfficeArtSpgrContainer* group, uint32_t i1, uint32_t i2, uint32_t i3);
+    void MoveSpContainerImages(OfficeArtSpContainer* shape, uint32_t i1, uint32_t i2, uint32_t i3);
+    void MoveSections(uint32_t from, uint32_t to, uint32_t len);
+    // ---- end of font table entries and moving content ----
 
     // Sections; sbkc is the break code of the new section.
     virtual void AddSectionBreak(uint32_t cp, uint8_t sbkc);

@@ -1,0 +1,188 @@
+// The formatting commands of the rich-text model as property modifiers of the kept file: each
+// value becomes one or two modifiers set on (or removed from) the character runs or the
+// paragraphs of a CP range.
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Properties.h"
+#include "engine/formats/doc/DocOperands.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr uint16_t kFmtBold = 0x0835;
+constexpr uint16_t kFmtItalic = 0x0836;
+constexpr uint16_t kFmtStrike = 0x0837;
+constexpr uint16_t kFmtUnderline = 0x2A3E;
+constexpr uint16_t kFmtIco = 0x2A42;
+constexpr uint16_t kFmtCv = 0x6870;
+constexpr uint16_t kFmtHighlight = 0x2A0C;
+constexpr uint16_t kFmtShading = 0xCA71;
+constexpr uint16_t kFmtHps = 0x4A43;
+constexpr uint16_t kFmtHpsBi = 0x4A61;
+constexpr uint16_t kFmtFontAscii = 0x4A4F;
+constexpr uint16_t kFmtFontOther = 0x4A51;
+constexpr uint16_t kFmtLineSpacing = 0x6412;
+constexpr uint16_t kFmtSpaceBefore = 0xA413;
+constexpr uint16_t kFmtSpaceAfter = 0xA414;
+constexpr uint16_t kFmtContextualSpacing = 0x246D;
+constexpr uint16_t kFmtJc80 = 0x2403;
+constexpr uint16_t kFmtJc = 0x2461;
+constexpr uint16_t kFmtLeft = 0x845E;
+constexpr uint16_t kFmtLeft80 = 0x840F;
+
+constexpr uint32_t kFmtOpaqueBlack = 0x000000FF;
+constexpr uint32_t kFmtNoHighlight = 0xFFFFFF00;
+
+// 0xRRGGBBAA as a COLORREF (red in the lowest byte, the fourth byte 0).
+uint32_t fmtColorRef(uint32_t rgba) {
+    return ((rgba >> 24) & 0xFF) | (((rgba >> 16) & 0xFF) << 8) | (((rgba >> 8) & 0xFF) << 16);
+}
+
+// A double truncated toward zero and clamped into [low, high]; the caller has ruled out NaN.
+uint32_t fmtClampTruncated(double value, uint32_t low, uint32_t high) {
+    if (!(value >= double(low))) return low;
+    if (value >= double(high)) return high;
+    return uint32_t(value);
+}
+
+}  // namespace
+
+void DOCDocument::SetTextBold(uint32_t cp, uint32_t length, bool bold) {
+    SetCharacterPropertyByte(cp, length, kFmtBold, bold ? 1 : 0);
+}
+
+void DOCDocument::SetTextItalic(uint32_t cp, uint32_t length, bool italic) {
+    SetCharacterPropertyByte(cp, length, kFmtItalic, italic ? 1 : 0);
+}
+
+void DOCDocument::SetTextUnderline(uint32_t cp, uint32_t length, bool underline) {
+    SetCharacterPropertyByte(cp, length, kFmtUnderline, underline ? 1 : 0);
+}
+
+void DOCDocument::SetTextStrikethrough(uint32_t cp, uint32_t length, bool strikethrough) {
+    SetCharacterPropertyByte(cp, length, kFmtStrike, strikethrough ? 1 : 0);
+}
+
+void DOCDocument::SetTextColor(uint32_t cp, uint32_t length, uint32_t rgba) {
+    const uint8_t ico = DocHelper::IcoFromColor(rgba, kFmtOpaqueBlack);
+    if (ico != 0) SetCharacterPropertyByte(cp, length, kFmtIco, ico);
+    else DeleteCharacterProperty(cp, length, kFmtIco);
+    // Readers that know the full colour prefer it; the index is for those that do not.
+    SetCharacterPropertyDWORD(cp, length, kFmtCv, fmtColorRef(rgba));
+}
+
+void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t length, uint32_t rgba) {
+    if (rgba == kFmtNoHighlight) {
+        DeleteCharacterProperty(cp, length, kFmtHighlight);
+        DeleteCharacterProperty(cp, length, kFmtShading);
+        return;
+    }
+    const uint8_t ico = DocHelper::IcoFromColor(rgba, kFmtNoHighlight);
+    if (ico != 0) SetCharacterPropertyByte(cp, length, kFmtHighlight, ico);
+    else DeleteCharacterProperty(cp, length, kFmtHighlight);
+    // Highlight knows only sixteen colours: a solid shading carries the exact one.
+    SHDOperand operand;
+    operand.shd->ipat = 1;
+    operand.shd->cvFore = fmtColorRef(rgba);
+    operand.shd->cvBack = fmtColorRef(rgba);
+    std::vector<uint8_t> bytes(SHDOperand::GetOperandLength());
+    operand.Write(bytes.data());
+    SetCharacterPropertyData(cp, length, kFmtShading, bytes.data(), uint16_t(bytes.size()));
+}
+
+void DOCDocument::SetTextFontSize(uint32_t cp, uint32_t length, double points) {
+    if (std::isnan(points)) return;
+    const uint16_t halfPoints = uint16_t(fmtClampTruncated(points * 2, 0, 0xFFFF));
+    SetCharacterPropertyWORD(cp, length, kFmtHps, halfPoints);
+    SetCharacterPropertyWORD(cp, length, kFmtHpsBi, halfPoints);
+}
+
+void DOCDocument::SetTextFontName(uint32_t cp, uint32_t length, const String* name) {
+    if (!name || name->empty()) {
+        DeleteCharacterProperty(cp, length, kFmtFontAscii);
+        DeleteCharacterProperty(cp, length, kFmtFontOther);
+        return;
+    }
+    uint32_t index = 0;
+    const int32_t found = m_pFontTable->FindStringEntryNoCase(name);
+    if (found >= 0) {
+        index = uint32_t(found);
+    } else {
+        struct KnownFont {
+            const char16_t* name;
+            uint32_t (DOCDocument::*add)();
+        };
+        static const KnownFont kKnownFonts[] = {
+            {u"Times New Roman", &DOCDocument::AddFontTableEntry_TimesNewRoman},
+            {u"Arial", &DOCDocument::AddFontTableEntry_Arial},
+            {u"Courier New", &DOCDocument::AddFontTableEntry_CourierNew},
+            {u"Georgia", &DOCDocument::AddFontTableEntry_Georgia},
+            {u"Trebuchet MS", &DOCDocument::AddFontTableEntry_TrebuchetMS},
+            {u"Verdana", &DOCDocument::AddFontTableEntry_Verdana},
+            {u"Helvetica", &DOCDocument::AddFontTableEntry_Helvetica},
+            {u"hiragino mincho pro", &DOCDocument::AddFontTableEntry_HiraginoMinchoProN},
+            {u"hiragino mincho pron", &DOCDocument::AddFontTableEntry_HiraginoMinchoProN},
+        };
+        bool added = false;
+        for (const KnownFont& font : kKnownFonts) {
+            if (!RirizoReruzu::MatchStringNoCase(name, String::literal(font.name).get())) continue;
+            index = (this->*font.add)();
+            added = true;
+            break;
+        }
+        if (!added) index = AddFontTableEntry(name);
+    }
+    // The East Asian slot is left as it is.
+    SetCharacterPropertyWORD(cp, length, kFmtFontAscii, uint16_t(index));
+    SetCharacterPropertyWORD(cp, length, kFmtFontOther, uint16_t(index));
+}
+
+void DOCDocument::SetParagraphLineSpacing(uint32_t cp, uint32_t length, double value, bool multiple) {
+    if (std::isnan(value)) return;
+    if (value <= 0) {
+        DeleteParagraphProperty(cp, length, kFmtLineSpacing);
+        return;
+    }
+    LSPD spacing;
+    if (multiple) {
+        // 240ths of a line; a negative dyaLine would read as an exact height.
+        spacing.dyaLine = uint16_t(fmtClampTruncated(value * 240, 0, 0x7FFF));
+        spacing.fMultLinespace = 1;
+    } else {
+        // An exact height is stored negated: 65536 - twips, kept within the negative half.
+        spacing.dyaLine = uint16_t(fmtClampTruncated(65536 - value, 0x8001, 0xFFFF));
+        spacing.fMultLinespace = 0;
+    }
+    SetParagraphPropertyDWORD(cp, length, kFmtLineSpacing, spacing.GetValue());
+}
+
+void DOCDocument::SetParagraphSpaceAbove(uint32_t cp, uint32_t length, uint16_t twips) {
+    SetParagraphPropertyWORD(cp, length, kFmtSpaceBefore, twips);
+}
+
+void DOCDocument::SetParagraphSpaceBelow(uint32_t cp, uint32_t length, uint16_t twips) {
+    SetParagraphPropertyWORD(cp, length, kFmtSpaceAfter, twips);
+}
+
+void DOCDocument::SetParagraphNoSpaceWhenAdjacentSameStyle(uint32_t cp, uint32_t length, bool noSpace) {
+    SetParagraphPropertyByte(cp, length, kFmtContextualSpacing, noSpace ? 1 : 0);
+}
+
+void DOCDocument::SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t alignment) {
+    const uint8_t jc = alignment >= 1 && alignment <= 4 ? uint8_t(alignment) : 0;
+    SetParagraphPropertyByte(cp, length, kFmtJc80, jc);
+    SetParagraphPropertyByte(cp, length, kFmtJc, jc);
+}
+
+void DOCDocument::SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips) {
+    SetParagraphPropertyWORD(cp, length, kFmtLeft, twips);
+    SetParagraphPropertyWORD(cp, length, kFmtLeft80, twips);
+}
+
+}  // namespace tsr
