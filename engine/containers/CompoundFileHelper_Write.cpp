@@ -1,6 +1,8 @@
 // Writing compound files. The layout is fixed by the objects alone, so the same input always gives
 // the same bytes: 512-byte sectors, small streams in a mini stream of 64-byte mini sectors, each
 // table after the data it describes, the directory last.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -287,14 +289,49 @@ Ref<MutableData> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind,
     }
 }
 
+namespace {
+
+// The temporary file of a replacement as the stream the layout is written to, front to back.
+class CompoundFileReplacementStream : public BaseBinaryOutputStream {
+public:
+    explicit CompoundFileReplacementStream(FileReplacement* file) : m_pFile(file) {}
+    bool HasSpaceAvailable() override { return m_pFile->IsOpen(); }
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
+        count = std::min<uint32_t>(count, INT32_MAX);
+        if (count > UINT32_MAX - m_ulPosition) return -1;
+        if (!m_pFile->Write(static_cast<const uint8_t*>(buffer) + offset, count)) return -1;
+        m_ulPosition += count;
+        return int32_t(count);
+    }
+    bool WriteByte(uint8_t value) override { return WriteData(&value, 0, 1) == 1; }
+    uint32_t GetPosition() const override { return m_ulPosition; }
+    bool SetPosition(uint32_t position) override { return position == m_ulPosition; }
+
+private:
+    FileReplacement* m_pFile;
+    uint32_t m_ulPosition = 0;
+};
+
+}  // namespace
+
 bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t kind,
                                                    const CStructuredStorageHeader* templateHeader,
                                                    int32_t rootColourMode, CompoundFileObject* rootChild,
                                                    const Array* objects, ErrorOb* error) {
-    Ref<MutableData> data = WriteCompoundFileToDataEx(kind, templateHeader, rootColourMode, rootChild, objects, error);
-    if (!data || data->length() > UINT32_MAX) return false;
-    // The file is replaced through a temporary file and a rename, so a failed save keeps the old one.
-    return FileOutputStream::WriteBinaryDataToFile(path, data->bytes(), uint32_t(data->length()));
+    // Written straight from the streams into a temporary file that replaces the target once
+    // complete: the file is never held whole in memory beside its streams, and a failed save keeps
+    // the old one.
+    try {
+        FileReplacement file(path);
+        if (!file.IsOpen()) return false;
+        CompoundFileReplacementStream out(&file);
+        return WriteDataToCompoundFileStreamEx(&out, kind, templateHeader, rootColourMode, rootChild, objects, error) &&
+               file.Commit();
+    } catch (const Exception&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
@@ -23,7 +22,6 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
-#include "engine/foundation/SafeMalloc.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "platform/foundation/Exception.h"
 
@@ -110,10 +108,36 @@ Ref<RC4_Encryption_Header> makeDocEncryptionHeader(DOCDocument* document, Docume
     return header;
 }
 
+// The length the kept file's stream has now: the save of a document read from it comes out about as
+// long, so its buffer is reserved once instead of growing by doubling, which for a moment holds the
+// old and the new buffer of a stream of megabytes.
+uint32_t keptDocStreamLength(const DOCDocument* document, const char16_t* name) {
+    if (!document->m_pCompoundFile_) return 0;
+    Ref<String> path = String::create(std::u16string(u"\\") + name);
+    const auto* stream =
+        dynamic_cast<const CompoundFileStream*>(document->m_pCompoundFile_->FindCompoundFileObject(path.get()));
+    return stream ? stream->m_ulDataLength : 0;
+}
+
+const char16_t* docTableStreamName(const DOCDocument* document) {
+    return document->m_pFIB->fWhichTblStm ? u"1Table" : u"0Table";
+}
+
 struct DocSavedStreams {
-    MemoryOutputStream wordDocument{kDocStreamCapacity};
-    MemoryOutputStream table{kDocStreamCapacity};
-    MemoryOutputStream data{kDocStreamCapacity};
+    explicit DocSavedStreams(const DOCDocument* document)
+        : wordDocument(docSavedStreamCapacity(document, u"WordDocument")),
+          table(docSavedStreamCapacity(document, docTableStreamName(document))),
+          data(docSavedStreamCapacity(document, u"Data")) {}
+
+    static uint32_t docSavedStreamCapacity(const DOCDocument* document, const char16_t* name) {
+        const uint32_t kept = keptDocStreamLength(document, name);
+        return kept < UINT32_MAX - kDocStreamCapacity ? std::max(kDocStreamCapacity, kept + kDocStreamCapacity)
+                                                      : kDocStreamCapacity;
+    }
+
+    MemoryOutputStream wordDocument;
+    MemoryOutputStream table;
+    MemoryOutputStream data;
 };
 
 // Why the streams could not be filled, as far as the document shows it.
@@ -137,10 +161,6 @@ bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams
              EncryptIfNecessary(header.get(), &streams->wordDocument, &streams->table, &streams->data, document, info);
     if (!filled && error && !error->HasError()) error->SetError(docSaveFailureReason(document));
     return filled;
-}
-
-const char16_t* docTableStreamName(const DOCDocument* document) {
-    return document->m_pFIB->fWhichTblStm ? u"1Table" : u"0Table";
 }
 
 // Directory order of sibling names: shorter first, then by upper-cased code units.
@@ -184,26 +204,67 @@ CompoundFileStream* keptDocStream(CompoundFile* file, const char16_t* name) {
     return raw;
 }
 
-void setDocStreamCopy(CompoundFileStream* stream, MemoryOutputStream* source, uint32_t zeroLength) {
-    uint32_t length = 0;
-    const uint8_t* bytes = source->GetBytes(&length);
-    if (length == 0) length = zeroLength;
-    auto* copy = static_cast<uint8_t*>(SafeMalloc(length ? length : 1));
-    if (bytes && length) std::memcpy(copy, bytes, length);
-    else std::memset(copy, 0, length ? length : 1);
-    stream->SetData(copy, length, true);
+// The stream's bytes go to the kept file as they are, which holds them from now on: a copy would
+// hold each stream twice while the file is written.
+void giveDocStreamBytes(CompoundFileStream* stream, MemoryOutputStream* source, uint32_t zeroLength) {
+    Ref<MutableData> bytes = source->TakeData();
+    if (!bytes || bytes->length() == 0) bytes = MutableData::create(std::vector<uint8_t>(zeroLength, 0));
+    stream->SetData(bytes->mutableBytes(), uint32_t(bytes->length()), false);
+    stream->m_pKeptBytes_ = std::move(bytes);
 }
 
+bool failDocSave(ErrorOb* error, const std::string& reason) {
+    if (error && !error->HasError()) error->SetError(String::createFromUTF8(reason));
+    return false;
+}
+
+// The file's other streams (summary information, CompObj, embedded objects) are saved with the
+// document's, so a file that cannot take the document's streams fails the save: a new file of the
+// three streams alone would lose the rest without a word.
 bool saveIntoKeptDocFile(DOCDocument* document, const String* path, ErrorOb* error, DocSavedStreams* streams) {
     CompoundFile* file = document->m_pCompoundFile_.get();
-    CompoundFileStream* word = keptDocStream(file, u"WordDocument");
-    CompoundFileStream* table = keptDocStream(file, docTableStreamName(document));
-    CompoundFileStream* data = keptDocStream(file, u"Data");
-    if (!word || !table || !data) return false;
-    setDocStreamCopy(word, &streams->wordDocument, 0);
-    setDocStreamCopy(table, &streams->table, 0);
-    setDocStreamCopy(data, &streams->data, kDocStreamSectors * 512);
-    return CompoundFileHelper::WriteCompoundFile(path, file, error);
+    const char16_t* names[] = {u"WordDocument", docTableStreamName(document), u"Data"};
+    for (const char16_t* name : names) {
+        Ref<String> entryPath = String::create(std::u16string(u"\\") + name);
+        CompoundFileObject* found = file->FindCompoundFileObject(entryPath.get());
+        if (found && !dynamic_cast<CompoundFileStream*>(found))
+            return failDocSave(error, "its file holds a storage named " +
+                                          String::create(std::u16string(name))->toUTF8() +
+                                          " where the document's stream of that name belongs");
+    }
+    CompoundFileStream* word = keptDocStream(file, names[0]);
+    CompoundFileStream* table = keptDocStream(file, names[1]);
+    CompoundFileStream* data = keptDocStream(file, names[2]);
+    if (!word || !table || !data) return failDocSave(error, "its file cannot take the document's streams");
+    giveDocStreamBytes(word, &streams->wordDocument, 0);
+    giveDocStreamBytes(table, &streams->table, 0);
+    giveDocStreamBytes(data, &streams->data, kDocStreamSectors * 512);
+    if (CompoundFileHelper::WriteCompoundFile(path, file, error)) return true;
+    return failDocSave(error, "its file could not be written again with the other streams it holds");
+}
+
+// A document with no file of its own (read from data, or new) is saved as the three streams.
+bool saveNewDocFile(DOCDocument* document, const String* path, ErrorOb* error, DocSavedStreams* streams) {
+    uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
+    const uint8_t* word = streams->wordDocument.GetBytes(&wordLength);
+    const uint8_t* table = streams->table.GetBytes(&tableLength);
+    const uint8_t* data = streams->data.GetBytes(&dataLength);
+    std::vector<uint8_t> zeros;
+    if (dataLength == 0) {
+        zeros.assign(kDocStreamSectors * 512, 0);
+        data = zeros.data();
+        dataLength = uint32_t(zeros.size());
+    }
+    Ref<CompoundFileStream> wordStream =
+        make<CompoundFileStream>(word, wordLength, String::literal(u"WordDocument").get());
+    Ref<CompoundFileStream> tableObject =
+        make<CompoundFileStream>(table, tableLength, String::literal(docTableStreamName(document)).get());
+    Ref<CompoundFileStream> dataObject = make<CompoundFileStream>(data, dataLength, String::literal(u"Data").get());
+    wordStream->m_pLeftSibling_ = tableObject.get();
+    tableObject->m_pLeftSibling_ = dataObject.get();
+    Ref<MutableArray> objects = MutableArray::create({wordStream, tableObject, dataObject});
+    return CompoundFileHelper::WriteDataToCompoundFileEx(path, kDocWordProcessingKind, nullptr, -1, wordStream.get(),
+                                                         objects.get(), error);
 }
 
 }  // namespace
@@ -259,41 +320,16 @@ bool WriteDocument(DOCDocument* document, BaseBinaryOutputStream* wordDocument, 
 }
 
 bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorOb* error, DocumentUIInfo* info) {
-    DocSavedStreams streams;
+    DocSavedStreams streams(document);
     if (!fillDocStreams(document, info, &streams, error)) return false;
-    bool written = false;
-    if (document->m_pCompoundFile_) {
-        written = saveIntoKeptDocFile(document, path, error, &streams);
-        if (!written) document->m_pCompoundFile_ = nullptr;
-    }
-    if (!written) {
-        uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
-        const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);
-        const uint8_t* table = streams.table.GetBytes(&tableLength);
-        const uint8_t* data = streams.data.GetBytes(&dataLength);
-        std::vector<uint8_t> zeros;
-        if (dataLength == 0) {
-            zeros.assign(kDocStreamSectors * 512, 0);
-            data = zeros.data();
-            dataLength = uint32_t(zeros.size());
-        }
-        Ref<CompoundFileStream> wordStream =
-            make<CompoundFileStream>(word, wordLength, String::literal(u"WordDocument").get());
-        Ref<CompoundFileStream> tableObject =
-            make<CompoundFileStream>(table, tableLength, String::literal(docTableStreamName(document)).get());
-        Ref<CompoundFileStream> dataObject = make<CompoundFileStream>(data, dataLength, String::literal(u"Data").get());
-        wordStream->m_pLeftSibling_ = tableObject.get();
-        tableObject->m_pLeftSibling_ = dataObject.get();
-        Ref<MutableArray> objects = MutableArray::create({wordStream, tableObject, dataObject});
-        written = CompoundFileHelper::WriteDataToCompoundFileEx(path, kDocWordProcessingKind, nullptr, -1,
-                                                                wordStream.get(), objects.get(), error);
-    }
+    const bool written = document->m_pCompoundFile_ ? saveIntoKeptDocFile(document, path, error, &streams)
+                                                    : saveNewDocFile(document, path, error, &streams);
     if (info) info->StepProgress();
     return written;
 }
 
 Ref<MutableData> WriteDOCDocumentToDOCData(DOCDocument* document, ErrorOb* error, DocumentUIInfo* info) {
-    DocSavedStreams streams;
+    DocSavedStreams streams(document);
     if (!fillDocStreams(document, info, &streams, error)) return nullptr;
     uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
     const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);

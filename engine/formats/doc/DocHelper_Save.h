@@ -17,9 +17,10 @@ class String;
 namespace DocHelper {
 
 // Writes the file at path. With a document kept from reading by path, its other streams are saved
-// again unchanged (a missing one of the three is added). A password in info (may be none)
-// encrypts the streams with a fresh salt. The target is replaced only by a complete file: any
-// failure leaves what was at the path.
+// again unchanged (a missing one of the three is added); a kept file that cannot take the streams
+// fails the save with a reason rather than lose the others, and stays kept. A password in info
+// (may be none) encrypts the streams with a fresh salt. The target is replaced only by a complete
+// file: any failure leaves what was at the path.
 bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorOb* error, DocumentUIInfo* info);
 // The bytes of a new compound file holding the three streams (no Data stream when it is empty);
 // none on failure.

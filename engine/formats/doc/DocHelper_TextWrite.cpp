@@ -42,6 +42,37 @@ void forEachWrittenRunPage(PLC* binTable, Visit visit) {
 
 uint32_t lastRunIndex(const FKP* page) { return page->m_pPXs->count() - 1; }
 
+// The space a page of runs appended one at a time needs, as FKP::GetRequiredSpace counts it, kept
+// up to date run by run: asking the page after each run compares every run with all those before
+// it again, which made laying out a document's pages cubic in the runs a page holds.
+class DocRunPageSpace {
+public:
+    explicit DocRunPageSpace(FKP* page) : m_page(page) {}
+
+    // The page's need with its last run, just appended, counted in.
+    uint32_t CountLastRun() {
+        const uint32_t runs = m_page->m_pPXs->count();
+        PX* run = static_cast<PX*>(m_page->m_pPXs->objectAtIndex(runs - 1));
+        const bool hasBody = m_page->m_bWriteEmptyPXs || run->m_pSPRMs->count() != 0;
+        if (hasBody && !FKP::FindMatchingPX(run, m_page->m_pPXs.get(), runs - 1)) {
+            const uint32_t length = m_page->GetPXLength(run);
+            // Bodies start at even offsets: the first leaves a gap before the count byte when its
+            // length is even, each later one a gap after itself when its length is odd.
+            const bool odd = (length & 1) != 0;
+            m_bodies += length + ((m_firstBody ? !odd : odd) ? 1 : 0);
+            m_firstBody = false;
+        }
+        // The FCs (one more than the runs) and each run's entry, rounded up to an even end.
+        const uint32_t entriesEnd = (4 + runs * (5 + m_page->m_ulSkipBetweenPageNumbers) + 1) & ~1u;
+        return entriesEnd + m_bodies + 1;
+    }
+
+private:
+    FKP* m_page;
+    uint32_t m_bodies = 0;
+    bool m_firstBody = true;
+};
+
 // The paragraph run that stands for a run too large for any page: its modifiers go to the Data
 // stream as one counted group, and the run keeps only the pointer to them.
 Ref<PAPX> movePapxToDataStream(const PAPX* run, BaseBinaryOutputStream* dataStream, bool* written) {
@@ -154,21 +185,27 @@ void RedistributeFKPs(DOCDocument* document, PLC* binTable) {
         return;
     }
     Ref<FKP> page = newDocRunPage(binTable, 0, 0, writeEmpty, skip);
+    DocRunPageSpace space(page.get());
     const uint32_t runCount = runs->count();
     for (uint32_t i = 0; i < runCount; ++i) {
         PX* run = static_cast<PX*>(runs->objectAtIndex(i));
         if (page->m_pPXs->count() == 0) page->m_fcMin = run->m_fcMin;
         page->m_fcMax = run->m_fcMax;
         page->AddPX(run, page->m_pPXs->count());
-        if (page->GetRequiredSpace() > FKP::kPageSize && page->m_pPXs->count() > 1) {
+        uint32_t needed = space.CountLastRun();
+        if (needed > FKP::kPageSize && page->m_pPXs->count() > 1) {
             page->DeletePXAtIndex(lastRunIndex(page.get()));
             page->m_fcMax = run->m_fcMin;
             page = newDocRunPage(binTable, run->m_fcMin, run->m_fcMax, writeEmpty, skip);
+            space = DocRunPageSpace(page.get());
             page->AddPX(run, 0);
+            needed = space.CountLastRun();
         }
         // A run too large for any page keeps its page to itself.
-        if (page->GetRequiredSpace() > FKP::kPageSize && i + 1 < runCount)
+        if (needed > FKP::kPageSize && i + 1 < runCount) {
             page = newDocRunPage(binTable, 0, 0, writeEmpty, skip);
+            space = DocRunPageSpace(page.get());
+        }
     }
     if (skip != 0) {
         uint32_t at = 0;

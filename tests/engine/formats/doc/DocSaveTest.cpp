@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,7 +285,9 @@ TEST(DocSaveTest, FileSaveKeepsTheOtherStreamsAndFailsWithoutTouchingTheTarget) 
     tsr::Ref<tsr::Data> original = docSaveFixture("lo_paragraphs");
     tsr::Ref<tsr::Data> saved = tsr::Data::createWithContentsOfFile(target.c_str());
     ASSERT_TRUE(saved);
-    for (const char16_t* kept : {u"\\\x05SummaryInformation", u"\\\x01CompObj"}) {
+    for (const char16_t* kept : {u"\\\x05SummaryInformation",
+                                 u"\\\x01"
+                                 u"CompObj"}) {
         const std::vector<uint8_t> before = docSavedStream(original.get(), kept);
         if (before.empty()) continue;
         EXPECT_EQ(docSavedStream(saved.get(), kept), before);
@@ -298,6 +301,89 @@ TEST(DocSaveTest, FileSaveKeepsTheOtherStreamsAndFailsWithoutTouchingTheTarget) 
     tsr::Ref<tsr::DOCDocument> empty = docSaveHandMade(0, 1);
     EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCFile(empty.get(), targetPath.get(), &error, nullptr));
     EXPECT_EQ(tsr::testing::ReadFileBytes(target), onDisk);
+}
+
+namespace {
+
+// Breaks the kept file of a document read by path in one way; the returned step mends it.
+struct DocKeptFileFault {
+    const char* name;
+    std::function<std::function<void()>(tsr::CompoundFile*)> breakIt;
+};
+
+std::vector<DocKeptFileFault> docKeptFileFaults() {
+    return {
+        {"a storage where the Data stream goes",
+         [](tsr::CompoundFile* file) -> std::function<void()> {
+             tsr::Ref<tsr::CompoundFileStorage> storage =
+                 tsr::make<tsr::CompoundFileStorage>(tsr::String::literal(u"Data").get());
+             tsr::CompoundFileObject* oldRoot = file->m_pRootChild;
+             storage->m_pLeftSibling_ = oldRoot;
+             file->m_pRootChild = storage.get();
+             file->m_pCFObjects->addObject(storage);
+             return [file, oldRoot, raw = storage.get()] {
+                 file->m_pRootChild = oldRoot;
+                 file->m_pCFObjects->removeObjectIdenticalTo(raw);
+             };
+         }},
+        {"a stream whose name the directory cannot hold",
+         [](tsr::CompoundFile* file) -> std::function<void()> {
+             tsr::CompoundFileObject* compObj = file->FindCompoundFileObject(tsr::String::literal(u"\\\x01"
+                                                                                                  u"CompObj")
+                                                                                 .get());
+             if (!compObj) return {};
+             tsr::Ref<tsr::String> name = compObj->m_psName;
+             compObj->m_psName = tsr::String::literal(u"a name longer than thirty-one units");
+             return [compObj, name] { compObj->m_psName = name; };
+         }},
+    };
+}
+
+}  // namespace
+
+// A file that cannot take the document's streams again fails the save with a reason instead of
+// becoming a new file of the three streams alone: the target stays as it was, and the document
+// keeps its file, so that a later save still carries the other streams.
+TEST(DocSaveTest, KeptFileThatCannotBeWrittenFailsTheSaveAndStaysKept) {
+    const std::string source = tsr::testing::FixturePath("doc/lo_paragraphs.doc");
+    tsr::Ref<tsr::Data> original = docSaveFixture("lo_paragraphs");
+    const std::vector<uint8_t> summary = docSavedStream(original.get(), u"\\\x05SummaryInformation");
+    const std::vector<uint8_t> compObj = docSavedStream(original.get(),
+                                                        u"\\\x01"
+                                                        u"CompObj");
+    ASSERT_FALSE(summary.empty());
+    ASSERT_FALSE(compObj.empty());
+    for (const DocKeptFileFault& fault : docKeptFileFaults()) {
+        SCOPED_TRACE(fault.name);
+        tsr::testing::TemporaryFolder folder;
+        const std::string target = (folder.path() / "saved.doc").string();
+        const std::vector<uint8_t> previous = {'o', 'l', 'd'};
+        tsr::testing::WriteFileBytes(target, previous);
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::DOCDocument> document = tsr::DocHelper::ReadDOCDocumentFromDOCFileNew(
+            tsr::String::createFromUTF8(source).get(), &error, nullptr, nullptr);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->m_pCompoundFile_);
+        const std::function<void()> mend = fault.breakIt(document->m_pCompoundFile_.get());
+        ASSERT_TRUE(mend);
+        const tsr::Ref<tsr::String> targetPath = tsr::String::createFromUTF8(target);
+        EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCFile(document.get(), targetPath.get(), &error, nullptr));
+        EXPECT_TRUE(error.HasError());
+        EXPECT_EQ(tsr::testing::ReadFileBytes(target), previous);
+        ASSERT_TRUE(document->m_pCompoundFile_);
+
+        mend();
+        tsr::ErrorOb again;
+        ASSERT_TRUE(tsr::DocHelper::WriteDOCDocumentToDOCFile(document.get(), targetPath.get(), &again, nullptr));
+        tsr::Ref<tsr::Data> saved = tsr::Data::createWithContentsOfFile(target.c_str());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(docSavedStream(saved.get(), u"\\\x05SummaryInformation"), summary);
+        EXPECT_EQ(docSavedStream(saved.get(),
+                                 u"\\\x01"
+                                 u"CompObj"),
+                  compObj);
+        EXPECT_TRUE(docSaveRead(saved.get()));
+    }
 }
 
 namespace {
@@ -372,6 +458,39 @@ TEST(DocSaveTest, NewDocumentCharacterPagesFillInTurn) {
             EXPECT_GT(binTable->m_pElements->count(), 2u);
         }
         expectDocSetupPages(binTable.get(), runs.get(), 0x800 + 4 * count);
+    }
+}
+
+// A read document's runs laid out again fill each page as far as the page's own count of its space
+// allows: runs without modifiers, runs that share an earlier run's modifiers, and bodies of odd and
+// even lengths, on character and paragraph pages.
+TEST(DocSaveTest, ReadRunsRefillEachPageAsFarAsItsSpaceAllows) {
+    auto addModifiers = [](tsr::PX* run, uint32_t i) {
+        if (i % 6 == 5) return;  // no modifiers: no body
+        // Every third run repeats an earlier one's modifiers, which the page stores once.
+        const uint32_t shape = i % 3 == 0 ? 1 : i;
+        for (uint32_t k = 0; k < shape % 4 + 1; ++k)
+            run->m_pSPRMs->addObject(tsr::SPRM::initWithWord(0x4A43, uint16_t(shape + k)));
+        if (shape % 2) run->m_pSPRMs->addObject(tsr::SPRM::initWithByte(0x0835, 1));
+    };
+    for (const bool paragraphs : {false, true}) {
+        SCOPED_TRACE(paragraphs ? "paragraph pages" : "character pages");
+        const uint32_t count = 700;
+        tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(3 * count, 1);
+        tsr::PLC* binTable = paragraphs ? static_cast<tsr::PLC*>(document->m_pPAPXFKPs_.get())
+                                        : static_cast<tsr::PLC*>(document->m_pCHPXFKPs_.get());
+        auto* page = static_cast<tsr::FKP*>(binTable->m_pElements->objectAtIndex(0));
+        page->DeletePXAtIndex(0);
+        tsr::Ref<tsr::MutableArray> runs = tsr::MutableArray::create();
+        for (uint32_t i = 0; i < count; ++i) {
+            tsr::Ref<tsr::PX> run = page->CreatePX(0x800 + 3 * i, 0x800 + 3 * (i + 1));
+            addModifiers(run.get(), i);
+            page->AddPX(run.get(), i);
+            runs->addObject(run);
+        }
+        tsr::DocHelper::RedistributeFKPs(document.get(), binTable);
+        EXPECT_GT(binTable->m_pElements->count(), 5u);
+        expectDocSetupPages(binTable, runs.get(), 0x800 + 3 * count);
     }
 }
 
