@@ -158,9 +158,12 @@ bool OfficeArtBase::MatchRecords(const RecordList& mine, const RecordList& their
 }
 
 void OfficeArtBase::Traverse(OfficeBinaryTraverserBase* traverser) {
+    traverser->m_pVisitedRecord = this;
     traverser->RecordStart(this);
     DoTraverse(traverser);
+    traverser->m_pVisitedRecord = this;
     traverser->RecordEnd(this);
+    traverser->m_pVisitedRecord = nullptr;
 }
 
 bool OfficeArtBase::Match(const OfficeArtBase* other) const { return other && rh.Match(&other->rh); }
