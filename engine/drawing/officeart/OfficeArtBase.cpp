@@ -158,8 +158,16 @@ bool OfficeArtBase::MatchRecords(const RecordList& mine, const RecordList& their
 }
 
 void OfficeArtBase::Traverse(OfficeBinaryTraverserBase* traverser) {
+    // Cleared however the visit ends, a throw included: another object later made at this address
+    // must not be taken for this record.
+    struct ClearVisitedRecord {
+        OfficeBinaryTraverserBase* traverser;
+        ~ClearVisitedRecord() { traverser->m_pVisitedRecord = nullptr; }
+    } clear{traverser};
+    traverser->m_pVisitedRecord = this;
     traverser->RecordStart(this);
     DoTraverse(traverser);
+    traverser->m_pVisitedRecord = this;
     traverser->RecordEnd(this);
 }
 

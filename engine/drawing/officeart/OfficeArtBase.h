@@ -18,11 +18,18 @@ namespace tsr {
 
 class OfficeArtUnknownRecord;
 
+// The classes the traversers look for among the records they visit, told without a check of the
+// class tree (a traversal asks it of every record): each is set by that class's constructor, so
+// subclasses answer as their base.
+enum class OfficeArtRecordKind : uint8_t { kOther, kPropertyTable, kShapeContainer, kGroupContainer };
+
 class OfficeArtBase : public Object {
 public:
     // A drawing is tens of thousands of small records, read and freed together.
     TSR_SMALL_OBJECT_POOLED
     OfficeArtBase() = default;
+    explicit OfficeArtBase(OfficeArtRecordKind kind) : m_recordKind(kind) {}
+    OfficeArtRecordKind GetRecordKind() const { return m_recordKind; }
     ~OfficeArtBase() override;
 
     void SetupHeader(const OfficeBinaryRecordHeaderBase& header);
@@ -82,7 +89,16 @@ public:
 protected:
     // Where the body being read ends: set by ReadBody from the stream offset and recLen.
     uint64_t m_ulReadBodyEnd = 0;
+
+private:
+    OfficeArtRecordKind m_recordKind = OfficeArtRecordKind::kOther;
 };
+
+// The record as a T (a class with a kRecordKind) when it is one; null otherwise.
+template <class T>
+T* OfficeArtRecordCast(OfficeArtBase* record) {
+    return record && record->GetRecordKind() == T::kRecordKind ? static_cast<T*>(record) : nullptr;
+}
 
 // One level deeper in a tree being read, for as long as it lives; deeper than kMaxDepth fails the read.
 class OfficeArtReadDepthGuard {

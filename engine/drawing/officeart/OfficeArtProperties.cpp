@@ -30,17 +30,17 @@ bool OfficeArtFOPTEOPID::Match(const OfficeArtFOPTEOPID* other) const {
 
 OfficeArtFOPTE::OfficeArtFOPTE(uint16_t idWord, uint32_t value) : op(value) { opid.SetFromWord(idWord); }
 
-Ref<OfficeArtFOPTE> OfficeArtFOPTE::initWithProperty(uint16_t id, bool fBid, bool fComplex, uint32_t value) {
-    auto entry = make<OfficeArtFOPTE>();
-    entry->opid = OfficeArtFOPTEOPID(id, fBid, fComplex);
-    entry->op = value;
+OfficeArtFOPTE OfficeArtFOPTE::initWithProperty(uint16_t id, bool fBid, bool fComplex, uint32_t value) {
+    OfficeArtFOPTE entry;
+    entry.opid = OfficeArtFOPTEOPID(id, fBid, fComplex);
+    entry.op = value;
     return entry;
 }
 
-Ref<OfficeArtFOPTE> OfficeArtFOPTE::initWithText(uint16_t id, const String* text) {
+OfficeArtFOPTE OfficeArtFOPTE::initWithText(uint16_t id, const String* text) {
     const uint32_t units = text ? uint32_t(text->view().size()) : 0;
-    auto entry = initWithProperty(id, true, true, 2 * units + 2);
-    entry->m_psText = String::create(text ? text->view() : std::u16string_view());
+    OfficeArtFOPTE entry = initWithProperty(id, true, true, 2 * units + 2);
+    entry.m_psText = String::create(text ? text->view() : std::u16string_view());
     return entry;
 }
 
@@ -121,8 +121,7 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream) {
     fopt.clear();
     fopt.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
-        fopt.push_back(
-            make<OfficeArtFOPTE>(LittleEndian::LoadWord(block + 6 * i), LittleEndian::LoadDWord(block + 6 * i + 2)));
+        fopt.emplace_back(LittleEndian::LoadWord(block + 6 * i), LittleEndian::LoadDWord(block + 6 * i + 2));
     m_pComplexData = nullptr;
     const uint32_t complexLength = rh.recLen - count * 6;
     if (complexLength == 0) return true;
@@ -131,7 +130,7 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream) {
     m_pComplexData = Data::create(std::move(area));
     // The data of an entry that would run past the area stay unreachable (GetComplexData answers null).
     uint64_t offset = 0;
-    for (const auto& entry : fopt) {
+    for (OfficeArtFOPTE* entry : fopt) {
         if (!entry->opid.fComplex) continue;
         entry->m_pData_ = m_pComplexData;
         entry->m_uiDataOffset = uint32_t(std::min<uint64_t>(offset, complexLength));
@@ -144,7 +143,7 @@ bool OfficeArtPropertyBase::ReadBody(BaseBinaryInputStream* stream) {
 
 uint32_t OfficeArtPropertyBase::GetBodyLength() const {
     uint32_t total = GetComplexDataLength();
-    for (const auto& entry : fopt) total += entry->GetFullLength();
+    for (const OfficeArtFOPTE* entry : fopt) total += entry->GetFullLength();
     return total;
 }
 
@@ -155,19 +154,20 @@ void OfficeArtPropertyBase::SetupHeaderForWrite() {
 
 bool OfficeArtPropertyBase::WriteBody(BaseBinaryOutputStream* stream) {
     if (!OfficeArtBase::WriteBody(stream)) return false;
-    for (const auto& entry : fopt)
+    for (const OfficeArtFOPTE* entry : fopt)
         if (!entry->Write(stream)) return false;
     if (GetComplexDataLength()) return RirizoReruzu::WriteData(stream, GetComplexData(), 0, GetComplexDataLength());
-    for (const auto& entry : fopt)
+    for (const OfficeArtFOPTE* entry : fopt)
         if (!entry->WriteComplexData(stream)) return false;
     return true;
 }
 
 void OfficeArtPropertyBase::DoTraverse(OfficeBinaryTraverserBase* traverser) {
     uint32_t offset = 0;
-    for (const auto& entry : fopt) {
-        traverser->HandleProperty(entry.get(), GetComplexData(), &offset);
-        entry->Traverse(traverser);
+    // By index: a traverser that edits the table moves its entries.
+    for (size_t i = 0; i < fopt.size(); ++i) {
+        traverser->HandleProperty(fopt[i], GetComplexData(), &offset);
+        if (i < fopt.size()) fopt[i]->Traverse(traverser);
     }
 }
 
@@ -175,7 +175,7 @@ bool OfficeArtPropertyBase::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const OfficeArtPropertyBase*>(other);
     if (!that || !OfficeArtBase::Match(other) || fopt.size() != that->fopt.size()) return false;
     for (size_t i = 0; i < fopt.size(); ++i)
-        if (!fopt[i]->Match(that->fopt[i].get())) return false;
+        if (!fopt[i]->Match(that->fopt[i])) return false;
     return true;
 }
 
@@ -185,18 +185,18 @@ OfficeArtFOPTE* OfficeArtPropertyBase::AddProperty(uint16_t opid, bool fBid, boo
 
 OfficeArtFOPTE* OfficeArtPropertyBase::DoAddProperty(uint16_t opid, bool fBid, bool fComplex, uint32_t value,
                                                      uint32_t* index, uint32_t* complexOffset) {
-    Ref<OfficeArtFOPTE> entry = OfficeArtFOPTE::initWithProperty(opid, fBid, fComplex, value);
+    OfficeArtFOPTE entry = OfficeArtFOPTE::initWithProperty(opid, fBid, fComplex, value);
     uint64_t offset = 0;
     size_t at = 0;
-    while (at < fopt.size() && fopt[at]->opid.opid <= entry->opid.opid) {
+    while (at < fopt.size() && fopt[at]->opid.opid <= entry.opid.opid) {
         if (fopt[at]->opid.fComplex) offset += fopt[at]->GetComplexLength();
         ++at;
     }
-    fopt.insert(fopt.begin() + ptrdiff_t(at), entry);
+    OfficeArtFOPTE* added = fopt.insert(at, std::move(entry));
     if (index) *index = uint32_t(at);
     if (complexOffset) *complexOffset = uint32_t(std::min<uint64_t>(offset, UINT32_MAX));
     SetInstance(uint16_t(rh.recInstance + 1));
-    return entry.get();
+    return added;
 }
 
 OfficeArtFOPTE* OfficeArtPropertyBase::AddPropertyWithComplexData(uint16_t opid, const uint8_t* bytes,
@@ -220,8 +220,8 @@ OfficeArtFOPTE* OfficeArtPropertyBase::AddPropertyWithComplexData(uint16_t opid,
 }
 
 OfficeArtFOPTE* OfficeArtPropertyBase::GetProperty(uint16_t opid) const {
-    for (const auto& entry : fopt)
-        if (entry->opid.opid == opid) return entry.get();
+    for (OfficeArtFOPTE* entry : const_cast<OfficeArtFOPTEList&>(fopt))
+        if (entry->opid.opid == opid) return entry;
     return nullptr;
 }
 
@@ -238,7 +238,7 @@ void OfficeArtPropertyBase::SetPropertyWithComplexData(uint16_t opid, const uint
 void OfficeArtPropertyBase::DeleteProperty(uint16_t opid) {
     uint64_t offset = 0;
     for (size_t i = 0; i < fopt.size(); ++i) {
-        OfficeArtFOPTE* entry = fopt[i].get();
+        OfficeArtFOPTE* entry = fopt[i];
         if (entry->opid.opid != opid) {
             if (entry->opid.fComplex) offset += entry->GetComplexLength();
             continue;
@@ -252,7 +252,7 @@ void OfficeArtPropertyBase::DeleteProperty(uint16_t opid) {
             area.insert(area.end(), old + to, old + areaLength);
             m_pComplexData = area.empty() ? nullptr : Data::create(std::move(area));
         }
-        fopt.erase(fopt.begin() + ptrdiff_t(i));
+        fopt.erase(i);
         SetInstance(uint16_t(rh.recInstance - 1));
         return;
     }

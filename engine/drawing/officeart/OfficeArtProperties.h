@@ -3,6 +3,7 @@
 // data of the complex entries, the array structure of the geometry properties and the colour
 // value of the colour properties.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/drawing/officeart/OfficeArtBase.h"
@@ -12,7 +13,7 @@
 
 namespace tsr {
 
-class OfficeArtFOPTEOPID : public Object {
+class OfficeArtFOPTEOPID {
 public:
     OfficeArtFOPTEOPID() = default;
     OfficeArtFOPTEOPID(uint16_t id, bool bid, bool complex)
@@ -29,16 +30,16 @@ public:
     bool fComplex = false;
 };
 
-class OfficeArtFOPTE : public Object {
+// A value rather than an object of its own: a drawing has several property tables per shape and a
+// handful of entries in each, kept in their table's OfficeArtFOPTEList.
+class OfficeArtFOPTE {
 public:
-    // Several per shape; pooled like the records that hold them.
-    TSR_SMALL_OBJECT_POOLED
     OfficeArtFOPTE() = default;
     // The raw id word is split like a read one.
     OfficeArtFOPTE(uint16_t idWord, uint32_t value);
-    static Ref<OfficeArtFOPTE> initWithProperty(uint16_t opid, bool fBid, bool fComplex, uint32_t value);
+    static OfficeArtFOPTE initWithProperty(uint16_t opid, bool fBid, bool fComplex, uint32_t value);
     // An entry whose complex data are the text's UTF-16 units and a terminating zero.
-    static Ref<OfficeArtFOPTE> initWithText(uint16_t opid, const String* text);
+    static OfficeArtFOPTE initWithText(uint16_t opid, const String* text);
 
     static uint32_t GetHeaderLength() { return 6; }
     uint32_t GetFullLength() const { return 6 + (m_psText ? op : 0); }
@@ -66,8 +67,53 @@ public:
     uint32_t m_uiUncountedHeader = 0;
 };
 
+// A table's entries in one block. They are handed out as pointers (indexing and iterating give
+// OfficeArtFOPTE*), which stay valid until an entry is added to or removed from the table.
+class OfficeArtFOPTEList {
+public:
+    template <class Entry>
+    class Iterator {
+    public:
+        explicit Iterator(Entry* at) : m_at(at) {}
+        Entry* operator*() const { return m_at; }
+        Iterator& operator++() {
+            ++m_at;
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        Entry* m_at;
+    };
+
+    size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    OfficeArtFOPTE* operator[](size_t index) { return &m_entries[index]; }
+    const OfficeArtFOPTE* operator[](size_t index) const { return &m_entries[index]; }
+    Iterator<OfficeArtFOPTE> begin() { return Iterator<OfficeArtFOPTE>(m_entries.data()); }
+    Iterator<OfficeArtFOPTE> end() { return Iterator<OfficeArtFOPTE>(m_entries.data() + m_entries.size()); }
+    Iterator<const OfficeArtFOPTE> begin() const { return Iterator<const OfficeArtFOPTE>(m_entries.data()); }
+    Iterator<const OfficeArtFOPTE> end() const {
+        return Iterator<const OfficeArtFOPTE>(m_entries.data() + m_entries.size());
+    }
+    void push_back(OfficeArtFOPTE entry) { m_entries.push_back(std::move(entry)); }
+    OfficeArtFOPTE* emplace_back(uint16_t idWord, uint32_t value) { return &m_entries.emplace_back(idWord, value); }
+    OfficeArtFOPTE* insert(size_t index, OfficeArtFOPTE entry) {
+        return &*m_entries.insert(m_entries.begin() + ptrdiff_t(index), std::move(entry));
+    }
+    void erase(size_t index) { m_entries.erase(m_entries.begin() + ptrdiff_t(index)); }
+    void clear() { m_entries.clear(); }
+    void reserve(size_t count) { m_entries.reserve(count); }
+
+private:
+    std::vector<OfficeArtFOPTE> m_entries;
+};
+
 class OfficeArtPropertyBase : public OfficeArtBase {
 public:
+    static constexpr OfficeArtRecordKind kRecordKind = OfficeArtRecordKind::kPropertyTable;
+    OfficeArtPropertyBase() : OfficeArtBase(kRecordKind) {}
     bool ReadBody(BaseBinaryInputStream* stream) override;
     uint32_t GetBodyLength() const override;
     void SetupHeaderForWrite() override;
@@ -93,7 +139,7 @@ public:
     uint32_t GetComplexDataLength() const { return m_pComplexData ? uint32_t(m_pComplexData->length()) : 0; }
     const uint8_t* GetComplexData() const { return m_pComplexData ? m_pComplexData->bytes() : nullptr; }
 
-    std::vector<Ref<OfficeArtFOPTE>> fopt;
+    OfficeArtFOPTEList fopt;
     // Immutable: an edit makes a new area, so entries that point into the old one stay valid.
     Ref<Data> m_pComplexData;
 };

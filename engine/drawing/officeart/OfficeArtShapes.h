@@ -137,7 +137,8 @@ protected:
 
 class OfficeArtSpContainer : public OfficeArtBase {
 public:
-    OfficeArtSpContainer() { SetupRecordHeader(0xF, 0, 0xF004); }
+    static constexpr OfficeArtRecordKind kRecordKind = OfficeArtRecordKind::kShapeContainer;
+    OfficeArtSpContainer() : OfficeArtBase(kRecordKind) { SetupRecordHeader(0xF, 0, 0xF004); }
     virtual Ref<OfficeArtBase> CreateClientAnchor();
     virtual Ref<OfficeArtBase> CreateClientData() { return nullptr; }
     virtual Ref<OfficeArtBase> CreateClientTextbox() { return nullptr; }
@@ -170,7 +171,8 @@ private:
 
 class OfficeArtSpgrContainer : public OfficeArtBase {
 public:
-    OfficeArtSpgrContainer() { SetupRecordHeader(0xF, 0, 0xF003); }
+    static constexpr OfficeArtRecordKind kRecordKind = OfficeArtRecordKind::kGroupContainer;
+    OfficeArtSpgrContainer() : OfficeArtBase(kRecordKind) { SetupRecordHeader(0xF, 0, 0xF003); }
     virtual Ref<OfficeArtSpgrContainerFileBlock> CreateOfficeArtSpgrContainerFileBlock() { return nullptr; }
 
     bool ReadBody(BaseBinaryInputStream* stream) override;

@@ -52,6 +52,11 @@ void OfficeBinaryTraverserBase::RecordEnd(Object*) {
     if (!m_pStack.empty()) m_pStack.pop_back();
 }
 
+OfficeArtBase* OfficeBinaryTraverserBase::AsOfficeArtRecord(Object* record) const {
+    if (record && record == m_pVisitedRecord) return m_pVisitedRecord;
+    return dynamic_cast<OfficeArtBase*>(record);
+}
+
 bool OfficeBinaryTraverserBase::HandleProperty(OfficeArtFOPTE* entry, const uint8_t* complexData, uint32_t* offset) {
     return m_pParentTraverser && m_pParentTraverser->HandleProperty(entry, complexData, offset);
 }

@@ -10,6 +10,7 @@ namespace tsr {
 
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
+class OfficeArtBase;
 class OfficeArtFOPTE;
 class OfficeArtSpContainer;
 class OfficeArtSpgrContainerFileBlock;
@@ -61,8 +62,13 @@ public:
     virtual void RecordEnd(Object* record);
     // The parent's answer; false without a parent. offset runs over the table's complex data.
     virtual bool HandleProperty(OfficeArtFOPTE* entry, const uint8_t* complexData, uint32_t* offset);
+    // record as an OfficeArt record, or null: the record being visited is known without a check
+    // of the class tree.
+    OfficeArtBase* AsOfficeArtRecord(Object* record) const;
 
     OfficeBinaryTraverserBase* m_pParentTraverser = nullptr;  // not owned
+    // The OfficeArt record whose RecordStart or RecordEnd is called, set by its Traverse; not owned.
+    OfficeArtBase* m_pVisitedRecord = nullptr;
     std::vector<Ref<Object>> m_pStack;  // outermost first
 };
 

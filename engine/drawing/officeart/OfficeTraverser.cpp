@@ -71,7 +71,7 @@ OfficeTraverser::~OfficeTraverser() = default;
 
 void OfficeTraverser::RecordStart(Object* record) {
     OfficeBinaryTraverserBase::RecordStart(record);
-    if (auto* table = dynamic_cast<const OfficeArtPropertyBase*>(record)) m_pOpenTable = table;
+    if (auto* table = OfficeArtRecordCast<OfficeArtPropertyBase>(AsOfficeArtRecord(record))) m_pOpenTable = table;
 }
 
 void OfficeTraverser::RecordEnd(Object* record) {
@@ -159,14 +159,14 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
         switch (id) {
             case 0x004: target->SetRotation_(officeArtFixedPointValue(value) / 360.0 * kTraverserTwoPi); break;
             case 0x087:
-                if (auto* graphic = dynamic_cast<TessaryGraphicObjectBase*>(target))
+                if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
                     graphic->GetEmbeddedText(true)->SetTextAlignment_(textAlignmentFromAnchorText(value));
                 break;
             case 0x100:
             case 0x101:
             case 0x102:
             case 0x103:
-                if (auto* image = dynamic_cast<TessaryImage*>(GetCurrentShape())) {
+                if (auto* image = cast<TessaryImage>(GetCurrentShape())) {
                     double* crops[] = {&image->m_cropTopPercentage, &image->m_cropBottomPercentage,
                                        &image->m_cropLeftPercentage, &image->m_cropRightPercentage};
                     *crops[id - 0x100] = officeArtFixedPointValue(value);
@@ -188,7 +188,7 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
                 break;
             case 0x380:
                 // The name's text is op - 2 bytes before its terminating zero; a shorter op names nothing.
-                if (auto* shape = dynamic_cast<TessaryComplexShape*>(target); shape && data) {
+                if (auto* shape = cast<TessaryComplexShape>(target); shape && data) {
                     const uint32_t units = (std::max<uint32_t>(value, 2) - 2) / 2;
                     std::u16string name(units, u'\0');
                     for (uint32_t i = 0; i < units; ++i) name[i] = char16_t(data[2 * i] | (data[2 * i + 1] << 8));
@@ -196,7 +196,7 @@ bool OfficeTraverser::DoHandleProperty(OfficeArtFOPTE* entry, const uint8_t* com
                 }
                 break;
             case 0x3A9:
-                if (dynamic_cast<TessaryGraphicObjectBase*>(target) && data) HandleMetroBlob(entry, data, target);
+                if (cast<TessaryGraphicObjectBase>(target) && data) HandleMetroBlob(entry, data, target);
                 break;
             default: applyGeometryProperty(target, entry, complexData, areaLength, at); break;
         }
@@ -213,7 +213,7 @@ bool OfficeTraverser::applyGeometryProperty(TessaryObjectBase* target, const Off
     const uint16_t id = entry->opid.opid;
     if (id < 0x140 || id > 0x14E) return false;
     const int32_t value = int32_t(entry->op);
-    auto* shape = dynamic_cast<TessaryComplexShape*>(GetCurrentShape());
+    auto* shape = cast<TessaryComplexShape>(GetCurrentShape());
     if (id == 0x145 || id == 0x146) {
         auto array = make<IMsoArray>();
         uint32_t at = offset;
@@ -224,10 +224,9 @@ bool OfficeTraverser::applyGeometryProperty(TessaryObjectBase* target, const Off
     }
     if (id == 0x147) {
         const double fraction = value / 21600.0;
-        if (auto* line = dynamic_cast<TessaryLine*>(target)) line->SetConnectionPoint_(fraction);
-        else if (auto* triangle = dynamic_cast<QuilletTriangle*>(target)) triangle->SetApexRatio_(fraction);
-        else if (auto* rectangle = dynamic_cast<QuilletRectangle*>(target))
-            rectangle->SetCornerRadiusRatio_(true, fraction);
+        if (auto* line = cast<TessaryLine>(target)) line->SetConnectionPoint_(fraction);
+        else if (auto* triangle = cast<QuilletTriangle>(target)) triangle->SetApexRatio_(fraction);
+        else if (auto* rectangle = cast<QuilletRectangle>(target)) rectangle->SetCornerRadiusRatio_(true, fraction);
         else if (shape) shape->SetAdjustValue_(0, fraction);
         return true;
     }
@@ -242,7 +241,7 @@ bool OfficeTraverser::applyGeometryProperty(TessaryObjectBase* target, const Off
 bool OfficeTraverser::HandleFillProperty(TessaryObjectBase* target, OfficeArtFOPTE* entry, const uint8_t*,
                                          uint32_t* offset) {
     if (entry->opid.opid == 0x182)
-        if (auto* graphic = dynamic_cast<TessaryGraphicObjectBase*>(target))
+        if (auto* graphic = cast<TessaryGraphicObjectBase>(target))
             graphic->SetFillOpacity_(clampedUnit(officeArtFixedPointValue(entry->op)));
     // The fill colour is worked out from the whole table once the shape is made (SetupShapeFillColor).
     if (entry->opid.fComplex) advanceOfficeArtOffset(offset, entry->op);
@@ -252,9 +251,9 @@ bool OfficeTraverser::HandleFillProperty(TessaryObjectBase* target, OfficeArtFOP
 bool OfficeTraverser::HandleLineProperty(TessaryObjectBase* target, OfficeArtFOPTE* entry, const uint8_t*,
                                          uint32_t* offset) {
     if (entry->opid.fComplex) advanceOfficeArtOffset(offset, entry->op);
-    auto* graphic = dynamic_cast<TessaryGraphicObjectBase*>(target);
+    auto* graphic = cast<TessaryGraphicObjectBase>(target);
     if (!graphic) return true;
-    auto* line = dynamic_cast<TessaryLine*>(target);
+    auto* line = cast<TessaryLine>(target);
     const uint32_t value = entry->op;
     switch (entry->opid.opid) {
         case 0x1C0: {
@@ -302,7 +301,7 @@ bool OfficeTraverser::HandleShapeProperty(TessaryObjectBase* target, OfficeArtFO
                                           uint32_t* offset) {
     if (entry->opid.fComplex) advanceOfficeArtOffset(offset, entry->op);
     if (entry->opid.opid == 0x303)
-        if (auto* line = dynamic_cast<TessaryLine*>(target))
+        if (auto* line = cast<TessaryLine>(target))
             line->SetConnectorType_(OfficeDocumentHelper::ConnectorTypeFromMSOCXSTYLE(int32_t(entry->op)));
     return true;
 }

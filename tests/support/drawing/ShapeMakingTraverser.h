@@ -29,8 +29,9 @@ public:
     void RecordStart(Object* record) override {
         OfficeTraverser::RecordStart(record);
         m_tableOffsetNoted = false;
-        if (dynamic_cast<OfficeArtSpgrContainer*>(record)) m_groupPushed.push_back(false);
-        auto* container = dynamic_cast<OfficeArtSpContainer*>(record);
+        OfficeArtBase* visited = AsOfficeArtRecord(record);
+        if (OfficeArtRecordCast<OfficeArtSpgrContainer>(visited)) m_groupPushed.push_back(false);
+        auto* container = OfficeArtRecordCast<OfficeArtSpContainer>(visited);
         if (!container || !container->shapeProp) return;
         const OfficeArtFSP* fsp = container->shapeProp.get();
         if (fsp->fPatriarch || fsp->fBackground || fsp->fDeleted) return;
@@ -50,13 +51,13 @@ public:
         const bool named = code == 7 || code == 8 || code >= 15;
         Ref<String> preset = named ? OfficeDocumentHelper::PrstFromMSOSPT(msospt) : nullptr;
         Ref<TessaryObjectBase> object = TessaryObjectBase::CreateObjectFromType_(code, preset.get(), ownerForNew());
-        auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object.get());
+        auto* shape = cast<TessaryGraphicObjectBase>(object.get());
         if (!shape) return;
         shape->m_pShapeContainer = container;
         shape->m_pCookie = container;
         shape->SetFlipX_(fsp->fFlipH);
         shape->SetFlipY_(fsp->fFlipV);
-        if (auto* anchor = dynamic_cast<GenericOfficeArtClientAnchor*>(container->clientAnchor.get());
+        if (auto* anchor = cast<GenericOfficeArtClientAnchor>(container->clientAnchor.get());
             anchor && anchor->m_dwDataLength == 8) {
             auto at = [anchor](int i) { return int16_t(LittleEndian::LoadWord(anchor->m_pData + 2 * i)) / 576.0; };
             shape->SetPosition_(at(1), at(0));
@@ -68,12 +69,13 @@ public:
     }
 
     void RecordEnd(Object* record) override {
+        OfficeArtBase* visited = AsOfficeArtRecord(record);
         OfficeTraverser::RecordEnd(record);
         if (m_tableOffsetNoted)
-            if (auto* table = dynamic_cast<OfficeArtPropertyBase*>(record)) m_tableEnds[table] = m_tableOffset;
+            if (auto* table = OfficeArtRecordCast<OfficeArtPropertyBase>(visited)) m_tableEnds[table] = m_tableOffset;
         m_tableOffsetNoted = false;
-        if (dynamic_cast<OfficeArtSpContainer*>(record)) m_pCurrentShape = nullptr;
-        if (dynamic_cast<OfficeArtSpgrContainer*>(record) && !m_groupPushed.empty()) {
+        if (OfficeArtRecordCast<OfficeArtSpContainer>(visited)) m_pCurrentShape = nullptr;
+        if (OfficeArtRecordCast<OfficeArtSpgrContainer>(visited) && !m_groupPushed.empty()) {
             if (m_groupPushed.back()) PopGroupFromStack();
             m_groupPushed.pop_back();
         }

@@ -258,6 +258,23 @@ TEST(OfficeTraverserTest, MetroBlobTextJoinsTheRunsOfEveryParagraph) {
     EXPECT_EQ(traverser->m_tableEnds[table.get()], area.size());
 }
 
+// A format traverser may open a record itself rather than through the record's Traverse: the
+// table is still told from other records, its complex data read and its end noted.
+TEST(OfficeTraverserTest, TablesOpenedOutsideTraverseAreStillTold) {
+    auto shape = make<TessaryComplexShape>(nullptr, String::literal(u"rect").get());
+    const std::vector<uint8_t> area = utf16WithZero(u"Shape1");
+    Ref<OfficeArtFOPT> table = traverserTable({{0xC380, uint32_t(area.size())}}, area);
+    tsr::testing::ShapeMakingTraverser traverser;
+    traverser.m_pCurrentShape = shape.get();
+    traverser.RecordStart(table.get());
+    uint32_t offset = 0;
+    traverser.HandleProperty(table->fopt[0], table->GetComplexData(), &offset);
+    traverser.RecordEnd(table.get());
+    ASSERT_NE(shape->GetName(), nullptr);
+    EXPECT_EQ(std::u16string(shape->GetName()->view()), u"Shape1");
+    EXPECT_EQ(traverser.m_tableEnds[table.get()], area.size());
+}
+
 TEST(OfficeTraverserTest, MetroBlobsThatGiveNoTextAddNone) {
     struct Case {
         const char* what;
