@@ -232,6 +232,46 @@ TEST(DocumentScenario, EditsThroughTheEntryPointsUndoToTheStartAndRedo) {
     e.check();
 }
 
+// A deletion that takes a break or a note mark, undone: the kept file gets it back where the model
+// does, so the edits after it still find their places there.
+TEST(DocumentScenario, UndoingADeletionPutsBreaksAndNotesBackIntoTheKeptFile) {
+    const struct {
+        const char* name;
+        std::function<void(EndToEnd&)> add;
+        const char* docText;
+    } cases[] = {
+        {"a page break", [](EndToEnd& e) { e.document->AddPageBreak(e.at(1).get()); }, "a\\u000Cb\\r"},
+        {"a column break", [](EndToEnd& e) { e.document->AddColumnBreak(e.at(1).get()); }, "a\\u000Eb\\r"},
+        {"a footnote", [](EndToEnd& e) { e.document->AddFootnote(e.at(1).get(), String::literal(u"fn").get()); },
+         "a\\u0002b\\r"},
+        {"an endnote", [](EndToEnd& e) { e.document->AddEndnote(e.at(1).get(), String::literal(u"en").get()); },
+         "a\\u0002b\\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndToEnd e;
+        e.type(0, u"ab");
+        c.add(e);
+        ASSERT_EQ(rt::docProjection(e.content()), c.docText);
+        const std::string before = shownText(e.content());
+        e.remove(0, 3);
+        e.check();
+        ASSERT_TRUE(e.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::docProjection(e.content()), c.docText);
+        EXPECT_EQ(shownText(e.content()), before);
+        e.check();
+        // Typing after the mark lands in the kept file at the same place.
+        e.type(3, u"c");
+        EXPECT_EQ(shownText(e.content()).find("bc"), before.find("b"));
+        e.check();
+        ASSERT_TRUE(e.undo()->Undo(nullptr));
+        ASSERT_TRUE(e.undo()->Redo(nullptr));
+        ASSERT_TRUE(e.undo()->Undo(nullptr));
+        ASSERT_TRUE(e.undo()->Redo(nullptr));
+        e.check();
+    }
+}
+
 TEST(DocumentScenario, TheClipboardFormsCarryTheTextIntoASecondDocument) {
     EndToEnd source;
     source.type(0, u"One fish\rtwo fish\rred fish");
@@ -249,10 +289,10 @@ TEST(DocumentScenario, TheClipboardFormsCarryTheTextIntoASecondDocument) {
     };
     const Form forms[] = {
         {"document data", true, nullptr},
-        // Text data has paragraphs only, each followed by CR LF, and each CR and each LF of it
-        // ends a paragraph: every paragraph comes back followed by an empty one, and the table's
-        // cells as paragraphs (the second behind a tab).
-        {"text data", false, "One fish\\r\\r\\r\\r\\tblue\\r\\rtwo fish\\r\\rred fish\\r\\r"},
+        // Text data has paragraphs only, each followed by CR LF, which reads back as one break:
+        // the paragraphs come back as they were, and the table's cells as paragraphs (the
+        // second behind a tab).
+        {"text data", false, "One fish\\r\\r\\tblue\\rtwo fish\\rred fish\\r"},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
