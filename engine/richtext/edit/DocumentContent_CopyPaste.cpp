@@ -1,5 +1,7 @@
 // Copy and paste: a range, table, row or cell copied into clipboard content, and clipboard content
 // replayed at a position through the document's own undoable edits, as one undo step "Paste".
+#include "engine/drawing/objects/QuilletPosition.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/edit/Document1.h"
@@ -8,7 +10,11 @@
 #include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ItemConversion.h"
 #include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
@@ -165,23 +171,46 @@ Ref<CharacterStyle> Document1::StyleToForcedStyle(const CharacterStyle* style) {
 
 namespace {
 
-// The note's visible text: its runs, without hidden text or the paragraph mark.
-Ref<String> pastedNoteText(Note1* note) {
-    auto text = MutableString::create();
-    Paragraph1* paragraph = note->GetNoteText(false);
-    if (!paragraph) return text;
-    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i)
-        if (auto* run = cast<TextRun>(paragraph->GetObject(i)); run && run->GetText())
-            text->appendString(run->GetText());
-    return text;
-}
-
 void pasteTextRun(Document1* document, DocumentPosition* position, TextRun* run) {
     if (!run->GetText() || run->GetText()->empty()) return;
     Ref<DocumentPosition> from = position->copy();
     document->InsertText(position, run->GetText());
     Ref<CharacterStyle> forced = DocumentContent::StyleToForcedStyle(run->GetStyle());
     document->SetTextStyle(from.get(), position, forced.get());
+}
+
+// An inline picture comes back from its picture data, an inline shape as a new one of its type and
+// size; either then takes the source object's properties. Charts, diagrams and objects without a
+// shape type cannot be made again and are skipped.
+void pasteInlineItem(Document1* document, DocumentPosition* position, InlineItem* source) {
+    TessaryObjectBase* graphic = source->GetGraphic();
+    if (!ItemConversion::IsMovableGraphic(graphic)) return;
+    InlineItem* pasted = nullptr;
+    if (auto* picture = cast<TessaryImage>(graphic)) {
+        if (picture->m_image) pasted = document->InsertImage(position, picture->m_image.get());
+    } else if (const int32_t shapeType = TessaryObjectBase::GetShapeTypeFromObject_(graphic)) {
+        pasted = document->InsertShape(position, shapeType, graphic->GetWidth(), graphic->GetHeight());
+    }
+    if (pasted) ItemConversion::CarryProperties(pasted->GetGraphic(), graphic);
+}
+
+// A floating item comes back at its drawing object's place on the page: a picture from its picture
+// data, any other drawn shape as a new one of its type and size. Groups, charts and diagrams are
+// skipped.
+void pasteFloatingItem(Document1* document, DocumentPosition* position, ObjectAnchor* source) {
+    FloatingItem* item = source->GetFloatingItem();
+    TessaryObjectBase* graphic = item ? item->GetGraphic() : nullptr;
+    if (!ItemConversion::IsMovableGraphic(graphic)) return;
+    QuilletPosition* place = graphic->GetPosition();
+    const double x = place ? place->GetX() : 0, y = place ? place->GetY() : 0;
+    ObjectAnchor* pasted = nullptr;
+    if (auto* picture = cast<TessaryImage>(graphic)) {
+        if (picture->m_image) pasted = document->AddFloatingImage(position, x, y, picture->m_image.get());
+    } else if (const int32_t shapeType = TessaryObjectBase::GetShapeTypeFromObject_(graphic)) {
+        pasted = document->AddFloatingShape(shapeType, position, x, y, graphic->GetWidth(), graphic->GetHeight());
+    }
+    if (FloatingItem* made = pasted ? pasted->GetFloatingItem() : nullptr)
+        ItemConversion::CarryProperties(made->GetGraphic(), graphic);
 }
 
 // A one-row table of the columns made at a copy of the position; the position then stands at the
@@ -218,13 +247,16 @@ uint32_t DocumentContent::DoPasteData(DocumentPosition* position, const Array* l
                     // A field pastes as its shown result, as a plain run.
                     if (Ref<TextRun> result = field->CreateNonFieldObject())
                         pasteTextRun(document, position, result.get());
+                } else if (auto* item = cast<InlineItem>(child)) {
+                    pasteInlineItem(document, position, item);
+                } else if (auto* anchor = cast<ObjectAnchor>(child)) {
+                    pasteFloatingItem(document, position, anchor);
                 } else if (auto* note = cast<FootEndNote>(child)) {
-                    Ref<String> text = pastedNoteText(note);
+                    Ref<String> text = note->GetShownNoteText();
                     if (note->m_bEndnote) document->AddEndnote(position, text.get());
                     else document->AddFootnote(position, text.get());
                 }
-                // Hidden runs, deleted content, comment references, breaks, and (until items can
-                // be inserted) inline items and anchors are not replayed.
+                // Hidden runs, deleted content, comment references and breaks are not replayed.
             }
             if (terminatorMode == 1 || (terminatorMode == -1 && i + 1 < count))
                 document->InsertText(position, String::literal(u"\r").get());

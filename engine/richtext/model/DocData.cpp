@@ -141,10 +141,13 @@ Ref<DocData> DocData::ConvertFromTextNSData(Document1* document, const Data* dat
             units[i] = char16_t(data->bytes()[2 * i] | (data->bytes()[2 * i + 1] << 8));
     }
     std::u16string_view rest = units;
+    // A carriage return with its line feed is one break, as the text form writes after every
+    // paragraph; either on its own is one too.
     for (size_t brk = rest.find_first_of(u"\r\n"); brk != std::u16string_view::npos;
          brk = rest.find_first_of(u"\r\n")) {
         setTextDataRunText(run, rest.substr(0, brk));
-        rest = rest.substr(brk + 1);
+        const bool pair = rest[brk] == u'\r' && brk + 1 < rest.size() && rest[brk + 1] == u'\n';
+        rest = rest.substr(brk + (pair ? 2 : 1));
         if (rest.empty()) return content;
         run = appendTextDataParagraph(content.get());
     }

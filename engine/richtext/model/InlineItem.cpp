@@ -335,6 +335,19 @@ ObjectAnchor* InlineItem::DoConvertToFloatingItem(double x, double y) {
     return anchor;
 }
 
+void InlineItem::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
+    cookie.reset();
+    Document1* document = GetDocument();
+    DocumentContent* content = document && position ? document->GetDocumentContent() : nullptr;
+    TessaryObjectBase* graphic = GetGraphic();
+    if (!content || !graphic) return;
+    if (auto* picture = cast<TessaryImage>(graphic)) {
+        if (picture->m_image) content->LowLevelInsertImage(position, picture->m_image.get());
+    } else if (const int32_t shapeType = TessaryObjectBase::GetShapeTypeFromObject_(graphic)) {
+        content->LowLevelInsertShape(graphic, position, shapeType, graphic->GetWidth(), graphic->GetHeight());
+    }
+}
+
 // ---- copies
 
 Ref<BaseChildObject1> InlineItem::copyObject() { return make<InlineItem>(); }

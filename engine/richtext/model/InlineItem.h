@@ -92,6 +92,10 @@ public:
     ObjectAnchor* ConvertToFloatingItem(double x, double y);
     ObjectAnchor* DoConvertToFloatingItem(double x, double y);
 
+    // Writes the item into the kept file at the position, as putting back a deletion needs: a
+    // picture from its picture data, a shape of its type and size; the cookie is given up.
+    void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
+
     Ref<BaseChildObject1> copyObject() override;
     // The base copy, then an independent copy of the drawing object handed to the target.
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;

@@ -1,6 +1,8 @@
 #include "engine/richtext/model/Note1.h"
 
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
 
@@ -16,6 +18,15 @@ Paragraph1* Note1::GetNoteText(bool create) {
         m_pText->SetParent(this);
     }
     return m_pText.get();
+}
+
+Ref<String> Note1::GetShownNoteText() {
+    auto text = MutableString::create();
+    Paragraph1* paragraph = GetNoteText(false);
+    for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
+        if (auto* run = cast<TextRun>(paragraph->GetObject(i)); run && run->GetText())
+            text->appendString(run->GetText());
+    return text;
 }
 
 void Note1::AppendChar(char16_t character) {
@@ -67,6 +78,16 @@ void FootEndNote::Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* c
 void FootEndNote::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) {
     Note1::Read(buffer, offset, context);
     m_bEndnote = context->ReadFlag(buffer, offset);
+}
+
+void FootEndNote::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
+    cookie.reset();
+    Document1* document = GetDocument();
+    DocumentContent* content = document && position ? document->GetDocumentContent() : nullptr;
+    if (!content) return;
+    Ref<String> text = GetShownNoteText();
+    if (m_bEndnote) content->LowLevelAddEndnote(position, text.get());
+    else content->LowLevelAddFootnote(position, text.get());
 }
 
 }  // namespace tsr

@@ -13,6 +13,9 @@ public:
     // None without text unless create, which makes an empty paragraph (with mark) whose parent is
     // the note.
     Paragraph1* GetNoteText(bool create);
+    // The visible text of the note's runs, without hidden text or the paragraph mark; the kept
+    // files take a note's text in this form.
+    Ref<String> GetShownNoteText();
     // Readers build a note character by character.
     void AppendChar(char16_t character);
     // One run holding the text, in a new paragraph with mark.
@@ -37,6 +40,9 @@ public:
     uint32_t GetLength(DocSerializeHelper* context) override;
     void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
+    // Writes the note with its shown text into the kept file at the position, as putting back a
+    // deletion needs; the text's own formatting is not carried.
+    void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
 
     bool m_bEndnote = false;
     // Rank among all notes of the document, and among those of its kind (shown one more), from 0.

@@ -1,6 +1,8 @@
 #include "engine/richtext/model/ParagraphObject.h"
 
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 
 namespace tsr {
 
@@ -37,5 +39,19 @@ void ParagraphObject::SetupTrackDeleteInfo(Document1* document) {
 }
 
 Ref<Object> ParagraphObject::GetLowLevelCookie() { return Ref<Object>(m_pDOCXParagraphObject.get()); }
+
+void PageBreak::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
+    cookie.reset();
+    Document1* document = GetDocument();
+    if (DocumentContent* content = document && position ? document->GetDocumentContent() : nullptr)
+        content->LowLevelAddPageBreak(position);
+}
+
+void ColumnBreak::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
+    cookie.reset();
+    Document1* document = GetDocument();
+    if (DocumentContent* content = document && position ? document->GetDocumentContent() : nullptr)
+        content->LowLevelAddColumnBreak(position);
+}
 
 }  // namespace tsr

@@ -51,11 +51,15 @@ public:
 class PageBreak : public ParagraphObject {
 public:
     Ref<BaseChildObject1> copyObject() override { return make<PageBreak>(); }
+    // Writes the break into the kept file at the position, as putting back a deletion needs.
+    void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
 };
 
 class ColumnBreak : public ParagraphObject {
 public:
     Ref<BaseChildObject1> copyObject() override { return make<ColumnBreak>(); }
+    // Writes the break into the kept file at the position, as putting back a deletion needs.
+    void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
 };
 
 class Line1 : public ParagraphObject {

@@ -2,6 +2,7 @@
 // Leaves appended to a paragraph, for tests that build rich-text trees by hand.
 #include <string_view>
 
+#include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
 
@@ -19,6 +20,17 @@ inline HiddenTextRun* appendHiddenTextRun(Paragraph1* paragraph, std::u16string_
     hidden->SetText(String::create(text).get());
     paragraph->AddObject_(hidden.get(), 0xFFFFFFFFu);
     return hidden.get();
+}
+
+// A PNG picture 1 inch by half an inch at full scale, of three bytes.
+inline Ref<ImageAttributes1> smallPicture() {
+    auto picture = make<ImageAttributes1>();
+    picture->m_uiOriginalWidth = 1440;
+    picture->m_uiOriginalHeight = 720;
+    picture->m_type = ImageAttributes1::PNG;
+    const uint8_t bytes[] = {1, 2, 3};
+    picture->m_pData_ = Data::create(bytes, sizeof bytes);
+    return picture;
 }
 
 }  // namespace tsr::testing::richtext

@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
@@ -301,6 +306,83 @@ TEST(PasteData, ARowOfAnotherCellCountStaysEmptyAndTheNextRowLandsInItsOwnRow) {
     EXPECT_EQ(pasted->GetRow(1)->GetCell(0u)->GetText(true)->view().substr(0, 1), u"\r");
     EXPECT_EQ(pasted->GetRow(2)->GetCell(0u)->GetText(true)->view().substr(0, 1), u"Z");
     target.expectConsistent();
+}
+
+// The leaves of the first paragraph by kind, text runs by their text.
+std::string pastedLeaves(const PasteFixture& f) {
+    std::string out;
+    Paragraph1* paragraph = f.paragraph(0);
+    for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
+        BaseChildObject1* leaf = paragraph->GetObject(i);
+        if (auto* run = cast<TextRun>(leaf); run && run->GetText()) out += rt::escapeForDump(run->GetText()->u16());
+        else out += "<" + rt::nodeKindName(leaf) + ">";
+    }
+    return out;
+}
+
+TEST(PasteData, PicturesAndShapesInlineAndFloatingComeBackWithTheirProperties) {
+    PasteFixture source({{u"abcd"}});
+    source.document->InsertImage(source.at(1).get(), rt::smallPicture().get());
+    InlineItem* ellipse = source.document->InsertShape(source.at(3).get(), 6, 0.75, 0.5);
+    ASSERT_NE(ellipse, nullptr);
+    ellipse->SetBorderWidth(4);
+    ellipse->SetRotation(0.25);
+    ASSERT_NE(source.document->AddFloatingImage(source.at(5).get(), 1.0, 2.0, rt::smallPicture().get()), nullptr);
+    ObjectAnchor* anchor = source.document->AddFloatingShape(8, source.at(6).get(), 0.5, 1.5, 2.0, 1.0);
+    ASSERT_NE(anchor, nullptr);
+    anchor->GetFloatingItem()->SetBorderWidth(3);
+    anchor->GetFloatingItem()->SetOpacity(0.5);
+    anchor->GetFloatingItem()->SetFlipX(true);
+    const std::string leaves = pastedLeaves(source);
+    ASSERT_EQ(leaves, "a<InlineItem>b<InlineItem>c<ObjectAnchor><ObjectAnchor>d");
+    const uint32_t end = source.content()->GetGlyphLength() - 1;
+    Ref<DocData> copied = source.document->CopyData(source.at(0).get(), source.at(end).get());
+    ASSERT_NE(copied, nullptr);
+
+    for (bool throughBytes : {false, true}) {
+        SCOPED_TRACE(throughBytes ? "through the document pasteboard form" : "directly");
+        PasteFixture target({{u""}});
+        Ref<DocData> data = copied;
+        if (throughBytes) {
+            Ref<Data> bytes = copied->ConvertToNSData(true);
+            ASSERT_NE(bytes, nullptr);
+            data = DocData::ConvertFromNSData(target.document.get(), bytes.get(), true);
+            ASSERT_NE(data, nullptr);
+        }
+        EXPECT_EQ(target.paste(0, data.get()), end);
+        EXPECT_EQ(pastedLeaves(target), leaves);
+        EXPECT_EQ(target.text(), source.text());
+        target.expectConsistent();
+
+        auto* picture = cast<InlineItem>(target.paragraph(0)->GetObject(1));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_DOUBLE_EQ(picture->GetWidth(), 1.0);
+        auto* shape = cast<InlineItem>(target.paragraph(0)->GetObject(3));
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(TessaryObjectBase::GetShapeTypeFromObject_(shape->GetGraphic()), 6);
+        EXPECT_DOUBLE_EQ(shape->GetWidth(), 0.75);
+        EXPECT_DOUBLE_EQ(shape->GetBorderWidth(), 4);
+        EXPECT_DOUBLE_EQ(shape->GetRotation(), 0.25);
+        auto* floatingPicture = cast<ObjectAnchor>(target.paragraph(0)->GetObject(5));
+        ASSERT_NE(floatingPicture, nullptr);
+        double x = 0, y = 0, right = 0, bottom = 0;
+        floatingPicture->GetFloatingItem()->GetGraphic()->GetExtent(&x, &y, &right, &bottom);
+        EXPECT_EQ(std::vector<double>({x, y, right, bottom}), std::vector<double>({1.0, 2.0, 2.0, 2.5}));
+        auto* floatingShape = cast<ObjectAnchor>(target.paragraph(0)->GetObject(6));
+        ASSERT_NE(floatingShape, nullptr);
+        FloatingItem* rectangle = floatingShape->GetFloatingItem();
+        EXPECT_EQ(TessaryObjectBase::GetShapeTypeFromObject_(rectangle->GetGraphic()), 8);
+        rectangle->GetGraphic()->GetExtent(&x, &y, &right, &bottom);
+        EXPECT_EQ(std::vector<double>({x, y, right, bottom}), std::vector<double>({0.5, 1.5, 2.5, 2.5}));
+        EXPECT_DOUBLE_EQ(rectangle->GetBorderWidth(), 3);
+        EXPECT_DOUBLE_EQ(rectangle->GetOpacity(), 0.5);
+        EXPECT_TRUE(rectangle->GetFlipX());
+
+        // The paste is one step, and undoing it takes every item away again.
+        ASSERT_TRUE(target.document->GetUndoManager()->Undo(nullptr));
+        EXPECT_EQ(target.text(), "\\r");
+        target.expectConsistent();
+    }
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
@@ -193,6 +196,46 @@ TEST(DocumentScenario, EditsThroughTheEntryPointsUndoToTheStartAndRedo) {
              EXPECT_EQ(e.document->PasteData(end.get(), data.get()), 7u);
          },
          "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big dog big dog\\r"},
+        {"an inline picture and an inline ellipse",
+         [](EndToEnd& e) {
+             const uint32_t dog = e.where(u"dog big");
+             // The picture before the first dog, the ellipse after it.
+             e.document->InsertImage(e.at(dog).get(), rt::smallPicture().get());
+             e.document->InsertShape(e.at(dog + 4).get(), 6, 0.5, 0.5);
+         },
+         "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big \\u0001dog\\u0001 big "
+         "dog\\r"},
+        {"a floating picture and a floating rectangle",
+         [](EndToEnd& e) {
+             // Both anchored before the second "big dog", the only one left whole.
+             const uint32_t big = e.where(u"big dog");
+             e.document->AddFloatingImage(e.at(big).get(), 1.0, 1.0, rt::smallPicture().get());
+             e.document->AddFloatingShape(8, e.at(big + 1).get(), 2.0, 1.0, 1.0, 0.5);
+         },
+         "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big \\u0001dog\\u0001 "
+         "\\u0008\\u0008big dog\\r"},
+        {"property edits on the items",
+         [](EndToEnd& e) {
+             auto* ellipse = cast<InlineItem>(e.at(e.where(u"dog") + 3)->GetParagraphObjectEx(false, nullptr, true));
+             ASSERT_NE(ellipse, nullptr);
+             ellipse->SetBorderWidth(3);
+             ObjectAnchor* anchor = e.at(e.where(u"big dog") - 1)->GetObjectAnchorAtDocumentPosition();
+             ASSERT_NE(anchor, nullptr);
+             anchor->GetFloatingItem()->SetRotation(0.5);
+             anchor->GetFloatingItem()->SetOpacity(0.25);
+         },
+         "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big \\u0001dog\\u0001 "
+         "\\u0008\\u0008big dog\\r"},
+        {"copy and paste of the items",
+         [](EndToEnd& e) {
+             const uint32_t from = e.where(u"dog") - 1, to = e.where(u"big dog") + 7;
+             Ref<DocData> data = e.document->CopyData(e.at(from).get(), e.at(to).get());
+             ASSERT_NE(data, nullptr);
+             Ref<DocumentPosition> end = e.at(e.content()->GetGlyphLength() - 1);
+             EXPECT_EQ(e.document->PasteData(end.get(), data.get()), to - from);
+         },
+         "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big \\u0001dog\\u0001 "
+         "\\u0008\\u0008big dog\\u0001dog\\u0001 \\u0008\\u0008big dog\\r"},
     };
     EndToEnd e;
     std::vector<uint32_t> undoCounts{e.undo()->GetUndoActionCount()};
@@ -222,14 +265,55 @@ TEST(DocumentScenario, EditsThroughTheEntryPointsUndoToTheStartAndRedo) {
     // Searching the edited document: hidden text, the note's mark and the comment's mark stand
     // before matches; after each replacement the others still cover their term.
     Ref<DocSearchResults> results = e.document->Search(String::literal(u"DOG").get());
-    ASSERT_EQ(results->GetResultCount(), 2u);
+    ASSERT_EQ(results->GetResultCount(), 4u);
     e.expectResultsCover(results.get(), u"dog");
     results->Replace(results->GetResult(0), String::literal(u"hound").get());
-    ASSERT_EQ(results->GetResultCount(), 1u);
+    ASSERT_EQ(results->GetResultCount(), 3u);
     e.expectResultsCover(results.get(), u"dog");
     EXPECT_EQ(rt::docProjection(e.content()),
-              "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big hound big dog\\r");
+              "cat\\u0007\\u0007\\u0007\\u0007\\u0007\\u0007Cats\\u0002 and\\u000C cat\\u0005 big "
+              "\\u0001hound\\u0001 \\u0008\\u0008big dog\\u0001dog\\u0001 \\u0008\\u0008big dog\\r");
     e.check();
+}
+
+// A deletion that takes a break or a note mark, undone: the kept file gets it back where the model
+// does, so the edits after it still find their places there.
+TEST(DocumentScenario, UndoingADeletionPutsBreaksAndNotesBackIntoTheKeptFile) {
+    const struct {
+        const char* name;
+        std::function<void(EndToEnd&)> add;
+        const char* docText;
+    } cases[] = {
+        {"a page break", [](EndToEnd& e) { e.document->AddPageBreak(e.at(1).get()); }, "a\\u000Cb\\r"},
+        {"a column break", [](EndToEnd& e) { e.document->AddColumnBreak(e.at(1).get()); }, "a\\u000Eb\\r"},
+        {"a footnote", [](EndToEnd& e) { e.document->AddFootnote(e.at(1).get(), String::literal(u"fn").get()); },
+         "a\\u0002b\\r"},
+        {"an endnote", [](EndToEnd& e) { e.document->AddEndnote(e.at(1).get(), String::literal(u"en").get()); },
+         "a\\u0002b\\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndToEnd e;
+        e.type(0, u"ab");
+        c.add(e);
+        ASSERT_EQ(rt::docProjection(e.content()), c.docText);
+        const std::string before = shownText(e.content());
+        e.remove(0, 3);
+        e.check();
+        ASSERT_TRUE(e.undo()->Undo(nullptr));
+        EXPECT_EQ(rt::docProjection(e.content()), c.docText);
+        EXPECT_EQ(shownText(e.content()), before);
+        e.check();
+        // Typing after the mark lands in the kept file at the same place.
+        e.type(3, u"c");
+        EXPECT_EQ(shownText(e.content()).find("bc"), before.find("b"));
+        e.check();
+        ASSERT_TRUE(e.undo()->Undo(nullptr));
+        ASSERT_TRUE(e.undo()->Redo(nullptr));
+        ASSERT_TRUE(e.undo()->Undo(nullptr));
+        ASSERT_TRUE(e.undo()->Redo(nullptr));
+        e.check();
+    }
 }
 
 TEST(DocumentScenario, TheClipboardFormsCarryTheTextIntoASecondDocument) {
@@ -249,10 +333,10 @@ TEST(DocumentScenario, TheClipboardFormsCarryTheTextIntoASecondDocument) {
     };
     const Form forms[] = {
         {"document data", true, nullptr},
-        // Text data has paragraphs only, each followed by CR LF, and each CR and each LF of it
-        // ends a paragraph: every paragraph comes back followed by an empty one, and the table's
-        // cells as paragraphs (the second behind a tab).
-        {"text data", false, "One fish\\r\\r\\r\\r\\tblue\\r\\rtwo fish\\r\\rred fish\\r\\r"},
+        // Text data has paragraphs only, each followed by CR LF, which reads back as one break:
+        // the paragraphs come back as they were, and the table's cells as paragraphs (the
+        // second behind a tab).
+        {"text data", false, "One fish\\r\\r\\tblue\\rtwo fish\\rred fish\\r"},
     };
     for (const Form& form : forms) {
         SCOPED_TRACE(form.name);
@@ -287,9 +371,7 @@ TEST(DocumentScenario, ASeededRandomRunKeepsTheChecksAndUndoesToTheStart) {
             const uint32_t length = e.content()->GetGlyphLength();
             const uint32_t a = random() % length, b = random() % length;
             const uint32_t from = std::min(a, b), to = std::max(a, b);
-            // Breaks and notes stay out: undoing a deletion that took one does not give it back to
-            // the kept DOC file yet (the scripted scenario keeps them out of its deletions).
-            const uint32_t kind = random() % 6;
+            const uint32_t kind = random() % 10;
             SCOPED_TRACE("step " + std::to_string(step) + " kind " + std::to_string(kind) + " at " +
                          std::to_string(from) + ".." + std::to_string(to));
             switch (kind) {
@@ -306,6 +388,13 @@ TEST(DocumentScenario, ASeededRandomRunKeepsTheChecksAndUndoesToTheStart) {
                     if (data) e.document->PasteData(e.at(random() % length).get(), data.get());
                     break;
                 }
+                case 6: e.document->AddPageBreak(e.at(from).get()); break;
+                case 7: e.document->AddFootnote(e.at(from).get(), String::literal(u"note").get()); break;
+                case 8: e.document->InsertImage(e.at(from).get(), rt::smallPicture().get()); break;
+                case 9:
+                    if (ObjectAnchor* anchor = e.document->AddFloatingShape(8, e.at(from).get(), 1, 1, 1, 0.5))
+                        anchor->GetFloatingItem()->SetBorderWidth(2);
+                    break;
                 default: {
                     Ref<DocSearchResults> results = e.document->Search(String::literal(u"e").get());
                     if (results->GetResultCount()) {

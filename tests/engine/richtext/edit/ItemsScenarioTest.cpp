@@ -9,6 +9,7 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
+#include "tests/support/richtext/TreeBuilders.h"
 #include "tests/support/richtext/TreeDump.h"
 
 namespace tsr {
@@ -32,23 +33,12 @@ InlineItem* itemsScenarioInlineAt(rt::Scenario& s, uint32_t glyphOffset) {
     return item;
 }
 
-// A picture 1 inch by half an inch at full scale.
-Ref<ImageAttributes1> itemsScenarioPicture() {
-    auto picture = make<ImageAttributes1>();
-    picture->m_uiOriginalWidth = 1440;
-    picture->m_uiOriginalHeight = 720;
-    picture->m_type = ImageAttributes1::PNG;
-    const uint8_t bytes[] = {1, 2, 3};
-    picture->m_pData_ = Data::create(bytes, sizeof bytes);
-    return picture;
-}
-
 std::vector<rt::ScenarioEdit> itemsEdits() {
     return {
         rt::paragraphReadFromDOC(u"abcdef"),
         {"an inline picture inside the run",
          [](rt::Scenario& s) {
-             s.document->InsertImage(itemsScenarioPositionAt(s, 2).get(), itemsScenarioPicture().get());
+             s.document->InsertImage(itemsScenarioPositionAt(s, 2).get(), rt::smallPicture().get());
          }},
         {"a floating rectangle before the paragraph mark",
          [](rt::Scenario& s) {

@@ -472,12 +472,17 @@ TEST(DocData, TextDataHasOneBreakPerParagraph) {
     EXPECT_EQ(bytesOfData(other->ConvertToTextNSData().get()), utf16Bytes(u"c\td\r\n"));
 }
 
-TEST(DocData, TextDataBreaksAtEachCarriageReturnAndLineFeed) {
+// A carriage return with its line feed is one break, so the text form's own data reads back as
+// the paragraphs it was written from; either character alone is a break too.
+TEST(DocData, TextDataBreaksAtEachLineEnd) {
     const struct {
         std::u16string text;
         std::vector<std::u16string> paragraphs;
     } cases[] = {
-        {u"a\r\nb\r\n", {u"a", u"<none>", u"b", u"<none>"}},
+        {u"a\r\nb\r\n", {u"a", u"b"}},
+        {u"a\r\n\r\nb", {u"a", u"<none>", u"b"}},
+        {u"a\r\r\nb", {u"a", u"<none>", u"b"}},
+        {u"a\n\rb", {u"a", u"<none>", u"b"}},
         {u"whole text\twith a tab", {u"whole text\twith a tab"}},
         {u"a\n", {u"a"}},
         {u"", {u"<none>"}},
