@@ -29,9 +29,15 @@ uint32_t OfficeBinaryHelper::AdjustValueFromFraction(double fraction) { return U
 uint32_t OfficeBinaryHelper::FixedPointFromDouble(double value) {
     if (std::isnan(value)) return 0;
     value = std::clamp(value, -32768.0, 32767.0 + 65535.0 / 65536.0);
-    const double whole = std::trunc(value);
-    const auto fraction = int32_t(std::trunc((value - whole) * 65536.0));
-    return uint32_t(uint16_t(int32_t(whole))) << 16 | uint16_t(fraction);
+    auto whole = int32_t(std::trunc(value));
+    auto fraction = int32_t(std::trunc((value - whole) * 65536.0));
+    // The low half is an unsigned fraction: a negative one borrows from the whole part, so the
+    // field reads back as whole + fraction / 65536 (-0.5 is -1 + 32768/65536, not 0 + 0x8000).
+    if (fraction < 0) {
+        whole -= 1;
+        fraction += 65536;
+    }
+    return uint32_t(uint16_t(whole)) << 16 | uint16_t(fraction);
 }
 
 // ---- the shape record and plain properties

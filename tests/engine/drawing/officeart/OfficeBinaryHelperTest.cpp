@@ -185,8 +185,18 @@ TEST(OfficeBinaryHelper, FixedFieldsFromDoubles) {
         {0, 0}, {1.9, 1}, {-0.5, 0}, {4294967295.0, 0xFFFFFFFF}, {1e300, 0xFFFFFFFF}, {-INFINITY, 0}, {NAN, 0}};
     for (auto [value, expected] : unsignedCases) EXPECT_EQ(OBH::UInt32FromDouble(value), expected) << value;
     const std::pair<double, uint32_t> fixedCases[] = {
-        {0.5, 0x8000},       {-1, 0xFFFF0000},     {1.25, 0x14000},        {32767.5, 0x7FFF8000},
-        {40000, 0x7FFFFFFF}, {-40000, 0x80000000}, {INFINITY, 0x7FFFFFFF}, {NAN, 0}};
+        {0.5, 0x8000},
+        {-1, 0xFFFF0000},
+        {1.25, 0x14000},
+        {32767.5, 0x7FFF8000},
+        {40000, 0x7FFFFFFF},
+        {-40000, 0x80000000},
+        {INFINITY, 0x7FFFFFFF},
+        {NAN, 0},
+        // A negative fraction borrows one from the whole part: -0.5 is -1 + 0x8000 / 65536.
+        {-0.5, 0xFFFF8000},
+        {-1.25, 0xFFFEC000},
+        {-32767.5, 0x80008000}};
     for (auto [value, expected] : fixedCases) EXPECT_EQ(OBH::FixedPointFromDouble(value), expected) << value;
     EXPECT_EQ(OBH::AdjustValueFromFraction(0.5), 10800u);
     EXPECT_EQ(OBH::AdjustValueFromFraction(-0.1), 0u);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/containers/ZipHelper_Write.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -17,6 +16,7 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "tests/engine/drawing/officeart/OfficeArtTestBytes.h"
 #include "tests/support/LittleEndian.h"
+#include "tests/support/drawing/MetroBlob.h"
 #include "tests/support/drawing/ShapeMakingTraverser.h"
 
 using namespace tsr;
@@ -57,15 +57,6 @@ std::vector<uint8_t> utf16WithZero(const std::u16string& text) {
     for (char16_t unit : text) tsr::testing::AppendLE16(bytes, unit);
     tsr::testing::AppendLE16(bytes, 0);
     return bytes;
-}
-
-// A zip package holding drs/shapexml.xml with the given XML.
-std::vector<uint8_t> metroBlobWith(const std::string& xml) {
-    auto entry = ZipHelper::CreateZippedFile(String::literal(u"drs/shapexml.xml").get(),
-                                             reinterpret_cast<const uint8_t*>(xml.data()), uint32_t(xml.size()), true);
-    auto list = MutableArray::create({entry});
-    return tsr::testing::BytesWrittenBy(
-        [&](BaseBinaryOutputStream* stream) { return ZipHelper::DoWriteZipFile(stream, list.get()); });
 }
 
 const char* const kTwoParagraphShapeXml =
@@ -243,7 +234,7 @@ TEST(OfficeTraverserTest, FillColourFollowsTheFillBooleansAndTheFillType) {
 }
 
 TEST(OfficeTraverserTest, MetroBlobTextJoinsTheRunsOfEveryParagraph) {
-    const std::vector<uint8_t> blob = metroBlobWith(kTwoParagraphShapeXml);
+    const std::vector<uint8_t> blob = tsr::testing::MetroBlobWith(kTwoParagraphShapeXml);
     // wzName of 14 bytes first: the blob is read 14 bytes into the area.
     std::vector<uint8_t> area = utf16WithZero(u"Shape1");
     ASSERT_EQ(area.size(), 14u);
@@ -281,11 +272,11 @@ TEST(OfficeTraverserTest, MetroBlobsThatGiveNoTextAddNone) {
         std::vector<uint8_t> blob;
         uint32_t opExtra;  // added to op: data said to run past the area
     };
-    const std::vector<uint8_t> good = metroBlobWith(kTwoParagraphShapeXml);
+    const std::vector<uint8_t> good = tsr::testing::MetroBlobWith(kTwoParagraphShapeXml);
     const Case cases[] = {
         {"not a zip", {1, 2, 3, 4, 5, 6, 7, 8}, 0},
-        {"no text body", metroBlobWith("<p:sp xmlns:p=\"urn:p\"/>"), 0},
-        {"not XML", metroBlobWith("<p:sp"), 0},
+        {"no text body", tsr::testing::MetroBlobWith("<p:sp xmlns:p=\"urn:p\"/>"), 0},
+        {"not XML", tsr::testing::MetroBlobWith("<p:sp"), 0},
         {"runs past the area", good, 1},
     };
     for (const Case& c : cases) {

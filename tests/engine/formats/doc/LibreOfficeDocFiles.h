@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/foundation/ErrorOb.h"
@@ -51,6 +52,20 @@ inline void ReadLibreOfficeDocFib(const std::string& name, LibreOfficeDocFile& d
 inline std::vector<uint8_t> TableSlice(const std::vector<uint8_t>& table, uint32_t fc, uint32_t lcb) {
     if (uint64_t(fc) + lcb > table.size()) return {};
     return std::vector<uint8_t>(table.begin() + fc, table.begin() + fc + lcb);
+}
+
+// The shape container whose shape id is an anchor's lid, or the group whose own shape has it,
+// searched depth first, as the reader finds an anchored drawing.
+inline OfficeArtBase* FindDocAnchoredShape(OfficeArtSpgrContainer* group, uint32_t spid) {
+    for (size_t i = 0; i < group->rgfb.size(); ++i) {
+        OfficeArtBase* contained = group->rgfb[i]->m_pContainedObject_.get();
+        if (auto* nested = dynamic_cast<OfficeArtSpgrContainer*>(contained)) {
+            if (OfficeArtBase* found = FindDocAnchoredShape(nested, spid)) return found;
+        } else if (auto* shape = dynamic_cast<OfficeArtSpContainer*>(contained)) {
+            if (shape->shapeProp && shape->shapeProp->spid == spid) return i == 0 ? group : contained;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace tsr::testing

@@ -220,19 +220,6 @@ std::string exportedKindOf(TessaryObjectBase* object) {
     return "other";
 }
 
-// The shape container with this spid, or the group whose own shape has it, searched depth first.
-OfficeArtBase* findDocAnchored(OfficeArtSpgrContainer* group, uint32_t spid) {
-    for (size_t i = 0; i < group->rgfb.size(); ++i) {
-        OfficeArtBase* contained = group->rgfb[i]->m_pContainedObject_.get();
-        if (auto* nested = dynamic_cast<OfficeArtSpgrContainer*>(contained)) {
-            if (OfficeArtBase* found = findDocAnchored(nested, spid)) return found;
-        } else if (auto* shape = dynamic_cast<OfficeArtSpContainer*>(contained)) {
-            if (shape->shapeProp && shape->shapeProp->spid == spid) return i == 0 ? group : contained;
-        }
-    }
-    return nullptr;
-}
-
 void collectExportedKinds(TessaryObjectBase* object, std::vector<std::string>& kinds) {
     kinds.push_back(exportedKindOf(object));
     if (auto* group = dynamic_cast<TessaryObjectGroup*>(object))
@@ -249,7 +236,7 @@ TEST(LibreOfficeDrawings, TraversalMakesTheKindsLibreOfficeShows) {
     PlcfSpa* plex = doc.document->m_pPlcspaMom.get();
     for (uint32_t i = 0; i < plex->m_pElements->count(); ++i) {
         const auto* spa = static_cast<const Spa*>(plex->m_pElements->objectAtIndex(i));
-        OfficeArtBase* anchored = findDocAnchored(top, spa->lid);
+        OfficeArtBase* anchored = tsr::testing::FindDocAnchoredShape(top, spa->lid);
         ASSERT_NE(anchored, nullptr) << spa->lid;
         OfficeTraverser traverser(doc.info.get());
         anchored->Traverse(&traverser);
