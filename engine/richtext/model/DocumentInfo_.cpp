@@ -3,7 +3,7 @@
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
-#include "engine/formats/doc/DocHelper_ShapeAnchors.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocOfficeArt.h"
 #include "engine/foundation/ColorTransformHelper.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
