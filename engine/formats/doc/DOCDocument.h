@@ -4,10 +4,9 @@
 // position (CP) in the file's text streams, so that saving rewrites the file with the edits in
 // place.
 //
-// Nothing here writes anything yet: the reader and writer of the binary format fill these
-// operations in by overriding them. Until then a document keeps no such file and every operation
-// answers the neutral value (nothing changed, no record, offset 0), so the model's edits can call
-// them unconditionally.
+// The text, formatting, list, table and moving edits work on the file read; the operations not
+// yet built (pictures and floating shapes, notes, tracked changes and comments) answer the neutral
+// value (nothing changed, no record, offset 0), so the model's edits can call them unconditionally.
 #include <cstdint>
 #include <string>
 #include <vector>
