@@ -332,6 +332,18 @@ std::vector<uint8_t> docContainerBytes(OfficeArtSpContainer* container) {
     return tsr::testing::OfficeArtWrittenBytes(container);
 }
 
+TEST(DocumentInfoWriteBack, PositionAndExtentMoveANestedShapesChildAnchor) {
+    NestedShape nested;
+    nested.container->childAnchor = make<OfficeArtChildAnchor>();
+    nested.info->SetShapeAdjustedPosition(nested.shape, 1.0, 0.5);
+    nested.info->SetShapeAdjustedExtent(nested.shape, 2.0, 0.25);
+    const OfficeArtChildAnchor* anchor = nested.container->childAnchor.get();
+    EXPECT_EQ(anchor->xLeft_, 576);
+    EXPECT_EQ(anchor->yTop_, 288);
+    EXPECT_EQ(anchor->xRight_, 1728);
+    EXPECT_EQ(anchor->yBottom_, 432);
+}
+
 TEST(DocumentInfoWriteBack, EditsWithoutARouteChangeNothing) {
     using Info = DocumentInfo_;
     struct Case {
