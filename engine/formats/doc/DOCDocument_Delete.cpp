@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr uint16_t kDeleteParagraphMark = 13;
 constexpr uint16_t kDeletePageBreak = 12;
-constexpr uint16_t kDeleteInTable = 0x2416;
-constexpr uint16_t kDeleteTableDepth = 0x6649;
 constexpr uint32_t kDeleteHeaderStoriesPerSection = 6;
 
 // A story's deletion: nothing past its end, the range cut to it.
@@ -407,9 +406,9 @@ void DOCDocument::MergeParagraphs(uint32_t cp, uint32_t length) {
 bool DOCDocument::TableLevelsMatch(const PAPX* first, const PAPX* second) {
     const auto level = [](const PAPX* run) -> uint32_t {
         uint8_t inTable = 0;
-        if (!DocHelper::GetPropertyByte(run, kDeleteInTable, &inTable) || inTable == 0) return 0;
+        if (!DocHelper::GetPropertyByte(run, sprmPFInTable, &inTable) || inTable == 0) return 0;
         uint32_t depth = 0;
-        DocHelper::GetPropertyDWORD(run, kDeleteTableDepth, &depth);
+        DocHelper::GetPropertyDWORD(run, sprmPItap, &depth);
         return depth;
     };
     return level(first) == level(second);

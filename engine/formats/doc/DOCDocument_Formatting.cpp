@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 
 namespace tsr {
@@ -27,14 +28,6 @@ constexpr uint16_t kFmtHps = 0x4A43;
 constexpr uint16_t kFmtHpsBi = 0x4A61;
 constexpr uint16_t kFmtFontAscii = 0x4A4F;
 constexpr uint16_t kFmtFontOther = 0x4A51;
-constexpr uint16_t kFmtLineSpacing = 0x6412;
-constexpr uint16_t kFmtSpaceBefore = 0xA413;
-constexpr uint16_t kFmtSpaceAfter = 0xA414;
-constexpr uint16_t kFmtContextualSpacing = 0x246D;
-constexpr uint16_t kFmtJc80 = 0x2403;
-constexpr uint16_t kFmtJc = 0x2461;
-constexpr uint16_t kFmtLeft = 0x845E;
-constexpr uint16_t kFmtLeft80 = 0x840F;
 
 constexpr uint32_t kFmtOpaqueBlack = 0x000000FF;
 constexpr uint32_t kFmtNoHighlight = 0xFFFFFF00;
@@ -146,7 +139,7 @@ void DOCDocument::SetTextFontName(uint32_t cp, uint32_t length, const String* na
 void DOCDocument::SetParagraphLineSpacing(uint32_t cp, uint32_t length, double value, bool multiple) {
     if (std::isnan(value)) return;
     if (value <= 0) {
-        DeleteParagraphProperty(cp, length, kFmtLineSpacing);
+        DeleteParagraphProperty(cp, length, sprmPDyaLine);
         return;
     }
     LSPD spacing;
@@ -159,30 +152,30 @@ void DOCDocument::SetParagraphLineSpacing(uint32_t cp, uint32_t length, double v
         spacing.dyaLine = uint16_t(fmtClampTruncated(65536 - value, 0x8001, 0xFFFF));
         spacing.fMultLinespace = 0;
     }
-    SetParagraphPropertyDWORD(cp, length, kFmtLineSpacing, spacing.GetValue());
+    SetParagraphPropertyDWORD(cp, length, sprmPDyaLine, spacing.GetValue());
 }
 
 void DOCDocument::SetParagraphSpaceAbove(uint32_t cp, uint32_t length, uint16_t twips) {
-    SetParagraphPropertyWORD(cp, length, kFmtSpaceBefore, twips);
+    SetParagraphPropertyWORD(cp, length, sprmPDyaBefore, twips);
 }
 
 void DOCDocument::SetParagraphSpaceBelow(uint32_t cp, uint32_t length, uint16_t twips) {
-    SetParagraphPropertyWORD(cp, length, kFmtSpaceAfter, twips);
+    SetParagraphPropertyWORD(cp, length, sprmPDyaAfter, twips);
 }
 
 void DOCDocument::SetParagraphNoSpaceWhenAdjacentSameStyle(uint32_t cp, uint32_t length, bool noSpace) {
-    SetParagraphPropertyByte(cp, length, kFmtContextualSpacing, noSpace ? 1 : 0);
+    SetParagraphPropertyByte(cp, length, sprmPFContextualSpacing, noSpace ? 1 : 0);
 }
 
 void DOCDocument::SetParagraphAlignment(uint32_t cp, uint32_t length, int32_t alignment) {
     const uint8_t jc = alignment >= 1 && alignment <= 4 ? uint8_t(alignment) : 0;
-    SetParagraphPropertyByte(cp, length, kFmtJc80, jc);
-    SetParagraphPropertyByte(cp, length, kFmtJc, jc);
+    SetParagraphPropertyByte(cp, length, sprmPJc80, jc);
+    SetParagraphPropertyByte(cp, length, sprmPJc, jc);
 }
 
 void DOCDocument::SetParagraphLeftMargin(uint32_t cp, uint32_t length, uint16_t twips) {
-    SetParagraphPropertyWORD(cp, length, kFmtLeft, twips);
-    SetParagraphPropertyWORD(cp, length, kFmtLeft80, twips);
+    SetParagraphPropertyWORD(cp, length, sprmPDxaLeft, twips);
+    SetParagraphPropertyWORD(cp, length, sprmPDxaLeft80, twips);
 }
 
 }  // namespace tsr

@@ -9,6 +9,8 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
@@ -25,11 +27,6 @@ constexpr char16_t kInsertParagraphMark = u'\r';
 constexpr uint16_t kInsertRevisionOpCodes[] = {0x0801, 0x4804, 0x6805, 0x0800, 0x4863, 0x6864};
 constexpr uint16_t kInsertClearedOpCodes[] = {0x0855, 0x6A03, 0x0875, 0x2A48, 0x0801,
                                               0x4804, 0x6805, 0x0800, 0x4863, 0x6864};
-
-// Paragraph table properties.
-constexpr uint16_t kInsertInTable = 0x2416;
-constexpr uint16_t kInsertTableDepth = 0x6649;
-constexpr uint16_t kInsertInnerTableCell = 0x244B;
 
 // Puts an empty run [fc, fc + delta) at fc of the page: in front of the run that begins there, or
 // after the last run when fc ends it. The page's Split copies the run, so its properties go.
@@ -72,13 +69,13 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel) {
     for (uint16_t opCode : kInsertRevisionOpCodes) DeleteCharacterProperty(cp, 1, opCode);
     if (tableLevel == -1) return;
     if (tableLevel == 0) {
-        DeleteParagraphProperty(cp, 1, kInsertInTable);
-        DeleteParagraphProperty(cp, 1, kInsertTableDepth);
+        DeleteParagraphProperty(cp, 1, sprmPFInTable);
+        DeleteParagraphProperty(cp, 1, sprmPItap);
         return;
     }
-    SetParagraphPropertyByte(cp, 1, kInsertInTable, 1);
-    SetParagraphPropertyDWORD(cp, 1, kInsertTableDepth, uint32_t(tableLevel));
-    if (uint32_t(tableLevel) >= 2) SetParagraphPropertyByte(cp, 1, kInsertInnerTableCell, 1);
+    SetParagraphPropertyByte(cp, 1, sprmPFInTable, 1);
+    SetParagraphPropertyDWORD(cp, 1, sprmPItap, uint32_t(tableLevel));
+    if (uint32_t(tableLevel) >= 2) SetParagraphPropertyByte(cp, 1, sprmPFInnerTableCell, 1);
 }
 
 namespace {
@@ -131,7 +128,7 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
     }
     if (split) document->SplitParagraphFKPAndPXAtOffset(offset + cp + length);
     if (story == InsertStory::Comment) {
-        document->DeleteCharacterProperty(offset + cp, length, 0x0855);
+        document->DeleteCharacterProperty(offset + cp, length, sprmCFSpec);
         document->DeleteCharacterProperty(offset + cp, length, 0x6A03);
     }
 }

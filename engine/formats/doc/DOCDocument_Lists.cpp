@@ -7,6 +7,7 @@
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/ListTables.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/SPRM.h"
 #include "platform/foundation/Data.h"
 
@@ -14,9 +15,6 @@ namespace tsr {
 
 namespace {
 
-constexpr uint16_t kListsSprmPIlvl = 0x260A;
-constexpr uint16_t kListsSprmPIlfo = 0x460B;
-constexpr uint16_t kListsSprmPChgTabsPapx = 0xC60D;
 // Files mark a paragraph taken out of its style's list with this index; it names no list.
 constexpr uint16_t kListsNoListIndex = 0xF801;
 constexpr uint16_t kListsBulletedISTD = 30;
@@ -26,7 +24,7 @@ constexpr uint16_t kListsParagraphStyleKind = 1;
 // The run's list index, 0 when it names none; present says whether it holds the modifier at all.
 uint32_t listsIndexOfRun(const PX* run, bool* present) {
     uint16_t value = 0;
-    *present = run && DocHelper::GetPropertyWORD(run, kListsSprmPIlfo, &value);
+    *present = run && DocHelper::GetPropertyWORD(run, sprmPIlfo, &value);
     return *present && value != kListsNoListIndex ? value : 0;
 }
 
@@ -44,8 +42,8 @@ bool listsSlotHoldsParagraphStyle(DOCDocument* document, uint16_t istd) {
 
 void listsMakeItems(DOCDocument* document, uint32_t cp, uint32_t length, uint32_t level, bool numbered) {
     const uint32_t index = document->GetParagraphListIndex(cp, numbered);
-    document->SetParagraphPropertyByte(cp, length, kListsSprmPIlvl, uint8_t(level));
-    document->SetParagraphPropertyWORD(cp, length, kListsSprmPIlfo, uint16_t(index));
+    document->SetParagraphPropertyByte(cp, length, sprmPIlvl, uint8_t(level));
+    document->SetParagraphPropertyWORD(cp, length, sprmPIlfo, uint16_t(index));
     // A file whose slot holds no paragraph style (a character or list style, or nothing) would
     // be left naming the wrong kind of style: the paragraphs keep theirs.
     const uint16_t istd = document->GetListISTD(numbered);
@@ -105,8 +103,8 @@ void DOCDocument::SetParagraphNumbered(uint32_t cp, uint32_t length, uint32_t le
 }
 
 void DOCDocument::SetParagraphNoList(uint32_t cp, uint32_t length) {
-    DeleteParagraphProperty(cp, length, kListsSprmPIlvl);
-    DeleteParagraphProperty(cp, length, kListsSprmPIlfo);
+    DeleteParagraphProperty(cp, length, sprmPIlvl);
+    DeleteParagraphProperty(cp, length, sprmPIlfo);
 }
 
 uint16_t DOCDocument::GetListISTD(bool numbered) { return numbered ? kListsNumberedISTD : kListsBulletedISTD; }
@@ -213,7 +211,7 @@ uint32_t DOCDocument::CreateList(bool numbered) {
 void DOCDocument::SetParagraphTabStops(uint32_t cp, const Data* operand) {
     if (!operand || operand->length() < 1) return;
     const uint32_t size = std::min<uint32_t>(operand->bytes()[0], operand->length() - 1);
-    SetParagraphPropertyData(cp, 1, kListsSprmPChgTabsPapx, operand->bytes() + 1, uint16_t(size));
+    SetParagraphPropertyData(cp, 1, sprmPChgTabsPapx, operand->bytes() + 1, uint16_t(size));
 }
 
 }  // namespace tsr

@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
 namespace tsr {
@@ -261,15 +262,12 @@ CHPX* DOCDocument::SetCharacterByteProperty(uint32_t cp, uint16_t opCode, uint8_
 }
 
 namespace {
-constexpr uint16_t kEditSprmCFSpec = 0x0855;
 constexpr uint16_t kEditSprmCPicLocation = 0x6A03;
 constexpr uint16_t kEditSprmCFNoProof = 0x0875;
 constexpr uint16_t kEditSprmCIss = 0x2A48;
 }  // namespace
 
-CHPX* DOCDocument::SetupSpecialCharacterProperty(uint32_t cp) {
-    return SetCharacterByteProperty(cp, kEditSprmCFSpec, 1);
-}
+CHPX* DOCDocument::SetupSpecialCharacterProperty(uint32_t cp) { return SetCharacterByteProperty(cp, sprmCFSpec, 1); }
 
 void DOCDocument::SetupPictureCharacterProperties(uint32_t cp, uint32_t location) {
     CHPX* run = SetupSpecialCharacterProperty(cp);

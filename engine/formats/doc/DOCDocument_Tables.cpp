@@ -9,21 +9,13 @@
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/SPRM.h"
 
 namespace tsr {
 
 namespace {
 
-constexpr uint16_t kTablesSprmPFInTable = 0x2416;
-constexpr uint16_t kTablesSprmPFTtp = 0x2417;
-constexpr uint16_t kTablesSprmPFInnerTableCell = 0x244B;
-constexpr uint16_t kTablesSprmPFInnerTtp = 0x244C;
-constexpr uint16_t kTablesSprmPTableDepth = 0x6649;
-constexpr uint16_t kTablesSprmTDxaGapHalf = 0x9602;
-constexpr uint16_t kTablesSprmTDyaRowHeight = 0x9407;
-constexpr uint16_t kTablesSprmTDefTableShdRaw = 0xD670;
-constexpr uint16_t kTablesSprmTFBiDi = 0x560B;
 constexpr uint16_t kTablesCellMark = 7;
 constexpr uint16_t kTablesParagraphMark = 13;
 constexpr uint32_t kTablesWidthTwips = 3;
@@ -42,12 +34,12 @@ bool tablesFlag(const PX* run, uint16_t opCode) {
 
 uint32_t tablesDepthOf(const PX* run) {
     uint32_t depth = 1;
-    if (!DocHelper::GetPropertyDWORD(run, kTablesSprmPTableDepth, &depth)) return 1;
+    if (!DocHelper::GetPropertyDWORD(run, sprmPItap, &depth)) return 1;
     return depth;
 }
 
 bool tablesIsRowEndOf(const PX* run, uint32_t depth) {
-    return tablesFlag(run, depth >= 2 ? kTablesSprmPFInnerTtp : kTablesSprmPFTtp) && tablesDepthOf(run) == depth;
+    return tablesFlag(run, depth >= 2 ? sprmPFInnerTtp : sprmPFTtp) && tablesDepthOf(run) == depth;
 }
 
 // Scans never leave the main story, nor run past the text held.
@@ -67,7 +59,7 @@ bool tablesScanRow(DOCDocument* document, uint32_t rowStart, uint32_t depth, uin
             *cells = count;
             return true;
         }
-        if (depth <= 1 || tablesFlag(run, kTablesSprmPFInnerTableCell)) ++count;
+        if (depth <= 1 || tablesFlag(run, sprmPFInnerTableCell)) ++count;
     }
     *cells = count;
     return false;
@@ -117,15 +109,15 @@ Ref<TC80> tablesAutoCell() {
 // The least row end a new row needs: in table at its depth, the row-end flags, the gap between
 // cells and a definition of equal columns over the default row width from the negative gap.
 void tablesSetupRowEnd(PX* run, uint32_t depth, uint32_t columns) {
-    DocHelper::SetPropertyByte(run, kTablesSprmPFInTable, 1);
-    DocHelper::SetPropertyDWORD(run, kTablesSprmPTableDepth, depth);
+    DocHelper::SetPropertyByte(run, sprmPFInTable, 1);
+    DocHelper::SetPropertyDWORD(run, sprmPItap, depth);
     if (depth <= 1) {
-        DocHelper::SetPropertyByte(run, kTablesSprmPFTtp, 1);
+        DocHelper::SetPropertyByte(run, sprmPFTtp, 1);
     } else {
-        DocHelper::SetPropertyByte(run, kTablesSprmPFInnerTableCell, 1);
-        DocHelper::SetPropertyByte(run, kTablesSprmPFInnerTtp, 1);
+        DocHelper::SetPropertyByte(run, sprmPFInnerTableCell, 1);
+        DocHelper::SetPropertyByte(run, sprmPFInnerTtp, 1);
     }
-    DocHelper::SetPropertyWORD(run, kTablesSprmTDxaGapHalf, kTablesGapHalf);
+    DocHelper::SetPropertyWORD(run, sprmTDxaGapHalf, kTablesGapHalf);
     TDefTableOperand definition;
     definition.m_pXASs.assign(1, int16_t(-kTablesGapHalf));
     const uint32_t n = std::min<uint32_t>(columns, 255);
@@ -170,7 +162,7 @@ uint32_t DOCDocument::FindColStartOffset(uint32_t rowStart, uint32_t column) {
     for (uint32_t cp = rowStart; cp < end; ++cp) {
         if (GetTextChar(cp) != kTablesCellMark) continue;
         if (++counted == column) return cp + 1;
-        if (tablesFlag(GetPAPXAtOffset(cp, nullptr, nullptr), kTablesSprmPFTtp)) return cp + 1;
+        if (tablesFlag(GetPAPXAtOffset(cp, nullptr, nullptr), sprmPFTtp)) return cp + 1;
     }
     return kNoTableOffset;
 }
@@ -225,9 +217,9 @@ void DOCDocument::SetupInsertedTableParagraphProperties(uint32_t cp, uint32_t co
             PX* run = runStartingAt(cp + p);
             if (!run) continue;
             run->m_pSPRMs->removeAllObjects();
-            DocHelper::SetPropertyByte(run, kTablesSprmPFInTable, 1);
-            DocHelper::SetPropertyDWORD(run, kTablesSprmPTableDepth, depth);
-            if (depth >= 2) DocHelper::SetPropertyByte(run, kTablesSprmPFInnerTableCell, 1);
+            DocHelper::SetPropertyByte(run, sprmPFInTable, 1);
+            DocHelper::SetPropertyDWORD(run, sprmPItap, depth);
+            if (depth >= 2) DocHelper::SetPropertyByte(run, sprmPFInnerTableCell, 1);
         }
         if (cellsOnly) continue;
         if (PX* run = runStartingAt(cp + p)) {
@@ -299,7 +291,7 @@ void DOCDocument::DeleteTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex
 
 void DOCDocument::SetRowHeight(uint32_t cp, uint32_t level, uint32_t rowIndex, int16_t twips) {
     const uint32_t rowEnd = tablesRowEndCP(this, cp, level, rowIndex);
-    if (rowEnd != kNoTableOffset) SetParagraphPropertyWORD(rowEnd, 1, kTablesSprmTDyaRowHeight, uint16_t(twips));
+    if (rowEnd != kNoTableOffset) SetParagraphPropertyWORD(rowEnd, 1, sprmTDyaRowHeight, uint16_t(twips));
 }
 
 void DOCDocument::SetCellWidth(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex, uint8_t widthType,
@@ -349,7 +341,7 @@ void DOCDocument::SetCellBackgroundColor(uint32_t cp, uint32_t level, uint32_t r
     PAPX* rowEnd = tablesRowEndRun(this, cp, level, rowIndex, &rowStart, &cells);
     if (!rowEnd) return;
     DefTableShdOperand shading;
-    if (const SPRM* sprm = rowEnd->FindSPRM(kTablesSprmTDefTableShdRaw)) {
+    if (const SPRM* sprm = rowEnd->FindSPRM(sprmTDefTableShdRaw)) {
         uint8_t* bytes = sprm->GetData();
         shading.Read(bytes, sprm->m_usParamSize);
         std::free(bytes);
@@ -368,14 +360,14 @@ void DOCDocument::SetCellBackgroundColor(uint32_t cp, uint32_t level, uint32_t r
     entry->ipat = 0;
     std::vector<uint8_t> bytes(shading.GetLength());
     shading.Write(bytes.data());
-    DocHelper::SetPropertyData(rowEnd, kTablesSprmTDefTableShdRaw, bytes.data(), uint16_t(bytes.size()));
+    DocHelper::SetPropertyData(rowEnd, sprmTDefTableShdRaw, bytes.data(), uint16_t(bytes.size()));
 }
 
 void DOCDocument::SetTableRTL(uint32_t cp, uint32_t level, uint32_t rowCount, bool rtl) {
     for (uint32_t row = 0; row < rowCount; ++row) {
         const uint32_t rowEnd = tablesRowEndCP(this, cp, level, row);
         if (rowEnd == kNoTableOffset) return;
-        SetParagraphPropertyWORD(rowEnd, 1, kTablesSprmTFBiDi, rtl ? 1 : 0);
+        SetParagraphPropertyWORD(rowEnd, 1, sprmTFBiDi80, rtl ? 1 : 0);
     }
 }
 

@@ -25,7 +25,6 @@ constexpr uint16_t kConvFData = 0x0806;
 constexpr uint16_t kConvFOle2 = 0x080A;
 constexpr uint16_t kConvRMarkDel = 0x0800;
 constexpr uint16_t kConvIbstRMarkDel = 0x4863;
-constexpr uint16_t kConvFSpec = 0x0855;
 
 // The run index holding fc, or false.
 bool convFindRun(const Array* runs, uint32_t fc, uint32_t* index) {
@@ -120,7 +119,7 @@ bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, 
             case kConvIbstRMarkDel:
                 if (deleted) *deleted = true;
                 break;
-            case kConvFSpec:
+            case sprmCFSpec:
                 if (sprm->m_cbParam == 1) special = true;
                 break;
             default: break;
@@ -137,7 +136,7 @@ void SetupRowEndParagraphProperties1(PX* run, int32_t depth, uint32_t cellCount)
     constexpr uint32_t kMostCells = 63;
     const uint32_t n = cellCount == 0 ? 1 : (cellCount > kMostCells ? kMostCells : cellCount);
 
-    SetPropertyByte(run, 0x2416, 1);
+    SetPropertyByte(run, sprmPFInTable, 1);
     SetPropertyDWORD(run, 0x6649, uint32_t(depth));
     if (depth == 1) {
         SetPropertyByte(run, 0x2417, 1);
