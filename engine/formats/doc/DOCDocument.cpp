@@ -193,70 +193,8 @@ void DOCDocument::AcceptTrackDeleteContentChange(const Tsr_TrackChangeInfo* /*st
                                                  uint32_t /*length*/) {}
 void DOCDocument::RejectTrackDeleteContentChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/,
                                                  uint32_t /*length*/) {}
-void DOCDocument::InsertImage(uint32_t /*cp*/, uint32_t /*pictureFormat*/, int16_t /*width*/, int16_t /*height*/,
-                              uint16_t /*xRatio*/, uint16_t /*yRatio*/, const uint8_t* /*bytes*/,
-                              uint32_t /*byteCount*/) {}
-void DOCDocument::SetImageWidth(uint32_t /*cp*/, int16_t /*twips*/) {}
-void DOCDocument::SetImageHeight(uint32_t /*cp*/, int16_t /*twips*/) {}
-OfficeArtSpContainer* DOCDocument::InsertInlineShape(uint32_t /*cp*/, uint32_t /*shapeType*/, int16_t /*width*/,
-                                                     int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingImage(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                       int16_t /*width*/, int16_t /*height*/,
-                                                       uint32_t /*pictureFormat*/, const uint8_t* /*bytes*/,
-                                                       uint32_t /*byteCount*/, const String* /*description*/,
-                                                       ObjectRef* /*blipHolder*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingComplexShape(uint32_t /*cp*/, uint32_t /*shapeType*/, int16_t /*left*/,
-                                                              int16_t /*top*/, int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingLine(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                      int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingElbowConnector(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                                int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingCurvedConnector(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                                 int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingEllipse(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                         int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingTriangle(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                          int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingRectangle(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                           int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingDiamond(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                         int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingPentagon(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                          int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingHexagon(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                         int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
-OfficeArtSpContainer* DOCDocument::InsertFloatingOctagon(uint32_t /*cp*/, int16_t /*left*/, int16_t /*top*/,
-                                                         int16_t /*width*/, int16_t /*height*/) {
-    return nullptr;
-}
 Spa* DOCDocument::FindMainDocumentSpa(uint32_t cp) { return DoFindSpa(m_pPlcspaMom.get(), cp); }
-void DOCDocument::DeleteFloatingItem(uint32_t /*cp*/, uint32_t /*shapeId*/, Object* /*blipStoreEntry*/) {}
 void DOCDocument::SetShapeText(OfficeArtSpContainer* /*shape*/, Document1* /*text*/) {}
-void DOCDocument::SetZOrder(OfficeArtSpContainer* /*shape*/, uint32_t /*index*/) {}
 
 
 }  // namespace tsr

@@ -42,8 +42,13 @@ class Document1;
 class ObjectRef;
 class OfficeArtBase;
 class OfficeArtSpContainer;
+class OfficeArtFBSE;
 class OfficeArtSpgrContainer;
+class OfficeArtSpgrContainerFileBlock;
+class OfficeArtWordDrawing;
+class PICFAndOfficeArtData;
 class Spa;
+class UID_CLASS;
 class Tsr_TrackChangeInfo;
 
 class DOCDocument : public Object {
@@ -392,6 +397,38 @@ public:
     virtual void DeleteFloatingItem(uint32_t cp, uint32_t shapeId, Object* blipStoreEntry);
     virtual void SetShapeText(OfficeArtSpContainer* shape, Document1* text);
     virtual void SetZOrder(OfficeArtSpContainer* shape, uint32_t index);
+
+    // ---- Pictures and floating shapes: numbering, drawing layer, anchors and blip store ----
+    // Called for each inline picture read from the file: the ids and indexes handed out to new
+    // inline pictures stay above the ones the file uses.
+    void UpdatePIBIndex(PICFAndOfficeArtData* picture);
+    // The next blip index for an inline picture; with outShapeId, the next inline shape id too.
+    uint32_t GetNextIDAndIndex(uint32_t* outShapeId);
+    OfficeArtSpContainer* InsertFloatingImageSpa(uint32_t cp, int16_t left, int16_t top, int16_t width, int16_t height,
+                                                 uint32_t pictureFormat, const uint8_t* bytes, uint32_t byteCount,
+                                                 const String* fileName, ObjectRef* blipHolder);
+    OfficeArtSpContainer* InsertFloatingPolygon(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top,
+                                                int16_t width, int16_t height);
+    OfficeArtSpContainer* DoInsertShape(uint32_t cp, uint32_t shapeType, int16_t left, int16_t top, int16_t width,
+                                        int16_t height, bool anchorLock);
+    // The index of the new anchor in the main story's anchor plex, after any anchor already at cp.
+    uint32_t SetupSpa(uint32_t cp, uint32_t shapeId, int16_t left, int16_t top, int16_t width, int16_t height,
+                      uint8_t wrap, bool anchorLock);
+    OfficeArtFBSE* SetupStoreContainerFileBlock(uint32_t pictureFormat, const UID_CLASS* uid, uint32_t* outIndex);
+    // The blip record's full length; 0, adding nothing, for a blip type without a record class.
+    uint32_t AddImageData(OfficeArtFBSE* entry, const UID_CLASS* uid, const uint8_t* bytes, uint32_t byteCount);
+    OfficeArtWordDrawing* GetOrCreateDrawing();
+    OfficeArtWordDrawing* SetupForDrawing();
+    // entryIndex kNoBlipEntry when no blip-store entry was added.
+    static constexpr uint32_t kNoBlipEntry = 0xFFFFFFFF;
+    void AdjustExistingImagesForInsertedSpa(uint32_t anchorIndex, uint32_t entryIndex, OfficeArtSpContainer* newShape);
+    void DoAdjustExistingImagesForInsertedSpa(uint32_t anchorIndex, uint32_t entryIndex,
+                                              OfficeArtSpgrContainerFileBlock* block, OfficeArtSpContainer* newShape);
+
+    // The highest shape id and blip index seen in or handed out for inline pictures.
+    uint32_t m_highestSPID = 0;
+    uint32_t m_uiHighestPIBIndex = 0;
+    // ---- end of pictures and floating shapes ----
 
     // The text of all stories in CP order: 2 bytes a character (little-endian) when
     // m_bUnicodeText, else 1; m_cpFullTextLength characters and a zero character after them.

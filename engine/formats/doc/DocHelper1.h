@@ -7,6 +7,13 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 
+namespace tsr {
+class BaseBinaryOutputStream;
+class Document1;
+class ImageAttributes1;
+class PICFAndOfficeArtData;
+}  // namespace tsr
+
 namespace tsr::DocHelper1 {
 
 // Centre, right, decimal and bar keep their codes; every other type is left (0).
@@ -31,5 +38,20 @@ Ref<Data> CreateTabsPapxOperand(const Array* tabStops);
 // code wraps around.
 uint8_t WrapTypeToWR(int32_t wrapType);
 int32_t WRToWrapType(uint8_t wr);
+
+// ---- Pictures in the Data stream
+// Writes the record of every inline picture of the body, in document order, from the stream's
+// position; each picture's item keeps where its record starts (ImageDataHolder). False when the
+// walk stopped on a failed write.
+bool SetupDataStream(Document1* document, BaseBinaryOutputStream* stream);
+// The Data-stream record of an inline picture: its header with the goal size and ratios as given,
+// and a picture-frame shape with its blip-store entry. Only JPEG (1) and PNG (2) get a blip and a
+// description (any other type has no description property); the blip refers to the picture's bytes, which must outlive
+// the record. Goal sizes below 0 are written as 0 rather than wrapping to a huge unsigned size.
+Ref<PICFAndOfficeArtData> PictureFromImage(const ImageAttributes1* image, uint32_t shapeId, uint32_t pictureNumber);
+Ref<PICFAndOfficeArtData> PictureFromImage(int32_t pictureType, int16_t goalWidth, int16_t goalHeight, uint16_t xRatio,
+                                           uint16_t yRatio, const uint8_t* bytes, uint32_t byteCount, uint32_t shapeId,
+                                           uint32_t pictureNumber);
+// ---- end of pictures in the Data stream
 
 }  // namespace tsr::DocHelper1
