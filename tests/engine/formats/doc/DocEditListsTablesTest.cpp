@@ -333,17 +333,27 @@ TEST(DocEditListsTablesTest, RowsInsertedCopyTheirNeighboursBoundaries) {
     EXPECT_EQ(e.text(), u"ab\rcd\r");
 }
 
+namespace {
+
+// The cell shading a row end holds under the modifier; false when it holds none.
+bool listsTablesShading(const tsr::PX* rowEnd, uint16_t opCode, tsr::DefTableShdOperand* shading) {
+    const tsr::SPRM* sprm = rowEnd ? rowEnd->FindSPRM(opCode) : nullptr;
+    if (!sprm) return false;
+    uint8_t* bytes = sprm->GetData();
+    shading->Read(bytes, sprm->m_usParamSize);
+    std::free(bytes);
+    return true;
+}
+
+}  // namespace
+
 TEST(DocEditListsTablesTest, CellBackgroundIsStoredPerCell) {
     TableDoc e;
     e.doc->InsertTable(3, 1, 3, 1);
     e.doc->SetCellBackgroundColor(3, 1, 0, 1, 0xFF000000);
     e.doc->SetCellBackgroundColor(3, 1, 0, 7, 0xFFFFFF00);
-    const tsr::SPRM* sprm = listsTablesParagraphRun(e, 6)->FindSPRM(0xD670);
-    ASSERT_TRUE(sprm);
-    uint8_t* bytes = sprm->GetData();
     tsr::DefTableShdOperand shading;
-    shading.Read(bytes, sprm->m_usParamSize);
-    std::free(bytes);
+    ASSERT_TRUE(listsTablesShading(listsTablesParagraphRun(e, 6), 0xD670, &shading));
     ASSERT_EQ(shading.m_pShds->count(), 3u);
     auto shd = [&](uint32_t i) { return static_cast<tsr::Shd*>(shading.m_pShds->objectAtIndex(i)); };
     EXPECT_EQ(shd(0)->cvBack, 0xFFFFFFu);
@@ -364,12 +374,8 @@ TEST(DocEditListsTablesTest, CellBackgroundAlsoGoesToTheOlderShadingOfTheRow) {
     e.doc->SetCellBackgroundColor(3, 1, 0, 1, 0xFF0000FF);
     for (const uint16_t opCode : {uint16_t(0xD612), uint16_t(0xD670)}) {
         SCOPED_TRACE(opCode);
-        const tsr::SPRM* sprm = rowEnd->FindSPRM(opCode);
-        ASSERT_TRUE(sprm);
-        uint8_t* bytes = sprm->GetData();
         tsr::DefTableShdOperand shading;
-        shading.Read(bytes, sprm->m_usParamSize);
-        std::free(bytes);
+        ASSERT_TRUE(listsTablesShading(rowEnd, opCode, &shading));
         ASSERT_EQ(shading.m_pShds->count(), 2u);
         EXPECT_EQ(static_cast<tsr::Shd*>(shading.m_pShds->objectAtIndex(1))->cvBack, 0x000000FFu);
     }
