@@ -6,6 +6,10 @@
 // of processor time, best of a few runs each: on a shared machine the wall time of the longer runs
 // moves with the other processes' load far more than the processor time does, and a ratio against a
 // sub-millisecond walk would measure the load. Wall times are printed beside them.
+//
+// Whether the goal can be met at all by a converter that makes objects per shape is printed too:
+// the drawing objects the traverser makes for these shapes, made and freed alone with nothing read,
+// and one bare allocation of a shape object's size per shape, each as a ratio to the same walk.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,9 +18,13 @@
 #include <vector>
 
 #include "bench/MetafileBenchReport.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
+#include "engine/drawing/officeart/OfficeBinaryReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "tests/support/drawing/BuildingProtocolInfo.h"
 #include "tests/support/drawing/ShapeMakingTraverser.h"
 
@@ -101,6 +109,39 @@ size_t readAndTraverse(const Bytes& bytes) {
     return traverser.m_made.size();
 }
 
+// The objects the traverser makes for the drawing's shapes, with the properties the builders gave
+// them, and nothing read: what a converter of these shapes into these objects cannot go below.
+size_t makeObjectsAlone(uint32_t shapes) {
+    static const int32_t kMsospt[4] = {1, 3, 5, 13};  // rectangle, ellipse, triangle, right arrow
+    std::vector<tsr::Ref<tsr::TessaryObjectBase>> made;
+    for (uint32_t i = 0; i < shapes; ++i) {
+        const int32_t msospt = kMsospt[i % 4];
+        const int32_t code = tsr::OfficeBinaryReaderWriter::ShapeTypeFromMSOSPT(msospt);
+        const bool named = code == 7 || code == 8 || code >= 15;
+        tsr::Ref<tsr::String> preset = named ? tsr::OfficeDocumentHelper::PrstFromMSOSPT(msospt) : nullptr;
+        tsr::Ref<tsr::TessaryObjectBase> object =
+            tsr::TessaryObjectBase::CreateObjectFromType_(code, preset.get(), nullptr);
+        auto* shape = tsr::cast<tsr::TessaryGraphicObjectBase>(object.get());
+        if (!shape) continue;
+        shape->SetFillColor_(0x729FCFFF + (i << 8));
+        shape->SetLineThickness_(1 + i % 3);
+        shape->SetRotation_((i % 8) * 0.5);
+        shape->GetEmbeddedText(true)->SetTextAlignment_(1);
+        made.push_back(std::move(object));
+    }
+    return made.size();
+}
+
+// One allocation of a shape object's size per shape, kept in a list and freed: the least any
+// converter that makes an object per shape does.
+size_t allocateAlone(uint32_t shapes) {
+    std::vector<void*> blocks;
+    for (uint32_t i = 0; i < shapes; ++i) blocks.push_back(::operator new(sizeof(tsr::QuilletRectangle)));
+    benchmark::DoNotOptimize(blocks.data());
+    for (void* block : blocks) ::operator delete(block);
+    return blocks.size();
+}
+
 void BM_ReadAndTraverse(benchmark::State& state) {
     const Bytes& bytes = corpus(uint32_t(state.range(0)));
     for (auto _ : state)
@@ -143,6 +184,12 @@ int main(int argc, char** argv) {
             sizes[k], bytes.size() / 1048576.0, walkHeaders(bytes, 0, bytes.size()), ours[k] * 1e3, read[k] * 1e3,
             walk[k] * 1e3, ours[k] / walk[k], read[k] / walk[k], oursWall[k] * 1e3, walkWall[k] * 1e3,
             oursWall[k] / walkWall[k]);
+        const double objects = bestCpuSeconds(5, [&] { benchmark::DoNotOptimize(makeObjectsAlone(sizes[k])); });
+        const double allocations = bestCpuSeconds(5, [&] { benchmark::DoNotOptimize(allocateAlone(sizes[k])); });
+        std::printf(
+            "  least cost per shape, processor time: the drawing objects alone %.2f ms, ratio %.1f; one bare "
+            "allocation per shape %.3f ms, ratio %.1f\n",
+            objects * 1e3, objects / walk[k], allocations * 1e3, allocations / walk[k]);
     }
     std::printf("40,000 against 10,000 shapes, processor time: %.2f (goal <= 4.5, linear); wall: %.2f\n",
                 ours[1] / ours[0], oursWall[1] / oursWall[0]);

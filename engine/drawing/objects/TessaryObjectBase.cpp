@@ -14,13 +14,25 @@
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PlaceholderAtom.h"
 #include "engine/foundation/AngleHelper.h"
-#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
+
+namespace {
+
+// MatchString's answer for a preset name and one of ours, without making a string of ours for each
+// object made: the same units always match, and other pairs are asked of the collator as it does.
+bool presetNameMatches(const String* name, std::u16string_view preset) {
+    if (!name || name->view().empty()) return false;
+    if (name->view() == preset) return true;
+    return text::LocalizedCompare(name->view(), preset) == 0;
+}
+
+}  // namespace
 
 TessaryObjectBase::~TessaryObjectBase() = default;
 
@@ -220,13 +232,12 @@ Ref<TessaryObjectBase> TessaryObjectBase::CreateObjectFromType_(int32_t code, co
         case 6: return make<QuilletEllipse>(parent);
         case 7: {
             auto triangle = make<QuilletTriangle>(parent);
-            if (RirizoReruzu::MatchString(presetName, String::literal(u"triangle").get())) triangle->SetApexRatio_(0.5);
+            if (presetNameMatches(presetName, u"triangle")) triangle->SetApexRatio_(0.5);
             return triangle;
         }
         case 8: {
             auto rectangle = make<QuilletRectangle>(parent);
-            if (RirizoReruzu::MatchString(presetName, String::literal(u"roundRect").get()))
-                rectangle->SetCornerRadiusRatio_(true, 0.1);
+            if (presetNameMatches(presetName, u"roundRect")) rectangle->SetCornerRadiusRatio_(true, 0.1);
             return rectangle;
         }
         case 9: return make<QuilletParallelogram>(parent);

@@ -95,6 +95,18 @@ uint8_t* OfficeArtBase::ReadBodyBytes(BaseBinaryInputStream* stream, uint32_t le
     return bytes.release();
 }
 
+uint8_t* OfficeArtBase::ReadBodyBytes(BaseBinaryInputStream* stream, uint32_t length,
+                                      uint8_t (&inlineBody)[kInlineBodyLength]) {
+    if (!length || length > kInlineBodyLength) return ReadBodyBytes(stream, length);
+    if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    RirizoReruzu::ReadData(stream, inlineBody, 0, length, true);
+    return inlineBody;
+}
+
+void OfficeArtBase::FreeBodyBytes(uint8_t* bytes, const uint8_t (&inlineBody)[kInlineBodyLength]) {
+    if (bytes != inlineBody) std::free(bytes);
+}
+
 void OfficeArtBase::SetupHeaderForWrite() { rh.recLen = GetBodyLength(); }
 
 bool OfficeArtBase::Write(BaseBinaryOutputStream* stream) {
@@ -180,14 +192,14 @@ OfficeArtReadDepthGuard::OfficeArtReadDepthGuard(const OfficeBinaryRecordHeaderB
 
 OfficeArtReadDepthGuard::~OfficeArtReadDepthGuard() { --s_officeArtReadDepth; }
 
-OfficeArtUnknownRecord::~OfficeArtUnknownRecord() { std::free(m_pData); }
+OfficeArtUnknownRecord::~OfficeArtUnknownRecord() { FreeBodyBytes(m_pData, m_inlineBody); }
 
 bool OfficeArtUnknownRecord::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
-    std::free(m_pData);
+    FreeBodyBytes(m_pData, m_inlineBody);
     m_pData = nullptr;
     m_ulDataLength = rh.recLen;
-    m_pData = ReadBodyBytes(stream, m_ulDataLength);
+    m_pData = ReadBodyBytes(stream, m_ulDataLength, m_inlineBody);
     return true;
 }
 

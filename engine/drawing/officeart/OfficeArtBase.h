@@ -80,6 +80,13 @@ public:
     static bool MatchRecords(const RecordList& mine, const RecordList& theirs);
     // A new buffer (SafeMalloc) with the next length bytes of the stream; null for 0.
     static uint8_t* ReadBodyBytes(BaseBinaryInputStream* stream, uint32_t length);
+    // The same, but a body that fits goes into the record's own inline buffer: a drawing has a
+    // client anchor per shape, and a buffer each made the C allocator's lists long. Released by
+    // FreeBodyBytes with the same inline buffer.
+    static constexpr uint32_t kInlineBodyLength = 8;
+    static uint8_t* ReadBodyBytes(BaseBinaryInputStream* stream, uint32_t length,
+                                  uint8_t (&inlineBody)[kInlineBodyLength]);
+    static void FreeBodyBytes(uint8_t* bytes, const uint8_t (&inlineBody)[kInlineBodyLength]);
     [[noreturn]] static void RaiseMalformed(const OfficeBinaryRecordHeaderBase& header, const std::string& reason);
 
     OfficeArtRecordHeader rh;
@@ -117,8 +124,11 @@ public:
     uint32_t GetBodyLength() const override { return m_ulDataLength; }
     bool WriteBody(BaseBinaryOutputStream* stream) override;
 
-    uint8_t* m_pData = nullptr;  // owned
+    uint8_t* m_pData = nullptr;  // owned, or m_inlineBody
     uint32_t m_ulDataLength = 0;
+
+private:
+    uint8_t m_inlineBody[kInlineBodyLength];
 };
 
 class OfficeArtVariableTypeRecord : public OfficeArtBase {

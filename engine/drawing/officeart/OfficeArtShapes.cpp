@@ -96,14 +96,14 @@ uint32_t* OfficeArtChildAnchor::field(size_t index) {
     return officeArtSignedField(sides[index]);
 }
 
-GenericOfficeArtClientAnchor::~GenericOfficeArtClientAnchor() { std::free(m_pData); }
+GenericOfficeArtClientAnchor::~GenericOfficeArtClientAnchor() { FreeBodyBytes(m_pData, m_inlineBody); }
 
 bool GenericOfficeArtClientAnchor::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
-    std::free(m_pData);
+    FreeBodyBytes(m_pData, m_inlineBody);
     m_pData = nullptr;
     m_dwDataLength = rh.recLen;
-    m_pData = ReadBodyBytes(stream, m_dwDataLength);
+    m_pData = ReadBodyBytes(stream, m_dwDataLength, m_inlineBody);
     return true;
 }
 

@@ -73,8 +73,11 @@ public:
     uint32_t GetBodyLength() const override { return m_dwDataLength; }
     bool WriteBody(BaseBinaryOutputStream* stream) override;
 
-    uint8_t* m_pData = nullptr;  // owned
+    uint8_t* m_pData = nullptr;  // owned, or m_inlineBody
     uint32_t m_dwDataLength = 0;
+
+private:
+    uint8_t m_inlineBody[kInlineBodyLength];
 };
 
 class OfficeArtClientData : public OfficeArtBase {};

@@ -69,7 +69,9 @@ public:
     OfficeBinaryTraverserBase* m_pParentTraverser = nullptr;  // not owned
     // The OfficeArt record whose RecordStart or RecordEnd is called, set by its Traverse; not owned.
     OfficeArtBase* m_pVisitedRecord = nullptr;
-    std::vector<Ref<Object>> m_pStack;  // outermost first
+    // The open records, outermost first; not held: each is held by the tree being traversed, which
+    // outlives its visit, and a count per record visited cost more than the visit itself.
+    std::vector<Object*> m_pStack;
 };
 
 class OfficeArtTraverser_ : public OfficeBinaryTraverserBase {};

@@ -124,7 +124,7 @@ uint32_t OfficeTraverser::complexAreaLength(const uint8_t* complexData) const {
     if (m_pOpenTable && m_pOpenTable->GetComplexData() == complexData) return m_pOpenTable->GetComplexDataLength();
     for (const OfficeBinaryTraverserBase* level = this; level; level = level->m_pParentTraverser)
         for (auto it = level->m_pStack.rbegin(); it != level->m_pStack.rend(); ++it)
-            if (auto* table = dynamic_cast<const OfficeArtPropertyBase*>(it->get()))
+            if (auto* table = dynamic_cast<const OfficeArtPropertyBase*>(*it))
                 if (table->GetComplexData() == complexData) return table->GetComplexDataLength();
     return 0;
 }

@@ -361,6 +361,10 @@ void DOCDocument::SetCellBackgroundColor(uint32_t cp, uint32_t level, uint32_t r
     std::vector<uint8_t> bytes(shading.GetLength());
     shading.Write(bytes.data());
     DocHelper::SetPropertyData(rowEnd, sprmTDefTableShdRaw, bytes.data(), uint16_t(bytes.size()));
+    // A row that also carries the shading modifier other readers take instead (LibreOffice's
+    // saves do) gets the same cells there: else those readers keep the old shading.
+    if (rowEnd->FindSPRM(sprmTDefTableShd))
+        DocHelper::SetPropertyData(rowEnd, sprmTDefTableShd, bytes.data(), uint16_t(bytes.size()));
 }
 
 void DOCDocument::SetTableRTL(uint32_t cp, uint32_t level, uint32_t rowCount, bool rtl) {

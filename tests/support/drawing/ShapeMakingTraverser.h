@@ -7,8 +7,8 @@
 // every property the parent does not take applied through DoHandleProperty. It notes the running
 // offset each property table ends at and the texts the metro blobs gave.
 #include <cstring>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
@@ -20,6 +20,31 @@
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 
 namespace tsr::testing {
+
+// The running offset after each property table, in the order the tables ended. A list rather than
+// a tree: the benchmark traverses tens of thousands of tables, and a tree node per table cost more
+// than some of the properties handled.
+class OfficeArtTableEnds {
+public:
+    using Entry = std::pair<const OfficeArtPropertyBase*, uint32_t>;
+    // The offset last noted for the table; one noted as 0 when there was none, as with a map.
+    uint32_t& operator[](const OfficeArtPropertyBase* table) {
+        for (auto it = m_ends.rbegin(); it != m_ends.rend(); ++it)
+            if (it->first == table) return it->second;
+        return m_ends.emplace_back(table, 0).second;
+    }
+    // A table ends once per traversal: only a repeat of the last one noted replaces it.
+    void Note(const OfficeArtPropertyBase* table, uint32_t end) {
+        if (!m_ends.empty() && m_ends.back().first == table) m_ends.back().second = end;
+        else m_ends.emplace_back(table, end);
+    }
+    std::vector<Entry>::const_iterator begin() const { return m_ends.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_ends.end(); }
+    size_t size() const { return m_ends.size(); }
+
+private:
+    std::vector<Entry> m_ends;
+};
 
 class ShapeMakingTraverser : public OfficeTraverser {
 public:
@@ -72,7 +97,8 @@ public:
         OfficeArtBase* visited = AsOfficeArtRecord(record);
         OfficeTraverser::RecordEnd(record);
         if (m_tableOffsetNoted)
-            if (auto* table = OfficeArtRecordCast<OfficeArtPropertyBase>(visited)) m_tableEnds[table] = m_tableOffset;
+            if (auto* table = OfficeArtRecordCast<OfficeArtPropertyBase>(visited))
+                m_tableEnds.Note(table, m_tableOffset);
         m_tableOffsetNoted = false;
         if (OfficeArtRecordCast<OfficeArtSpContainer>(visited)) m_pCurrentShape = nullptr;
         if (OfficeArtRecordCast<OfficeArtSpgrContainer>(visited) && !m_groupPushed.empty()) {
@@ -111,7 +137,7 @@ public:
 
     std::vector<Ref<TessaryObjectBase>> m_topLevel;  // objects outside every group
     std::vector<Ref<TessaryObjectBase>> m_made;  // every object, in traversal order
-    std::map<const OfficeArtPropertyBase*, uint32_t> m_tableEnds;  // running offset after each table
+    OfficeArtTableEnds m_tableEnds;  // running offset after each table
     std::vector<std::u16string> m_texts;
 
 private:

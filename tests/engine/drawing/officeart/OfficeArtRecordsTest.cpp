@@ -409,6 +409,23 @@ TEST(OfficeArtRecords, UnknownAndWrappedRecords) {
         ASSERT_TRUE(readWholeOfficeArtRecord(unknown.get(), *bytes));
         EXPECT_EQ(OfficeArtWrittenBytes(unknown.get()), *bytes);
     }
+    // Bodies of up to 8 bytes are kept in the record itself, longer ones in a buffer: one record read
+    // again and again across that edge keeps each body whole and writes it back as read.
+    Ref<OfficeArtBase> records[] = {make<OfficeArtUnknownRecord>(), make<GenericOfficeArtClientAnchor>()};
+    for (const Ref<OfficeArtBase>& record : records) {
+        for (size_t length : {0, 8, 9, 1, 40, 8, 0}) {
+            std::vector<uint8_t> body(length);
+            for (size_t i = 0; i < length; ++i) body[i] = uint8_t(0xA0 + i);
+            const std::vector<uint8_t> bytes = OfficeArtRecordBytes(0, 0, 0xF010, body);
+            ASSERT_TRUE(readWholeOfficeArtRecord(record.get(), bytes)) << length;
+            EXPECT_EQ(OfficeArtWrittenBytes(record.get()), bytes) << length;
+            const uint8_t* kept = dynamic_cast<OfficeArtUnknownRecord*>(record.get())
+                                      ? static_cast<OfficeArtUnknownRecord*>(record.get())->m_pData
+                                      : static_cast<GenericOfficeArtClientAnchor*>(record.get())->m_pData;
+            EXPECT_EQ(std::vector<uint8_t>(kept, kept + record->GetBodyLength()), body) << length;
+        }
+    }
+
     // The wrapper's header is the one written, and the wrapped record's instance reaches it.
     auto block = make<OfficeArtSolverContainerFileBlock>();
     auto rule = make<OfficeArtFConnectorRule>();

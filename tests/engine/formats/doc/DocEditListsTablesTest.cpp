@@ -333,17 +333,27 @@ TEST(DocEditListsTablesTest, RowsInsertedCopyTheirNeighboursBoundaries) {
     EXPECT_EQ(e.text(), u"ab\rcd\r");
 }
 
+namespace {
+
+// The cell shading a row end holds under the modifier; false when it holds none.
+bool listsTablesShading(const tsr::PX* rowEnd, uint16_t opCode, tsr::DefTableShdOperand* shading) {
+    const tsr::SPRM* sprm = rowEnd ? rowEnd->FindSPRM(opCode) : nullptr;
+    if (!sprm) return false;
+    uint8_t* bytes = sprm->GetData();
+    shading->Read(bytes, sprm->m_usParamSize);
+    std::free(bytes);
+    return true;
+}
+
+}  // namespace
+
 TEST(DocEditListsTablesTest, CellBackgroundIsStoredPerCell) {
     TableDoc e;
     e.doc->InsertTable(3, 1, 3, 1);
     e.doc->SetCellBackgroundColor(3, 1, 0, 1, 0xFF000000);
     e.doc->SetCellBackgroundColor(3, 1, 0, 7, 0xFFFFFF00);
-    const tsr::SPRM* sprm = listsTablesParagraphRun(e, 6)->FindSPRM(0xD670);
-    ASSERT_TRUE(sprm);
-    uint8_t* bytes = sprm->GetData();
     tsr::DefTableShdOperand shading;
-    shading.Read(bytes, sprm->m_usParamSize);
-    std::free(bytes);
+    ASSERT_TRUE(listsTablesShading(listsTablesParagraphRun(e, 6), 0xD670, &shading));
     ASSERT_EQ(shading.m_pShds->count(), 3u);
     auto shd = [&](uint32_t i) { return static_cast<tsr::Shd*>(shading.m_pShds->objectAtIndex(i)); };
     EXPECT_EQ(shd(0)->cvBack, 0xFFFFFFu);
@@ -351,6 +361,28 @@ TEST(DocEditListsTablesTest, CellBackgroundIsStoredPerCell) {
     EXPECT_EQ(shd(1)->cvBack, 0x000000FFu);
     EXPECT_EQ(shd(2)->cvBack, 0xFF000000u);
     EXPECT_EQ(shd(2)->cvFore, 0xFF000000u);
+}
+
+// A row end that carries the older shading modifier beside the raw one, as LibreOffice writes it,
+// gets the new colour in both: LibreOffice reads the older one.
+TEST(DocEditListsTablesTest, CellBackgroundAlsoGoesToTheOlderShadingOfTheRow) {
+    TableDoc e;
+    e.doc->InsertTable(3, 1, 2, 1);
+    tsr::PX* rowEnd = const_cast<tsr::PX*>(listsTablesParagraphRun(e, 5));
+    const uint8_t autoShd[] = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0};
+    tsr::DocHelper::SetPropertyData(rowEnd, 0xD612, autoShd, sizeof autoShd);
+    e.doc->SetCellBackgroundColor(3, 1, 0, 1, 0xFF0000FF);
+    for (const uint16_t opCode : {uint16_t(0xD612), uint16_t(0xD670)}) {
+        SCOPED_TRACE(opCode);
+        tsr::DefTableShdOperand shading;
+        ASSERT_TRUE(listsTablesShading(rowEnd, opCode, &shading));
+        ASSERT_EQ(shading.m_pShds->count(), 2u);
+        EXPECT_EQ(static_cast<tsr::Shd*>(shading.m_pShds->objectAtIndex(1))->cvBack, 0x000000FFu);
+    }
+    // A row without the older modifier does not get one.
+    e.doc->InsertTable(3, 1, 2, 1);
+    e.doc->SetCellBackgroundColor(3, 1, 0, 0, 0xFF0000FF);
+    EXPECT_FALSE(listsTablesParagraphRun(e, 5)->FindSPRM(0xD612));
 }
 
 // An outer row of two cells whose first cell holds a nested row of two cells. Cell columns are

@@ -12,6 +12,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "platform/foundation/Data.h"
+#include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -69,17 +70,6 @@ std::string externalSavePlainOriginal(const ExternalSaveFixture& fixture, const 
         tsr::testing::RunShell("msoffcrypto-tool -p " + externalSaveQuoted(fixture.password) + " " +
                                externalSaveQuoted(externalSaveOriginal(fixture)) + " " + externalSaveQuoted(plain));
     return run.status == 0 ? plain : std::string();
-}
-
-// catdoc's text without the remark it puts first for a file whose FIB says it was fast-saved: the
-// save keeps that flag as it was read, though it lays the text out afresh.
-std::string catdocText(const std::string& path) {
-    const tsr::testing::ToolRun run = tsr::testing::RunShell("catdoc -w '" + path + "'");
-    EXPECT_EQ(run.status, 0) << run.output;
-    const std::string remark = "[This was fast-saved ";
-    if (run.output.compare(0, remark.size(), remark) != 0) return run.output;
-    const size_t end = run.output.find('\n');
-    return end == std::string::npos ? std::string() : run.output.substr(end + 1);
 }
 
 std::vector<uint8_t> externalSaveText(const tsr::DOCDocument* document) {
@@ -141,9 +131,9 @@ TEST(DocSaveExternal, LibreOfficeAndCatdocReadTheSameText) {
             const std::string reference = original.find("original_lo_out_of_order") != std::string::npos
                                               ? tsr::testing::FixturePath("doc/lo_paragraphs.doc")
                                               : original;
-            const std::string before = catdocText(reference);
+            const std::string before = tsr::testing::CatdocText(reference);
             EXPECT_FALSE(before.empty());
-            EXPECT_EQ(catdocText(saved), before);
+            EXPECT_EQ(tsr::testing::CatdocText(saved), before);
         }
     } else {
         std::printf("catdoc is not installed: its text is not compared\n");
@@ -211,8 +201,8 @@ TEST(DocSaveExternal, MsoffcryptoDecryptsASaveWithAPassword) {
         EXPECT_EQ(externalSaveText(opened.get()), externalSaveText(plain.get()));
         EXPECT_EQ(externalSaveText(locked.get()), externalSaveText(plain.get()));
         if (tsr::testing::HaveCommand("catdoc")) {
-            const std::string plainText = catdocText(plainPath);
-            EXPECT_EQ(catdocText(openedPath), plainText);
+            const std::string plainText = tsr::testing::CatdocText(plainPath);
+            EXPECT_EQ(tsr::testing::CatdocText(openedPath), plainText);
             EXPECT_FALSE(plainText.empty());
         }
     }

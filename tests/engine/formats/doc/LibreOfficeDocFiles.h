@@ -13,6 +13,7 @@
 #include "engine/formats/doc/DocHelper_FIB.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 
 namespace tsr::testing {
@@ -66,6 +67,17 @@ inline OfficeArtBase* FindDocAnchoredShape(OfficeArtSpgrContainer* group, uint32
         }
     }
     return nullptr;
+}
+
+// catdoc's text without the remark it puts first for a file whose FIB says it was fast-saved: a
+// save keeps that flag as it was read, though it lays the text out afresh.
+inline std::string CatdocText(const std::string& path) {
+    const ToolRun run = RunShell("catdoc -w '" + path + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string remark = "[This was fast-saved ";
+    if (run.output.compare(0, remark.size(), remark) != 0) return run.output;
+    const size_t end = run.output.find('\n');
+    return end == std::string::npos ? std::string() : run.output.substr(end + 1);
 }
 
 }  // namespace tsr::testing
