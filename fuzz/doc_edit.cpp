@@ -15,7 +15,10 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/OfficeArtContent.h"
+#include "engine/formats/doc/Spa.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/model/TabStop1.h"
 #include "fuzz/FuzzDocSaveCheck.h"
 #include "platform/foundation/Array.h"
@@ -216,10 +219,57 @@ void docEditMoveFamily(tsr::DOCDocument* document, uint8_t /*edit*/, DocEditScri
     document->MoveContent(from, to, 1 + docEditLength(script));
 }
 
+// Pictures and shapes: inline pictures inserted and resized, floating pictures and shapes added,
+// and a floating item deleted by its anchor (the script picks the anchor and, at times, a
+// blip-store entry that may belong to another shape).
+void docEditDrawingFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    static constexpr uint8_t kPicture[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
+    const uint32_t cp = docEditPosition(document, script);
+    const int16_t x = int16_t(script.Word()), y = int16_t(script.Word());
+    const int16_t width = int16_t(script.Word()), height = int16_t(script.Word());
+    const uint32_t type = script.Byte() % 9;
+    switch (edit % 12) {
+        case 0:
+            document->InsertImage(cp, type, width, height, script.Word(), script.Word(), kPicture, sizeof kPicture);
+            break;
+        case 1: document->SetImageWidth(cp, width); break;
+        case 2: document->SetImageHeight(cp, height); break;
+        case 3: {
+            tsr::Ref<tsr::ObjectRef> holder = tsr::make<tsr::ObjectRef>();
+            document->InsertFloatingImage(cp, x, y, width, height, type, kPicture, script.Byte() % sizeof kPicture,
+                                          (script.Byte() & 1) ? tsr::String::literal(u"a.png").get() : nullptr,
+                                          holder.get());
+            break;
+        }
+        case 4: document->InsertFloatingRectangle(cp, x, y, width, height); break;
+        case 5: document->InsertFloatingLine(cp, x, y, width, height); break;
+        case 6: document->InsertFloatingCurvedConnector(cp, x, y, width, height); break;
+        case 7: document->InsertFloatingEllipse(cp, x, y, width, height); break;
+        case 8: document->InsertFloatingPentagon(cp, x, y, width, height); break;
+        case 9: document->InsertFloatingComplexShape(cp, script.Byte(), x, y, width, height); break;
+        case 10: document->InsertInlineShape(cp, script.Byte(), width, height); break;
+        default: {
+            tsr::PlcfSpa* anchors = document->m_pPlcspaMom.get();
+            if (!anchors->m_pCPs || anchors->m_uiElements == 0) break;
+            const uint32_t index = script.Byte() % anchors->m_uiElements;
+            tsr::Object* element =
+                index < anchors->m_pElements->count() ? anchors->m_pElements->objectAtIndex(index) : nullptr;
+            auto* spa = dynamic_cast<tsr::Spa*>(element);
+            tsr::Object* entry = nullptr;
+            const tsr::OfficeArtBStoreContainer* store =
+                document->m_pOAContent ? document->m_pOAContent->DrawingGroupData->blipStore.get() : nullptr;
+            if (store && !store->rgfb.empty() && (script.Byte() & 1))
+                entry = store->rgfb[script.Byte() % store->rgfb.size()]->m_pContainedObject_.get();
+            document->DeleteFloatingItem(anchors->m_pCPs[index], spa ? spa->lid : script.DWord(), entry);
+            break;
+        }
+    }
+}
+
 using DocEditFamily = void (*)(tsr::DOCDocument*, uint8_t, DocEditScript&);
-constexpr std::array<DocEditFamily, 6> docEditFamilies = {docEditTextFamily,      docEditCharacterFamily,
-                                                          docEditParagraphFamily, docEditListFamily,
-                                                          docEditTableFamily,     docEditMoveFamily};
+constexpr std::array<DocEditFamily, 7> docEditFamilies = {
+    docEditTextFamily,  docEditCharacterFamily, docEditParagraphFamily, docEditListFamily,
+    docEditTableFamily, docEditMoveFamily,      docEditDrawingFamily};
 
 // A fuzzed script may be long; a few dozen edits reach every state a longer one does.
 constexpr int kDocEditMostEdits = 64;
