@@ -1,11 +1,10 @@
 // Pictures and shapes edited through the kept DOC file on a file LibreOffice made from a
 // hand-written flat text document (tests/fixtures/doc/lo_edits_drawing.*, see NOTE), saved by the
-// writer and exported again by LibreOffice: the export holds the inserted PNG's own bytes and every
+// writer and exported again by LibreOffice: the export holds the inserted pictures' own bytes and every
 // inserted picture in the frame where it was placed, the deleted shape is gone and the others stay; the saved
 // Data stream is padded to its sector run and every table of the FIB lies inside its stream.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,24 +84,19 @@ TEST(LibreOfficeDrawingEdits, InsertedPicturesKeepTheirBytesAndPlaces) {
         testing::RunPythonChecker("'" + testing::FixturePath("doc/fodt_drawing_check.py") + "' '" +
                                   folder.native("edited.doc") + "' '" + folder.native("out/edited.fodt") + "'");
     ASSERT_EQ(check.status, 0) << check.output;
-    // The PNG comes back byte for byte. LibreOffice exports both inserted JPEGs as JPEGs of other
-    // bytes (a different one for each frame), though its own .doc holding this JPEG exports it
-    // unchanged: why is not known yet, so their bytes are not compared ("*").
+    // Both pictures come back byte for byte; a JPEG is compared through its end-of-image marker,
+    // since LibreOffice exports the 17 bytes that follow a JPEG blip in its stream as well (see the
+    // checker).
     const std::vector<std::string> expected = {
         "data 0",
         "image png as-char cb10a5ab7188934f6eac977fe72420797d8595f0 - - 0.6in 0.6in",
-        "image jpeg as-char * - - 0.5in 0.5in",
-        "image jpeg char * 0in 0in 1in 1in",
+        "image jpeg as-char 6b950ef6f12737870ce850d2101bab498b1ec568 - - 0.5in 0.5in",
+        "image jpeg char 6b950ef6f12737870ce850d2101bab498b1ec568 0in 0in 1in 1in",
         "shape custom-shape char 3in 0.2in 1.0004in 0.7504in",
         "textbox Boxed text.",
         "image png as-char a708accb9b7f246a1bd92304c777a3c619057ed9 - - 2in 0.5in",
     };
-    std::vector<std::string> seen = drawingEditsLines(check.output);
-    for (std::string& line : seen) {
-        if (line.rfind("image jpeg ", 0) != 0) continue;
-        const size_t hash = line.find(' ', 11) + 1;
-        line.replace(hash, line.find(' ', hash) - hash, "*");
-    }
+    const std::vector<std::string> seen = drawingEditsLines(check.output);
     EXPECT_EQ(seen, expected) << check.output;
 }
 
