@@ -92,8 +92,25 @@ TEST(DOCDocument, TheSeamWritesNothingAndAnswersNeutralValues) {
     auto document = make<DOCDocument>();
     EXPECT_EQ(document->GetHeaderDocumentOffset(), 0u);
     EXPECT_EQ(document->FindMainDocumentSpa(0), nullptr);
-    EXPECT_EQ(document->InsertFloatingRectangle(0, 0, 0, 10, 10), nullptr);
-    EXPECT_EQ(document->InsertInlineShape(0, 1, 10, 10), nullptr);
+}
+
+// The shape operations are no seam any more: a document with no text and no drawing layer yet takes
+// a shape at its start, anchored there.
+TEST(DOCDocument, AnEmptyDocumentTakesShapesAtItsStart) {
+    auto document = make<DOCDocument>();
+    OfficeArtSpContainer* rectangle = document->InsertFloatingRectangle(0, 0, 0, 10, 10);
+    ASSERT_TRUE(rectangle && rectangle->shapeProp);
+    OfficeArtSpContainer* inlineShape = document->InsertInlineShape(0, 1, 10, 10);
+    ASSERT_TRUE(inlineShape && inlineShape->shapeProp);
+    EXPECT_EQ(document->GetMainDocumentSize(), 2u);
+    const Spa* locked = document->FindMainDocumentSpa(0);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->lid, inlineShape->shapeProp->spid);
+    EXPECT_TRUE(locked->fAnchorDock);
+    const Spa* floating = document->FindMainDocumentSpa(1);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->lid, rectangle->shapeProp->spid);
+    EXPECT_FALSE(floating->fAnchorDock);
 }
 
 TEST(DOCXModifier, ForwardsToThePackageWithTheObjectsItWasGiven) {
