@@ -3,7 +3,8 @@
 // start like a compound file is three bare streams instead: two 32-bit little-endian lengths
 // (WordDocument, then the table stream, offered as both "0Table" and "1Table"), those streams,
 // and the rest as the Data stream. What reads is also saved, when it can be, and the save must read
-// again with the same text.
+// again with the same text. Before that, every character run, paragraph, style, section and row end
+// of what reads goes into the rich-text model's styles.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,12 +12,22 @@
 
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Save.h"
+#include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
 #include "platform/foundation/Data.h"
 
 namespace {
@@ -48,6 +59,36 @@ void docFuzzSaveAndReadAgain(tsr::DOCDocument* document) {
     if (tsr::DocPlainText::MainStoryUTF8(again.get()) != story) __builtin_trap();
 }
 
+// The property mappings of the conversion over the whole file, in the order the walk meets them.
+void docFuzzConvertProperties(tsr::DOCDocument* document) {
+    tsr::Ref<tsr::Document1> model = tsr::make<tsr::Document1>();
+    tsr::DOCReaderWriter::SetupNamedStyles(document, model.get());
+    tsr::DocParseState state(document);
+    tsr::ObjectRef papHolder, styleHolder;
+    const uint32_t paragraphs = state.GetPAPXs(document)->count();
+    while (state.m_uiPAPXIndex < paragraphs) {
+        tsr::DocHelper::NewPAP(document, &papHolder, &state);
+        auto* pap = tsr::cast<tsr::PAP>(papHolder.Object());
+        tsr::Ref<tsr::ParagraphStyle1> style = tsr::make<tsr::ParagraphStyle1>();
+        tsr::DocHelper1::SetupParagraphStyle(style.get(), document, pap, &state);
+        if (pap && (pap->m_fTtp || pap->m_fInnerTtp)) {
+            tsr::Ref<tsr::Table1> table = tsr::make<tsr::Table1>();
+            tsr::TableRow1* row = table->NewRow(0);
+            const tsr::TDefTableOperand* definition = pap->m_pTap->m_pTDefTableOperand.get();
+            const uint32_t cells = definition ? definition->m_usColumns : 1;
+            for (uint32_t c = 0; c < cells && c < tsr::Table1::kMaxGridColumns; ++c) row->NewCell(c);
+            tsr::DocHelper1::SetupRowFromPAP(row, pap);
+        }
+    }
+    const auto* lastPap = tsr::cast<tsr::PAP>(papHolder.Object());
+    const uint32_t runs = state.GetCHPXs(document)->count();
+    while (state.m_uiCHPXIndex < runs) tsr::DocHelper1::NewCHP(&state, document, model.get(), lastPap, &styleHolder);
+    for (const tsr::Ref<tsr::Object>& object : document->m_pSections->objects()) {
+        tsr::Ref<tsr::Section1> section = tsr::make<tsr::Section1>();
+        tsr::DocHelper1::SetupSectionFromSEPX(section.get(), tsr::cast<tsr::SEPX>(object.get()));
+    }
+}
+
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
     tsr::ErrorOb error;
     tsr::Ref<tsr::DOCDocument> document;
@@ -70,7 +111,9 @@ void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
         document = tsr::DocHelper::DoReadDOCDocumentFromDOC(&wordStream, &table0Stream, &table1Stream, dataStream.get(),
                                                             &error, nullptr, info);
     }
-    if (document) docFuzzSaveAndReadAgain(document.get());
+    if (!document) return;
+    docFuzzConvertProperties(document.get());
+    docFuzzSaveAndReadAgain(document.get());
 }
 
 }  // namespace
