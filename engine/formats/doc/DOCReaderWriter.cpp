@@ -46,7 +46,7 @@ std::vector<int16_t> rowDefinitionBoundaries(DOCDocument* document, uint32_t tab
 
 void setupColumnsFromFirstRow(Table1* table, double tableWidth) {
     TableRow1* row = table->GetRowCount() != 0 ? table->GetRow(0) : nullptr;
-    for (uint32_t c = 0; row && c < row->GetObjectCount(); ++c) {
+    for (uint32_t c = 0; row && c < row->GetObjectCount() && c < Table1::kMaxGridColumns; ++c) {
         const TableCell1* cell = row->GetCellAt(c);
         if (!cell) continue;
         const double inches = !cell->GetWidthSpecified()     ? 1.0
@@ -105,6 +105,9 @@ void SetupTable(Table1* table, double tableWidth) {
             present[uint16_t(bounds[i])] = true;
             grid.push_back(bounds[i]);
         }
+        // A grid wider than the model's tables can hold comes from a damaged or hostile file; the
+        // first row's cells stand in for it, as for any grid that cannot be used.
+        if (grid.size() > size_t(Table1::kMaxGridColumns) + 1) usable = false;
     }
     if (!usable || grid.empty()) {
         setupColumnsFromFirstRow(table, tableWidth);

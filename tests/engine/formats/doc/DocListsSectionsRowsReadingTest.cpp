@@ -340,3 +340,23 @@ TEST(DocListsSectionsRowsReadingTest, DefaultOrZeroWidthRowsTakeTheFirstRowsCell
         EXPECT_EQ(g.columns(), (std::vector<int16_t>{1440, 2000, 2160})) << first[0];
     }
 }
+
+TEST(DocListsSectionsRowsReadingTest, GridWiderThanTheModelHoldsTakesTheFirstRowsCellWidths) {
+    std::vector<int16_t> wide;
+    for (int16_t x = 0; x <= 100 * 20; x += 20) wide.push_back(x);
+    GridReading g({wide, {0, 1000, 2000, 3000}}, {3, 3});
+    tsr::DOCReaderWriter::SetupTable(g.table, 6.0);
+    EXPECT_EQ(g.columns(), (std::vector<int16_t>{1440, 1440, 1440}));
+    EXPECT_EQ(g.table->GetRow(0)->GetCellAt(0)->GetColSpan(), 1u);
+}
+
+TEST(DocListsSectionsRowsReadingTest, FirstLayoutOfATableTakesItsGridFromTheFile) {
+    GridReading g({{0, 1000, 2000, 3000}, {0, 2000, 3000}}, {3, 2});
+    g.table->LayoutTable(6.0);
+    EXPECT_EQ(g.columns(), (std::vector<int16_t>{1000, 1000, 1000}));
+    EXPECT_EQ(g.table->GetRow(1)->GetCellAt(0)->GetColSpan(), 2u);
+    // Once set, the grid is the table's own: a later layout does not read the file again.
+    g.table->SetColumnWidth_(0, 500);
+    g.table->LayoutTable(6.0);
+    EXPECT_EQ(g.columns()[0], 500);
+}

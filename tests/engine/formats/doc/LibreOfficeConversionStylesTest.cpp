@@ -22,6 +22,7 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
@@ -72,14 +73,35 @@ struct ConversionFile {
         if (doc) tsr::DOCReaderWriter::SetupNamedStyles(doc.get(), model.get());
     }
     uint32_t cpOfFC(uint32_t fc) { return (fc - doc->GetTextStart()) / (doc->m_bUnicodeText ? 2 : 1); }
-    // The run's characters, tabs and paragraph marks left out.
-    std::string textOf(const tsr::PX* run) {
+    // The run's characters, tabs and paragraph marks left out; cps, when asked for, gets the CP of
+    // each character kept.
+    std::string textOf(const tsr::PX* run, std::vector<uint32_t>* cps = nullptr) {
         std::string out;
         for (uint32_t cp = cpOfFC(run->m_fcMin); cp < cpOfFC(run->m_fcMax) && cp < doc->m_cpFullTextLength; ++cp) {
             const uint16_t c = doc->GetTextChar(cp);
-            if (c >= 0x20 && c < 0x80) out.push_back(char(c));
+            if (c < 0x20 || c >= 0x80) continue;
+            out.push_back(char(c));
+            if (cps) cps->push_back(cp);
         }
         return out;
+    }
+    // The CP where text starts: in a character run of exactly that text, else in the first run
+    // holding it (the text of a paragraph that no run of its own sets apart).
+    uint32_t cpOfRunText(const std::string& text, const tsr::CHPX** found) {
+        Ref<tsr::MutableArray> runs = doc->GetOrderedCHPXs();
+        for (bool exact : {true, false}) {
+            for (const Ref<tsr::Object>& object : runs->objects()) {
+                const auto* run = tsr::cast<tsr::CHPX>(object.get());
+                std::vector<uint32_t> cps;
+                const std::string own = textOf(run, &cps);
+                const size_t at = own.find(text);
+                if (at == std::string::npos || (exact && own != text)) continue;
+                *found = run;
+                return cps[at];
+            }
+        }
+        *found = nullptr;
+        return 0;
     }
     Ref<tsr::PAP> papAt(uint32_t cp) {
         Ref<tsr::PAP> pap = make<tsr::PAP>();
@@ -96,7 +118,6 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
     const std::vector<ConversionExpectation> expectations = conversionExpectations();
     ASSERT_FALSE(expectations.empty());
     tsr::DocParseState state(f.doc.get());
-    Ref<tsr::MutableArray> characterRuns = f.doc->GetOrderedCHPXs();
     Ref<tsr::MutableArray> paragraphRuns = f.doc->GetOrderedPAPXs();
     uint32_t checked = 0;
     for (const ConversionExpectation& e : expectations) {
@@ -104,10 +125,9 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
         const auto& v = e.values;
         if (e.kind == "run") {
             const tsr::CHPX* found = nullptr;
-            for (const Ref<tsr::Object>& object : characterRuns->objects())
-                if (f.textOf(tsr::cast<tsr::CHPX>(object.get())) == e.text) found = tsr::cast<tsr::CHPX>(object.get());
+            const uint32_t cp = f.cpOfRunText(e.text, &found);
             ASSERT_NE(found, nullptr);
-            Ref<tsr::PAP> pap = f.papAt(f.cpOfFC(found->m_fcMin));
+            Ref<tsr::PAP> pap = f.papAt(cp);
             Ref<tsr::CharacterStyle> style =
                 tsr::DocHelper1::StyleObjectFromCHPX(&state, f.doc.get(), f.model.get(), pap.get(), found);
             bool flag = false;
@@ -119,11 +139,16 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
             flag = false;
             EXPECT_EQ(style->GetStrikethrough(&flag) && flag, v.count("strike") != 0);
             uint32_t color = 0;
-            if (v.count("color")) EXPECT_TRUE(style->GetTextColor(&color) && color == conversionRGBA(v.at("color")));
-            if (v.count("highlight"))
+            if (v.count("color")) {
+                EXPECT_TRUE(style->GetTextColor(&color) && color == conversionRGBA(v.at("color")));
+            }
+            if (v.count("highlight")) {
                 EXPECT_TRUE(style->GetHighlightColor(&color) && color == conversionRGBA(v.at("highlight")));
+            }
             double size = 0;
-            if (v.count("size")) EXPECT_TRUE(style->GetFontSize(&size) && size == std::stod(v.at("size")));
+            if (v.count("size")) {
+                EXPECT_TRUE(style->GetFontSize(&size) && size == std::stod(v.at("size")));
+            }
             if (v.count("font")) {
                 std::string name = v.at("font");
                 for (char& c : name) c = c == '_' ? ' ' : c;
@@ -147,11 +172,21 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
             EXPECT_EQ(alignment, v.count("align") ? std::stoi(v.at("align")) : 0);
             const tsr::MarginInfo* margins = style->GetMarginInfo_();
             const double kTwip = 1 / 1440.0;
-            if (v.count("left")) EXPECT_NEAR(margins->GetLeftMargin_(), std::stod(v.at("left")), kTwip);
-            if (v.count("right")) EXPECT_NEAR(margins->GetRightMargin_(), std::stod(v.at("right")), kTwip);
-            if (v.count("first")) EXPECT_NEAR(style->GetFirstLineOffset_(), std::stod(v.at("first")), kTwip);
-            if (v.count("before")) EXPECT_NEAR(margins->GetTopMargin_(), std::stod(v.at("before")), kTwip);
-            if (v.count("after")) EXPECT_NEAR(margins->GetBottomMargin_(), std::stod(v.at("after")), kTwip);
+            if (v.count("left")) {
+                EXPECT_NEAR(margins->GetLeftMargin_(), std::stod(v.at("left")), kTwip);
+            }
+            if (v.count("right")) {
+                EXPECT_NEAR(margins->GetRightMargin_(), std::stod(v.at("right")), kTwip);
+            }
+            if (v.count("first")) {
+                EXPECT_NEAR(style->GetFirstLineOffset_(), std::stod(v.at("first")), kTwip);
+            }
+            if (v.count("before")) {
+                EXPECT_NEAR(margins->GetTopMargin_(), std::stod(v.at("before")), kTwip);
+            }
+            if (v.count("after")) {
+                EXPECT_NEAR(margins->GetBottomMargin_(), std::stod(v.at("after")), kTwip);
+            }
             if (v.count("lines")) {
                 ASSERT_NE(style->GetLineSpacing_(), nullptr);
                 EXPECT_TRUE(style->GetLineSpacing_()->IsMultiplier());
@@ -175,13 +210,25 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
                 EXPECT_EQ(stops, v.at("tabs"));
             }
             uint32_t background = 0;
-            if (v.count("background"))
+            if (v.count("background")) {
                 EXPECT_TRUE(style->GetBackgroundColor_(&background) &&
                             background == conversionRGBA(v.at("background")));
+            }
             if (v.count("border")) {
                 ASSERT_NE(style->GetBorderInfo_(), nullptr);
                 EXPECT_TRUE(style->GetBorderInfo_()->GetTopBorder() && style->GetBorderInfo_()->GetBottomBorder() &&
                             style->GetBorderInfo_()->GetLeftBorder() && style->GetBorderInfo_()->GetRightBorder());
+            }
+            bool list = false, numbered = false;
+            uint32_t level = 0, number = 0;
+            style->GetList(&list);
+            EXPECT_EQ(list, v.count("list") != 0);
+            if (v.count("list")) {
+                EXPECT_TRUE(style->GetIndentLevel(&level));
+                EXPECT_EQ(level, uint32_t(std::stoul(v.at("level"))));
+                EXPECT_EQ(style->GetNumbered(&numbered) && numbered, v.at("numbered") == "1");
+                style->GetNumber(&number);
+                EXPECT_EQ(number, uint32_t(std::stoul(v.at("number"))));
             }
         } else if (e.kind == "section") {
             uint32_t cp = 0xFFFFFFFF;
@@ -193,7 +240,18 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
             ASSERT_NE(record, nullptr);
             Ref<tsr::Section1> section = make<tsr::Section1>();
             tsr::DocHelper1::SetupSectionFromSEPX(section.get(), record);
-            EXPECT_EQ(section->m_uiColumns, uint32_t(std::stoul(v.at("columns"))));
+            if (v.count("columns")) {
+                EXPECT_EQ(section->m_uiColumns, uint32_t(std::stoul(v.at("columns"))));
+            }
+            ASSERT_TRUE(section->m_pPaperInfo);
+            EXPECT_NEAR(section->m_pPaperInfo->GetWidth(), std::stod(v.at("width")), 1 / 1440.0);
+            EXPECT_NEAR(section->m_pPaperInfo->GetHeight(), std::stod(v.at("height")), 1 / 1440.0);
+            EXPECT_EQ(section->m_pPaperInfo->GetPortrait(), v.at("portrait") == "1");
+            ASSERT_TRUE(section->m_pMarginInfo);
+            EXPECT_NEAR(section->m_pMarginInfo->GetTopMargin_(), std::stod(v.at("top")), 1 / 1440.0);
+            EXPECT_NEAR(section->m_pMarginInfo->GetBottomMargin_(), std::stod(v.at("bottom")), 1 / 1440.0);
+            EXPECT_NEAR(section->m_pMarginInfo->GetLeftMargin_(), std::stod(v.at("left")), 1 / 1440.0);
+            EXPECT_NEAR(section->m_pMarginInfo->GetRightMargin_(), std::stod(v.at("right")), 1 / 1440.0);
         } else if (e.kind == "row") {
             // The row end after the paragraph holding the first cell's text.
             bool inRow = false;
@@ -221,6 +279,7 @@ TEST(LibreOfficeConversionStylesTest, StylesCarryWhatTheSourceDocumentStates) {
             EXPECT_EQ(row->GetHeightExact(), v.at("exact") == "1");
             EXPECT_EQ(row->GetCellAt(0)->GetBackgroundColor_(),
                       v.at("background") == "none" ? 0xFFFFFF00u : conversionRGBA(v.at("background")));
+            EXPECT_EQ(row->GetCellAt(0)->GetMergedWithCellAbove(), v.at("merged") == "1");
         }
         ++checked;
     }
