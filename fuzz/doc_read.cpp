@@ -4,7 +4,8 @@
 // (WordDocument, then the table stream, offered as both "0Table" and "1Table"), those streams,
 // and the rest as the Data stream. What reads is also saved, when it can be, and the save must read
 // again with the same text. Before that, every character run, paragraph, style, section and row end
-// of what reads goes into the rich-text model's styles.
+// of what reads goes into the rich-text model's styles, and a table of the row ends' cell counts
+// takes its column grid from the file's row definitions.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -59,12 +61,28 @@ void docFuzzSaveAndReadAgain(tsr::DOCDocument* document) {
     if (tsr::DocPlainText::MainStoryUTF8(again.get()) != story) __builtin_trap();
 }
 
+// A table of the row ends' cell counts at the start of a model backed by the file, its grid read
+// from the file's row definitions: the row scans run over whatever the text holds there.
+void docFuzzTableGrid(tsr::DOCDocument* document, const std::vector<uint32_t>& rowCells) {
+    if (rowCells.empty()) return;
+    tsr::Ref<tsr::Document1> model = tsr::make<tsr::Document1>();
+    model->m_pDOCDocument = document;
+    tsr::Table1* table = model->GetDocumentContent()->NewSection(0xFFFFFFFFu)->NewTable(0);
+    for (size_t r = 0; r < rowCells.size() && r < 64; ++r) {
+        tsr::TableRow1* row = table->NewRow(0xFFFFFFFFu);
+        for (uint32_t c = 0; c < rowCells[r]; ++c) row->NewCell(c);
+    }
+    tsr::DOCReaderWriter::SetupTable(table, 6.0);
+    if (table->GetGridColumnCount() > tsr::Table1::kMaxGridColumns) __builtin_trap();
+}
+
 // The property mappings of the conversion over the whole file, in the order the walk meets them.
 void docFuzzConvertProperties(tsr::DOCDocument* document) {
     tsr::Ref<tsr::Document1> model = tsr::make<tsr::Document1>();
     tsr::DOCReaderWriter::SetupNamedStyles(document, model.get());
     tsr::DocParseState state(document);
     tsr::ObjectRef papHolder, styleHolder;
+    std::vector<uint32_t> rowCells;
     const uint32_t paragraphs = state.GetPAPXs(document)->count();
     while (state.m_uiPAPXIndex < paragraphs) {
         tsr::DocHelper::NewPAP(document, &papHolder, &state);
@@ -78,6 +96,7 @@ void docFuzzConvertProperties(tsr::DOCDocument* document) {
             const uint32_t cells = definition ? definition->m_usColumns : 1;
             for (uint32_t c = 0; c < cells && c < tsr::Table1::kMaxGridColumns; ++c) row->NewCell(c);
             tsr::DocHelper1::SetupRowFromPAP(row, pap);
+            rowCells.push_back(row->GetObjectCount());
         }
     }
     const auto* lastPap = tsr::cast<tsr::PAP>(papHolder.Object());
@@ -87,6 +106,7 @@ void docFuzzConvertProperties(tsr::DOCDocument* document) {
         tsr::Ref<tsr::Section1> section = tsr::make<tsr::Section1>();
         tsr::DocHelper1::SetupSectionFromSEPX(section.get(), tsr::cast<tsr::SEPX>(object.get()));
     }
+    docFuzzTableGrid(document, rowCells);
 }
 
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
