@@ -246,18 +246,31 @@ public:
     // ---- end of styles, special characters, lists, tab stops and tables ----
 
     // ---- Font table entries and moving content ----
-    // A font-table entry with the name, weight 400 and every other field 0; answers its index.
+    // A font-table entry with the name (its first 31 units), weight 400 and every other field 0;
+    // answers its index.
     uint32_t AddFontTableEntry(const String* name);
-    // The fonts the formatting setters know by name. Until their family, character set and
-    // PANOSE data are filled in, each adds the generic entry under its name.
+    // ---- fixed font-table entries ----
+    // Each appends the font's full entry (family, pitch, character set, PANOSE, signature) without
+    // looking for one of the same name, and answers its index. A new file's table holds them in
+    // this order, so Symbol is 1, Courier New 4 and Wingdings 7 there.
     uint32_t AddFontTableEntry_TimesNewRoman();
+    uint32_t AddFontTableEntry_Symbol();
     uint32_t AddFontTableEntry_Arial();
+    uint32_t AddFontTableEntry_Cambria();
     uint32_t AddFontTableEntry_CourierNew();
+    uint32_t AddFontTableEntry_MonotypeCorsiva();
+    uint32_t AddFontTableEntry_Tahoma();
+    uint32_t AddFontTableEntry_Wingdings();
     uint32_t AddFontTableEntry_Georgia();
     uint32_t AddFontTableEntry_TrebuchetMS();
     uint32_t AddFontTableEntry_Verdana();
+    uint32_t AddFontTableEntry_Calibri();
     uint32_t AddFontTableEntry_Helvetica();
     uint32_t AddFontTableEntry_HiraginoMinchoProN();
+    // The name a font entry keeps of name: its first 31 units (none for none), so that a lookup
+    // finds an entry added under a longer name.
+    static Ref<String> FontTableEntryName(const String* name);
+    // ---- end of fixed font-table entries ----
 
     // Moving a block [from, from + len) of the main story before the CP to (counted before the
     // move; never inside the block). Afterwards the block starts at to, or at to - len when to
