@@ -12,41 +12,15 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Read.h"
-#include "engine/formats/doc/DocHelper_Save.h"
-#include "engine/formats/doc/DocPlainText.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
+#include "fuzz/FuzzDocSaveCheck.h"
 #include "platform/foundation/Data.h"
 
 namespace {
 
 uint32_t docFuzzLength(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
-
-std::vector<uint8_t> docFuzzText(const tsr::DOCDocument* document) {
-    const size_t bytes = size_t(document->m_cpFullTextLength) * (document->m_bUnicodeText ? 2 : 1);
-    if (bytes > document->m_szTextBuffer.size()) __builtin_trap();
-    return std::vector<uint8_t>(document->m_szTextBuffer.begin(), document->m_szTextBuffer.begin() + bytes);
-}
-
-// A save may be refused (no text, drawings read in part); one that is made must read again, as
-// plain text of the same characters.
-void docFuzzSaveAndReadAgain(tsr::DOCDocument* document) {
-    const std::vector<uint8_t> text = docFuzzText(document);
-    const std::string story = tsr::DocPlainText::MainStoryUTF8(document);
-    tsr::ErrorOb error;
-    tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(document, &error, nullptr);
-    if (!saved) {
-        if (!error.HasError()) __builtin_trap();  // a refused save says why
-        return;
-    }
-    tsr::ErrorOb againError;
-    tsr::Ref<tsr::DOCDocument> again =
-        tsr::DocHelper::ReadDOCDocumentFromDOCData(saved.get(), &againError, nullptr, nullptr);
-    if (!again) __builtin_trap();
-    if (docFuzzText(again.get()) != text) __builtin_trap();
-    if (tsr::DocPlainText::MainStoryUTF8(again.get()) != story) __builtin_trap();
-}
 
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
     tsr::ErrorOb error;
@@ -70,7 +44,7 @@ void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
         document = tsr::DocHelper::DoReadDOCDocumentFromDOC(&wordStream, &table0Stream, &table1Stream, dataStream.get(),
                                                             &error, nullptr, info);
     }
-    if (document) docFuzzSaveAndReadAgain(document.get());
+    if (document) tsr::fuzzing::docFuzzSaveAndReadAgain(document.get());
 }
 
 }  // namespace

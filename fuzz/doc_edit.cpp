@@ -1,0 +1,251 @@
+// A DOC file edited through the kept file's operations, then saved and read again. The input is
+// one byte n, n bytes of edit script, then the DOC file (a compound file, read without a
+// password). The script is a list of edits: a byte choosing the family (modulo the families'
+// count) and the edit within it (the byte divided by that count), then the edit's own bytes;
+// positions are taken modulo the main story's length, so most land where the editor would put
+// them. A script that runs out reads zeros. Each family is one function below: a family added
+// later goes at the end of docEditFamilies, so that the seeds keep their meaning.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/model/TabStop1.h"
+#include "fuzz/FuzzDocSaveCheck.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+
+namespace {
+
+// The script's bytes, read in order; past its end every read answers 0.
+class DocEditScript {
+public:
+    DocEditScript(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool AtEnd() const { return m_offset >= m_size; }
+    uint8_t Byte() { return m_offset < m_size ? m_data[m_offset++] : 0; }
+    uint16_t Word() {
+        const uint16_t low = Byte();
+        return uint16_t(low | Byte() << 8);
+    }
+    uint32_t DWord() {
+        const uint32_t low = Word();
+        return low | uint32_t(Word()) << 16;
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_offset = 0;
+};
+
+uint32_t docEditStoryLength(const tsr::DOCDocument* document) { return document->GetMainDocumentSize(); }
+
+// A CP of the main story, its end included.
+uint32_t docEditPosition(const tsr::DOCDocument* document, DocEditScript& script) {
+    return script.Word() % (docEditStoryLength(document) + 1);
+}
+
+// A length from cp that may reach a little past the main story's end: the range setters must
+// stop there themselves.
+uint32_t docEditLength(DocEditScript& script) { return script.Byte() % 48; }
+
+// The start of the paragraph holding cp (its first CP after the previous paragraph mark).
+uint32_t docEditParagraphStart(const tsr::DOCDocument* document, uint32_t cp) {
+    while (cp > 0) {
+        const uint16_t previous = document->GetTextChar(cp - 1);
+        if (previous == 13 || previous == 7) break;
+        --cp;
+    }
+    return cp;
+}
+
+// Short text of letters, spaces and now and then a character outside 8 bits (which makes an 8-bit
+// file's text wide).
+tsr::Ref<tsr::String> docEditText(DocEditScript& script) {
+    const uint8_t count = uint8_t(1 + script.Byte() % 8);
+    std::u16string text;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t b = script.Byte();
+        if (b == 0xFF) text.push_back(u'\u20AC');
+        else if (b % 7 == 0) text.push_back(u' ');
+        else text.push_back(char16_t(u'a' + b % 26));
+    }
+    return tsr::String::create(std::move(text));
+}
+
+void docEditTextFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    const uint32_t cp = docEditPosition(document, script);
+    switch (edit % 3) {
+        case 0: document->InsertText(docEditText(script).get(), cp); break;
+        case 1:
+            // -1 leaves the table modifiers as they are, 0 takes them off, 1 and 2 set that level.
+            document->InsertParagraphBreak(cp, int32_t(script.Byte() % 4) - 1);
+            break;
+        default: {
+            // The editor never deletes the main story's last paragraph mark.
+            const uint32_t story = docEditStoryLength(document);
+            if (story == 0 || cp >= story - 1) break;
+            const uint32_t length = docEditLength(script);
+            document->DeleteContent(cp, std::min(length, story - 1 - cp));
+            break;
+        }
+    }
+}
+
+const char16_t* const kDocEditFontNames[] = {u"Times New Roman",
+                                             u"Arial",
+                                             u"Courier New",
+                                             u"Georgia",
+                                             u"Trebuchet MS",
+                                             u"Verdana",
+                                             u"Helvetica",
+                                             u"Hiragino Mincho ProN",
+                                             u"arial",
+                                             u"Fuzz Sans",
+                                             u"A font name longer than thirty-one characters"};
+
+void docEditCharacterFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    const uint32_t cp = docEditPosition(document, script);
+    const uint32_t length = docEditLength(script);
+    const uint8_t value = script.Byte();
+    switch (edit % 9) {
+        case 0: document->SetTextBold(cp, length, value & 1); break;
+        case 1: document->SetTextItalic(cp, length, value & 1); break;
+        case 2: document->SetTextUnderline(cp, length, value & 1); break;
+        case 3: document->SetTextStrikethrough(cp, length, value & 1); break;
+        case 4: document->SetTextColor(cp, length, script.DWord()); break;
+        case 5: document->SetTextHighlightColor(cp, length, script.DWord()); break;
+        case 6: {
+            // Whole and half points, and the values a caller should not send (NaN, huge, negative).
+            static constexpr double kOddSizes[] = {std::nan(""), 1e9, -4.0, 0.0};
+            const double points = value < 252 ? value / 2.0 : kOddSizes[value - 252];
+            document->SetTextFontSize(cp, length, points);
+            break;
+        }
+        case 7: {
+            const size_t count = sizeof(kDocEditFontNames) / sizeof(kDocEditFontNames[0]);
+            document->SetTextFontName(cp, length, tsr::String::literal(kDocEditFontNames[value % count]).get());
+            break;
+        }
+        default:
+            // The modifiers an inserted run is cleared of, taken off a range.
+            document->DeleteCharacterProperty(cp, length, (value & 1) ? 0x0835 : 0x6870);
+            break;
+    }
+}
+
+void docEditParagraphFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    const uint32_t cp = docEditPosition(document, script);
+    const uint32_t length = docEditLength(script);
+    const uint16_t value = script.Word();
+    switch (edit % 11) {
+        case 0: document->SetParagraphAlignment(cp, length, int32_t(value % 8) - 1); break;
+        case 1: document->SetParagraphLeftMargin(cp, length, value); break;
+        case 2: document->SetParagraphRightMargin(cp, length, value); break;
+        case 3: document->SetParagraphSpaceAbove(cp, length, value); break;
+        case 4: document->SetParagraphSpaceBelow(cp, length, value); break;
+        case 5: document->SetParagraphFirstLeftIndent(cp, length, value); break;
+        case 6: document->SetParagraphNoSpaceWhenAdjacentSameStyle(cp, length, value & 1); break;
+        case 7: {
+            static constexpr double kOddSpacings[] = {std::nan(""), 1e12, -3.0, 0.0};
+            const double spacing = (value & 0xFF) < 252 ? (value & 0xFF) / 8.0 : kOddSpacings[(value & 0xFF) - 252];
+            document->SetParagraphLineSpacing(cp, length, spacing, value & 0x100);
+            break;
+        }
+        case 8: document->SetParagraphRTL(cp, length, value & 1); break;
+        case 9: document->SetParagraphSTI(cp, length, value % 0x110); break;
+        default: document->SetParagraphISTD(cp, length, value % 16); break;
+    }
+}
+
+void docEditListFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    const uint32_t cp = docEditPosition(document, script);
+    const uint32_t length = docEditLength(script);
+    switch (edit % 4) {
+        case 0: document->SetParagraphNoList(cp, length); break;
+        case 1: document->SetParagraphNumbered(cp, length, script.Byte() % 10); break;
+        case 2: document->SetParagraphBulleted(cp, length, script.Byte() % 10); break;
+        default: {
+            // Up to 70 stops: more than one operand holds, which the operand must cut.
+            tsr::Ref<tsr::MutableArray> stops = tsr::MutableArray::create();
+            const uint8_t count = script.Byte() % 71;
+            for (uint8_t i = 0; i < count; ++i) {
+                tsr::Ref<tsr::TabStop1> stop = tsr::make<tsr::TabStop1>(false);
+                const uint8_t b = script.Byte();
+                stop->SetPosition_(i * 0.25 + (b & 3) * 0.01 - ((b & 0x80) ? 40.0 : 0.0));
+                stop->SetType_(b % 5);
+                stop->SetLeaderType_((b >> 3) % 4);
+                stops->addObject(stop.get());
+            }
+            tsr::Ref<tsr::Data> operand = tsr::DocHelper1::CreateTabsPapxOperand(stops.get());
+            document->SetParagraphTabStops(cp, operand.get());
+            break;
+        }
+    }
+}
+
+void docEditTableFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    // A table starts at a paragraph's start; the row and cell edits find nothing elsewhere.
+    const uint32_t table = docEditParagraphStart(document, docEditPosition(document, script));
+    const uint32_t level = 1 + script.Byte() % 2;
+    const uint8_t a = script.Byte(), b = script.Byte();
+    switch (edit % 10) {
+        case 0: document->InsertTable(table, level, 1 + a % 6, 1 + b % 4); break;
+        case 1: document->InsertTableRow(table, level, a % 5, 1 + b % 6); break;
+        case 2: document->InsertTableCell(table, level, a % 5, b % 7); break;
+        case 3: document->DeleteTable(table, level, 1 + a % 5); break;
+        case 4: document->DeleteTableRow(table, level, a % 5); break;
+        case 5: document->DeleteTableCell(table, level, a % 5, b % 7); break;
+        case 6: document->SetRowHeight(table, level, a % 5, int16_t(script.Word())); break;
+        case 7: document->SetCellWidth(table, level, a % 5, b % 7, script.Byte() % 4, int16_t(script.Word())); break;
+        case 8: document->SetCellBackgroundColor(table, level, a % 5, b % 7, script.DWord()); break;
+        default: document->SetTableRTL(table, level, 1 + a % 5, b & 1); break;
+    }
+}
+
+void docEditMoveFamily(tsr::DOCDocument* document, uint8_t /*edit*/, DocEditScript& script) {
+    const uint32_t from = docEditPosition(document, script);
+    const uint32_t to = docEditPosition(document, script);
+    document->MoveContent(from, to, 1 + docEditLength(script));
+}
+
+using DocEditFamily = void (*)(tsr::DOCDocument*, uint8_t, DocEditScript&);
+constexpr std::array<DocEditFamily, 6> docEditFamilies = {docEditTextFamily,      docEditCharacterFamily,
+                                                          docEditParagraphFamily, docEditListFamily,
+                                                          docEditTableFamily,     docEditMoveFamily};
+
+// A fuzzed script may be long; a few dozen edits reach every state a longer one does.
+constexpr int kDocEditMostEdits = 64;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > (1u << 20)) return 0;
+    const size_t scriptSize = data[0];
+    if (1 + scriptSize + 8 > size) return 0;
+    const uint8_t* file = data + 1 + scriptSize;
+    const size_t fileSize = size - 1 - scriptSize;
+    if (std::memcmp(file, tsr::CompoundFileHelper::kSignature, 8) != 0) return 0;
+
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::Data> bytes = tsr::Data::create(file, fileSize);
+    tsr::Ref<tsr::DOCDocument> document =
+        tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes.get(), &error, nullptr, nullptr);
+    if (!document) return 0;
+
+    DocEditScript script(data + 1, scriptSize);
+    for (int i = 0; i < kDocEditMostEdits && !script.AtEnd(); ++i) {
+        const uint8_t choice = script.Byte();
+        docEditFamilies[choice % docEditFamilies.size()](document.get(), uint8_t(choice / docEditFamilies.size()),
+                                                         script);
+    }
+    tsr::fuzzing::docFuzzSaveAndReadAgain(document.get());
+    return 0;
+}
