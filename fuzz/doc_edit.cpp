@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,7 @@ void docEditCharacterFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScr
         case 5: document->SetTextHighlightColor(cp, length, script.DWord()); break;
         case 6: {
             // Whole and half points, and the values a caller should not send (NaN, huge, negative).
-            static constexpr double kOddSizes[] = {std::nan(""), 1e9, -4.0, 0.0};
+            static constexpr double kOddSizes[] = {std::numeric_limits<double>::quiet_NaN(), 1e9, -4.0, 0.0};
             const double points = value < 252 ? value / 2.0 : kOddSizes[value - 252];
             document->SetTextFontSize(cp, length, points);
             break;
@@ -164,7 +165,7 @@ void docEditParagraphFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScr
         case 5: document->SetParagraphFirstLeftIndent(cp, length, value); break;
         case 6: document->SetParagraphNoSpaceWhenAdjacentSameStyle(cp, length, value & 1); break;
         case 7: {
-            static constexpr double kOddSpacings[] = {std::nan(""), 1e12, -3.0, 0.0};
+            static constexpr double kOddSpacings[] = {std::numeric_limits<double>::quiet_NaN(), 1e12, -3.0, 0.0};
             const double spacing = (value & 0xFF) < 252 ? (value & 0xFF) / 8.0 : kOddSpacings[(value & 0xFF) - 252];
             document->SetParagraphLineSpacing(cp, length, spacing, value & 0x100);
             break;

@@ -4,9 +4,10 @@
 // position (CP) in the file's text streams, so that saving rewrites the file with the edits in
 // place.
 //
-// The text, formatting, list, table and moving edits work on the file read; the operations not
-// yet built (pictures and floating shapes, notes, tracked changes and comments) answer the neutral
-// value (nothing changed, no record, offset 0), so the model's edits can call them unconditionally.
+// The text, formatting, list, table, moving, section, note, text-box, tracked-change and comment
+// edits work on the file read; the operations not yet built (pictures and floating shapes) answer
+// the neutral value (nothing changed, no record, offset 0), so the model's edits can call them
+// unconditionally.
 #include <cstdint>
 #include <string>
 #include <vector>
