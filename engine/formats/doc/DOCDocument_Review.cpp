@@ -226,7 +226,9 @@ void DOCDocument::AddComment(CommentX* comment) {
     }
     const uint32_t index = references->AddElementEx(end, record, m_cpFullTextLength, false, 0);
 
-    const uint32_t at = m_pPlcfandTxt->GetElementPosition(index);
+    // A file whose text plex holds fewer comments than its reference plex gives no place for the
+    // new text: it then goes at the story's end rather than past it.
+    const uint32_t at = std::min(m_pPlcfandTxt->GetElementPosition(index), GetAnnotationDocumentSize());
     std::u16string body;
     body.push_back(kReviewCommentMark);
     if (text) body.append(text->data(), text->length());
@@ -255,7 +257,8 @@ void DOCDocument::DeleteComment(CommentX* comment) {
     PLC* texts = m_pPlcfandTxt.get();
     const uint32_t referenceCp = references->m_pCPs[i];
     const uint32_t textStart = texts->m_pCPs[i];
-    const uint32_t textLength = texts->m_pCPs[i + 1] - textStart;
+    // Text positions out of order come only from a damaged file: its text is left alone.
+    const uint32_t textLength = texts->m_pCPs[i + 1] >= textStart ? texts->m_pCPs[i + 1] - textStart : 0;
 
     auto* record = cast<ATRDPre10>(references->m_pElements->objectAtIndex(i));
     if (record && record->lTagBkmk != -1) {
@@ -285,6 +288,9 @@ void DOCDocument::SetCommentText(CommentX* comment, const String* text) {
     if (!GetCommentIndex(comment, &i)) return;
     PLC* texts = m_pPlcfandTxt.get();
     const uint32_t start = texts->m_pCPs[i];
+    // An entry without its own mark, out of order or past the story comes only from a damaged
+    // file; writing there would overwrite another story's text.
+    if (texts->m_pCPs[i + 1] <= start || texts->m_pCPs[i + 1] > GetAnnotationDocumentSize()) return;
     const uint32_t length = texts->m_pCPs[i + 1] - start;
     Ref<String> replacement = text ? Ref<String>(const_cast<String*>(text)) : String::literal(u"");
     const uint32_t needed = replacement->length() + 2;

@@ -1,7 +1,7 @@
 // Section, note and text-box edits of the kept file: column counts, inserting and removing
 // section breaks, footnotes and endnotes (reference mark, note text and both plexes), and the
 // text a floating shape shows in its text box.
-#include <cassert>
+#include <algorithm>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
@@ -66,7 +66,10 @@ void addNote(DOCDocument* document, Ref<GenericPLC>& refPlex, Ref<GenericPLC>& t
         reference->m_ulDataLength = 2;
     }
 
-    const uint32_t at = textPlex->GetElementPosition(index);
+    const uint32_t storySize = endnote ? document->GetEndnoteDocumentSize() : document->GetFootnoteDocumentSize();
+    // A file whose text plex holds fewer notes than its reference plex gives no place for the new
+    // note's text: it then goes at the story's end rather than past it.
+    const uint32_t at = std::min(textPlex->GetElementPosition(index), storySize);
     std::u16string body;
     body.push_back(kNoteReferenceMark);
     body.push_back(u' ');

@@ -311,3 +311,18 @@ TEST(DocEditCommentTest, DeletingCommentsTakesTheirParts) {
     EXPECT_EQ(doc->m_pPlcfandRef->m_uiElements, 0u);
     EXPECT_EQ(doc->m_pAtrdExtra->commentTree->count(), 0u);
 }
+
+// A damaged text plex whose entry has no room for its marks: the comment's text is left alone
+// rather than written over the next entry.
+TEST(DocEditCommentTest, SetCommentTextLeavesADamagedEntry) {
+    CommentDocs d;
+    tsr::DOCDocument* doc = d.e.doc.get();
+    tsr::CommentX* first = d.add(0, 5, u"abc");
+    d.add(7, 12, u"zz");
+    doc->m_pPlcfandTxt->m_pCPs[1] = 0;
+    doc->SetCommentText(first, editString(u"longer text").get());
+    EXPECT_EQ(d.story(),
+              u"\x05"
+              u"abc\r\x05"
+              u"zz\r\r");
+}

@@ -327,3 +327,23 @@ TEST(DocEditTextBoxTest, TextSetTwiceRenumbersTheShapesAfterIt) {
     EXPECT_EQ(doc->GetTextboxDocumentSize(), 0u);
     EXPECT_EQ(doc->m_cpFullTextLength, 3u);
 }
+
+// A damaged file whose reference plex holds a note that its text plex lacks: the new note's text
+// goes at the story's end instead of past it.
+TEST(DocEditNotesTest, ReferencesWithoutTextsTakeTheNoteAtTheStoryEnd) {
+    EditDoc e(u"ab\r", 3);
+    e.characterPages({{{0, 3}}});
+    e.paragraphPages({{{0, 3, 1}}});
+    e.doc->m_pPlcffndRef = make<tsr::GenericPLC>(2);
+    fillEditPlex(e.doc->m_pPlcffndRef.get(), {0, 3}, [](size_t) {
+        Ref<tsr::GenericPLCElement> element = make<tsr::GenericPLCElement>();
+        element->m_ulDataLength = 2;
+        element->m_pData.assign(2, 0);
+        return element;
+    });
+    e.doc->m_pPlcffndTxt = make<tsr::GenericPLC>(0);
+    e.doc->AddFootnote(2, editString(u"x").get());
+    EXPECT_EQ(e.text().substr(0, 4), u"ab\x02\r");
+    EXPECT_EQ(e.text().substr(e.doc->GetFootnoteDocumentOffset(), 4), u"\x02 x\r");
+    EXPECT_EQ(noteNumber(e.doc->m_pPlcffndRef.get(), 1), 2u);
+}
