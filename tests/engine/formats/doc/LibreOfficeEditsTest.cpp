@@ -19,6 +19,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/model/TabStop1.h"
 #include "platform/foundation/Data.h"
+#include "tests/engine/formats/doc/DocFindText.h"
 #include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
@@ -43,16 +44,8 @@ std::vector<uint8_t> editsSave(tsr::DOCDocument* document) {
     return std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length());
 }
 
-// The CP where the main story first holds the text; fails the test when it does not.
 uint32_t editsFind(tsr::DOCDocument* document, const std::u16string& text) {
-    const uint32_t size = document->GetMainDocumentSize();
-    for (uint32_t cp = 0; cp + text.size() <= size; ++cp) {
-        bool same = true;
-        for (size_t i = 0; i < text.size() && same; ++i) same = document->GetTextChar(cp + uint32_t(i)) == text[i];
-        if (same) return cp;
-    }
-    ADD_FAILURE() << "text not found in the main story";
-    return 0;
+    return tsr_doc_find::DocFindMainText(document, text);
 }
 
 // The first main-story CP holding the character.
