@@ -164,7 +164,8 @@ InputProbe InputProbe::Probe(const std::string& path) {
 
     if (head.size() >= 8 && std::memcmp(head.data(), kCompoundSignature, 8) == 0) {
         Ref<ErrorOb> error = make<ErrorOb>();
-        Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), error);
+        // Mapped: the program's run is short, and a document's streams are used where they lie.
+        Ref<CompoundFile> file = CompoundFileHelper::ReadMappedCompoundFile(String::createFromUTF8(path), error);
         if (!file) {
             probe.kind = Kind::Damaged;
             probe.detail = error->HasError() && error->ErrorString() ? error->ErrorString()->toUTF8()

@@ -1,29 +1,39 @@
 // A DOC file edited through the kept file's operations, then saved and read again. The input is
 // one byte n, n bytes of edit script, then the DOC file (a compound file, read without a
-// password). The script is a list of edits: a byte choosing the family (modulo the families'
-// count) and the edit within it (the byte divided by that count), then the edit's own bytes;
+// password). The script is a list of edits: a byte choosing the family and the edit within it
+// (below 192: modulo and divided by the first six families' count), then the edit's own bytes;
 // positions are taken modulo the main story's length, so most land where the editor would put
 // them. A script that runs out reads zeros. Each family is one function below: a family added
-// later goes at the end of docEditFamilies, so that the seeds keep their meaning.
+// later goes at the end of docEditFamilies and is chosen by the bytes from 192 on (see
+// kDocEditLaterChoices), so that the seeds keep their meaning.
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/OfficeArtContent.h"
 #include "engine/formats/doc/Spa.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabStop1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "fuzz/FuzzDocSaveCheck.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
 
 namespace {
@@ -267,10 +277,72 @@ void docEditDrawingFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScrip
     }
 }
 
+// Sections, notes, text-box texts and tracked changes. Comments need a model document beside the
+// file to name their places, so they are not among these edits.
+void docEditReviewFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
+    const uint32_t cp = docEditPosition(document, script);
+    const uint32_t length = docEditLength(script);
+    const uint8_t value = script.Byte();
+    // The two authors and the dates a change may carry: none, one in range, one before 1900.
+    const tsr::Ref<tsr::String> author = tsr::String::literal((value & 1) ? u"Ann Able" : u"ann able");
+    tsr::Ref<tsr::Tsr_TrackChangeInfo> stamp = tsr::make<tsr::Tsr_TrackChangeInfo>();
+    static constexpr double kDocEditDates[] = {1709647620.0, -2209075200.0};
+    if (value & 2) stamp->m_pdtTimestamp_ = tsr::Date::withTimeIntervalSince1970(kDocEditDates[(value >> 2) & 1]);
+    switch (edit % 12) {
+        case 0: document->SetSectionColumns(cp, cp + length, int32_t(value % 6) - 1); break;
+        case 1: document->AddSectionBreak(cp, value % 5); break;
+        case 2: {
+            // The mark before a section's start, as the editor removes a break.
+            const uint32_t count = document->m_pSections->count();
+            if (count < 2) break;
+            auto* section = tsr::cast<tsr::SEPX>(document->m_pSections->objectAtIndex(1 + value % (count - 1)));
+            if (section && section->m_cpMin_ > 0) document->DeleteSectionBreak(section->m_cpMin_ - 1);
+            break;
+        }
+        case 3: document->AddFootnote(cp, (value & 4) ? docEditText(script).get() : nullptr); break;
+        case 4: document->AddEndnote(cp, (value & 4) ? docEditText(script).get() : nullptr); break;
+        case 5: document->EnableTrackChanges(value & 1); break;
+        case 6: document->TrackInsertTextChange(stamp.get(), cp, length, author.get()); break;
+        case 7: document->TrackDeleteContentChange(stamp.get(), cp, length, author.get()); break;
+        case 8: document->AcceptTrackInsertTextChange(stamp.get(), cp, length); break;
+        case 9: document->RejectTrackInsertTextChange(stamp.get(), cp, length); break;
+        case 10: document->AcceptTrackDeleteContentChange(stamp.get(), cp, length); break;
+        default: document->RejectTrackDeleteContentChange(stamp.get(), cp, length); break;
+    }
+}
+
+// Text set on, or taken from, the n-th shape of the main drawing (nested groups included).
+void docEditShapeTextFamily(tsr::DOCDocument* document, uint8_t /*edit*/, DocEditScript& script) {
+    const uint8_t which = script.Byte();
+    const uint8_t value = script.Byte();
+    if (!document->m_pOAContent || !document->m_pOAContent->GetDrawing(0) ||
+        !document->m_pOAContent->GetDrawing(0)->container)
+        return;
+    std::vector<tsr::OfficeArtSpContainer*> shapes;
+    tsr::DocEditForEachShape(document->m_pOAContent->GetDrawing(0)->container->groupShape.get(),
+                             [&](tsr::OfficeArtSpContainer* shape) { shapes.push_back(shape); });
+    if (shapes.empty()) return;
+    tsr::Ref<tsr::Document1> text;
+    if (value & 1) {
+        text = tsr::make<tsr::Document1>();
+        tsr::Section1* section = text->GetDocumentContent()->NewSection(0);
+        const uint8_t paragraphs = 1 + (value >> 1) % 3;
+        for (uint8_t i = 0; i < paragraphs; ++i)
+            section->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(docEditText(script).get());
+        text->GetDocumentContent()->ClearCache();
+    }
+    document->SetShapeText(shapes[which % shapes.size()], text.get());
+}
+
 using DocEditFamily = void (*)(tsr::DOCDocument*, uint8_t, DocEditScript&);
-constexpr std::array<DocEditFamily, 7> docEditFamilies = {
-    docEditTextFamily,  docEditCharacterFamily, docEditParagraphFamily, docEditListFamily,
-    docEditTableFamily, docEditMoveFamily,      docEditDrawingFamily};
+constexpr std::array<DocEditFamily, 9> docEditFamilies = {
+    docEditTextFamily, docEditCharacterFamily, docEditParagraphFamily, docEditListFamily,   docEditTableFamily,
+    docEditMoveFamily, docEditReviewFamily,    docEditShapeTextFamily, docEditDrawingFamily};
+
+// The first six families take the choice bytes below 192, as the seeds were written for them;
+// the families added later take the bytes from 192 on, so that the seeds keep their meaning.
+constexpr size_t kDocEditFirstFamilies = 6;
+constexpr uint8_t kDocEditLaterChoices = 192;
 
 // A fuzzed script may be long; a few dozen edits reach every state a longer one does.
 constexpr int kDocEditMostEdits = 64;
@@ -294,8 +366,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DocEditScript script(data + 1, scriptSize);
     for (int i = 0; i < kDocEditMostEdits && !script.AtEnd(); ++i) {
         const uint8_t choice = script.Byte();
-        docEditFamilies[choice % docEditFamilies.size()](document.get(), uint8_t(choice / docEditFamilies.size()),
-                                                         script);
+        if (choice < kDocEditLaterChoices) {
+            docEditFamilies[choice % kDocEditFirstFamilies](document.get(), uint8_t(choice / kDocEditFirstFamilies),
+                                                            script);
+        } else {
+            const uint8_t later = uint8_t(choice - kDocEditLaterChoices);
+            const size_t count = docEditFamilies.size() - kDocEditFirstFamilies;
+            docEditFamilies[kDocEditFirstFamilies + later % count](document.get(), uint8_t(later / count), script);
+        }
     }
     tsr::fuzzing::docFuzzSaveAndReadAgain(document.get());
     return 0;

@@ -27,6 +27,10 @@ public:
 
     // ---- reading
     static Ref<CompoundFile> ReadCompoundFile(const String* path, ErrorOb* error);
+    // As ReadCompoundFile, with the file mapped (MappedFileInputStream) rather than read where it
+    // can be, else read. For short-lived programs: the streams used where they lie then depend on
+    // the file staying as it is while the model lives.
+    static Ref<CompoundFile> ReadMappedCompoundFile(const String* path, ErrorOb* error);
     static Ref<CompoundFile> ReadCompoundFileFromData(const Data* data, ErrorOb* error);
     // Raises "Read Error" when the data runs out inside a table.
     static Ref<CompoundFile> ReadCompoundFileFromStream(BaseBinaryInputStream* stream, ErrorOb* error);

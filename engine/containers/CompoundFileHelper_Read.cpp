@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/MappedFileInputStream.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
@@ -553,6 +554,18 @@ Ref<CompoundFile> CompoundFileHelper::ReadCompoundFile(const String* path, Error
         Ref<MemoryInputStream> stream = RirizoReruzu::StreamFromFile(path);
         if (!stream) return nullptr;
         // The file's bytes are this read's own, so streams may be used where they lie in them.
+        return buildCompoundFileModel(stream.get(), stream.get());
+    } catch (const Exception&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+Ref<CompoundFile> CompoundFileHelper::ReadMappedCompoundFile(const String* path, ErrorOb* error) {
+    try {
+        Ref<MemoryInputStream> stream = MappedFileInputStream::Map(path);
+        if (!stream) return ReadCompoundFile(path, error);
         return buildCompoundFileModel(stream.get(), stream.get());
     } catch (const Exception&) {
         return nullptr;

@@ -45,7 +45,7 @@ inline bool NameIs(const XMLItem* item, std::u16string_view name) { return ItemN
 
 // The attribute's text with its quotes removed and references decoded; empty, never null, for an
 // attribute present with an empty value.
-inline Ref<String> StringValue(const XMLAttribute* attribute) { return attribute->GetUnquotedValue(true); }
+inline Ref<String> StringValue(const XMLAttribute* attribute) { return OpenXMLAttributeText(attribute); }
 inline bool BooleanValue(const XMLAttribute* attribute) {
     return OpenXMLHelper::BoolFromString(StringValue(attribute).get());
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -22,7 +23,30 @@ Ref<String> openXMLEncodedAttributeValue(const String* value) {
     return RirizoReruzu::XMLEncodeWithAutoRelease(value, true);
 }
 
+// A string of the build's region (or the pool outside one) holding the text; the shared empty
+// string for no text, as the tree gives it.
+Ref<String> openXMLTextOf(std::u16string_view text) {
+    if (text.empty()) return RirizoReruzu::GetEmptyString();
+    auto* string = new OpenXMLText(text.data(), text.size());
+    string->retainUnpublished();
+    return Ref<String>::adopt(string);
+}
+
 }  // namespace
+
+Ref<String> OpenXMLAttributeText(const XMLAttribute* attribute) {
+    Ref<String> decoded;
+    const std::u16string_view text = OpenXMLHelper::attributeTextInPlace(attribute, &decoded);
+    if (decoded) return decoded;
+    return openXMLTextOf(text);
+}
+
+Ref<String> OpenXMLTagText(const XMLTag* tag) {
+    if (!tag) return nullptr;
+    const std::u16string_view text = tag->CTextView();
+    if (!tag->CTextIsCData() && text.find(u'&') != std::u16string_view::npos) return tag->GetCText(true);
+    return openXMLTextOf(text);
+}
 
 OpenXMLBase::~OpenXMLBase() { OpenXMLOwnedRelease()(m_psVal_)(m_psCText_); }
 
@@ -101,12 +125,12 @@ void OpenXMLBase::Parse(Object* context) {
     }
 }
 
-void OpenXMLBase::ParseCText(Object*) { m_psCText_ = m_pXMLTag ? m_pXMLTag->GetCText(true) : nullptr; }
+void OpenXMLBase::ParseCText(Object*) { m_psCText_ = OpenXMLTagText(m_pXMLTag); }
 
 bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
     if (!attribute) return true;
     if (ElementParse::NameIs(attribute, u"val")) {
-        m_psVal_ = attribute->GetUnquotedValue(true);
+        m_psVal_ = OpenXMLAttributeText(attribute);
     } else {
         m_pUnrecognisedAttributes.addObject(attribute, !HoldParsedTree());
     }

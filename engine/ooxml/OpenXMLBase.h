@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/containers/XMLNodePool.h"
 #include "engine/containers/XMLParseRegion.h"
 #include "engine/containers/XMLTag.h"
 #include "platform/foundation/Exception.h"
@@ -134,6 +135,23 @@ public:
 private:
     XMLNodePool::ParseScope* m_pRegion = nullptr;
 };
+
+// The text an element reads (an attribute's value, a tag's character text) as a string of its own.
+// A part's elements read one or more per point or cell, and the strings live and die with the
+// element tree: inside a build they are cut from its region like the elements, instead of each
+// taking a block of the shared pool that freeing the tree then puts back one by one. Text with a
+// character reference is decoded as the tree decodes it.
+class OpenXMLText final : public String {
+public:
+    TSR_XML_POOLED
+    using String::String;
+};
+// The attribute's value, quotes removed and references decoded; empty, never null, for an empty
+// value (and for no attribute).
+Ref<String> OpenXMLAttributeText(const XMLAttribute* attribute);
+// The tag's character text, decoded unless it came from a CDATA section; empty, never null, when
+// there is none. Null for no tag.
+Ref<String> OpenXMLTagText(const XMLTag* tag);
 
 class OpenXMLBase : public Object {
 public:

@@ -1,6 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
 
@@ -62,6 +63,21 @@ int32_t ShapeTypeFromPrst(const String* presetName) {
     for (const auto& entry : kPresetShapeTypeCodes)
         if (RirizoReruzu::MatchStringNoCase(presetName, String::create(entry.name).get())) return entry.code;
     return 15;
+}
+
+Ref<String> sharedPresetName(std::u16string_view name) {
+    // Built once and only read after: the keys view the strings they map to.
+    static const auto* const shared = [] {
+        auto* names = new std::unordered_map<std::u16string_view, Ref<String>>();
+        for (const auto& entry : kPresetShapeTypeCodes) {
+            Ref<String> text = String::create(entry.name);
+            const std::u16string_view key = text->view();
+            names->emplace(key, std::move(text));
+        }
+        return names;
+    }();
+    const auto found = shared->find(name);
+    return found == shared->end() ? nullptr : found->second;
 }
 
 Ref<String> PrstFromShapeType(int32_t code) {

@@ -1,6 +1,7 @@
 #pragma once
 // The shape-type codes of the drawing-object stream and the DrawingML preset names they stand for.
 #include <cstdint>
+#include <string_view>
 
 #include "platform/foundation/String.h"
 
@@ -10,5 +11,8 @@ namespace tsr::OpenXMLReaderWriter {
 int32_t ShapeTypeFromPrst(const String* presetName);
 // None for a code without a preset name of its own.
 Ref<String> PrstFromShapeType(int32_t code);
+// One shared string for each preset name of the table, for a name spelled exactly as listed; none
+// for any other text. Every shape of a slide names its preset, and most shapes keep the name.
+Ref<String> sharedPresetName(std::u16string_view name);
 
 }  // namespace tsr::OpenXMLReaderWriter

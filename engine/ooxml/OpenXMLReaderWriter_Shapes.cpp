@@ -18,6 +18,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Diagrams.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Tables.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
@@ -386,7 +387,16 @@ Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shap
     if (spPrHolder) spPrHolder->SetRef(Ref<Object>(children->spPr));
     static const Ref<String> prst = String::literal(u"prst");
     const XMLTag* prstGeom = children->properties.prstGeom;
-    return prstGeom ? prstGeom->GetUnquotedAttributeValue(prst.get()) : nullptr;
+    const XMLAttribute* attribute = prstGeom ? prstGeom->FindAttribute(prst.get(), nullptr) : nullptr;
+    if (!attribute) return nullptr;
+    // A listed name as written needs no string of its own; anything else (a character reference
+    // among them) is read as GetUnquotedAttributeValue reads it.
+    Ref<String> decoded;
+    const std::u16string_view text = OpenXMLHelper::attributeTextInPlace(attribute, &decoded);
+    if (!decoded && !text.empty()) {
+        if (Ref<String> shared = sharedPresetName(text)) return shared;
+    }
+    return attribute->GetUnquotedValue(true);
 }
 
 bool setupShapeTransformThroughHook(OpenXMLSetupShapeHelper* hook, TessaryObjectBase* object, XMLTag* shapeTag,

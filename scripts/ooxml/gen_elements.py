@@ -868,7 +868,7 @@ def chart_factory_definition(cls):
     if cls.style == "walk":
         body.append("ChartElementParse::Walk(*element, tag, context);")
     elif cls.style == "text":
-        body.append("if (tag) element->%s = tag->GetCText(true);" % cls.text_field)
+        body.append("if (tag) element->%s = OpenXMLTagText(tag);" % cls.text_field)
     else:
         body.append("const Ref<String> value = ChartElementParse::ValText(tag);")
         row = value_row(cls)

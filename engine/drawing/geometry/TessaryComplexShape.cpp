@@ -27,7 +27,11 @@ double presetClampedX(const TessaryAdjusmentPoint* point) {
 
 
 TessaryComplexShape::TessaryComplexShape(Object* parent, const String* presetName) : TessaryGraphicObjectBase(parent) {
-    if (presetName) m_psPrst_ = make<String>(presetName->u16());
+    // A string that cannot change is shared (readers hand every shape of a preset the same one);
+    // one that can is copied, so that later edits to it do not rename the shape.
+    if (presetName)
+        m_psPrst_ =
+            presetName->isMutable() ? make<String>(presetName->u16()) : Ref<String>(const_cast<String*>(presetName));
 }
 
 Ref<TessaryObjectBase> TessaryComplexShape::GetObjectCopy() const {

@@ -31,8 +31,9 @@ Ref<MutableArray> orderedDocRuns(PLC* binTable) {
 DOCDocument::~DOCDocument() = default;
 
 // Inserting, deleting and moving text live in DOCDocument_Insert.cpp, DOCDocument_Delete.cpp and
-// DOCDocument_Move.cpp, the formatting setters in DOCDocument_Formatting.cpp; the operations below
-// answer the neutral value until their edits are written.
+// DOCDocument_Move.cpp, the formatting setters in DOCDocument_Formatting.cpp, sections, notes and
+// text boxes in DOCDocument_Sections.cpp, tracked changes and comments in DOCDocument_Review.cpp;
+// the operations below answer the neutral value until their edits are written.
 uint32_t DOCDocument::GetHeaderDocumentOffset() { return GetFootnoteDocumentOffset() + GetFootnoteDocumentSize(); }
 uint32_t DOCDocument::GetAnnotationDocumentOffset() { return GetHeaderDocumentOffset() + GetHeaderDocumentSize(); }
 
@@ -172,29 +173,7 @@ Spa* DOCDocument::DoFindSpa(PlcfSpa* plex, uint32_t cp) {
     return nullptr;
 }
 
-void DOCDocument::AddSectionBreak(uint32_t /*cp*/, uint8_t /*sbkc*/) {}
-void DOCDocument::DeleteSectionBreak(uint32_t /*cp*/) {}
-void DOCDocument::SetSectionColumns(uint32_t /*startCp*/, uint32_t /*endCp*/, int32_t /*count*/) {}
-void DOCDocument::AddFootnote(uint32_t /*cp*/, const String* /*text*/) {}
-void DOCDocument::AddEndnote(uint32_t /*cp*/, const String* /*text*/) {}
-void DOCDocument::AddComment(CommentX* /*comment*/) {}
-void DOCDocument::DeleteComment(CommentX* /*comment*/) {}
-void DOCDocument::SetCommentText(CommentX* /*comment*/, const String* /*text*/) {}
-void DOCDocument::EnableTrackChanges(bool /*track*/) {}
-void DOCDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/, uint32_t /*length*/,
-                                        const String* /*author*/) {}
-void DOCDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/, uint32_t /*length*/,
-                                           const String* /*author*/) {}
-void DOCDocument::AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/,
-                                              uint32_t /*length*/) {}
-void DOCDocument::RejectTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/,
-                                              uint32_t /*length*/) {}
-void DOCDocument::AcceptTrackDeleteContentChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/,
-                                                 uint32_t /*length*/) {}
-void DOCDocument::RejectTrackDeleteContentChange(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t /*cp*/,
-                                                 uint32_t /*length*/) {}
 Spa* DOCDocument::FindMainDocumentSpa(uint32_t cp) { return DoFindSpa(m_pPlcspaMom.get(), cp); }
-void DOCDocument::SetShapeText(OfficeArtSpContainer* /*shape*/, Document1* /*text*/) {}
 
 
 }  // namespace tsr

@@ -4,9 +4,10 @@
 // position (CP) in the file's text streams, so that saving rewrites the file with the edits in
 // place.
 //
-// The text, formatting, list, table and moving edits work on the file read; the operations not
-// yet built (pictures and floating shapes, notes, tracked changes and comments) answer the neutral
-// value (nothing changed, no record, offset 0), so the model's edits can call them unconditionally.
+// The text, formatting, list, table, moving, section, note, text-box, tracked-change and comment
+// edits work on the file read; the operations not yet built (pictures and floating shapes) answer
+// the neutral value (nothing changed, no record, offset 0), so the model's edits can call them
+// unconditionally.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ namespace tsr {
 
 class CommentX;
 class Data;
+class Date;
 class Document1;
 class ObjectRef;
 class OfficeArtBase;
@@ -251,18 +253,31 @@ public:
     // ---- end of styles, special characters, lists, tab stops and tables ----
 
     // ---- Font table entries and moving content ----
-    // A font-table entry with the name, weight 400 and every other field 0; answers its index.
+    // A font-table entry with the name (its first 31 units), weight 400 and every other field 0;
+    // answers its index.
     uint32_t AddFontTableEntry(const String* name);
-    // The fonts the formatting setters know by name. Until their family, character set and
-    // PANOSE data are filled in, each adds the generic entry under its name.
+    // ---- fixed font-table entries ----
+    // Each appends the font's full entry (family, pitch, character set, PANOSE, signature) without
+    // looking for one of the same name, and answers its index. A new file's table holds them in
+    // this order, so Symbol is 1, Courier New 4 and Wingdings 7 there.
     uint32_t AddFontTableEntry_TimesNewRoman();
+    uint32_t AddFontTableEntry_Symbol();
     uint32_t AddFontTableEntry_Arial();
+    uint32_t AddFontTableEntry_Cambria();
     uint32_t AddFontTableEntry_CourierNew();
+    uint32_t AddFontTableEntry_MonotypeCorsiva();
+    uint32_t AddFontTableEntry_Tahoma();
+    uint32_t AddFontTableEntry_Wingdings();
     uint32_t AddFontTableEntry_Georgia();
     uint32_t AddFontTableEntry_TrebuchetMS();
     uint32_t AddFontTableEntry_Verdana();
+    uint32_t AddFontTableEntry_Calibri();
     uint32_t AddFontTableEntry_Helvetica();
     uint32_t AddFontTableEntry_HiraginoMinchoProN();
+    // The name a font entry keeps of name: its first 31 units (none for none), so that a lookup
+    // finds an entry added under a longer name.
+    static Ref<String> FontTableEntryName(const String* name);
+    // ---- end of fixed font-table entries ----
 
     // Moving a block [from, from + len) of the main story before the CP to (counted before the
     // move; never inside the block). Afterwards the block starts at to, or at to - len when to
@@ -288,6 +303,37 @@ public:
     void MoveSpContainerImages(OfficeArtSpContainer* shape, uint32_t i1, uint32_t i2, uint32_t i3);
     void MoveSections(uint32_t from, uint32_t to, uint32_t len);
     // ---- end of font table entries and moving content ----
+
+    // ---- Sections, notes, text boxes, tracked changes and comments ----
+    // A shape's text box story: index is its entry in the text-box plex.
+    void DoDeleteShapeText(OfficeArtSpContainer* shape, uint32_t index);
+    void DoAddShapeText(OfficeArtSpContainer* shape, Document1* text);
+    // Every shape (nested groups included) and text-box break after the removed entry moves down.
+    void FixupShapesAfterDeletingFTXBXS(uint32_t index);
+    void FixupTbkdsAfterDeletingFTXBXS(uint32_t index);
+    // cp: where the text starts in the text-box story.
+    void SetupShapeTextStyle(Document1* text, uint32_t cp);
+
+    // The packed date of a change or comment (UTC, weekday 0); 0 (no date) without a date or for
+    // one outside the years 1900 to 2411.
+    static uint32_t GetDTTMFromDate(const Date* date);
+    void DoTrackChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length, uint16_t flagOpCode,
+                       uint16_t authorOpCode, uint16_t dateOpCode, const String* author);
+    uint16_t GetOrCreateAuthorIndex(const String* author);
+    // Text the same author inserted and then deleted, both while tracking, leaves the text.
+    void RemoveDeletedInsertedText(uint32_t cp, uint32_t length);
+    void RemoveRevisionProperties(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length, uint16_t flagOpCode,
+                                  uint16_t authorOpCode, uint16_t dateOpCode);
+    void DeleteRevisionCharacters(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length);
+    // The comment's index in the reference plex; outIndex may be null and is untouched when false.
+    bool GetCommentIndex(CommentX* comment, uint32_t* outIndex);
+    // One more than the largest bookmark tag in use, 0 when none is.
+    int32_t GetUniqueTagBookmark();
+    // The comment bookmark start carrying the tag, 0xFFFFFFFF when none does.
+    uint32_t FindBkfIndexByTagBkmk(int32_t tag);
+    // Comment authors match ignoring case; revision authors do not.
+    uint16_t GetOrCreateCommentAuthor(const String* author);
+    // ---- end of sections, notes, text boxes, tracked changes and comments ----
 
     // Sections; sbkc is the break code of the new section.
     virtual void AddSectionBreak(uint32_t cp, uint8_t sbkc);

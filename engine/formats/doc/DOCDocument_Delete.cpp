@@ -27,18 +27,6 @@ bool clampDeleteToStory(uint32_t size, uint32_t cp, uint32_t* length) {
     return *length != 0;
 }
 
-// Every shape container of the drawing's group tree, depth first.
-template <class Visit>
-void forEachDeleteShape(OfficeArtSpgrContainer* group, Visit visit) {
-    if (!group) return;
-    for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
-        if (!block) continue;
-        OfficeArtBase* record = block->m_pContainedObject_.get();
-        if (auto* shape = dynamic_cast<OfficeArtSpContainer*>(record)) visit(shape);
-        else if (auto* inner = dynamic_cast<OfficeArtSpgrContainer*>(record)) forEachDeleteShape(inner, visit);
-    }
-}
-
 }  // namespace
 
 void DOCDocument::DeleteContent(uint32_t cp, uint32_t count) {
@@ -166,7 +154,7 @@ void DOCDocument::DoDeleteDocumentText(uint32_t cp, uint32_t length) {
     }
     RemoveAndContractPLC(m_pPlcspaMom.get(), cp, length);
     if (!removedAnchors.empty() && m_pOAContent && m_pOAContent->GetDrawing(0)) {
-        forEachDeleteShape(m_pOAContent->GetDrawing(0)->container->groupShape.get(), [&](OfficeArtSpContainer* shape) {
+        DocEditForEachShape(m_pOAContent->GetDrawing(0)->container->groupShape.get(), [&](OfficeArtSpContainer* shape) {
             auto* anchor = dynamic_cast<DOCOfficeArtClientAnchor*>(shape->clientAnchor.get());
             if (!anchor) return;
             uint32_t below = 0;

@@ -103,7 +103,8 @@ void DOCDocument::SetTextFontName(uint32_t cp, uint32_t length, const String* na
         return;
     }
     uint32_t index = 0;
-    const int32_t found = m_pFontTable->FindStringEntryNoCase(name);
+    // A long name is kept cut, and must find that entry the next time.
+    const int32_t found = m_pFontTable->FindStringEntryNoCase(FontTableEntryName(name).get());
     if (found >= 0) {
         index = uint32_t(found);
     } else {

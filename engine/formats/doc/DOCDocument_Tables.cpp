@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/FKP.h"
@@ -20,8 +21,6 @@ constexpr uint16_t kTablesCellMark = 7;
 constexpr uint16_t kTablesParagraphMark = 13;
 constexpr uint32_t kTablesWidthTwips = 3;
 constexpr uint32_t kTablesWidthAuto = 1;
-constexpr int32_t kTablesRowWidth = 8522;
-constexpr int32_t kTablesGapHalf = 108;
 constexpr uint32_t kTablesNoFill = 0xFFFFFF00;
 constexpr uint32_t kTablesAutoColor = 0xFF000000;
 
@@ -104,31 +103,6 @@ Ref<TC80> tablesAutoCell() {
     cell->pTcgrf->ftsWidth = int32_t(kTablesWidthAuto);
     cell->wWidth = 0;
     return cell;
-}
-
-// The least row end a new row needs: in table at its depth, the row-end flags, the gap between
-// cells and a definition of equal columns over the default row width from the negative gap.
-void tablesSetupRowEnd(PX* run, uint32_t depth, uint32_t columns) {
-    DocHelper::SetPropertyByte(run, sprmPFInTable, 1);
-    DocHelper::SetPropertyDWORD(run, sprmPItap, depth);
-    if (depth <= 1) {
-        DocHelper::SetPropertyByte(run, sprmPFTtp, 1);
-    } else {
-        DocHelper::SetPropertyByte(run, sprmPFInnerTableCell, 1);
-        DocHelper::SetPropertyByte(run, sprmPFInnerTtp, 1);
-    }
-    DocHelper::SetPropertyWORD(run, sprmTDxaGapHalf, kTablesGapHalf);
-    TDefTableOperand definition;
-    definition.m_pXASs.assign(1, int16_t(-kTablesGapHalf));
-    const uint32_t n = std::min<uint32_t>(columns, 255);
-    int32_t left = -kTablesGapHalf;
-    for (uint32_t i = 0; i < n; ++i) {
-        const int32_t width = i + 1 == n ? kTablesRowWidth - int32_t(n - 1) * (kTablesRowWidth / int32_t(n))
-                                         : kTablesRowWidth / int32_t(n);
-        definition.AddColumn(tablesClampTwips(left), tablesClampTwips(left + width), tablesAutoCell().get());
-        left += width;
-    }
-    tablesWriteDefinition(run, definition);
 }
 
 }  // namespace
@@ -224,7 +198,7 @@ void DOCDocument::SetupInsertedTableParagraphProperties(uint32_t cp, uint32_t co
         if (cellsOnly) continue;
         if (PX* run = runStartingAt(cp + p)) {
             run->m_pSPRMs->removeAllObjects();
-            tablesSetupRowEnd(run, depth, columns);
+            DocHelper::SetupRowEndParagraphProperties1(run, int32_t(depth), columns);
         }
         ++p;
     }
@@ -274,7 +248,7 @@ void DOCDocument::InsertTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex
     InsertedMainDocumentContent(at, 1, 12);
     SetupInsertedTableParagraphProperties(at, 1, level, 1, 1, false, true);
     if (PAPX* rowEnd = tablesRowEndRun(this, cp, level, rowIndex, &rowStart, &cells))
-        tablesSetupRowEnd(rowEnd, level, cells);
+        DocHelper::SetupRowEndParagraphProperties1(rowEnd, int32_t(level), cells);
 }
 
 void DOCDocument::DeleteTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex, uint32_t cellIndex) {
@@ -285,7 +259,7 @@ void DOCDocument::DeleteTableCell(uint32_t cp, uint32_t level, uint32_t rowIndex
     const uint32_t start = FindColStartOffset(rowStart, cellIndex);
     const uint32_t end = FindColStartOffset(rowStart, cellIndex + 1);
     if (start == kNoTableOffset || end == kNoTableOffset || end <= start) return;
-    tablesSetupRowEnd(rowEnd, level, cells - 1);
+    DocHelper::SetupRowEndParagraphProperties1(rowEnd, int32_t(level), cells - 1);
     DeleteMainDocumentText(start, end - start);
 }
 

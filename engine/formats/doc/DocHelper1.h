@@ -9,9 +9,26 @@
 
 namespace tsr {
 class BaseBinaryOutputStream;
+class CHPX;
+class CharacterStyle;
+class DOCDocument;
+class DOC_STD;
+class DefTableShd80Operand;
+class DefTableShdOperand;
+class DocParseState;
 class Document1;
+class FormatStyleBase;
 class ImageAttributes1;
+class LSPD;
+class NamedStyle;
+class ObjectRef;
+class PAP;
 class PICFAndOfficeArtData;
+class Paragraph1;
+class ParagraphStyle1;
+class SEPX;
+class Section1;
+class TableRow1;
 }  // namespace tsr
 
 namespace tsr::DocHelper1 {
@@ -53,5 +70,56 @@ Ref<PICFAndOfficeArtData> PictureFromImage(int32_t pictureType, int16_t goalWidt
                                            uint16_t yRatio, const uint8_t* bytes, uint32_t byteCount, uint32_t shapeId,
                                            uint32_t pictureNumber);
 // ---- end of pictures in the Data stream
+// ---- reading into the rich-text model: character, paragraph and named styles, sections, rows ----
+// Style indexes come from the file: one past the style sheet, naming an empty slot, or leading to
+// a named style whose chain of bases already holds the style being linked, links nothing.
+
+// The state's next character run (borrowed; none past the last, which still advances the index);
+// its style, under the named style of the paragraph's style index, goes into the holder.
+CHPX* NewCHP(DocParseState* state, DOCDocument* document, Document1* model, const PAP* pap, ObjectRef* holder);
+// A new character style of the application defaults, linked to the named style of the
+// paragraph's style index, with the run's modifiers applied when there is a run.
+Ref<CharacterStyle> StyleObjectFromCHPX(DocParseState* state, DOCDocument* document, Document1* model, const PAP* pap,
+                                        const CHPX* run);
+// Makes the named style made from the definition at istd the style's named style; nothing for
+// 0x0FFF, an index outside the sheet, an empty slot, or the named style that owns the style.
+void SetupStyleParentStyle(DOCDocument* document, Document1* model, FormatStyleBase* style, uint16_t istd);
+// The character modifiers the model knows, in order, over what the named style's character style
+// sets. With a state, the state takes the run's revision marks; every underline kind is single.
+void SetupStyleObjectFromCHPXSPRMs(DocParseState* state, DOCDocument* document, Document1* model, CharacterStyle* style,
+                                   const Array* sprms);
+// A file colour 0x00BBGGRR as RGBA (red high), opaque.
+uint32_t RGBAFromFileColor(uint32_t bgr);
+// The named style made from the definition at istd; none for 0x0FFF, an index outside the sheet
+// or an empty slot.
+NamedStyle* NamedStyleOfIstd(DOCDocument* document, Document1* model, uint16_t istd);
+// The font slot of a font modifier: 0 to 3; 4 for any other opcode.
+uint32_t GetFontLevel(uint16_t opCode);
+// The named style made from that very definition; none when none was.
+NamedStyle* FindNamedStyleBySTD(const Array* namedStyles, const DOC_STD* definition);
+
+// Fills one named style from its definition: character and paragraph modifiers, then the links to
+// the named style of its base.
+void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedStyle);
+// Paragraph properties of a style's modifier list, mapped with list counters of their own.
+void SetupParagraphStyleFromPAPXSPRMs(DOCDocument* document, Document1* model, ParagraphStyle1* style,
+                                      const Array* sprms);
+void SetupParagraphStyleNamedStyle(DOCDocument* document, Document1* model, ParagraphStyle1* style, uint16_t istd);
+// The paragraph's own style from the PAP, and its reading direction.
+void SetupParagraph(Paragraph1* paragraph, DOCDocument* document, const PAP* pap, DocParseState* state);
+// Margins, line spacing, alignment, list numbering, tab stops, shading and borders; nothing
+// without a PAP. List references that name no override, list or level give a plain list
+// paragraph without numbering information.
+void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state);
+void SetupParagraphLineSpacing(ParagraphStyle1* style, const LSPD* spacing);
+
+// Page setup of a new section from its modifiers; nothing without a record.
+void SetupSectionFromSEPX(Section1* section, const SEPX* record);
+// Height, direction, cell widths, vertical merges and shading of a row from its row-end PAP. A
+// row definition without cell descriptors leaves the widths unspecified.
+void SetupRowFromPAP(TableRow1* row, const PAP* pap);
+void SetupRowCellColors80FromPAP(TableRow1* row, const DefTableShd80Operand* operand);
+void SetupRowCellColorsFromPAP(TableRow1* row, const DefTableShdOperand* operand, uint32_t firstCell);
+// ---- end of reading into the rich-text model ----
 
 }  // namespace tsr::DocHelper1

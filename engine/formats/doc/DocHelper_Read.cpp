@@ -12,6 +12,7 @@
 #include "engine/formats/doc/DocHelper_Styles.h"
 #include "engine/formats/doc/DocHelper_TableReaders.h"
 #include "engine/formats/doc/DocHelper_Text.h"
+#include "engine/foundation/MappedFileInputStream.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Exception.h"
@@ -30,10 +31,20 @@ struct DocStreamSet {
     const uint8_t* bytes[size_t(DocStreamSlot::Count)] = {};
     uint32_t lengths[size_t(DocStreamSlot::Count)] = {};
     bool present[size_t(DocStreamSlot::Count)] = {};
+    // The stream lies where it is in a mapped file.
+    bool mapped[size_t(DocStreamSlot::Count)] = {};
+};
+
+// A window over a stream that lies in a mapped file, whose pages the reader may let go.
+class DocMappedStreamWindow : public MemoryInputStream {
+public:
+    using MemoryInputStream::MemoryInputStream;
 };
 
 Ref<MemoryInputStream> docStreamOver(const DocStreamSet& set, DocStreamSlot slot) {
     if (!set.present[size_t(slot)]) return nullptr;
+    if (set.mapped[size_t(slot)])
+        return make<DocMappedStreamWindow>(set.bytes[size_t(slot)], set.lengths[size_t(slot)]);
     return make<MemoryInputStream>(set.bytes[size_t(slot)], set.lengths[size_t(slot)]);
 }
 
@@ -102,9 +113,16 @@ Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* er
         set.present[slot] = true;
         set.bytes[slot] = stream->m_pData;
         set.lengths[slot] = stream->m_ulDataLength;
+        set.mapped[slot] = !stream->m_bOwnsData && dynamic_cast<MappedFileInputStream*>(stream->m_pKeptBytes_.get());
     }
     Ref<DOCDocument> document = readDocFromStreamSet(set, error, drawingInfo, info);
-    if (document) document->m_pCompoundFile_ = file;
+    if (!document) return nullptr;
+    document->m_pCompoundFile_ = file;
+    // The document holds what it needs of its streams now: their pages in a mapped file stop
+    // counting in memory, and come back from the file should the streams be read again.
+    for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {
+        if (set.mapped[slot]) MappedFileInputStream::ReleaseUnchangedPages(set.bytes[slot], set.lengths[slot]);
+    }
     return document;
 }
 
@@ -150,6 +168,8 @@ Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, B
             !ReadSectionInfo(wordDocument, doc)) {
             return nullptr;
         }
+        // The run pages are held as runs now; the text that follows is read into its own buffer.
+        ReleaseReadStreamPages(wordDocument);
         for (TableStep step : kTablesAfterSections) {
             if (!step(table, doc)) return nullptr;
         }
@@ -164,6 +184,14 @@ Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, B
         SetupImagesFromPicturesData(bytes, length, drawingInfo, doc);
     }
     return document;
+}
+
+void ReleaseReadStreamPages(BaseBinaryInputStream* stream) {
+    auto* window = dynamic_cast<DocMappedStreamWindow*>(stream);
+    if (!window) return;
+    uint32_t length = 0;
+    const uint8_t* bytes = window->GetWindowBytes(&length);
+    MappedFileInputStream::ReleaseUnchangedPages(bytes, length);
 }
 
 bool SetupImagesFromPicturesData(const uint8_t* /*bytes*/, uint32_t /*length*/, Object* /*drawingInfo*/,

@@ -43,5 +43,12 @@ Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, B
 // drawing reader keeps drawing content no document has any, so there is nothing to hand over.
 bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, Object* drawingInfo, DOCDocument* document);
 
+// ---- pages of a mapped file let go while a document is read
+// The resident pages of a stream the reader is done with, where the stream lies in a mapped
+// file and the pages still hold the file's content: reading them again brings them back, so the
+// reader may call this whenever what it has read is held elsewhere. Nothing for other streams.
+void ReleaseReadStreamPages(BaseBinaryInputStream* stream);
+// ---- end of pages of a mapped file
+
 }  // namespace DocHelper
 }  // namespace tsr

@@ -1,5 +1,8 @@
 #include "engine/formats/doc/DocHelper_Text.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +10,7 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Runs.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
@@ -54,6 +58,23 @@ bool docPieceTableDescribesText(DOCDocument* document, uint32_t streamLength) {
     return GetFullDocumentTextLength(document) >= document->GetStoriesTextLength();
 }
 
+// A large text's buffer is fresh memory that the system hands over a page at a time as it is first
+// written, each page a trap: asked for all at once, it comes in one call. Where the system cannot,
+// the pages come as they are written.
+void prefaultDocTextBuffer(uint8_t* buffer, size_t length) {
+#ifdef MADV_POPULATE_WRITE
+    // A small text's few pages are not worth the call.
+    if (length < 64 * 1024) return;
+    const uintptr_t pageSize = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + length) & ~(pageSize - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)buffer;
+    (void)length;
+#endif
+}
+
 bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, DOCDocument* document,
                      PLC* binTable, uint32_t fc, uint32_t lcb, bool paragraphs) {
     if (lcb == 0) return true;
@@ -93,6 +114,9 @@ bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStre
 bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* /*error*/) {
     try {
         if (!ReadNonComplexText(wordDocument, document)) return false;
+        // The text is in its buffer: the stream's pages of a mapped file go before the runs are
+        // mapped to it, which takes memory of its own.
+        ReleaseReadStreamPages(wordDocument);
         UpdatePXs(document);
         return true;
     } catch (...) {
@@ -106,7 +130,11 @@ bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* docume
     if (!docPieceTableDescribesText(document, wordDocument->GetLength())) return false;
     bool unicode = !pieces.front().compressed;
     document->m_cpFullTextLength = GetFullDocumentTextLength(document);
-    document->m_szTextBuffer.assign(2 * size_t(document->m_cpFullTextLength) + 2, 0);
+    const size_t bufferLength = 2 * size_t(document->m_cpFullTextLength) + 2;
+    document->m_szTextBuffer.clear();
+    document->m_szTextBuffer.reserve(bufferLength);
+    prefaultDocTextBuffer(document->m_szTextBuffer.data(), bufferLength);
+    document->m_szTextBuffer.resize(bufferLength);
     uint32_t offset = 0;
     for (const DocTextPiece& piece : pieces) {
         if (!wordDocument->SetOffset(piece.fc)) return false;

@@ -137,22 +137,31 @@ void setupDocRunPages(MutableArray* pxs, PLC* binTable, BaseBinaryOutputStream* 
     const bool writeEmpty = prototype->m_bWriteEmptyPXs;
     const uint32_t skip = prototype->m_ulSkipBetweenPageNumbers;
     Ref<FKP> page = newDocRunPage(binTable, kDocNewTextStart, 0, writeEmpty, skip);
+    DocRunPageSpace space(page.get());
     uint32_t lastEnd = kDocNewTextStart;
     for (const Ref<Object>& entry : pxs->objects()) {
         PX* run = static_cast<PX*>(entry.get());
+        // The count without the run, for when the run has to leave the page again.
+        DocRunPageSpace withoutRun = space;
         page->AddPX(run, page->m_pPXs->count());
-        if (page->GetRequiredSpace() > FKP::kPageSize && page->m_pPXs->count() > 1) {
+        uint32_t needed = space.CountLastRun();
+        if (needed > FKP::kPageSize && page->m_pPXs->count() > 1) {
             // A full page moves on; a run alone on its page stays there even when too large.
             page->DeletePXAtIndex(lastRunIndex(page.get()));
             page->m_fcMax = lastEnd;
             page = newDocRunPage(binTable, lastEnd, 0, writeEmpty, skip);
+            space = DocRunPageSpace(page.get());
+            withoutRun = space;
             page->AddPX(run, 0);
+            needed = space.CountLastRun();
         }
-        if (dataStream && page->GetRequiredSpace() > FKP::kPageSize) {
+        if (dataStream && needed > FKP::kPageSize) {
             page->DeletePXAtIndex(lastRunIndex(page.get()));
+            space = withoutRun;
             bool written = true;
             Ref<PAPX> pointer = movePapxToDataStream(static_cast<PAPX*>(run), dataStream, &written);
             page->AddPX(pointer.get(), page->m_pPXs->count());
+            space.CountLastRun();
         }
         lastEnd = run->m_fcMax;
     }

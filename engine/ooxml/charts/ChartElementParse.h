@@ -29,7 +29,7 @@ inline Ref<String> ValText(const XMLTag* tag) {
     if (!tag) return nullptr;
     for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
         const XMLAttribute* attribute = tag->m_pAttributes[i];
-        if (ElementParse::NameIs(attribute, u"val")) return attribute->GetUnquotedValue(true);
+        if (ElementParse::NameIs(attribute, u"val")) return OpenXMLAttributeText(attribute);
     }
     return nullptr;
 }

@@ -864,7 +864,7 @@ DML_21_2_formatCode::~DML_21_2_formatCode() {
 
 Ref<DML_21_2_formatCode> DML_21_2_formatCode::ParseFormatCode(XMLTag* tag, Object*) {
     Ref<DML_21_2_formatCode> element = MakeOpenXMLElement<DML_21_2_formatCode>(tag);
-    if (tag) element->m_psFormatCode = tag->GetCText(true);
+    if (tag) element->m_psFormatCode = OpenXMLTagText(tag);
     return element;
 }
 
@@ -876,7 +876,7 @@ DML_21_2_f::~DML_21_2_f() {
 
 Ref<DML_21_2_f> DML_21_2_f::ParseF(XMLTag* tag, Object*) {
     Ref<DML_21_2_f> element = MakeOpenXMLElement<DML_21_2_f>(tag);
-    if (tag) element->m_psCText = tag->GetCText(true);
+    if (tag) element->m_psCText = OpenXMLTagText(tag);
     return element;
 }
 
@@ -893,7 +893,7 @@ DML_21_2_v_Numeric::~DML_21_2_v_Numeric() {
 
 Ref<DML_21_2_v_Numeric> DML_21_2_v_Numeric::ParseV_Numeric(XMLTag* tag, Object*) {
     Ref<DML_21_2_v_Numeric> element = MakeOpenXMLElement<DML_21_2_v_Numeric>(tag);
-    if (tag) element->m_psV = tag->GetCText(true);
+    if (tag) element->m_psV = OpenXMLTagText(tag);
     return element;
 }
 
@@ -905,7 +905,7 @@ DML_21_2_v_Text::~DML_21_2_v_Text() {
 
 Ref<DML_21_2_v_Text> DML_21_2_v_Text::ParseV_Text(XMLTag* tag, Object*) {
     Ref<DML_21_2_v_Text> element = MakeOpenXMLElement<DML_21_2_v_Text>(tag);
-    if (tag) element->m_psV = tag->GetCText(true);
+    if (tag) element->m_psV = OpenXMLTagText(tag);
     return element;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_Field.h"
+#include "engine/richtext/undo/DocInsertItemUndoActions.h"
 #include "engine/richtext/undo/DocUndoAction.h"
 
 namespace tsr {
@@ -179,6 +180,15 @@ void pasteTextRun(Document1* document, DocumentPosition* position, TextRun* run)
     document->SetTextStyle(from.get(), position, forced.get());
 }
 
+// The item the paste made takes the source object's properties, and a record that carries them
+// again when a redo has made the item anew from its picture data or shape type.
+void carryPastedItemProperties(Document1* document, BaseChildObject1* item, TessaryObjectBase* made,
+                               TessaryObjectBase* source) {
+    ItemConversion::CarryProperties(made, source);
+    if (document->GetUndoEnabled())
+        document->RegisterUndoAction_(make<DocCarryItemPropertiesUndoAction>(document, item, source).get());
+}
+
 // An inline picture comes back from its picture data, an inline shape as a new one of its type and
 // size; either then takes the source object's properties. Charts, diagrams and objects without a
 // shape type cannot be made again and are skipped.
@@ -191,7 +201,7 @@ void pasteInlineItem(Document1* document, DocumentPosition* position, InlineItem
     } else if (const int32_t shapeType = TessaryObjectBase::GetShapeTypeFromObject_(graphic)) {
         pasted = document->InsertShape(position, shapeType, graphic->GetWidth(), graphic->GetHeight());
     }
-    if (pasted) ItemConversion::CarryProperties(pasted->GetGraphic(), graphic);
+    if (pasted) carryPastedItemProperties(document, pasted, pasted->GetGraphic(), graphic);
 }
 
 // A floating item comes back at its drawing object's place on the page: a picture from its picture
@@ -210,7 +220,7 @@ void pasteFloatingItem(Document1* document, DocumentPosition* position, ObjectAn
         pasted = document->AddFloatingShape(shapeType, position, x, y, graphic->GetWidth(), graphic->GetHeight());
     }
     if (FloatingItem* made = pasted ? pasted->GetFloatingItem() : nullptr)
-        ItemConversion::CarryProperties(made->GetGraphic(), graphic);
+        carryPastedItemProperties(document, pasted, made->GetGraphic(), graphic);
 }
 
 // A one-row table of the columns made at a copy of the position; the position then stands at the

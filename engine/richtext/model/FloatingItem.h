@@ -5,6 +5,7 @@
 // origins the two position modes choose; the drawing object is held through a graphic wrapper.
 #include <cstdint>
 
+#include "engine/richtext/model/ItemGraphicProperties.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
@@ -127,32 +128,14 @@ public:
     // None for anything but a preset shape.
     const String* GetComplexShapeType() const;
 
-    void SetRotation(double radians);
-    void SetFlipX(bool flip);
-    void SetFlipY(bool flip);
-    void SetBorder(bool on);
+    // SetRotation, SetFlipX, SetFlipY, SetBorder, SetBorderWidth, SetBorderStyle, SetBorderOpacity,
+    // SetOpacity, SetFillType, the arrowhead, connector, apex and rectangle setters. The
+    // opacities are held to 0 ... 1 (a value that is not a number to 1) before comparing.
+    TSR_ITEM_GRAPHIC_SETTERS(TSR_DECLARE_ITEM_GRAPHIC_SETTER)
     void SetBorderColor(uint32_t clientColor);
     void SetBorderColor_(uint32_t rgba);
-    void SetBorderWidth(double points);
-    void SetBorderStyle(int32_t style);
-    // The opacities are held to 0 ... 1 (a value that is not a number to 1) before comparing.
-    void SetBorderOpacity(double opacity);
-    void SetOpacity(double opacity);
-    void SetFillType(int32_t type);
     void SetFillColor(uint32_t clientColor);
     void SetFillColor_(uint32_t rgba);
-    void SetStartArrowheadStyle(int32_t style);
-    void SetStartArrowLength(double length);
-    void SetStartArrowWidth(double width);
-    void SetEndArrowheadStyle(int32_t style);
-    void SetEndArrowLength(double length);
-    void SetEndArrowWidth(double width);
-    void SetLineConnectorType(int32_t type);
-    void SetLineConnectionPoint(double point);
-    void SetTriangleApexRatio(double ratio);
-    void SetRectangleRoundedCorners(bool rounded);
-    void SetRectangleCornerRadiusRatio(double ratio);
-    void SetRectangleTextBox(bool textBox);
     // Not compared: always recorded and written. Not for pictures.
     void SetShapeText(Document1* text);
     void SetTextAlignment(int32_t alignment);
@@ -197,6 +180,8 @@ private:
     template <class Edit>
     void withInternalCalls(Edit edit);
     void setAnchorDirty();
+    // An opacity held to 0 ... 1; a value that is not a number is 1.
+    static double HeldFraction(double value);
 };
 
 }  // namespace tsr

@@ -12,6 +12,7 @@
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ItemGraphicProperties.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/undo/DocFloatingItemPropertyUndoActions.h"
 #include "engine/richtext/undo/DocUndoAction.h"
@@ -19,12 +20,6 @@
 namespace tsr {
 
 namespace {
-
-// Opacities: below 0 is 0; 1 and above, and a value that is not a number, are 1.
-double clampFloatingOpacity(double value) {
-    if (std::isnan(value) || value >= 1.0) return 1.0;
-    return value < 0.0 ? 0.0 : value;
-}
 
 // Allows internal calls through the item's anchor for the scope; restores the previous state.
 class FloatingPropertyCallsScope {
@@ -52,16 +47,6 @@ void registerFloatingPropertyUndo(FloatingItem* item, Value value) {
     document->RegisterUndoAction_(action.get());
 }
 
-TessaryLineStyle* floatingLineStyle(TessaryObjectBase* graphic) {
-    auto* shape = cast<TessaryGraphicObjectBase>(graphic);
-    return shape ? shape->GetLineStyle() : nullptr;
-}
-
-TessaryFillStyle* floatingFillStyle(TessaryObjectBase* graphic) {
-    auto* shape = cast<TessaryGraphicObjectBase>(graphic);
-    return shape ? shape->GetFillStyle() : nullptr;
-}
-
 }  // namespace
 
 // ---- getters
@@ -70,43 +55,20 @@ double FloatingItem::GetRotation() const { return GetGraphic() ? GetGraphic()->G
 bool FloatingItem::GetFlipX() const { return GetGraphic() && GetGraphic()->GetFlipX(); }
 bool FloatingItem::GetFlipY() const { return GetGraphic() && GetGraphic()->GetFlipY(); }
 
-bool FloatingItem::GetBorder() const {
-    TessaryLineStyle* line = floatingLineStyle(GetGraphic());
-    return line && line->GetHasLine();
-}
-
-uint32_t FloatingItem::GetBorderColor_() const {
-    TessaryLineStyle* line = floatingLineStyle(GetGraphic());
-    return line ? line->GetColor_() : 0x000000FFu;
-}
-
-double FloatingItem::GetBorderWidth() const {
-    TessaryLineStyle* line = floatingLineStyle(GetGraphic());
-    return line ? line->GetThickness() : 0.0;
-}
-
-int32_t FloatingItem::GetBorderStyle() const {
-    TessaryLineStyle* line = floatingLineStyle(GetGraphic());
-    return line ? line->GetStyle() : 0;
-}
-
-double FloatingItem::GetBorderOpacity() const {
-    TessaryLineStyle* line = floatingLineStyle(GetGraphic());
-    return line ? line->GetOpacity() : 1.0;
-}
-
-double FloatingItem::GetOpacity() const {
-    TessaryFillStyle* fill = floatingFillStyle(GetGraphic());
-    return fill ? fill->GetOpacity() : 1.0;
-}
+bool FloatingItem::GetBorder() const { return ItemGraphicProperties::HasBorder(GetGraphic()); }
+uint32_t FloatingItem::GetBorderColor_() const { return ItemGraphicProperties::BorderColor_(GetGraphic()); }
+double FloatingItem::GetBorderWidth() const { return ItemGraphicProperties::BorderWidth(GetGraphic()); }
+int32_t FloatingItem::GetBorderStyle() const { return ItemGraphicProperties::BorderStyle(GetGraphic()); }
+double FloatingItem::GetBorderOpacity() const { return ItemGraphicProperties::BorderOpacity(GetGraphic()); }
+double FloatingItem::GetOpacity() const { return ItemGraphicProperties::Opacity(GetGraphic()); }
 
 int32_t FloatingItem::GetFillType() const {
-    TessaryFillStyle* fill = floatingFillStyle(GetGraphic());
+    TessaryFillStyle* fill = ItemGraphicProperties::FillStyle(GetGraphic());
     return fill ? fill->GetFillType() : 0;
 }
 
 uint32_t FloatingItem::GetFillColor_() const {
-    TessaryFillStyle* fill = floatingFillStyle(GetGraphic());
+    TessaryFillStyle* fill = ItemGraphicProperties::FillStyle(GetGraphic());
     return fill ? fill->GetColor_() : 0xFFFFFF00u;
 }
 
@@ -149,42 +111,19 @@ const String* FloatingItem::GetComplexShapeType() const {
 
 // ---- setters: kind, then change, then the record, then the wrapper
 
-// Kind is the class the property belongs to; Current reads the value the new one is compared with
-// (object is the drawing object as Kind); Prepare may adjust the value first.
-#define TSR_FLOATING_SETTER(Name, Type, Kind, Current, Prepare, Action) \
-    void FloatingItem::Set##Name(Type value) {                          \
-        FloatingPropertyCallsScope calls(this);                         \
-        auto* object = cast<Kind>(GetGraphic());                        \
-        if (!object) return;                                            \
-        Prepare;                                                        \
-        if (value == (Current)) return;                                 \
-        registerFloatingPropertyUndo<Action>(this, value);              \
-        m_pGraphicWrapper->InternalSet##Name(value);                    \
-    }
+// Opacities: below 0 is 0; 1 and above, and a value that is not a number, are 1.
+double FloatingItem::HeldFraction(double value) {
+    if (std::isnan(value) || value >= 1.0) return 1.0;
+    return value < 0.0 ? 0.0 : value;
+}
 
-// clang-format off
-TSR_FLOATING_SETTER(Rotation, double, TessaryObjectBase, object->GetRotation(), (void)0, DocSetRotationUndoAction)
-TSR_FLOATING_SETTER(FlipX, bool, TessaryGraphicObjectBase, object->GetFlipX(), (void)0, DocSetFlipXUndoAction)
-TSR_FLOATING_SETTER(FlipY, bool, TessaryGraphicObjectBase, object->GetFlipY(), (void)0, DocSetFlipYUndoAction)
-TSR_FLOATING_SETTER(Border, bool, TessaryGraphicObjectBase, object->GetLineStyle()->GetHasLine(), (void)0, DocSetBorderUndoAction)
-TSR_FLOATING_SETTER(BorderWidth, double, TessaryGraphicObjectBase, GetBorderWidth(), (void)0, DocSetBorderWidthUndoAction)
-TSR_FLOATING_SETTER(BorderStyle, int32_t, TessaryGraphicObjectBase, GetBorderStyle(), (void)0, DocSetBorderStyleUndoAction)
-TSR_FLOATING_SETTER(BorderOpacity, double, TessaryGraphicObjectBase, GetBorderOpacity(), value = clampFloatingOpacity(value), DocSetBorderOpacityUndoAction)
-TSR_FLOATING_SETTER(Opacity, double, TessaryGraphicObjectBase, GetOpacity(), value = clampFloatingOpacity(value), DocSetOpacityUndoAction)
-TSR_FLOATING_SETTER(FillType, int32_t, TessaryGraphicObjectBase, object->GetFillStyle()->GetFillType(), (void)0, DocSetFillTypeUndoAction)
-TSR_FLOATING_SETTER(StartArrowheadStyle, int32_t, TessaryLine, object->GetStartArrowheadStyle(), (void)0, DocSetStartArrowheadStyleUndoAction)
-TSR_FLOATING_SETTER(StartArrowLength, double, TessaryLine, object->GetStartArrowLength(), (void)0, DocSetStartArrowLengthUndoAction)
-TSR_FLOATING_SETTER(StartArrowWidth, double, TessaryLine, object->GetStartArrowWidth(), (void)0, DocSetStartArrowWidthUndoAction)
-TSR_FLOATING_SETTER(EndArrowheadStyle, int32_t, TessaryLine, object->GetEndArrowheadStyle(), (void)0, DocSetEndArrowheadStyleUndoAction)
-TSR_FLOATING_SETTER(EndArrowLength, double, TessaryLine, object->GetEndArrowLength(), (void)0, DocSetEndArrowLengthUndoAction)
-TSR_FLOATING_SETTER(EndArrowWidth, double, TessaryLine, object->GetEndArrowWidth(), (void)0, DocSetEndArrowWidthUndoAction)
-TSR_FLOATING_SETTER(LineConnectorType, int32_t, TessaryLine, object->GetConnectorType(), (void)0, DocSetLineConnectorTypeUndoAction)
-TSR_FLOATING_SETTER(LineConnectionPoint, double, TessaryLine, object->GetConnectionPoint(), (void)0, DocSetLineConnectionPointUndoAction)
-TSR_FLOATING_SETTER(TriangleApexRatio, double, QuilletTriangle, object->GetApexRatio(), (void)0, DocSetTriangleApexRatioUndoAction)
-TSR_FLOATING_SETTER(RectangleRoundedCorners, bool, QuilletRectangle, object->GetHasCornerRadius(), (void)0, DocSetRectangleRoundedCornersUndoAction)
-TSR_FLOATING_SETTER(RectangleCornerRadiusRatio, double, QuilletRectangle, object->GetCornerRadiusRatio(), (void)0, DocSetRectangleCornerRadiusRatioUndoAction)
-TSR_FLOATING_SETTER(RectangleTextBox, bool, QuilletRectangle, object->IsTextBox(), (void)0, DocSetRectangleTextBoxUndoAction)
-// clang-format on
+#define TSR_FLOATING_SETTER(Name, Type, Kind, Current, Prepare)                                             \
+    void FloatingItem::Set##Name(Type value) {                                                              \
+        FloatingPropertyCallsScope calls(this);                                                             \
+        TSR_ITEM_GRAPHIC_SETTER_BODY(Name, Kind, Current, Prepare,                                          \
+                                     (registerFloatingPropertyUndo<DocSet##Name##UndoAction>(this, value))) \
+    }
+TSR_ITEM_GRAPHIC_SETTERS(TSR_FLOATING_SETTER)
 #undef TSR_FLOATING_SETTER
 
 void FloatingItem::SetBorderColor_(uint32_t rgba) {
@@ -212,16 +151,14 @@ void FloatingItem::SetFillColor(uint32_t clientColor) {
 
 void FloatingItem::SetShapeText(Document1* text) {
     FloatingPropertyCallsScope calls(this);
-    TessaryObjectBase* graphic = GetGraphic();
-    if (!cast<TessaryGraphicObjectBase>(graphic) || cast<TessaryImage>(graphic)) return;
+    if (!ItemGraphicProperties::TakesShapeText(GetGraphic())) return;
     registerFloatingPropertyUndo<DocSetShapeTextUndoAction>(this, text);
     m_pGraphicWrapper->InternalSetShapeText(text);
 }
 
 void FloatingItem::SetTextAlignment(int32_t alignment) {
     FloatingPropertyCallsScope calls(this);
-    TessaryObjectBase* graphic = GetGraphic();
-    if (!cast<TessaryGraphicObjectBase>(graphic) || cast<TessaryImage>(graphic)) return;
+    if (!ItemGraphicProperties::TakesShapeText(GetGraphic())) return;
     registerFloatingPropertyUndo<DocSetShapeTextAlignmentUndoAction>(this, alignment);
     m_pGraphicWrapper->InternalSetEmbeddedTextAlignment(alignment);
 }

@@ -34,11 +34,6 @@ namespace tsr {
 
 namespace {
 
-double clampInlineFraction(double value) {
-    if (std::isnan(value)) return 0;
-    return std::clamp(value, 0.0, 1.0);
-}
-
 // The unscaled picture size in twips for a new size in inches at the given scale: a scale of 0
 // has no unscaled size, and the result is held to the 16-bit field.
 bool unscaledInlineTwips(double inches, uint16_t ratio, int16_t* twips) {
@@ -152,81 +147,29 @@ void InlineItem::LowLevelSetHeight(double inches) {
 
 // ---- border getters
 
-namespace {
-TessaryLineStyle* inlineLineStyle(TessaryObjectBase* graphic) {
-    auto* shape = cast<TessaryGraphicObjectBase>(graphic);
-    return shape ? shape->GetLineStyle() : nullptr;
-}
-}  // namespace
-
-uint32_t InlineItem::GetBorderColor_() const {
-    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
-    return line ? line->GetColor_() : 0xFFu;
-}
+uint32_t InlineItem::GetBorderColor_() const { return ItemGraphicProperties::BorderColor_(GetGraphic()); }
 
 uint32_t InlineItem::GetBorderColor() const { return ColorTransformHelper::RGBAToClientColor(GetBorderColor_()); }
 
-double InlineItem::GetBorderWidth() const {
-    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
-    return line ? line->GetThickness() : 0;
-}
+double InlineItem::GetBorderWidth() const { return ItemGraphicProperties::BorderWidth(GetGraphic()); }
 
-int32_t InlineItem::GetBorderStyle() const {
-    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
-    return line ? line->GetStyle() : 0;
-}
+int32_t InlineItem::GetBorderStyle() const { return ItemGraphicProperties::BorderStyle(GetGraphic()); }
 
-double InlineItem::GetBorderOpacity() const {
-    TessaryLineStyle* line = inlineLineStyle(GetGraphic());
-    return line ? line->GetOpacity() : 1.0;
-}
+double InlineItem::GetBorderOpacity() const { return ItemGraphicProperties::BorderOpacity(GetGraphic()); }
 
 // ---- property setters: kind, then change, then the wrapper
 
-// Kind is the class the property belongs to; Current reads the value the new one is compared with.
-#define TSR_INLINE_SETTER(Name, Type, Kind, Current, Prepare) \
-    void InlineItem::Set##Name(Type value) {                  \
-        withInternalCalls([&] {                               \
-            auto* object = cast<Kind>(GetGraphic());          \
-            if (!object) return;                              \
-            Prepare;                                          \
-            if (value == (Current)) return;                   \
-            m_pGraphicWrapper->InternalSet##Name(value);      \
-        });                                                   \
-    }
-
-TSR_INLINE_SETTER(Rotation, double, TessaryObjectBase, object->GetRotation(), (void)0)
-TSR_INLINE_SETTER(FlipX, bool, TessaryGraphicObjectBase, object->GetFlipX(), (void)0)
-TSR_INLINE_SETTER(FlipY, bool, TessaryGraphicObjectBase, object->GetFlipY(), (void)0)
-TSR_INLINE_SETTER(Border, bool, TessaryGraphicObjectBase, object->GetLineStyle()->GetHasLine(), (void)0)
-TSR_INLINE_SETTER(BorderWidth, double, TessaryGraphicObjectBase, GetBorderWidth(), (void)0)
-TSR_INLINE_SETTER(BorderStyle, int32_t, TessaryGraphicObjectBase, GetBorderStyle(), (void)0)
-TSR_INLINE_SETTER(BorderOpacity, double, TessaryGraphicObjectBase, GetBorderOpacity(),
-                  value = clampInlineFraction(value))
-TSR_INLINE_SETTER(FillType, int32_t, TessaryGraphicObjectBase, object->GetFillStyle()->GetFillType(), (void)0)
-TSR_INLINE_SETTER(StartArrowheadStyle, int32_t, TessaryLine, object->GetStartArrowheadStyle(), (void)0)
-TSR_INLINE_SETTER(StartArrowLength, double, TessaryLine, object->GetStartArrowLength(), (void)0)
-TSR_INLINE_SETTER(StartArrowWidth, double, TessaryLine, object->GetStartArrowWidth(), (void)0)
-TSR_INLINE_SETTER(EndArrowheadStyle, int32_t, TessaryLine, object->GetEndArrowheadStyle(), (void)0)
-TSR_INLINE_SETTER(EndArrowLength, double, TessaryLine, object->GetEndArrowLength(), (void)0)
-TSR_INLINE_SETTER(EndArrowWidth, double, TessaryLine, object->GetEndArrowWidth(), (void)0)
-TSR_INLINE_SETTER(LineConnectorType, int32_t, TessaryLine, object->GetConnectorType(), (void)0)
-TSR_INLINE_SETTER(LineConnectionPoint, double, TessaryLine, object->GetConnectionPoint(), (void)0)
-TSR_INLINE_SETTER(TriangleApexRatio, double, QuilletTriangle, object->GetApexRatio(), (void)0)
-TSR_INLINE_SETTER(RectangleRoundedCorners, bool, QuilletRectangle, object->GetHasCornerRadius(), (void)0)
-TSR_INLINE_SETTER(RectangleCornerRadiusRatio, double, QuilletRectangle, object->GetCornerRadiusRatio(), (void)0)
-TSR_INLINE_SETTER(RectangleTextBox, bool, QuilletRectangle, object->IsTextBox(), (void)0)
-#undef TSR_INLINE_SETTER
-
-void InlineItem::SetOpacity(double opacity) {
-    withInternalCalls([&] {
-        auto* shape = cast<TessaryGraphicObjectBase>(GetGraphic());
-        if (!shape) return;
-        const double value = clampInlineFraction(opacity);
-        if (value == shape->GetFillStyle()->GetOpacity()) return;
-        m_pGraphicWrapper->InternalSetOpacity(value);
-    });
+double InlineItem::HeldFraction(double value) {
+    if (std::isnan(value)) return 0;
+    return std::clamp(value, 0.0, 1.0);
 }
+
+#define TSR_INLINE_SETTER(Name, Type, Kind, Current, Prepare)                                           \
+    void InlineItem::Set##Name(Type value) {                                                            \
+        withInternalCalls([&] { TSR_ITEM_GRAPHIC_SETTER_BODY(Name, Kind, Current, Prepare, (void)0) }); \
+    }
+TSR_ITEM_GRAPHIC_SETTERS(TSR_INLINE_SETTER)
+#undef TSR_INLINE_SETTER
 
 void InlineItem::SetBorderColor_(uint32_t rgba) {
     if (!cast<TessaryGraphicObjectBase>(GetGraphic()) || rgba == GetBorderColor_()) return;
@@ -249,17 +192,14 @@ void InlineItem::SetFillColor(uint32_t clientColor) {
 
 void InlineItem::SetShapeText(Document1* text) {
     withInternalCalls([&] {
-        TessaryObjectBase* graphic = GetGraphic();
-        if (!cast<TessaryGraphicObjectBase>(graphic) || cast<TessaryImage>(graphic)) return;
-        m_pGraphicWrapper->InternalSetShapeText(text);
+        if (ItemGraphicProperties::TakesShapeText(GetGraphic())) m_pGraphicWrapper->InternalSetShapeText(text);
     });
 }
 
 void InlineItem::SetTextAlignment(int32_t alignment) {
     withInternalCalls([&] {
-        TessaryObjectBase* graphic = GetGraphic();
-        if (!cast<TessaryGraphicObjectBase>(graphic) || cast<TessaryImage>(graphic)) return;
-        m_pGraphicWrapper->InternalSetEmbeddedTextAlignment(alignment);
+        if (ItemGraphicProperties::TakesShapeText(GetGraphic()))
+            m_pGraphicWrapper->InternalSetEmbeddedTextAlignment(alignment);
     });
 }
 

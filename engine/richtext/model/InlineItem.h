@@ -5,6 +5,7 @@
 // the value changes first. Size edits also rewrite the picture description of the kept file.
 #include <cstdint>
 
+#include "engine/richtext/model/ItemGraphicProperties.h"
 #include "engine/richtext/model/ParagraphObject.h"
 
 namespace tsr {
@@ -43,33 +44,15 @@ public:
     int32_t GetBorderStyle() const;
     double GetBorderOpacity() const;
 
-    // Each acts only on the kind of object the property belongs to and only on a changed value.
-    void SetRotation(double radians);
-    void SetFlipX(bool flip);
-    void SetFlipY(bool flip);
-    void SetBorder(bool on);
+    // Each acts only on the kind of object the property belongs to and only on a changed value:
+    // SetRotation, SetFlipX, SetFlipY, SetBorder, SetBorderWidth, SetBorderStyle, SetBorderOpacity,
+    // SetOpacity, SetFillType, the arrowhead, connector, apex and rectangle setters. The
+    // opacities are held to 0 ... 1 (a value that is not a number to 0) before they are compared.
+    TSR_ITEM_GRAPHIC_SETTERS(TSR_DECLARE_ITEM_GRAPHIC_SETTER)
     void SetBorderColor(uint32_t clientColor);
     void SetBorderColor_(uint32_t rgba);
-    void SetBorderWidth(double points);
-    void SetBorderStyle(int32_t style);
-    // The opacities are held to 0 ... 1 before they are compared.
-    void SetBorderOpacity(double opacity);
-    void SetOpacity(double opacity);
-    void SetFillType(int32_t type);
     void SetFillColor(uint32_t clientColor);
     void SetFillColor_(uint32_t rgba);
-    void SetStartArrowheadStyle(int32_t style);
-    void SetStartArrowLength(double length);
-    void SetStartArrowWidth(double width);
-    void SetEndArrowheadStyle(int32_t style);
-    void SetEndArrowLength(double length);
-    void SetEndArrowWidth(double width);
-    void SetLineConnectorType(int32_t type);
-    void SetLineConnectionPoint(double point);
-    void SetTriangleApexRatio(double ratio);
-    void SetRectangleRoundedCorners(bool rounded);
-    void SetRectangleCornerRadiusRatio(double ratio);
-    void SetRectangleTextBox(bool textBox);
     // Not compared: the text is always written. Not for pictures.
     void SetShapeText(Document1* text);
     void SetTextAlignment(int32_t alignment);
@@ -113,6 +96,8 @@ private:
     // Runs an edit with internal calls allowed, restoring the previous setting afterwards.
     template <class Edit>
     void withInternalCalls(Edit edit);
+    // An opacity held to 0 ... 1; a value that is not a number is 0.
+    static double HeldFraction(double value);
 };
 
 }  // namespace tsr

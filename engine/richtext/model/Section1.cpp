@@ -176,11 +176,7 @@ void Section1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     BaseChildObject1::Copy_(target, params);
     auto* copy = cast<Section1>(target);
     if (!copy) return;
-    copy->m_pPaperInfo = copyInfoOwnedBy(m_pPaperInfo.get(), copy);
-    copy->m_pMarginInfo = copyInfoOwnedBy(m_pMarginInfo.get(), copy);
-    copy->m_gutterMargin = m_gutterMargin;
-    copy->m_headerDistance = m_headerDistance;
-    copy->m_footerDistance = m_footerDistance;
+    CopyPageSetup_(copy);
     for (uint32_t kind : {kDefaultHeaderKind, kDefaultFooterKind, kFirstHeaderKind, kFirstFooterKind, kEvenHeaderKind,
                           kEvenFooterKind}) {
         HeaderFooter1* source = GetHeaderFooter(kind);
@@ -188,12 +184,21 @@ void Section1::Copy_(BaseChildObject1* target, const CopyParams* params) {
         *slot = source ? cast<HeaderFooter1>(source->copy(params)) : nullptr;
         if (*slot) (*slot)->SetParent(copy);
     }
-    copy->m_breakType_ = m_breakType_;
-    copy->m_uiColumns = m_uiColumns;
-    copy->m_columnSpacing = m_columnSpacing;
-    copy->m_bPageNumberRestart = m_bPageNumberRestart;
-    copy->m_uiPageNumber = m_uiPageNumber;
-    copy->m_bShowEndNotes = m_bShowEndNotes;
+}
+
+void Section1::CopyPageSetup_(Section1* target) const {
+    if (!target || target == this) return;
+    target->m_pPaperInfo = copyInfoOwnedBy(m_pPaperInfo.get(), target);
+    target->m_pMarginInfo = copyInfoOwnedBy(m_pMarginInfo.get(), target);
+    target->m_gutterMargin = m_gutterMargin;
+    target->m_headerDistance = m_headerDistance;
+    target->m_footerDistance = m_footerDistance;
+    target->m_breakType_ = m_breakType_;
+    target->m_uiColumns = m_uiColumns;
+    target->m_columnSpacing = m_columnSpacing;
+    target->m_bPageNumberRestart = m_bPageNumberRestart;
+    target->m_uiPageNumber = m_uiPageNumber;
+    target->m_bShowEndNotes = m_bShowEndNotes;
 }
 
 Ref<BaseChildObject1> Section1::newPlaceholderImpl() { return make<Section1Placeholder>(); }

@@ -98,6 +98,10 @@ public:
 
     Ref<BaseChildObject1> copyObject() override;
     void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // The page setup a copy takes, alone: paper and margins (copies owned by the target), gutter,
+    // header and footer distances, break type, columns and their spacing, page-number restart and
+    // start, endnote placement.
+    void CopyPageSetup_(Section1* target) const;
     Ref<BaseChildObject1> newPlaceholderImpl() override;
 
     // The container part, then the page setup: paper and margins (each optional), gutter, header

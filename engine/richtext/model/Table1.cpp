@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ColorTransformHelper.h"
@@ -182,8 +183,11 @@ void Table1::LayoutTable(double maxWidthInches) {
 }
 
 void Table1::LowLevelLayoutTable() {
-    // A DOC-read table takes its grid from the file's row definitions once the DOC reader builds
-    // tables; until then its grid is rebuilt from the cells like any other.
+    // A table of a DOC file takes its grid once, from the file's row definitions; the layout
+    // after it fills in what they leave out.
+    Document1* document = GetDocument();
+    if (document && document->m_pDOCDocument && m_pColumnInfo.empty())
+        DOCReaderWriter::SetupTable(this, m_luMaxTableWidth);
 }
 
 void Table1::DoLayoutTable(bool sync) {

@@ -150,6 +150,7 @@ void DocDeleteParagraphBreakUndoAction::DoSetup() {
     m_pLocation->ClearCache();
     Paragraph1* paragraph = m_pLocation->GetParagraphEx(false, true);
     if (paragraph) m_pAfterParagraphObject = cast<ParagraphObject>(paragraph->GetLastObject());
+    m_stylesAroundMark.Keep(paragraph, paragraph ? cast<Paragraph1>(paragraph->GetNextPeerObject()) : nullptr);
 }
 
 bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
@@ -165,6 +166,11 @@ bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
         auto* run = cast<TextRun>(made->GetObjectEx(i - 1));
         if (run && run->GetTextLength() == 0 && !run->GetDOCXParagraphObject()) made->DeleteObject(i - 1);
     }
+    // The new paragraph copied the style of the one it was split from, which the join had kept
+    // for both halves; an empty paragraph that went whole comes back before the one that kept its own.
+    m_pLocation->ClearCache();
+    if (Paragraph1* before = m_pLocation->GetParagraphEx(false, true))
+        m_stylesAroundMark.Restore(before, cast<Paragraph1>(before->GetNextPeerObject()));
     m_pLocation->ClearCache();
     if (cookie) {
         Ref<DocumentPosition> end = m_pLocation->copy();

@@ -2,8 +2,10 @@
 // Undo of a deletion: one record per deleted paragraph stretch, keeping a snapshot of what the
 // stretch held (hidden runs left out) and the hidden runs a tracked deletion left in its place,
 // and one record per deleted paragraph mark, keeping the last object of the paragraph that lost
-// it. Both are registered before the change, so their setup sees the content still there.
+// it and the own styles of the paragraphs either side of the mark. Both are registered before the
+// change, so their setup sees the content still there.
 #include "engine/richtext/undo/DocUndoAction.h"
+#include "engine/richtext/undo/ParagraphStylesAroundMark.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
@@ -52,13 +54,14 @@ public:
 
     void DoSetup() override;
     // A mark again at the location; objects of no length up to the recorded last object stay in
-    // the first paragraph.
+    // the first paragraph; both paragraphs take their own styles again.
     bool DoApplyUndo(DocUndoCookie* cookie) override;
     bool DoApplyRedo(DocUndoCookie* cookie) override;
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
 
     Ref<DocumentPosition> m_pLocation;
     Ref<ParagraphObject> m_pAfterParagraphObject;
+    ParagraphStylesAroundMark m_stylesAroundMark;
 };
 
 }  // namespace tsr

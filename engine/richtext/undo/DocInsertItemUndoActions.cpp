@@ -140,6 +140,43 @@ ObjectAnchor* DocAddFloatingShapeUndoAction::Readd(DocumentPosition* at) {
     return GetDocument()->GetDocumentContent()->DoAddFloatingShape(m_type, at, m_x, m_y, m_width, m_height);
 }
 
+// ---- properties a paste carried
+
+DocCarryItemPropertiesUndoAction::DocCarryItemPropertiesUndoAction(Document1* document, BaseChildObject1* item,
+                                                                   TessaryObjectBase* source)
+    : DocUndoAction(document, u"Paste"),
+      m_pSource(source ? source->copy() : nullptr),
+      m_bFloating(cast<ObjectAnchor>(item) != nullptr) {
+    if (!item) return;
+    Ref<DocumentPosition> place = item->newStartPosition();
+    m_pLocation = place->copyRelativeToTopLevelParent();
+}
+
+DocCarryItemPropertiesUndoAction::~DocCarryItemPropertiesUndoAction() = default;
+
+bool DocCarryItemPropertiesUndoAction::DoApplyUndo(DocUndoCookie*) { return true; }
+
+bool DocCarryItemPropertiesUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (!GetDocument() || !m_pLocation || !m_pSource) return true;
+    m_pLocation->ClearCache();
+    Ref<DocumentPosition> at = m_pLocation->copy();
+    TessaryObjectBase* graphic = nullptr;
+    if (m_bFloating) {
+        ObjectAnchor* anchor = at->GetObjectAnchorAtDocumentPosition();
+        FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+        graphic = item ? item->GetGraphic() : nullptr;
+    } else if (auto* item = cast<InlineItem>(at->GetParagraphObjectEx(false, nullptr, true))) {
+        graphic = item->GetGraphic();
+    }
+    if (graphic) ItemConversion::CarryProperties(graphic, m_pSource.get());
+    m_pLocation->ClearCache();
+    return true;
+}
+
+void DocCarryItemPropertiesUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) {
+    if (m_pLocation) m_pLocation->UpdateObjectNumber(oldNumber, newNumber, cast<BaseChildObject1>(object));
+}
+
 // ---- inline sizes
 
 DocSetWidthUndoAction::DocSetWidthUndoAction(Document1* document, InlineItem* item, double width)

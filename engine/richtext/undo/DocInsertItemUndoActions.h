@@ -9,6 +9,7 @@
 
 namespace tsr {
 
+class BaseChildObject1;
 class DocumentPosition;
 class ImageAttributes1;
 class InlineItem;
@@ -109,6 +110,26 @@ public:
 
 protected:
     ObjectAnchor* Readd(DocumentPosition* at) override;
+};
+
+// Registered by a paste once it has made an item again and carried the copied object's
+// properties onto it, which no insertion record keeps: undo has nothing to do (the insertion's
+// record, undone next, takes the item away); redo carries the properties again onto the item the
+// insertion's redo made at the place.
+class DocCarryItemPropertiesUndoAction : public DocUndoAction {
+public:
+    // item: the inline item or the anchor of the floating item the paste made; source: the copied
+    // drawing object, of which the record keeps a copy.
+    DocCarryItemPropertiesUndoAction(Document1* document, BaseChildObject1* item, TessaryObjectBase* source);
+    ~DocCarryItemPropertiesUndoAction() override;
+
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
+
+    Ref<DocumentPosition> m_pLocation;
+    Ref<TessaryObjectBase> m_pSource;
+    bool m_bFloating = false;
 };
 
 // The size edits of an inline item: nothing registers them, as the item's size setters record no

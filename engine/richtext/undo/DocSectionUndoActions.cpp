@@ -8,6 +8,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 
 namespace tsr {
@@ -34,6 +35,17 @@ Section1* addSectionBreakAgain(Document1* document, DocumentPosition* location, 
         document->GetUndoManager()->UpdateObjectNumber(oldNumber, section->m_ulObjectNumber, section);
     if (cookie) cookie->SetSelection(make<DocumentRange>(location, at.get()));
     return section;
+}
+
+// The paragraphs either side of a section mark; none where a table stands.
+Paragraph1* lastParagraphOfSection(Section1* section) {
+    const uint32_t count = section && section->objects ? section->objects->count() : 0;
+    return count ? cast<Paragraph1>(section->GetObjectEx(count - 1)) : nullptr;
+}
+
+Paragraph1* firstParagraphOfSection(Section1* section) {
+    return section && section->objects && section->objects->count() ? cast<Paragraph1>(section->GetObjectEx(0))
+                                                                    : nullptr;
 }
 
 }  // namespace
@@ -142,27 +154,33 @@ void DocDeleteSectionBreakUndoAction::DoSetup() {
     Section1* section = m_pLocation ? m_pLocation->GetSection() : nullptr;
     Section1* next = section ? section->GetNextSection() : nullptr;
     if (!next) return;
-    m_oldBreakType = next->GetBreakType();
     m_ulSectionObjectNumber = next->m_ulObjectNumber;
-    m_uiOldColumns = next->GetColumnCount();
-    m_pOldPaperInfo = next->m_pPaperInfo ? cast<PaperInfo>(next->m_pPaperInfo->copy().get()) : nullptr;
-    m_pOldMarginInfo = next->m_pMarginInfo ? cast<MarginInfo>(next->m_pMarginInfo->copy().get()) : nullptr;
+    m_pOldPageSetup = make<Section1>();
+    next->CopyPageSetup_(m_pOldPageSetup.get());
+    m_bOldDifferentFirstPage = next->m_bDifferentFirstPage;
+    m_stylesAroundMark.Keep(lastParagraphOfSection(section), firstParagraphOfSection(next));
 }
 
 bool DocDeleteSectionBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     Document1* document = GetDocument();
-    if (!document || !m_pLocation) return true;
-    Section1* section =
-        addSectionBreakAgain(document, m_pLocation.get(), m_oldBreakType, m_ulSectionObjectNumber, cookie);
+    if (!document || !m_pLocation || !m_pOldPageSetup) return true;
+    Section1* section = addSectionBreakAgain(document, m_pLocation.get(), m_pOldPageSetup->GetBreakType(),
+                                             m_ulSectionObjectNumber, cookie);
     if (!section) return true;
     m_ulSectionObjectNumber = section->m_ulObjectNumber;
-    section->SetPaperInfo_(m_pOldPaperInfo ? cast<PaperInfo>(m_pOldPaperInfo->copy().get()) : nullptr);
-    section->SetMarginInfo_(m_pOldMarginInfo ? cast<MarginInfo>(m_pOldMarginInfo->copy().get()) : nullptr);
-    if (section->GetColumnCount() != m_uiOldColumns) {
+    // The columns through the edit that writes them into the kept file as well.
+    const uint32_t columns = section->GetColumnCount();
+    m_pOldPageSetup->CopyPageSetup_(section);
+    section->m_bDifferentFirstPage = m_bOldDifferentFirstPage;
+    if (columns != m_pOldPageSetup->GetColumnCount()) {
+        section->SetColumnCount_(columns);
         Ref<DocumentPosition> at = section->newStartPosition();
         at->StartRelativeToTopLevelParent();
-        document->GetDocumentContent()->DoSetSectionColumns(at.get(), at.get(), m_uiOldColumns);
+        document->GetDocumentContent()->DoSetSectionColumns(at.get(), at.get(), m_pOldPageSetup->GetColumnCount());
     }
+    m_pLocation->ClearCache();
+    m_stylesAroundMark.Restore(lastParagraphOfSection(m_pLocation->GetSection()), firstParagraphOfSection(section));
+    m_pLocation->ClearCache();
     return true;
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // Undo of the section-level edits: columns, section marks, page and column breaks.
 #include "engine/richtext/undo/DocUndoAction.h"
+#include "engine/richtext/undo/ParagraphStylesAroundMark.h"
 #include "platform/foundation/Array.h"
 
 namespace tsr {
 
 class DocumentPosition;
-class MarginInfo;
-class PaperInfo;
 class Section1;
 
 // The column count one section had before a column change.
@@ -56,8 +55,9 @@ private:
     bool m_bCutsRun = false;
 };
 
-// Keeps, besides the break type, the removed section's own columns, paper and margins: undo
-// gives them back to the section it makes again, which would otherwise copy the earlier one's.
+// Keeps the removed section's own page setup (break type, columns, paper, margins and the rest)
+// and the own styles of the paragraphs either side of its mark: undo gives them back to the
+// section and paragraphs it makes again, which would otherwise copy the earlier ones'.
 class DocDeleteSectionBreakUndoAction : public DocUndoAction {
 public:
     DocDeleteSectionBreakUndoAction(Document1* document, DocumentPosition* position);
@@ -69,11 +69,11 @@ public:
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
 
     Ref<DocumentPosition> m_pLocation;
-    int32_t m_oldBreakType = 2;
     uint32_t m_ulSectionObjectNumber = 0;
-    uint32_t m_uiOldColumns = 1;
-    Ref<PaperInfo> m_pOldPaperInfo;
-    Ref<MarginInfo> m_pOldMarginInfo;
+    // An empty section holding only the removed one's page setup; none until set up.
+    Ref<Section1> m_pOldPageSetup;
+    bool m_bOldDifferentFirstPage = false;
+    ParagraphStylesAroundMark m_stylesAroundMark;
 };
 
 // Undo of a page break (column with columnBreak) at a place.

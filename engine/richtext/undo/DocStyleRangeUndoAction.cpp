@@ -28,19 +28,23 @@ void DocStyleRangeUndoAction::selectStyleRange(DocUndoCookie* cookie) const {
     if (cookie && m_pStart && m_pEnd) cookie->SetSelection(make<DocumentRange>(m_pStart.get(), m_pEnd.get()));
 }
 
+// Over the whole paragraphs the edit styles: a range empty at a paragraph's start reaches no
+// paragraph by itself, yet the edit styles the paragraph there.
 void DocStyleRangeUndoAction::snapshotParagraphStyles() {
     m_pOriginalStyles->removeAllObjects();
-    if (DocumentContent* content = contentForStyleUndo())
-        content->CopyParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pOriginalStyles.get());
+    Ref<DocumentPosition> start, end;
+    if (characterSnapshotRange(true, &start, &end))
+        contentForStyleUndo()->CopyParagraphStyles(start.get(), end.get(), m_pOriginalStyles.get());
 }
 
 void DocStyleRangeUndoAction::restoreParagraphStyles() {
-    DocumentContent* content = contentForStyleUndo();
-    if (!content) return;
+    if (!contentForStyleUndo()) return;
     m_pStart->ClearCache();
     m_pEnd->ClearCache();
+    Ref<DocumentPosition> start, end;
+    if (!characterSnapshotRange(true, &start, &end)) return;
     uint32_t index = 0, consumed = 0;
-    content->SetParagraphStyles(m_pStart.get(), m_pEnd.get(), m_pOriginalStyles.get(), &index, &consumed);
+    contentForStyleUndo()->SetParagraphStyles(start.get(), end.get(), m_pOriginalStyles.get(), &index, &consumed);
 }
 
 bool DocStyleRangeUndoAction::characterSnapshotRange(bool whole, Ref<DocumentPosition>* start,

@@ -26,7 +26,7 @@ protected:
     // None once the document is gone or without both ends.
     DocumentContent* contentForStyleUndo() const;
     void selectStyleRange(DocUndoCookie* cookie) const;
-    // The own styles of the paragraphs the range touches / of the runs of the range.
+    // The own styles of the paragraphs the edit styles / of the runs of the range.
     void snapshotParagraphStyles();
     void restoreParagraphStyles();
     // whole: from the start of the range's first paragraph to the end of its last.
@@ -39,7 +39,7 @@ protected:
     Ref<MutableArray> m_pOriginalCharacterStyles;
 
 private:
-    // The range of the character snapshot: the edit's, or its whole paragraphs.
+    // The range of a snapshot: the edit's, or its whole paragraphs (always for paragraph styles).
     bool characterSnapshotRange(bool whole, Ref<DocumentPosition>* start, Ref<DocumentPosition>* end) const;
 };
 

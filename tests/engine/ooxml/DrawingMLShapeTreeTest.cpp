@@ -106,6 +106,41 @@ TEST(DrawingMLShapeTree, WhichElementsBecomeObjects) {
     }
 }
 
+// Listed names as written share one string among shapes; every other spelling reads as its own
+// text, so each row's name and kind are those of the text as the file holds it.
+TEST(DrawingMLShapeTree, PresetNamesAsWrittenOrShared) {
+    struct {
+        const char* what;
+        const char* prst;
+        const char16_t* name;  // the complex shape's preset name; null for a shape of its own class
+        const char* kind;
+    } cases[] = {
+        {"listed", "star5", u"star5", "complex"},
+        {"listed, other case", "STAR5", u"STAR5", "complex"},
+        {"character reference", "st&#97;r5", u"star5", "complex"},
+        {"not listed", "noSuchPreset", u"noSuchPreset", "complex"},
+        {"rectangle class", "roundRect", nullptr, "rectangle"},
+        {"ellipse class", "ellipse", nullptr, "ellipse"},
+    };
+    for (const auto& c : cases) {
+        ShapeTreeSlide slide(presetShape(c.prst, "", 0, 0, 1, 1) + presetShape(c.prst, "", 1, 1, 1, 1));
+        ASSERT_EQ(slide.objects.size(), 2u) << c.what;
+        TessaryObjectBase* object = slide.objects[0].get();
+        const std::string kind = cast<TessaryComplexShape>(object) ? "complex"
+                                 : cast<QuilletRectangle>(object)  ? "rectangle"
+                                 : cast<QuilletEllipse>(object)    ? "ellipse"
+                                                                   : "other";
+        EXPECT_EQ(kind, c.kind) << c.what;
+        if (!c.name) continue;
+        const auto* first = cast<TessaryComplexShape>(object);
+        const auto* second = cast<TessaryComplexShape>(slide.objects[1].get());
+        ASSERT_TRUE(first && second) << c.what;
+        ASSERT_NE(first->GetPresetShapeType(), nullptr) << c.what;
+        EXPECT_EQ(first->GetPresetShapeType()->view(), std::u16string_view(c.name)) << c.what;
+        EXPECT_EQ(second->GetPresetShapeType()->view(), std::u16string_view(c.name)) << c.what;
+    }
+}
+
 // Rotation and flips come first, then the offset, then the extent measured from the stored corner.
 TEST(DrawingMLShapeTree, TransformOrderAndUnits) {
     ShapeTreeSlide slide(presetShape("rect", "rot=\"5400000\" flipH=\"1\"", 1.5, 0.25, 2, 0.5) +

@@ -7,6 +7,7 @@
 #include "engine/ooxml/DML_Tables.h"
 #include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/charts/DML_Charts.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 
 namespace tsr {
@@ -180,6 +181,40 @@ TEST(OpenXMLBase, KeptItemsOutliveTheDocument) {
     }
 }
 
+TEST(OpenXMLBase, TextReadOutlivesTheTreeAndTheDocument) {
+    // The strings a build reads are cut from its region: each must stay whole once the elements
+    // and the document that region served are gone.
+    Ref<XMLDocument> document = Parse(
+        "<a:tc gridSpan=\"2\" rowSpan=\"x&amp;y\" hMerge=\"\"><a:tcPr marL=\"a longer value than most\"/></a:tc>");
+    ASSERT_TRUE(document);
+    Ref<DML_21_1_3_tc> cell = DML_21_1_3_tc::ParseTc(document->GetRootTag(), nullptr);
+    ASSERT_TRUE(cell->m_tcPr);
+    const Ref<String> span = cell->m_psGridSpan, rowSpan = cell->m_psRowSpan, merge = cell->m_psHMerge;
+    const Ref<String> margin = cell->m_tcPr->m_psMarL;
+    cell = nullptr;
+
+    Ref<XMLDocument> valued = Parse("<a:e val=\"v &lt;1&gt;\"/>");
+    Ref<KeptOnlyElement> element = ParseOpenXMLElement<KeptOnlyElement>(valued->GetRootTag(), nullptr);
+    const Ref<String> value = element->m_psVal_;
+    element = nullptr;
+
+    Ref<XMLDocument> formula = Parse("<c:f>Data!$A$1:$A$20 &amp; more</c:f>");
+    Ref<DML_21_2_f> reference = DML_21_2_f::ParseF(formula->GetRootTag(), nullptr);
+    const Ref<String> text = reference->m_psCText;
+    reference = nullptr;
+
+    document = nullptr;
+    valued = nullptr;
+    formula = nullptr;
+    EXPECT_EQ(Utf8(span.get()), "2");
+    EXPECT_EQ(Utf8(rowSpan.get()), "x&y");
+    ASSERT_TRUE(merge) << "an empty value is an empty string, never null";
+    EXPECT_EQ(Utf8(merge.get()), "");
+    EXPECT_EQ(Utf8(margin.get()), "a longer value than most");
+    EXPECT_EQ(Utf8(value.get()), "v <1>");
+    EXPECT_EQ(Utf8(text.get()), "Data!$A$1:$A$20 & more");
+}
+
 TEST(OpenXMLBase, NullElementAndNullParent) {
     KeptOnlyElement nothing(nullptr);
     nothing.Parse(nullptr);
@@ -252,6 +287,7 @@ TEST(OpenXMLBase, CharacterText) {
         {"<a:t>-7</a:t>", "-7", -7},
         {"<a:t>none</a:t>", "none", 0},
         {"<a:t/>", "", 0},  // the tree answers an empty element's text as empty
+        {"<a:t><![CDATA[5 &amp; <b>]]></a:t>", "5 &amp; <b>", 5},  // literal: nothing decoded
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);

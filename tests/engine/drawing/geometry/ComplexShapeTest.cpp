@@ -59,6 +59,19 @@ TEST(ComplexShapeModelTest, ANewShapeHasTheFullBoxAndNoGeometry) {
     EXPECT_EQ(u"star5", shape->GetPresetShapeType()->u16());
 }
 
+// The preset name is shared when it cannot change and copied when it can: editing the caller's
+// string afterwards leaves the shape's name as it was made.
+TEST(ComplexShapeModelTest, ThePresetNameIsKeptAsMadeWhateverTheCallerDoesAfter) {
+    const Ref<String> fixed = String::literal(u"star5");
+    EXPECT_EQ(make<TessaryComplexShape>(nullptr, fixed.get())->GetPresetShapeType(), fixed.get());
+    const Ref<MutableString> editable = MutableString::create(u"star5");
+    const auto shape = make<TessaryComplexShape>(nullptr, editable.get());
+    editable->setString(u"wave");
+    ASSERT_NE(shape->GetPresetShapeType(), nullptr);
+    EXPECT_EQ(shape->GetPresetShapeType()->view(), u"star5");
+    EXPECT_EQ(make<TessaryComplexShape>(nullptr, nullptr)->GetPresetShapeType(), nullptr);
+}
+
 TEST(ComplexShapeModelTest, AdjustValuesGrowWithEmptyEntriesThatReadAsTheDefault) {
     auto shape = complexShape(u"rightArrow");
     shape->SetAdjustValue_(3, 0.7);

@@ -39,6 +39,61 @@ tsr::TDefTableOperand listsTablesDefinition(const tsr::PX* run) {
     return definition;
 }
 
+std::vector<uint8_t> listsTablesData(const tsr::PX* run, uint16_t opCode) {
+    const tsr::SPRM* sprm = run ? run->FindSPRM(opCode) : nullptr;
+    if (!sprm) return {};
+    uint8_t* bytes = sprm->GetData();
+    std::vector<uint8_t> data(bytes, bytes + sprm->m_usParamSize);
+    std::free(bytes);
+    return data;
+}
+
+// A new row's end at the depth over columns equal cells: in-table flags, the gap, the borders,
+// the definition, the table look, preferred widths, autofit, each border colour automatic a
+// cell and the default padding, each modifier once and in that order.
+void listsTablesExpectNewRowEnd(const tsr::PX* run, uint32_t depth, uint32_t columns) {
+    ASSERT_TRUE(run);
+    std::vector<uint16_t> expected = {0x2416, 0x6649};
+    if (depth == 1) {
+        expected.push_back(0x2417);
+    } else {
+        expected.insert(expected.end(), {0x244B, 0x244C});
+    }
+    expected.insert(expected.end(), {0x9602, 0xD605, 0xD608, 0x740A, 0xD613, 0xF614, 0x3615, 0xF617, 0xF618, 0xD61A,
+                                     0xD61B, 0xD61C, 0xD61D, 0xD634, 0xF661});
+    std::vector<uint16_t> opCodes;
+    for (uint32_t i = 0; i < run->m_pSPRMs->count(); ++i)
+        opCodes.push_back(static_cast<const tsr::SPRM*>(run->m_pSPRMs->objectAtIndex(i))->m_usOpCode);
+    EXPECT_EQ(opCodes, expected);
+    uint32_t itap = 0;
+    EXPECT_TRUE(tsr::DocHelper::GetPropertyDWORD(run, 0x6649, &itap));
+    EXPECT_EQ(itap, depth);
+    EXPECT_EQ(listsTablesWord(run, 0x9602), 108);
+    // Single black lines of width 4 all round, in the older and the newer form.
+    std::vector<uint8_t> borders80, borders;
+    for (int side = 0; side < 6; ++side) {
+        borders80.insert(borders80.end(), {4, 1, 0, 0});
+        borders.insert(borders.end(), {0, 0, 0, 0xFF, 4, 1, 0, 0});
+    }
+    EXPECT_EQ(listsTablesData(run, 0xD605), borders80);
+    EXPECT_EQ(listsTablesData(run, 0xD613), borders);
+    uint32_t look = 0;
+    EXPECT_TRUE(tsr::DocHelper::GetPropertyDWORD(run, 0x740A, &look));
+    EXPECT_EQ(look, 0x01E00000u);
+    EXPECT_EQ(listsTablesData(run, 0xD634), (std::vector<uint8_t>{0x00, 0x01, 0x0A, 0x03, 0x6C, 0x00}));
+    for (uint16_t opCode : {0xF614, 0xF617, 0xF618, 0xF661}) EXPECT_EQ(listsTablesData(run, opCode).size(), 3u);
+    std::vector<uint8_t> colors;
+    for (uint32_t i = 0; i < columns; ++i) colors.insert(colors.end(), {0, 0, 0, 0xFF});
+    for (uint16_t opCode : {0xD61A, 0xD61B, 0xD61C, 0xD61D}) EXPECT_EQ(listsTablesData(run, opCode), colors) << opCode;
+    const tsr::TDefTableOperand definition = listsTablesDefinition(run);
+    ASSERT_EQ(definition.m_usColumns, columns);
+    for (uint32_t i = 0; i < columns; ++i) {
+        const auto* cell = static_cast<const tsr::TC80*>(definition.m_pTC80s->objectAtIndex(i));
+        EXPECT_EQ(cell->pTcgrf->ftsWidth, 1) << i;  // automatic
+        EXPECT_EQ(cell->wWidth, 0) << i;
+    }
+}
+
 void listsTablesAddStyle(EditDoc& e, uint32_t istd, uint16_t sti, uint16_t stk) {
     while (e.doc->m_pSTDs->count() <= istd) e.doc->m_pSTDs->addObject(make<tsr::Object>());
     Ref<tsr::DOC_STD> style = make<tsr::DOC_STD>();
@@ -263,6 +318,7 @@ TEST(DocEditListsTablesTest, InsertedTableIsMarksWithCellAndRowEndRuns) {
         EXPECT_EQ(e.doc->FindRowStartOffset(3, depth, 4), tsr::DOCDocument::kNoTableOffset);
         const tsr::TDefTableOperand row = listsTablesDefinition(listsTablesParagraphRun(e, 5));
         EXPECT_EQ(row.m_pXASs, (std::vector<int16_t>{-108, 4153, 8414}));
+        for (uint32_t rowEnd : {5u, 8u, 11u}) listsTablesExpectNewRowEnd(listsTablesParagraphRun(e, rowEnd), depth, 2);
     }
 
     TableDoc lead;
@@ -309,9 +365,12 @@ TEST(DocEditListsTablesTest, CellsInsertedAndDeletedMakeEqualColumns) {
     EXPECT_EQ(e.doc->GetTableRowColumnCount(e.doc->FindRowStartOffset(3, 1, 1), 1), 3u);
     EXPECT_EQ(listsTablesDefinition(listsTablesParagraphRun(e, 9)).m_pXASs,
               (std::vector<int16_t>{-108, 2732, 5572, 8414}));
+    // The row end is set up again for three cells, not given a second copy of anything.
+    listsTablesExpectNewRowEnd(listsTablesParagraphRun(e, 9), 1, 3);
     e.doc->DeleteTableCell(3, 1, 1, 2);
     EXPECT_EQ(e.doc->GetTableRowColumnCount(6, 1), 2u);
     EXPECT_EQ(listsTablesDefinition(listsTablesParagraphRun(e, 8)).m_pXASs, (std::vector<int16_t>{-108, 4153, 8414}));
+    listsTablesExpectNewRowEnd(listsTablesParagraphRun(e, 8), 1, 2);
     EXPECT_EQ(e.doc->m_pFIB->ccpText, 12u);
 }
 

@@ -430,6 +430,16 @@ void expectDocSetupPages(tsr::PLC* binTable, const tsr::MutableArray* runs, uint
     EXPECT_EQ(expectedMin, lastEnd);
 }
 
+// Modifiers for the i-th of many runs: some runs have none (no body), every third repeats an earlier
+// run's (stored once on a page), and the bodies have odd and even lengths.
+void docSaveAddMixedModifiers(tsr::PX* run, uint32_t i) {
+    if (i % 6 == 5) return;
+    const uint32_t shape = i % 3 == 0 ? 1 : i;
+    for (uint32_t k = 0; k < shape % 4 + 1; ++k)
+        run->m_pSPRMs->addObject(tsr::SPRM::initWithWord(0x4A43, uint16_t(shape + k)));
+    if (shape % 2) run->m_pSPRMs->addObject(tsr::SPRM::initWithByte(0x0835, 1));
+}
+
 // A word stream that stands at base bytes into the file without holding them, for page numbers
 // near the limit.
 class DocSaveFarStream : public tsr::MemoryOutputStream {
@@ -461,18 +471,39 @@ TEST(DocSaveTest, NewDocumentCharacterPagesFillInTurn) {
     }
 }
 
+// A new document's runs of mixed modifiers fill each page as far as the page's own count of its
+// space allows, on character and paragraph pages; none is large enough for the Data stream.
+TEST(DocSaveTest, NewDocumentMixedRunsFillEachPageAsFarAsItsSpaceAllows) {
+    for (const bool paragraphs : {false, true}) {
+        SCOPED_TRACE(paragraphs ? "paragraph pages" : "character pages");
+        const uint32_t count = 700;
+        tsr::Ref<tsr::MutableArray> runs = tsr::MutableArray::create();
+        for (uint32_t i = 0; i < count; ++i) {
+            tsr::Ref<tsr::PX> run;
+            if (paragraphs) run = tsr::make<tsr::PAPX>(0x800 + 3 * i, 0x800 + 3 * (i + 1));
+            else run = tsr::make<tsr::CHPX>(0x800 + 3 * i, 0x800 + 3 * (i + 1));
+            docSaveAddMixedModifiers(run.get(), i);
+            runs->addObject(run);
+        }
+        tsr::MemoryOutputStream data;
+        tsr::Ref<tsr::PLC> binTable;
+        if (paragraphs) {
+            binTable = tsr::make<tsr::PlcBtePapx>();
+            tsr::DocHelper::SetupPAPXFKPs(runs.get(), binTable.get(), &data);
+        } else {
+            binTable = tsr::make<tsr::PlcBteChpx>();
+            tsr::DocHelper::SetupCHPXFKPs(runs.get(), binTable.get());
+        }
+        EXPECT_GT(binTable->m_pElements->count(), 5u);
+        EXPECT_TRUE(tsr::testing::WrittenBytes(data).empty());
+        expectDocSetupPages(binTable.get(), runs.get(), 0x800 + 3 * count);
+    }
+}
+
 // A read document's runs laid out again fill each page as far as the page's own count of its space
 // allows: runs without modifiers, runs that share an earlier run's modifiers, and bodies of odd and
 // even lengths, on character and paragraph pages.
 TEST(DocSaveTest, ReadRunsRefillEachPageAsFarAsItsSpaceAllows) {
-    auto addModifiers = [](tsr::PX* run, uint32_t i) {
-        if (i % 6 == 5) return;  // no modifiers: no body
-        // Every third run repeats an earlier one's modifiers, which the page stores once.
-        const uint32_t shape = i % 3 == 0 ? 1 : i;
-        for (uint32_t k = 0; k < shape % 4 + 1; ++k)
-            run->m_pSPRMs->addObject(tsr::SPRM::initWithWord(0x4A43, uint16_t(shape + k)));
-        if (shape % 2) run->m_pSPRMs->addObject(tsr::SPRM::initWithByte(0x0835, 1));
-    };
     for (const bool paragraphs : {false, true}) {
         SCOPED_TRACE(paragraphs ? "paragraph pages" : "character pages");
         const uint32_t count = 700;
@@ -484,7 +515,7 @@ TEST(DocSaveTest, ReadRunsRefillEachPageAsFarAsItsSpaceAllows) {
         tsr::Ref<tsr::MutableArray> runs = tsr::MutableArray::create();
         for (uint32_t i = 0; i < count; ++i) {
             tsr::Ref<tsr::PX> run = page->CreatePX(0x800 + 3 * i, 0x800 + 3 * (i + 1));
-            addModifiers(run.get(), i);
+            docSaveAddMixedModifiers(run.get(), i);
             page->AddPX(run.get(), i);
             runs->addObject(run);
         }

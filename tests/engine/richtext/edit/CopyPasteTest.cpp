@@ -320,7 +320,7 @@ std::string pastedLeaves(const PasteFixture& f) {
     return out;
 }
 
-TEST(PasteData, PicturesAndShapesInlineAndFloatingComeBackWithTheirProperties) {
+TEST(PasteData, PicturesAndShapesInlineAndFloatingComeBackWithTheirPropertiesAlsoOnRedo) {
     PasteFixture source({{u"abcd"}});
     source.document->InsertImage(source.at(1).get(), rt::smallPicture().get());
     InlineItem* ellipse = source.document->InsertShape(source.at(3).get(), 6, 0.75, 0.5);
@@ -349,39 +349,58 @@ TEST(PasteData, PicturesAndShapesInlineAndFloatingComeBackWithTheirProperties) {
             data = DocData::ConvertFromNSData(target.document.get(), bytes.get(), true);
             ASSERT_NE(data, nullptr);
         }
+        target.doc->log().clear();
         EXPECT_EQ(target.paste(0, data.get()), end);
-        EXPECT_EQ(pastedLeaves(target), leaves);
-        EXPECT_EQ(target.text(), source.text());
-        target.expectConsistent();
+        const std::vector<std::string> pasteCalls = target.doc->log().lines();
+        // What the paste made, checked after the paste and again after its undo and redo.
+        auto expectPastedItems = [&] {
+            EXPECT_EQ(pastedLeaves(target), leaves);
+            EXPECT_EQ(target.text(), source.text());
+            target.expectConsistent();
 
-        auto* picture = cast<InlineItem>(target.paragraph(0)->GetObject(1));
-        ASSERT_NE(picture, nullptr);
-        EXPECT_DOUBLE_EQ(picture->GetWidth(), 1.0);
-        auto* shape = cast<InlineItem>(target.paragraph(0)->GetObject(3));
-        ASSERT_NE(shape, nullptr);
-        EXPECT_EQ(TessaryObjectBase::GetShapeTypeFromObject_(shape->GetGraphic()), 6);
-        EXPECT_DOUBLE_EQ(shape->GetWidth(), 0.75);
-        EXPECT_DOUBLE_EQ(shape->GetBorderWidth(), 4);
-        EXPECT_DOUBLE_EQ(shape->GetRotation(), 0.25);
-        auto* floatingPicture = cast<ObjectAnchor>(target.paragraph(0)->GetObject(5));
-        ASSERT_NE(floatingPicture, nullptr);
-        double x = 0, y = 0, right = 0, bottom = 0;
-        floatingPicture->GetFloatingItem()->GetGraphic()->GetExtent(&x, &y, &right, &bottom);
-        EXPECT_EQ(std::vector<double>({x, y, right, bottom}), std::vector<double>({1.0, 2.0, 2.0, 2.5}));
-        auto* floatingShape = cast<ObjectAnchor>(target.paragraph(0)->GetObject(6));
-        ASSERT_NE(floatingShape, nullptr);
-        FloatingItem* rectangle = floatingShape->GetFloatingItem();
-        EXPECT_EQ(TessaryObjectBase::GetShapeTypeFromObject_(rectangle->GetGraphic()), 8);
-        rectangle->GetGraphic()->GetExtent(&x, &y, &right, &bottom);
-        EXPECT_EQ(std::vector<double>({x, y, right, bottom}), std::vector<double>({0.5, 1.5, 2.5, 2.5}));
-        EXPECT_DOUBLE_EQ(rectangle->GetBorderWidth(), 3);
-        EXPECT_DOUBLE_EQ(rectangle->GetOpacity(), 0.5);
-        EXPECT_TRUE(rectangle->GetFlipX());
+            auto* picture = cast<InlineItem>(target.paragraph(0)->GetObject(1));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_DOUBLE_EQ(picture->GetWidth(), 1.0);
+            auto* shape = cast<InlineItem>(target.paragraph(0)->GetObject(3));
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(TessaryObjectBase::GetShapeTypeFromObject_(shape->GetGraphic()), 6);
+            EXPECT_DOUBLE_EQ(shape->GetWidth(), 0.75);
+            EXPECT_DOUBLE_EQ(shape->GetBorderWidth(), 4);
+            EXPECT_DOUBLE_EQ(shape->GetRotation(), 0.25);
+            auto* floatingPicture = cast<ObjectAnchor>(target.paragraph(0)->GetObject(5));
+            ASSERT_NE(floatingPicture, nullptr);
+            double x = 0, y = 0, right = 0, bottom = 0;
+            floatingPicture->GetFloatingItem()->GetGraphic()->GetExtent(&x, &y, &right, &bottom);
+            EXPECT_EQ(std::vector<double>({x, y, right, bottom}), std::vector<double>({1.0, 2.0, 2.0, 2.5}));
+            auto* floatingShape = cast<ObjectAnchor>(target.paragraph(0)->GetObject(6));
+            ASSERT_NE(floatingShape, nullptr);
+            FloatingItem* rectangle = floatingShape->GetFloatingItem();
+            EXPECT_EQ(TessaryObjectBase::GetShapeTypeFromObject_(rectangle->GetGraphic()), 8);
+            rectangle->GetGraphic()->GetExtent(&x, &y, &right, &bottom);
+            EXPECT_EQ(std::vector<double>({x, y, right, bottom}), std::vector<double>({0.5, 1.5, 2.5, 2.5}));
+            EXPECT_DOUBLE_EQ(rectangle->GetBorderWidth(), 3);
+            EXPECT_DOUBLE_EQ(rectangle->GetOpacity(), 0.5);
+            EXPECT_TRUE(rectangle->GetFlipX());
+        };
+        {
+            SCOPED_TRACE("pasted");
+            expectPastedItems();
+        }
+        const std::string pasted = rt::dumpTree(target.content());
 
-        // The paste is one step, and undoing it takes every item away again.
-        ASSERT_TRUE(target.document->GetUndoManager()->Undo(nullptr));
-        EXPECT_EQ(target.text(), "\\r");
-        target.expectConsistent();
+        // The paste is one step, and undoing it takes every item away again; redoing it gives
+        // the items back with the properties the paste carried.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first undo and redo" : "second undo and redo");
+            ASSERT_TRUE(target.document->GetUndoManager()->Undo(nullptr));
+            EXPECT_EQ(target.text(), "\\r");
+            target.expectConsistent();
+            target.doc->log().clear();
+            ASSERT_TRUE(target.document->GetUndoManager()->Redo(nullptr));
+            EXPECT_EQ(target.doc->log().lines(), pasteCalls) << "the kept file takes the same writes";
+            expectPastedItems();
+            EXPECT_EQ(rt::dumpTree(target.content()), pasted);
+        }
     }
 }
 

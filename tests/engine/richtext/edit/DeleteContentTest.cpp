@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -216,6 +223,135 @@ TEST(DeleteContent, AcrossASectionBreakTheBreakGoesInTheSameStep) {
         ASSERT_TRUE(f.undo()->Redo(nullptr));
         EXPECT_EQ(rt::dumpTree(f.content()), after);
         f.expectFileFollowsModel();
+    }
+}
+
+// Each section's page setup, one line a section: what the tree dump leaves out.
+std::string sectionSetupsForDump(Document1* document) {
+    std::string out;
+    for (uint32_t i = 0; i < document->GetSectionCount(); ++i) {
+        Section1* section = document->GetSection(i);
+        Ref<PaperInfo> paper = section->GetPaperInfo();
+        Ref<MarginInfo> margins = section->GetMarginInfo();
+        char line[320];
+        std::snprintf(line, sizeof line,
+                      "break=%d columns=%u spacing=%g paper=%gx%g%s margins=%g,%g,%g,%g gutter=%g header=%g "
+                      "footer=%g restart=%d page=%u endnotes=%d first=%d\n",
+                      section->GetBreakType(), section->GetColumnCount(), section->GetColumnSpacing(),
+                      paper ? paper->GetWidth() : -1.0, paper ? paper->GetHeight() : -1.0,
+                      paper && !paper->GetPortrait() ? " landscape" : "", margins ? margins->GetLeftMargin() : -1.0,
+                      margins ? margins->GetRightMargin() : -1.0, margins ? margins->GetTopMargin() : -1.0,
+                      margins ? margins->GetBottomMargin() : -1.0, section->m_gutterMargin, section->m_headerDistance,
+                      section->m_footerDistance, section->m_bPageNumberRestart, section->m_uiPageNumber,
+                      section->m_bShowEndNotes, section->m_bDifferentFirstPage);
+        out += line;
+    }
+    return out;
+}
+
+// The tree, the named style of each paragraph and the sections' page setup.
+std::string joinedStateForDump(Document1* document, const std::vector<NamedStyle*>& named) {
+    std::string out = rt::dumpTree(document->GetDocumentContent()) + sectionSetupsForDump(document);
+    for (Paragraph1* paragraph = document->GetDocumentContent()->newOffsetPosition(0)->GetParagraph(); paragraph;
+         paragraph = paragraph->GetNextParagraph()) {
+        NamedStyle* style = paragraph->GetParagraphStyle()->GetNamedStyle();
+        const auto found = std::find(named.begin(), named.end(), style);
+        out += found == named.end() ? "-" : std::to_string(found - named.begin());
+    }
+    return out;
+}
+
+// Undoing a deletion that joined paragraphs, or took a section break, gives every paragraph
+// around the joins its own style and named style again, and the later section its page setup;
+// the kept file gets the paragraphs' formats back. Redo joins them as the deletion did.
+TEST(DeleteContent, UndoGivesJoinedParagraphsTheirStylesAndRedoJoinsThemAgain) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        bool inCell;
+        uint32_t sectionBreakAt;  // 0 for none
+        uint32_t from, to;
+        const char* projection;
+    };
+    const Case cases[] = {
+        {"two paragraphs", u"ab\rcd", false, 0, 1, 4, "ad\\r"},
+        {"an empty paragraph before another", u"\rcd", false, 0, 0, 1, "cd\\r"},
+        {"three paragraphs", u"ab\rcd\ref", false, 0, 1, 7, "af\\r"},
+        {"only a mark between three", u"ab\rcd\ref", false, 0, 5, 6, "ab\\rcdef\\r"},
+        // "ab\r", "c" ending in the section mark at 4, "d\r", "ef\r".
+        {"across a section break", u"ab\rcd\ref", false, 4, 1, 8, "af\\r"},
+        {"only the section break", u"ab\rcd\ref", false, 4, 4, 5, "ab\\rcd\\ref\\r"},
+        // The table's cell holds the three paragraphs; a paragraph follows the table.
+        {"inside a table cell", u"ab\rcd\ref", true, 0, 1, 7, "af\\u0007\\u0007\\r"},
+    };
+    const int32_t alignments[] = {ParagraphStyle1::kAlignCenter, ParagraphStyle1::kAlignRight,
+                                  ParagraphStyle1::kAlignJustified, ParagraphStyle1::kAlignLeft};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Document1> document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        content->NewSection(0)->NewParagraph(0);
+        Ref<tsr::testing::RecordingDOCDocument> doc = rt::attachRecordingDOCDocument(document.get());
+        auto at = [&](uint32_t glyph) { return content->newOffsetPosition(glyph); };
+        if (c.inCell) document->CreateTable(at(0).get(), 1, 1);
+        document->InsertText(at(0).get(), String::create(std::u16string(c.text)).get());
+        if (c.sectionBreakAt != 0) {
+            document->AddSectionBreak(at(c.sectionBreakAt).get(), 3);
+            Section1* later = document->GetSection(1);
+            later->GetOrCreatePaperInfo()->SetWidth_(11.0);
+            later->GetOrCreatePaperInfo()->SetHeight_(8.5);
+            later->GetOrCreatePaperInfo()->SetPortrait_(false);
+            later->GetOrCreateMarginInfo()->SetLeftMargin_(1.5);
+            later->GetOrCreateMarginInfo()->SetTopMargin_(0.75);
+            later->SetColumnCount_(3);
+            later->m_columnSpacing = 0.3;
+            later->m_gutterMargin = 0.25;
+            later->m_headerDistance = 0.4;
+            later->m_footerDistance = 0.6;
+            later->m_bPageNumberRestart = true;
+            later->m_uiPageNumber = 5;
+            later->m_bShowEndNotes = false;
+            later->m_bDifferentFirstPage = true;
+        }
+        // Each paragraph of the text its own alignment and left margin, the second a named style.
+        std::vector<Ref<NamedStyle>> kept{make<NamedStyle>(document.get())};
+        std::vector<NamedStyle*> named{kept[0].get()};
+        uint32_t index = 0;
+        for (Paragraph1* paragraph = at(0)->GetParagraph(); paragraph && index < std::size(alignments);
+             paragraph = paragraph->GetNextParagraph(), ++index) {
+            auto style = make<ParagraphStyle1>();
+            style->SetAlignment_(alignments[index]);
+            style->GetOrCreateMarginInfo()->SetLeftMargin_(0.25 * (index + 1));
+            Ref<DocumentPosition> start = at(paragraph->GetGlyphOffset());
+            document->SetParagraphStyleEx(start.get(), start.get(), style.get());
+            if (index == 1) document->SetNamedStyle(start.get(), start.get(), named[0]);
+        }
+        for (const std::string& problem : rt::checkTreeInvariants(content)) ADD_FAILURE() << problem;
+        const std::string before = joinedStateForDump(document.get(), named);
+        const uint32_t records = document->GetUndoManager()->GetUndoActionCount();
+
+        document->DeleteContent(at(c.from).get(), at(c.to).get());
+        EXPECT_EQ(rt::docProjection(content), c.projection);
+        EXPECT_EQ(document->GetUndoManager()->GetUndoActionCount(), records + 1);
+        const std::string after = joinedStateForDump(document.get(), named);
+        rt::checkRecordedDOCText(content, doc.get());
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first undo" : "undo after redo");
+            doc->log().clear();
+            ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+            EXPECT_EQ(joinedStateForDump(document.get(), named), before);
+            for (const std::string& problem : rt::checkTreeInvariants(content)) ADD_FAILURE() << problem;
+            rt::checkRecordedDOCText(content, doc.get());
+            // The file gets the formats back too: every paragraph that took one again.
+            bool alignmentWritten = false;
+            for (const auto& call : doc->log().calls()) alignmentWritten |= call.name == "SetParagraphAlignment";
+            EXPECT_TRUE(alignmentWritten);
+            ASSERT_TRUE(document->GetUndoManager()->Redo(nullptr));
+            EXPECT_EQ(joinedStateForDump(document.get(), named), after);
+            for (const std::string& problem : rt::checkTreeInvariants(content)) ADD_FAILURE() << problem;
+            rt::checkRecordedDOCText(content, doc.get());
+        }
     }
 }
 

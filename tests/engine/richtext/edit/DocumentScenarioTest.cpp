@@ -19,6 +19,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -43,6 +44,9 @@ public:
         if (auto* paragraph = cast<Paragraph1>(node)) {
             out += "\xC2\xB6[" + rt::resolvedParagraphFormatForDump(paragraph) + "]\n";
             format = "-";
+        } else if (auto* section = cast<Section1>(node)) {
+            out += "\xC2\xA7[break=" + std::to_string(section->GetBreakType()) +
+                   " columns=" + std::to_string(section->GetColumnCount()) + "]\n";
         } else if (cast<TableCell1>(node)) {
             out += "|cell|";
         } else if (cast<TableRow1>(node)) {
@@ -92,6 +96,13 @@ struct EndToEnd {
     void style(uint32_t from, uint32_t to, const Ref<CharacterStyle>& style) {
         document->SetTextStyle(at(from).get(), at(to).get(), style.get());
     }
+    // The paragraph at the glyph takes the alignment and left margin.
+    void paragraphStyle(uint32_t glyph, int32_t alignment, double leftMargin) {
+        auto style = make<ParagraphStyle1>();
+        style->SetAlignment_(alignment);
+        style->GetOrCreateMarginInfo()->SetLeftMargin_(leftMargin);
+        document->SetParagraphStyleEx(at(glyph).get(), at(glyph).get(), style.get());
+    }
     // Invariants, and the double's text is the model's DOC projection.
     void check() const {
         for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << problem;
@@ -135,18 +146,23 @@ TEST(DocumentScenario, EditsThroughTheEntryPointsUndoToTheStartAndRedo) {
          "Cats and dogs\\rThe cat sat\\rA dog ran\\r"},
         {"bold over a paragraph end", [](EndToEnd& e) { e.style(e.where(u"dogs"), e.where(u"The") + 3, boldStyle()); },
          "Cats and dogs\\rThe cat sat\\rA dog ran\\r"},
+        {"paragraph styles",
+         [](EndToEnd& e) {
+             e.paragraphStyle(e.where(u"The cat"), ParagraphStyle1::kAlignCenter, 0.5);
+             e.paragraphStyle(e.where(u"A dog"), ParagraphStyle1::kAlignRight, 0.25);
+         },
+         "Cats and dogs\\rThe cat sat\\rA dog ran\\r"},
         {"a section break", [](EndToEnd& e) { e.document->AddSectionBreak(e.at(e.where(u"A dog")).get(), 2); },
+         "Cats and dogs\\rThe cat sat\\r\\u000CA dog ran\\r"},
+        {"two columns in the later section",
+         [](EndToEnd& e) {
+             Ref<DocumentPosition> dog = e.at(e.where(u"A dog"));
+             e.document->SetSectionColumns(dog.get(), dog.get(), 2);
+         },
          "Cats and dogs\\rThe cat sat\\r\\u000CA dog ran\\r"},
         {"a deletion across paragraphs", [](EndToEnd& e) { e.remove(e.where(u"dogs"), e.where(u"cat sat")); },
          "Cats and cat sat\\r\\u000CA dog ran\\r"},
         {"a deletion across sections", [](EndToEnd& e) { e.remove(e.where(u"sat"), e.where(u"dog")); },
-         "Cats and cat dog ran\\r"},
-        {"a centred paragraph",
-         [](EndToEnd& e) {
-             auto centred = make<ParagraphStyle1>();
-             centred->SetAlignment_(ParagraphStyle1::kAlignCenter);
-             e.document->SetParagraphStyleEx(e.at(e.where(u"ran")).get(), e.at(e.where(u"ran")).get(), centred.get());
-         },
          "Cats and cat dog ran\\r"},
         {"a table", [](EndToEnd& e) { e.document->CreateTable(e.at(0).get(), 2, 1); },
          "\\u0007\\u0007\\u0007Cats and cat dog ran\\r"},

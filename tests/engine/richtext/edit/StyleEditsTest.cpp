@@ -255,6 +255,36 @@ TEST(StyleEdits, EveryParagraphOfTheRangeGetsTheTabStopsAndARangeEndingAtAParagr
     }
 }
 
+// A caret styles the paragraph it stands in, also at the paragraph's start; undo gives that
+// paragraph its own style back and leaves the others, redo styles it again.
+TEST(StyleEdits, AParagraphStyleSetAtACaretUndoesAndRedoesInItsParagraph) {
+    struct Case {
+        uint32_t caret;
+        size_t paragraph;
+    };
+    for (const Case& c : {Case{0, 0}, Case{3, 1}, Case{4, 1}, Case{8, 2}}) {
+        SCOPED_TRACE(c.caret);
+        StyledDocument d(false);
+        d.paragraphs[0]->GetOrCreateParagraphStyle()->SetAlignment_(ParagraphStyle1::kAlignJustified);
+        auto centred = make<ParagraphStyle1>();
+        centred->SetAlignment_(ParagraphStyle1::kAlignCenter);
+        auto alignments = [&] {
+            std::vector<int32_t> out;
+            for (Paragraph1* paragraph : d.paragraphs) out.push_back(paragraph->GetParagraphStyle()->GetAlignment_());
+            return out;
+        };
+        const std::vector<int32_t> before = alignments();
+        d.document->SetParagraphStyleEx(d.at(c.caret).get(), d.at(c.caret).get(), centred.get());
+        std::vector<int32_t> styled = before;
+        styled[c.paragraph] = ParagraphStyle1::kAlignCenter;
+        EXPECT_EQ(alignments(), styled);
+        ASSERT_TRUE(d.undo()->Undo(nullptr));
+        EXPECT_EQ(alignments(), before);
+        ASSERT_TRUE(d.undo()->Redo(nullptr));
+        EXPECT_EQ(alignments(), styled);
+    }
+}
+
 TEST(StyleEdits, ANamedStyleReachesOnlyADOCFileAndUndoGivesThePreviousStylesBack) {
     DOC_STD definition;
     definition.stdf->stdfBase->sti = 2;

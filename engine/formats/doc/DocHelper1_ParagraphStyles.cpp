@@ -1,0 +1,214 @@
+// Paragraph properties of a DOC file into paragraph styles of the rich-text model, and the style
+// sheet into named styles.
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/DocParseState.h"
+#include "engine/formats/doc/ListTables.h"
+#include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/SPRM.h"
+#include "engine/formats/doc/TabOperands.h"
+#include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListInfo.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TabInfo.h"
+
+namespace tsr::DocHelper1 {
+
+namespace {
+
+constexpr uint16_t kParagraphStyleIstdOpCode = 0x4A30;
+constexpr uint16_t kNoListOverride = 0xF801;
+constexpr uint16_t kMostListOverride = 0x7FE;
+constexpr uint8_t kBulletNumberFormat = 23;
+constexpr uint8_t kDeepestListLevel = 8;
+constexpr uint16_t kSingleLine = 240;
+constexpr uint16_t kMostMultipleLineValue = 0x843F;
+constexpr uint32_t kNoParagraphColor = 0xFFFFFF00;
+
+double inchesOfTwips(uint32_t twips) { return int16_t(uint16_t(twips)) / 1440.0; }
+
+int32_t alignmentOfJustification(uint8_t jc) {
+    // clang-format off
+    static constexpr int32_t kAlignments[10] = {
+        ParagraphStyle1::kAlignLeft, ParagraphStyle1::kAlignCenter, ParagraphStyle1::kAlignRight,
+        ParagraphStyle1::kAlignJustified, ParagraphStyle1::kAlignDistributed, ParagraphStyle1::kAlignJustified,
+        ParagraphStyle1::kAlignJustified, ParagraphStyle1::kAlignJustified, ParagraphStyle1::kAlignJustified,
+        ParagraphStyle1::kAlignDistributed};
+    // clang-format on
+    return jc < 10 ? kAlignments[jc] : ParagraphStyle1::kAlignLeft;
+}
+
+// The number a paragraph of the level holds once counted: the list counter keeps it.
+uint32_t countedNumberOfLevel(const CurrentListInfo* info, uint32_t level) {
+    for (const Ref<Object>& object : info->m_pLevelInfo->objects()) {
+        const auto* entry = static_cast<const ListLevelInfo*>(object.get());
+        if (entry->m_uiLevel == level) return entry->m_uiNumber;
+    }
+    return 0;
+}
+
+void setupParagraphListNumbering(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {
+    style->SetList_(true);
+    const uint16_t ilfo = pap->m_ilfo;
+    const Array* overrides = document->m_pListInfo->rgLfo.get();
+    if (ilfo < 1 || ilfo > kMostListOverride || ilfo > overrides->count()) return;
+    const auto* override_ = cast<LFO>(overrides->objectAtIndex(ilfo - 1u));
+    if (!override_) return;
+    const LSTF* list = document->m_pPlfLst->FindLSTF(uint32_t(override_->lsid));
+    // A list or level the file does not hold leaves a list paragraph without numbering.
+    if (!list || pap->m_ilvl > kDeepestListLevel) return;
+    CurrentListInfo* counter = state->GetOrCreateListInfo(override_->lsid);
+    const uint32_t levelIndex = list->fSimpleList ? 0 : pap->m_ilvl;
+    const LVL* level =
+        levelIndex < list->m_pLVLs->count() ? cast<LVL>(list->m_pLVLs->objectAtIndex(levelIndex)) : nullptr;
+    bool numbered = false;
+    if (level) {
+        numbered = level->pLvlf->nfc != kBulletNumberFormat;
+        style->SetNumbered_(numbered);
+        for (const Ref<Object>& object : level->grpprlPapx->objects()) {
+            const auto* sprm = cast<SPRM>(object.get());
+            if (!sprm) continue;
+            if (sprm->m_usOpCode == sprmPDxaLeft80 || sprm->m_usOpCode == sprmPDxaLeft)
+                style->GetOrCreateMarginInfo()->SetLeftMargin_(inchesOfTwips(sprm->m_wParam));
+            else if (sprm->m_usOpCode == sprmPDxaLeft180 || sprm->m_usOpCode == sprmPDxaLeft1)
+                style->SetFirstLineOffset_(inchesOfTwips(sprm->m_wParam));
+        }
+    }
+    style->SetIndentLevel_(pap->m_ilvl);
+    uint32_t registered = 0;
+    if (numbered) {
+        const LVLF* format = level->pLvlf.get();
+        const uint32_t start = format->fNoRestart
+                                   ? state->GetNextNumberForListLevel(pap->m_ilvl, format->ilvlRestartLim)
+                                   : format->iStartAt;
+        style->SetNumber_(counter->GetParagraphNumberForLevel(pap->m_ilvl, start));
+        // The paragraph's own number, so that a later level without restart continues from it.
+        registered = countedNumberOfLevel(counter, pap->m_ilvl);
+    }
+    state->RegisterListNumber(pap->m_ilvl, registered);
+}
+
+void setupParagraphTabStops(ParagraphStyle1* style, const PChgTabsPapxOperand* operand) {
+    TabInfo* tabs = style->GetOrCreateTabInfo();
+    if (const PChgTabsDel* deleted = operand->PChgTabsDel_.get()) {
+        for (size_t i = 0; i < deleted->cTabs && i < deleted->rgdxaDel.size(); ++i)
+            tabs->AddIgnoreTabStop_(inchesOfTwips(uint16_t(deleted->rgdxaDel[i])));
+    }
+    if (const PChgTabsAdd* added = operand->PChgTabsAdd_.get()) {
+        for (size_t i = 0; i < added->cTabs && i < added->rgdxaAdd.size(); ++i) {
+            const TBD* descriptor =
+                i < added->rgtbdAdd->count() ? cast<TBD>(added->rgtbdAdd->objectAtIndex(i)) : nullptr;
+            tabs->AddTabStop_(inchesOfTwips(uint16_t(added->rgdxaAdd[i])),
+                              TabJCToType(descriptor ? uint8_t(descriptor->jc) : 0),
+                              TabLCToLeaderType(descriptor ? uint8_t(descriptor->tlc) : 0));
+        }
+    }
+}
+
+bool borderSideIsOn(const Brc80* border80, const BrcOperand* border) {
+    if (border && border->brc) return border->brc->brcType != 0 && border->brc->cv != kNoParagraphColor;
+    return border80 && border80->brcType != 0;
+}
+
+void setupParagraphBorders(ParagraphStyle1* style, const PAP* pap) {
+    BorderInfo* borders = style->GetOrCreateBorderInfo();
+    borders->SetTopBorder_(borderSideIsOn(pap->m_pBrcTop80.get(), pap->m_pBrcTop.get()));
+    borders->SetBottomBorder_(borderSideIsOn(pap->m_pBrcBottom80.get(), pap->m_pBrcBottom.get()));
+    borders->SetLeftBorder_(borderSideIsOn(pap->m_pBrcLeft80.get(), pap->m_pBrcLeft.get()));
+    borders->SetRightBorder_(borderSideIsOn(pap->m_pBrcRight80.get(), pap->m_pBrcRight.get()));
+}
+
+}  // namespace
+
+void SetupParagraphLineSpacing(ParagraphStyle1* style, const LSPD* spacing) {
+    if (!style || !spacing) return;
+    uint32_t value = spacing->dyaLine;
+    if (value <= kMostMultipleLineValue && spacing->fMultLinespace) {
+        style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(double(value) / kSingleLine, 0);
+        return;
+    }
+    // Above the multiple range the value is negative on file: an exact height.
+    if (value > kMostMultipleLineValue) value = 0x10000 - value;
+    style->GetOrCreateLineSpacing()->SetLineSpacingPointSize_(value / 20.0);
+}
+
+void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PAP* pap, DocParseState* state) {
+    if (!style || !pap) return;
+    MarginInfo* margins = style->GetOrCreateMarginInfo();
+    margins->SetTopMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(pap->m_dyaBefore));
+    margins->SetBottomMargin_(pap->m_fContextualSpacing ? 0 : inchesOfTwips(pap->m_dyaAfter));
+    margins->SetLeftMargin_(inchesOfTwips(uint32_t(pap->m_dxaLeft)));
+    margins->SetRightMargin_(inchesOfTwips(uint32_t(pap->m_dxaRight)));
+    style->SetFirstLineOffset_(inchesOfTwips(uint32_t(pap->m_dxaLeft1)));
+    SetupParagraphLineSpacing(style, pap->m_lspd.get());
+    style->SetAlignment_(alignmentOfJustification(pap->GetLogicalJc()));
+    if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride && document) {
+        Ref<DocParseState> own;
+        if (!state) {
+            own = make<DocParseState>(document);
+            state = own.get();
+        }
+        setupParagraphListNumbering(style, document, pap, state);
+    } else if (pap->m_ilfo != 0 && pap->m_ilfo != kNoListOverride) {
+        style->SetList_(true);
+    }
+    if (pap->m_pPChgTabsPapxOperand) setupParagraphTabStops(style, pap->m_pPChgTabsPapxOperand.get());
+    if (pap->m_pParagraphShd && pap->m_pParagraphShd->shd) {
+        const Shd* shd = pap->m_pParagraphShd->shd.get();
+        style->SetBackgroundColor_(shd->IsShdAuto() || shd->IsShdNil() ? kNoParagraphColor
+                                                                       : shd->GetColor(kNoParagraphColor));
+    } else if (const Shd80* shd80 = pap->m_pParagraphShd80.get()) {
+        style->SetBackgroundColor_(shd80->IsShd80Nil() ? kNoParagraphColor : shd80->GetColor(kNoParagraphColor));
+    }
+    if (pap->m_pBrcTop80 || pap->m_pBrcBottom80 || pap->m_pBrcLeft80 || pap->m_pBrcRight80 || pap->m_pBrcTop ||
+        pap->m_pBrcBottom || pap->m_pBrcLeft || pap->m_pBrcRight)
+        setupParagraphBorders(style, pap);
+}
+
+void SetupParagraph(Paragraph1* paragraph, DOCDocument* document, const PAP* pap, DocParseState* state) {
+    if (!paragraph || !pap) return;
+    SetupParagraphStyle(paragraph->GetOrCreateParagraphStyle(), document, pap, state);
+    paragraph->m_b3RTL = pap->m_fBiDi ? 1 : 0;
+}
+
+void SetupParagraphStyleNamedStyle(DOCDocument* document, Document1* model, ParagraphStyle1* style, uint16_t istd) {
+    SetupStyleParentStyle(document, model, style, istd);
+}
+
+void SetupParagraphStyleFromPAPXSPRMs(DOCDocument* document, Document1* model, ParagraphStyle1* style,
+                                      const Array* sprms) {
+    if (!style) return;
+    Ref<PAP> pap = make<PAP>();
+    pap->AdjustWithSPRMs(sprms);
+    // A style's list numbering is not part of the text's count.
+    Ref<DocParseState> own = make<DocParseState>(document);
+    SetupParagraphStyle(style, document, pap.get(), own.get());
+    for (uint32_t i = 0; sprms && i < sprms->count(); ++i) {
+        const auto* sprm = cast<SPRM>(sprms->objectAtIndex(i));
+        if (sprm && sprm->m_usOpCode == kParagraphStyleIstdOpCode)
+            SetupParagraphStyleNamedStyle(document, model, style, sprm->m_wParam);
+    }
+}
+
+void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedStyle) {
+    if (!namedStyle || !namedStyle->m_pSTD) return;
+    const DOC_STD* definition = namedStyle->m_pSTD;
+    const uint16_t base = definition->stdf->stdfBase->istdBase;
+    if (const UPX* characters = definition->m_pCharacterUPX.get()) {
+        SetupStyleObjectFromCHPXSPRMs(nullptr, document, model, namedStyle->m_pCharacterStyle.get(),
+                                      characters->m_sprms.get());
+        SetupStyleParentStyle(document, model, namedStyle->m_pCharacterStyle.get(), base);
+    }
+    if (const UPX* paragraphs = definition->m_pParagraphUPX.get()) {
+        SetupParagraphStyleFromPAPXSPRMs(document, model, namedStyle->m_pParagraphStyle.get(),
+                                         paragraphs->m_sprms.get());
+        SetupParagraphStyleNamedStyle(document, model, namedStyle->m_pParagraphStyle.get(), base);
+    }
+}
+
+}  // namespace tsr::DocHelper1

@@ -1,0 +1,140 @@
+// Section records and row-end table properties of a DOC file into sections and table rows of the
+// rich-text model.
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper_Properties.h"
+#include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/SPRM.h"
+#include "engine/formats/doc/Sections.h"
+#include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+
+namespace tsr::DocHelper1 {
+
+namespace {
+
+constexpr uint16_t sprmSBkc = 0x3009;
+constexpr uint16_t sprmSFTitlePage = 0x300A;
+constexpr uint16_t sprmSFPgnRestart = 0x3011;
+constexpr uint16_t sprmSFEndnote = 0x3012;
+constexpr uint16_t sprmSBOrientation = 0x301D;
+constexpr uint16_t sprmSFBiDi = 0x3228;
+constexpr uint16_t sprmSCcolumns = 0x500B;
+constexpr uint16_t sprmSPgnStart97 = 0x501C;
+constexpr uint16_t sprmSPgnStart = 0x7044;
+constexpr uint16_t sprmSDxaColumns = 0x900C;
+constexpr uint16_t sprmSDyaTop = 0x9023;
+constexpr uint16_t sprmSDyaBottom = 0x9024;
+constexpr uint16_t sprmSDyaHdrTop = 0xB017;
+constexpr uint16_t sprmSDyaHdrBottom = 0xB018;
+constexpr uint16_t sprmSXaPage = 0xB01F;
+constexpr uint16_t sprmSYaPage = 0xB020;
+constexpr uint16_t sprmSDxaLeft = 0xB021;
+constexpr uint16_t sprmSDxaRight = 0xB022;
+constexpr uint16_t sprmSDzaGutter = 0xB025;
+
+constexpr uint32_t kNoCellColor = 0xFFFFFF00;
+// Where the second and third 32-bit cell shading operands start.
+constexpr uint32_t kCellsPerShadingOperand = 22;
+
+double sectionInches(const SPRM* sprm) { return int16_t(sprm->m_wParam) / 1440.0; }
+
+void setupCellWidth(TableCell1* cell, const TC80* descriptor) {
+    const int32_t unit = descriptor->pTcgrf ? descriptor->pTcgrf->ftsWidth : 0;
+    switch (unit) {
+        case 3:
+        case 0x13: cell->SetWidth_(true, false, int16_t(descriptor->wWidth), 0); break;
+        // Fiftieths of a percent, as a fraction of the table's width.
+        case 2: cell->SetWidth_(true, true, 0, descriptor->wWidth / 50.0 / 100.0); break;
+        case 0: cell->SetWidth_(true, false, 0, 0); break;
+        default: cell->SetWidth_(false, false, 0, 0); break;
+    }
+}
+
+}  // namespace
+
+void SetupSectionFromSEPX(Section1* section, const SEPX* record) {
+    if (!section || !record || !record->m_pPRLs) return;
+    for (const Ref<Object>& object : record->m_pPRLs->objects()) {
+        const auto* sprm = cast<SPRM>(object.get());
+        if (!sprm) continue;
+        const uint8_t byte = sprm->m_cbParam;
+        switch (sprm->m_usOpCode) {
+            case sprmSBkc: section->m_breakType_ = OfficeDocumentHelper::SBkcToSectionBreakType(byte); break;
+            case sprmSFTitlePage: section->m_bDifferentFirstPage = DocHelper::BoolFromSPRMBYTE(byte, false); break;
+            case sprmSFPgnRestart: section->m_bPageNumberRestart = byte != 0; break;
+            case sprmSFEndnote: section->m_bShowEndNotes = byte != 0; break;
+            case sprmSBOrientation: section->GetOrCreatePaperInfo()->SetPortrait_(byte == 1); break;
+            case sprmSFBiDi: section->m_b3RTL = byte != 0 ? 1 : 0; break;
+            case sprmSCcolumns: section->m_uiColumns = uint32_t(sprm->m_wParam) + 1; break;
+            case sprmSPgnStart97: section->m_uiPageNumber = sprm->m_wParam; break;
+            case sprmSPgnStart: section->m_uiPageNumber = sprm->m_dwParam; break;
+            case sprmSDxaColumns: section->m_columnSpacing = sectionInches(sprm); break;
+            case sprmSDyaTop: section->GetOrCreateMarginInfo()->SetTopMargin_(sectionInches(sprm)); break;
+            case sprmSDyaBottom: section->GetOrCreateMarginInfo()->SetBottomMargin_(sectionInches(sprm)); break;
+            case sprmSDyaHdrTop: section->m_headerDistance = sectionInches(sprm); break;
+            case sprmSDyaHdrBottom: section->m_footerDistance = sectionInches(sprm); break;
+            case sprmSXaPage: section->GetOrCreatePaperInfo()->SetWidth_(sectionInches(sprm)); break;
+            case sprmSYaPage: section->GetOrCreatePaperInfo()->SetHeight_(sectionInches(sprm)); break;
+            case sprmSDxaLeft: section->GetOrCreateMarginInfo()->SetLeftMargin_(sectionInches(sprm)); break;
+            case sprmSDxaRight: section->GetOrCreateMarginInfo()->SetRightMargin_(sectionInches(sprm)); break;
+            case sprmSDzaGutter: section->m_gutterMargin = sectionInches(sprm); break;
+            default: break;
+        }
+    }
+}
+
+void SetupRowCellColors80FromPAP(TableRow1* row, const DefTableShd80Operand* operand) {
+    if (!row || !operand) return;
+    const uint32_t cells = row->GetObjectCount();
+    for (uint32_t i = 0; i < operand->m_pShd80s->count() && i < cells; ++i) {
+        const auto* shading = cast<Shd80>(operand->m_pShd80s->objectAtIndex(i));
+        TableCell1* cell = row->GetCellAt(i);
+        if (shading && cell) cell->SetBackgroundColor_(DocHelper::ColorFromIco(shading->icoBack, kNoCellColor));
+    }
+}
+
+void SetupRowCellColorsFromPAP(TableRow1* row, const DefTableShdOperand* operand, uint32_t firstCell) {
+    if (!row || !operand) return;
+    const uint32_t cells = row->GetObjectCount();
+    for (uint32_t i = 0; i < operand->m_pShds->count() && firstCell + i < cells; ++i) {
+        const auto* shading = cast<Shd>(operand->m_pShds->objectAtIndex(i));
+        TableCell1* cell = row->GetCellAt(firstCell + i);
+        if (shading && cell) cell->SetBackgroundColor_(shading->GetColor(kNoCellColor));
+    }
+}
+
+void SetupRowFromPAP(TableRow1* row, const PAP* pap) {
+    if (!row || !pap || !pap->m_pTap) return;
+    const TAP* tap = pap->m_pTap.get();
+    row->m_b3RTL = tap->m_fBiDi ? 1 : 0;
+    const int16_t height = int16_t(tap->m_dyaRowHeight);
+    if (height == 0) row->SetHeight_(false, 0, false);
+    else if (height > 0) row->SetHeight_(true, height / 1440.0, false);
+    else row->SetHeight_(true, -int32_t(height) / 1440.0, true);
+    const TDefTableOperand* definition = tap->m_pTDefTableOperand.get();
+    // Without descriptors there is no width to take, not even a previous one.
+    if (definition && definition->m_usColumns != 0 && definition->m_pTC80s->count() != 0) {
+        const uint32_t descriptors = definition->m_pTC80s->count();
+        for (uint32_t i = 0; i < definition->m_usColumns && i < row->GetObjectCount(); ++i) {
+            TableCell1* cell = row->GetCellAt(i);
+            const auto* descriptor =
+                cast<TC80>(definition->m_pTC80s->objectAtIndex(i < descriptors ? i : descriptors - 1));
+            if (!cell || !descriptor) continue;
+            setupCellWidth(cell, descriptor);
+            if (descriptor->pTcgrf && descriptor->pTcgrf->vertMerge == 1) cell->SetMergedWithCellAbove_(true);
+        }
+    }
+    if (pap->m_pDefTableShd80Operand) {
+        SetupRowCellColors80FromPAP(row, pap->m_pDefTableShd80Operand.get());
+        return;
+    }
+    const DefTableShdOperand* operands[] = {pap->m_pDefTableShdOperand1.get(), pap->m_pDefTableShdOperand2.get(),
+                                            pap->m_pDefTableShdOperand3.get()};
+    for (uint32_t k = 0; k < 3; ++k) SetupRowCellColorsFromPAP(row, operands[k], k * kCellsPerShadingOperand);
+}
+
+}  // namespace tsr::DocHelper1

@@ -1,0 +1,37 @@
+#include "engine/richtext/undo/ParagraphStylesAroundMark.h"
+
+#include "engine/richtext/model/Paragraph1.h"
+#include "platform/foundation/Array.h"
+
+namespace tsr {
+
+namespace {
+
+Ref<BaseChildObject1> keptParagraphStyle(Paragraph1* paragraph) {
+    if (!paragraph) return nullptr;
+    auto list = MutableArray::create();
+    paragraph->CopyParagraphStyles(nullptr, nullptr, list.get());
+    return list->count() == 1 ? Ref<BaseChildObject1>(cast<BaseChildObject1>(list->objectAtIndex(0))) : nullptr;
+}
+
+void restoreKeptParagraphStyle(Paragraph1* paragraph, BaseChildObject1* kept) {
+    if (!paragraph || !kept) return;
+    auto list = MutableArray::create();
+    list->addObject(Ref<Object>(kept));
+    uint32_t index = 0;
+    paragraph->SetParagraphStyles(nullptr, nullptr, list.get(), &index, nullptr);
+}
+
+}  // namespace
+
+void ParagraphStylesAroundMark::Keep(Paragraph1* before, Paragraph1* after) {
+    m_pBefore = keptParagraphStyle(before);
+    m_pAfter = keptParagraphStyle(after);
+}
+
+void ParagraphStylesAroundMark::Restore(Paragraph1* before, Paragraph1* after) const {
+    restoreKeptParagraphStyle(before, m_pBefore.get());
+    restoreKeptParagraphStyle(after, m_pAfter.get());
+}
+
+}  // namespace tsr
