@@ -425,7 +425,7 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesThePropertyListAndTableEdits) {
              } wanted[] = {{1.25, tsr::TabStop1::kDecimal, tsr::TabStop1::kNoLeader},
                            {4, tsr::TabStop1::kRight, tsr::TabStop1::kHyphenLeader}};
              for (const auto& w : wanted) {
-                 auto stop = make<tsr::TabStop1>(false);
+                 auto stop = tsr::make<tsr::TabStop1>(false);
                  stop->SetPosition_(w.inches);
                  stop->SetType_(w.type);
                  stop->SetLeaderType_(w.leader);
