@@ -361,8 +361,6 @@ TEST(LibreOfficeDocEdits, LibreOfficeSeesThePropertyListAndTableEdits) {
     if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
     if (!tsr::testing::HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
     if (!tsr::testing::HaveCommand("catdoc")) GTEST_SKIP() << "catdoc is not installed";
-    GTEST_SKIP() << "an edited row's equal columns over the default width put it on a grid of its own with "
-                    "LibreOffice, which pads every row with empty cells";
     const auto table = [](tsr::DOCDocument* d) { return editsFind(d, u"A1"); };
     const std::vector<EditsCase> cases = {
         {"bold76", "lo_edits76", [](tsr::DOCDocument* d) { d->SetTextBold(editsFind(d, u"start with"), 29, true); },
