@@ -4,6 +4,7 @@
 // DOC file and marks the document clean as the save information asks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -163,5 +164,47 @@ TEST(DocEntryPointsTest, DamagedInputReadsAsNone) {
         Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
         tsr::ErrorOb error;
         EXPECT_FALSE(tsr::DOCReaderWriter::DocumentFromDOCData(data.get(), &error, nullptr));
+    }
+}
+
+// lo_conversion.doc: three sections, each opening with the paragraph its expectation names, the
+// named paragraphs in order (tabs left out, as the expectations write them), and the rows' cells
+// in the last section.
+TEST(DocEntryPointsTest, LibreOfficeSectionsHoldTheirParagraphsAndRows) {
+    tsr::ErrorOb error;
+    Ref<tsr::Document1> model = entryRead("lo_conversion.doc", &error);
+    ASSERT_TRUE(model);
+    std::vector<std::string> sectionTexts, paragraphTexts, rowTexts;
+    for (const std::string& line : entryExpectedLines("lo_conversion.expected.txt")) {
+        std::istringstream words(line);
+        std::string kind, word, text;
+        words >> kind;
+        while (words >> word)
+            if (word.find('=') == std::string::npos) text += (text.empty() ? "" : " ") + word;
+        if (kind == "section") sectionTexts.push_back(text);
+        if (kind == "paragraph") paragraphTexts.push_back(text);
+        if (kind == "row") rowTexts.push_back(text);
+    }
+    tsr::DocumentContent* content = model->GetDocumentContent();
+    ASSERT_EQ(content->BaseChildObject1::GetObjectCount(), sectionTexts.size());
+    std::vector<std::string> all;
+    for (uint32_t i = 0; i < sectionTexts.size(); ++i) {
+        std::vector<std::string> texts;
+        entryParagraphs(content->BaseChildObject1::GetObject(i), &texts);
+        texts = entryNonEmpty(texts);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), sectionTexts[i]);
+        if (i + 1 == sectionTexts.size()) {
+            for (const std::string& row : rowTexts)
+                EXPECT_NE(std::find(texts.begin(), texts.end(), row), texts.end()) << row;
+        }
+        for (std::string& t : texts) t.erase(std::remove(t.begin(), t.end(), '\t'), t.end());
+        all.insert(all.end(), texts.begin(), texts.end());
+    }
+    auto at = all.begin();
+    for (const std::string& expected : paragraphTexts) {
+        at = std::find(at, all.end(), expected);
+        EXPECT_NE(at, all.end()) << expected;
+        if (at == all.end()) break;
     }
 }
