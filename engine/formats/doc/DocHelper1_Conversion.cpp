@@ -226,9 +226,13 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
     cursor->m_pObject = nullptr;
 }
 
-void HandlePageSectionBreakMarker(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
-                                  DocParseState* state) {
-    if (cp != 0xFFFFFFFFu && document->IsInSectionTable(cp + 1)) {
+namespace {
+
+// sectionStartsNext: a section record starts at cp + 1. The walk knows it from the record it is in,
+// so a file of many breaks and sections is not searched once per break.
+void walkPageSectionBreak(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
+                          DocParseState* state, bool sectionStartsNext) {
+    if (sectionStartsNext) {
         uint32_t level = cursor->m_pContainer ? cursor->m_pContainer->GetTableLevel() : 0;
         MoveToDesiredLevel(pap, &cursor->m_pContainer, &level);
         cursor->m_pContainer = nullptr;
@@ -238,6 +242,13 @@ void HandlePageSectionBreakMarker(DOCDocument* document, const PAP* pap, uint32_
         if (cursor->m_pParagraph) cursor->m_pParagraph->NewPageBreak(0xFFFFFFFFu);
     }
     cursor->m_pObject = nullptr;
+}
+
+}  // namespace
+
+void HandlePageSectionBreakMarker(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
+                                  DocParseState* state) {
+    walkPageSectionBreak(document, pap, cp, cursor, state, cp != 0xFFFFFFFFu && document->IsInSectionTable(cp + 1));
 }
 
 void HandleColumnBreakMarker(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
@@ -483,7 +494,13 @@ void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Docume
                 case kWalkParagraphMark:
                     HandleEndMarker(document, character, pap.get(), cp, &cursor, style.get(), state);
                     break;
-                case kWalkPageBreak: HandlePageSectionBreakMarker(document, pap.get(), cp, &cursor, state); break;
+                case kWalkPageBreak: {
+                    const SEPX* next = section && sectionIndex + 1 < sections.size()
+                                           ? cast<SEPX>(sections[sectionIndex + 1].get())
+                                           : nullptr;
+                    walkPageSectionBreak(document, pap.get(), cp, &cursor, state, next && next->m_cpMin_ == cp + 1);
+                    break;
+                }
                 case kWalkColumnBreak: HandleColumnBreakMarker(document, pap.get(), cp, &cursor, state); break;
                 case kWalkFieldBegin:
                     HandleFieldBeginCharacter(document, cp, &cursor, style.get(), pap.get(), state);
