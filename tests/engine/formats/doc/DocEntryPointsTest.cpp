@@ -18,6 +18,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/Files.h"
 
@@ -207,4 +208,35 @@ TEST(DocEntryPointsTest, LibreOfficeSectionsHoldTheirParagraphsAndRows) {
         EXPECT_NE(at, all.end()) << expected;
         if (at == all.end()) break;
     }
+}
+
+// lo_fields.doc: the page-number field and the hyperlink read as fields of their kinds, the
+// hyperlink with its address and both with their results, inside the paragraphs that hold them.
+TEST(DocEntryPointsTest, LibreOfficeFieldsReadWithInstructionAndResult) {
+    tsr::ErrorOb error;
+    Ref<tsr::Document1> model = entryRead("lo_fields.doc", &error);
+    ASSERT_TRUE(model);
+    std::vector<tsr::Tsr_Field*> fields;
+    std::vector<std::string> holders;
+    tsr::BaseChildObject1* section = model->GetDocumentContent()->BaseChildObject1::GetObject(0);
+    ASSERT_TRUE(section);
+    for (uint32_t i = 0; i < section->BaseChildObject1::GetObjectCount(); ++i) {
+        tsr::BaseChildObject1* paragraph = section->BaseChildObject1::GetObject(i);
+        for (uint32_t j = 0; paragraph && j < paragraph->BaseChildObject1::GetObjectCount(); ++j) {
+            if (auto* field = cast<tsr::Tsr_Field>(paragraph->BaseChildObject1::GetObject(j))) {
+                fields.push_back(field);
+                holders.push_back(entryUTF8(paragraph->GetText(false).get()));
+            }
+        }
+    }
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0]->GetType(), tsr::Tsr_Field::kTypePage);
+    ASSERT_TRUE(fields[0]->GetFieldContent());
+    EXPECT_EQ(entryUTF8(fields[0]->GetFieldContent()->GetText(false).get()), "1");
+    EXPECT_EQ(holders[0].rfind("Page ", 0), 0u) << holders[0];
+    EXPECT_EQ(fields[1]->GetType(), tsr::Tsr_Field::kTypeHyperlink);
+    // The model keeps the target as the instruction writes it, quotes included.
+    EXPECT_EQ(entryUTF8(fields[1]->GetHyperlinkURL()), "\"https://example.org/\"");
+    ASSERT_TRUE(fields[1]->GetFieldContent());
+    EXPECT_EQ(entryUTF8(fields[1]->GetFieldContent()->GetText(false).get()), "link");
 }
